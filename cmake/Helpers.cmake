@@ -1,0 +1,33 @@
+# vp_add_library(NAME [SHARED|STATIC] SOURCES ... LIBS ...)
+# A library built from the listed sources (or, without SOURCES, every .cpp/.c
+# in the calling folder), with the folder's parent src/ on the include path.
+function(vp_add_library name)
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${ARG_PUBLIC_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# vp_add_test(NAME SOURCES ... LIBS ...)
+# One GoogleTest program registered with CTest; tests run offscreen in Japanese.
+function(vp_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VP_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VP_RESOURCES_DIR=${CMAKE_SOURCE_DIR}/resources;VP_BUILD_RESOURCES_DIR=${CMAKE_BINARY_DIR}/resources")
+endfunction()

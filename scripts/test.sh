@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test through ctest.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$top/scripts/setup.sh"
+"$top/scripts/build.sh"
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
+cd "${VP_BUILD_DIR:-$top/build}"
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

@@ -1,0 +1,26 @@
+// Error values shared by every module.
+#include "Platform/Foundation/Error.h"
+
+namespace vp {
+
+Error::Error(QString domain, long code, QString localizedDescription, QVariantMap userInfo)
+    : m_domain(std::move(domain)), m_code(code), m_userInfo(std::move(userInfo))
+{
+    if (!localizedDescription.isNull())
+        m_userInfo.insert(LocalizedDescriptionKey, localizedDescription);
+}
+
+QString Error::localizedDescription() const
+{
+    const QVariant d = m_userInfo.value(LocalizedDescriptionKey);
+    if (d.isValid() && !d.toString().isEmpty())
+        return d.toString();
+    return QStringLiteral("The operation couldn't be completed. (%1 error %2.)").arg(m_domain).arg(m_code);
+}
+
+QString Error::localizedFailureReason() const
+{
+    return m_userInfo.value(LocalizedFailureReasonKey).toString();
+}
+
+} // namespace vp

@@ -1,0 +1,33 @@
+#include "Platform/Foundation/Error.h"
+
+#include <gtest/gtest.h>
+
+using namespace vp;
+
+TEST(Error, DescriptionFallsBackToDomainAndCode)
+{
+    Error withText(KTErrorDomain, 3000, QStringLiteral("開けません"));
+    EXPECT_EQ(withText.localizedDescription(), QStringLiteral("開けません"));
+    Error bare(CocoaErrorDomain, FileNoSuchFileError);
+    EXPECT_TRUE(bare.localizedDescription().contains("NSCocoaErrorDomain"));
+    EXPECT_TRUE(bare.localizedDescription().contains("4"));
+    EXPECT_TRUE(Error().isNull());
+}
+
+TEST(Error, ResultHoldsValueOrError)
+{
+    Result<int> good(5);
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(*good, 5);
+    Result<int> bad(Error(KTErrorDomain, -1));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.error().is(KTErrorDomain, -1));
+}
+
+TEST(Error, SetErrorToleratesNullOut)
+{
+    EXPECT_FALSE(setError(nullptr, Error(KTErrorDomain, 1)));
+    Error e;
+    EXPECT_FALSE(setError(&e, Error(KTErrorDomain, 2)));
+    EXPECT_EQ(e.code(), 2);
+}
