@@ -29,5 +29,5 @@ function(vp_add_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VP_RESOURCES_DIR=${CMAKE_SOURCE_DIR}/resources;VP_BUILD_RESOURCES_DIR=${CMAKE_BINARY_DIR}/resources")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
 endfunction()

@@ -1,0 +1,2 @@
+/* rupelo: library entry points. */
+#include "rupelo.h"
