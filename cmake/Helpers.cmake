@@ -26,8 +26,10 @@ function(vp_add_test name)
   target_compile_definitions(${name} PRIVATE
     VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The test environment rides on the emulator hook so that ctest passes every
+  # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,55 @@
+// Where the program keeps its files. Each folder can be overridden by an
+// environment variable, which the tests use so they never touch the real home.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vp {
+
+class Paths {
+public:
+    // VARNO_DOCUMENTS, else the user's documents folder.
+    static QString documentsDirectory();
+    // VARNO_DATA_HOME, else the generic data folder ($XDG_DATA_HOME); it holds
+    // the application-support folders ("TESSARO/VARNO_common").
+    static QString applicationSupportDirectory();
+    // VARNO_CONFIG_HOME, else $XDG_CONFIG_HOME/VarnoPellik (~/.config/VarnoPellik):
+    // the folder of the user-defaults files.
+    static QString configHome();
+    // VARNO_RESOURCES (colon-separated, in order), else <application dir>/../resources
+    // and the source tree's resources/ folder. Only folders that exist are listed.
+    static QStringList resourceDirectories();
+    // The first existing file or folder named relativePath in the resource
+    // folders, or a null string. Paths that leave the folder ("..", absolute) are refused.
+    static QString findResource(const QString &relativePath);
+    // $XDG_RUNTIME_DIR when it is set and a folder, else the system temporary folder.
+    static QString runtimeDirectory();
+};
+
+// A private temporary folder (mode 0700) under Paths::runtimeDirectory(),
+// removed with everything in it when the object goes away.
+class PrivateTemporaryDirectory {
+public:
+    // The folder name starts with prefix (e.g. "print").
+    explicit PrivateTemporaryDirectory(const QString &prefix = QStringLiteral("VarnoPellik"));
+    ~PrivateTemporaryDirectory();
+    PrivateTemporaryDirectory(const PrivateTemporaryDirectory &) = delete;
+    PrivateTemporaryDirectory &operator=(const PrivateTemporaryDirectory &) = delete;
+
+    bool isValid() const;
+    QString path() const;
+    // path()/name
+    QString filePath(const QString &name) const;
+    // Keep the folder after destruction.
+    void setAutoRemove(bool autoRemove);
+    QString errorString() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vp

@@ -1,0 +1,604 @@
+// User defaults: one property-list file per domain under the configuration
+// folder, a process-wide registration domain, typed getters with the
+// platform's conversions. All state lives in one store guarded by a mutex.
+#include "Platform/Foundation/UserDefaults.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/PropertyList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QVariantHash>
+#include <QtDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace vp {
+
+namespace {
+
+struct Domain {
+    QVariantMap values;
+    QString path;
+    bool dirty = false;
+    // What the file looked like when we last read or wrote it.
+    QDateTime fileTime;
+    qint64 fileSize = -1;
+};
+
+struct Store {
+    QMutex mutex;
+    QString applicationDomain = QStringLiteral("VarnoPellik");
+    QHash<QString, Domain> domains;
+    QVariantMap registration;
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
+// A domain name as a file name: "/" and "%" are escaped and a leading dot
+// too, so a name can never leave the configuration folder or hide its file.
+QString fileNameFor(const QString &domain)
+{
+    QString n;
+    for (qsizetype i = 0; i < domain.size(); ++i) {
+        const QChar c = domain.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('%') || c == QLatin1Char('\\') || c.unicode() == 0
+            || (i == 0 && c == QLatin1Char('.')))
+            n += QStringLiteral("%%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            n += c;
+    }
+    if (n.isEmpty())
+        n = QStringLiteral("%00");
+    return n + QStringLiteral(".plist");
+}
+
+void recordFile(Domain &d)
+{
+    const QFileInfo fi(d.path);
+    d.fileTime = fi.exists() ? fi.lastModified() : QDateTime();
+    d.fileSize = fi.exists() ? fi.size() : -1;
+}
+
+bool fileChanged(const Domain &d)
+{
+    const QFileInfo fi(d.path);
+    const QDateTime t = fi.exists() ? fi.lastModified() : QDateTime();
+    const qint64 s = fi.exists() ? fi.size() : -1;
+    return t != d.fileTime || s != d.fileSize;
+}
+
+void readFile(const QString &name, Domain &d)
+{
+    d.values.clear();
+    recordFile(d);
+    if (!QFileInfo::exists(d.path))
+        return;
+    Result<QVariant> r = PropertyList::readFile(d.path);
+    if (!r.ok()) {
+        qWarning("user defaults: the file of the domain \"%s\" (%s) cannot be read and is ignored: %s",
+                 qPrintable(name), qPrintable(d.path), qPrintable(r.error().localizedFailureReason()));
+        return;
+    }
+    if (r->metaType().id() != QMetaType::QVariantMap) {
+        qWarning("user defaults: the file of the domain \"%s\" (%s) does not hold a dictionary and is ignored",
+                 qPrintable(name), qPrintable(d.path));
+        return;
+    }
+    d.values = r->toMap();
+}
+
+// The domain, read from its file on first use. Call with the mutex held.
+Domain &domainLocked(Store &s, const QString &name)
+{
+    auto it = s.domains.find(name);
+    if (it != s.domains.end())
+        return it.value();
+    Domain d;
+    d.path = QDir(Paths::configHome()).filePath(fileNameFor(name));
+    readFile(name, d);
+    return s.domains.insert(name, std::move(d)).value();
+}
+
+bool writeLocked(const QString &name, Domain &d, Error *error)
+{
+    if (d.values.isEmpty() && !QFileInfo::exists(d.path)) {
+        d.dirty = false;
+        recordFile(d);
+        return true;
+    }
+    const QString dir = QFileInfo(d.path).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        qWarning("user defaults: cannot create the folder %s", qPrintable(dir));
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
+                                     QStringLiteral("The folder \"%1\" couldn't be created.").arg(dir),
+                                     {{QString::fromLatin1(FilePathErrorKey), dir}}));
+    }
+    Error e;
+    if (!PropertyList::writeFile(d.path, d.values, PropertyList::Format::Binary, &e)) {
+        qWarning("user defaults: cannot write the domain \"%s\" to %s: %s", qPrintable(name), qPrintable(d.path),
+                 qPrintable(e.localizedFailureReason()));
+        d.dirty = true;
+        return setError(error, e);
+    }
+    d.dirty = false;
+    recordFile(d);
+    return true;
+}
+
+// Brings values to the form they have after a trip through a file, so a
+// value reads the same before and after the program restarts.
+QVariant normalized(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        return qint64(v.toLongLong());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return v;
+        return qint64(v.toLongLong());
+    case QMetaType::Float:
+        return v.toDouble();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay(Qt::UTC);
+    case QMetaType::QDateTime: {
+        // Files keep dates to the millisecond, in UTC.
+        return QDateTime::fromMSecsSinceEpoch(v.toDateTime().toMSecsSinceEpoch(), Qt::UTC);
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QVariantList out;
+        const QVariantList in = v.toList();
+        out.reserve(in.size());
+        for (const QVariant &e : in)
+            out << normalized(e);
+        return out;
+    }
+    case QMetaType::QVariantHash: {
+        QVariantMap out;
+        const QVariantHash in = v.toHash();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(it.key(), normalized(it.value()));
+        return out;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap out;
+        const QVariantMap in = v.toMap();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(it.key(), normalized(it.value()));
+        return out;
+    }
+    default:
+        return v;
+    }
+}
+
+bool isNumber(const QVariant &v)
+{
+    const int t = v.metaType().id();
+    return t == QMetaType::LongLong || t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Int
+        || t == QMetaType::UInt || t == QMetaType::Float;
+}
+
+// The leading number of a string, as the platform's string-to-number
+// conversions read it: optional space and sign, digits, a fraction and an
+// exponent; the rest is ignored; no number gives 0.
+double leadingNumber(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 0x80) {
+        ++i;
+        digits = true;
+    }
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < s.size() && s.at(i).unicode() < 0x80 && s.at(i).isDigit()) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    qsizetype end = i;
+    if (i < s.size() && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+')))
+            ++j;
+        if (j < s.size() && s.at(j).unicode() < 0x80 && s.at(j).isDigit()) {
+            while (j < s.size() && s.at(j).unicode() < 0x80 && s.at(j).isDigit())
+                ++j;
+            end = j;
+        }
+    }
+    bool ok = false;
+    const double d = s.mid(start, end - start).toDouble(&ok);
+    return ok ? d : 0;
+}
+
+qint64 toInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+// Integer text of a string: digits read exactly (no loss above 2^53), else
+// the leading number truncated.
+qint64 stringInteger(const QString &s)
+{
+    bool ok = false;
+    const qint64 i = s.trimmed().toLongLong(&ok);
+    return ok ? i : toInteger(leadingNumber(s));
+}
+
+} // namespace
+
+struct UserDefaults::Impl {
+    QString suiteName;
+
+    QString domain(Store &s) const { return suiteName.isEmpty() ? s.applicationDomain : suiteName; }
+};
+
+UserDefaults &UserDefaults::standard()
+{
+    static UserDefaults instance;
+    return instance;
+}
+
+void UserDefaults::resetStandardUserDefaults()
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    for (auto it = s.domains.begin(); it != s.domains.end(); ++it)
+        if (it->dirty)
+            writeLocked(it.key(), it.value(), nullptr);
+    s.domains.clear();
+    s.registration.clear();
+}
+
+QString UserDefaults::applicationDomain()
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    return s.applicationDomain;
+}
+
+void UserDefaults::setApplicationDomain(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    s.applicationDomain = name;
+}
+
+UserDefaults::UserDefaults(const QString &suiteName) : d(std::make_unique<Impl>())
+{
+    d->suiteName = suiteName;
+}
+
+UserDefaults::~UserDefaults() = default;
+
+QString UserDefaults::domainName() const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    return d->domain(s);
+}
+
+void UserDefaults::registerDefaults(const QVariantMap &defaults)
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        QString why;
+        if (!PropertyList::isPropertyListValue(it.value(), false, &why)) {
+            qWarning("user defaults: the registered default \"%s\" is ignored: %s", qPrintable(it.key()), qPrintable(why));
+            continue;
+        }
+        s.registration.insert(it.key(), normalized(it.value()));
+    }
+}
+
+QVariantMap UserDefaults::registeredDefaults() const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    return s.registration;
+}
+
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    const Domain &dom = domainLocked(s, d->domain(s));
+    auto it = dom.values.constFind(key);
+    if (it != dom.values.constEnd())
+        return it.value();
+    return s.registration.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        if (isNumber(v))
+            return v.toString();
+        return {};
+    }
+}
+
+QVariantList UserDefaults::arrayForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantList ? v.toList() : QVariantList();
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+QByteArray UserDefaults::dataForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QStringList UserDefaults::stringArrayForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.metaType().id() != QMetaType::QVariantList)
+        return {};
+    QStringList out;
+    for (const QVariant &e : v.toList()) {
+        if (e.metaType().id() != QMetaType::QString)
+            return {};
+        out << e.toString();
+    }
+    return out;
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+        return toInteger(v.toDouble());
+    case QMetaType::QString:
+        return stringInteger(v.toString());
+    default:
+        return isNumber(v) ? v.toLongLong() : 0;
+    }
+}
+
+double UserDefaults::doubleForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        return leadingNumber(v.toString());
+    default:
+        return isNumber(v) ? v.toDouble() : 0;
+    }
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == QLatin1String("yes") || t == QLatin1String("true") || t == QLatin1String("y") || t == QLatin1String("t"))
+            return true;
+        if (t == QLatin1String("no") || t == QLatin1String("false") || t == QLatin1String("n") || t == QLatin1String("f"))
+            return false;
+        return leadingNumber(t) != 0;
+    }
+    default:
+        return isNumber(v) && v.toDouble() != 0;
+    }
+}
+
+QUrl UserDefaults::URLForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.metaType().id() != QMetaType::QString)
+        return {};
+    const QString s = v.toString();
+    if (s.isEmpty())
+        return {};
+    if (s == QLatin1String("~") || s.startsWith(QLatin1String("~/")))
+        return QUrl::fromLocalFile(QDir::homePath() + s.mid(1));
+    if (s.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(s);
+    const QUrl u(s);
+    return u.isValid() && !u.scheme().isEmpty() ? u : QUrl();
+}
+
+bool UserDefaults::setObject(const QVariant &value, const QString &key, Error *error)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return true;
+    }
+    QString why;
+    if (!PropertyList::isPropertyListValue(value, false, &why)) {
+        qWarning("user defaults: the value for \"%s\" is not stored: %s", qPrintable(key), qPrintable(why));
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), PropertyList::WriteInvalidError,
+                                     QStringLiteral("The value for the key \"%1\" cannot be stored in the user defaults.").arg(key),
+                                     {{QString::fromLatin1(LocalizedFailureReasonKey), why}}));
+    }
+    {
+        Store &s = store();
+        QMutexLocker locker(&s.mutex);
+        const QString name = d->domain(s);
+        Domain &dom = domainLocked(s, name);
+        dom.values.insert(key, normalized(value));
+        dom.dirty = true;
+        // The value is kept in memory even when the file cannot be written
+        // now (the failure is logged); synchronize() tries again and reports.
+        writeLocked(name, dom, nullptr);
+    }
+    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
+    return true;
+}
+
+void UserDefaults::setInteger(qint64 value, const QString &key) { setObject(value, key); }
+void UserDefaults::setBool(bool value, const QString &key) { setObject(value, key); }
+void UserDefaults::setDouble(double value, const QString &key) { setObject(value, key); }
+void UserDefaults::setString(const QString &value, const QString &key)
+{
+    if (value.isNull())
+        removeObjectForKey(key);
+    else
+        setObject(value, key);
+}
+
+void UserDefaults::setURL(const QUrl &url, const QString &key)
+{
+    if (url.isEmpty())
+        removeObjectForKey(key);
+    else
+        setObject(url.toString(QUrl::FullyEncoded), key);
+}
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    {
+        Store &s = store();
+        QMutexLocker locker(&s.mutex);
+        const QString name = d->domain(s);
+        Domain &dom = domainLocked(s, name);
+        if (!dom.values.contains(key))
+            return;
+        dom.values.remove(key);
+        dom.dirty = true;
+        writeLocked(name, dom, nullptr);
+    }
+    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
+}
+
+QVariantMap UserDefaults::dictionaryRepresentation() const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    QVariantMap out = s.registration;
+    const Domain &dom = domainLocked(s, d->domain(s));
+    for (auto it = dom.values.begin(); it != dom.values.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QVariantMap UserDefaults::persistentDomainForName(const QString &domainName) const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    return domainLocked(s, domainName).values;
+}
+
+bool UserDefaults::hasPersistentDomain(const QString &domainName) const
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    const Domain &dom = domainLocked(s, domainName);
+    return !dom.values.isEmpty() || QFileInfo::exists(dom.path);
+}
+
+void UserDefaults::setPersistentDomain(const QVariantMap &domain, const QString &domainName)
+{
+    QString why;
+    if (!PropertyList::isPropertyListValue(domain, false, &why)) {
+        qWarning("user defaults: the domain \"%s\" is not stored: %s", qPrintable(domainName), qPrintable(why));
+        return;
+    }
+    {
+        Store &s = store();
+        QMutexLocker locker(&s.mutex);
+        Domain &dom = domainLocked(s, domainName);
+        dom.values = normalized(domain).toMap();
+        dom.dirty = true;
+        writeLocked(domainName, dom, nullptr);
+    }
+    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
+}
+
+void UserDefaults::removePersistentDomainForName(const QString &domainName)
+{
+    {
+        Store &s = store();
+        QMutexLocker locker(&s.mutex);
+        Domain &dom = domainLocked(s, domainName);
+        dom.values.clear();
+        dom.dirty = false;
+        if (QFileInfo::exists(dom.path) && !QFile::remove(dom.path))
+            qWarning("user defaults: cannot remove %s", qPrintable(dom.path));
+        recordFile(dom);
+    }
+    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
+}
+
+bool UserDefaults::synchronize(Error *error)
+{
+    Store &s = store();
+    QMutexLocker locker(&s.mutex);
+    bool ok = true;
+    for (auto it = s.domains.begin(); it != s.domains.end(); ++it) {
+        if (it->dirty) {
+            Error e;
+            if (!writeLocked(it.key(), it.value(), &e)) {
+                if (ok)
+                    setError(error, e);
+                ok = false;
+            }
+        } else if (fileChanged(it.value())) {
+            readFile(it.key(), it.value());
+        }
+    }
+    return ok;
+}
+
+} // namespace vp

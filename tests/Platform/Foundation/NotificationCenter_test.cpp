@@ -1,0 +1,155 @@
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using vp::Notification;
+using vp::NotificationCenter;
+using vp::ObserverToken;
+
+namespace {
+
+TEST(NotificationCenter, CallsMatchingObserversInOrderOfRegistration)
+{
+    NotificationCenter center;
+    int senderA = 0, senderB = 0;
+    QStringList calls;
+    center.addObserver(QStringLiteral("Changed"), nullptr, [&](const Notification &) { calls << "any sender"; });
+    center.addObserver(QStringLiteral("Changed"), &senderA, [&](const Notification &) { calls << "from A"; });
+    center.addObserver(QString(), nullptr, [&](const Notification &n) { calls << "every name: " + n.name; });
+    center.addObserver(QStringLiteral("Other"), nullptr, [&](const Notification &) { calls << "other"; });
+
+    center.postNotification(QStringLiteral("Changed"), &senderA);
+    EXPECT_EQ(calls, (QStringList{"any sender", "from A", "every name: Changed"}));
+
+    calls.clear();
+    center.postNotification(QStringLiteral("Changed"), &senderB);
+    EXPECT_EQ(calls, (QStringList{"any sender", "every name: Changed"}));
+}
+
+TEST(NotificationCenter, DeliversNameSenderAndUserInfo)
+{
+    NotificationCenter center;
+    int sender = 0;
+    Notification got;
+    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &n) { got = n; });
+    center.postNotification(QStringLiteral("N"), &sender, {{"key", 42}});
+    EXPECT_EQ(got.name, "N");
+    EXPECT_EQ(got.object, &sender);
+    EXPECT_EQ(got.userInfo.value("key").toInt(), 42);
+}
+
+TEST(NotificationCenter, ObserverRemovedDuringPostIsNotCalledAfterwards)
+{
+    NotificationCenter center;
+    std::vector<int> calls;
+    ObserverToken second;
+    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) {
+        calls.push_back(1);
+        center.removeObserver(second);
+    });
+    second = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { calls.push_back(2); });
+    center.postNotification(QStringLiteral("N"));
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, (std::vector<int>{1, 1}));
+}
+
+TEST(NotificationCenter, ObserverRemovingItselfAndAddingAnotherDuringPost)
+{
+    NotificationCenter center;
+    QStringList calls;
+    ObserverToken self;
+    self = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) {
+        calls << "once";
+        center.removeObserver(self); // destroys nothing the running call still needs
+        center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << "added"; });
+    });
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, (QStringList{"once"})) << "an observer added during a post waits for the next one";
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, (QStringList{"once", "added"}));
+}
+
+TEST(NotificationCenter, NestedPostsFromAnObserver)
+{
+    NotificationCenter center;
+    QStringList calls;
+    center.addObserver(QStringLiteral("Outer"), nullptr, [&](const Notification &) {
+        calls << "outer";
+        center.postNotification(QStringLiteral("Inner"));
+    });
+    center.addObserver(QStringLiteral("Inner"), nullptr, [&](const Notification &) { calls << "inner"; });
+    center.postNotification(QStringLiteral("Outer"));
+    EXPECT_EQ(calls, (QStringList{"outer", "inner"}));
+}
+
+TEST(NotificationCenter, RemovingByOwnerNameAndSender)
+{
+    NotificationCenter center;
+    int owner = 0, otherOwner = 0, sender = 0;
+    QStringList calls;
+    center.addObserver(&owner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "owner A"; });
+    center.addObserver(&owner, QStringLiteral("B"), &sender, [&](const Notification &) { calls << "owner B"; });
+    center.addObserver(&otherOwner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "other A"; });
+
+    center.removeObserver(&owner, QStringLiteral("A"), nullptr);
+    center.postNotification(QStringLiteral("A"));
+    center.postNotification(QStringLiteral("B"), &sender);
+    EXPECT_EQ(calls, (QStringList{"other A", "owner B"}));
+
+    calls.clear();
+    center.removeObserver(&owner);
+    center.postNotification(QStringLiteral("B"), &sender);
+    center.postNotification(QStringLiteral("A"));
+    EXPECT_EQ(calls, (QStringList{"other A"}));
+
+    center.removeObserver(ObserverToken()); // unknown tokens are harmless
+    center.removeObserver(static_cast<const void *>(nullptr));
+}
+
+TEST(NotificationCenter, ScopedObserverRemovesItself)
+{
+    NotificationCenter center;
+    int calls = 0;
+    {
+        vp::ScopedObserver scoped(QStringLiteral("N"), nullptr, [&](const Notification &) { ++calls; }, center);
+        vp::ScopedObserver moved = std::move(scoped);
+        center.postNotification(QStringLiteral("N"));
+    }
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(NotificationCenter, RegistrationFromSeveralThreadsWhilePosting)
+{
+    NotificationCenter center;
+    std::atomic<int> calls{0};
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+            center.postNotification(QStringLiteral("N"));
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                auto token = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { ++calls; });
+                center.removeObserver(token);
+            }
+        });
+    }
+    for (auto &w : workers)
+        w.join();
+    stop = true;
+    poster.join();
+
+    int after = 0;
+    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { ++after; });
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(after, 1);
+}
+
+} // namespace
