@@ -1,4 +1,6 @@
-// Entry of the main program.
+// Entry of the main program: logging first, then the application loop.
+#include "KTLog/KTLogger.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -6,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VarnoPellik"));
+    KTLogger::setup();
     QLabel window(QStringLiteral("VarnoPellik"));
     window.resize(480, 320);
     window.show();

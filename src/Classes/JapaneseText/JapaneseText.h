@@ -1,2 +1,20 @@
 // The Japanese text layer: each header of this folder offers one part of it.
 #pragma once
+
+#include "Classes/JapaneseText/GaijiBusyuParser.h"
+#include "Classes/JapaneseText/GaijiDicParser.h"
+#include "Classes/JapaneseText/GaijiDicSearchViewController.h"
+#include "Classes/JapaneseText/GaijiItaijiParser.h"
+#include "Classes/JapaneseText/GaimgDataSource.h"
+#include "Classes/JapaneseText/KTCharacterUtility.h"
+#include "Classes/JapaneseText/KTInputSource.h"
+#include "Classes/JapaneseText/KTKanjiUtil.h"
+#include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "Classes/JapaneseText/KTRomanTextField.h"
+#include "Classes/JapaneseText/KTStringLengthComparator.h"
+#include "Classes/JapaneseText/KTStringUtil.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/JapaneseText/KTTextInputUtil.h"
+#include "Classes/JapaneseText/KTTextOperationRegistry.h"
+#include "Classes/JapaneseText/KanaConv.h"
+#include "Classes/JapaneseText/RomajiParser.h"

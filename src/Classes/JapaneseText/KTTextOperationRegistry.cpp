@@ -1,0 +1,152 @@
+// Name table of the text conversions.
+#include "Classes/JapaneseText/KTTextOperationRegistry.h"
+
+#include "Classes/JapaneseText/KTTextConversion.h"
+
+#include <QVariantList>
+
+namespace {
+
+using K = KTTextConversion;
+
+bool isText(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString;
+}
+
+template <QString (*F)(const QString &)>
+QVariant textOperation(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QVariantList || value.metaType().id() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QVariant &element : value.toList())
+            out.append(textOperation<F>(element));
+        return out;
+    }
+    if (!isText(value))
+        return {};
+    const QString s = value.toString();
+    if (s.isNull())
+        return {};
+    const QString r = F(s);
+    return r.isNull() ? QVariant() : QVariant(r);
+}
+
+QVariant lengthOfZenkaku(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QVariantList || value.metaType().id() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QVariant &element : value.toList())
+            out.append(lengthOfZenkaku(element));
+        return out;
+    }
+    if (!isText(value) || value.toString().isNull())
+        return {};
+    return QVariant::fromValue<qlonglong>(K::ktLengthOfZenkaku(value.toString()));
+}
+
+QVariant compositeKabushikiGaisha(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QVariantList || value.metaType().id() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QVariant &element : value.toList())
+            out.append(compositeKabushikiGaisha(element));
+        return out;
+    }
+    if (!isText(value) || value.toString().isNull())
+        return {};
+    return QVariant(K::hasCompositeKabushikiGaisha(value.toString()));
+}
+
+struct Entry {
+    const char16_t *name;
+    KTTextOperationRegistry::ValueFunction value;
+    KTTextOperationRegistry::StringFunction text;
+};
+
+#define KT_TEXT_OP(op) {u"" #op, &textOperation<&K::op>, &K::op}
+
+const Entry kEntries[] = {
+    KT_TEXT_OP(ktZenkakuValue),
+    KT_TEXT_OP(ktZenkakuValueEx1),
+    KT_TEXT_OP(ktZenkakuValueEx2),
+    {u"ktLengthOfZenkaku", &lengthOfZenkaku, nullptr},
+    KT_TEXT_OP(ktHiraganaToKatakana),
+    KT_TEXT_OP(ktKatakanaToHiragana),
+    KT_TEXT_OP(ktOogakiValue),
+    KT_TEXT_OP(ktSeionValue),
+    KT_TEXT_OP(ktTrimWhiteSpaces),
+    KT_TEXT_OP(ktTrimCompanyTitleKana),
+    KT_TEXT_OP(ktCompanyTitle),
+    KT_TEXT_OP(ktDecomposedValue),
+    KT_TEXT_OP(ktExpandParenthesisValue),
+    {u"hasCompositeKabushikiGaisha", &compositeKabushikiGaisha, nullptr},
+    KT_TEXT_OP(ktFilterItemValue),
+    KT_TEXT_OP(ktFilterItemCompanyTitleValue),
+    KT_TEXT_OP(ktNumberHankakuValue),
+    KT_TEXT_OP(ktAlphabetHankakuValue),
+    KT_TEXT_OP(ktSymbolHankakuValue),
+    KT_TEXT_OP(ktKatakanaZenkakuValue),
+};
+
+#undef KT_TEXT_OP
+
+const Entry *find(QStringView name)
+{
+    for (const Entry &e : kEntries)
+        if (name == QStringView(e.name))
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList KTTextOperationRegistry::names()
+{
+    QStringList out;
+    for (const Entry &e : kEntries)
+        out << QString::fromUtf16(e.name);
+    return out;
+}
+
+bool KTTextOperationRegistry::contains(QStringView name)
+{
+    return find(name) != nullptr;
+}
+
+KTTextOperationRegistry::ValueFunction KTTextOperationRegistry::valueFunction(QStringView name)
+{
+    const Entry *e = find(name);
+    return e ? e->value : nullptr;
+}
+
+KTTextOperationRegistry::StringFunction KTTextOperationRegistry::stringFunction(QStringView name)
+{
+    const Entry *e = find(name);
+    return e ? e->text : nullptr;
+}
+
+QVariant KTTextOperationRegistry::apply(QStringView name, const QVariant &value, bool *known)
+{
+    const Entry *e = find(name);
+    if (known)
+        *known = e != nullptr;
+    return e ? e->value(value) : QVariant();
+}
+
+QVariant KTTextOperationRegistry::applyChain(const QStringList &names, const QVariant &value, bool *known)
+{
+    QVariant current = value;
+    if (known)
+        *known = true;
+    for (const QString &name : names) {
+        const Entry *e = find(name);
+        if (!e) {
+            if (known)
+                *known = false;
+            return {};
+        }
+        current = e->value(current);
+    }
+    return current;
+}

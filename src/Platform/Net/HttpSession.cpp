@@ -1,0 +1,359 @@
+// HTTP client sessions: every transfer runs on one network thread that owns the
+// QNetworkAccessManager; sessions only count and cancel their own transfers.
+#include "Platform/Net/HttpSession.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <climits>
+
+namespace vp {
+
+QByteArray HttpResponse::headerValue(const QByteArray &name) const
+{
+    for (const auto &field : headers) {
+        if (field.first.compare(name, Qt::CaseInsensitive) == 0)
+            return field.second;
+    }
+    return {};
+}
+
+namespace {
+
+QString urlErrorText(long code)
+{
+    switch (code) {
+    case URLErrorCancelled: return QStringLiteral("キャンセルしました");
+    case URLErrorBadURL: return QStringLiteral("URLが正しくありません。");
+    case URLErrorTimedOut: return QStringLiteral("要求がタイムアウトになりました。");
+    case URLErrorUnsupportedURL: return QStringLiteral("サポートされていないURLです。");
+    case URLErrorCannotFindHost: return QStringLiteral("指定されたホスト名のサーバが見つかりませんでした。");
+    case URLErrorCannotConnectToHost: return QStringLiteral("サーバに接続できませんでした。");
+    case URLErrorNetworkConnectionLost: return QStringLiteral("ネットワーク接続が切れました。");
+    case URLErrorHTTPTooManyRedirects: return QStringLiteral("リダイレクトが多すぎます。");
+    case URLErrorNotConnectedToInternet: return QStringLiteral("インターネット接続がオフラインのようです。");
+    case URLErrorBadServerResponse: return QStringLiteral("サーバから不正な応答がありました。");
+    case URLErrorSecureConnectionFailed:
+        return QStringLiteral("SSLエラーが起きたため、サーバへのセキュリティ保護された接続を確立できません。");
+    default: return QStringLiteral("不明なエラーが起きました。");
+    }
+}
+
+long urlErrorCodeFor(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError: return URLErrorCannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError: return URLErrorNetworkConnectionLost;
+    case QNetworkReply::HostNotFoundError: return URLErrorCannotFindHost;
+    case QNetworkReply::TimeoutError: return URLErrorTimedOut;
+    case QNetworkReply::OperationCanceledError: return URLErrorCancelled;
+    case QNetworkReply::SslHandshakeFailedError: return URLErrorSecureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return URLErrorNotConnectedToInternet;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return URLErrorHTTPTooManyRedirects;
+    case QNetworkReply::ProtocolUnknownError: return URLErrorUnsupportedURL;
+    case QNetworkReply::ProtocolFailure: return URLErrorBadServerResponse;
+    default: return URLErrorUnknown;
+    }
+}
+
+// Errors Qt raises for an HTTP error status; the exchange itself worked.
+bool isStatusError(QNetworkReply::NetworkError e)
+{
+    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
+        || e == QNetworkReply::ProtocolInvalidOperationError
+        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
+int toMilliseconds(double seconds, double fallback)
+{
+    if (!(seconds > 0))
+        seconds = fallback;
+    const double ms = seconds * 1000.0;
+    return ms >= double(INT_MAX) ? INT_MAX : int(ms);
+}
+
+// The thread all transfers run on, with its access manager. Started on first
+// use; stopped when the application object goes away.
+class NetworkThread {
+public:
+    static NetworkThread &instance()
+    {
+        static NetworkThread *t = new NetworkThread; // lives until the process ends
+        return *t;
+    }
+
+    // The object whose thread runs the transfers, or null without an application.
+    QObject *context()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!QCoreApplication::instance())
+            return nullptr;
+        if (!m_thread) {
+            m_thread = new QThread;
+            m_thread->setObjectName(QStringLiteral("vp.network"));
+            m_context = new QObject;
+            m_context->moveToThread(m_thread);
+            m_thread->start();
+            qAddPostRoutine(&NetworkThread::stop);
+        }
+        return m_context;
+    }
+
+    // Only on the network thread.
+    QNetworkAccessManager *manager()
+    {
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager;
+            m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        return m_manager;
+    }
+
+private:
+    static void stop()
+    {
+        NetworkThread &self = instance();
+        QThread *thread = nullptr;
+        QObject *context = nullptr;
+        {
+            QMutexLocker lock(&self.m_mutex);
+            thread = self.m_thread;
+            context = self.m_context;
+            self.m_thread = nullptr;
+            self.m_context = nullptr;
+        }
+        if (!thread)
+            return;
+        QMetaObject::invokeMethod(context, [&self] {
+            delete self.m_manager;
+            self.m_manager = nullptr;
+        }, Qt::BlockingQueuedConnection);
+        thread->quit();
+        thread->wait();
+        delete context;
+        delete thread;
+    }
+
+    QMutex m_mutex;
+    QThread *m_thread = nullptr;
+    QObject *m_context = nullptr;
+    QNetworkAccessManager *m_manager = nullptr;
+};
+
+} // namespace
+
+Error urlError(long code, const QUrl &url, const QString &reason)
+{
+    QVariantMap info;
+    info.insert(QString::fromLatin1(LocalizedDescriptionKey), urlErrorText(code));
+    if (!url.isEmpty())
+        info.insert(QString::fromLatin1(URLErrorFailingURLStringKey), url.toString(QUrl::FullyEncoded));
+    if (!reason.isEmpty())
+        info.insert(QString::fromLatin1(LocalizedFailureReasonKey), reason);
+    return Error(QString::fromLatin1(URLErrorDomain), code, urlErrorText(code), info);
+}
+
+struct HttpSession::Impl {
+    HttpSessionConfiguration configuration;
+    mutable QMutex mutex;
+    bool invalidated = false; // no new transfers
+    bool cancelled = false;   // running transfers are stopped
+    int running = 0;
+    // Only touched on the network thread.
+    QList<QPointer<QNetworkReply>> replies;
+
+    bool isCancelled() const
+    {
+        QMutexLocker lock(&mutex);
+        return cancelled;
+    }
+
+    void finished()
+    {
+        QMutexLocker lock(&mutex);
+        --running;
+    }
+};
+
+namespace {
+
+struct Transfer {
+    std::shared_ptr<HttpSession::Impl> session;
+    HttpCompletion completion;
+    QUrl url;
+    bool timedOut = false;
+    bool done = false;
+};
+
+void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray> &data,
+             const std::optional<HttpResponse> &response, const Error &error)
+{
+    if (t->done)
+        return;
+    t->done = true;
+    t->session->finished();
+    if (t->completion)
+        t->completion(data, response, error);
+    t->completion = nullptr;
+}
+
+void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
+{
+    if (t->done)
+        return;
+    t->session->replies.removeAll(QPointer<QNetworkReply>(reply));
+    const QNetworkReply::NetworkError e = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool answered = status.isValid() && status.toInt() > 0;
+    reply->deleteLater();
+
+    if (t->timedOut) {
+        deliver(t, std::nullopt, std::nullopt, urlError(URLErrorTimedOut, t->url));
+        return;
+    }
+    if (e == QNetworkReply::NoError || (answered && isStatusError(e))) {
+        HttpResponse response;
+        response.url = reply->url();
+        response.statusCode = answered ? status.toInt() : 0;
+        response.headers = reply->rawHeaderPairs();
+        deliver(t, reply->readAll(), response, Error());
+        return;
+    }
+    deliver(t, std::nullopt, std::nullopt, urlError(urlErrorCodeFor(e), t->url, reply->errorString()));
+}
+
+void startTransfer(const std::shared_ptr<Transfer> &t)
+{
+    if (t->session->isCancelled()) {
+        deliver(t, std::nullopt, std::nullopt, urlError(URLErrorCancelled, t->url));
+        return;
+    }
+    QNetworkRequest request(t->url);
+    QNetworkReply *reply = NetworkThread::instance().manager()->get(request);
+    t->session->replies.append(reply);
+
+    const HttpSessionConfiguration &config = t->session->configuration;
+    auto *idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(toMilliseconds(config.timeoutIntervalForRequest, 60.0));
+    auto *total = new QTimer(reply);
+    total->setSingleShot(true);
+    total->setInterval(toMilliseconds(config.timeoutIntervalForResource, 7 * 24 * 3600.0));
+    auto onTimeout = [t, reply] {
+        t->timedOut = true;
+        reply->abort();
+    };
+    QObject::connect(idle, &QTimer::timeout, reply, onTimeout);
+    QObject::connect(total, &QTimer::timeout, reply, onTimeout);
+    auto progressed = [idle] { idle->start(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, progressed);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, idle, progressed);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, progressed);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
+    idle->start();
+    total->start();
+}
+
+} // namespace
+
+HttpSession::HttpSession(const HttpSessionConfiguration &configuration)
+    : d(std::make_shared<Impl>())
+{
+    d->configuration = configuration;
+}
+
+HttpSession::~HttpSession() = default;
+
+std::shared_ptr<HttpSession> HttpSession::create(const HttpSessionConfiguration &configuration)
+{
+    return std::shared_ptr<HttpSession>(new HttpSession(configuration));
+}
+
+const HttpSessionConfiguration &HttpSession::configuration() const
+{
+    return d->configuration;
+}
+
+void HttpSession::dataTaskWithURL(const QUrl &url, HttpCompletion completion)
+{
+    auto t = std::make_shared<Transfer>();
+    t->session = d;
+    t->completion = std::move(completion);
+    t->url = url;
+    {
+        QMutexLocker lock(&d->mutex);
+        ++d->running;
+    }
+    QObject *context = NetworkThread::instance().context();
+    if (!context) {
+        // No application object, so no thread to run on: answer at once.
+        deliver(t, std::nullopt, std::nullopt,
+                urlError(URLErrorUnknown, url, QStringLiteral("no application object")));
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    long refusal = 0;
+    if (isInvalidated())
+        refusal = URLErrorCancelled;
+    else if (!url.isValid())
+        refusal = URLErrorBadURL;
+    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        refusal = URLErrorUnsupportedURL;
+    else if (url.host().isEmpty())
+        refusal = URLErrorBadURL;
+    QMetaObject::invokeMethod(context, [t, refusal] {
+        if (refusal)
+            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
+        else
+            startTransfer(t);
+    }, Qt::QueuedConnection);
+}
+
+void HttpSession::invalidateAndCancel()
+{
+    {
+        QMutexLocker lock(&d->mutex);
+        d->invalidated = true;
+        d->cancelled = true;
+    }
+    QObject *context = NetworkThread::instance().context();
+    if (!context)
+        return;
+    auto impl = d;
+    QMetaObject::invokeMethod(context, [impl] {
+        const auto replies = impl->replies;
+        for (const auto &reply : replies) {
+            if (reply)
+                reply->abort();
+        }
+    }, Qt::QueuedConnection);
+}
+
+void HttpSession::finishTasksAndInvalidate()
+{
+    QMutexLocker lock(&d->mutex);
+    d->invalidated = true;
+}
+
+bool HttpSession::isInvalidated() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->invalidated;
+}
+
+int HttpSession::runningTaskCount() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->running;
+}
+
+} // namespace vp

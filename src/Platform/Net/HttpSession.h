@@ -1,0 +1,101 @@
+// HTTP client sessions over QNetworkAccessManager.
+//
+// A session is a light handle with a configuration (two time-outs); its
+// transfers run on one shared network thread and each transfer's completion
+// runs there too, never on the caller's thread. Transfers keep going when the
+// caller drops its handle; invalidateAndCancel() stops them. Every transfer's
+// completion runs exactly once: answered, failed, timed out or cancelled.
+//
+// Only http and https URLs are sent; an HTTP error status is an answer, not an
+// error (the status is in the response).
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vp {
+
+inline constexpr const char *URLErrorDomain = "NSURLErrorDomain";
+inline constexpr const char *URLErrorFailingURLStringKey = "NSErrorFailingURLStringKey";
+
+enum URLErrorCode : long {
+    URLErrorUnknown = -1,
+    URLErrorCancelled = -999,
+    URLErrorBadURL = -1000,
+    URLErrorTimedOut = -1001,
+    URLErrorUnsupportedURL = -1002,
+    URLErrorCannotFindHost = -1003,
+    URLErrorCannotConnectToHost = -1004,
+    URLErrorNetworkConnectionLost = -1005,
+    URLErrorHTTPTooManyRedirects = -1007,
+    URLErrorNotConnectedToInternet = -1009,
+    URLErrorBadServerResponse = -1011,
+    URLErrorSecureConnectionFailed = -1200,
+};
+
+// What the server answered with: final URL, status and header fields.
+struct HttpResponse {
+    QUrl url;
+    int statusCode = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    // The first header field of that name (case-insensitive), or a null array.
+    QByteArray headerValue(const QByteArray &name) const;
+};
+
+struct HttpSessionConfiguration {
+    // Seconds without any data before a transfer fails with URLErrorTimedOut.
+    double timeoutIntervalForRequest = 60.0;
+    // Seconds for the whole transfer, from start to end.
+    double timeoutIntervalForResource = 7 * 24 * 3600.0;
+};
+
+// data: the body (nullopt when no answer came); response: nullopt when no
+// answer came; error: null on success.
+using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
+                                          const std::optional<HttpResponse> &response,
+                                          const Error &error)>;
+
+class HttpSession {
+public:
+    static std::shared_ptr<HttpSession> create(const HttpSessionConfiguration &configuration = {});
+    ~HttpSession();
+    HttpSession(const HttpSession &) = delete;
+    HttpSession &operator=(const HttpSession &) = delete;
+
+    const HttpSessionConfiguration &configuration() const;
+
+    // Starts a plain GET with no body and no extra header fields. A session
+    // that was invalidated answers with URLErrorCancelled; a URL that is not
+    // http or https with URLErrorUnsupportedURL (both through the completion).
+    void dataTaskWithURL(const QUrl &url, HttpCompletion completion);
+
+    // Cancels every transfer still running (their completions get
+    // URLErrorCancelled) and refuses new ones.
+    void invalidateAndCancel();
+    // Refuses new transfers and lets running ones finish.
+    void finishTasksAndInvalidate();
+    bool isInvalidated() const;
+
+    // Transfers of this session still running.
+    int runningTaskCount() const;
+
+    struct Impl; // shared with the transfers in flight
+
+private:
+    explicit HttpSession(const HttpSessionConfiguration &configuration);
+    std::shared_ptr<Impl> d;
+};
+
+// The URL error for a code, with the platform's Japanese message and the URL.
+Error urlError(long code, const QUrl &url, const QString &reason = {});
+
+} // namespace vp

@@ -1,0 +1,215 @@
+#include "Platform/Net/HttpSession.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "../../KTCommon/TestEnvironment.h"
+
+#include <atomic>
+
+using testing_http::LoopbackHttpServer;
+using testing_http::Reply;
+using testing_http::waitUntil;
+
+namespace {
+
+struct Outcome {
+    QMutex mutex;
+    bool done = false;
+    int calls = 0;
+    std::optional<QByteArray> data;
+    std::optional<vp::HttpResponse> response;
+    vp::Error error;
+    QThread *thread = nullptr;
+};
+
+vp::HttpCompletion recordInto(const std::shared_ptr<Outcome> &o)
+{
+    return [o](const std::optional<QByteArray> &data, const std::optional<vp::HttpResponse> &response,
+               const vp::Error &error) {
+        QMutexLocker lock(&o->mutex);
+        o->data = data;
+        o->response = response;
+        o->error = error;
+        o->thread = QThread::currentThread();
+        ++o->calls;
+        o->done = true;
+    };
+}
+
+bool finished(const std::shared_ptr<Outcome> &o, int timeoutMs = 10000)
+{
+    return waitUntil([&] {
+        QMutexLocker lock(&o->mutex);
+        return o->done;
+    }, timeoutMs);
+}
+
+QUrl local(const LoopbackHttpServer &server, const char *path)
+{
+    return QUrl::fromEncoded(server.baseURL() + path);
+}
+
+TEST(HttpSession, AnswerArrivesOnTheNetworkThreadWithStatusAndBody)
+{
+    LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply r;
+        r.body = "hello";
+        return r;
+    };
+    auto o = std::make_shared<Outcome>();
+    auto session = vp::HttpSession::create();
+    session->dataTaskWithURL(local(server, "/a?x=1%262"), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_TRUE(o->error.isNull());
+    ASSERT_TRUE(o->response.has_value());
+    EXPECT_EQ(o->response->statusCode, 200);
+    EXPECT_EQ(o->response->headerValue("content-type"), QByteArray("text/plain"));
+    EXPECT_EQ(o->data.value_or("?"), QByteArray("hello"));
+    EXPECT_NE(o->thread, QThread::currentThread());
+    ASSERT_EQ(server.targets.size(), 1);
+    EXPECT_EQ(server.targets.first(), QByteArray("/a?x=1%262"));
+}
+
+TEST(HttpSession, ErrorStatusIsAnAnswerNotAnError)
+{
+    LoopbackHttpServer server;
+    for (int status : {404, 400, 500}) {
+        server.handler = [status](const QByteArray &) {
+            Reply r;
+            r.status = status;
+            r.body = "no";
+            return r;
+        };
+        auto o = std::make_shared<Outcome>();
+        vp::HttpSession::create()->dataTaskWithURL(local(server, "/missing"), recordInto(o));
+        ASSERT_TRUE(finished(o)) << status;
+        EXPECT_TRUE(o->error.isNull()) << status;
+        ASSERT_TRUE(o->response.has_value()) << status;
+        EXPECT_EQ(o->response->statusCode, status);
+        EXPECT_EQ(o->data.value_or(""), QByteArray("no"));
+    }
+}
+
+TEST(HttpSession, RefusedConnectionGivesCannotConnect)
+{
+    quint16 port = 0;
+    {
+        LoopbackHttpServer closed;
+        port = closed.port();
+    }
+    auto o = std::make_shared<Outcome>();
+    vp::HttpSession::create()->dataTaskWithURL(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_EQ(o->error.domain(), QString::fromLatin1(vp::URLErrorDomain));
+    EXPECT_EQ(o->error.code(), vp::URLErrorCannotConnectToHost);
+    EXPECT_FALSE(o->response.has_value());
+    EXPECT_FALSE(o->data.has_value());
+}
+
+TEST(HttpSession, SilentServerTimesOutOnTheRequestLimit)
+{
+    LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply r;
+        r.neverAnswer = true;
+        return r;
+    };
+    vp::HttpSessionConfiguration config;
+    config.timeoutIntervalForRequest = 0.2;
+    auto o = std::make_shared<Outcome>();
+    vp::HttpSession::create(config)->dataTaskWithURL(local(server, "/slow"), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_EQ(o->error.code(), vp::URLErrorTimedOut);
+    EXPECT_FALSE(o->response.has_value());
+}
+
+TEST(HttpSession, TrickleOfDataStillEndsAtTheResourceLimit)
+{
+    LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply r;
+        r.body = QByteArray(1000, 'x');
+        r.dribbleMs = 20;
+        return r;
+    };
+    vp::HttpSessionConfiguration config;
+    config.timeoutIntervalForRequest = 1.0; // never reached: a byte comes every 20 ms
+    config.timeoutIntervalForResource = 0.3;
+    auto o = std::make_shared<Outcome>();
+    vp::HttpSession::create(config)->dataTaskWithURL(local(server, "/trickle"), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_EQ(o->error.code(), vp::URLErrorTimedOut);
+}
+
+TEST(HttpSession, InvalidateAndCancelEndsRunningTransfersAndRefusesNewOnes)
+{
+    LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply r;
+        r.neverAnswer = true;
+        return r;
+    };
+    auto session = vp::HttpSession::create();
+    auto running = std::make_shared<Outcome>();
+    session->dataTaskWithURL(local(server, "/wait"), recordInto(running));
+    ASSERT_TRUE(waitUntil([&] { return server.targets.size() == 1; }));
+    session->invalidateAndCancel();
+    ASSERT_TRUE(finished(running));
+    EXPECT_EQ(running->error.code(), vp::URLErrorCancelled);
+    EXPECT_TRUE(session->isInvalidated());
+
+    auto refused = std::make_shared<Outcome>();
+    session->dataTaskWithURL(local(server, "/late"), recordInto(refused));
+    ASSERT_TRUE(finished(refused));
+    EXPECT_EQ(refused->error.code(), vp::URLErrorCancelled);
+    EXPECT_EQ(server.targets.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return session->runningTaskCount() == 0; }));
+}
+
+TEST(HttpSession, DroppedHandleStillCompletesExactlyOnce)
+{
+    LoopbackHttpServer server;
+    auto o = std::make_shared<Outcome>();
+    vp::HttpSession::create()->dataTaskWithURL(local(server, "/x"), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(o->calls, 1);
+    EXPECT_EQ(o->response->statusCode, 200);
+}
+
+TEST(HttpSession, OnlyHttpAndHttpsAreSent)
+{
+    const struct {
+        const char *url;
+        long code;
+    } cases[] = {
+        {"file:///etc/hostname", vp::URLErrorUnsupportedURL},
+        {"ftp://127.0.0.1/x", vp::URLErrorUnsupportedURL},
+        {"http:///nohost", vp::URLErrorBadURL},
+        {"", vp::URLErrorBadURL},
+    };
+    for (const auto &c : cases) {
+        auto o = std::make_shared<Outcome>();
+        vp::HttpSession::create()->dataTaskWithURL(QUrl(QString::fromLatin1(c.url)), recordInto(o));
+        ASSERT_TRUE(finished(o)) << c.url;
+        EXPECT_EQ(o->error.code(), c.code) << c.url;
+        EXPECT_FALSE(o->error.localizedDescription().isEmpty());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing_env::applyDefaults();
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,106 @@
+// A small HTTP server on 127.0.0.1 for tests: it lives on the thread that
+// made it (run that thread's events while waiting, see waitUntil), records the
+// request targets it gets and answers as the handler says.
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace testing_http {
+
+struct Reply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/plain";
+    bool neverAnswer = false; // keep the connection open and silent
+    int dribbleMs = 0;        // send the body one byte at a time with this pause
+};
+
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.serverPort(); }
+    QByteArray baseURL() const { return "http://127.0.0.1:" + QByteArray::number(port()); }
+
+    std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
+    QList<QByteArray> targets; // request targets, in arrival order
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0 || buffer->isEmpty())
+                return;
+            const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            buffer->clear();
+            const QByteArray target = first.size() >= 2 ? first.at(1) : QByteArray();
+            targets.append(target);
+            const Reply reply = handler(target);
+            if (reply.neverAnswer)
+                return;
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: "
+                + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+                + "\r\nConnection: close\r\n\r\n";
+            if (reply.dribbleMs <= 0) {
+                socket->write(head + reply.body);
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(head);
+            auto *timer = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+                if (*sent >= body.size()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid(*sent, 1));
+                ++*sent;
+            });
+            timer->start(reply.dribbleMs);
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer m_server;
+};
+
+// Runs this thread's events until the condition holds or the time is up.
+template <typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace testing_http
