@@ -218,28 +218,7 @@ void UndoManager::undoNestedGroup()
         qWarning("UndoManager: undo called while undoing or redoing; ignored");
         return;
     }
-    d->post(UndoManagerCheckpointNotification);
-    if (d->undoStack.empty())
-        return;
-    d->post(UndoManagerWillUndoChangeNotification);
-    Group group = std::move(d->undoStack.back());
-    d->undoStack.pop_back();
-    d->undoing = true;
-    beginUndoGrouping();
-    const bool opened = !d->open.empty();
-    for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it)
-        it->action();
-    if (opened && !d->open.empty()) {
-        Group &inverse = d->open.front();
-        if (!inverse.named) {
-            inverse.actionName = group.actionName;
-            inverse.named = group.named;
-        }
-        while (!d->open.empty())
-            endUndoGrouping();
-    }
-    d->undoing = false;
-    d->post(UndoManagerDidUndoChangeNotification);
+    replayNewestGroup(false);
 }
 
 void UndoManager::redo()
@@ -252,13 +231,20 @@ void UndoManager::redo()
         qWarning("UndoManager: redo called while undoing or redoing; ignored");
         return;
     }
+    replayNewestGroup(true);
+}
+
+void UndoManager::replayNewestGroup(bool redoing)
+{
+    auto &stack = redoing ? d->redoStack : d->undoStack;
     d->post(UndoManagerCheckpointNotification);
-    if (d->redoStack.empty())
+    if (stack.empty())
         return;
-    d->post(UndoManagerWillRedoChangeNotification);
-    Group group = std::move(d->redoStack.back());
-    d->redoStack.pop_back();
-    d->redoing = true;
+    d->post(redoing ? UndoManagerWillRedoChangeNotification : UndoManagerWillUndoChangeNotification);
+    Group group = std::move(stack.back());
+    stack.pop_back();
+    bool &flag = redoing ? d->redoing : d->undoing;
+    flag = true;
     beginUndoGrouping();
     const bool opened = !d->open.empty();
     for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it)
@@ -272,8 +258,8 @@ void UndoManager::redo()
         while (!d->open.empty())
             endUndoGrouping();
     }
-    d->redoing = false;
-    d->post(UndoManagerDidRedoChangeNotification);
+    flag = false;
+    d->post(redoing ? UndoManagerDidRedoChangeNotification : UndoManagerDidUndoChangeNotification);
 }
 
 bool UndoManager::canUndo() const

@@ -101,6 +101,10 @@ public:
     void setNotificationCenter(NotificationCenter *center);
 
 private:
+    // Runs the newest group of the undo stack (or of the redo stack) backwards,
+    // collecting what its actions register as the inverse group.
+    void replayNewestGroup(bool redoing);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
