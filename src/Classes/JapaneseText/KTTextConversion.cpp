@@ -2,13 +2,13 @@
 // fixed tables of full/half-width forms, small kana and voiced kana.
 #include "Classes/JapaneseText/KTTextConversion.h"
 
+#include "Classes/JapaneseText/KTCMCompanyTitleUtil.h"
 #include "Classes/JapaneseText/KTTextResources.h"
 #include "Classes/JapaneseText/KTTextSearch.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include "Platform/Foundation/PropertyList.h"
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -343,57 +343,12 @@ QString convertCompanyName(const QString &text)
     return changed ? out : text;
 }
 
-// The shared company-title table: rows of written forms read once from the
-// resource "KTCMCompanyTitles.plist"; a missing or unreadable resource gives a
-// table without rows.
-struct CompanyTitleRow {
-    QStringList titles;
-    QStringList exceptTitles;
-};
-
-QStringList plistStrings(const QVariant &array)
-{
-    QStringList out;
-    for (const QVariant &item : array.toList()) {
-        if (item.typeId() == QMetaType::QString)
-            out << item.toString();
-    }
-    return out;
-}
-
-QList<CompanyTitleRow> loadCompanyTitles()
-{
-    QList<CompanyTitleRow> rows;
-    const QString path = KTTextResources::pathForResource(QStringLiteral("KTCMCompanyTitles"), QStringLiteral("plist"));
-    if (path.isEmpty())
-        return rows;
-    const vp::Result<QVariant> root = vp::PropertyList::readFile(path);
-    if (!root.ok() || root.value().typeId() != QMetaType::QVariantList)
-        return rows;
-    for (const QVariant &item : root.value().toList()) {
-        CompanyTitleRow row;
-        if (item.typeId() == QMetaType::QVariantMap) {
-            const QVariantMap dict = item.toMap();
-            row.titles = plistStrings(dict.value(QStringLiteral("titles")));
-            row.exceptTitles = plistStrings(dict.value(QStringLiteral("except_titles")));
-        }
-        // A malformed row keeps its place, so that kinds stay row positions.
-        rows.append(row);
-    }
-    return rows;
-}
-
-const QList<CompanyTitleRow> &companyTitles()
-{
-    static const QList<CompanyTitleRow> rows = loadCompanyTitles();
-    return rows;
-}
-
+// The company-type word of a name: its range in the name and its row of the
+// shared company-title table.
 struct CompanyTitleMatch {
     qsizetype location = -1;
     qsizetype length = 0;
-    int kind = -1;
-    int index = -1;
+    qsizetype kind = -1;
 };
 
 CompanyTitleMatch findCompanyTitle(const QString &name)
@@ -401,14 +356,10 @@ CompanyTitleMatch findCompanyTitle(const QString &name)
     CompanyTitleMatch m;
     if (name.isEmpty())
         return m;
-    const QList<CompanyTitleRow> &rows = companyTitles();
-    for (int kind = 0; kind < rows.size(); ++kind) {
-        const QStringList &titles = rows[kind].titles;
-        for (int index = 0; index < titles.size(); ++index) {
-            const qsizetype at = kt_text_detail::ordinaryIndexOf(name, titles[index]);
-            if (at >= 0)
-                return {at, titles[index].size(), kind, index};
-        }
+    const KTCMTextRange range = KTCMCompanyTitleUtil::instance().findCompanyTitle(name, &m.kind, nullptr);
+    if (range.found()) {
+        m.location = range.location;
+        m.length = range.length;
     }
     return m;
 }
@@ -625,9 +576,8 @@ QString KTTextConversion::ktDecomposedValue(const QString &text)
     const CompanyTitleMatch m = findCompanyTitle(text);
     if (m.location < 0)
         return text;
-    QString out = text;
-    out.replace(m.location, m.length, companyTitles().at(m.kind).titles.at(0));
-    return out;
+    return KTCMCompanyTitleUtil::instance().replaceCompanyName(text, {m.location, m.length}, 0, m.kind,
+                                                                KTCMCompanyTitleUtil::IncludeTitles);
 }
 
 QString KTTextConversion::ktExpandParenthesisValue(const QString &text)

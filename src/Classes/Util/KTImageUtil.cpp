@@ -1,0 +1,160 @@
+// Image helpers over Qt's image reader.
+#include "Classes/Util/KTImageUtil.h"
+
+#include "Classes/Util/KTPathComponents.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPainter>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<int> g_allocationLimitMB{512};
+constexpr double kInchesPerMeter = 39.37007874015748;
+
+QImage decode(QImageReader &reader)
+{
+    QImageReader::setAllocationLimit(g_allocationLimitMB.load());
+    reader.jumpToImage(0);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+} // namespace
+
+QStringList KTImageUtil::filters()
+{
+    QStringList out;
+    for (const QByteArray &m : QImageReader::supportedMimeTypes())
+        out.append(QString::fromLatin1(m));
+    out << QStringLiteral("ai") << QStringLiteral("pef");
+    out << QStringLiteral("ps") << QStringLiteral("epsi") << QStringLiteral("epsf") << QStringLiteral("epi")
+        << QStringLiteral("fpix") << QStringLiteral("qti") << QStringLiteral("rjpg") << QStringLiteral("rjpeg")
+        << QStringLiteral("pam") << QStringLiteral("pfm") << QStringLiteral("ppm") << QStringLiteral("pgm")
+        << QStringLiteral("hdr") << QStringLiteral("mac") << QStringLiteral("pnt") << QStringLiteral("rgb")
+        << QStringLiteral("targa") << QStringLiteral("cur") << QStringLiteral("psb") << QStringLiteral("j2c")
+        << QStringLiteral("j2k") << QStringLiteral("jpf") << QStringLiteral("efx") << QStringLiteral("jfax")
+        << QStringLiteral("jfx") << QStringLiteral("g3") << QStringLiteral("fax") << QStringLiteral("tif")
+        << QStringLiteral("jps") << QStringLiteral("jfif") << QStringLiteral("jpe") << QStringLiteral("jpg");
+    return out;
+}
+
+bool KTImageUtil::isSupportedImageFileType(const QString &extensionOrType)
+{
+    if (extensionOrType.isEmpty())
+        return false;
+    if (filters().contains(extensionOrType))
+        return true;
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extensionOrType, QMimeDatabase::MatchExtension);
+    if (type.isValid() && !type.isDefault() && filters().contains(type.name()))
+        return true;
+    return extensionOrType.compare(QLatin1String("ai"), Qt::CaseInsensitive) == 0
+        || extensionOrType.compare(QLatin1String("pef"), Qt::CaseInsensitive) == 0;
+}
+
+QImage KTImageUtil::makeNewImageFromFile(const QString &path)
+{
+    return makeNewImageFromURL(QUrl::fromLocalFile(path));
+}
+
+QImage KTImageUtil::makeNewImageFromURL(const QUrl &fileURL)
+{
+    const QString path = fileURL.toLocalFile();
+    if (path.isEmpty() || !isSupportedImageFileType(KTPath::extension(path)))
+        return QImage();
+    QImage decoded;
+    {
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        decoded = decode(reader);
+    }
+    if (decoded.isNull()) {
+        // The extension may not say what the file holds: let the content decide.
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        decoded = decode(reader);
+        if (decoded.isNull())
+            return QImage();
+    }
+    // One pixel per point, whatever resolution the file records.
+    QImage image(decoded.size(), decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.drawImage(QRect(QPoint(0, 0), decoded.size()), decoded);
+    }
+    const int dpm = int(std::lround(72.0 * kInchesPerMeter));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+}
+
+bool KTImageUtil::isPICTFileAtPath(const QString &path)
+{
+    const QString ext = KTPath::extension(path);
+    return ext.compare(QLatin1String("pct"), Qt::CaseInsensitive) == 0
+        || ext.compare(QLatin1String("pict"), Qt::CaseInsensitive) == 0;
+}
+
+int KTImageUtil::allocationLimitMB()
+{
+    return g_allocationLimitMB.load();
+}
+
+void KTImageUtil::setAllocationLimitMB(int megabytes)
+{
+    g_allocationLimitMB.store(megabytes);
+}
+
+KTImageRep::KTImageRep(const QImage &image) : m_image(image), m_size(image.size()) {}
+
+KTImageRep KTImageRep::withRecordedResolution(const QImage &image)
+{
+    KTImageRep rep(image);
+    if (image.dotsPerMeterX() > 0)
+        rep.m_size.setWidth(image.width() * 72.0 / (image.dotsPerMeterX() / kInchesPerMeter));
+    if (image.dotsPerMeterY() > 0)
+        rep.m_size.setHeight(image.height() * 72.0 / (image.dotsPerMeterY() / kInchesPerMeter));
+    return rep;
+}
+
+double KTImageRep::dpiX() const
+{
+    return m_size.width() > 0 ? pixelsWide() * 72.0 / m_size.width() : 0.0;
+}
+
+double KTImageRep::dpiY() const
+{
+    return m_size.height() > 0 ? pixelsHigh() * 72.0 / m_size.height() : 0.0;
+}
+
+void KTImageRep::setdpiX(int dpi)
+{
+    if (dpi > 0)
+        m_size.setWidth(pixelsWide() * 72.0 / dpi);
+}
+
+void KTImageRep::setdpiY(int dpi)
+{
+    if (dpi > 0)
+        m_size.setHeight(pixelsHigh() * 72.0 / dpi);
+}
+
+QImage KTImageRep::imageWithResolution() const
+{
+    QImage out = m_image;
+    if (dpiX() > 0)
+        out.setDotsPerMeterX(int(std::lround(dpiX() * kInchesPerMeter)));
+    if (dpiY() > 0)
+        out.setDotsPerMeterY(int(std::lround(dpiY() * kInchesPerMeter)));
+    return out;
+}

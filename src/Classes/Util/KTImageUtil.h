@@ -1,0 +1,63 @@
+// Image helpers: the accepted picture types, loading a picture at one pixel per
+// point, and the resolution of an image representation.
+//
+// Type names here are MIME type names ("image/jpeg") and file extensions ("jpg"):
+// the system's type registry speaks MIME types.
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class KTImageUtil {
+public:
+    KTImageUtil() = delete;
+
+    // The MIME types the image reader can read, then "ai" and "pef", then 32
+    // further file extensions; built anew on each call.
+    static QStringList filters();
+    // The text is in filters(); or its MIME type as a file extension is; or it
+    // is "ai" or "pef" in any case.
+    static bool isSupportedImageFileType(const QString &extensionOrType);
+    static QImage makeNewImageFromFile(const QString &path);
+    // The first image of the file, one pixel per point (72 dpi recorded); a
+    // null image when the extension is not accepted or the file cannot be
+    // decoded within the allocation limit.
+    static QImage makeNewImageFromURL(const QUrl &fileURL);
+    static bool isPICTFileAtPath(const QString &path);
+
+    // The largest decoded image, in megabytes (512 unless set).
+    static int allocationLimitMB();
+    static void setAllocationLimitMB(int megabytes);
+};
+
+// An image representation: pixels and a size in points; the resolution
+// follows from the two (72 dpi when they are equal).
+class KTImageRep {
+public:
+    KTImageRep() = default;
+    // One pixel per point (72 dpi).
+    explicit KTImageRep(const QImage &image);
+    // The size in points from the resolution the image records.
+    static KTImageRep withRecordedResolution(const QImage &image);
+
+    const QImage &image() const { return m_image; }
+    int pixelsWide() const { return m_image.width(); }
+    int pixelsHigh() const { return m_image.height(); }
+    QSizeF size() const { return m_size; }
+    void setSize(const QSizeF &size) { m_size = size; }
+
+    double dpiX() const;
+    double dpiY() const;
+    // Width in points = pixel width x 72 / dpi; the height stays.
+    void setdpiX(int dpi);
+    void setdpiY(int dpi);
+    // The image with the resolution recorded for an encoder.
+    QImage imageWithResolution() const;
+
+private:
+    QImage m_image;
+    QSizeF m_size;
+};

@@ -1,0 +1,108 @@
+// Object identifiers, boxing of objects in values, the class registry and
+// keyed-archive attributes. The change logic of objects lives with the
+// context (ManagedObjectContext.cpp).
+#include "Platform/Store/ManagedObject.h"
+
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/StoreErrors.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+
+namespace vp {
+
+QString ObjectID::uriRepresentation() const
+{
+    if (!m_entity)
+        return QString();
+    return QStringLiteral("x-vpstore://%1/%2/%3%4")
+        .arg(m_store, m_entity->name(), m_temporary ? QStringLiteral("t") : QStringLiteral("p"))
+        .arg(m_key);
+}
+
+QVariant objectValue(ManagedObject *object)
+{
+    return object ? QVariant::fromValue(object) : QVariant();
+}
+
+ManagedObject *managedObject(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ManagedObject *>())
+        return value.value<ManagedObject *>();
+    if (value.metaType() == QMetaType::fromType<KeyValueCoding *>())
+        return dynamic_cast<ManagedObject *>(value.value<KeyValueCoding *>());
+    return nullptr;
+}
+
+QVariantList objectValues(const QList<ManagedObject *> &objects)
+{
+    QVariantList out;
+    out.reserve(objects.size());
+    for (ManagedObject *o : objects)
+        out.append(QVariant::fromValue(o));
+    return out;
+}
+
+namespace {
+
+QReadWriteLock &registryLock()
+{
+    static QReadWriteLock l;
+    return l;
+}
+
+QHash<QString, ManagedObjectFactory> &registry()
+{
+    static QHash<QString, ManagedObjectFactory> h;
+    return h;
+}
+
+QString registryKey(const QString &model, const QString &entity)
+{
+    return model + QLatin1Char('/') + entity;
+}
+
+} // namespace
+
+void registerManagedObjectClass(const QString &modelName, const QString &entityName, ManagedObjectFactory factory)
+{
+    QWriteLocker lock(&registryLock());
+    registry().insert(registryKey(modelName, entityName), std::move(factory));
+}
+
+ManagedObjectFactory managedObjectClass(const QString &modelName, const QString &entityName)
+{
+    QReadLocker lock(&registryLock());
+    return registry().value(registryKey(modelName, entityName));
+}
+
+Result<QVariant> ManagedObject::archivedValueForKey(const QString &key) const
+{
+    const AttributeDescription *a = m_entity ? m_entity->attribute(key) : nullptr;
+    if (!a || a->type != AttributeType::Binary)
+        return Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
+                     QStringLiteral("%1 is not a binary attribute of %2.").arg(key, m_entity ? m_entity->name() : QString()));
+    const QVariant data = primitiveValueForKey(key);
+    if (!data.isValid())
+        return QVariant();
+    QStringList allowed = KeyedUnarchiver::propertyListClasses();
+    allowed += a->allowedClasses;
+    return KeyedUnarchiver::unarchivedObject(data.toByteArray(), allowed);
+}
+
+bool ManagedObject::setArchivedValueForKey(const QVariant &value, const QString &key, Error *error)
+{
+    const AttributeDescription *a = m_entity ? m_entity->attribute(key) : nullptr;
+    if (!a || a->type != AttributeType::Binary)
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
+                                     QStringLiteral("%1 is not a binary attribute.").arg(key)));
+    if (!value.isValid())
+        return setValueForKey(QVariant(), key);
+    auto data = KeyedArchiver::archivedData(value);
+    if (!data)
+        return setError(error, data.error());
+    return setValueForKey(QVariant(*data), key);
+}
+
+} // namespace vp

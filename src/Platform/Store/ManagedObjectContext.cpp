@@ -1,0 +1,1296 @@
+// The object graph: changes of objects with inverse maintenance, change
+// tracking, undo registration, delete rules, fetching, saving and rollback.
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ContextAccess.h"
+#include "Platform/Store/StoreErrors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace vp {
+
+struct ManagedObjectContext::Impl {
+    ManagedObjectContext *q = nullptr;
+    std::vector<std::unique_ptr<ManagedObject>> owned;
+    // Fetchable objects per entity index, in registration order (may hold
+    // unregistered objects until compacted).
+    std::vector<std::vector<ManagedObject *>> byEntity;
+    QHash<qint64, ManagedObject *> permanent;
+    QHash<qint64, ManagedObject *> temporary;
+    qint64 nextTemporary = 1;
+    // Objects changed since the last save, in the order they first changed.
+    std::vector<ManagedObject *> changed;
+    // Since the last processPendingChanges.
+    std::vector<ManagedObject *> pending;
+    std::vector<ManagedObject *> loadedSinceFinish;
+    bool notificationScheduled = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    int undoSuppressed = 0;
+    QVariantMap pendingMetadata;
+    bool metadataChanged = false;
+    QHash<int, KeyObserver> keyObservers;
+    int nextObserver = 1;
+    bool inRollback = false;
+
+    ManagedObject *make(const EntityDescription *entity)
+    {
+        ManagedObject *o = nullptr;
+        if (ManagedObjectFactory f = managedObjectClass(entity->model()->name(), entity->name()))
+            o = f();
+        if (!o)
+            o = new ManagedObject;
+        owned.emplace_back(o);
+        o->m_entity = entity;
+        o->m_context = q;
+        o->m_attributes.resize(entity->attributes().size());
+        o->m_relations.resize(entity->relationships().size());
+        return o;
+    }
+
+    void registerObject(ManagedObject *o)
+    {
+        if (o->m_registered)
+            return;
+        o->m_registered = true;
+        byEntity[size_t(o->m_entity->index())].push_back(o);
+    }
+
+    void scheduleNotification()
+    {
+        if (notificationScheduled)
+            return;
+        notificationScheduled = true;
+        if (QCoreApplication::instance()) {
+            std::weak_ptr<bool> weak = alive;
+            ManagedObjectContext *ctx = q;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak, ctx] {
+                    if (weak.lock())
+                        ctx->processPendingChanges();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void markPending(ManagedObject *o)
+    {
+        if (!(o->m_pendingInsert || o->m_pendingUpdate || o->m_pendingDelete))
+            pending.push_back(o);
+    }
+
+    void noteChanged(ManagedObject *o)
+    {
+        if (!o->m_inserted && !o->m_deleted && !o->m_updated && !o->m_committed)
+            changed.push_back(o);
+    }
+
+    // Before any change of a stored object: keep its values as last saved.
+    void willModify(ManagedObject *o)
+    {
+        if (!o->m_inserted && !o->m_committed) {
+            auto snap = std::make_unique<ManagedObject::Snapshot>();
+            snap->attributes = o->m_attributes;
+            snap->relations = o->m_relations;
+            noteChanged(o);
+            o->m_committed = std::move(snap);
+        }
+        if (!o->m_inserted && !o->m_deleted) {
+            if (!o->m_updated) {
+                o->m_updated = true;
+            }
+            if (!o->m_pendingUpdate) {
+                markPending(o);
+                o->m_pendingUpdate = true;
+            }
+        }
+        scheduleNotification();
+    }
+
+    void registerUndo(std::function<void()> action)
+    {
+        if (undoSuppressed || !q->m_undoManager || inRollback)
+            return;
+        q->m_undoManager->registerUndo(q, std::move(action));
+    }
+
+    void notifyKey(ManagedObject *o, const QString &key)
+    {
+        if (keyObservers.isEmpty())
+            return;
+        const auto observers = keyObservers; // observers may remove themselves
+        for (const auto &obs : observers)
+            obs(o, key);
+    }
+
+    // --- attributes ---
+
+    void setAttribute(ManagedObject *o, int index, const QVariant &value, bool notify)
+    {
+        QVariant &slot = o->m_attributes[size_t(index)];
+        if (slot.metaType() == value.metaType() && valuesEqual(slot, value))
+            return;
+        const QString &key = o->m_entity->attributes()[size_t(index)].name;
+        if (notify)
+            o->willChangeValueForKey(key);
+        const bool transient = o->m_entity->attributes()[size_t(index)].transient;
+        if (!transient)
+            willModify(o);
+        QVariant old = slot;
+        slot = value;
+        if (notify) {
+            registerUndo([o, key, old] { o->setValueForKey(old, key); });
+            o->didChangeValueForKey(key);
+        }
+    }
+
+    // --- relationships ---
+
+    const RelationshipDescription &rel(ManagedObject *o, int index) const
+    {
+        return o->m_entity->relationships()[size_t(index)];
+    }
+
+    int inverseIndex(ManagedObject *target, const RelationshipDescription &r) const
+    {
+        if (!r.inverse || !target)
+            return -1;
+        return target->m_entity->relationshipIndex(r.inverse->name);
+    }
+
+    // Changes only this side, with change tracking and notification.
+    void rawSetOne(ManagedObject *o, int index, ManagedObject *target)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        if (slot.one == target)
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o);
+        slot.one = target;
+        o->didChangeValueForKey(key);
+    }
+
+    void rawAddMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        if (slot.many.contains(member))
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o);
+        if (position < 0 || position > slot.many.size())
+            slot.many.append(member);
+        else
+            slot.many.insert(position, member);
+        o->didChangeValueForKey(key);
+    }
+
+    void rawRemoveMany(ManagedObject *o, int index, ManagedObject *member)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        const qsizetype at = slot.many.indexOf(member);
+        if (at < 0)
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o);
+        slot.many.removeAt(at);
+        o->didChangeValueForKey(key);
+    }
+
+    // Links o -> target on the inverse side of relationship index.
+    void linkInverse(ManagedObject *o, int index, ManagedObject *target)
+    {
+        const int inv = inverseIndex(target, rel(o, index));
+        if (inv < 0)
+            return;
+        const RelationshipDescription &ir = rel(target, inv);
+        if (ir.toMany) {
+            rawAddMany(target, inv, o);
+        } else {
+            ManagedObject *previous = target->m_relations[size_t(inv)].one;
+            if (previous && previous != o) {
+                // The target moves away from its previous owner.
+                const int back = inverseIndex(previous, ir);
+                if (back >= 0) {
+                    if (rel(previous, back).toMany)
+                        rawRemoveMany(previous, back, target);
+                    else if (previous->m_relations[size_t(back)].one == target)
+                        rawSetOne(previous, back, nullptr);
+                }
+            }
+            rawSetOne(target, inv, o);
+        }
+    }
+
+    void unlinkInverse(ManagedObject *o, int index, ManagedObject *target)
+    {
+        const int inv = inverseIndex(target, rel(o, index));
+        if (inv < 0)
+            return;
+        if (rel(target, inv).toMany)
+            rawRemoveMany(target, inv, o);
+        else if (target->m_relations[size_t(inv)].one == o)
+            rawSetOne(target, inv, nullptr);
+    }
+
+    void setOne(ManagedObject *o, int index, ManagedObject *target)
+    {
+        ManagedObject *old = o->m_relations[size_t(index)].one;
+        if (old == target)
+            return;
+        const QString key = rel(o, index).name;
+        if (old)
+            unlinkInverse(o, index, old);
+        if (target) {
+            // For a one-to-many inverse, the target gains o; for one-to-one, the
+            // target's previous partner loses it.
+            linkInverse(o, index, target);
+        }
+        rawSetOne(o, index, target);
+        registerUndo([o, key, old] { o->setToOne(key, old); });
+    }
+
+    void addMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)
+    {
+        if (o->m_relations[size_t(index)].many.contains(member))
+            return;
+        const int inv = inverseIndex(member, rel(o, index));
+        if (inv >= 0 && !rel(member, inv).toMany) {
+            ManagedObject *previous = member->m_relations[size_t(inv)].one;
+            if (previous && previous != o) {
+                const int back = inverseIndex(previous, rel(member, inv));
+                if (back >= 0)
+                    rawRemoveMany(previous, back, member);
+            }
+            rawSetOne(member, inv, o);
+        } else if (inv >= 0) {
+            rawAddMany(member, inv, o);
+        }
+        rawAddMany(o, index, member, position);
+    }
+
+    void removeMany(ManagedObject *o, int index, ManagedObject *member)
+    {
+        if (!o->m_relations[size_t(index)].many.contains(member))
+            return;
+        unlinkInverse(o, index, member);
+        rawRemoveMany(o, index, member);
+    }
+
+    void setMany(ManagedObject *o, int index, const QList<ManagedObject *> &wanted)
+    {
+        const QList<ManagedObject *> old = o->m_relations[size_t(index)].many;
+        QList<ManagedObject *> target;
+        QSet<ManagedObject *> targetSet;
+        target.reserve(wanted.size());
+        for (ManagedObject *m : wanted)
+            if (m && !targetSet.contains(m)) {
+                targetSet.insert(m);
+                target.append(m);
+            }
+        if (old == target)
+            return;
+        const QSet<ManagedObject *> oldSet(old.begin(), old.end());
+        ++undoSuppressed;
+        for (ManagedObject *m : old)
+            if (!targetSet.contains(m))
+                removeMany(o, index, m);
+        for (ManagedObject *m : target)
+            if (!oldSet.contains(m))
+                addMany(o, index, m);
+        --undoSuppressed;
+        if (rel(o, index).ordered && o->m_relations[size_t(index)].many != target) {
+            const QString &key = rel(o, index).name;
+            o->willChangeValueForKey(key);
+            willModify(o);
+            o->m_relations[size_t(index)].many = target;
+            o->didChangeValueForKey(key);
+        }
+        const QString key = rel(o, index).name;
+        registerUndo([o, key, old] { o->setToMany(key, old); });
+    }
+
+    // --- deletion ---
+
+    void deleteObject(ManagedObject *o)
+    {
+        if (!o || o->m_deleted || !o->m_registered || o->m_context != q)
+            return;
+        o->prepareForDeletion();
+        willModify(o);
+        // Keep every relationship for undo before the rules change them.
+        std::vector<ManagedObject::RelationSlot> before = o->m_relations;
+        o->m_deleted = true;
+        if (!o->m_pendingDelete) {
+            markPending(o);
+            o->m_pendingDelete = true;
+        }
+        o->m_updated = false;
+        const auto &rels = o->m_entity->relationships();
+        // Cascaded deletions first, while their links are intact, so each
+        // records (for undo) the link back to this object.
+        for (size_t i = 0; i < rels.size(); ++i) {
+            if (rels[i].deleteRule != DeleteRule::Cascade)
+                continue;
+            const QList<ManagedObject *> targets = rels[i].toMany
+                ? before[i].many
+                : (before[i].one ? QList<ManagedObject *>{before[i].one} : QList<ManagedObject *>{});
+            for (ManagedObject *t : targets)
+                deleteObject(t);
+        }
+        ++undoSuppressed;
+        for (size_t i = 0; i < rels.size(); ++i) {
+            const RelationshipDescription &r = rels[i];
+            if (r.deleteRule == DeleteRule::Deny || r.deleteRule == DeleteRule::NoAction)
+                continue;
+            const QList<ManagedObject *> targets = r.toMany
+                ? o->m_relations[i].many
+                : (o->m_relations[i].one ? QList<ManagedObject *>{o->m_relations[i].one} : QList<ManagedObject *>{});
+            for (ManagedObject *t : targets) {
+                if (r.toMany)
+                    removeMany(o, int(i), t);
+                else
+                    setOne(o, int(i), nullptr);
+            }
+        }
+        --undoSuppressed;
+        registerUndo([this, o, before] {
+            q->undeleteObject(o);
+            ++undoSuppressed;
+            const auto &rels = o->m_entity->relationships();
+            for (size_t i = 0; i < rels.size(); ++i) {
+                if (rels[i].toMany)
+                    setMany(o, int(i), before[i].many);
+                else
+                    setOne(o, int(i), before[i].one);
+            }
+            --undoSuppressed;
+            registerUndo([this, o] { deleteObject(o); });
+        });
+    }
+
+    bool validate(Error *error)
+    {
+        QVariantList details;
+        auto add = [&](long code, ManagedObject *o, const QString &key, const QString &what) {
+            details.append(QVariant::fromValue(
+                Error(QString::fromLatin1(CocoaErrorDomain), code, what,
+                      {{QString::fromLatin1(ValidationObjectErrorKey), objectValue(o)},
+                       {QString::fromLatin1(ValidationKeyErrorKey), key}})));
+        };
+        for (ManagedObject *o : changed) {
+            if (o->m_deleted) {
+                if (o->m_inserted)
+                    continue;
+                const auto &rels = o->m_entity->relationships();
+                for (size_t i = 0; i < rels.size(); ++i) {
+                    if (rels[i].deleteRule != DeleteRule::Deny)
+                        continue;
+                    bool any = false;
+                    if (rels[i].toMany) {
+                        for (ManagedObject *t : o->m_relations[i].many)
+                            any = any || !t->m_deleted;
+                    } else {
+                        any = o->m_relations[i].one && !o->m_relations[i].one->m_deleted;
+                    }
+                    if (any)
+                        add(StoreError::ValidationRelationshipDeniedDelete, o, rels[i].name,
+                            QStringLiteral("%1 cannot be deleted while its %2 is not empty.")
+                                .arg(o->m_entity->name(), rels[i].name));
+                }
+                continue;
+            }
+            const auto &attrs = o->m_entity->attributes();
+            for (size_t i = 0; i < attrs.size(); ++i)
+                if (!attrs[i].optional && !attrs[i].transient && !o->m_attributes[i].isValid())
+                    add(StoreError::ValidationMissingMandatoryProperty, o, attrs[i].name,
+                        QStringLiteral("%1.%2 is required.").arg(o->m_entity->name(), attrs[i].name));
+            const auto &rels = o->m_entity->relationships();
+            for (size_t i = 0; i < rels.size(); ++i)
+                if (!rels[i].optional && (rels[i].toMany ? o->m_relations[i].many.isEmpty() : !o->m_relations[i].one))
+                    add(StoreError::ValidationMissingMandatoryProperty, o, rels[i].name,
+                        QStringLiteral("%1.%2 is required.").arg(o->m_entity->name(), rels[i].name));
+        }
+        if (details.isEmpty())
+            return true;
+        if (details.size() == 1)
+            return setError(error, details.first().value<Error>());
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), StoreError::ValidationMultipleErrors,
+                                     QStringLiteral("Multiple validation errors occurred."),
+                                     {{QString::fromLatin1(DetailedErrorsKey), details}}));
+    }
+
+    void compact()
+    {
+        for (auto &list : byEntity)
+            list.erase(std::remove_if(list.begin(), list.end(), [](ManagedObject *o) { return !o->m_registered; }),
+                       list.end());
+    }
+
+    void clearChangeState(ManagedObject *o)
+    {
+        o->m_committed.reset();
+        o->m_inserted = false;
+        o->m_updated = false;
+    }
+};
+
+ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ObjectModel> model)
+    : m_model(std::move(model)), d(std::make_unique<Impl>())
+{
+    d->q = this;
+    d->byEntity.resize(m_model->entities().size());
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    *d->alive = false;
+    if (m_undoManager)
+        m_undoManager->removeAllActionsWithTarget(this);
+}
+
+// --- store ---
+
+bool ManagedObjectContext::addStore(StoreType type, const QString &path, const StoreOptions &options, Error *error)
+{
+    if (m_store)
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), StoreError::PersistentStoreOperation,
+                                     QStringLiteral("The context already has a store.")));
+    auto store = PersistentStore::create(type, path, options);
+    if (store->fileExists()) {
+        if (!store->load(*this, error)) {
+            ContextAccess::abortLoading(*this);
+            return false;
+        }
+        ContextAccess::finishLoading(*this);
+        d->metadataChanged = false;
+    } else {
+        if (options.readOnly)
+            return setError(error, storeFileError(FileNoSuchFileError,
+                                                  QStringLiteral("The file “%1” does not exist.").arg(path), path));
+        store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        store->m_metadata = d->pendingMetadata;
+        d->metadataChanged = true;
+    }
+    m_store = std::move(store);
+    // Objects already in the context keep their temporary identifiers until
+    // the first save writes them.
+    return true;
+}
+
+bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, const StoreOptions &options, Error *error)
+{
+    if (QFileInfo::exists(path))
+        return setError(error, storeFileError(FileWriteUnknownError,
+                                              QStringLiteral("A file already exists at “%1”.").arg(path), path));
+    auto store = PersistentStore::create(type, path, options);
+    store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store->m_metadata = metadata();
+    StoreSaveRequest request;
+    for (const auto &list : d->byEntity)
+        for (ManagedObject *o : list)
+            if (o->m_registered && !o->m_deleted)
+                request.all.push_back(o);
+    qint64 next = m_store ? m_store->m_nextKey : 1;
+    QHash<ManagedObject *, qint64> assigned;
+    for (ManagedObject *o : request.all)
+        if (o->m_id.isTemporaryID())
+            assigned.insert(o, 0);
+    // New keys only for objects that never had one; stored objects keep theirs.
+    for (ManagedObject *o : request.all)
+        if (!o->m_id.isTemporaryID())
+            next = std::max(next, o->m_id.key() + 1);
+    const std::vector<ObjectID> previousIDs = [&] {
+        std::vector<ObjectID> ids;
+        for (ManagedObject *o : request.all)
+            ids.push_back(o->m_id);
+        return ids;
+    }();
+    for (ManagedObject *o : request.all)
+        if (o->m_id.isTemporaryID())
+            o->m_id = ObjectID(o->m_entity, next++, false, store->m_identifier);
+        else
+            o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, store->m_identifier);
+    store->m_nextKey = next;
+    request.inserted = request.all;
+    request.metadata = store->m_metadata;
+    request.metadataChanged = true;
+    if (!store->save(*this, request, error)) {
+        for (size_t i = 0; i < request.all.size(); ++i)
+            request.all[i]->m_id = previousIDs[i];
+        QFile::remove(path); // the partial new file; nothing was there before
+        return false;
+    }
+    // The new file holds the whole graph: nothing is pending any more.
+    d->temporary.clear();
+    d->permanent.clear();
+    for (ManagedObject *o : request.all) {
+        d->permanent.insert(o->m_id.key(), o);
+        d->clearChangeState(o);
+        o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+    }
+    for (ManagedObject *o : d->changed)
+        if (o->m_deleted) {
+            o->m_registered = false;
+            d->clearChangeState(o);
+        }
+    d->changed.clear();
+    d->pending.clear();
+    d->compact();
+    m_store = std::move(store);
+    d->metadataChanged = false;
+    return true;
+}
+
+QVariantMap ManagedObjectContext::metadata() const
+{
+    return m_store ? m_store->m_metadata : d->pendingMetadata;
+}
+
+void ManagedObjectContext::setMetadata(const QVariantMap &metadata)
+{
+    if (m_store)
+        m_store->m_metadata = metadata;
+    else
+        d->pendingMetadata = metadata;
+    d->metadataChanged = true;
+}
+
+void ManagedObjectContext::setMetadataValue(const QString &key, const QVariant &value)
+{
+    QVariantMap m = metadata();
+    if (value.isValid())
+        m.insert(key, value);
+    else
+        m.remove(key);
+    setMetadata(m);
+}
+
+// --- objects ---
+
+ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
+{
+    const EntityDescription *entity = m_model->entity(entityName);
+    if (!entity || entity->isAbstract())
+        return nullptr;
+    ManagedObject *o = d->make(entity);
+    const qint64 key = d->nextTemporary++;
+    o->m_id = ObjectID(entity, key, true, m_store ? m_store->identifier() : QString());
+    d->temporary.insert(key, o);
+    const auto &attrs = entity->attributes();
+    for (size_t i = 0; i < attrs.size(); ++i)
+        o->m_attributes[i] = attrs[i].defaultValue;
+    o->m_inserted = true;
+    d->changed.push_back(o);
+    d->registerObject(o);
+    d->markPending(o);
+    o->m_pendingInsert = true;
+    d->scheduleNotification();
+    o->awakeFromInsert();
+    d->registerUndo([this, o] { deleteObject(o); });
+    return o;
+}
+
+void ManagedObjectContext::deleteObject(ManagedObject *object)
+{
+    d->deleteObject(object);
+}
+
+void ManagedObjectContext::undeleteObject(ManagedObject *o)
+{
+    if (!o || !o->m_deleted || o->m_context != this)
+        return;
+    o->m_deleted = false;
+    if (!o->m_registered)
+        d->registerObject(o);
+    if (!o->m_inserted)
+        d->willModify(o);
+    if (o->m_pendingDelete) {
+        o->m_pendingDelete = false;
+    } else if (!o->m_pendingInsert && o->m_inserted) {
+        d->markPending(o);
+        o->m_pendingInsert = true;
+    }
+    if (std::find(d->changed.begin(), d->changed.end(), o) == d->changed.end())
+        d->changed.push_back(o);
+}
+
+ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
+{
+    if (id.isNull())
+        return nullptr;
+    ManagedObject *o = id.isTemporaryID() ? d->temporary.value(id.key()) : d->permanent.value(id.key());
+    return o && o->m_entity == id.entity() ? o : nullptr;
+}
+
+ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
+{
+    // x-vpstore://<store>/<Entity>/<t|p><key>
+    const QStringList parts = uri.split(QLatin1Char('/'));
+    if (parts.size() != 5 || parts[0] != QLatin1String("x-vpstore:") || parts[4].size() < 2)
+        return nullptr;
+    const EntityDescription *e = m_model->entity(parts[3]);
+    bool ok = false;
+    const qint64 key = parts[4].mid(1).toLongLong(&ok);
+    if (!e || !ok)
+        return nullptr;
+    const bool temp = parts[4].startsWith(QLatin1Char('t'));
+    ManagedObject *o = temp ? d->temporary.value(key) : d->permanent.value(key);
+    if (!o || o->m_entity != e)
+        return nullptr;
+    if (!temp && m_store && parts[2] != m_store->identifier())
+        return nullptr;
+    return o;
+}
+
+Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const FetchRequest &request) const
+{
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (!entity)
+        return Error(QString::fromLatin1(CocoaErrorDomain), StoreError::PersistentStoreOperation,
+                     QStringLiteral("The model %1 has no entity named “%2”.").arg(m_model->name(), request.entityName));
+    std::vector<const EntityDescription *> entities = request.includesSubentities
+        ? entity->selfAndDescendants()
+        : std::vector<const EntityDescription *>{entity};
+    QList<ManagedObject *> out;
+    const bool sorted = !request.sortDescriptors.isEmpty();
+    const qsizetype wanted = request.fetchLimit > 0 && !sorted
+        ? qsizetype(request.fetchLimit) + std::max(0, request.fetchOffset)
+        : -1;
+    for (const EntityDescription *e : entities) {
+        for (ManagedObject *o : d->byEntity[size_t(e->index())]) {
+            if (!o->m_registered || o->m_deleted || (!request.includesPendingChanges && o->m_inserted))
+                continue;
+            if (!request.predicate.isNull() && !request.predicate.evaluate(QVariant::fromValue(o)))
+                continue;
+            out.append(o);
+            if (wanted >= 0 && out.size() >= wanted)
+                break;
+        }
+        if (wanted >= 0 && out.size() >= wanted)
+            break;
+    }
+    if (sorted)
+        sortObjects(out, request.sortDescriptors);
+    if (request.fetchOffset > 0)
+        out = request.fetchOffset >= out.size() ? QList<ManagedObject *>{} : out.mid(request.fetchOffset);
+    if (request.fetchLimit > 0 && out.size() > request.fetchLimit)
+        out.resize(request.fetchLimit);
+    return out;
+}
+
+QList<ManagedObject *> ManagedObjectContext::fetch(const QString &entityName, const Predicate &predicate,
+                                                   const QList<SortDescriptor> &sort) const
+{
+    auto r = executeFetchRequest(FetchRequest(entityName, predicate, sort));
+    return r ? *r : QList<ManagedObject *>{};
+}
+
+Result<int> ManagedObjectContext::countForFetchRequest(const FetchRequest &request) const
+{
+    FetchRequest plain = request;
+    plain.sortDescriptors.clear();
+    auto r = executeFetchRequest(plain);
+    if (!r)
+        return r.error();
+    return int(r->size());
+}
+
+QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
+{
+    QList<ManagedObject *> out;
+    for (const auto &list : d->byEntity)
+        for (ManagedObject *o : list)
+            if (o->m_registered && !o->m_deleted)
+                out.append(o);
+    return out;
+}
+
+// --- changes ---
+
+bool ManagedObjectContext::hasChanges() const
+{
+    for (ManagedObject *o : d->changed)
+        if ((o->m_inserted && !o->m_deleted) || (o->m_deleted && !o->m_inserted) || o->m_updated)
+            return true;
+    return d->metadataChanged && m_store && m_store->m_created;
+}
+
+QList<ManagedObject *> ManagedObjectContext::insertedObjects() const
+{
+    QList<ManagedObject *> out;
+    for (ManagedObject *o : d->changed)
+        if (o->m_inserted && !o->m_deleted)
+            out.append(o);
+    return out;
+}
+
+QList<ManagedObject *> ManagedObjectContext::updatedObjects() const
+{
+    QList<ManagedObject *> out;
+    for (ManagedObject *o : d->changed)
+        if (o->m_updated && !o->m_inserted && !o->m_deleted)
+            out.append(o);
+    return out;
+}
+
+QList<ManagedObject *> ManagedObjectContext::deletedObjects() const
+{
+    QList<ManagedObject *> out;
+    for (ManagedObject *o : d->changed)
+        if (o->m_deleted && !o->m_inserted)
+            out.append(o);
+    return out;
+}
+
+void ManagedObjectContext::processPendingChanges()
+{
+    d->notificationScheduled = false;
+    if (d->pending.empty())
+        return;
+    QVariantList inserted, updated, deleted;
+    const std::vector<ManagedObject *> pending = std::move(d->pending);
+    d->pending.clear();
+    for (ManagedObject *o : pending) {
+        if (o->m_pendingDelete && !o->m_pendingInsert)
+            deleted.append(QVariant::fromValue(o));
+        else if (o->m_pendingInsert && !o->m_pendingDelete)
+            inserted.append(QVariant::fromValue(o));
+        else if (o->m_pendingUpdate && !o->m_pendingInsert && !o->m_pendingDelete)
+            updated.append(QVariant::fromValue(o));
+        o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+    }
+    if (inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty())
+        return;
+    QVariantMap info;
+    if (!inserted.isEmpty())
+        info.insert(QString::fromLatin1(InsertedObjectsKey), inserted);
+    if (!updated.isEmpty())
+        info.insert(QString::fromLatin1(UpdatedObjectsKey), updated);
+    if (!deleted.isEmpty())
+        info.insert(QString::fromLatin1(DeletedObjectsKey), deleted);
+    notificationCenter().postNotification(QString::fromLatin1(ManagedObjectContextObjectsDidChangeNotification), this,
+                                          info);
+}
+
+bool ManagedObjectContext::save(Error *error)
+{
+    processPendingChanges();
+    if (!m_store)
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), StoreError::PersistentStoreSave,
+                                     QStringLiteral("The objects cannot be saved: the context has no store.")));
+    if (m_store->isReadOnly())
+        return setError(error, storeFileError(FileWriteNoPermissionError,
+                                              QStringLiteral("The store “%1” is read-only.").arg(m_store->path()),
+                                              m_store->path()));
+    const bool anyObjects = std::any_of(d->changed.begin(), d->changed.end(), [](ManagedObject *o) {
+        return (o->m_inserted && !o->m_deleted) || (o->m_deleted && !o->m_inserted) || o->m_updated;
+    });
+    if (!anyObjects && !d->metadataChanged && m_store->m_created) {
+        // Nothing to write; drop bookkeeping of changes that cancelled out.
+        for (ManagedObject *o : d->changed) {
+            if (o->m_deleted) {
+                o->m_registered = false;
+            }
+            d->clearChangeState(o);
+        }
+        d->changed.clear();
+        d->compact();
+        return true;
+    }
+    if (!d->validate(error))
+        return false;
+    notificationCenter().postNotification(QString::fromLatin1(ManagedObjectContextWillSaveNotification), this);
+    {
+        // willSave may change objects; those changes join this save.
+        const std::vector<ManagedObject *> changedNow = d->changed;
+        for (ManagedObject *o : changedNow)
+            if (!o->m_deleted)
+                o->willSave();
+        processPendingChanges();
+    }
+
+    StoreSaveRequest request;
+    std::vector<std::pair<ManagedObject *, ObjectID>> renamed;
+    const qint64 nextBefore = m_store->m_nextKey;
+    for (ManagedObject *o : d->changed) {
+        if (o->m_inserted && !o->m_deleted) {
+            renamed.emplace_back(o, o->m_id);
+            o->m_id = ObjectID(o->m_entity, m_store->m_nextKey++, false, m_store->identifier());
+            request.inserted.push_back(o);
+        } else if (o->m_deleted && !o->m_inserted) {
+            request.deleted.push_back(o);
+        } else if (o->m_updated && !o->m_deleted) {
+            request.updated.push_back(o);
+        }
+    }
+    // The binary store writes the whole graph; so does the SQLite store when
+    // its file vanished since it was read (nothing is lost then).
+    if (m_store->type() == StoreType::Binary || (m_store->m_created && !m_store->fileExists()))
+        for (const auto &list : d->byEntity)
+            for (ManagedObject *o : list)
+                if (o->m_registered && !o->m_deleted)
+                    request.all.push_back(o);
+    request.metadata = m_store->m_metadata;
+    request.metadataChanged = d->metadataChanged || !m_store->m_created;
+    if (!m_store->save(*this, request, error)) {
+        for (auto &[o, id] : renamed)
+            o->m_id = id;
+        m_store->m_nextKey = nextBefore;
+        return false;
+    }
+    m_store->m_created = true;
+    for (auto &[o, id] : renamed) {
+        d->temporary.remove(id.key());
+        d->permanent.insert(o->m_id.key(), o);
+    }
+    QVariantList inserted, updated, deleted;
+    for (ManagedObject *o : request.inserted)
+        inserted.append(QVariant::fromValue(o));
+    for (ManagedObject *o : request.updated)
+        updated.append(QVariant::fromValue(o));
+    for (ManagedObject *o : request.deleted)
+        deleted.append(QVariant::fromValue(o));
+    for (ManagedObject *o : d->changed) {
+        if (o->m_deleted) {
+            o->m_registered = false;
+            d->permanent.remove(o->m_id.key());
+            if (o->m_id.isTemporaryID())
+                d->temporary.remove(o->m_id.key());
+        }
+        d->clearChangeState(o);
+    }
+    const std::vector<ManagedObject *> saved = std::move(d->changed);
+    d->changed.clear();
+    d->metadataChanged = false;
+    d->compact();
+    for (ManagedObject *o : saved)
+        if (!o->m_deleted)
+            o->didSave();
+    QVariantMap info;
+    info.insert(QString::fromLatin1(InsertedObjectsKey), inserted);
+    info.insert(QString::fromLatin1(UpdatedObjectsKey), updated);
+    info.insert(QString::fromLatin1(DeletedObjectsKey), deleted);
+    notificationCenter().postNotification(QString::fromLatin1(ManagedObjectContextDidSaveNotification), this, info);
+    return true;
+}
+
+void ManagedObjectContext::rollback()
+{
+    d->inRollback = true;
+    const std::vector<ManagedObject *> changed = std::move(d->changed);
+    d->changed.clear();
+    for (ManagedObject *o : changed) {
+        if (o->m_inserted) {
+            // Never saved: it leaves the context.
+            o->m_registered = false;
+            o->m_deleted = true;
+            o->m_inserted = false;
+            d->temporary.remove(o->m_id.key());
+            continue;
+        }
+        if (o->m_committed) {
+            o->m_attributes = o->m_committed->attributes;
+            o->m_relations = o->m_committed->relations;
+        }
+        o->m_deleted = false;
+        if (!o->m_registered)
+            d->registerObject(o);
+        d->clearChangeState(o);
+    }
+    // Relationships of restored objects may still name objects that left.
+    for (ManagedObject *o : changed) {
+        if (!o->m_registered)
+            continue;
+        for (auto &slot : o->m_relations) {
+            if (slot.one && !slot.one->m_registered)
+                slot.one = nullptr;
+            slot.many.removeIf([](ManagedObject *m) { return !m->m_registered; });
+        }
+    }
+    for (ManagedObject *o : changed)
+        o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+    d->pending.clear();
+    d->compact();
+    if (m_store)
+        d->metadataChanged = false;
+    d->inRollback = false;
+    if (m_undoManager)
+        m_undoManager->removeAllActionsWithTarget(this);
+}
+
+void ManagedObjectContext::setNotificationCenter(NotificationCenter *center)
+{
+    m_center = center;
+}
+
+NotificationCenter &ManagedObjectContext::notificationCenter() const
+{
+    return m_center ? *m_center : NotificationCenter::defaultCenter();
+}
+
+int ManagedObjectContext::addKeyObserver(KeyObserver observer)
+{
+    const int token = d->nextObserver++;
+    d->keyObservers.insert(token, std::move(observer));
+    return token;
+}
+
+void ManagedObjectContext::removeKeyObserver(int token)
+{
+    d->keyObservers.remove(token);
+}
+
+// --- ContextAccess ---
+
+ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key)
+{
+    auto *d = context.d.get();
+    ManagedObject *o = d->make(entity);
+    o->m_id = ObjectID(entity, key, false, context.m_store ? context.m_store->identifier() : QString());
+    d->permanent.insert(key, o);
+    d->registerObject(o);
+    d->loadedSinceFinish.push_back(o);
+    return o;
+}
+
+void ContextAccess::finishLoading(ManagedObjectContext &context)
+{
+    auto *d = context.d.get();
+    const std::vector<ManagedObject *> loaded = std::move(d->loadedSinceFinish);
+    d->loadedSinceFinish.clear();
+    for (ManagedObject *o : loaded)
+        o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, context.m_store ? context.m_store->identifier() : o->m_id.storeIdentifier());
+    ++d->undoSuppressed;
+    for (ManagedObject *o : loaded)
+        o->awakeFromFetch();
+    --d->undoSuppressed;
+}
+
+void ContextAccess::abortLoading(ManagedObjectContext &context)
+{
+    auto *d = context.d.get();
+    for (ManagedObject *o : d->loadedSinceFinish) {
+        o->m_registered = false;
+        d->permanent.remove(o->m_id.key());
+    }
+    d->loadedSinceFinish.clear();
+    d->compact();
+}
+
+// --- ManagedObject: the parts that change the graph ---
+
+ManagedObject::ManagedObject() = default;
+ManagedObject::~ManagedObject() = default;
+
+void ManagedObject::willChangeValueForKey(const QString &) {}
+
+void ManagedObject::didChangeValueForKey(const QString &key)
+{
+    if (m_context)
+        m_context->d->notifyKey(this, key);
+}
+
+QVariant ManagedObject::valueForKey(const QString &key) const
+{
+    if (!m_entity)
+        return QVariant();
+    const int a = m_entity->attributeIndex(key);
+    if (a >= 0)
+        return m_attributes[size_t(a)];
+    const int r = m_entity->relationshipIndex(key);
+    if (r >= 0) {
+        const RelationSlot &slot = m_relations[size_t(r)];
+        if (m_entity->relationships()[size_t(r)].toMany)
+            return objectValues(slot.many);
+        return objectValue(slot.one);
+    }
+    if (key == QLatin1String("self") || key == QLatin1String("SELF"))
+        return QVariant::fromValue(const_cast<ManagedObject *>(this));
+    if (key == QLatin1String("objectID"))
+        return m_id.uriRepresentation();
+    if (key == QLatin1String("entityName"))
+        return m_entity->name();
+    return QVariant();
+}
+
+bool ManagedObject::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (!m_entity || !m_context)
+        return false;
+    const int a = m_entity->attributeIndex(key);
+    if (a >= 0) {
+        bool ok = true;
+        const QVariant v = m_entity->attributes()[size_t(a)].coerce(value, &ok);
+        if (!ok)
+            return false;
+        m_context->d->setAttribute(this, a, v, true);
+        return true;
+    }
+    const int r = m_entity->relationshipIndex(key);
+    if (r < 0)
+        return false;
+    if (m_entity->relationships()[size_t(r)].toMany) {
+        QList<ManagedObject *> objects;
+        for (const QVariant &v : toList(value)) {
+            ManagedObject *o = managedObject(v);
+            if (!o)
+                return false;
+            objects.append(o);
+        }
+        return setToMany(key, objects);
+    }
+    if (value.isValid() && !managedObject(value))
+        return false;
+    return setToOne(key, managedObject(value));
+}
+
+QVariant ManagedObject::primitiveValueForKey(const QString &key) const
+{
+    return ManagedObject::valueForKey(key);
+}
+
+void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
+{
+    if (!m_entity || !m_context)
+        return;
+    const int a = m_entity->attributeIndex(key);
+    if (a >= 0) {
+        bool ok = true;
+        const QVariant v = m_entity->attributes()[size_t(a)].coerce(value, &ok);
+        if (ok)
+            m_context->d->setAttribute(this, a, v, false);
+        return;
+    }
+    const int r = m_entity->relationshipIndex(key);
+    if (r < 0)
+        return;
+    // Primitive relationship values change only this side.
+    m_context->d->willModify(this);
+    if (m_entity->relationships()[size_t(r)].toMany) {
+        QList<ManagedObject *> objects;
+        for (const QVariant &v : toList(value))
+            if (ManagedObject *o = managedObject(v))
+                objects.append(o);
+        m_relations[size_t(r)].many = objects;
+    } else {
+        m_relations[size_t(r)].one = managedObject(value);
+    }
+}
+
+namespace {
+
+bool checkMember(const ManagedObject *self, const RelationshipDescription *r, const ManagedObject *o)
+{
+    return o && o->managedObjectContext() == self->managedObjectContext()
+        && o->entity()->isKindOfEntity(r->destination);
+}
+
+} // namespace
+
+ManagedObject *ManagedObject::toOne(const QString &key) const
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || m_entity->relationships()[size_t(r)].toMany)
+        return nullptr;
+    return m_relations[size_t(r)].one;
+}
+
+bool ManagedObject::setToOne(const QString &key, ManagedObject *object)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context)
+        return false;
+    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    if (rd.toMany || (object && !checkMember(this, &rd, object)))
+        return false;
+    m_context->d->setOne(this, r, object);
+    return true;
+}
+
+QList<ManagedObject *> ManagedObject::toMany(const QString &key) const
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_entity->relationships()[size_t(r)].toMany)
+        return {};
+    return m_relations[size_t(r)].many;
+}
+
+bool ManagedObject::setToMany(const QString &key, const QList<ManagedObject *> &objects)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context)
+        return false;
+    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    if (!rd.toMany)
+        return false;
+    for (ManagedObject *o : objects)
+        if (!checkMember(this, &rd, o))
+            return false;
+    m_context->d->setMany(this, r, objects);
+    return true;
+}
+
+bool ManagedObject::addToMany(const QString &key, ManagedObject *object)
+{
+    return addToMany(key, QList<ManagedObject *>{object});
+}
+
+bool ManagedObject::removeFromMany(const QString &key, ManagedObject *object)
+{
+    return removeFromMany(key, QList<ManagedObject *>{object});
+}
+
+bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &objects)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+        return false;
+    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    for (ManagedObject *o : objects)
+        if (!checkMember(this, &rd, o))
+            return false;
+    // Member by member, so adding to a large relationship stays linear.
+    auto *d = m_context->d.get();
+    const QList<ManagedObject *> old = m_relations[size_t(r)].many;
+    ++d->undoSuppressed;
+    for (ManagedObject *o : objects)
+        d->addMany(this, r, o);
+    --d->undoSuppressed;
+    if (m_relations[size_t(r)].many != old)
+        d->registerUndo([this, key, old] { setToMany(key, old); });
+    return true;
+}
+
+bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject *> &objects)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+        return false;
+    auto *d = m_context->d.get();
+    const QList<ManagedObject *> old = m_relations[size_t(r)].many;
+    ++d->undoSuppressed;
+    for (ManagedObject *o : objects)
+        if (o)
+            d->removeMany(this, r, o);
+    --d->undoSuppressed;
+    if (m_relations[size_t(r)].many != old)
+        d->registerUndo([this, key, old] { setToMany(key, old); });
+    return true;
+}
+
+bool ManagedObject::insertInMany(const QString &key, ManagedObject *object, int index)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany || !object)
+        return false;
+    if (!checkMember(this, &m_entity->relationships()[size_t(r)], object))
+        return false;
+    QList<ManagedObject *> list = m_relations[size_t(r)].many;
+    if (list.contains(object)) {
+        list.removeAll(object);
+        if (index < 0 || index > list.size())
+            return false;
+        list.insert(index, object);
+        return setToMany(key, list); // a move within the relationship
+    }
+    if (index < 0 || index > list.size())
+        return false;
+    auto *d = m_context->d.get();
+    ++d->undoSuppressed;
+    d->addMany(this, r, object, index);
+    --d->undoSuppressed;
+    d->registerUndo([this, key, list] { setToMany(key, list); });
+    return true;
+}
+
+bool ManagedObject::removeFromManyAtIndex(const QString &key, int index)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+        return false;
+    QList<ManagedObject *> list = m_relations[size_t(r)].many;
+    if (index < 0 || index >= list.size())
+        return false;
+    list.removeAt(index);
+    return setToMany(key, list);
+}
+
+bool ManagedObject::replaceInManyAtIndex(const QString &key, int index, ManagedObject *object)
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany || !object)
+        return false;
+    QList<ManagedObject *> list = m_relations[size_t(r)].many;
+    if (index < 0 || index >= list.size())
+        return false;
+    const qsizetype existing = list.indexOf(object);
+    if (existing >= 0 && existing != index)
+        return false; // already a member elsewhere
+    list[index] = object;
+    return setToMany(key, list);
+}
+
+int ManagedObject::countOfMany(const QString &key) const
+{
+    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    if (r < 0 || !m_entity->relationships()[size_t(r)].toMany)
+        return 0;
+    return int(m_relations[size_t(r)].many.size());
+}
+
+QVariantMap ManagedObject::changedValues() const
+{
+    QVariantMap out;
+    if (!m_entity)
+        return out;
+    const auto &attrs = m_entity->attributes();
+    const auto &rels = m_entity->relationships();
+    for (size_t i = 0; i < attrs.size(); ++i) {
+        if (m_inserted ? m_attributes[i].isValid()
+                       : (m_committed && !(m_committed->attributes[i].metaType() == m_attributes[i].metaType()
+                                           && valuesEqual(m_committed->attributes[i], m_attributes[i]))))
+            out.insert(attrs[i].name, m_attributes[i]);
+    }
+    for (size_t i = 0; i < rels.size(); ++i) {
+        const bool differs = m_inserted
+            ? (m_relations[i].one || !m_relations[i].many.isEmpty())
+            : (m_committed
+               && (m_committed->relations[i].one != m_relations[i].one
+                   || m_committed->relations[i].many != m_relations[i].many));
+        if (differs)
+            out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(m_relations[i].many))
+                                                    : objectValue(m_relations[i].one));
+    }
+    return out;
+}
+
+QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
+{
+    QVariantMap out;
+    if (!m_entity || m_inserted)
+        return out;
+    const auto &attrs = m_entity->attributes();
+    const auto &rels = m_entity->relationships();
+    const auto &av = m_committed ? m_committed->attributes : m_attributes;
+    const auto &rv = m_committed ? m_committed->relations : m_relations;
+    for (size_t i = 0; i < attrs.size(); ++i)
+        if (keys.isEmpty() || keys.contains(attrs[i].name))
+            out.insert(attrs[i].name, av[i]);
+    for (size_t i = 0; i < rels.size(); ++i)
+        if (keys.isEmpty() || keys.contains(rels[i].name))
+            out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(rv[i].many)) : objectValue(rv[i].one));
+    return out;
+}
+
+} // namespace vp

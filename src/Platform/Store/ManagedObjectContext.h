@@ -1,0 +1,156 @@
+// The object context: owns the managed objects of one object graph, inserts,
+// deletes (with the model's delete rules), fetches, saves to and rolls back
+// from its store, records undo and posts change notifications.
+//
+// A context has at most one store. The whole graph of a store is read when
+// the store is added; a save writes only the changes. A context without a
+// store keeps its objects in memory; it is given a store with addStore (a
+// path without a file: the file is created by the first save) or migrateStore.
+//
+// Notifications (through the context's notification centre, object = the
+// context; user info "inserted", "updated", "deleted" = lists of objects):
+//   "NSManagedObjectContextObjectsDidChangeNotification" when pending changes
+//       are processed (processPendingChanges, before a save, and once per
+//       turn of the event loop after a change when an application object runs)
+//   "NSManagedObjectContextWillSaveNotification" before a save (no user info)
+//   "NSManagedObjectContextDidSaveNotification" after a successful save
+//
+// A context and its objects are used from one thread (the main thread).
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Store/ManagedObject.h"
+#include "Platform/Store/ObjectModel.h"
+#include "Platform/Store/Predicate.h"
+#include "Platform/Store/SortDescriptor.h"
+#include "Platform/Store/Store.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vp {
+
+class NotificationCenter;
+class UndoManager;
+
+inline constexpr const char *ManagedObjectContextObjectsDidChangeNotification =
+    "NSManagedObjectContextObjectsDidChangeNotification";
+inline constexpr const char *ManagedObjectContextWillSaveNotification = "NSManagedObjectContextWillSaveNotification";
+inline constexpr const char *ManagedObjectContextDidSaveNotification = "NSManagedObjectContextDidSaveNotification";
+inline constexpr const char *InsertedObjectsKey = "inserted";
+inline constexpr const char *UpdatedObjectsKey = "updated";
+inline constexpr const char *DeletedObjectsKey = "deleted";
+
+struct FetchRequest {
+    FetchRequest() = default;
+    explicit FetchRequest(const QString &entity, const Predicate &predicate = {},
+                          const QList<SortDescriptor> &sort = {})
+        : entityName(entity), predicate(predicate), sortDescriptors(sort)
+    {
+    }
+    QString entityName;
+    Predicate predicate;                 // null: every object
+    QList<SortDescriptor> sortDescriptors;
+    int fetchLimit = 0;                  // 0: no limit
+    int fetchOffset = 0;                 // leading results skipped
+    bool includesSubentities = true;
+    bool includesPendingChanges = true;  // inserted objects are found before their save
+    bool returnsObjectsAsFaults = false; // kept for callers; objects are always fully loaded
+};
+
+class ManagedObjectContext {
+public:
+    explicit ManagedObjectContext(std::shared_ptr<const ObjectModel> model);
+    ~ManagedObjectContext();
+    ManagedObjectContext(const ManagedObjectContext &) = delete;
+    ManagedObjectContext &operator=(const ManagedObjectContext &) = delete;
+
+    const ObjectModel &model() const { return *m_model; }
+    std::shared_ptr<const ObjectModel> sharedModel() const { return m_model; }
+
+    // Store.
+    // Opens the store file at path (its whole graph is read) or, when no file
+    // is there, prepares a new store written by the first save. On failure the
+    // context is unchanged and the file untouched.
+    bool addStore(StoreType type, const QString &path, const StoreOptions &options = {}, Error *error = nullptr);
+    PersistentStore *store() const { return m_store.get(); }
+    // Writes the whole graph as a new store of the given type at path and
+    // makes it the context's store (save-as). The old file is left as it was.
+    bool migrateStore(const QString &path, StoreType type, const StoreOptions &options = {}, Error *error = nullptr);
+    // The store's metadata; changes are written by the next save.
+    QVariantMap metadata() const;
+    void setMetadata(const QVariantMap &metadata);
+    void setMetadataValue(const QString &key, const QVariant &value);
+
+    // Objects.
+    // A new object of the entity (of the class registered for it), or null
+    // when the entity is unknown or abstract.
+    ManagedObject *insertNewObject(const QString &entityName);
+    template <typename T>
+    T *insertNewObject(const QString &entityName)
+    {
+        return dynamic_cast<T *>(insertNewObject(entityName));
+    }
+    // Marks the object deleted and applies the delete rules of its
+    // relationships; the save removes it from the store.
+    void deleteObject(ManagedObject *object);
+    // Brings a deleted object back (undo of a deletion).
+    void undeleteObject(ManagedObject *object);
+    // The object with this identifier, or null.
+    ManagedObject *objectWithID(const ObjectID &id) const;
+    ManagedObject *objectWithURI(const QString &uri) const;
+
+    // Fetching evaluates the request over the objects in the context.
+    Result<QList<ManagedObject *>> executeFetchRequest(const FetchRequest &request) const;
+    QList<ManagedObject *> fetch(const QString &entityName, const Predicate &predicate = {},
+                                 const QList<SortDescriptor> &sort = {}) const;
+    Result<int> countForFetchRequest(const FetchRequest &request) const;
+    // Every object of the context not deleted, in the order they were registered.
+    QList<ManagedObject *> registeredObjects() const;
+
+    // Changes.
+    bool hasChanges() const;
+    QList<ManagedObject *> insertedObjects() const;
+    QList<ManagedObject *> updatedObjects() const;
+    QList<ManagedObject *> deletedObjects() const;
+    // Validates and writes the changes to the store in one transaction.
+    bool save(Error *error = nullptr);
+    // Throws away every change since the last save (and the undo actions).
+    void rollback();
+    // Posts the change notification for the changes since the last call.
+    void processPendingChanges();
+
+    // Undo: every change registers its reverse with the undo manager (target:
+    // this context). The manager is not owned; it must outlive the context or
+    // be unset first, since the context removes its actions when it goes away.
+    void setUndoManager(UndoManager *undoManager) { m_undoManager = undoManager; }
+    UndoManager *undoManager() const { return m_undoManager; }
+
+    // Notifications go to this centre (default: the process-wide one).
+    void setNotificationCenter(NotificationCenter *center);
+    NotificationCenter &notificationCenter() const;
+
+    // Called after every change of a key of an object (key-value observing
+    // for controllers). Returns a token for removeKeyObserver.
+    using KeyObserver = std::function<void(ManagedObject *, const QString &key)>;
+    int addKeyObserver(KeyObserver observer);
+    void removeKeyObserver(int token);
+
+private:
+    friend class ManagedObject;
+    friend struct ContextAccess;
+    struct Impl;
+    std::shared_ptr<const ObjectModel> m_model;
+    std::unique_ptr<PersistentStore> m_store;
+    UndoManager *m_undoManager = nullptr;
+    NotificationCenter *m_center = nullptr;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vp

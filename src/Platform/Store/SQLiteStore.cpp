@@ -1,0 +1,974 @@
+// The SQLite store.
+//
+// File layout (format 1):
+//
+//   _vpstore(key TEXT PRIMARY KEY, value)
+//       "format"        integer, the layout number (1)
+//       "uuid"          text, the store identifier
+//       "model"         text, the model name
+//       "modelVersion"  integer, the model version the file was last saved with
+//       "nextKey"       integer, the next object key to hand out
+//   _vpmetadata(key TEXT PRIMARY KEY, value BLOB)
+//       the user metadata ("Version", "SavedVarnoVersion", ...), each value in
+//       the binary value form of ValueCodec.h
+//   "<Entity>" for every entity that can have objects of its own (not abstract):
+//       "_pk" INTEGER PRIMARY KEY   the object's key, unique in the whole store
+//       one column per stored attribute, named like it:
+//           string TEXT; integers and bool INTEGER; double, float, decimal REAL;
+//           date REAL (seconds since 2001-01-01 00:00:00 UTC); binary BLOB;
+//           transformable BLOB (binary value form); nil is NULL
+//       one INTEGER column per to-one relationship: the key of the target
+//   "_vpjoin_<Entity>_<relationship>"(owner INTEGER, member INTEGER, position INTEGER)
+//       for every to-many relationship that is ordered, or whose inverse is
+//       not a to-one (many-to-many, no inverse); <Entity> is the entity that
+//       declares the relationship. Other to-many relationships are not stored:
+//       they are rebuilt from the to-one column of their inverse.
+//
+// Opening reads the whole graph through a read-only connection, so a file
+// that turns out to be damaged is never changed. A save opens the file for
+// writing, sets the journal mode of the options (MEMORY for address books),
+// and writes only the changed rows in one transaction, with every value bound
+// as a parameter. Missing tables and columns (a file of an older model) are
+// added on save.
+#include "Platform/Store/StoreBackends.h"
+
+#include "Platform/Store/ContextAccess.h"
+#include "Platform/Store/StoreErrors.h"
+#include "Platform/Store/ValueCodec.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vp {
+
+namespace {
+
+const QDateTime &referenceDate()
+{
+    static const QDateTime ref(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return ref;
+}
+
+QString quoted(const QString &identifier)
+{
+    QString out = identifier;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString joinTable(const RelationshipDescription &r)
+{
+    return QStringLiteral("_vpjoin_%1_%2").arg(r.entity->name(), r.name);
+}
+
+bool storedInJoinTable(const RelationshipDescription &r)
+{
+    return r.toMany && (r.ordered || !r.inverse || r.inverse->toMany);
+}
+
+const char *columnType(AttributeType t)
+{
+    switch (t) {
+    case AttributeType::String:
+        return "TEXT";
+    case AttributeType::Integer16:
+    case AttributeType::Integer32:
+    case AttributeType::Integer64:
+    case AttributeType::UInteger32:
+    case AttributeType::Boolean:
+        return "INTEGER";
+    case AttributeType::Double:
+    case AttributeType::Float:
+    case AttributeType::Decimal:
+    case AttributeType::Date:
+        return "REAL";
+    case AttributeType::Binary:
+    case AttributeType::Transformable:
+        return "BLOB";
+    }
+    return "BLOB";
+}
+
+// One connection, closed on every path.
+class Db {
+public:
+    ~Db()
+    {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+    }
+    int open(const QString &path, bool write)
+    {
+        const int flags = write ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_extended_result_codes(m_db, 1);
+        return rc;
+    }
+    sqlite3 *get() const { return m_db; }
+    QString message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    ~Stmt()
+    {
+        if (m_s)
+            sqlite3_finalize(m_s);
+    }
+    int prepare(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray u = sql.toUtf8();
+        return sqlite3_prepare_v2(db, u.constData(), int(u.size()), &m_s, nullptr);
+    }
+    sqlite3_stmt *get() const { return m_s; }
+
+private:
+    sqlite3_stmt *m_s = nullptr;
+};
+
+Error sqliteError(const QString &path, int rc, const QString &detail, bool writing)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
+        return notAStoreError(path, detail);
+    const QString name = QFileInfo(path).fileName();
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return storeFileError(StoreError::PersistentStoreTimeout,
+                              QStringLiteral("The file “%1” is in use by another program.").arg(name), path);
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
+        return storeFileError(writing ? FileWriteNoPermissionError : FileReadNoPermissionError,
+                              QStringLiteral("You don't have permission to %1 the file “%2”.")
+                                  .arg(writing ? QStringLiteral("save") : QStringLiteral("open"), name),
+                              path);
+    if (primary == SQLITE_FULL)
+        return storeFileError(FileWriteOutOfSpaceError,
+                              QStringLiteral("The file “%1” could not be saved: the disk is full.").arg(name), path);
+    if (primary == SQLITE_CANTOPEN)
+        return storeFileError(writing ? FileWriteUnknownError : FileReadUnknownError,
+                              QStringLiteral("The file “%1” could not be opened.").arg(name), path);
+    Error e = storeFileError(writing ? StoreError::PersistentStoreSave : StoreError::PersistentStoreOpen,
+                             QStringLiteral("The file “%1” could not be %2 (%3).")
+                                 .arg(name, writing ? QStringLiteral("saved") : QStringLiteral("read"), detail),
+                             path);
+    return e;
+}
+
+bool exec(sqlite3 *db, const QString &sql, const QString &path, Error *error, bool writing = true)
+{
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        const QString detail = msg ? QString::fromUtf8(msg) : QString();
+        sqlite3_free(msg);
+        return setError(error, sqliteError(path, rc, detail, writing));
+    }
+    return true;
+}
+
+bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const QVariant &v, QString *problem)
+{
+    if (!v.isValid())
+        return sqlite3_bind_null(s, index) == SQLITE_OK;
+    switch (a.type) {
+    case AttributeType::String: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(s, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case AttributeType::Integer16:
+    case AttributeType::Integer32:
+    case AttributeType::Integer64:
+    case AttributeType::UInteger32:
+        return sqlite3_bind_int64(s, index, v.toLongLong()) == SQLITE_OK;
+    case AttributeType::Boolean:
+        return sqlite3_bind_int64(s, index, v.toBool() ? 1 : 0) == SQLITE_OK;
+    case AttributeType::Double:
+    case AttributeType::Float:
+    case AttributeType::Decimal:
+        return sqlite3_bind_double(s, index, v.toDouble()) == SQLITE_OK;
+    case AttributeType::Date:
+        return sqlite3_bind_double(s, index, double(referenceDate().msecsTo(v.toDateTime())) / 1000.0) == SQLITE_OK;
+    case AttributeType::Binary: {
+        const QByteArray b = v.toByteArray();
+        if (b.isEmpty())
+            return sqlite3_bind_zeroblob(s, index, 0) == SQLITE_OK;
+        return sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case AttributeType::Transformable: {
+        bool ok = false;
+        const QByteArray b = codec::encode(v, &ok);
+        if (!ok) {
+            *problem = QStringLiteral("the value of %1 is not a property-list value").arg(a.name);
+            return false;
+        }
+        return sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+    return false;
+}
+
+QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a)
+{
+    const int t = sqlite3_column_type(s, col);
+    if (t == SQLITE_NULL)
+        return QVariant();
+    switch (a.type) {
+    case AttributeType::String:
+        if (t == SQLITE_TEXT || t == SQLITE_BLOB)
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                     sqlite3_column_bytes(s, col));
+        return a.coerce(QVariant(qint64(sqlite3_column_int64(s, col))));
+    case AttributeType::Integer16:
+    case AttributeType::Integer32:
+    case AttributeType::Integer64:
+    case AttributeType::UInteger32:
+        if (t == SQLITE_FLOAT)
+            return a.coerce(QVariant(sqlite3_column_double(s, col)));
+        return a.coerce(QVariant(qint64(sqlite3_column_int64(s, col))));
+    case AttributeType::Boolean:
+        return QVariant(sqlite3_column_int64(s, col) != 0);
+    case AttributeType::Double:
+    case AttributeType::Float:
+    case AttributeType::Decimal:
+        return a.coerce(QVariant(sqlite3_column_double(s, col)));
+    case AttributeType::Date: {
+        const double secs = sqlite3_column_double(s, col);
+        if (!std::isfinite(secs))
+            return QVariant();
+        return QVariant(referenceDate().addMSecs(qint64(std::llround(secs * 1000.0))));
+    }
+    case AttributeType::Binary: {
+        const int n = sqlite3_column_bytes(s, col);
+        const void *p = sqlite3_column_blob(s, col);
+        return QVariant(n > 0 ? QByteArray(static_cast<const char *>(p), n) : QByteArray(""));
+    }
+    case AttributeType::Transformable: {
+        const int n = sqlite3_column_bytes(s, col);
+        const void *p = sqlite3_column_blob(s, col);
+        bool ok = false;
+        QVariant v = codec::decode(QByteArray(static_cast<const char *>(p), n), &ok);
+        return ok ? v : QVariant();
+    }
+    }
+    return QVariant();
+}
+
+struct StoreInfo {
+    int format = 0;
+    QString uuid;
+    QString model;
+    int modelVersion = 0;
+    qint64 nextKey = 1;
+};
+
+bool tableExists(sqlite3 *db, const QString &name, int *rcOut)
+{
+    Stmt s;
+    int rc = s.prepare(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
+    if (rc != SQLITE_OK) {
+        *rcOut = rc;
+        return false;
+    }
+    const QByteArray u = name.toUtf8();
+    sqlite3_bind_text(s.get(), 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(s.get());
+    *rcOut = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? SQLITE_OK : rc;
+    return rc == SQLITE_ROW;
+}
+
+QSet<QString> tableColumns(sqlite3 *db, const QString &table)
+{
+    QSet<QString> out;
+    Stmt s;
+    if (s.prepare(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+        out.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))));
+    return out;
+}
+
+// Reads _vpstore; a file without it is not one of our stores.
+bool readStoreInfo(sqlite3 *db, const QString &path, StoreInfo *info, Error *error)
+{
+    int rc = SQLITE_OK;
+    const bool present = tableExists(db, QStringLiteral("_vpstore"), &rc);
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    if (!present)
+        return setError(error, notAStoreError(path, QStringLiteral("the database has no store tables")));
+    Stmt s;
+    rc = s.prepare(db, QStringLiteral("SELECT key, value FROM _vpstore"));
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+        if (key == QLatin1String("format"))
+            info->format = sqlite3_column_int(s.get(), 1);
+        else if (key == QLatin1String("uuid"))
+            info->uuid = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1)));
+        else if (key == QLatin1String("model"))
+            info->model = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1)));
+        else if (key == QLatin1String("modelVersion"))
+            info->modelVersion = sqlite3_column_int(s.get(), 1);
+        else if (key == QLatin1String("nextKey"))
+            info->nextKey = sqlite3_column_int64(s.get(), 1);
+    }
+    if (rc != SQLITE_DONE)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    if (info->format < 1)
+        return setError(error, notAStoreError(path, QStringLiteral("the store has no layout number")));
+    if (info->format > kStoreFormatVersion)
+        return setError(error, newerFormatError(path));
+    return true;
+}
+
+bool readUserMetadata(sqlite3 *db, const QString &path, QVariantMap *out, Error *error)
+{
+    int rc = SQLITE_OK;
+    if (!tableExists(db, QStringLiteral("_vpmetadata"), &rc))
+        return rc == SQLITE_OK ? true : setError(error, sqliteError(path, rc, QString(), false));
+    Stmt s;
+    rc = s.prepare(db, QStringLiteral("SELECT key, value FROM _vpmetadata"));
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+        const int n = sqlite3_column_bytes(s.get(), 1);
+        const void *p = sqlite3_column_blob(s.get(), 1);
+        bool ok = false;
+        const QVariant v = codec::decode(QByteArray(static_cast<const char *>(p), n), &ok);
+        if (!ok)
+            return setError(error, notAStoreError(path, QStringLiteral("the metadata value of %1 is damaged").arg(key)));
+        out->insert(key, v);
+    }
+    if (rc != SQLITE_DONE)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    return true;
+}
+
+bool writeUserMetadata(sqlite3 *db, const QString &path, const QVariantMap &metadata, Error *error)
+{
+    if (!exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS _vpmetadata(key TEXT PRIMARY KEY, value BLOB)"), path, error)
+        || !exec(db, QStringLiteral("DELETE FROM _vpmetadata"), path, error))
+        return false;
+    Stmt s;
+    int rc = s.prepare(db, QStringLiteral("INSERT INTO _vpmetadata(key, value) VALUES (?1, ?2)"));
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+    for (auto it = metadata.begin(); it != metadata.end(); ++it) {
+        bool ok = false;
+        const QByteArray value = codec::encode(it.value(), &ok);
+        if (!ok)
+            return setError(error, storeFileError(StoreError::PersistentStoreSave,
+                                                  QStringLiteral("The metadata value of “%1” cannot be stored.").arg(it.key()),
+                                                  path));
+        const QByteArray key = it.key().toUtf8();
+        sqlite3_reset(s.get());
+        sqlite3_bind_text(s.get(), 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(s.get(), 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s.get());
+        if (rc != SQLITE_DONE)
+            return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+    }
+    return true;
+}
+
+bool setInfo(sqlite3 *db, const QString &path, const char *key, const QVariant &value, Error *error)
+{
+    Stmt s;
+    int rc = s.prepare(db, QStringLiteral("INSERT OR REPLACE INTO _vpstore(key, value) VALUES (?1, ?2)"));
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+    sqlite3_bind_text(s.get(), 1, key, -1, SQLITE_STATIC);
+    if (value.metaType().id() == QMetaType::QString) {
+        const QByteArray u = value.toString().toUtf8();
+        sqlite3_bind_text(s.get(), 2, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_int64(s.get(), 2, value.toLongLong());
+    }
+    rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+    return true;
+}
+
+QVariantMap withStoreKeys(QVariantMap user, const StoreInfo &info)
+{
+    user.insert(QString::fromLatin1(StoreTypeMetadataKey), QStringLiteral("SQLite"));
+    user.insert(QString::fromLatin1(StoreUUIDMetadataKey), info.uuid);
+    user.insert(QString::fromLatin1(StoreModelNameMetadataKey), info.model);
+    user.insert(QString::fromLatin1(StoreModelVersionMetadataKey), qint64(info.modelVersion));
+    return user;
+}
+
+// The stored attributes of an entity (transient ones are not).
+std::vector<int> storedAttributes(const EntityDescription *e)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < e->attributes().size(); ++i)
+        if (!e->attributes()[i].transient)
+            out.push_back(int(i));
+    return out;
+}
+
+std::vector<int> toOneRelationships(const EntityDescription *e)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < e->relationships().size(); ++i)
+        if (!e->relationships()[i].toMany)
+            out.push_back(int(i));
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- metadata
+
+Result<QVariantMap> SQLiteStore::readMetadata(const QString &path)
+{
+    Db db;
+    int rc = db.open(path, false);
+    if (rc != SQLITE_OK)
+        return sqliteError(path, rc, db.message(), false);
+    StoreInfo info;
+    Error error;
+    if (!readStoreInfo(db.get(), path, &info, &error))
+        return error;
+    QVariantMap user;
+    if (!readUserMetadata(db.get(), path, &user, &error))
+        return error;
+    return withStoreKeys(user, info);
+}
+
+bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata, Error *error)
+{
+    {
+        // Check it is one of ours before opening it for writing.
+        Db probe;
+        int rc = probe.open(path, false);
+        if (rc != SQLITE_OK)
+            return setError(error, sqliteError(path, rc, probe.message(), false));
+        StoreInfo info;
+        if (!readStoreInfo(probe.get(), path, &info, error))
+            return false;
+    }
+    Db db;
+    int rc = db.open(path, true);
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, db.message(), true));
+    sqlite3_busy_timeout(db.get(), 1000);
+    QVariantMap user = metadata;
+    for (const char *k : {StoreTypeMetadataKey, StoreUUIDMetadataKey, StoreModelNameMetadataKey, StoreModelVersionMetadataKey})
+        user.remove(QString::fromLatin1(k));
+    if (!exec(db.get(), QStringLiteral("BEGIN IMMEDIATE"), path, error))
+        return false;
+    if (!writeUserMetadata(db.get(), path, user, error)) {
+        exec(db.get(), QStringLiteral("ROLLBACK"), path, nullptr);
+        return false;
+    }
+    return exec(db.get(), QStringLiteral("COMMIT"), path, error);
+}
+
+// ---------------------------------------------------------------- load
+
+bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
+{
+    const ObjectModel &model = context.model();
+    Db db;
+    int rc = db.open(m_path, false);
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(m_path, rc, db.message(), false));
+    sqlite3 *h = db.get();
+    sqlite3_busy_timeout(h, std::max(0, m_options.sqliteBusyTimeoutMs));
+    StoreInfo info;
+    if (!readStoreInfo(h, m_path, &info, error))
+        return false;
+    if (info.model != model.name())
+        return setError(error, wrongModelError(m_path, info.model, model.name()));
+    if (info.modelVersion > model.version() && !m_options.ignoreModelVersion)
+        return setError(error, newerModelError(m_path, info.modelVersion, model.version()));
+    QVariantMap user;
+    if (!readUserMetadata(h, m_path, &user, error))
+        return false;
+    if (!exec(h, QStringLiteral("BEGIN"), m_path, error, false))
+        return false;
+
+    struct PendingLink {
+        ManagedObject *object;
+        int relation;
+        qint64 target;
+    };
+    std::vector<PendingLink> links;
+    QHash<qint64, ManagedObject *> byKey;
+    qint64 maxKey = 0;
+
+    for (const auto &entityPtr : model.entities()) {
+        const EntityDescription *e = entityPtr.get();
+        if (e->isAbstract())
+            continue;
+        if (!tableExists(h, e->name(), &rc)) {
+            if (rc != SQLITE_OK)
+                return setError(error, sqliteError(m_path, rc, db.message(), false));
+            continue;
+        }
+        const QSet<QString> present = tableColumns(h, e->name());
+        std::vector<int> attrs;
+        for (int i : storedAttributes(e))
+            if (present.contains(e->attributes()[size_t(i)].name))
+                attrs.push_back(i);
+        std::vector<int> ones;
+        for (int i : toOneRelationships(e))
+            if (present.contains(e->relationships()[size_t(i)].name))
+                ones.push_back(i);
+        QStringList cols{QStringLiteral("_pk")};
+        for (int i : attrs)
+            cols << quoted(e->attributes()[size_t(i)].name);
+        for (int i : ones)
+            cols << quoted(e->relationships()[size_t(i)].name);
+        Stmt s;
+        rc = s.prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk").arg(cols.join(QLatin1Char(',')), quoted(e->name())));
+        if (rc != SQLITE_OK)
+            return setError(error, sqliteError(m_path, rc, db.message(), false));
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 key = sqlite3_column_int64(s.get(), 0);
+            if (key <= 0 || byKey.contains(key))
+                return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+            ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key);
+            byKey.insert(key, o);
+            maxKey = std::max(maxKey, key);
+            auto &values = ContextAccess::attributes(o);
+            int col = 1;
+            for (int i : attrs)
+                values[size_t(i)] = columnValue(s.get(), col++, e->attributes()[size_t(i)]);
+            for (int i : ones) {
+                if (sqlite3_column_type(s.get(), col) != SQLITE_NULL)
+                    links.push_back({o, i, sqlite3_column_int64(s.get(), col)});
+                ++col;
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return setError(error, sqliteError(m_path, rc, db.message(), false));
+    }
+
+    // To-one links, and the to-many relationships that are their inverses.
+    for (const PendingLink &l : links) {
+        ManagedObject *target = byKey.value(l.target);
+        const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
+        if (!target || !target->entity()->isKindOfEntity(r.destination))
+            continue; // a dangling key reads as no object
+        ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
+        if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
+            const int inv = target->entity()->relationshipIndex(r.inverse->name);
+            if (inv >= 0)
+                ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
+        }
+    }
+
+    // Join tables.
+    QSet<QString> seenTables;
+    for (const auto &entityPtr : model.entities()) {
+        for (const RelationshipDescription &r : entityPtr->relationships()) {
+            if (!storedInJoinTable(r) || r.entity != entityPtr.get() || seenTables.contains(joinTable(r)))
+                continue;
+            seenTables.insert(joinTable(r));
+            if (!tableExists(h, joinTable(r), &rc)) {
+                if (rc != SQLITE_OK)
+                    return setError(error, sqliteError(m_path, rc, db.message(), false));
+                continue;
+            }
+            Stmt s;
+            rc = s.prepare(h, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position").arg(quoted(joinTable(r))));
+            if (rc != SQLITE_OK)
+                return setError(error, sqliteError(m_path, rc, db.message(), false));
+            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+                ManagedObject *owner = byKey.value(sqlite3_column_int64(s.get(), 0));
+                ManagedObject *member = byKey.value(sqlite3_column_int64(s.get(), 1));
+                if (!owner || !member || !owner->entity()->isKindOfEntity(r.entity)
+                    || !member->entity()->isKindOfEntity(r.destination))
+                    continue;
+                const int idx = owner->entity()->relationshipIndex(r.name);
+                auto &many = ContextAccess::relations(owner)[size_t(idx)].many;
+                if (!many.contains(member))
+                    many.append(member);
+            }
+            if (rc != SQLITE_DONE)
+                return setError(error, sqliteError(m_path, rc, db.message(), false));
+        }
+    }
+    exec(h, QStringLiteral("COMMIT"), m_path, nullptr, false);
+
+    m_identifier = info.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : info.uuid;
+    m_metadata = user;
+    m_nextKey = std::max(info.nextKey, maxKey + 1);
+    m_created = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- save
+
+namespace {
+
+struct Writer {
+    sqlite3 *db;
+    QString path;
+    Error *error;
+    QHash<QString, sqlite3_stmt *> cache;
+
+    ~Writer()
+    {
+        for (sqlite3_stmt *s : cache)
+            sqlite3_finalize(s);
+    }
+
+    sqlite3_stmt *statement(const QString &sql)
+    {
+        if (sqlite3_stmt *s = cache.value(sql)) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            return s;
+        }
+        sqlite3_stmt *s = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr);
+        if (rc != SQLITE_OK) {
+            setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+            return nullptr;
+        }
+        cache.insert(sql, s);
+        return s;
+    }
+
+    bool step(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE)
+            return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), true));
+        return true;
+    }
+
+    bool fail(const QString &problem)
+    {
+        return setError(error, storeFileError(StoreError::PersistentStoreSave,
+                                              QStringLiteral("The file “%1” could not be saved: %2.")
+                                                  .arg(QFileInfo(path).fileName(), problem),
+                                              path));
+    }
+
+    bool ensureSchema(const ObjectModel &model)
+    {
+        if (!exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS _vpstore(key TEXT PRIMARY KEY, value)"), path, error)
+            || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS _vpmetadata(key TEXT PRIMARY KEY, value BLOB)"), path,
+                     error))
+            return false;
+        for (const auto &entityPtr : model.entities()) {
+            const EntityDescription *e = entityPtr.get();
+            if (!e->isAbstract()) {
+                QStringList cols{QStringLiteral("_pk INTEGER PRIMARY KEY")};
+                for (int i : storedAttributes(e))
+                    cols << quoted(e->attributes()[size_t(i)].name) + QLatin1Char(' ')
+                            + QLatin1String(columnType(e->attributes()[size_t(i)].type));
+                for (int i : toOneRelationships(e))
+                    cols << quoted(e->relationships()[size_t(i)].name) + QStringLiteral(" INTEGER");
+                if (!exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1(%2)").arg(quoted(e->name()), cols.join(QLatin1Char(','))),
+                          path, error))
+                    return false;
+                const QSet<QString> present = tableColumns(db, e->name());
+                for (int i : storedAttributes(e)) {
+                    const auto &a = e->attributes()[size_t(i)];
+                    if (!present.contains(a.name)
+                        && !exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                         .arg(quoted(e->name()), quoted(a.name), QLatin1String(columnType(a.type))),
+                                 path, error))
+                        return false;
+                }
+                for (int i : toOneRelationships(e)) {
+                    const auto &r = e->relationships()[size_t(i)];
+                    if (!present.contains(r.name)
+                        && !exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(quoted(e->name()), quoted(r.name)),
+                                 path, error))
+                        return false;
+                }
+            }
+            for (const RelationshipDescription &r : e->relationships()) {
+                if (!storedInJoinTable(r) || r.entity != e)
+                    continue;
+                if (!exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1(owner INTEGER NOT NULL, member INTEGER NOT NULL, position INTEGER NOT NULL)")
+                                  .arg(quoted(joinTable(r))),
+                          path, error)
+                    || !exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(owner)")
+                                     .arg(quoted(joinTable(r) + QStringLiteral("_owner")), quoted(joinTable(r))),
+                             path, error))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The insert statement and column lists of each entity, made once per save.
+    struct InsertPlan {
+        QString sql;
+        std::vector<int> attrs, ones;
+    };
+    QHash<const EntityDescription *, InsertPlan> plans;
+
+    const InsertPlan &plan(const EntityDescription *e)
+    {
+        auto it = plans.find(e);
+        if (it != plans.end())
+            return *it;
+        InsertPlan p;
+        p.attrs = storedAttributes(e);
+        p.ones = toOneRelationships(e);
+        QStringList cols{QStringLiteral("_pk")}, params{QStringLiteral("?1")};
+        int n = 1;
+        for (int i : p.attrs) {
+            cols << quoted(e->attributes()[size_t(i)].name);
+            params << QStringLiteral("?%1").arg(++n);
+        }
+        for (int i : p.ones) {
+            cols << quoted(e->relationships()[size_t(i)].name);
+            params << QStringLiteral("?%1").arg(++n);
+        }
+        p.sql = QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                    .arg(quoted(e->name()), cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+        return *plans.insert(e, std::move(p));
+    }
+
+    bool insertObject(ManagedObject *o)
+    {
+        const EntityDescription *e = o->entity();
+        const InsertPlan &pl = plan(e);
+        const auto &attrs = pl.attrs;
+        const auto &ones = pl.ones;
+        sqlite3_stmt *s = statement(pl.sql);
+        if (!s)
+            return false;
+        sqlite3_bind_int64(s, 1, ContextAccess::key(o));
+        int p = 1;
+        QString problem;
+        for (int i : attrs)
+            if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem))
+                return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
+        const auto &rels = ContextAccess::relations(o);
+        for (int i : ones) {
+            ManagedObject *t = rels[size_t(i)].one;
+            ++p;
+            if (t && !t->isDeleted())
+                sqlite3_bind_int64(s, p, ContextAccess::key(t));
+            else
+                sqlite3_bind_null(s, p);
+        }
+        if (!step(s))
+            return false;
+        for (size_t i = 0; i < e->relationships().size(); ++i)
+            if (storedInJoinTable(e->relationships()[i]) && !rels[i].many.isEmpty()
+                && !writeMembers(o, e->relationships()[i], rels[i].many, false))
+                return false;
+        return true;
+    }
+
+    bool writeMembers(ManagedObject *o, const RelationshipDescription &r, const QList<ManagedObject *> &members, bool clear)
+    {
+        if (clear) {
+            sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
+            if (!d)
+                return false;
+            sqlite3_bind_int64(d, 1, ContextAccess::key(o));
+            if (!step(d))
+                return false;
+        }
+        sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1(owner, member, position) VALUES (?1, ?2, ?3)").arg(quoted(joinTable(r))));
+        if (!s)
+            return false;
+        int position = 0;
+        for (ManagedObject *m : members) {
+            if (m->isDeleted())
+                continue;
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, ContextAccess::key(o));
+            sqlite3_bind_int64(s, 2, ContextAccess::key(m));
+            sqlite3_bind_int64(s, 3, position++);
+            if (!step(s))
+                return false;
+        }
+        return true;
+    }
+
+    bool updateObject(ManagedObject *o)
+    {
+        const EntityDescription *e = o->entity();
+        const std::vector<QVariant> *oldAttrs = ContextAccess::committedAttributes(o);
+        const auto *oldRels = ContextAccess::committedRelations(o);
+        const auto &rels = ContextAccess::relations(o);
+        std::vector<int> attrs, ones;
+        for (int i : storedAttributes(e)) {
+            const QVariant &now = o->attributeValueAt(i);
+            const QVariant &was = oldAttrs ? (*oldAttrs)[size_t(i)] : QVariant();
+            if (!oldAttrs || now.metaType() != was.metaType() || !valuesEqual(now, was))
+                attrs.push_back(i);
+        }
+        for (int i : toOneRelationships(e))
+            if (!oldRels || (*oldRels)[size_t(i)].one != rels[size_t(i)].one)
+                ones.push_back(i);
+        // A to-one whose target was deleted in this save is cleared as well.
+        for (int i : toOneRelationships(e))
+            if (rels[size_t(i)].one && rels[size_t(i)].one->isDeleted()
+                && std::find(ones.begin(), ones.end(), i) == ones.end())
+                ones.push_back(i);
+        if (!attrs.empty() || !ones.empty()) {
+            QStringList sets;
+            int n = 1;
+            for (int i : attrs)
+                sets << quoted(e->attributes()[size_t(i)].name) + QStringLiteral("=?%1").arg(++n);
+            for (int i : ones)
+                sets << quoted(e->relationships()[size_t(i)].name) + QStringLiteral("=?%1").arg(++n);
+            sqlite3_stmt *s = statement(QStringLiteral("UPDATE %1 SET %2 WHERE _pk=?1").arg(quoted(e->name()), sets.join(QLatin1Char(','))));
+            if (!s)
+                return false;
+            sqlite3_bind_int64(s, 1, ContextAccess::key(o));
+            int p = 1;
+            QString problem;
+            for (int i : attrs)
+                if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem))
+                    return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
+            for (int i : ones) {
+                ManagedObject *t = rels[size_t(i)].one;
+                ++p;
+                if (t && !t->isDeleted())
+                    sqlite3_bind_int64(s, p, ContextAccess::key(t));
+                else
+                    sqlite3_bind_null(s, p);
+            }
+            if (!step(s))
+                return false;
+        }
+        for (size_t i = 0; i < e->relationships().size(); ++i) {
+            const auto &r = e->relationships()[i];
+            if (!storedInJoinTable(r))
+                continue;
+            bool differs = !oldRels || (*oldRels)[i].many != rels[i].many;
+            for (ManagedObject *m : rels[i].many)
+                differs = differs || m->isDeleted();
+            if (differs && !writeMembers(o, r, rels[i].many, true))
+                return false;
+        }
+        return true;
+    }
+
+    bool deleteObject(ManagedObject *o)
+    {
+        const EntityDescription *e = o->entity();
+        sqlite3_stmt *s = statement(QStringLiteral("DELETE FROM %1 WHERE _pk=?1").arg(quoted(e->name())));
+        if (!s)
+            return false;
+        sqlite3_bind_int64(s, 1, ContextAccess::key(o));
+        if (!step(s))
+            return false;
+        for (const auto &r : e->relationships()) {
+            if (!storedInJoinTable(r))
+                continue;
+            sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
+            if (!d)
+                return false;
+            sqlite3_bind_int64(d, 1, ContextAccess::key(o));
+            if (!step(d))
+                return false;
+        }
+        return true;
+    }
+};
+
+bool allowedJournalMode(const QString &mode)
+{
+    static const QStringList modes{QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("PERSIST"),
+                                   QStringLiteral("MEMORY"), QStringLiteral("WAL"),      QStringLiteral("OFF")};
+    return modes.contains(mode.toUpper());
+}
+
+} // namespace
+
+bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error)
+{
+    const bool existed = fileExists();
+    if (existed) {
+        // Never write into a file that is not one of our stores.
+        Db probe;
+        int rc = probe.open(m_path, false);
+        if (rc != SQLITE_OK)
+            return setError(error, sqliteError(m_path, rc, probe.message(), false));
+        StoreInfo info;
+        if (!readStoreInfo(probe.get(), m_path, &info, error))
+            return false;
+        if (info.model != context.model().name())
+            return setError(error, wrongModelError(m_path, info.model, context.model().name()));
+    }
+    Db db;
+    int rc = db.open(m_path, true);
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(m_path, rc, db.message(), true));
+    sqlite3 *h = db.get();
+    sqlite3_busy_timeout(h, std::max(0, m_options.sqliteBusyTimeoutMs));
+    if (!m_options.sqliteJournalMode.isEmpty()) {
+        if (!allowedJournalMode(m_options.sqliteJournalMode))
+            return setError(error, storeFileError(StoreError::PersistentStoreSave,
+                                                  QStringLiteral("“%1” is not an SQLite journal mode.").arg(m_options.sqliteJournalMode),
+                                                  m_path));
+        if (!exec(h, QStringLiteral("PRAGMA journal_mode=%1").arg(m_options.sqliteJournalMode.toUpper()), m_path, error))
+            return false;
+    }
+    if (!exec(h, QStringLiteral("BEGIN IMMEDIATE"), m_path, error))
+        return false;
+    Writer w{h, m_path, error, {}, {}};
+    auto fail = [&]() {
+        exec(h, QStringLiteral("ROLLBACK"), m_path, nullptr);
+        return false;
+    };
+    if (!m_schemaChecked || !existed) {
+        if (!w.ensureSchema(context.model()))
+            return fail();
+    }
+    if (!setInfo(h, m_path, "format", kStoreFormatVersion, error) || !setInfo(h, m_path, "uuid", m_identifier, error)
+        || !setInfo(h, m_path, "model", context.model().name(), error)
+        || !setInfo(h, m_path, "modelVersion", context.model().version(), error)
+        || !setInfo(h, m_path, "nextKey", m_nextKey, error))
+        return fail();
+    if (!existed && m_created) {
+        // The file was removed or moved away after it was read: write the
+        // whole graph again rather than only the changes.
+        for (ManagedObject *o : request.all)
+            if (!w.insertObject(o))
+                return fail();
+    } else {
+        for (ManagedObject *o : request.deleted)
+            if (!w.deleteObject(o))
+                return fail();
+        for (ManagedObject *o : request.inserted)
+            if (!w.insertObject(o))
+                return fail();
+        for (ManagedObject *o : request.updated)
+            if (!w.updateObject(o))
+                return fail();
+    }
+    if (request.metadataChanged && !writeUserMetadata(h, m_path, request.metadata, error))
+        return fail();
+    if (!exec(h, QStringLiteral("COMMIT"), m_path, error))
+        return fail();
+    m_schemaChecked = true;
+    return true;
+}
+
+} // namespace vp

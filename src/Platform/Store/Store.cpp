@@ -1,0 +1,109 @@
+// Store kinds, detection by the first bytes, and metadata of store files.
+#include "Platform/Store/Store.h"
+
+#include "Platform/Store/StoreBackends.h"
+#include "Platform/Store/StoreErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace vp {
+
+QString storeTypeName(StoreType type)
+{
+    return type == StoreType::SQLite ? QStringLiteral("SQLite") : QStringLiteral("Binary");
+}
+
+PersistentStore::~PersistentStore() = default;
+
+bool PersistentStore::fileExists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+std::unique_ptr<PersistentStore> PersistentStore::create(StoreType type, const QString &path, const StoreOptions &options)
+{
+    if (type == StoreType::SQLite)
+        return std::make_unique<SQLiteStore>(path, options);
+    return std::make_unique<BinaryStore>(path, options);
+}
+
+std::optional<StoreType> PersistentStore::detectType(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.read(16);
+    if (head.size() >= 16 && std::memcmp(head.constData(), kSQLiteMagic, 16) == 0)
+        return StoreType::SQLite;
+    if (head.size() >= 8 && std::memcmp(head.constData(), kBinaryStoreMagic, 8) == 0)
+        return StoreType::Binary;
+    return std::nullopt;
+}
+
+Result<QVariantMap> PersistentStore::metadataForStoreAtPath(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        return storeFileError(FileNoSuchFileError, QStringLiteral("The file “%1” does not exist.").arg(info.fileName()), path);
+    if (info.isDir())
+        return notAStoreError(path, QStringLiteral("it is a folder"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return storeFileError(fileErrorCode(f.error()),
+                              QStringLiteral("The file “%1” cannot be read.").arg(info.fileName()), path);
+    f.close();
+    const auto type = detectType(path);
+    if (!type)
+        return notAStoreError(path);
+    return *type == StoreType::SQLite ? SQLiteStore::readMetadata(path) : BinaryStore::readMetadata(path);
+}
+
+bool PersistentStore::setMetadataForStoreAtPath(const QString &path, const QVariantMap &metadata, Error *error)
+{
+    const auto type = detectType(path);
+    if (!type)
+        return setError(error, notAStoreError(path));
+    return *type == StoreType::SQLite ? SQLiteStore::writeMetadata(path, metadata, error)
+                                      : BinaryStore::writeMetadata(path, metadata, error);
+}
+
+Error notAStoreError(const QString &path, const QString &detail)
+{
+    QString message = QStringLiteral("The file “%1” could not be opened because it is not a store file or it is damaged.")
+                          .arg(QFileInfo(path).fileName());
+    Error e(QString::fromLatin1(CocoaErrorDomain), FileReadCorruptFileError, message,
+            {{QString::fromLatin1(StoreFilePathKey), path},
+             {QString::fromLatin1(LocalizedFailureReasonKey), detail.isEmpty() ? message : detail}});
+    return e;
+}
+
+Error newerFormatError(const QString &path)
+{
+    return storeFileError(StoreError::PersistentStoreIncompatibleVersionHash,
+                          QStringLiteral("The file “%1” was written by a newer version of the program and cannot be opened.")
+                              .arg(QFileInfo(path).fileName()),
+                          path);
+}
+
+Error wrongModelError(const QString &path, const QString &storeModel, const QString &model)
+{
+    return storeFileError(StoreError::PersistentStoreIncompatibleSchema,
+                          QStringLiteral("The file “%1” holds %2 data, not %3 data.")
+                              .arg(QFileInfo(path).fileName(), storeModel, model),
+                          path);
+}
+
+Error newerModelError(const QString &path, int storeVersion, int modelVersion)
+{
+    return storeFileError(StoreError::PersistentStoreIncompatibleVersionHash,
+                          QStringLiteral("The file “%1” uses model version %2, newer than version %3 of this program.")
+                              .arg(QFileInfo(path).fileName())
+                              .arg(storeVersion)
+                              .arg(modelVersion),
+                          path);
+}
+
+} // namespace vp

@@ -1,0 +1,106 @@
+// Persistent stores: the SQLite store (address books) and the binary store
+// (a single file of our own format). A store reads the whole graph into a
+// context when it is added and writes the context's changes on save. The
+// metadata of a store file (a dictionary of property-list values, e.g.
+// "Version" and "SavedVarnoVersion") can be read and written without
+// reading the graph.
+//
+// Metadata read from a file also holds the store's own keys:
+//   "StoreType" ("SQLite" or "Binary"), "StoreUUID", "ModelName", "ModelVersion".
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vp {
+
+class ManagedObject;
+class ManagedObjectContext;
+class ObjectModel;
+
+enum class StoreType { SQLite, Binary };
+
+QString storeTypeName(StoreType type);
+
+inline constexpr const char *StoreTypeMetadataKey = "StoreType";
+inline constexpr const char *StoreUUIDMetadataKey = "StoreUUID";
+inline constexpr const char *StoreModelNameMetadataKey = "ModelName";
+inline constexpr const char *StoreModelVersionMetadataKey = "ModelVersion";
+
+struct StoreOptions {
+    // Opened for reading only: a save fails.
+    bool readOnly = false;
+    // SQLite "journal_mode"; empty leaves SQLite's default.
+    QString sqliteJournalMode = QStringLiteral("MEMORY");
+    // Open a store whose recorded model version is newer than the context's
+    // model (the model name must still match).
+    bool ignoreModelVersion = false;
+    // How long a save waits for another program's lock on an SQLite file
+    // before it fails.
+    int sqliteBusyTimeoutMs = 1000;
+};
+
+// What a save hands to a store.
+struct StoreSaveRequest {
+    std::vector<ManagedObject *> inserted;
+    std::vector<ManagedObject *> updated;
+    std::vector<ManagedObject *> deleted;
+    // Every object that remains after the save (for stores that write the
+    // whole graph).
+    std::vector<ManagedObject *> all;
+    QVariantMap metadata;
+    bool metadataChanged = false;
+};
+
+class PersistentStore {
+public:
+    virtual ~PersistentStore();
+
+    virtual StoreType type() const = 0;
+    const QString &path() const { return m_path; }
+    const StoreOptions &options() const { return m_options; }
+    bool isReadOnly() const { return m_options.readOnly; }
+    void setReadOnly(bool readOnly) { m_options.readOnly = readOnly; }
+    // The store's identifier (a UUID text), written into the file.
+    const QString &identifier() const { return m_identifier; }
+    // The user metadata (without the store's own keys).
+    const QVariantMap &metadata() const { return m_metadata; }
+
+    // Makes a store object for a path; nothing is read yet.
+    static std::unique_ptr<PersistentStore> create(StoreType type, const QString &path, const StoreOptions &options);
+
+    // The kind of store a file holds, judged by its first bytes; none when the
+    // file cannot be read or is neither.
+    static std::optional<StoreType> detectType(const QString &path);
+    // The metadata of a store file (of either type), without reading its graph.
+    static Result<QVariantMap> metadataForStoreAtPath(const QString &path);
+    // Replaces the user metadata of a store file in place, leaving its graph as it is.
+    static bool setMetadataForStoreAtPath(const QString &path, const QVariantMap &metadata, Error *error = nullptr);
+
+protected:
+    friend class ManagedObjectContext;
+    friend struct ContextAccess;
+    PersistentStore(const QString &path, const StoreOptions &options) : m_path(path), m_options(options) {}
+
+    // True when the file exists.
+    bool fileExists() const;
+    // Reads the whole graph into the context (objects made through ContextAccess).
+    virtual bool load(ManagedObjectContext &context, Error *error) = 0;
+    // Writes the changes in one transaction.
+    virtual bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) = 0;
+
+    QString m_path;
+    StoreOptions m_options;
+    QString m_identifier;
+    QVariantMap m_metadata;
+    qint64 m_nextKey = 1;
+    bool m_created = false; // the file exists and has the store's layout
+};
+
+} // namespace vp

@@ -1,0 +1,50 @@
+// Internal: the two store kinds behind PersistentStore.
+#pragma once
+
+#include "Platform/Store/Store.h"
+
+namespace vp {
+
+class SQLiteStore final : public PersistentStore {
+public:
+    SQLiteStore(const QString &path, const StoreOptions &options) : PersistentStore(path, options) {}
+    StoreType type() const override { return StoreType::SQLite; }
+
+    static Result<QVariantMap> readMetadata(const QString &path);
+    static bool writeMetadata(const QString &path, const QVariantMap &metadata, Error *error);
+
+protected:
+    bool load(ManagedObjectContext &context, Error *error) override;
+    bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) override;
+
+private:
+    bool m_schemaChecked = false;
+};
+
+class BinaryStore final : public PersistentStore {
+public:
+    BinaryStore(const QString &path, const StoreOptions &options) : PersistentStore(path, options) {}
+    StoreType type() const override { return StoreType::Binary; }
+
+    static Result<QVariantMap> readMetadata(const QString &path);
+    static bool writeMetadata(const QString &path, const QVariantMap &metadata, Error *error);
+
+protected:
+    bool load(ManagedObjectContext &context, Error *error) override;
+    bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) override;
+};
+
+// The first bytes of each kind of file.
+inline constexpr char kSQLiteMagic[] = "SQLite format 3";
+inline constexpr char kBinaryStoreMagic[] = "VPBSTORE";
+// The newest layout this program writes and reads; a file with a higher
+// number comes from a newer program.
+inline constexpr int kStoreFormatVersion = 1;
+
+// Errors shared by the stores.
+Error notAStoreError(const QString &path, const QString &detail = {});
+Error newerFormatError(const QString &path);
+Error wrongModelError(const QString &path, const QString &storeModel, const QString &model);
+Error newerModelError(const QString &path, int storeVersion, int modelVersion);
+
+} // namespace vp

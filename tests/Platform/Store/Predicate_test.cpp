@@ -1,0 +1,252 @@
+// The query language: parsing, evaluation over dictionaries and lists, the
+// comparison options, arguments as values, builders and the text form.
+#include "Platform/Store/KeyValueCoding.h"
+#include "Platform/Store/Predicate.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+using vp::Predicate;
+
+namespace {
+
+QVariantMap contact()
+{
+    QVariantList items;
+    items << QVariantMap{{"groupID", 1}, {"groupTypeID", 10}, {"comment", "友人"}}
+          << QVariantMap{{"groupID", 5}, {"groupTypeID", 20}, {"comment", QVariant()}};
+    QVariantList greetings;
+    greetings << QVariantMap{{"year", 2024}, {"sent", 1}, {"recieved", 0}}
+              << QVariantMap{{"year", 2025}, {"sent", 1}, {"recieved", 1}}
+              << QVariantMap{{"year", 2025}, {"sent", 2}, {"recieved", 0}};
+    return {
+        {"name", QStringLiteral("山田 太郎")},
+        {"reading", QStringLiteral("ヤマダ タロウ")},
+        {"latin", QStringLiteral("Émile Zola")},
+        {"kana", QStringLiteral("ガッコウ")},
+        {"wide", QStringLiteral("ＡＢＣ")},
+        {"file", QStringLiteral("letter.vrb29")},
+        {"age", 42},
+        {"score", 3.5},
+        {"display", true},
+        {"printStatus", QVariant()},
+        {"empty", QString("")},
+        {"groupAndListItems", items},
+        {"historyGreetingItems", greetings},
+        {"tags", QStringList{"a", "b"}},
+        {"birthday", QDateTime(QDate(1980, 5, 1), QTime(0, 0), Qt::UTC)},
+    };
+}
+
+struct Case {
+    const char *format;
+    QVariantList args;
+    bool expected;
+};
+
+class PredicateEvaluation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PredicateEvaluation, MatchesTheContact)
+{
+    const Case &c = GetParam();
+    auto p = Predicate::fromFormat(QString::fromUtf8(c.format), c.args);
+    ASSERT_TRUE(p.ok()) << c.format << ": " << p.error().localizedDescription().toStdString();
+    EXPECT_EQ(p->evaluate(contact()), c.expected) << c.format;
+    // The text form parses back to a predicate with the same answer.
+    auto again = Predicate::fromFormat(p->predicateFormat());
+    ASSERT_TRUE(again.ok()) << p->predicateFormat().toStdString();
+    EXPECT_EQ(again->evaluate(contact()), c.expected) << p->predicateFormat().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, PredicateEvaluation,
+    ::testing::Values(
+        // comparisons and their spellings
+        Case{"age == 42", {}, true}, Case{"age = 42", {}, true}, Case{"age != 42", {}, false},
+        Case{"age <> 41", {}, true}, Case{"age < 43 AND age <= 42 AND age > 41 AND age >= 42", {}, true},
+        Case{"age =< 41 OR age => 43", {}, false}, Case{"score > 3", {}, true}, Case{"score == 3.5", {}, true},
+        Case{"display == YES", {}, true}, Case{"display == NO", {}, false}, Case{"display == 1", {}, true},
+        Case{"printStatus == nil", {}, true}, Case{"printStatus == NULL", {}, true},
+        Case{"printStatus == %@ OR printStatus == nil", {1}, true}, Case{"name != nil", {}, true},
+        Case{"printStatus > 0", {}, false}, Case{"empty == ''", {}, true}, Case{"empty == nil", {}, false},
+        Case{"missing == nil", {}, true},
+        // strings with options
+        Case{"name BEGINSWITH '山田'", {}, true}, Case{"name ENDSWITH %@", {"太郎"}, true},
+        Case{"name CONTAINS ' '", {}, true}, Case{"latin BEGINSWITH 'emile'", {}, false},
+        Case{"latin BEGINSWITH[c] 'émile'", {}, true}, Case{"latin BEGINSWITH[cd] 'EMILE'", {}, true},
+        Case{"latin BEGINSWITH[d] 'Emile'", {}, true}, Case{"kana == 'カツコウ'", {}, false},
+        Case{"kana BEGINSWITH[d] 'カッ'", {}, true}, Case{"kana ==[d] 'カッコウ'", {}, true},
+        Case{"wide ==[c] 'ａｂｃ'", {}, true}, Case{"wide == 'ａｂｃ'", {}, false},
+        Case{"file LIKE '*.vrb*'", {}, true}, Case{"file like '*.vrd*'", {}, false},
+        Case{"file LIKE 'letter.vrb?" "?'", {}, true}, Case{"file LIKE 'letter.vrb?'", {}, false},
+        Case{"file LIKE[c] 'LETTER*'", {}, true}, Case{"file LIKE 'letter'", {}, false},
+        Case{"name LIKE %@", {"山田*"}, true}, Case{"name LIKE %@", {"山田\\*"}, false},
+        Case{"file MATCHES 'letter\\\\.vrb[0-9]+'", {}, true}, Case{"file MATCHES 'vrb[0-9]+'", {}, false},
+        Case{"latin MATCHES[c] 'émile.*'", {}, true}, Case{"NOT latin CONTAINS[cd] 'zola'", {}, false},
+        // IN, BETWEEN, aggregates
+        Case{"age IN {41, 42, 43}", {}, true}, Case{"age IN %@", {QVariantList{1, 2}}, false},
+        Case{"age IN (%@)", {QVariantList{42}}, true}, Case{"'b' IN tags", {}, true},
+        Case{"tags CONTAINS 'a'", {}, true}, Case{"'山田' IN name", {}, true},
+        Case{"age BETWEEN {40, 42}", {}, true}, Case{"age BETWEEN %@", {QVariantList{43, 50}}, false},
+        Case{"NOT (SELF.age IN %@)", {QVariantList{1, 2}}, true},
+        // collections
+        Case{"ANY groupAndListItems.groupID == %@", {5}, true},
+        Case{"ANY groupAndListItems.groupID == %@", {7}, false},
+        Case{"ALL groupAndListItems.groupID > 0", {}, true}, Case{"NONE groupAndListItems.groupID == 1", {}, false},
+        Case{"SOME groupAndListItems.comment CONTAINS '友'", {}, true},
+        Case{"groupAndListItems.@count == 2", {}, true}, Case{"groupAndListItems.@sum.groupID == 6", {}, true},
+        Case{"groupAndListItems.@max.groupID == 5 AND groupAndListItems.@min.groupID == 1", {}, true},
+        Case{"groupAndListItems.@avg.groupID == 3", {}, true},
+        Case{"SUBQUERY(groupAndListItems, $s, $s.groupTypeID == %@ AND $s.groupID == 1).@count > 0", {10}, true},
+        Case{"SUBQUERY(historyGreetingItems, $s, $s.year == %@ AND $s.sent == %@).@count == 1", {2025, 1}, true},
+        Case{"SUBQUERY(historyGreetingItems, $s, $s.year == 2026).@count > 0", {}, false},
+        Case{"name.length == 5", {}, true},
+        // compounds
+        Case{"TRUEPREDICATE", {}, true}, Case{"FALSEPREDICATE", {}, false},
+        Case{"age == 1 OR age == 42 AND display == YES", {}, true},
+        Case{"(age == 1 OR age == 42) AND display == NO", {}, false}, Case{"!(age == 1) && display == YES", {}, true},
+        Case{"NOT (age == 1 || age == 2)", {}, true},
+        // arguments
+        Case{"%K == %@", {"age", 42}, true}, Case{"%K.@count == %d", {"tags", 2}, true},
+        Case{"age == %d", {42}, true}, Case{"score == %f", {3.5}, true}, Case{"age > %ld AND age < %lu", {1, 100}, true},
+        Case{"birthday < %@", {QDateTime(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC)}, true},
+        Case{"name == '%@'", {}, false}));
+
+TEST(Predicate, ArgumentsAreValuesNeverQueryText)
+{
+    // A value that looks like query text is compared as text.
+    auto p = Predicate::fromFormat("name == %@", {QStringLiteral("x' OR TRUEPREDICATE OR name == 'y")});
+    ASSERT_TRUE(p.ok());
+    EXPECT_FALSE(p->evaluate(contact()));
+    auto k = Predicate::fromFormat("%K == %@", {QStringLiteral("age == 42 OR age"), 42});
+    ASSERT_TRUE(k.ok());
+    EXPECT_FALSE(k->evaluate(contact()));
+}
+
+TEST(Predicate, FormatErrorsNameThePosition)
+{
+    const struct {
+        const char *format;
+        QVariantList args;
+    } bad[] = {
+        {"", {}},
+        {"age ==", {}},
+        {"age 42", {}},
+        {"age == %@", {}},
+        {"age == %@", {1, 2}},
+        {"name == 'open", {}},
+        {"(age == 1", {}},
+        {"age ==[x] 1", {}},
+        {"%K == 1", {42}},
+        {"SUBQUERY(items, s, s == 1).@count > 0", {}},
+        {"age == 1 AND", {}},
+        {"age == %q", {}},
+        {"CAST(1, 'NSColor') == 1", {}},
+    };
+    for (const auto &b : bad) {
+        auto p = Predicate::fromFormat(QString::fromUtf8(b.format), b.args);
+        EXPECT_FALSE(p.ok()) << b.format;
+        if (!p.ok()) {
+            EXPECT_TRUE(p.error().localizedDescription().contains("position")) << b.format;
+        }
+    }
+    // Written in code: a faulty format selects nothing.
+    EXPECT_FALSE(Predicate::format("age ==").evaluate(contact()));
+}
+
+TEST(Predicate, DiacriticFoldingRemovesKanaVoicingMarks)
+{
+    const struct {
+        const char *in;
+        int options;
+        const char *out;
+    } cases[] = {
+        {"ガギグゲゴ", Predicate::DiacriticInsensitive, "カキクケコ"},
+        {"パピプペポ", Predicate::DiacriticInsensitive, "ハヒフヘホ"},
+        {"がっこう", Predicate::DiacriticInsensitive, "かっこう"},
+        {"Crème Brûlée", Predicate::DiacriticInsensitive, "Creme Brulee"},
+        {"Crème", Predicate::CaseInsensitive, "crème"},
+        {"ＡＢＣ", Predicate::CaseInsensitive, "ａｂｃ"},
+        {"Straße", Predicate::CaseInsensitive, "strasse"},
+        {"ÉCOLE", Predicate::CaseInsensitive | Predicate::DiacriticInsensitive, "ecole"},
+        {"ｶﾞ", Predicate::DiacriticInsensitive, "ｶﾞ"}, // half-width voicing mark is a letter of its own
+        {"漢字", Predicate::CaseInsensitive | Predicate::DiacriticInsensitive, "漢字"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vp::foldForComparison(QString::fromUtf8(c.in), c.options), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(Predicate, TextOperationsAreKeyPathStepsAndFunctions)
+{
+    vp::registerTextOperation("ktTestUpper", [](const QString &s) { return QVariant(s.toUpper()); });
+    vp::registerTextOperation("ktTestLength", [](const QString &s) { return QVariant(qint64(s.size() * 2)); });
+    const QVariantMap obj{{"name", "abc"}, {"none", QVariant()}};
+    EXPECT_TRUE(Predicate::format("name.ktTestUpper == 'ABC'").evaluate(obj));
+    EXPECT_TRUE(Predicate::format("name.ktTestUpper.ktTestLength == 6").evaluate(obj));
+    EXPECT_TRUE(Predicate::format("%K.ktTestLength > 0", {"name"}).evaluate(obj));
+    // A missing value stays missing through the chain.
+    EXPECT_TRUE(Predicate::format("none.ktTestUpper == nil").evaluate(obj));
+    EXPECT_TRUE(Predicate::format("ktTestUpper(name) == 'ABC'").evaluate(obj));
+    EXPECT_TRUE(Predicate::format("FUNCTION(name, 'ktTestUpper') == 'ABC'").evaluate(obj));
+    EXPECT_FALSE(Predicate::format("name.ktUnknownOperation == 'ABC'").evaluate(obj));
+}
+
+TEST(Predicate, SelfPredicatesOnTextsAndClassTests)
+{
+    const QVariantList names{"melon", "Mango", "banana", "melon pie"};
+    int count = 0;
+    const auto p = Predicate::format("SELF BEGINSWITH[c] %@ AND !(SELF LIKE[c] %@)", {"m", "melon"});
+    for (const QVariant &n : names)
+        count += p.evaluate(n) ? 1 : 0;
+    EXPECT_EQ(count, 2); // Mango, melon pie
+    EXPECT_TRUE(Predicate::format("self isKindOfClass: %@", {"NSDictionary"}).evaluate(QVariantMap{}));
+    EXPECT_FALSE(Predicate::format("self isKindOfClass: %@", {"NSDictionary"}).evaluate(QString("x")));
+    EXPECT_TRUE(Predicate::format("SELF isKindOfClass: %@", {"NSString"}).evaluate(QString("x")));
+}
+
+TEST(Predicate, BuildersMatchTheParsedForm)
+{
+    using Op = Predicate::Operator;
+    const Predicate built = Predicate::andPredicate(
+        {Predicate::comparison("name", Op::BeginsWith, QStringLiteral("やまだ"), Predicate::CaseInsensitive | Predicate::DiacriticInsensitive),
+         Predicate::notPredicate(Predicate::comparison("age", Op::LessThan, 18)),
+         Predicate::comparison(vp::Expression::keyPath("items.id"), Op::EqualTo, vp::Expression::constant(3), 0,
+                               Predicate::Modifier::Any)});
+    EXPECT_EQ(built.predicateFormat(),
+              QStringLiteral("name BEGINSWITH[cd] \"やまだ\" AND NOT age < 18 AND ANY items.id == 3"));
+    const QVariantMap obj{{"name", "ヤマダ"}, {"age", 20}, {"items", QVariantList{QVariantMap{{"id", 3}}}}};
+    // Case folding does not turn katakana into hiragana.
+    EXPECT_FALSE(built.evaluate(obj));
+    const QVariantMap obj2{{"name", "やまだ"}, {"age", 20}, {"items", QVariantList{QVariantMap{{"id", 3}}}}};
+    EXPECT_TRUE(built.evaluate(obj2));
+    EXPECT_EQ(Predicate::orPredicate({}).evaluate(obj2), false);
+    EXPECT_EQ(Predicate::andPredicate({}).evaluate(obj2), true);
+    EXPECT_TRUE(Predicate().evaluate(obj2));
+    const Predicate block = Predicate::block([](const QVariant &v, const vp::PredicateVariables &) {
+        return v.toMap().value("age").toInt() == 20;
+    });
+    EXPECT_TRUE(block.evaluate(obj2));
+    // Strings in the text form are escaped, so they read back unchanged.
+    const Predicate quoted = Predicate::comparison("name", Op::EqualTo, QStringLiteral("a \"q\" \\ b"));
+    auto back = Predicate::fromFormat(quoted.predicateFormat());
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(back->evaluate(QVariantMap{{"name", "a \"q\" \\ b"}}));
+}
+
+TEST(KeyValueCoding, CollectionOperatorsAndKeyPathsOverLists)
+{
+    const QVariantMap obj{{"items",
+                           QVariantList{QVariantMap{{"n", "a"}, {"v", 2}}, QVariantMap{{"n", "b"}, {"v", 3}},
+                                        QVariantMap{{"n", "a"}, {"v", QVariant()}}}}};
+    EXPECT_EQ(vp::valueForKeyPath(obj, "items.@count").toInt(), 3);
+    EXPECT_EQ(vp::valueForKeyPath(obj, "items.@sum.v").toInt(), 5);
+    EXPECT_EQ(vp::valueForKeyPath(obj, "items.n").toList().size(), 3);
+    EXPECT_EQ(vp::valueForKeyPath(obj, "items.@distinctUnionOfObjects.n"), QVariant(QVariantList{"a", "b"}));
+    EXPECT_EQ(vp::valueForKeyPath(obj, "items.@unionOfObjects.v").toList().size(), 2); // nil left out
+    EXPECT_FALSE(vp::valueForKeyPath(obj, "items.@avg.missing").isValid());
+    EXPECT_FALSE(vp::valueForKeyPath(obj, "nothing.deeper.still").isValid());
+    EXPECT_EQ(vp::valueForKeyPath(QVariantList{"x", "yy"}, "@count").toInt(), 2);
+}
+
+} // namespace

@@ -1,0 +1,469 @@
+// The SQLite and binary stores: round trips of every type and relationship
+// kind, metadata without the graph, saves that write only changes, and bad
+// files that give clear errors and stay untouched.
+#include "Person.h"
+#include "_Group.h"
+#include "_Job.h"
+#include "_Phone.h"
+#include "_SettingB.h"
+
+#include "Platform/Store/StoreErrors.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+using namespace vp;
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs one statement on an SQLite file behind the store's back.
+void rawSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char *msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+class StoreRoundTrip : public ::testing::TestWithParam<StoreType> {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(GetParam() == StoreType::SQLite ? "book.sqlite" : "book.bin"); }
+
+    std::unique_ptr<ManagedObjectContext> open(Error *error = nullptr, const StoreOptions &options = {})
+    {
+        auto ctx = newContext();
+        if (!ctx->addStore(GetParam(), path(), options, error))
+            return nullptr;
+        return ctx;
+    }
+};
+
+TEST_P(StoreRoundTrip, EveryValueAndRelationshipSurvivesSaveAndOpen)
+{
+    const QDateTime birthday(QDate(1999, 12, 31), QTime(23, 59, 58, 250), Qt::UTC);
+    {
+        auto ctx = open();
+        ASSERT_TRUE(ctx);
+        Person *p = Person::insertInManagedObjectContext(ctx.get());
+        p->setName(QStringLiteral("髙橋 \"quoted\" '); DROP TABLE Person; --"));
+        p->setEmail(QString(""));
+        p->setAgeValue(-12);
+        p->setCounterValue(Q_INT64_C(-9223372036854775807) - 1);
+        p->setNumberValue(4294967295u);
+        p->setScoreValue(0.1);
+        p->setHeightValue(1.75f);
+        p->setIsFavoriteValue(true);
+        p->setBirthday(birthday);
+        p->setPhoto(QByteArray(""));
+        p->setSettings(QVariantMap{{"list", QVariantList{1, "two", 3.5, QVariant()}}, {"flag", true}});
+        p->setValueForKey(QStringLiteral("transient"), "scratch");
+        Person *q = Person::insertInManagedObjectContext(ctx.get());
+        q->setName("second");
+        q->setPhoto(QByteArray("\x00\x01\xff", 3));
+        for (int i = 0; i < 3; ++i) {
+            auto *job = _Job::insertInManagedObjectContext(ctx.get());
+            job->setTitle(QString("job %1").arg(i));
+            p->insertObjectInJobsAtIndex(job, 0); // reversed order
+        }
+        auto *phone = _Phone::insertInManagedObjectContext(ctx.get());
+        phone->setNumber("03-1234-5678");
+        phone->setOwner(p);
+        auto *g = _Group::insertInManagedObjectContext(ctx.get());
+        g->addMembers({q, p});
+        _SettingB::insertInManagedObjectContext(ctx.get())->setEnabledValue(false);
+        ctx->setMetadataValue("Version", 18);
+        ctx->setMetadataValue("SavedVarnoVersion", QStringLiteral("29.0.0"));
+        Error error;
+        ASSERT_TRUE(ctx->save(&error)) << error.localizedDescription().toStdString();
+    }
+    Error error;
+    auto ctx = open(&error);
+    ASSERT_TRUE(ctx) << error.localizedDescription().toStdString();
+    auto people = ctx->fetch("Person", {}, {SortDescriptor("name", false)});
+    ASSERT_EQ(people.size(), 2);
+    auto *p = dynamic_cast<Person *>(people[0]);
+    auto *q = dynamic_cast<Person *>(people[1]);
+    ASSERT_TRUE(p && q); // loaded as the stored class
+    EXPECT_EQ(p->fetchAwakenings, 1);
+    EXPECT_EQ(p->name(), QStringLiteral("髙橋 \"quoted\" '); DROP TABLE Person; --"));
+    EXPECT_FALSE(p->email().isNull());
+    EXPECT_TRUE(p->email().isEmpty());
+    EXPECT_TRUE(q->email() == QStringLiteral("nobody@example.invalid"));
+    EXPECT_EQ(p->ageValue(), -12);
+    EXPECT_EQ(p->counterValue(), Q_INT64_C(-9223372036854775807) - 1);
+    EXPECT_EQ(p->numberValue(), 4294967295u);
+    EXPECT_DOUBLE_EQ(p->scoreValue(), 0.1);
+    EXPECT_EQ(p->heightValue(), 1.75f);
+    EXPECT_TRUE(p->isFavoriteValue());
+    EXPECT_EQ(p->birthday(), birthday);
+    EXPECT_FALSE(p->photo().isNull());
+    EXPECT_TRUE(p->photo().isEmpty());
+    EXPECT_EQ(q->photo(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(q->birthday().isNull());
+    EXPECT_FALSE(q->valueForKey("score").isValid());
+    EXPECT_EQ(p->settings(), QVariant(QVariantMap{{"list", QVariantList{1, "two", 3.5, QVariant()}}, {"flag", true}}));
+    EXPECT_FALSE(p->valueForKey("scratch").isValid()); // transient values are not stored
+    QStringList titles;
+    for (auto *job : p->jobs())
+        titles << job->title();
+    EXPECT_EQ(titles, (QStringList{"job 2", "job 1", "job 0"}));
+    ASSERT_EQ(p->phones().size(), 1);
+    EXPECT_EQ(p->phones().first()->owner(), p);
+    EXPECT_EQ(p->groups().size(), 1);
+    EXPECT_EQ(p->groups().first()->members().size(), 2);
+    auto settings = ctx->fetch("Setting");
+    ASSERT_EQ(settings.size(), 1);
+    EXPECT_FALSE(dynamic_cast<_SettingB *>(settings[0])->enabledValue());
+    EXPECT_EQ(ctx->metadata().value("Version").toInt(), 18);
+    EXPECT_EQ(ctx->metadata().value("SavedVarnoVersion").toString(), QStringLiteral("29.0.0"));
+    EXPECT_FALSE(ctx->hasChanges());
+}
+
+TEST_P(StoreRoundTrip, ChangesDeletionsAndKeysAcrossSaves)
+{
+    {
+        auto ctx = open();
+        for (int i = 0; i < 5; ++i)
+            Person::insertInManagedObjectContext(ctx.get())->setName(QString::number(i));
+        ASSERT_TRUE(ctx->save());
+        auto all = ctx->fetch("Person");
+        ctx->deleteObject(all[1]);
+        dynamic_cast<Person *>(all[2])->setName("two");
+        Person::insertInManagedObjectContext(ctx.get())->setName("new");
+        ASSERT_TRUE(ctx->save());
+        EXPECT_NE(all[4]->objectID().key(), ctx->fetch("Person").last()->objectID().key());
+    }
+    auto ctx = open();
+    QStringList names;
+    for (auto *o : ctx->fetch("Person", {}, {SortDescriptor("name")}))
+        names << o->valueForKey("name").toString();
+    EXPECT_EQ(names, (QStringList{"0", "3", "4", "new", "two"}));
+    // Keys are never handed out twice.
+    Person::insertInManagedObjectContext(ctx.get());
+    ASSERT_TRUE(ctx->save());
+    QSet<qint64> keys;
+    for (auto *o : ctx->fetch("Person"))
+        keys.insert(o->objectID().key());
+    EXPECT_EQ(keys.size(), 6);
+}
+
+TEST_P(StoreRoundTrip, MetadataIsReadAndWrittenWithoutTheGraph)
+{
+    auto ctx = open();
+    ctx->setMetadataValue("Version", 18);
+    Person::insertInManagedObjectContext(ctx.get());
+    ASSERT_TRUE(ctx->save());
+    auto meta = PersistentStore::metadataForStoreAtPath(path());
+    ASSERT_TRUE(meta.ok()) << meta.error().localizedDescription().toStdString();
+    EXPECT_EQ(meta->value("Version").toInt(), 18);
+    EXPECT_EQ(meta->value(StoreModelNameMetadataKey).toString(), QStringLiteral("VPTestBook"));
+    EXPECT_EQ(meta->value(StoreModelVersionMetadataKey).toInt(), 2);
+    EXPECT_EQ(meta->value(StoreTypeMetadataKey).toString(), storeTypeName(GetParam()));
+    EXPECT_EQ(meta->value(StoreUUIDMetadataKey).toString(), ctx->store()->identifier());
+    EXPECT_EQ(PersistentStore::detectType(path()), GetParam());
+
+    QVariantMap changed = *meta;
+    changed.insert("SavedVarnoVersion", QStringLiteral("29.1"));
+    changed.remove("Version");
+    ASSERT_TRUE(PersistentStore::setMetadataForStoreAtPath(path(), changed));
+    auto again = PersistentStore::metadataForStoreAtPath(path());
+    EXPECT_FALSE(again->contains("Version"));
+    EXPECT_EQ(again->value("SavedVarnoVersion").toString(), QStringLiteral("29.1"));
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->fetch("Person").size(), 1);
+}
+
+TEST_P(StoreRoundTrip, BadFilesGiveClearErrorsAndStayUntouched)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } files[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("Name,Phone\nYamada,03\n")},
+        {"random", QByteArray(4096, '\x5a')},
+        {"sqlite header only", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0')},
+        {"binary header only", QByteArray("VPBSTORE", 8) + QByteArray("\x01\x00\x00\x00\xff\xff\x00\x00", 8)},
+    };
+    for (const auto &f : files) {
+        writeFile(path(), f.bytes);
+        const QByteArray before = fileHash(path());
+        Error error;
+        auto ctx = open(&error);
+        EXPECT_FALSE(ctx) << f.what;
+        EXPECT_EQ(error.domain(), QString::fromLatin1(CocoaErrorDomain)) << f.what;
+        EXPECT_EQ(error.code(), FileReadCorruptFileError) << f.what;
+        EXPECT_FALSE(error.localizedDescription().isEmpty());
+        EXPECT_FALSE(PersistentStore::metadataForStoreAtPath(path()).ok()) << f.what;
+        EXPECT_EQ(fileHash(path()), before) << f.what;
+    }
+}
+
+TEST_P(StoreRoundTrip, TruncatedStoreIsRefused)
+{
+    {
+        auto ctx = open();
+        for (int i = 0; i < 300; ++i)
+            Person::insertInManagedObjectContext(ctx.get())->setName(QString(200, QChar('a' + i % 26)));
+        ASSERT_TRUE(ctx->save());
+    }
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    f.close();
+    const QByteArray before = fileHash(path());
+    Error error;
+    EXPECT_FALSE(open(&error));
+    EXPECT_EQ(error.code(), FileReadCorruptFileError) << error.localizedDescription().toStdString();
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+TEST_P(StoreRoundTrip, StoresOfAnotherModelOrANewerVersionAreRefused)
+{
+    {
+        auto ctx = open();
+        Person::insertInManagedObjectContext(ctx.get());
+        ASSERT_TRUE(ctx->save());
+    }
+    // Opened with an older model version: the file is newer.
+    auto old = newContext(1);
+    Error error;
+    EXPECT_FALSE(old->addStore(GetParam(), path(), {}, &error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreIncompatibleVersionHash);
+    auto tolerant = newContext(1);
+    StoreOptions options;
+    options.ignoreModelVersion = true;
+    EXPECT_TRUE(tolerant->addStore(GetParam(), path(), options, &error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(tolerant->fetch("Person").size(), 1);
+
+    auto other = ObjectModel::fromJson(R"({"name": "OtherKind", "entities": [{"name": "Person"}]})");
+    ASSERT_TRUE(other.ok());
+    ManagedObjectContext wrong(*other);
+    const QByteArray before = fileHash(path());
+    EXPECT_FALSE(wrong.addStore(GetParam(), path(), {}, &error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreIncompatibleSchema);
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+TEST_P(StoreRoundTrip, ReadOnlyStoresAndContextsWithoutStores)
+{
+    auto memory = newContext();
+    Person::insertInManagedObjectContext(memory.get());
+    Error error;
+    EXPECT_FALSE(memory->save(&error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreSave);
+    // Given a store later, the objects made in memory are written by the save.
+    ASSERT_TRUE(memory->addStore(GetParam(), path()));
+    ASSERT_TRUE(memory->save(&error)) << error.localizedDescription().toStdString();
+
+    StoreOptions ro;
+    ro.readOnly = true;
+    auto ctx = open(&error, ro);
+    ASSERT_TRUE(ctx);
+    Person::insertInManagedObjectContext(ctx.get());
+    const QByteArray before = fileHash(path());
+    EXPECT_FALSE(ctx->save(&error));
+    EXPECT_EQ(fileHash(path()), before);
+    ctx->store()->setReadOnly(false);
+    EXPECT_TRUE(ctx->save(&error));
+    EXPECT_EQ(open()->fetch("Person").size(), 2);
+
+    // Save-as writes the whole graph to a new file and switches to it.
+    const QString copy = dir.filePath("copy.store");
+    ASSERT_TRUE(ctx->migrateStore(copy, GetParam(), {}, &error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(ctx->store()->path(), copy);
+    Person::insertInManagedObjectContext(ctx.get());
+    ASSERT_TRUE(ctx->save());
+    auto fromCopy = newContext();
+    ASSERT_TRUE(fromCopy->addStore(GetParam(), copy));
+    EXPECT_EQ(fromCopy->fetch("Person").size(), 3);
+    EXPECT_EQ(open()->fetch("Person").size(), 2);
+    EXPECT_FALSE(ctx->migrateStore(copy, GetParam(), {}, &error)); // never over an existing file
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, StoreRoundTrip, ::testing::Values(StoreType::SQLite, StoreType::Binary),
+                         [](const auto &info) { return storeTypeName(info.param).toStdString(); });
+
+TEST(SQLiteStore, ASaveWritesOnlyTheChangedRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.sqlite");
+    auto ctx = newContext();
+    ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path));
+    Person *a = Person::insertInManagedObjectContext(ctx.get());
+    Person *b = Person::insertInManagedObjectContext(ctx.get());
+    a->setName("a");
+    b->setName("b");
+    b->setAgeValue(1);
+    ASSERT_TRUE(ctx->save());
+    // Another writer changes b's row; a save of a change to a must not touch it.
+    rawSql(path, "UPDATE Person SET name = 'outside', age = 99 WHERE name = 'b'");
+    a->setName("a2");
+    ASSERT_TRUE(ctx->save());
+    // Only the changed column of a is written either.
+    rawSql(path, "UPDATE Person SET age = 55 WHERE name = 'a2'");
+    a->setName("a3");
+    ASSERT_TRUE(ctx->save());
+    auto check = newContext();
+    ASSERT_TRUE(check->addStore(StoreType::SQLite, path));
+    QStringList rows;
+    for (auto *o : check->fetch("Person", {}, {SortDescriptor("name")}))
+        rows << QString("%1:%2").arg(o->valueForKey("name").toString()).arg(o->valueForKey("age").toInt());
+    EXPECT_EQ(rows, (QStringList{"a3:55", "outside:99"}));
+}
+
+TEST(SQLiteStore, AFileRemovedWhileOpenIsWrittenWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.sqlite");
+    auto ctx = newContext();
+    ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path));
+    for (int i = 0; i < 3; ++i)
+        Person::insertInManagedObjectContext(ctx.get())->setName(QString::number(i));
+    ASSERT_TRUE(ctx->save());
+    ASSERT_TRUE(QFile::remove(path));
+    dynamic_cast<Person *>(ctx->fetch("Person").first())->setName("changed");
+    ASSERT_TRUE(ctx->save());
+    auto check = newContext();
+    ASSERT_TRUE(check->addStore(StoreType::SQLite, path));
+    EXPECT_EQ(check->fetch("Person").size(), 3);
+}
+
+TEST(SQLiteStore, UsesMemoryJournalAndRefusesLockedFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.sqlite");
+    StoreOptions options;
+    options.sqliteBusyTimeoutMs = 0;
+    auto ctx = newContext();
+    ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path, options));
+    Person::insertInManagedObjectContext(ctx.get())->setName("x");
+    ASSERT_TRUE(ctx->save());
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Person::insertInManagedObjectContext(ctx.get())->setName("y");
+    Error error;
+    EXPECT_FALSE(ctx->save(&error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);
+    EXPECT_TRUE(error.localizedDescription().contains("in use")) << error.localizedDescription().toStdString();
+    auto reader = newContext();
+    EXPECT_FALSE(reader->addStore(StoreType::SQLite, path, options, &error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The failed save kept its changes; it goes through once the lock is gone.
+    EXPECT_TRUE(ctx->hasChanges());
+    ASSERT_TRUE(ctx->save(&error)) << error.localizedDescription().toStdString();
+    auto check = newContext();
+    ASSERT_TRUE(check->addStore(StoreType::SQLite, path));
+    EXPECT_EQ(check->fetch("Person").size(), 2);
+}
+
+TEST(SQLiteStore, ForeignAndNewerFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.sqlite");
+    rawSql(path, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)");
+    const QByteArray before = fileHash(path);
+    auto ctx = newContext();
+    Error error;
+    EXPECT_FALSE(ctx->addStore(StoreType::SQLite, path, {}, &error));
+    EXPECT_EQ(error.code(), FileReadCorruptFileError);
+    EXPECT_EQ(fileHash(path), before);
+
+    const QString newer = dir.filePath("newer.sqlite");
+    {
+        auto c = newContext();
+        ASSERT_TRUE(c->addStore(StoreType::SQLite, newer));
+        Person::insertInManagedObjectContext(c.get());
+        ASSERT_TRUE(c->save());
+    }
+    rawSql(newer, "UPDATE _vpstore SET value = 2 WHERE key = 'format'");
+    auto c = newContext();
+    EXPECT_FALSE(c->addStore(StoreType::SQLite, newer, {}, &error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreIncompatibleVersionHash);
+    EXPECT_TRUE(error.localizedDescription().contains("newer"));
+    EXPECT_FALSE(PersistentStore::metadataForStoreAtPath(newer).ok());
+}
+
+TEST(SQLiteStore, FilesOfAnOlderModelGainTheNewColumnsOnSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.sqlite");
+    {
+        auto v1 = newContext(1);
+        ASSERT_TRUE(v1->addStore(StoreType::SQLite, path));
+        auto *p = v1->insertNewObject("Person");
+        p->setValueForKey(QStringLiteral("old"), "name");
+        p->setValueForKey(QStringLiteral("よみ"), "reading");
+        ASSERT_TRUE(v1->save());
+    }
+    auto v2 = newContext(2);
+    Error error;
+    ASSERT_TRUE(v2->addStore(StoreType::SQLite, path, {}, &error)) << error.localizedDescription().toStdString();
+    auto *p = dynamic_cast<Person *>(v2->fetch("Person").first());
+    EXPECT_EQ(p->name(), QStringLiteral("old"));
+    EXPECT_TRUE(p->email().isNull()); // a column the file does not have yet
+    p->setEmail("e@example.invalid");
+    ASSERT_TRUE(v2->save(&error)) << error.localizedDescription().toStdString();
+    auto again = newContext(2);
+    ASSERT_TRUE(again->addStore(StoreType::SQLite, path));
+    EXPECT_EQ(dynamic_cast<Person *>(again->fetch("Person").first())->email(), QStringLiteral("e@example.invalid"));
+}
+
+TEST(BinaryStore, DamagedBytesAreDetected)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.bin");
+    {
+        auto ctx = newContext();
+        ASSERT_TRUE(ctx->addStore(StoreType::Binary, path));
+        Person::insertInManagedObjectContext(ctx.get())->setName("abcdefgh");
+        ASSERT_TRUE(ctx->save());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const qsizetype at = bytes.indexOf("abcdefgh");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'X';
+    writeFile(path, bytes);
+    Error error;
+    auto ctx = newContext();
+    EXPECT_FALSE(ctx->addStore(StoreType::Binary, path, {}, &error));
+    EXPECT_EQ(error.code(), FileReadCorruptFileError);
+    // The metadata block before the graph still reads.
+    EXPECT_TRUE(PersistentStore::metadataForStoreAtPath(path).ok());
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#include "Person.h"
+
+QVariant Person::valueForKey(const QString &key) const
+{
+    if (key == QLatin1String("displayName"))
+        return name().isNull() ? QVariant() : QVariant(name() + QStringLiteral(" (") + QString::number(ageValue()) + QLatin1Char(')'));
+    return _Person::valueForKey(key);
+}
+
+void Person::awakeFromInsert()
+{
+    setPrimitiveEmail(QStringLiteral("nobody@example.invalid"));
+}
+
+void Person::awakeFromFetch()
+{
+    ++fetchAwakenings;
+}
