@@ -1,0 +1,34 @@
+// Internal: FreeType faces and HarfBuzz fonts of installed faces, made once and
+// kept for the life of the program, shared by font metrics and text layout.
+#pragma once
+
+#include "Platform/Graphics/Font.h"
+
+#include <QRawFont>
+
+#include <hb.h>
+
+namespace vp::detail {
+
+struct ShapingFace {
+    hb_font_t *hbFont = nullptr;
+    // HarfBuzz positions per em (its x scale): a position p is p / perEm em.
+    double positionsPerEm = 64000;
+    double unitsPerEm = 1000;
+    double ascender = 880;         // font units, positive
+    double descender = 120;        // font units, positive
+    double lineGap = 0;
+    // A raw font from a QFont of the same face: drawing it embeds the font with
+    // its ToUnicode map in PDF output. rawMatches tells whether its glyph
+    // indexes are those of the shaped face; when not, fileRawFont (loaded from
+    // the file, drawn as outlines) is used instead.
+    QRawFont qtRawFont;
+    QRawFont fileRawFont;
+    bool rawMatches = false;
+    bool rawChecked = false;
+};
+
+// The shaping face of an installed face, or null when the file cannot be read.
+const ShapingFace *shapingFace(const FontFace &face);
+
+} // namespace vp::detail

@@ -1,0 +1,55 @@
+// Reading and writing images through Qt's image plugins, with a memory limit:
+// an image whose decoded size would pass the limit is read scaled down to fit
+// (never allocated whole), and broken or unknown data gives an error.
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+class QIODevice;
+
+namespace vp {
+
+struct ImageReadOptions {
+    // Largest decoded image in bytes (32-bit pixels); larger ones are read
+    // scaled down so that they fit. 0 means the default below.
+    qint64 maxDecodedBytes = 0;
+    static constexpr qint64 DefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;
+    // Apply the EXIF orientation of photographs.
+    bool autoTransform = true;
+};
+
+struct ImageInfo {
+    QSize pixelSize;        // size stored in the file
+    QByteArray format;      // "png", "jpeg", "tiff", ...
+};
+
+class ImageIO {
+public:
+    // Reads a file or bytes. The error is in CocoaErrorDomain: 260 when the
+    // file is missing, 259 when the data is not a readable image.
+    static Result<QImage> read(const QString &path, const ImageReadOptions &options = {});
+    static Result<QImage> readData(const QByteArray &data, const ImageReadOptions &options = {});
+    // Size and format without decoding the pixels.
+    static Result<ImageInfo> info(const QString &path);
+    static Result<ImageInfo> infoOfData(const QByteArray &data);
+
+    // TIFF output (pasteboard pictures, exported images); LZW-compressed.
+    static bool tiffSupported();
+    static Result<QByteArray> tiffData(const QImage &image);
+    static bool writeTiff(const QImage &image, const QString &path, Error *error = nullptr);
+    // JPEG (quality 0..100) and PNG output.
+    static Result<QByteArray> jpegData(const QImage &image, int quality = 90);
+    static Result<QByteArray> pngData(const QImage &image);
+    // Writes in the format named by the file's suffix, atomically.
+    static bool write(const QImage &image, const QString &path, int quality = -1, Error *error = nullptr);
+
+    // The size in points of an image at its own resolution (dots per metre).
+    static QSizeF pointSize(const QImage &image);
+};
+
+} // namespace vp
