@@ -1,0 +1,147 @@
+// Postal look-ups over the shipped dictionaries: forward (seven digits to
+// addresses) and reverse (prefecture, municipality and town to codes), at the
+// engine and through the look-up service, for every address row of the
+// postal-code data in turn. Besides the mean, each run reports the median and
+// the worst single look-up.
+#include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/JapaneseText/PostalShiftJIS.h"
+
+#include "Platform/Foundation/Bundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+struct Row {
+    QByteArray code;      // seven digits
+    QByteArray address;   // prefecture, municipality and town in Shift_JIS
+    QString text;
+};
+
+const std::vector<Row> &rows()
+{
+    static const std::vector<Row> all = [] {
+        std::vector<Row> out;
+        QDir dir(QStringLiteral(VP_BINARY_DIR "/tools/postal/npm/package/json"));
+        static const QRegularExpression code(QStringLiteral("^_([0-9]{7})$"));
+        for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = f.readAll();
+            const qsizetype a = text.indexOf('['), b = text.lastIndexOf(']');
+            if (a < 0 || b < a)
+                continue;
+            for (const QJsonValue &v : QJsonDocument::fromJson(text.mid(a, b - a + 1)).array()) {
+                const QJsonArray r = v.toArray();
+                const auto m = code.match(r.at(0).toString());
+                if (r.size() < 6 || !m.hasMatch() || !r.at(5).toString().isEmpty())
+                    continue;
+                const QString address = r.at(1).toString() + r.at(2).toString() + r.at(3).toString();
+                out.push_back({m.captured(1).toLatin1(), postal::toShiftJIS(address), address});
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+const QByteArray addressDic(VP_BINARY_DIR "/resources/postal-address.dic");
+
+// Times each call of lookUp(row) and reports the median and the worst.
+template <typename F>
+void timeEach(benchmark::State &state, F lookUp)
+{
+    const auto &all = rows();
+    if (all.empty()) {
+        state.SkipWithError("no postal-code rows: build the target postal_dictionaries first");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(all.size());
+    size_t i = 0;
+    for (auto _ : state) {
+        const Row &row = all[i++ % all.size()];
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(lookUp(row));
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["worst_us"] = micros.back();
+    state.counters["lookups"] = double(micros.size());
+}
+
+void BM_EngineForward(benchmark::State &state)
+{
+    timeEach(state, [](const Row &row) {
+        CLookDic98 engine(false);
+        int lines = 0;
+        if (engine.OpenZip(addressDic.constData(), row.code.constData())) {
+            char line[CLookDic98::kLineSize];
+            for (engine.NextZip(line); line[0]; engine.NextZip(line))
+                ++lines;
+        }
+        engine.Close();
+        return lines;
+    });
+}
+
+void BM_EngineReverse(benchmark::State &state)
+{
+    timeEach(state, [](const Row &row) {
+        CLookDic98 engine(false);
+        int lines = 0;
+        if (engine.OpenAddr(addressDic.constData(), row.address.constData())) {
+            char line[CLookDic98::kLineSize];
+            for (engine.NextAddr(line); line[0]; engine.NextAddr(line))
+                ++lines;
+        }
+        engine.Close();
+        return lines;
+    });
+}
+
+LUDic &service()
+{
+    static LUDic *dic = [] {
+        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+        vp::Bundle::resetMainBundle();
+        return new LUDic();
+    }();
+    return *dic;
+}
+
+void BM_ServiceForwardSilent(benchmark::State &state)
+{
+    timeEach(state, [](const Row &row) {
+        QString zip;
+        return service().lookupZipSilentDicSelZipSelAddrSelOffice(QString::fromLatin1(row.code), true, 0, &zip, nullptr, nullptr);
+    });
+}
+
+void BM_ServiceReverseSilent(benchmark::State &state)
+{
+    timeEach(state, [](const Row &row) {
+        QString zip, sub;
+        return service().lookupAddrOfficeZipSilentSelZipSubAddr(row.text, QString(), QString(), true, &zip, &sub);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineForward)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_EngineReverse)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_ServiceForwardSilent)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_ServiceReverseSilent)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -1,0 +1,350 @@
+// The postal-code look-up service: builds candidate lists from the engine's
+// result lines and runs the candidate panels.
+#include "Classes/JapaneseText/PostalLUDic.h"
+
+#include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalLUReverse.h"
+#include "Classes/JapaneseText/PostalLUZipdic.h"
+#include "Classes/JapaneseText/PostalPanelSupport.h"
+#include "Classes/JapaneseText/PostalShiftJIS.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+// Fields of a decoded result line, each without white space at its start.
+QStringList lineFields(const QString &line)
+{
+    QStringList fields = line.split(QLatin1Char('\t'));
+    for (QString &f : fields) {
+        qsizetype i = 0;
+        while (i < f.size() && f.at(i).isSpace())
+            ++i;
+        f.remove(0, i);
+    }
+    return fields;
+}
+
+QString hyphenated(const QString &code) { return code.left(3) + QLatin1Char('-') + code.mid(3); }
+
+} // namespace
+
+LUDic::LUDic() = default;
+
+LUDic::~LUDic()
+{
+    delete m_lookupZip;
+    delete m_reverse;
+}
+
+int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool silent, int dic, QString *selZip,
+                                                    QString *selAddr, QString *selOffice)
+{
+    for (QString *out : {selZip, selAddr, selOffice})
+        if (out)
+            *out = QString(QLatin1String(""));
+    if (dicError(silent))
+        return -1;
+    if (!m_lookupZip)
+        m_lookupZip = new LUZipdic();
+    m_zipSilentFlg = silent;
+    QString digits = numOnlyZip(fomattedZip(zip));
+    auto release = [this] {
+        delete m_lookupZip;
+        m_lookupZip = nullptr;
+    };
+    if (silent) {
+        m_dicFlg = dic;
+        if (digits.size() < 7) {
+            release();
+            return -1;
+        }
+    } else {
+        m_dicFlg = 0;
+        if (digits.size() == 5 || digits.size() == 6) {
+            digits.truncate(5);
+        } else if (digits.size() == 3 || digits.size() == 4) {
+            digits.truncate(3);
+        } else if (digits.size() < 3) {
+            release();
+            return -1;
+        }
+    }
+    const int s = m_lookupZip->setZipDic(digits, this);
+    if (!silent && s == 0)
+        m_lookupZip->runModal();
+    const int result = m_lookupZip->statusWithZipAddrOffice(selZip, selAddr, selOffice);
+    if (!outMajorOffice() && selOffice)
+        *selOffice = QString(QLatin1String(""));
+    // The digits beyond the seventh go back on the chosen code; with nothing
+    // chosen there is no code to extend.
+    if (digits.size() > 7 && selZip && !selZip->isEmpty())
+        *selZip = *selZip + QLatin1Char('-') + digits.mid(7);
+    release();
+    return result;
+}
+
+int LUDic::lookupAddrOfficeZipSilentSelZipSubAddr(const QString &addr, const QString &office, const QString &zip,
+                                                  bool silent, QString *selZip, QString *subAddr)
+{
+    for (QString *out : {selZip, subAddr})
+        if (out)
+            *out = QString(QLatin1String(""));
+    if (dicError(silent))
+        return -1;
+    m_revSilentFlg = silent;
+    flushSubAddr();
+    if (!m_reverse)
+        m_reverse = new LUReverse();
+    const QString digits = numOnlyZip(fomattedZip(zip));
+    m_reverse->setAddrOfficeDic(addr, office, this);
+    if (silent)
+        m_reverse->lookupReverseOffice(addr, office);
+    else
+        m_reverse->runModal();
+    const int rc = m_reverse->statusWithZip(selZip);
+    if (subAddr)
+        *subAddr = rc == -1 ? QString(QLatin1String("")) : (m_subAddr.isNull() ? QString(QLatin1String("")) : m_subAddr);
+    if (digits.size() > 7 && selZip && !selZip->isEmpty())
+        *selZip = *selZip + QLatin1Char('-') + digits.mid(7);
+    delete m_reverse;
+    m_reverse = nullptr;
+    flushSubAddr();
+    return rc;
+}
+
+LUCandidateList LUDic::lookupZip(const QString &digits)
+{
+    LUCandidateList result;
+    if (m_dicFlg == 2)
+        return result;
+    CLookDic98 engine(false);
+    const QByteArray path = zipDicPath().toUtf8();
+    const QByteArray d = digits.toUtf8();
+    if (engine.OpenZip(path.constData(), d.constData())) {
+        char line[CLookDic98::kLineSize];
+        for (engine.NextZip(line); line[0]; engine.NextZip(line))
+            if (showBuilding(line))
+                addObjectFromCStringTo(line, result);
+    }
+    engine.Close();
+    return result;
+}
+
+LUCandidateList LUDic::lookupMajorOfficeZip(const QString &digits)
+{
+    LUCandidateList result;
+    if (m_dicFlg == 1)
+        return result;
+    CLookDic98 engine(true);
+    const QByteArray path = moDicPath().toUtf8();
+    const QByteArray d = digits.toUtf8();
+    if (engine.OpenZip(path.constData(), d.constData())) {
+        char line[CLookDic98::kLineSize];
+        for (engine.NextZip(line); line[0]; engine.NextZip(line))
+            addObjectFromCStringTo(line, result);
+    }
+    engine.Close();
+    return result;
+}
+
+LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
+{
+    int dummy = -1;
+    int &st = status ? *status : dummy;
+    st = -1;
+    LUCandidateList result;
+    if (addr.isEmpty())
+        return result;
+    // Text that Shift_JIS cannot hold matches no key.
+    const QByteArray text = postal::toShiftJIS(addr);
+    if (text.isNull())
+        return result;
+    const QByteArray path = zipDicPath().toUtf8();
+    CLookDic98 engine(false);
+    engine.setSecondPass(false);
+    if (!engine.OpenAddr(path.constData(), text.constData())) {
+        engine.Close();
+        return result;
+    }
+    int count = 0;
+    char line[CLookDic98::kLineSize];
+    for (engine.NextAddr(line); line[0]; engine.NextAddr(line)) {
+        const int end = engine.matchEndOffset();
+        if (end >= 0 && engine.searchAddr()[end] != 0) {
+            const QString rest = postal::fromShiftJIS(engine.searchAddr() + end);
+            if (count == 0 || rest.size() < m_subAddr.size())
+                m_subAddr = rest;
+            ++count;
+        }
+        if (!postal::fromShiftJIS(line).isNull())
+            addObjectFromCStringTo(line, result);
+    }
+    if (!result.isEmpty()) {
+        if (count >= 2 && count == result.size()) {
+            const qsizetype firstLength = result.first().value(2).size();
+            for (qsizetype i = result.size() - 1; i > 0; --i) {
+                if (result.at(i).value(2).size() > firstLength) {
+                    result.move(i, 0);
+                    break;
+                }
+            }
+        }
+        st = count > 0 ? 1 : 2;
+    } else {
+        st = 4;
+        char formatted[CLookDic98::kLineSize] = {};
+        bool partialAdded = false;
+        if (isBestMatch(engine)) {
+            CLookDic98::FormatLine(formatted, sizeof formatted, engine.partialLine());
+            addObjectFromCStringTo(formatted, result);
+            partialAdded = true;
+            const int rest = engine.restPosOffset();
+            if (rest >= 0) {
+                const QString tail = postal::fromShiftJIS(engine.searchAddr() + rest);
+                if (!tail.isEmpty()) {
+                    m_subAddr = tail;
+                    st = 3;
+                }
+            }
+        }
+        engine.Close();
+        if (engine.OpenAddr(path.constData(), text.constData())) {
+            engine.setSecondPass(true);
+            for (engine.NextAddr(line); line[0]; engine.NextAddr(line)) {
+                if (postal::fromShiftJIS(line).isNull())
+                    continue;
+                if (partialAdded && std::strcmp(line, formatted) == 0)
+                    continue;
+                addObjectFromCStringTo(line, result);
+            }
+        }
+    }
+    engine.Close();
+    return result;
+}
+
+LUCandidateList LUDic::lookupMajorOfficeRevZipOutStatus(const QString &office, int *status)
+{
+    int dummy = -1;
+    int &st = status ? *status : dummy;
+    st = -1;
+    LUCandidateList result;
+    if (office.isEmpty())
+        return result;
+    const QByteArray text = postal::toShiftJIS(office);
+    if (text.isNull())
+        return result;
+    const QByteArray path = moDicPath().toUtf8();
+    CLookDic98 engine(true);
+    if (engine.OpenAddr(path.constData(), text.constData())) {
+        char line[CLookDic98::kLineSize];
+        for (engine.NextAddr(line); line[0]; engine.NextAddr(line)) {
+            addObjectFromCStringTo(line, result);
+            st = 2;
+        }
+    }
+    engine.Close();
+    return result;
+}
+
+void LUDic::flushSubAddr()
+{
+    m_subAddr = QString();
+}
+
+bool LUDic::dicError(bool silent)
+{
+    const QFileInfo address(zipDicPath()), office(moDicPath());
+    if (address.isFile() && office.isFile())
+        return false;
+    if (!silent)
+        postal::runAlert(postal::text("zipcode dic DicErrorButton"), postal::text("zipcode dic DicNotFoundErrorMsg"),
+                         postal::text("zipcode dic DicNotFoundErrorInfo"));
+    return true;
+}
+
+void LUDic::addObjectFromCStringTo(const char *line, LUCandidateList &array) const
+{
+    if (!line)
+        return;
+    const QString decoded = postal::fromShiftJIS(line);
+    if (decoded.isEmpty())
+        return;
+    const QStringList fields = lineFields(decoded);
+    if (fields.size() < 4 || fields.at(0).isEmpty())
+        return;
+    QStringList entry;
+    entry << hyphenated(fields.at(0)) << fields.at(2);
+    QString address = fields.at(3);
+    const QString omit = postal::text("zipcode dic OmitString");
+    if (!omit.isEmpty() && address.contains(omit))
+        address = address.left(address.indexOf(omit)) + postal::text("zipcode dic OmitReplaceString");
+    const QString space = postal::text("zipcode dic ZenkakuSpace");
+    const qsizetype at = space.isEmpty() ? -1 : address.indexOf(space);
+    if (at >= 0)
+        entry << address.left(at) << address.mid(at + space.size());
+    else
+        entry << address;
+    array.append(entry);
+}
+
+bool LUDic::showBuilding(const char *line) const
+{
+    if (m_building != 1)
+        return true;
+    const QString decoded = line ? postal::fromShiftJIS(line) : QString();
+    if (decoded.isEmpty())
+        return false;
+    const QString marker = postal::text("zipcode dic BuildingOmit");
+    return marker.isEmpty() || !lineFields(decoded).value(3).contains(marker);
+}
+
+bool LUDic::isBestMatch(const CLookDic98 &engine) const
+{
+    const char *partial = engine.partialLine();
+    if (!partial || !partial[0])
+        return false;
+    const QString decoded = postal::fromShiftJIS(partial);
+    if (decoded.isNull())
+        return false;
+    const QStringList fields = lineFields(decoded);
+    if (fields.size() < 4)
+        return false;
+    const QString omit = postal::text("zipcode dic OmitString");
+    return omit.isEmpty() || !fields.at(3).contains(omit);
+}
+
+QString LUDic::fomattedZip(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            u = char16_t(u - 0xFEE0);
+        if ((u >= u'0' && u <= u'9') || u == u'-')
+            out.append(QChar(u));
+    }
+    return out;
+}
+
+QString LUDic::numOnlyZip(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            out.append(c);
+    return out;
+}
+
+QString LUDic::zipDicPath()
+{
+    return postal::resourcePath("zipcode dic ZipDicName");
+}
+
+QString LUDic::moDicPath()
+{
+    return postal::resourcePath("zipcode dic MODicName");
+}

@@ -1,0 +1,311 @@
+// The reverse panel of the postal look-up: candidates of an address or of an
+// office name.
+#include "Classes/JapaneseText/PostalLUReverse.h"
+
+#include "Classes/JapaneseText/PostalPanelSupport.h"
+#include "Classes/JapaneseText/PostalShiftJIS.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+LUReverse::LUReverse()
+{
+    m_revStatus = -1;
+    m_han = postal::text("zipcode dic Hankaku");
+    m_zen = postal::text("zipcode dic Zenkaku");
+}
+
+LUReverse::~LUReverse()
+{
+    delete m_window;
+}
+
+void LUReverse::setAddrOfficeDic(const QString &addr, const QString &office, LUDic *service)
+{
+    m_inputAddr = addr;
+    m_inputOffice = office;
+    m_dic = service;
+    if (r_addr) {
+        r_addr->setText(addr);
+        r_office->setText(office);
+    }
+}
+
+void LUReverse::lookupReverseOffice(const QString &addr, const QString &office)
+{
+    m_array.clear();
+    if (!m_dic)
+        return;
+    m_dic->flushSubAddr();
+    const QString a = hanToZen(delSpace(filterSJIS(addr)));
+    const QString o = hanToZen(delSpace(filterSJIS(office)));
+    if (m_dic->officeOnlySearch()) {
+        if (!o.isEmpty())
+            m_array = m_dic->lookupMajorOfficeRevZipOutStatus(o, &m_revStatus);
+    } else {
+        m_array = m_dic->lookupRevZipOutStatus(a, &m_revStatus);
+        if (!o.isEmpty()) {
+            int t = -1;
+            const LUCandidateList b = m_dic->lookupMajorOfficeRevZipOutStatus(o, &t);
+            if (!b.isEmpty()) {
+                m_array += b;
+                if (m_revStatus == -1)
+                    m_revStatus = t;
+            }
+        }
+    }
+    if (m_array.isEmpty() && m_window && m_window->isVisible())
+        postal::runAlert(postal::text("zipcode dic DicErrorButton"), postal::text("zipcode dic CityNotFoundErrorMsg"),
+                         postal::text("zipcode dic CityNotFoundErrorInfo"));
+    reloadTable();
+}
+
+int LUReverse::selectedRow() const
+{
+    if (!r_table)
+        return 0;
+    const QModelIndexList rows = r_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int LUReverse::statusWithZip(QString *zip)
+{
+    if (m_revStatus != -1) {
+        if (!m_array.isEmpty()) {
+            const int row = selectedRow();
+            if (row == -1)
+                m_revStatus = -1;
+            else if (zip)
+                *zip = zipAtIndex(row);
+        } else {
+            m_revStatus = -1;
+            if (zip)
+                *zip = QString(QLatin1String(""));
+        }
+    }
+    return m_revStatus;
+}
+
+QString LUReverse::zipAtIndex(int row) const
+{
+    return (row >= 0 && row < m_array.size()) ? m_array.at(row).value(0) : QString(QLatin1String(""));
+}
+
+QString LUReverse::addrAtIndex(int row) const
+{
+    if (row < 0 || row >= m_array.size())
+        return QString(QLatin1String(""));
+    return m_array.at(row).value(1) + m_array.at(row).value(2);
+}
+
+QString LUReverse::officeAtIndex(int row) const
+{
+    if (row < 0 || row >= m_array.size() || m_array.at(row).size() < 4)
+        return QString(QLatin1String(""));
+    return m_array.at(row).at(3);
+}
+
+QString LUReverse::filterSJIS(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const qsizetype bad = postal::firstUnconvertibleUnit(text);
+    if (bad < 0)
+        return text;
+    if (bad == 0)
+        return QString(QLatin1String(""));
+    return text.left(bad - 1);
+}
+
+QString LUReverse::delSpace(const QString &text)
+{
+    QString out = text;
+    const QString space = postal::text("zipcode dic ZenkakuSpace");
+    if (!space.isEmpty())
+        out.remove(space);
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+QString LUReverse::hanToZen(const QString &text) const
+{
+    QString out = text;
+    const qsizetype pairs = std::min(m_han.size(), m_zen.size());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype at = m_han.indexOf(out.at(i));
+        if (at >= 0 && at < pairs)
+            out[i] = m_zen.at(at);
+    }
+    return out;
+}
+
+QString LUReverse::tableViewObjectValueForTableColumnRow(const QString &column, int row) const
+{
+    if (column == QLatin1String("addr"))
+        return addrAtIndex(row);
+    if (column == QLatin1String("majoroffice"))
+        return officeAtIndex(row);
+    return zipAtIndex(row);
+}
+
+QDialog *LUReverse::window()
+{
+    if (m_window)
+        return m_window;
+    m_window = new postal::PanelDialog();
+    m_window->setObjectName(QStringLiteral("LURevPanel"));
+    m_window->setWindowTitle(QStringLiteral("住所から郵便番号を入力"));
+    auto *layout = new QVBoxLayout(m_window);
+    auto *form = new QFormLayout();
+    r_addr = new QLineEdit(m_window);
+    r_office = new QLineEdit(m_window);
+    r_addr->setObjectName(QStringLiteral("addressField"));
+    r_office->setObjectName(QStringLiteral("officeField"));
+    form->addRow(QStringLiteral("住所"), r_addr);
+    form->addRow(QStringLiteral("事業所名"), r_office);
+    layout->addLayout(form);
+    auto *searchRow = new QHBoxLayout();
+    r_officeOnlyCheck = new QCheckBox(QStringLiteral("事業所名だけで検索する"), m_window);
+    m_resetButton = new QPushButton(QStringLiteral("元に戻す"), m_window);
+    m_searchButton = new QPushButton(QStringLiteral("検索"), m_window);
+    r_officeOnlyCheck->setObjectName(QStringLiteral("officeOnlyCheck"));
+    m_resetButton->setObjectName(QStringLiteral("resetButton"));
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchRow->addWidget(r_officeOnlyCheck);
+    searchRow->addStretch();
+    searchRow->addWidget(m_resetButton);
+    searchRow->addWidget(m_searchButton);
+    layout->addLayout(searchRow);
+
+    r_table = new QTableView(m_window);
+    r_table->setObjectName(QStringLiteral("table"));
+    m_model = new postal::PanelTableModel(
+        {{QStringLiteral("zip"), QStringLiteral("郵便番号")},
+         {QStringLiteral("addr"), QStringLiteral("住所")},
+         {QStringLiteral("majoroffice"), QStringLiteral("事業所名")}},
+        [this] { return numberOfRowsInTableView(); },
+        [this](const QString &column, int row) { return tableViewObjectValueForTableColumnRow(column, row); },
+        r_table);
+    r_table->setModel(m_model);
+    r_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    r_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    r_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    r_table->verticalHeader()->hide();
+    r_table->setWordWrap(false);
+    r_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    r_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    r_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Interactive);
+    r_table->horizontalHeader()->resizeSection(2, 200);
+    r_table->setMinimumSize(560, 240);
+    layout->addWidget(r_table);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch();
+    m_cancelButton = new QPushButton(QStringLiteral("キャンセル"), m_window);
+    r_okButton = new QPushButton(QStringLiteral("OK"), m_window);
+    r_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(r_okButton);
+    layout->addLayout(buttons);
+
+    QObject::connect(r_okButton, &QPushButton::clicked, m_window, [this] { closeReversePanel(1); });
+    QObject::connect(m_cancelButton, &QPushButton::clicked, m_window, [this] { closeReversePanel(-1); });
+    QObject::connect(r_table, &QTableView::doubleClicked, m_window, [this] { closeReversePanel(1); });
+    QObject::connect(m_searchButton, &QPushButton::clicked, m_window, [this] { doAction(100); });
+    QObject::connect(m_resetButton, &QPushButton::clicked, m_window, [this] { doAction(200); });
+    QObject::connect(r_officeOnlyCheck, &QCheckBox::clicked, m_window, [this](bool on) {
+        if (m_dic)
+            m_dic->setOfficeOnlySearch(on);
+    });
+    // Return in a field searches; elsewhere it closes the panel as with OK.
+    m_window->onReturn = [this] {
+        if (r_addr->hasFocus() || r_office->hasFocus())
+            doAction(100);
+        else
+            closeReversePanel(1);
+    };
+    m_window->onCancel = [this] { closeReversePanel(-1); };
+    m_window->onFlagsChanged = [this] { reloadTable(); };
+    windowDidLoad();
+    return m_window;
+}
+
+void LUReverse::windowDidLoad()
+{
+    postal::limitCharacters(r_addr, 120);
+    postal::limitCharacters(r_office, 30);
+    r_officeOnlyCheck->setChecked(m_dic && m_dic->officeOnlySearch());
+    r_addr->setText(m_inputAddr);
+    r_office->setText(m_inputOffice);
+    if (LUDic::dicError(false)) {
+        m_revStatus = -1;
+        closeReversePanel(1);
+    }
+}
+
+void LUReverse::reloadTable()
+{
+    if (!m_model)
+        return;
+    m_model->reload();
+    if (numberOfRowsInTableView() > 0) {
+        r_table->selectRow(0);
+        r_table->scrollTo(m_model->index(0, 0));
+    }
+}
+
+void LUReverse::showWindow()
+{
+    window();
+    if (m_closeRequested)
+        return;
+    m_window->show();
+    lookupReverseOffice(r_addr->text(), r_office->text());
+}
+
+void LUReverse::runModal()
+{
+    window();
+    if (m_closeRequested)
+        return;
+    m_window->setWindowModality(Qt::ApplicationModal);
+    showWindow();
+    if (!m_closeRequested)
+        m_window->exec();
+}
+
+void LUReverse::closeReversePanel(int senderTag)
+{
+    if (senderTag == -1)
+        m_revStatus = -1;
+    m_closeRequested = true;
+    if (m_window)
+        m_window->done(0);
+}
+
+void LUReverse::doAction(int tag)
+{
+    if (!m_window)
+        return;
+    if (tag == 200) {
+        r_addr->setText(m_inputAddr);
+        r_office->setText(m_inputOffice);
+    } else if (tag == 100) {
+        if (LUDic::dicError(false)) {
+            m_revStatus = -1;
+            closeReversePanel(1);
+            return;
+        }
+        if (numberOfRowsInTableView() > 0)
+            r_table->selectRow(0);
+        lookupReverseOffice(r_addr->text(), r_office->text());
+    }
+}

@@ -1,0 +1,69 @@
+// What the postal look-up service and its panels share inside this folder:
+// their localised texts, the modal alert, the panel window and its table.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace postal {
+
+// The text of a key of the postal string table ("LUDic"); empty when the
+// table lacks it.
+QString text(const char *key);
+// An application-modal alert with one button; returns when it is closed.
+void runAlert(const QString &button, const QString &message, const QString &informative);
+// A postal dictionary or list named by the localised file name of key: the
+// first resource folder that holds it, else where the first folder would.
+QString resourcePath(const char *fileNameKey);
+// Cuts what the user types into a field to maxCharacters user-visible characters.
+void limitCharacters(QLineEdit *field, int maxCharacters);
+
+// A panel window: Return closes it as with OK, Escape as with Cancel, and a
+// change of the modifier keys is reported.
+class PanelDialog : public QDialog {
+public:
+    explicit PanelDialog(QWidget *parent = nullptr) : QDialog(parent) {}
+    std::function<void()> onReturn;
+    std::function<void()> onCancel;
+    std::function<void()> onFlagsChanged;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void reject() override;
+};
+
+// A table model over a panel's data source.
+class PanelTableModel : public QAbstractTableModel {
+public:
+    struct Column {
+        QString identifier;
+        QString title;
+    };
+    PanelTableModel(QList<Column> columns, std::function<int()> rows,
+                    std::function<QString(const QString &, int)> value, QObject *parent)
+        : QAbstractTableModel(parent), m_columns(std::move(columns)), m_rows(std::move(rows)), m_value(std::move(value))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    QList<Column> m_columns;
+    std::function<int()> m_rows;
+    std::function<QString(const QString &, int)> m_value;
+};
+
+} // namespace postal

@@ -1,0 +1,43 @@
+// Shift_JIS conversion of the postal module through the platform's text
+// encodings (code page 932).
+#include "Classes/JapaneseText/PostalShiftJIS.h"
+
+#include "Platform/Foundation/TextEncoding.h"
+
+namespace postal {
+
+QByteArray toShiftJIS(const QString &text)
+{
+    if (text.isEmpty())
+        return QByteArray("");
+    vp::Error error;
+    QByteArray out = vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS, &error, false);
+    if (!error.isNull())
+        return {};
+    return out;
+}
+
+QString fromShiftJIS(const char *bytes, qsizetype length)
+{
+    if (length < 0 || (length > 0 && !bytes))
+        return {};
+    if (length == 0)
+        return QString(QLatin1String(""));
+    vp::Error error;
+    QString out = vp::TextEncoding::decode(QByteArray::fromRawData(bytes, length), vp::Encoding::ShiftJIS, &error, false);
+    if (!error.isNull())
+        return {};
+    return out;
+}
+
+qsizetype firstUnconvertibleUnit(const QString &text)
+{
+    // Unit by unit, as the encoder writes them: the one-way mappings of the
+    // table (U+2212 to 81 7C) count as convertible.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (toShiftJIS(text.mid(i, 1)).isNull())
+            return i;
+    return -1;
+}
+
+} // namespace postal
