@@ -1,0 +1,2 @@
+// Keeps the library non-empty while its parts are added file by file.
+#include "Classes/DesignEditor/DesignEditor.h"

@@ -1,0 +1,110 @@
+// The arc item.
+#include "Classes/DesignEditor/Items/KTDEArc.h"
+
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+
+#include <QPainter>
+#include <cmath>
+
+KTDE_REGISTER_ITEM(KTDEArc)
+
+std::shared_ptr<KTDEObject> KTDEArc::copy() const
+{
+    auto c = KTDEObject::copy();
+    static_cast<KTDEArc &>(*c).setDirection(m_direction);
+    return c;
+}
+
+void KTDEArc::flipVertically()
+{
+    if (std::llabs(m_direction) == 1)
+        m_direction *= 2;
+    else
+        m_direction /= 2;
+}
+
+void KTDEArc::makeNaturalSize() { KTDERectangle::makeSquare(*this); }
+
+QVariantMap KTDEArc::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEPathObject::propertyListRepresentation();
+    d.insert(QStringLiteral("ArcDirect"), m_direction);
+    return d;
+}
+
+void KTDEArc::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    KTDEPathObject::loadPropertyListRepresentation(p);
+    if (p.contains(QStringLiteral("ArcDirect")))
+        setDirection(p.value(QStringLiteral("ArcDirect")).toLongLong());
+}
+
+void KTDEArc::bezierPathForStrokeAndPathForFill(std::optional<vp::BezierPath> *stroke,
+                                                std::optional<vp::BezierPath> *fill) const
+{
+    if (isCreating())
+        m_direction = directionOfCreating();
+    const QRectF b = bounds();
+    const double minX = b.left(), maxX = b.right(), minY = b.top(), maxY = b.bottom();
+    const double midX = b.center().x(), midY = b.center().y();
+    QPointF S, E, c1, c2, corner;
+    switch (m_direction) {
+    case 1: S = {minX, minY}; E = {maxX, maxY}; c1 = {midX, minY}; c2 = {maxX, midY}; corner = {minX, maxY}; break;
+    case 2: S = {minX, maxY}; E = {maxX, minY}; c1 = {midX, maxY}; c2 = {maxX, midY}; corner = {minX, minY}; break;
+    case -1: S = {maxX, minY}; E = {minX, maxY}; c1 = {midX, minY}; c2 = {minX, midY}; corner = {maxX, maxY}; break;
+    case -2: S = {maxX, maxY}; E = {minX, minY}; c1 = {midX, maxY}; c2 = {minX, midY}; corner = {maxX, minY}; break;
+    default:
+        if (stroke)
+            stroke->reset();
+        if (fill)
+            fill->reset();
+        return;
+    }
+    vp::BezierPath s;
+    s.moveTo(S);
+    s.curveTo(E, c1, c2);
+    s.setLineWidth(strokeLineWidth());
+    vp::BezierPath f;
+    f.moveTo(corner);
+    f.lineTo(S);
+    f.curveTo(E, c1, c2);
+    f.closePath();
+    if (stroke)
+        *stroke = s;
+    if (fill)
+        *fill = f;
+}
+
+std::optional<vp::BezierPath> KTDEArc::bezierPath() const
+{
+    std::optional<vp::BezierPath> s;
+    bezierPathForStrokeAndPathForFill(&s, nullptr);
+    return s;
+}
+
+void KTDEArc::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
+{
+    std::optional<vp::BezierPath> s, f;
+    bezierPathForStrokeAndPathForFill(&s, &f);
+    if (s && f) {
+        if (drawsFill() && fillColor())
+            f->fill(p, fillColor()->toQColor());
+        if (drawsStroke() && strokeColor()) {
+            prv_updatetLineDashStyleToPath(*s);
+            s->stroke(p, strokeColor()->toQColor());
+        }
+    }
+    if (selected)
+        drawHandlesInView(p, view);
+}
+
+bool KTDEArc::hitTest(QPointF point, bool selected) const
+{
+    if (selected && knobUnderPoint(point) != 0)
+        return true;
+    std::optional<vp::BezierPath> f;
+    bezierPathForStrokeAndPathForFill(nullptr, &f);
+    if (f)
+        return f->containsPoint(point);
+    return bounds().contains(point);
+}

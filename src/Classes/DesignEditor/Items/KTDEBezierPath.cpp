@@ -1,0 +1,1547 @@
+// The free bezier path item: point list, anchor types and selection, the
+// outline and bounds built from the points, rotation and scaling of the
+// points, the property-list form, pen-tool creation and point editing.
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+
+#include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+KTDE_REGISTER_ITEM(KTDEBezierPath)
+
+namespace {
+
+bool isUnset(QPointF p) { return p == KTDEBezierPath::UnsetPoint; }
+QRectF spanned(QPointF a, QPointF b)
+{
+    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::fabs(a.x() - b.x()), std::fabs(a.y() - b.y()));
+}
+bool isZeroRect(const QRectF &r) { return r.x() == 0 && r.y() == 0 && r.width() == 0 && r.height() == 0; }
+
+} // namespace
+
+KTDEBezierPath::KTDEBezierPath() = default;
+
+std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPath &path)
+{
+    auto b = std::make_shared<KTDEBezierPath>();
+    b->prv_importPointsFromPath(path);
+    b->m_isExtendingPath = false;
+    return b;
+}
+
+std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathObject &shape)
+{
+    const std::optional<vp::BezierPath> outline = shape.bezierPath();
+    auto b = std::make_shared<KTDEBezierPath>();
+    QVariantMap plist = shape.propertyListRepresentation();
+    plist.remove(QStringLiteral("BezierPath"));
+    plist.remove(QStringLiteral("CustomHandle"));
+    b->loadPropertyListRepresentation(plist);
+    b->m_selected.clear();
+    if (outline)
+        b->prv_importPointsFromPath(*outline);
+    b->m_isExtendingPath = false;
+    b->setDocument(shape.document());
+    return b;
+}
+
+std::shared_ptr<KTDEObject> KTDEBezierPath::copy() const
+{
+    auto c = KTDEObject::copy();
+    auto &b = static_cast<KTDEBezierPath &>(*c);
+    b.m_points = m_points;
+    b.m_isPathClosed = m_isPathClosed;
+    b.m_types = m_types;
+    b.m_isExtendingPath = false;
+    b.geometry().setAngle(angle());
+    return c;
+}
+
+double KTDEBezierPath::viewScale() const { return drawingScale(); }
+
+// ---------------------------------------------------------------- points and types
+
+void KTDEBezierPath::setPointsUndoable(const QList<QPointF> &points, bool undoable)
+{
+    if (undoable) {
+        const QList<QPointF> old = m_points;
+        registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
+    }
+    m_points = points;
+    didChange();
+}
+
+void KTDEBezierPath::prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k)
+{
+    if (k >= m_types.size()) {
+        prv_appendAnchorPointType(type);
+        return;
+    }
+    if (k < 0)
+        return;
+    const qint64 old = m_types[k];
+    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_setAnchorPointTypeAtIndex(old, k); });
+    m_types[k] = type;
+}
+
+void KTDEBezierPath::prv_appendAnchorPointType(qint64 type)
+{
+    if (m_extentionFromEnd) {
+        m_types.append(type);
+        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+            if (!o.m_types.isEmpty())
+                o.m_types.removeLast();
+        });
+    } else {
+        m_types.prepend(type);
+        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+            if (!o.m_types.isEmpty())
+                o.m_types.removeFirst();
+        });
+    }
+}
+
+void KTDEBezierPath::prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k)
+{
+    k = std::clamp<qsizetype>(k, 0, m_types.size());
+    registerUndo<KTDEBezierPath>(this, [k](KTDEBezierPath &o) { o.prv_removeAnchorPointTypeAtIndex(k); });
+    m_types.insert(k, type);
+    didChange();
+}
+
+void KTDEBezierPath::prv_removeAnchorPointTypeAtIndex(qsizetype k)
+{
+    if (k < 0 || k >= m_types.size())
+        return;
+    const qint64 old = m_types[k];
+    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_insertAnchorPointTypeAtIndex(old, k); });
+    m_types.removeAt(k);
+    didChange();
+}
+
+void KTDEBezierPath::prv_toggleAnchorPointTypeAtIndex(qsizetype k)
+{
+    const qint64 t = prv_anchorPointTypeAtIndex(k);
+    if (t == AnchorSmooth)
+        prv_changeAnchorPointTypeAtIndex(AnchorNoControlPoint, k);
+    else if (t == AnchorCorner || t == AnchorNoControlPoint)
+        prv_changeAnchorPointTypeAtIndex(AnchorSmooth, k);
+}
+
+void KTDEBezierPath::prv_changeAnchorPointTypeAtIndex(qint64 type, qsizetype k)
+{
+    if (prv_anchorPointTypeAtIndex(k) == type)
+        return;
+    if (type == AnchorSmooth)
+        prv_changeAnchorPointTypeToSmoothPointAtIndex(k);
+    else if (type == AnchorNoControlPoint)
+        prv_changeAnchorPointTypeToNoControlPointAtIndex(k);
+    prv_setAnchorPointTypeAtIndex(type, k);
+}
+
+void KTDEBezierPath::prv_changeAnchorPointTypeToSmoothPointAtIndex(qsizetype k)
+{
+    const AnchorRecord rec = prv_anchorPointAtIndex(k);
+    const QPointF A = rec.anchor;
+    const QPointF P = prv_prevAnchorPointAtIndex(k).anchor;
+    const QPointF N = prv_nextAnchorPointAtIndex(k).anchor;
+    const double delta = KTDEGeometry::angleFromToCenter(P, N, A);
+    const double thP = KTDEGeometry::relativeAngleCenter(P, A);
+    const double thN = KTDEGeometry::relativeAngleCenter(N, A);
+    double lIn, lOut;
+    if (prv_anchorPointTypeAtIndex(k) == AnchorCorner) {
+        lIn = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.entering);
+        lOut = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.leaving);
+    } else {
+        lIn = double(0.2f) * KTDEGeometry::distanceFromTo(A, P);
+        lOut = double(0.2f) * KTDEGeometry::distanceFromTo(A, N);
+    }
+    const double w = std::fmod(std::fabs(delta), 360.0);
+    const double h = (180 - w) / 2;
+    const double s = delta < 0 ? h : -h;
+    const double r = M_PI / 180;
+    AnchorRecord out;
+    out.anchor = A;
+    out.entering = A + lIn * QPointF(std::cos((thP - s) * r), std::sin((thP - s) * r));
+    out.leaving = A + lOut * QPointF(std::cos((thN + s) * r), std::sin((thN + s) * r));
+    prv_replaceAnchorPointWithAtIndex(out, k);
+}
+
+void KTDEBezierPath::prv_changeAnchorPointTypeToNoControlPointAtIndex(qsizetype k)
+{
+    const QPointF a = prv_anchorPointAtIndex(k).anchor;
+    prv_replaceAnchorPointWithAtIndex({a, a, a}, k);
+}
+
+KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_anchorPointAtIndex(qsizetype k) const
+{
+    AnchorRecord r;
+    const qsizetype n = m_points.size();
+    const qsizetype i = 3 * k;
+    if (i < 0 || i >= n)
+        return r;
+    r.anchor = m_points[i];
+    if (m_isPathClosed && (k == 0 || i >= n - 1)) {
+        r.entering = n >= 2 ? m_points[n - 2] : r.anchor;
+        r.leaving = n >= 2 ? m_points[1] : r.anchor;
+    } else if (!m_isPathClosed && k == 0) {
+        r.leaving = n >= 2 ? m_points[1] : QPointF();
+        r.entering = QPointF();
+    } else if (!m_isPathClosed && i >= n - 1) {
+        r.entering = m_points[i - 1];
+        r.leaving = QPointF();
+    } else {
+        r.entering = m_points[i - 1];
+        r.leaving = m_points[i + 1];
+    }
+    return r;
+}
+
+KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_prevAnchorPointAtIndex(qsizetype k) const
+{
+    if (k == 0)
+        return prv_anchorPointAtIndex(indexOfLastAnchorPoint() / 3 - 1);
+    return prv_anchorPointAtIndex(k - 1);
+}
+
+KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_nextAnchorPointAtIndex(qsizetype k) const
+{
+    if (k + 1 == numberOfAnchorPoint())
+        return prv_anchorPointAtIndex(1);
+    return prv_anchorPointAtIndex(k + 1);
+}
+
+void KTDEBezierPath::prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qsizetype k)
+{
+    const qsizetype n = m_points.size();
+    const qsizetype i = 3 * k;
+    if (i < 0 || i >= n)
+        return;
+    const AnchorRecord old = prv_anchorPointAtIndex(k);
+    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_replaceAnchorPointWithAtIndex(old, k); });
+    m_points[i] = r.anchor;
+    if (m_isPathClosed && k == 0) {
+        m_points[n - 2] = r.entering;
+        m_points[1] = r.leaving;
+    } else if (m_isPathClosed && i >= n - 1) {
+        m_points[0] = r.anchor;
+        m_points[n - 2] = r.entering;
+        m_points[1] = r.leaving;
+    } else if (!m_isPathClosed && k == 0) {
+        if (n > 1)
+            m_points[1] = r.leaving;
+    } else if (!m_isPathClosed && i >= n - 1) {
+        m_points[i - 1] = r.entering;
+    } else {
+        m_points[i - 1] = r.entering;
+        m_points[i + 1] = r.leaving;
+    }
+    didChange();
+}
+
+void KTDEBezierPath::prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r, qsizetype k, qint64 type)
+{
+    const qsizetype i = 3 * k;
+    if (i <= 0 || i > m_points.size())
+        return;
+    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
+    // Before: ..., c1 (i-2), c2 (i-1), anchor (i). After: c1, entering, anchor, leaving, c2, former anchor.
+    m_points.insert(i - 1, r.entering);
+    m_points.insert(i, r.anchor);
+    m_points.insert(i + 1, r.leaving);
+    m_types.insert(std::clamp<qsizetype>(k, 0, m_types.size()), type);
+    didChange();
+}
+
+void KTDEBezierPath::setPathClosed(bool on)
+{
+    if (on == m_isPathClosed)
+        return;
+    registerUndo<KTDEBezierPath>(this, [old = !on](KTDEBezierPath &o) { o.setPathClosed(old); });
+    m_isPathClosed = on;
+    didChange();
+}
+
+QList<QPointF> KTDEBezierPath::transformPointsWithAffine(const QList<QPointF> &points, const QTransform &t)
+{
+    QList<QPointF> out;
+    out.reserve(points.size());
+    for (const QPointF &p : points)
+        out << (isUnset(p) ? p : t.map(p));
+    return out;
+}
+
+QList<QPointF> KTDEBezierPath::prv_rotateControlPointsByDegree(double degrees) const
+{
+    return transformPointsWithAffine(m_points, KTDEGeometry::affineForRotationByAngleCenter(degrees, center()));
+}
+
+void KTDEBezierPath::setAngle(double degrees)
+{
+    const double old = angle();
+    KTDEObject::setAngle(degrees);
+    const double now = angle();
+    if (now != old)
+        m_points = prv_rotateControlPointsByDegree(now - old);
+}
+
+// ---------------------------------------------------------------- selection
+
+void KTDEBezierPath::prv_setSelectedPointIndex(qsizetype i)
+{
+    m_selected.clear();
+    prv_appendSelectedPointIndex(i);
+}
+
+void KTDEBezierPath::prv_removeSelectedPointIndex(qsizetype i)
+{
+    if (!m_selected.contains(i))
+        return;
+    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_appendSelectedPointIndex(i); });
+    m_selected.remove(i);
+}
+
+void KTDEBezierPath::prv_appendSelectedPointIndex(qsizetype i)
+{
+    if (i < 0 || m_selected.contains(i))
+        return;
+    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removeSelectedPointIndex(i); });
+    m_selected.insert(i);
+}
+
+void KTDEBezierPath::prv_clearSelectedPointIndex()
+{
+    const QSet<qsizetype> old = m_selected;
+    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) {
+        o.m_selected = old;
+        if (KTDEDesignViewInterface *v = o.designView())
+            v->setNeedsDisplay();
+    });
+    m_selected.clear();
+}
+
+QList<qsizetype> KTDEBezierPath::prv_selectedPointIndexes() const
+{
+    QList<qsizetype> l(m_selected.begin(), m_selected.end());
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// ---------------------------------------------------------------- primitives
+
+void KTDEBezierPath::prv_replacePointAtIndex(QPointF p, qsizetype i)
+{
+    if (i < 0 || i >= m_points.size())
+        return;
+    const QPointF old = m_points[i];
+    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_replacePointAtIndex(old, i); });
+    m_points[i] = p;
+}
+
+void KTDEBezierPath::prv_removePointAtIndex(qsizetype i)
+{
+    if (i < 0 || i >= m_points.size())
+        return;
+    const QPointF old = m_points[i];
+    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_insertPointAtIndex(old, i); });
+    m_points.removeAt(i);
+}
+
+void KTDEBezierPath::prv_insertPointAtIndex(QPointF p, qsizetype i)
+{
+    i = std::clamp<qsizetype>(i, 0, m_points.size());
+    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removePointAtIndex(i); });
+    m_points.insert(i, p);
+}
+
+void KTDEBezierPath::prv_removePointsInRange(qsizetype from, qsizetype count)
+{
+    for (qsizetype i = from + count - 1; i >= from; --i)
+        prv_removePointAtIndex(i);
+}
+
+void KTDEBezierPath::prv_setLastControlPoint(QPointF p)
+{
+    if (p == m_lastControlPoint)
+        return;
+    const QPointF old = m_lastControlPoint;
+    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
+    m_lastControlPoint = p;
+}
+
+bool KTDEBezierPath::isLineSegment() const
+{
+    return m_points.size() == 4 && m_points[0] == m_points[1] && m_points[2] == m_points[3];
+}
+
+qsizetype KTDEBezierPath::indexOfPoint(QPointF p) const
+{
+    for (qsizetype i = 0; i < m_points.size(); ++i)
+        if (m_points[i] == p)
+            return i;
+    return -1;
+}
+
+void KTDEBezierPath::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
+{
+    if (m_extentionFromEnd) {
+        if (isUnset(c1))
+            c1 = a;
+        if (isUnset(c2))
+            c2 = a;
+        m_points << c1 << c2 << a;
+        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+            o.removeAnchorPointAtIndex(o.indexOfLastAnchorPoint());
+        });
+    } else {
+        appendAnchorPointIntoFirst(a, c1, c2);
+        if (m_extentionStartedIndex != -1)
+            m_extentionStartedIndex += 3;
+        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
+    }
+    didChange();
+}
+
+void KTDEBezierPath::appendAnchorPointIntoFirst(QPointF a, QPointF c1, QPointF c2)
+{
+    m_points.prepend(c1);
+    m_points.prepend(c2);
+    m_points.prepend(a);
+}
+
+void KTDEBezierPath::movePointAtIndexToPoint(qsizetype i, QPointF p)
+{
+    if (i < 0 || i >= m_points.size())
+        return;
+    const QPointF old = m_points[i];
+    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.movePointAtIndexToPoint(i, old); });
+    m_points[i] = p;
+    didChange();
+}
+
+void KTDEBezierPath::removeAnchorPointAtIndex(qsizetype i)
+{
+    const qsizetype n = numberOfAnchorPoint();
+    if ((!m_isPathClosed && n < 3) || (m_isPathClosed && n <= 3)) {
+        removeSelf();
+        return;
+    }
+    if (!isAnchorPoint(i) || i >= m_points.size())
+        return;
+    prv_removeSelectedPointIndex(i);
+    prv_removeAnchorPointTypeAtIndex(i / 3);
+    const qsizetype L = m_points.size() - 1;
+    if (i != 0 && i != L) {
+        prv_removePointsInRange(i - 1, 3);
+    } else if (m_isPathClosed) {
+        prv_replacePointAtIndex(m_points[3], L);
+        prv_replacePointAtIndex(m_points[2], L - 1);
+        prv_removePointsInRange(0, 3);
+    } else if (i == L) {
+        prv_removePointsInRange(L - 2, 3);
+    } else {
+        prv_removePointsInRange(0, 3);
+    }
+    if (m_isPathClosed && numberOfAnchorPoint() == 3 && m_points[0] == m_points[1] && m_points[2] == m_points[3]) {
+        prv_removePointsInRange(m_points.size() - 3, 3);
+        setPathClosed(false);
+    }
+    if (isLineSegment())
+        prv_refreshLineSegmentBounds();
+    didChange();
+}
+
+void KTDEBezierPath::moveSelectedPointByPoint(QPointF d)
+{
+    if (m_selected.isEmpty()) {
+        moveBy(d);
+        return;
+    }
+    for (qsizetype i : prv_selectedPointIndexes())
+        prv_movePointAtIndexDiffSize(i, d);
+    prv_refreshBounds();
+}
+
+void KTDEBezierPath::prv_movePointAtIndexDiffSize(qsizetype i, QPointF d)
+{
+    const qsizetype L = m_points.size() - 1;
+    movePointAtIndexBySize(i, d);
+    if (!m_isPathClosed || (i != 0 && i != L)) {
+        if (i > 0)
+            movePointAtIndexBySize(i - 1, d);
+        if (i < L)
+            movePointAtIndexBySize(i + 1, d);
+    } else if (i == 0) {
+        movePointAtIndexBySize(L, d);
+        movePointAtIndexBySize(1, d);
+        movePointAtIndexBySize(L - 1, d);
+    }
+}
+
+// ---------------------------------------------------------------- outline and bounds
+
+std::optional<vp::BezierPath> KTDEBezierPath::origBezierPath() const
+{
+    if (numberOfAnchorPoint() < 2)
+        return std::nullopt;
+    vp::BezierPath p;
+    if (isLineSegment()) {
+        p.moveTo(m_points[0]);
+        p.lineTo(m_points[3]);
+    } else {
+        p.moveTo(m_points[0]);
+        const qsizetype n = numberOfAnchorPoint();
+        for (qsizetype k = 0; k + 1 < n; ++k) {
+            const QPointF S = m_points[3 * k], E = m_points[3 * k + 3];
+            QPointF c1 = m_points[3 * k + 1], c2 = m_points[3 * k + 2];
+            if (isUnset(c1))
+                c1 = S;
+            if (isUnset(c2))
+                c2 = E;
+            if (c1 == S && c2 == E)
+                p.lineTo(E);
+            else
+                p.curveTo(E, c1, c2);
+        }
+        if (m_isPathClosed)
+            p.closePath();
+    }
+    p.setLineWidth(strokeLineWidth());
+    return p;
+}
+
+std::optional<vp::BezierPath> KTDEBezierPath::bezierPathForDraw() const
+{
+    const std::optional<vp::BezierPath> p = origBezierPath();
+    if (!p)
+        return std::nullopt;
+    vp::BezierPath b = KTDEBezierPathUtil::breakPathCount(*p, 10);
+    b.setLineWidth(strokeLineWidth());
+    return b;
+}
+
+void KTDEBezierPath::prv_refreshBounds()
+{
+    if (isLineSegment() && !m_isExtendingPath) {
+        prv_refreshLineSegmentBounds();
+        return;
+    }
+    const std::optional<vp::BezierPath> P = origBezierPath();
+    if (!P || P->isEmpty())
+        return;
+    const double a = angle();
+    const QRectF B = P->bounds();
+    const vp::BezierPath Q = P->rotated(a, B.center());
+    const QRectF QB = Q.bounds();
+    const QPointF C = QB.center();
+    const QPointF first = Q.elementAt(0).points[0];
+    const QPointF E = KTDEGeometry::affineForRotationByAngleCenter(a, C).map(first);
+    const QPointF origin = m_points[0] + (C - E) - QPointF(QB.width() / 2, QB.height() / 2);
+    setBounds(QRectF(origin, QB.size()));
+}
+
+void KTDEBezierPath::prv_rotateLineAngle(double degrees)
+{
+    const double old = geometry().angle();
+    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_rotateLineAngle(old); });
+    geometry().setAngle(degrees);
+}
+
+void KTDEBezierPath::prv_refreshLineSegmentBounds()
+{
+    if (!isLineSegment())
+        return;
+    const QPointF P0 = m_points[0], P3 = m_points[3];
+    const QPointF M = (P0 + P3) / 2.0;
+    const double d = KTDEGeometry::distanceFromTo(P0, P3);
+    prv_rotateLineAngle(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P3, P0), 360));
+    const QRectF old = geometry().bounds();
+    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.geometry().setBounds(old); });
+    setBounds(QRectF(M.x() - d / 2, M.y(), d, 0));
+}
+
+void KTDEBezierPath::prv_importLineItem()
+{
+    if (!isLineSegment())
+        return;
+    const QList<QPointF> aside = m_points;
+    registerUndo<KTDEBezierPath>(this, [aside](KTDEBezierPath &o) { o.m_points = aside; });
+    const QPointF P0 = m_points[0], P3 = m_points[3];
+    const double d = KTDEGeometry::distanceFromTo(P0, P3);
+    const QPointF c = center();
+    setBoundsRotation(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P0, P3) + 45, 360));
+    const double side = d / 1.4142135623730951;
+    setBounds(QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
+    setPoints(aside);
+}
+
+void KTDEBezierPath::prv_importPointsFromPath(const vp::BezierPath &path)
+{
+    if (path.isEmpty())
+        return;
+    QList<QPointF> pts;
+    QList<qint64> types;
+    QPointF cur, start;
+    bool straightIn = true;
+    bool closed = false;
+    for (const vp::BezierPath::Element &e : path.elements()) {
+        if (closed)
+            break;
+        switch (e.type) {
+        case vp::BezierPath::ElementType::Move:
+            pts << e.points[0];
+            start = cur = e.points[0];
+            straightIn = true;
+            break;
+        case vp::BezierPath::ElementType::Line: {
+            const QPointF p = e.points[0];
+            if (p == cur)
+                break;
+            pts << cur << p << p;
+            types << (straightIn ? 3 : 2);
+            cur = p;
+            straightIn = true;
+            break;
+        }
+        case vp::BezierPath::ElementType::Curve: {
+            const QPointF c1 = e.points[0], c2 = e.points[1], p = e.points[2];
+            if (cur == c1 && c1 == c2 && c2 == p)
+                break;
+            pts << c1 << c2 << p;
+            types << ((straightIn && c1 == cur) ? 3 : 2);
+            straightIn = c2 == p;
+            cur = p;
+            break;
+        }
+        case vp::BezierPath::ElementType::Close:
+            if (start != cur && !pts.isEmpty())
+                pts << cur << pts[0] << pts[0];
+            closed = true;
+            types << (straightIn ? 3 : 2);
+            if (types.last() == 2 && !types.isEmpty())
+                types[0] = 2;
+            break;
+        }
+    }
+    if (!closed)
+        types << (straightIn ? 3 : 2);
+    m_isPathClosed = closed;
+    prv_setAnchorPointTypes(types);
+    setPoints(pts);
+    setPoints(prv_rotateControlPointsByDegree(angle()));
+    prv_refreshBounds();
+}
+
+qint64 KTDEBezierPath::knobMask() const
+{
+    if (isLineSegment()) {
+        const double a = angle();
+        if (a < 90)
+            return 72;
+        if (a < 180)
+            return 258;
+        if (a < 270)
+            return 72;
+        return 258;
+    }
+    return (bounds().height() > 1 && bounds().width() > 1) ? 510 : 330;
+}
+
+QRectF KTDEBezierPath::prv_inCreatingBounds() const
+{
+    if (m_points.size() >= 2)
+        return QRectF(0, 0, 1, 1);
+    if (m_points.isEmpty())
+        return QRectF();
+    const QPointF p0 = m_points[0];
+    if (isUnset(m_lastControlPoint))
+        return QRectF(p0.x() - 3, p0.y() - 3, 6, 6);
+    return spanned(p0, m_lastControlPoint);
+}
+
+QRectF KTDEBezierPath::outerBounds() const
+{
+    if (m_points.isEmpty())
+        return QRectF();
+    if (m_points.size() <= 2)
+        return prv_inCreatingBounds();
+    return KTDEObject::outerBounds();
+}
+
+QRectF KTDEBezierPath::rulerBounds() const
+{
+    if (numberOfAnchorPoint() == 0)
+        return QRectF();
+    if (isLineSegment()) {
+        const std::optional<vp::BezierPath> p = origBezierPath();
+        return p ? p->bounds() : QRectF();
+    }
+    return outerBounds();
+}
+
+QRectF KTDEBezierPath::drawingBounds() const
+{
+    if (m_points.isEmpty())
+        return QRectF();
+    if (m_points.size() <= 2)
+        return prv_inCreatingBounds().adjusted(-50, -50, 50, 50);
+    double m = 53;
+    if (drawsStroke()) {
+        const double h = strokeLineWidth() / 2 + 1;
+        m = h > 3 ? 50 + 11.5 * h : 53;
+    }
+    const QRectF grown = bounds().adjusted(-m, -m, m, m);
+    const QRectF R = geometry().rotateRect(grown).boundingRect();
+    if (!m_isCreating && !isEditing())
+        return R;
+    const std::optional<vp::BezierPath> outline = origBezierPath();
+    QRectF C = outline ? outline->controlPointBounds() : QRectF();
+    if (!(C.width() > 0))
+        C.setWidth(1);
+    if (!(C.height() > 0))
+        C.setHeight(1);
+    const QRectF L = isUnset(m_lastControlPoint)
+                         ? bounds()
+                         : QRectF(m_lastControlPoint.x() - 3, m_lastControlPoint.y() - 3, 7, 7);
+    QRectF G;
+    if (numberOfAnchorPoint() >= 2) {
+        G = C.united(L).adjusted(-m, -m, m, m);
+    } else {
+        G = QRectF(m_points[0], QSizeF(7, 7)).united(L).adjusted(-m, -m, m, m);
+        G = G.adjusted(-G.width(), -G.height(), G.width(), G.height());
+    }
+    return R.united(G);
+}
+
+QVariantMap KTDEBezierPath::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEPathObject::propertyListRepresentation();
+    QVariantList pts;
+    for (const QPointF &p : m_points)
+        pts << KTDEObjectPlist::pointToString(p);
+    d.insert(QStringLiteral("BezierPoints"), pts);
+    d.insert(QStringLiteral("BezierIsPathClosed"), m_isPathClosed);
+    QVariantList types;
+    for (qint64 t : m_types)
+        types << t;
+    d.insert(QStringLiteral("BezierPathAnchorPointTypes"), types);
+    return d;
+}
+
+bool KTDEBezierPath::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+{
+    if (!KTDEPathObject::validatePropertyList(p, error))
+        return false;
+    const QVariantList pts = p.value(QStringLiteral("BezierPoints")).toList();
+    if (pts.size() > KTDEObjectPlist::kMaxPoints || (!pts.isEmpty() && (pts.size() - 1) % 3 != 0))
+        return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("BezierPoints")));
+    for (const QVariant &v : pts)
+        if (!KTDEObjectPlist::pointFromString(v.toString()) && v.toString() != QStringLiteral("{-9999, -9999}"))
+            return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("BezierPoints")));
+    const QVariantList types = p.value(QStringLiteral("BezierPathAnchorPointTypes")).toList();
+    if (types.size() > pts.size() / 3 + 2)
+        return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("BezierPathAnchorPointTypes")));
+    return true;
+}
+
+void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    m_isExtendingPath = false;
+    KTDEPathObject::loadPropertyListRepresentation(p);
+    if (p.contains(QStringLiteral("BezierPoints"))) {
+        const QVariantList raw = p.value(QStringLiteral("BezierPoints")).toList();
+        QList<QPointF> pts;
+        bool ok = raw.size() <= KTDEObjectPlist::kMaxPoints && (raw.isEmpty() || (raw.size() - 1) % 3 == 0);
+        for (const QVariant &v : raw) {
+            if (!ok)
+                break;
+            if (auto q = KTDEObjectPlist::pointFromString(v.toString()))
+                pts << *q;
+            else
+                ok = false;
+        }
+        if (ok)
+            setPoints(pts);
+    }
+    if (p.contains(QStringLiteral("BezierIsPathClosed")))
+        m_isPathClosed = p.value(QStringLiteral("BezierIsPathClosed")).toBool();
+    if (p.contains(QStringLiteral("BezierPathAnchorPointTypes"))) {
+        QList<qint64> t;
+        for (const QVariant &v : p.value(QStringLiteral("BezierPathAnchorPointTypes")).toList())
+            t << v.toLongLong();
+        m_types = t;
+    }
+    if (numberOfAnchorPoint() >= 1)
+        m_selected.insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
+}
+
+void KTDEBezierPath::setWidthInMM(double mm)
+{
+    const QRectF B0 = bounds();
+    const QPointF C0 = center();
+    KTDEObject::setWidthInMM(mm);
+    const QRectF B1 = bounds();
+    const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
+    const double sy = B0.height() != 0 ? B1.height() / B0.height() : 1;
+    setPoints(scaleControlPointsBy(sx, sy, C0));
+}
+
+void KTDEBezierPath::setHeightInMM(double mm)
+{
+    const QRectF B0 = bounds();
+    const QPointF C0 = center();
+    KTDEObject::setHeightInMM(mm);
+    const QRectF B1 = bounds();
+    const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
+    const double sy = B0.height() != 0 ? B1.height() / B0.height() : 1;
+    setPoints(scaleControlPointsBy(sx, sy, C0));
+}
+
+double KTDEBezierPath::heightInMM() const
+{
+    if (isLineSegment())
+        return double(0.4f);
+    return std::max(KTDEObject::heightInMM(), double(0.4f));
+}
+
+QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPointF C0) const
+{
+    const QPointF C1 = center();
+    const double a = angle();
+    // R(θ) in the platform's sense turns from x towards y.
+    QTransform t;
+    t.translate(C1.x(), C1.y());
+    t.rotate(-a);
+    t.scale(sx, sy);
+    t.rotate(a);
+    t.translate(-C0.x(), -C0.y());
+    return transformPointsWithAffine(m_points, t);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
+{
+    KTDEPathObject::drawItem(p, view, selected);
+}
+
+void KTDEBezierPath::drawHilightInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
+{
+    p.save();
+    drawItem(p, view, selected);
+    drawHilightMaskInView(p, view, selected);
+    p.restore();
+    if (selected)
+        drawHandlesInView(p, view);
+    if (view)
+        view->resetCursorRects();
+}
+
+void KTDEBezierPath::drawOverLaysInView(QPainter &p, KTDEDesignViewInterface *view)
+{
+    const bool jpeg = view && view->isExportingToJPEG();
+    if (!(isEditing() && m_isExtendingPath) && !jpeg)
+        drawHandlesInView(p, view);
+    if ((m_isCreating || isEditing()) && !jpeg && !isRotating()) {
+        drawAnchorHandlesInView(p, view);
+        drawControlHandlesInView(p, view);
+    }
+}
+
+void KTDEBezierPath::drawAnchorHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
+{
+    if (m_points.isEmpty())
+        return;
+    const double s = drawingScaleWithView(view);
+    const qsizetype last = m_points.size() - 1;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (qsizetype i = 0; i <= last; i += 3) {
+        if (m_isPathClosed && i == last && i != 0)
+            continue;
+        QColor fill;
+        if (m_isCreating)
+            fill = Qt::red;
+        else if (isEditing())
+            fill = m_selected.contains(i) ? Qt::white : Qt::red;
+        else
+            continue;
+        const QPointF a = m_points[i];
+        const QRectF r(a.x() - 3 / s, a.y() - 3 / s, 7 / s, 7 / s);
+        p.setBrush(fill);
+        p.setPen(QPen(Qt::black, 1 / s));
+        p.drawEllipse(r);
+    }
+    p.restore();
+}
+
+void KTDEBezierPath::drawControlHandlesFromAnchorPointToControlPoint(QPainter &p, QPointF A, QPointF C,
+                                                                     KTDEDesignViewInterface *view)
+{
+    if (isUnset(C))
+        return;
+    const double s = drawingScaleWithView(view);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::gray, 1 / s));
+    p.drawLine(A, C);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(C.x() - 3 / s, C.y() - 3 / s, 7 / s, 7 / s));
+    p.fillRect(QRectF(C.x(), C.y(), 1 / s, 1 / s), Qt::gray);
+    p.restore();
+}
+
+void KTDEBezierPath::drawControlHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
+{
+    if (m_points.isEmpty())
+        return;
+    const qsizetype L = m_points.size() - 1;
+    if (m_isExtendingPath) {
+        const QPointF E = m_extentionFromEnd ? m_points[L] : m_points[0];
+        if (!isUnset(m_lastControlPoint) && !(!m_extentionFromEnd && m_points.size() > 1 && m_points[1] == E))
+            drawControlHandlesFromAnchorPointToControlPoint(p, E, m_lastControlPoint, view);
+        if (m_points.size() > 1) {
+            if (m_extentionFromEnd)
+                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[L - 1], view);
+            else
+                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[1], view);
+        }
+        return;
+    }
+    if (!isEditing() || m_selected.isEmpty() || m_points.size() <= 1)
+        return;
+    for (qsizetype d : prv_selectedPointIndexes()) {
+        if (d > L || prv_anchorPointTypeAtIndex(d / 3) == AnchorNoControlPoint)
+            continue;
+        const QPointF A = m_points[d];
+        if (d == 0) {
+            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
+            if (m_isPathClosed)
+                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
+        } else if (d == L) {
+            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
+            if (m_isPathClosed)
+                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
+        } else {
+            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d - 1], view);
+            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d + 1], view);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- pen tool
+
+bool KTDEBezierPath::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
+{
+    m_isCreating = true;
+    return true;
+}
+
+void KTDEBezierPath::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
+{
+    KTDEObject::startEditingWithEvent(e, view);
+    if (view) {
+        view->setEditingGraphic(this, nullptr);
+        view->startPenToolWithItem(this);
+        view->setNeedsDisplayInRect(drawingBounds());
+    }
+}
+
+void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
+{
+    vp::UndoManager *um = undoManager();
+    const bool single = numberOfAnchorPoint() == 1;
+    if (single && um)
+        um->disableUndoRegistration();
+    const QRectF D = drawingBounds();
+    KTDEObject::endEditingInView(view);
+    if (m_isCreating) {
+        m_isCreating = false;
+        selectLastAnchorPoint();
+    }
+    if (view) {
+        view->setNeedsDisplayInRect(D.united(drawingBounds()));
+        view->endPenTool();
+    }
+    m_isExtendingPath = false;
+    m_lastControlPoint = UnsetPoint;
+    if (single) {
+        auto keep = weak_from_this().lock();
+        if (KTDEDocument *d = document())
+            d->removeGraphic(this);
+        if (um)
+            um->enableUndoRegistration();
+        return;
+    }
+    if (isLineSegment()) {
+        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
+        prv_refreshLineSegmentBounds();
+    }
+}
+
+void KTDEBezierPath::selectLastAnchorPoint()
+{
+    if (numberOfAnchorPoint() < 1)
+        return;
+    prv_setSelectedPointIndexes({m_isPathClosed ? 0 : indexOfLastAnchorPoint()});
+}
+
+bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V, bool isLast)
+{
+    const QPointF L = e.location;
+    startBoundsManipulation();
+    const bool rulers = V && V->hasRuler();
+    if (rulers)
+        V->beginEchoingMoveToRulers(rulerBounds());
+    QRectF redraw(L, QSizeF(1, 1));
+    auto finishNothing = [&]() {
+        if (rulers)
+            V->stopEchoingMoveToRulers();
+        stopBoundsManipulation();
+        return false;
+    };
+    if (e.type == KTDEEvent::LeftMouseDragged) {
+        redraw = drawingBounds();
+        if (!m_points.isEmpty()) {
+            const qsizetype last = m_points.size() - 1;
+            const qsizetype o = m_extentionFromEnd ? last : 0;
+            const QPointF A = m_points[o];
+            if (m_isPathClosed && m_points.size() > 2) {
+                if (o == last)
+                    m_points[1] = L;
+                else
+                    m_points[m_points.size() - 2] = L;
+            }
+            const QPointF mirror = 2 * A - L;
+            if (o != 0)
+                m_points[o - 1] = mirror;
+            else if (!m_extentionFromEnd && m_points.size() > 1)
+                m_points[1] = mirror;
+            m_lastControlPoint = L;
+            const qsizetype k = o / 3;
+            if (k < m_types.size())
+                m_types[k] = AnchorSmooth;
+            if (m_isPathClosed) {
+                const qsizetype other = o != 0 ? 0 : m_types.size() - 1;
+                if (other >= 0 && other < m_types.size())
+                    m_types[other] = AnchorSmooth;
+            }
+        }
+    } else if (e.type == KTDEEvent::LeftMouseDown && e.clickCount == 1) {
+        const qsizetype h = pointUnderPoint(L);
+        if (h >= 0 && ((m_extentionFromEnd && h == indexOfLastAnchorPoint()) || (!m_extentionFromEnd && h == 0)))
+            return finishNothing();
+        if (m_points.isEmpty()) {
+            appendFirstAnchorPoint(L);
+            m_types.append(AnchorNoControlPoint);
+        } else {
+            if (m_extentionStartedIndex != -1 && pointUnderPoint(L) == m_extentionStartedIndex)
+                return finishNothing();
+            const qsizetype otherIndex = m_extentionFromEnd ? 0 : indexOfLastAnchorPoint();
+            const qint64 expected = m_extentionFromEnd ? PointTypeFirstAnchor : PointTypeLastAnchor;
+            const QPointF O = m_points[otherIndex];
+            const qint64 tO = prv_anchorPointTypeAtIndex(otherIndex / 3);
+            if (pointTypeOn(L) == expected) {
+                if (numberOfAnchorPoint() < 2)
+                    return finishNothing();
+                if (isUnset(m_lastControlPoint))
+                    m_lastControlPoint = O;
+                appendAnchorPoint(O, m_lastControlPoint, O);
+                m_isPathClosed = true;
+                if (m_extentionFromEnd)
+                    m_types.append(tO);
+                else
+                    m_types.prepend(tO);
+            } else {
+                const QPointF pending = m_lastControlPoint;
+                appendAnchorPoint(L, pending, L);
+                if (m_extentionFromEnd) {
+                    m_types.append(AnchorNoControlPoint);
+                } else {
+                    const bool untouched = m_points.size() > 3 && pending == m_points[3];
+                    m_types.prepend(untouched || isUnset(pending) ? AnchorNoControlPoint : AnchorSmooth);
+                }
+            }
+        }
+        m_lastControlPoint = L;
+        if (V)
+            V->setNeedsDisplayInRect(redraw.united(drawingBounds()));
+        redraw = drawingBounds();
+        if (V) {
+            while (std::optional<KTDEEvent> next = V->nextDragOrUpEvent()) {
+                appendAnchorPointWithEvent(*next, V, isLast);
+                if (next->type == KTDEEvent::LeftMouseUp)
+                    break;
+            }
+        }
+        if (m_isPathClosed) {
+            m_isExtendingPath = false;
+            if (V)
+                V->endEditing();
+            else
+                endEditingInView(nullptr);
+        }
+    }
+    prv_refreshBounds();
+    if (V)
+        V->setNeedsDisplayInRect(redraw.united(drawingBounds()));
+    if (rulers) {
+        V->continueEchoingMoveToRulers(rulerBounds());
+        V->stopEchoingMoveToRulers();
+    }
+    stopBoundsManipulation();
+    return !isZeroRect(bounds());
+}
+
+qsizetype KTDEBezierPath::pointUnderPoint(QPointF p) const
+{
+    const double s = viewScale();
+    auto hit = [&](QPointF q) { return QRectF(q.x() - 6 / s, q.y() - 6 / s, 13 / s, 13 / s).contains(p); };
+    const qsizetype count = m_points.size();
+    if (count == 0)
+        return -1;
+    qsizetype prevAnchor = 0;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        qsizetype e, n;
+        if (i == 0) {
+            e = 0;
+            n = 1;
+        } else if (i % 3 == 0) {
+            e = i;
+            n = i - 1;
+        } else if (i % 3 == 1) {
+            e = i - 1;
+            n = i - 2;
+        } else if (i + 2 < count) {
+            e = i + 1;
+            n = i + 2;
+        } else {
+            e = prevAnchor;
+            n = i;
+        }
+        prevAnchor = e;
+        if (!m_selected.contains(e))
+            continue;
+        if (!(isAnchorPoint(n) || prv_anchorPointTypeAtIndex(e / 3) != AnchorNoControlPoint))
+            continue;
+        if (m_isPathClosed) {
+            if (n == count - 1 || n == count - 2)
+                continue;
+            if (n == -1)
+                n = count - 2;
+        } else if (n == -1) {
+            continue;
+        }
+        if (n < 0 || n >= count || isAnchorPoint(n))
+            continue;
+        if (hit(m_points[n]))
+            return n;
+    }
+    for (qsizetype i = (count - 1) / 3 * 3; i >= 0; i -= 3) {
+        if (m_isPathClosed && i == count - 1 && i != 0)
+            continue;
+        if (hit(m_points[i]))
+            return i;
+    }
+    return -1;
+}
+
+bool KTDEBezierPath::hitTestForCurve(QPointF p) const
+{
+    const std::optional<vp::BezierPath> o = origBezierPath();
+    return o && o->strokeHitTest(p, 3 / viewScale());
+}
+
+qint64 KTDEBezierPath::pointTypeOn(QPointF p) const
+{
+    const qsizetype i = pointUnderPoint(p);
+    const qsizetype last = indexOfLastAnchorPoint();
+    if (i >= 0) {
+        if (i == 0)
+            return PointTypeFirstAnchor;
+        if (i == last)
+            return PointTypeLastAnchor;
+        if (isAnchorPoint(i))
+            return PointTypeAnchor;
+        for (qsizetype a : m_selected) {
+            const qsizetype b = a == 0 ? last : a;
+            if (i == a + 1 || i == b - 1)
+                return PointTypeControlPoint;
+        }
+    }
+    return hitTestForCurve(p) ? PointTypeCurve : PointTypeNone;
+}
+
+bool KTDEBezierPath::prv_isPointTypePoint(QPointF p) const
+{
+    const qint64 t = pointTypeOn(p);
+    return t >= 1 && t <= 4;
+}
+
+qint64 KTDEBezierPath::cursorTypeWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *) const
+{
+    const qint64 t = pointTypeOn(e.location);
+    if (m_isExtendingPath) {
+        if (m_isPathClosed)
+            return PenCursorAddAnchor;
+        if (m_extentionFromEnd)
+            return t == PointTypeFirstAnchor ? PenCursorClosePath : PenCursorAddAnchor;
+        return t == PointTypeLastAnchor ? PenCursorClosePath : PenCursorAddAnchor;
+    }
+    if (!isEditing())
+        return PenCursorArrow;
+    switch (t) {
+    case PointTypeNone: return PenCursorArrow;
+    case PointTypeFirstAnchor:
+    case PointTypeLastAnchor:
+    case PointTypeAnchor: return PenCursorMoveAnchor;
+    case PointTypeControlPoint: return PenCursorControlPoint;
+    case PointTypeCurve: return e.option() ? PenCursorInsertAnchor : PenCursorArrow;
+    default: return PenCursorArrow;
+    }
+}
+
+bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
+{
+    const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
+    if (KTDEPathObject::hitTest(point, flag))
+        return true;
+    return flag && pointTypeOn(point) != PointTypeNone;
+}
+
+bool KTDEBezierPath::hitTestOverLays(QPointF point, bool selected) const
+{
+    const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
+    if (KTDEObject::hitTestOverLays(point, flag))
+        return true;
+    return flag && pointTypeOn(point) != PointTypeNone;
+}
+
+void KTDEBezierPath::moveBy(QPointF d)
+{
+    if (!isPrinting() && !movable())
+        return;
+    setBounds(bounds().translated(d));
+    setPoints(prv_moveControlPointsBy(d));
+}
+
+void KTDEBezierPath::moveByKeyBoard(QPointF d)
+{
+    if (isEditing()) {
+        moveSelectedPointByPoint(d);
+        setNeedsDisplayWithUndo();
+    } else {
+        moveBy(d);
+    }
+}
+
+QList<QPointF> KTDEBezierPath::prv_moveControlPointsBy(QPointF d) const
+{
+    QTransform t;
+    t.translate(d.x(), d.y());
+    return transformPointsWithAffine(m_points, t);
+}
+
+// ---------------------------------------------------------------- point editing
+
+bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
+{
+    const QPointF L = e.location;
+    qsizetype i = prv_isPointTypePoint(L) ? pointUnderPoint(L) : -1;
+    const bool rulers = V && V->hasRuler();
+    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    if (m_isExtendingPath)
+        return appendAnchorPointWithEvent(e, V, m_extentionFromEnd);
+    if (i < 0 && e.option() && hitTestForCurve(L)) {
+        i = prv_splitCurveAtPoint(L, V);
+        if (i < 0)
+            return false;
+    }
+    if (i < 0) {
+        if (e.command() && V)
+            V->rotateByEvent(e);
+        if (const qint64 knob = knobUnderPoint(L)) {
+            if (V)
+                V->trackKnobOfGraphicWithEvent(knob, this, e);
+            return true;
+        }
+        if (e.clickCount >= 2) {
+            if (V)
+                V->endEditing();
+            else
+                endEditingInView(nullptr);
+            return true;
+        }
+        return false;
+    }
+    if (isAnchorPoint(i)) {
+        if (e.shift() || e.command()) {
+            if (m_selected.contains(i))
+                prv_removeSelectedPointIndex(i);
+            else
+                prv_appendSelectedPointIndex(i);
+        } else if (!m_selected.contains(i)) {
+            prv_setSelectedPointIndex(i);
+        }
+    } else if (m_selected.isEmpty()) {
+        return false;
+    }
+    // The drag.
+    QRectF D = drawingBounds();
+    startBoundsManipulation();
+    if (V)
+        V->autoscroll(e);
+    const QPointF p0 = L;
+    QPointF c = p0, cPrev = p0;
+    qsizetype owner = -1, opposite = -1;
+    const qsizetype last = m_points.size() - 1;
+    if (!isAnchorPoint(i)) {
+        if (i % 3 == 1) {
+            owner = i - 1;
+            opposite = owner == 0 ? (m_isPathClosed ? last - 1 : -1) : i - 2;
+        } else {
+            if (m_isPathClosed && i + 1 == last) {
+                owner = 0;
+                opposite = 1;
+            } else {
+                owner = i + 1;
+                opposite = i + 2 <= last ? i + 2 : -1;
+            }
+        }
+    }
+    while (true) {
+        std::optional<KTDEEvent> ev = V ? V->nextDragOrUpEvent() : std::nullopt;
+        const bool up = !ev || ev->type == KTDEEvent::LeftMouseUp;
+        if (ev && V)
+            V->autoscroll(*ev);
+        if (ev && up && ev->clickCount > 0 && ev->clickCount % 2 == 0 && isAnchorPoint(i)) {
+            if (!m_isPathClosed && (i == 0 || i == last)) {
+                if (i == 0) {
+                    m_extentionFromEnd = false;
+                    m_lastControlPoint = m_points[0];
+                } else {
+                    m_extentionFromEnd = true;
+                    if (isUnset(m_lastControlPoint))
+                        m_lastControlPoint = m_points[last];
+                }
+                m_extentionStartedIndex = i;
+                m_isExtendingPath = true;
+                if (V)
+                    V->setNeedsDisplay();
+                didChange();
+                if (V)
+                    V->startPenToolWithItem(this);
+            } else {
+                prv_toggleAnchorPointTypeAtIndex(i / 3);
+                prv_refreshBounds();
+                if (V)
+                    V->setNeedsDisplayInRect(D.united(drawingBounds()));
+            }
+            stopBoundsManipulation();
+            return true;
+        }
+        if (ev && ev->type == KTDEEvent::LeftMouseDragged) {
+            const QPointF q = ev->location;
+            const double t = 3 / viewScale();
+            const double d = KTDEGeometry::distanceFromTo(p0, q);
+            if (c == p0 && d < t)
+                continue;
+            c = d >= t ? q : p0;
+            if (ev->shift()) {
+                const QPointF C = isAnchorPoint(i) ? p0 : m_points[owner];
+                const double r = KTDEGeometry::distanceFromTo(c, C);
+                const double a = KTDEGeometry::roundAngleWithUnit(KTDEGeometry::relativeAngleCenter(c, C), 45);
+                c = C + r * QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180));
+            }
+            if (isAnchorPoint(i)) {
+                moveSelectedPointByPoint(c - cPrev);
+            } else {
+                const qsizetype k = owner / 3;
+                if (ev->command())
+                    prv_setAnchorPointTypeAtIndex(AnchorCorner, k);
+                else if (ev->option())
+                    prv_setAnchorPointTypeAtIndex(AnchorSmooth, k);
+                const bool hasOpposite = opposite >= 0 && (m_isPathClosed || (i != 1 && i != last - 1));
+                if (prv_anchorPointTypeAtIndex(k) == AnchorSmooth && hasOpposite) {
+                    const QPointF o = m_points[owner];
+                    if (ev->option()) {
+                        movePointAtIndexToPoint(opposite, 2 * o - c);
+                    } else {
+                        const double beta = KTDEGeometry::angleFromToCenter(m_points[i], c, o);
+                        movePointAtIndexToPoint(
+                            opposite, KTDEGeometry::affineForRotationByAngleCenter(beta, o).map(m_points[opposite]));
+                    }
+                }
+                movePointAtIndexToPoint(i, c);
+            }
+        }
+        prv_refreshBounds();
+        if (V) {
+            V->setNeedsDisplayInRect(D.united(drawingBounds()));
+            if (rulers)
+                V->continueEchoingMoveToRulers(rulerBounds());
+        }
+        D = drawingBounds();
+        if (up) {
+            stopBoundsManipulation();
+            return true;
+        }
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(GraphicsDidModifiedInPenToolModeNotification), V);
+        cPrev = c;
+    }
+}
+
+qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterface *V)
+{
+    if (isLineSegment())
+        prv_importLineItem();
+    const std::optional<vp::BezierPath> outline = origBezierPath();
+    if (!outline)
+        return -1;
+    std::array<QPointF, 4> left, right;
+    int k = 0;
+    if (!KTDEBezierPathUtil::splitPathAt(*outline, p, left, right, &k, 3 / drawingScaleWithView(V)))
+        return -1;
+    if (3 * k > indexOfLastAnchorPoint())
+        return -1;
+    const QRectF D = drawingBounds();
+    AnchorRecord A = prv_anchorPointAtIndex(k - 1);
+    AnchorRecord N = prv_nextAnchorPointAtIndex(k - 1);
+    const bool curve = A.leaving != A.anchor || N.entering != N.anchor;
+    const QPointF S = left[3];
+    AnchorRecord rec;
+    qint64 type;
+    if (curve) {
+        A.leaving = left[1];
+        N.entering = right[2];
+        prv_replaceAnchorPointWithAtIndex(A, k - 1);
+        prv_replaceAnchorPointWithAtIndex(N, k);
+        rec = {S, left[2], right[1]};
+        type = AnchorSmooth;
+    } else {
+        rec = {S, S, S};
+        type = AnchorNoControlPoint;
+    }
+    prv_insertAnchorPointAtIndexWithType(rec, k, type);
+    prv_setSelectedPointIndex(3 * k);
+    if (V)
+        V->setNeedsDisplayInRect(D.united(drawingBounds()));
+    didChange();
+    return 3 * k;
+}
+
+void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
+{
+    if (!deletable())
+        return;
+    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    const QRectF D = drawingBounds();
+    QList<qsizetype> sel = prv_selectedPointIndexes();
+    std::reverse(sel.begin(), sel.end());
+    auto keep = weak_from_this().lock();
+    for (qsizetype i : sel)
+        removeAnchorPointAtIndex(i);
+    prv_clearSelectedPointIndex();
+    prv_refreshBounds();
+    if (V)
+        V->setNeedsDisplayInRect(D.united(drawingBounds()));
+}
+
+void KTDEBezierPath::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, bool isCut)
+{
+    if (isCut) {
+        auto keep = weak_from_this().lock();
+        if (KTDEDocument *d = document())
+            d->removeGraphic(this);
+    } else {
+        deleteForEditingInView(V);
+    }
+}
+
+qint64 KTDEBezierPath::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
+{
+    if (isLineSegment())
+        return resizeLineByMovingKnob(knob, point, fixedRatio);
+    const QRectF B0 = bounds();
+    const QPointF C0 = center();
+    const qint64 k = KTDEObject::resizeByMovingKnob(knob, point, fixedRatio);
+    const QRectF B1 = bounds();
+    const double sx = B0.width() > 0 ? B1.width() / B0.width() : 1;
+    const double sy = B0.height() > 0 ? B1.height() / B0.height() : 1;
+    setPoints(scaleControlPointsBy(sx, sy, C0));
+    return k;
+}
+
+qint64 KTDEBezierPath::resizeLineByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
+{
+    const double a = angle();
+    const qint64 k = KTDELine::resizeLineLikeItem(*this, knob, point, fixedRatio);
+    const QRectF O = outerBounds();
+    const double x1 = (k == 3 || k == 6) ? O.left() : O.right();
+    const double x2 = (k == 3 || k == 6) ? O.right() : O.left();
+    QPointF first, second;
+    if (a >= 0 && a < 180) {
+        first = QPointF(x1, O.bottom());
+        second = QPointF(x2, O.top());
+    } else {
+        first = QPointF(x2, O.top());
+        second = QPointF(x1, O.bottom());
+    }
+    prv_replacePointAtIndex(first, 0);
+    prv_replacePointAtIndex(first, 1);
+    prv_replacePointAtIndex(second, 2);
+    prv_replacePointAtIndex(second, 3);
+    prv_refreshLineSegmentBounds();
+    return k;
+}
+
+QString KTDEBezierPath::knobNameWith(qint64 knob) { return KTDELine::knobNameWith(knob); }
+
+// ---------------------------------------------------------------- capabilities
+
+bool KTDEBezierPath::heightEditable() const
+{
+    if (isLineSegment() || numberOfAnchorPoint() < 2)
+        return false;
+    return KTDEObject::heightEditable();
+}
+
+bool KTDEBezierPath::deletableWhenMask(bool asMask) const
+{
+    if (m_isExtendingPath)
+        return false;
+    if (isEditing()) {
+        if (m_selected.isEmpty())
+            return false;
+        const qsizetype m = (m_isPathClosed ? 3 : 2) + (asMask ? 1 : 0);
+        const qsizetype n = numberOfAnchorPoint();
+        if (n <= m || n - m_selected.size() < m)
+            return false;
+    }
+    return KTDEObject::deletable();
+}
+
+bool KTDEBezierPath::copyable() const
+{
+    if (isLocked() || m_isExtendingPath)
+        return false;
+    return KTDEObject::copyable();
+}
+
+bool KTDEBezierPath::cuttable() const
+{
+    if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
+        return false;
+    return KTDEObject::cuttable();
+}
+
+void KTDEBezierPath::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0017")); }

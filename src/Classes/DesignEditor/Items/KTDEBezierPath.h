@@ -1,0 +1,203 @@
+// The free bezier path: anchors at point indexes 3k with their control
+// points at 3k + 1 and 3k + 2, in sheet coordinates with the item's rotation
+// already applied; open or closed (the closing anchor copies the first).
+// Drawn and extended with the pen tool, edited point by point.
+#pragma once
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+
+#include <QList>
+#include <QSet>
+#include <array>
+
+class KTDEBezierPath : public KTDEPathObject {
+public:
+    enum AnchorType : qint64 { AnchorCorner = 1, AnchorSmooth = 2, AnchorNoControlPoint = 3 };
+    enum PointType : qint64 {
+        PointTypeNone = 0,
+        PointTypeFirstAnchor = 1,
+        PointTypeLastAnchor = 2,
+        PointTypeControlPoint = 3,
+        PointTypeAnchor = 4,
+        PointTypeCurve = 5
+    };
+    enum PenCursor : qint64 {
+        PenCursorArrow = 0,
+        PenCursorAddAnchor = 1,
+        PenCursorClosePath = 2,
+        PenCursorInsertAnchor = 3,
+        PenCursorControlPoint = 4,
+        PenCursorMoveAnchor = 5
+    };
+    static constexpr QPointF UnsetPoint{-9999, -9999};
+    static constexpr const char *GraphicsDidModifiedInPenToolModeNotification =
+        "KTDEDesignViewGraphicsDidModifiedInPenToolModeNotification";
+
+    // An anchor with its entering and leaving control points.
+    struct AnchorRecord {
+        QPointF anchor, entering, leaving;
+    };
+
+    KTDEBezierPath();
+    // A path imported from an outline, not extending.
+    static std::shared_ptr<KTDEBezierPath> initWithPath(const vp::BezierPath &path);
+    // Converts another path shape (same bounds, angle, colours, settings, lock, document).
+    static std::shared_ptr<KTDEBezierPath> initWithKTDEPath(const KTDEPathObject &shape);
+    QString className() const override { return QStringLiteral("KTDEBezierPath"); }
+    bool pathIsInViewCoordinates() const override { return true; }
+    bool isCreating() const override { return m_isCreating; }
+    qint64 knobMask() const override;
+    std::shared_ptr<KTDEObject> copy() const override;
+
+    // ---- Points.
+    void setPoints(const QList<QPointF> &points) { setPointsUndoable(points, true); }
+    void setPointsUndoable(const QList<QPointF> &points, bool undoable);
+    const QList<QPointF> &points() const { return m_points; }
+    const QList<qint64> &prv_anchorPointTypes() const { return m_types; }
+    void prv_setAnchorPointTypes(const QList<qint64> &t) { m_types = t; }
+    qint64 prv_anchorPointTypeAtIndex(qsizetype k) const { return k >= 0 && k < m_types.size() ? m_types[k] : 0; }
+    void prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k);
+    void prv_appendAnchorPointType(qint64 type);
+    void prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k);
+    void prv_removeAnchorPointTypeAtIndex(qsizetype k);
+    void prv_toggleAnchorPointTypeAtIndex(qsizetype k);
+    void prv_changeAnchorPointTypeAtIndex(qint64 type, qsizetype k);
+    void prv_changeAnchorPointTypeToSmoothPointAtIndex(qsizetype k);
+    void prv_changeAnchorPointTypeToNoControlPointAtIndex(qsizetype k);
+    AnchorRecord prv_anchorPointAtIndex(qsizetype k) const;
+    AnchorRecord prv_prevAnchorPointAtIndex(qsizetype k) const;
+    AnchorRecord prv_nextAnchorPointAtIndex(qsizetype k) const;
+    void prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qsizetype k);
+    void prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r, qsizetype k, qint64 type);
+    void setPathClosed(bool on);
+    bool isPathClosed() const { return m_isPathClosed; }
+    void setAngle(double degrees) override;
+    QList<QPointF> prv_rotateControlPointsByDegree(double degrees) const;
+    QList<QPointF> prv_transformedPointsWithAffine(const QTransform &t) const
+    {
+        return transformPointsWithAffine(m_points, t);
+    }
+    static QList<QPointF> transformPointsWithAffine(const QList<QPointF> &points, const QTransform &t);
+
+    // ---- Selection of anchors (point indexes, multiples of 3).
+    void prv_setSelectedPointIndex(qsizetype i);
+    bool prv_containsSelectedPointIndex(qsizetype i) const { return m_selected.contains(i); }
+    void prv_removeSelectedPointIndex(qsizetype i);
+    void prv_appendSelectedPointIndex(qsizetype i);
+    void prv_clearSelectedPointIndex();
+    QList<qsizetype> prv_selectedPointIndexes() const;
+    void prv_setSelectedPointIndexes(const QSet<qsizetype> &s) { m_selected = s; }
+
+    void prv_importPointsFromPath(const vp::BezierPath &path);
+    void prv_importLineItem();
+    void prv_refreshBounds();
+    void prv_refreshLineSegmentBounds();
+    void prv_rotateLineAngle(double degrees);
+    void prv_replacePointAtIndex(QPointF p, qsizetype i);
+    void prv_removePointsInRange(qsizetype from, qsizetype count);
+    void prv_removePointAtIndex(qsizetype i);
+    void prv_insertPointAtIndex(QPointF p, qsizetype i);
+    void prv_setLastControlPoint(QPointF p);
+    QPointF lastControlPoint() const { return m_lastControlPoint; }
+
+    bool isLineSegment() const;
+    qsizetype numberOfAnchorPoint() const { return m_points.isEmpty() ? 0 : (m_points.size() - 1) / 3 + 1; }
+    qsizetype indexOfLastAnchorPoint() const { return m_points.size() - 1; }
+    qsizetype indexOfPoint(QPointF p) const;
+    QPointF pointAtIndex(qsizetype i) const { return m_points.at(i); }
+    void appendFirstAnchorPoint(QPointF p) { m_points.append(p); }
+    void appendAnchorPoint(QPointF a, QPointF c1, QPointF c2);
+    void appendAnchorPointIntoFirst(QPointF a, QPointF c1, QPointF c2);
+    void movePointAtIndexToPoint(qsizetype i, QPointF p);
+    void movePointAtIndexBySize(qsizetype i, QPointF d) { movePointAtIndexToPoint(i, m_points.at(i) + d); }
+    void removeAnchorPointAtIndex(qsizetype i);
+    void moveSelectedPointByPoint(QPointF d);
+    void prv_movePointAtIndexDiffSize(qsizetype i, QPointF d);
+    static bool isAnchorPoint(qsizetype i) { return i >= 0 && i % 3 == 0; }
+    void flipHorizontally() override {}
+    void flipVertically() override {}
+
+    // ---- Outline, bounds and property list.
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    QRectF outerBounds() const override;
+    QRectF rulerBounds() const override;
+    QRectF drawingBounds() const override;
+    QRectF prv_inCreatingBounds() const;
+    std::optional<vp::BezierPath> bezierPath() const override { return origBezierPath(); }
+    std::optional<vp::BezierPath> origBezierPath() const;
+    std::optional<vp::BezierPath> bezierPathForDraw() const override;
+    void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    void drawHilightInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    void drawOverLaysInView(QPainter &painter, KTDEDesignViewInterface *view) override;
+    void drawAnchorHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
+    void drawControlHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
+    void drawControlHandlesFromAnchorPointToControlPoint(QPainter &painter, QPointF anchor, QPointF control,
+                                                         KTDEDesignViewInterface *view);
+    void setWidthInMM(double mm) override;
+    void setHeightInMM(double mm) override;
+    double heightInMM() const override;
+    QList<QPointF> scaleControlPointsBy(double sx, double sy, QPointF oldCenter) const;
+
+    // ---- Pen tool and editing.
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    bool appendAnchorPointWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view, bool isLast);
+    bool isEditable() const override { return true; }
+    bool isExtendingPath() const { return m_isExtendingPath; }
+    void setExtendingPath(bool on) { m_isExtendingPath = on; }
+    bool extentionFromEnd() const { return m_extentionFromEnd; }
+    qsizetype extentionStartedIndex() const { return m_extentionStartedIndex; }
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    void selectLastAnchorPoint();
+    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    qsizetype prv_splitCurveAtPoint(QPointF point, KTDEDesignViewInterface *view);
+    void deleteForEditingInView(KTDEDesignViewInterface *view) override;
+    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
+    qsizetype pointUnderPoint(QPointF p) const;
+    bool hitTestForCurve(QPointF p) const;
+    qint64 pointTypeOn(QPointF p) const;
+    bool prv_isPointTypePoint(QPointF p) const;
+    bool canRotateByMouse(QPointF p) const override { return !prv_isPointTypePoint(p); }
+    qint64 cursorTypeWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) const;
+    bool hitTest(QPointF point, bool selected) const override;
+    bool hitTestOverLays(QPointF point, bool selected) const override;
+    void moveBy(QPointF offset) override;
+    void moveByKeyBoard(QPointF offset) override;
+    QList<QPointF> prv_moveControlPointsBy(QPointF d) const;
+    qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
+    qint64 resizeLineByMovingKnob(qint64 knob, QPointF point, bool fixedRatio);
+    static QString knobNameWith(qint64 knob);
+
+    // ---- Capabilities.
+    bool heightEditable() const override;
+    bool deletable() const override { return deletableWhenMask(false); }
+    bool deletableWhenMask(bool asMask) const;
+    bool copyable() const override;
+    bool bringable() const override { return !m_isExtendingPath; }
+    bool movable() const override { return copyable(); }
+    bool resizable() const override { return copyable(); }
+    bool isRotatable() const override { return copyable(); }
+    bool cuttable() const override;
+    bool canHideKnobs() const override { return !(isEditing() && !m_isExtendingPath); }
+    void prv_setCustomHandle(const std::shared_ptr<KTDEAbstractCustomHandle> &) override {}
+    std::optional<vp::BezierPath> rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *) const override
+    {
+        return std::nullopt;
+    }
+    void calledOperationAPI() const override;
+
+private:
+    double viewScale() const;
+    QPointF cp(qsizetype i) const; // unset control points count as their anchor (for outline)
+
+    QList<QPointF> m_points;
+    bool m_isPathClosed = false;
+    QList<qint64> m_types;
+    QPointF m_lastControlPoint = UnsetPoint;
+    bool m_isExtendingPath = true;
+    QSet<qsizetype> m_selected;
+    bool m_extentionFromEnd = true;
+    qsizetype m_extentionStartedIndex = -1;
+    bool m_isCreating = false;
+};

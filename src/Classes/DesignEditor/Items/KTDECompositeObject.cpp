@@ -1,0 +1,2 @@
+// The base of composite items.
+#include "Classes/DesignEditor/Items/KTDECompositeObject.h"

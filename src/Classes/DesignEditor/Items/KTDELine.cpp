@@ -1,0 +1,95 @@
+// The straight line item.
+#include "Classes/DesignEditor/Items/KTDELine.h"
+
+#include "Classes/DesignEditor/Items/KTDELineSnap.h"
+
+#include <cmath>
+
+KTDE_REGISTER_ITEM(KTDELine)
+
+KTDELine::KTDELine()
+{
+    setAngle(315);
+    setFillType(FillTypeNone);
+    setDrawsFill(false);
+}
+
+std::shared_ptr<KTDEObject> KTDELine::copy() const { return KTDEObject::copy(); }
+
+bool KTDELine::startsAtLowerLeft() const
+{
+    const double a = angle();
+    return (a >= 0 && a < 90) || (a >= 180 && a < 270);
+}
+
+std::optional<vp::BezierPath> KTDELine::bezierPath() const
+{
+    const QRectF b = bounds();
+    vp::BezierPath p;
+    p.moveTo(QPointF(b.x(), b.y() + b.height()));
+    p.lineTo(QPointF(b.x() + b.width(), b.y() + b.height()));
+    return withStroke(p);
+}
+
+bool KTDELine::hitTest(QPointF point, bool selected) const
+{
+    if (selected && knobUnderPoint(point) != 0)
+        return true;
+    const QRectF ob = outerBounds();
+    if (ob.width() == 0)
+        return std::fabs(point.x() - ob.x()) <= strokeLineWidth() * 0.5 + 2;
+    const std::optional<vp::BezierPath> p = rotatedPath();
+    return p && p->strokeHitTest(point, 3 / drawingScale());
+}
+
+QString KTDELine::knobNameWith(qint64 k)
+{
+    static const char *names[] = {"NoKnob",         "UpperLeftKnob",   "UpperMiddleKnob", "UpperRightKnob",
+                                  "MiddleLeftKnob", "MiddleRightKnob", "LowerLeftKnob",   "LowerMiddleKnob",
+                                  "LowerRightKnob"};
+    return QString::fromLatin1(k >= 1 && k <= 8 ? names[k] : names[0]);
+}
+
+qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool fixedRatio)
+{
+    KTDELineSnap snap;
+    item.setNewKnob(k);
+    const double a = item.angle();
+    const QRectF B0 = item.bounds();
+    QRectF O0 = item.outerBounds();
+    const qint64 f = (a >= 90 && a < 270) ? k : 9 - k;
+    const QPointF F = KTDEObject::pointOnKnobCenter(f, O0);
+    const QPointF C0 = item.center();
+    double u = std::fmod(540 - std::fmod(KTDEGeometry::relativeAngleCenter(p, F) + 360, 360), 360);
+    if (fixedRatio) {
+        const double d = KTDEGeometry::distanceFromTo(p, F);
+        u = KTDEGeometry::roundAngleWithUnit(u, 45);
+        p = QPointF(F.x() - std::cos(u * M_PI / 180) * d, F.y() + std::sin(u * M_PI / 180) * d);
+    }
+    const double n = KTDELineSnap::angleAndKnobCalc(u, a, p, F, &item);
+    const double L = KTDEGeometry::distanceFromTo(F, p);
+    QPointF M = (F + p) / 2.0;
+    item.setBounds(QRectF(B0.topLeft() + (M - C0), QSizeF(L, B0.height())));
+    item.setAngleWithUndo(n);
+    item.setBounds(item.bounds().translated(M - item.center()));
+    if (O0.width() == 0)
+        O0.setWidth(double(0.000001f));
+    if (O0.height() == 0)
+        O0.setHeight(double(0.000001f));
+    if (KTDELineSnap::isLineSnapToObject(&item)) {
+        M = snap.lineSnapping(p, F, fixedRatio, k, item.bounds(), B0, C0, M, O0, item.outerBounds(), a, &item);
+        item.setBounds(item.bounds().translated(M - item.center()));
+    }
+    if (KTDEDesignViewInterface *v = item.designView()) {
+        v->snapLineConfirm();
+        v->setNeedsDisplay();
+    }
+    return item.newKnob();
+}
+
+qint64 KTDELine::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
+{
+    return resizeLineLikeItem(*this, knob, point, fixedRatio);
+}
+
+void KTDELine::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0008")); }

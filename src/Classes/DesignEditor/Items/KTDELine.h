@@ -1,0 +1,27 @@
+// The straight line: a segment along the lower edge of its bounds, turned by
+// its angle; only its two end knobs exist, and dragging one keeps the other end.
+#pragma once
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+
+class KTDELine : public KTDEPathObject {
+public:
+    KTDELine();
+    QString className() const override { return QStringLiteral("KTDELine"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    bool startsAtLowerLeft() const;
+    bool drawsFill() const override { return false; }
+    bool canDrawFill() const override { return false; }
+    bool hasNaturalSize() const override { return false; }
+    std::optional<vp::BezierPath> bezierPath() const override;
+    qint64 knobMask() const override { return startsAtLowerLeft() ? 72 : 258; }
+    bool hitTest(QPointF point, bool selected) const override;
+    qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
+    static QString knobNameWith(qint64 knob);
+    double heightInMM() const override { return double(0.4f); }
+    void setHeightInMM(double) override {}
+    bool heightEditable() const override { return false; }
+    void calledOperationAPI() const override;
+
+    // The line resize shared with straight bezier paths: returns the knob.
+    static qint64 resizeLineLikeItem(KTDEObject &item, qint64 knob, QPointF point, bool fixedRatio);
+};

@@ -1,0 +1,826 @@
+// The mask group item.
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QPainter>
+#include <cmath>
+
+KTDE_REGISTER_ITEM(KTDEMaskGroup)
+
+namespace {
+
+// Runs f with undo registration of the item's document switched off.
+template <typename F>
+void withoutUndo(KTDEObject &o, F f)
+{
+    vp::UndoManager *um = o.undoManager();
+    if (um)
+        um->disableUndoRegistration();
+    f();
+    if (um)
+        um->enableUndoRegistration();
+}
+
+bool isBezier(const KTDEObject *o) { return dynamic_cast<const KTDEBezierPath *>(o) != nullptr; }
+
+} // namespace
+
+KTDEMaskGroup::KTDEMaskGroup() = default;
+
+KTDEMaskGroup::~KTDEMaskGroup()
+{
+    auto &nc = vp::NotificationCenter::defaultCenter();
+    nc.removeObserver(m_maskToken);
+    nc.removeObserver(m_imageToken);
+    nc.removeObserver(m_selectionToken);
+}
+
+std::shared_ptr<KTDEObject> KTDEMaskGroup::copy() const
+{
+    auto c = KTDEObject::copy();
+    auto &g = static_cast<KTDEMaskGroup &>(*c);
+    if (m_mask)
+        g.setMaskObject(std::static_pointer_cast<KTDEPathObject>(m_mask->copy()));
+    if (m_image)
+        g.setImageObject(std::static_pointer_cast<KTDEImage>(m_image->copy()));
+    return c;
+}
+
+void KTDEMaskGroup::observe(KTDEObject *member, vp::ObserverToken &token)
+{
+    auto &nc = vp::NotificationCenter::defaultCenter();
+    nc.removeObserver(token);
+    token = {};
+    if (!member)
+        return;
+    std::weak_ptr<KTDEObject> w = weak_from_this();
+    KTDEMaskGroup *self = this;
+    token = nc.addObserver(QStringLiteral("KTDEObjectDidChange"), member, [self, w](const vp::Notification &) {
+        (void)w;
+        self->didChange();
+    });
+}
+
+QVariantMap KTDEMaskGroup::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEObject::propertyListRepresentation();
+    if (m_mask) {
+        d.insert(QStringLiteral("MaskItemMaskObjectClass"), m_mask->className());
+        d.insert(QStringLiteral("MaskItemMaskObject"), m_mask->propertyListRepresentation());
+    }
+    if (m_image)
+        d.insert(QStringLiteral("MaskItemImageObject"), m_image->propertyListRepresentation());
+    return d;
+}
+
+bool KTDEMaskGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth, vp::Error *error) const
+{
+    if (!KTDEObject::validatePropertyList(p, error))
+        return false;
+    if (depth >= KTDEObjectPlist::kMaxNesting)
+        return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("MaskItemMaskObject")));
+    const QString cls = p.value(QStringLiteral("MaskItemMaskObjectClass")).toString();
+    if (auto m = KTDEObject::createWithClassName(cls)) {
+        if (!dynamic_cast<KTDEPathObject *>(m.get()))
+            return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("MaskItemMaskObjectClass")));
+        if (!m->validatePropertyListAtDepth(p.value(QStringLiteral("MaskItemMaskObject")).toMap(), depth + 1, error))
+            return false;
+    }
+    if (p.contains(QStringLiteral("MaskItemImageObject"))) {
+        KTDEImage probe;
+        if (!probe.validatePropertyList(p.value(QStringLiteral("MaskItemImageObject")).toMap(), error))
+            return false;
+    }
+    return true;
+}
+
+void KTDEMaskGroup::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    if (p.isEmpty())
+        return;
+    KTDEObject::loadPropertyListRepresentation(p);
+    auto m = std::dynamic_pointer_cast<KTDEPathObject>(
+        KTDEObject::createWithClassName(p.value(QStringLiteral("MaskItemMaskObjectClass")).toString()));
+    if (m) {
+        m->loadPropertyListRepresentation(p.value(QStringLiteral("MaskItemMaskObject")).toMap());
+        setMaskObject(m);
+    }
+    if (p.contains(QStringLiteral("MaskItemImageObject"))) {
+        auto img = std::make_shared<KTDEImage>();
+        img->loadPropertyListRepresentation(p.value(QStringLiteral("MaskItemImageObject")).toMap());
+        setImageObject(img);
+    }
+}
+
+void KTDEMaskGroup::setDocument(KTDEDocument *d)
+{
+    KTDEObject::setDocument(d);
+    if (m_mask)
+        m_mask->setDocument(d);
+    if (m_image)
+        m_image->setDocument(d);
+}
+
+bool KTDEMaskGroup::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
+{
+    KTDEObject::setBounds(QRectF(0, 0, 1, 1));
+    return true;
+}
+
+std::optional<vp::BezierPath> KTDEMaskGroup::maskPath() const
+{
+    if (!m_mask)
+        return std::nullopt;
+    return isBezier(m_mask.get()) ? m_mask->bezierPath() : m_mask->rotatedPath();
+}
+
+void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool selected)
+{
+    // The base drawing applied the group's own transform; the group never
+    // turns itself (its angle is its members'), so undo it for the members.
+    p.save();
+    p.setTransform(geometry().affine().inverted(), true);
+    if (isEditing() && m_image) {
+        m_image->setAlpha(0.5);
+        m_image->drawInView(p, view, false);
+        m_image->setAlpha(1);
+    }
+    if (m_image) {
+        p.save();
+        if (const std::optional<vp::BezierPath> clip = maskPath())
+            p.setClipPath(clip->toPainterPath(), Qt::IntersectClip);
+        m_image->drawInView(p, view, false);
+        p.restore();
+    }
+    if (m_mask) {
+        p.save();
+        if (!isBezier(m_mask.get()))
+            p.setTransform(m_mask->affine(), true);
+        if (!(m_mode == ModeGroup && m_mask->lineType() == KTDEPathObject::LineTypeNone))
+            m_mask->drawItem(p, view, selected);
+        p.restore();
+    }
+    p.restore();
+}
+
+void KTDEMaskGroup::drawHilightMaskInView(QPainter &p, KTDEDesignViewInterface *, bool)
+{
+    std::optional<vp::BezierPath> path = maskPath();
+    if (!path)
+        return;
+    p.save();
+    p.setTransform(geometry().affine().inverted(), true);
+    path->fill(p, hilightMaskColor().toQColor());
+    path->setLineWidth(hilightLineWidth() / drawingScale());
+    path->stroke(p, hilightLineColor().toQColor());
+    p.restore();
+}
+
+void KTDEMaskGroup::drawHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
+{
+    if (view && view->isRotating())
+        return;
+    if (KTDEObject *g = graphicForMode())
+        g->drawHandlesInView(p, view);
+    if (isPenToolMode())
+        if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get())) {
+            b->drawAnchorHandlesInView(p, view);
+            b->drawControlHandlesInView(p, view);
+        }
+}
+
+QRectF KTDEMaskGroup::drawingBounds() const
+{
+    double m = std::floor(4 / drawingScale());
+    if (drawsStroke())
+        m = std::max(strokeLineWidth() * 0.5 + 1, m);
+    QRectF u;
+    if (m_image)
+        u = m_image->drawingBounds();
+    if (m_mask)
+        u = u.isNull() ? m_mask->drawingBounds() : u.united(m_mask->drawingBounds());
+    return u.adjusted(-(m + 51), -(m + 51), m + 51, m + 51);
+}
+
+void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
+{
+    if (shape == m_mask)
+        return;
+    const std::shared_ptr<KTDEPathObject> old = m_mask;
+    observe(nullptr, m_maskToken);
+    registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
+    m_mask = shape;
+    if (m_mask) {
+        m_mask->setDocument(document());
+        observe(m_mask.get(), m_maskToken);
+        m_mask->setFixedRatio(isFixedRatio());
+        KTDEObject::setBounds(m_mask->bounds());
+        KTDEObject::setLocked(m_mask->isLocked());
+    }
+    didChange();
+}
+
+void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
+{
+    if (image == m_image)
+        return;
+    const std::shared_ptr<KTDEImage> old = m_image;
+    observe(nullptr, m_imageToken);
+    registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
+    m_image = image;
+    if (m_image) {
+        m_image->setDocument(document());
+        observe(m_image.get(), m_imageToken);
+        setFixedRatio(m_image->fixedRatioField());
+    }
+    didChange();
+}
+
+void KTDEMaskGroup::setMode(qint64 mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (m_mask)
+        m_mask->setFixedRatio(mode == ModeMask ? false : isFixedRatio());
+    prv_updateBounds();
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
+                                                             designView());
+}
+
+KTDEObject *KTDEMaskGroup::graphicForMode() const
+{
+    return m_mode == ModeImage ? static_cast<KTDEObject *>(m_image.get()) : static_cast<KTDEObject *>(m_mask.get());
+}
+
+bool KTDEMaskGroup::isPenToolMode() const
+{
+    KTDEDesignViewInterface *v = designView();
+    return m_mode == ModeMask && v && v->isPenToolMode();
+}
+
+void KTDEMaskGroup::startPenToolWithEventInView(const KTDEEvent *e, KTDEDesignViewInterface *view)
+{
+    if (m_mask && !isBezier(m_mask.get())) {
+        auto b = KTDEBezierPath::initWithKTDEPath(*m_mask);
+        b->setDocument(document());
+        setMaskObject(b);
+        registerUndo<KTDEMaskGroup>(this, [view](KTDEMaskGroup &o) { o.endPenToolInView(view); });
+    }
+    if (view) {
+        view->setEditingGraphic(this, nullptr);
+        view->startPenToolWithItem(nullptr);
+    }
+    if (m_mask)
+        m_mask->startEditingWithEvent(e, view);
+    if (view)
+        view->setEditingGraphic(this, nullptr);
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
+                                                             view);
+}
+
+void KTDEMaskGroup::endPenToolInView(KTDEDesignViewInterface *view)
+{
+    if (view)
+        view->endPenTool();
+}
+
+void KTDEMaskGroup::moveBy(QPointF d)
+{
+    if (!isPrinting() && !movable())
+        return;
+    startBoundsManipulation();
+    if (m_mode == ModeGroup || m_mode == ModeMask)
+        if (m_mask)
+            m_mask->moveBy(d);
+    if (m_mode == ModeGroup || m_mode == ModeImage)
+        if (m_image)
+            m_image->moveBy(d);
+    prv_updateBounds();
+    stopBoundsManipulation();
+}
+
+void KTDEMaskGroup::moveByKeyBoard(QPointF d)
+{
+    if (m_mode == ModeMask && m_mask)
+        m_mask->moveByKeyBoard(d);
+    else
+        moveBy(d);
+}
+
+void KTDEMaskGroup::setFixedRatio(bool on)
+{
+    KTDEObject::setFixedRatio(on);
+    if (m_image)
+        m_image->setFixedRatio(on);
+    if (m_mask)
+        m_mask->setFixedRatio(on);
+}
+
+bool KTDEMaskGroup::isFixedRatio() const { return m_image ? m_image->fixedRatioField() : true; }
+
+void KTDEMaskGroup::setIsRotating(bool on)
+{
+    if (m_image)
+        m_image->setIsRotating(on);
+    if (m_mask)
+        m_mask->setIsRotating(on);
+    KTDEObject::setIsRotating(on);
+}
+
+void KTDEMaskGroup::setBoundsRotation(double v)
+{
+    if (m_mode == ModeMask && m_mask)
+        m_mask->setBoundsRotation(v);
+    else if (m_mode == ModeImage && m_image)
+        m_image->setBoundsRotation(v);
+    else if (m_mode == ModeGroup) {
+        const double old = angle();
+        if (!isManipulatingBounds()) {
+            didChange();
+            registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setBoundsRotation(old); });
+        }
+        setAngle(v);
+        if (!isManipulatingBounds()) {
+            didChange();
+            prv_performResizeViewWithScroll();
+        }
+    }
+}
+
+void KTDEMaskGroup::setRotationUnit(double u)
+{
+    if (m_mask)
+        m_mask->setRotationUnit(u);
+    KTDEObject::setRotationUnit(u);
+}
+
+void KTDEMaskGroup::startBoundsManipulation()
+{
+    if (m_mask)
+        m_mask->startBoundsManipulation();
+    if (m_image)
+        m_image->startBoundsManipulation();
+    KTDEObject::startBoundsManipulation();
+}
+
+void KTDEMaskGroup::stopBoundsManipulation()
+{
+    if (m_mask)
+        m_mask->stopBoundsManipulation();
+    if (m_image)
+        m_image->stopBoundsManipulation();
+    KTDEObject::stopBoundsManipulation();
+}
+
+void KTDEMaskGroup::startPrinting()
+{
+    if (m_mask)
+        m_mask->startPrinting();
+    if (m_image)
+        m_image->startPrinting();
+    KTDEObject::startPrinting();
+}
+
+void KTDEMaskGroup::stopPrinting()
+{
+    if (m_mask)
+        m_mask->stopPrinting();
+    if (m_image)
+        m_image->stopPrinting();
+    KTDEObject::stopPrinting();
+}
+
+void KTDEMaskGroup::prv_resizeImageObjectWithOldMaskBounds(const QRectF &N, const QRectF &O)
+{
+    if (!m_image || O.width() == 0 || O.height() == 0)
+        return;
+    const double sx = N.width() / O.width(), sy = N.height() / O.height();
+    const QRectF P = m_image->bounds();
+    m_image->setBounds(QRectF(N.x() - (O.x() - P.x()) * sx, N.y() - (O.y() - P.y()) * sy, P.width() * sx,
+                              P.height() * sy));
+}
+
+qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
+{
+    if (m_mode == ModeGroup) {
+        if (!m_mask)
+            return knob;
+        const QRectF M0 = m_mask->bounds();
+        const qint64 k = m_mask->resizeByMovingKnob(knob, point, fixedRatio);
+        prv_resizeImageObjectWithOldMaskBounds(m_mask->bounds(), M0);
+        prv_updateBounds();
+        return k;
+    }
+    KTDEObject *g = graphicForMode();
+    if (!g)
+        return knob;
+    g->setIsMask(true);
+    const qint64 k = g->resizeByMovingKnob(knob, point, fixedRatio);
+    didChange();
+    return k;
+}
+
+void KTDEMaskGroup::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
+{
+    KTDEObject::startEditingWithEvent(e, view);
+    withoutUndo(*this, [&] { setMode(ModeMask); });
+    if (view) {
+        auto &nc = vp::NotificationCenter::defaultCenter();
+        nc.removeObserver(m_selectionToken);
+        KTDEMaskGroup *self = this;
+        m_selectionToken = nc.addObserver(QString::fromLatin1(SelectionDidChangeNotification), view,
+                                          [self, view](const vp::Notification &) {
+                                              if (view->editingGraphic() != self)
+                                                  return;
+                                              const QList<KTDEObject *> sel = view->selectedGraphics();
+                                              if (!(sel.size() == 1 && sel.first() == self))
+                                                  view->endEditing();
+                                          });
+        view->setEditingGraphic(this, nullptr);
+    }
+    didChange();
+}
+
+void KTDEMaskGroup::prv_endMaskEditingInView(KTDEDesignViewInterface *view)
+{
+    if (m_mask && m_mask->isEditing())
+        m_mask->endEditingInView(view);
+    if (isPenToolMode() && view)
+        view->endPenTool();
+    if (m_mask)
+        KTDEObject::setBounds(m_mask->bounds());
+}
+
+void KTDEMaskGroup::prv_endImageEditingInView(KTDEDesignViewInterface *view)
+{
+    if (m_image && m_image->isEditing())
+        m_image->endEditingInView(view);
+}
+
+void KTDEMaskGroup::endEditingInView(KTDEDesignViewInterface *view)
+{
+    KTDEObject::endEditingInView(view);
+    prv_endMaskEditingInView(view);
+    prv_endImageEditingInView(view);
+    vp::NotificationCenter::defaultCenter().removeObserver(m_selectionToken);
+    m_selectionToken = {};
+    withoutUndo(*this, [&] { setMode(ModeGroup); });
+    if (m_mask)
+        KTDEObject::setBounds(m_mask->bounds());
+    if (view)
+        view->setEditingGraphic(nullptr, nullptr);
+    didChange();
+}
+
+void KTDEMaskGroup::prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
+{
+    setMode(ModeMask);
+    if (view)
+        view->setNeedsDisplayInRect(drawingBounds());
+    if (isPenToolMode()) {
+        m_mask->editWithEvent(e, view);
+        return;
+    }
+    if (e.clickCount == 1) {
+        if (view)
+            view->selectAndTrackMouseWithEvent(e);
+    } else if (e.clickCount >= 2 && !m_mask->isLocked() && m_mask->knobUnderPoint(e.location) == 0 &&
+               !m_mask->customHandleUnderPoint(e.location)) {
+        startPenToolWithEventInView(&e, view);
+    }
+}
+
+void KTDEMaskGroup::prv_editImageWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
+{
+    setMode(ModeImage);
+    if (view) {
+        view->setNeedsDisplayInRect(drawingBounds());
+        view->selectAndTrackMouseWithEvent(e);
+    }
+}
+
+bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
+{
+    const QPointF p = e.location;
+    auto *bez = dynamic_cast<KTDEBezierPath *>(m_mask.get());
+    const bool maskChosen = m_mask && ((bez && bez->isEditing() && bez->isExtendingPath()) || m_mask->hitTest(p, true) ||
+                                       (view && view->isHitRotateHandleWithPoint(m_mask.get(), p)));
+    if (maskChosen) {
+        prv_endImageEditingInView(view);
+        prv_editMaskWithEvent(e, view);
+        return true;
+    }
+    if (m_image && (m_image->hitTest(p, true) || (view && view->isHitRotateHandleWithPoint(m_image.get(), p)))) {
+        prv_endMaskEditingInView(view);
+        prv_editImageWithEvent(e, view);
+        return true;
+    }
+    return false;
+}
+
+void KTDEMaskGroup::deleteForEditingInView(KTDEDesignViewInterface *view)
+{
+    if (m_mode == ModeMask && m_mask && m_mask->isEditing()) {
+        if (deletable())
+            m_mask->deleteForEditingInView(view);
+        return;
+    }
+    if (isLocked())
+        return;
+    auto self = weak_from_this().lock();
+    if (view) {
+        view->deselectGraphic(this);
+        view->endEditing();
+    } else if (isEditing()) {
+        endEditingInView(nullptr);
+    }
+    KTDEObjectRef survivor;
+    if (m_mode == ModeMask) {
+        survivor = m_image;
+    } else if (m_mask) {
+        m_mask->initializeLine();
+        m_mask->initializeFill();
+        m_mask->setFixedRatio(false);
+        survivor = m_mask;
+    }
+    if (!survivor)
+        return;
+    if (KTDEDocument *d = document()) {
+        const qsizetype i = d->indexOfGraphic(this);
+        if (i >= 0) {
+            d->replaceItemAtIndexWith(i, survivor);
+            survivor->setDocument(d);
+            d->invalidateGraphic(survivor.get());
+        }
+    }
+    if (view)
+        view->selectGraphic(survivor.get());
+}
+
+bool KTDEMaskGroup::deletable() const
+{
+    if (m_mode == ModeMask && m_mask) {
+        if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get()))
+            return b->deletableWhenMask(true);
+        return m_mask->deletable();
+    }
+    return KTDEObject::deletable();
+}
+
+bool KTDEMaskGroup::resizable() const
+{
+    if (isLocked() && m_mode == ModeImage && m_image)
+        return m_image->resizable();
+    return KTDEObject::resizable();
+}
+bool KTDEMaskGroup::isRotatable() const
+{
+    if (isLocked() && m_mode == ModeImage && m_image)
+        return m_image->isRotatable();
+    return KTDEObject::isRotatable();
+}
+bool KTDEMaskGroup::movable() const
+{
+    if (isLocked() && m_mode == ModeImage && m_image)
+        return m_image->movable();
+    return KTDEObject::movable();
+}
+bool KTDEMaskGroup::flippable() const
+{
+    if (isLocked() && m_mode == ModeImage && m_image)
+        return m_image->flippable();
+    return KTDEObject::flippable();
+}
+
+void KTDEMaskGroup::setLocked(bool on)
+{
+    KTDEObject::setLocked(on);
+    if (m_mask)
+        m_mask->setLocked(on);
+}
+
+bool KTDEMaskGroup::customHandleUnderPoint(QPointF p) const
+{
+    const KTDEObject *g = graphicForMode();
+    return g && g->customHandleUnderPoint(p);
+}
+
+void KTDEMaskGroup::moveCustomHandleWithPoint(QPointF p)
+{
+    if (KTDEObject *g = graphicForMode())
+        g->moveCustomHandleWithPoint(p);
+    didChange();
+}
+
+std::optional<vp::BezierPath> KTDEMaskGroup::rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *v) const
+{
+    const KTDEObject *g = graphicForMode();
+    return g ? g->rotatedCustomHandlePathWithView(v) : std::nullopt;
+}
+
+qint64 KTDEMaskGroup::knobUnderPoint(QPointF p) const
+{
+    const KTDEObject *g = graphicForMode();
+    return g ? g->knobUnderPoint(p) : 0;
+}
+
+bool KTDEMaskGroup::intersectsRect(const QRectF &r) const
+{
+    const KTDEObject *g = graphicForMode();
+    return g && g->intersectsRect(r);
+}
+
+bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
+{
+    if (m_mode == ModeGroup && !isPenToolMode()) {
+        if (!m_mask)
+            return false;
+        if (m_mask->hitTest(p, selected))
+            return true;
+        const std::optional<vp::BezierPath> path = maskPath();
+        return path && path->containsPoint(p) && m_image && m_image->hitTest(p, false);
+    }
+    if (isPenToolMode())
+        return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));
+    const KTDEObject *g = graphicForMode();
+    return g && g->hitTest(p, selected);
+}
+
+bool KTDEMaskGroup::hitTestOverLays(QPointF p, bool selected) const
+{
+    if (m_mode == ModeMask)
+        return m_mask && m_mask->hitTestOverLays(p, selected);
+    return KTDEObject::hitTestOverLays(p, selected);
+}
+
+QRectF KTDEMaskGroup::outerBounds() const
+{
+    if (m_mode == ModeGroup)
+        return m_mask ? m_mask->outerBounds() : QRectF();
+    QRectF u = m_mask ? m_mask->outerBounds() : QRectF();
+    if (m_image)
+        u = m_mask ? u.united(m_image->outerBounds()) : m_image->outerBounds();
+    return u;
+}
+
+QRectF KTDEMaskGroup::rulerBounds() const
+{
+    if (m_mode == ModeMask || m_mode == ModeGroup)
+        return m_mask ? m_mask->outerBounds() : QRectF();
+    if (m_mode == ModeImage)
+        return m_image ? m_image->outerBounds() : QRectF();
+    return QRectF();
+}
+
+void KTDEMaskGroup::setBounds(const QRectF &r)
+{
+    withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
+    if (m_mode == ModeGroup && m_mask) {
+        const QRectF M0 = m_mask->bounds();
+        setMaskObjectBounds(r);
+        prv_resizeImageObjectWithOldMaskBounds(m_mask->bounds(), M0);
+    }
+}
+
+void KTDEMaskGroup::setMaskObjectBounds(const QRectF &r)
+{
+    if (!m_mask)
+        return;
+    const QRectF old = m_mask->bounds();
+    const QPointF oldCenter = m_mask->center();
+    m_mask->setBounds(r);
+    if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get()); b && old.width() > 0 && old.height() > 0)
+        b->setPoints(b->scaleControlPointsBy(r.width() / old.width(), r.height() / old.height(), oldCenter));
+}
+
+QRectF KTDEMaskGroup::bounds() const
+{
+    if (m_mode == ModeGroup)
+        return m_mask ? m_mask->bounds() : QRectF();
+    const KTDEObject *g = graphicForMode();
+    return g ? g->bounds() : QRectF();
+}
+
+double KTDEMaskGroup::angle() const
+{
+    const KTDEObject *g = graphicForMode();
+    return g ? g->angle() : 0;
+}
+
+void KTDEMaskGroup::setAngle(double v)
+{
+    if (m_mode == ModeImage) {
+        if (m_image)
+            m_image->setAngle(v);
+        return;
+    }
+    if (!m_mask)
+        return;
+    const double a0 = m_mask->angle();
+    m_mask->setAngle(v);
+    const double a1 = m_mask->angle();
+    if (m_mode == ModeGroup && m_image && a0 != a1) {
+        const double delta = a0 - a1;
+        const QTransform t = KTDEGeometry::affineForRotationByAngleCenter(-delta, m_mask->center());
+        const QPointF target = t.map(m_image->center());
+        withoutUndo(*m_image, [&] {
+            const bool wasPrinting = m_image->isPrinting();
+            if (!wasPrinting)
+                m_image->startPrinting();
+            m_image->moveBy(target - m_image->center());
+            if (!wasPrinting)
+                m_image->stopPrinting();
+        });
+        m_image->setAngle(std::fmod(m_image->angle() - delta + 720, 360));
+    }
+}
+
+double KTDEMaskGroup::xPositionInMM() const
+{
+    const KTDEObject *g = graphicForMode();
+    return m_mode == ModeGroup || !g ? KTDEObject::xPositionInMM() : g->xPositionInMM();
+}
+void KTDEMaskGroup::setXPositionInMM(double mm)
+{
+    KTDEObject *g = graphicForMode();
+    if (m_mode == ModeGroup || !g)
+        KTDEObject::setXPositionInMM(mm);
+    else
+        g->setXPositionInMM(mm);
+}
+double KTDEMaskGroup::yPositionInMM() const
+{
+    const KTDEObject *g = graphicForMode();
+    return m_mode == ModeGroup || !g ? KTDEObject::yPositionInMM() : g->yPositionInMM();
+}
+void KTDEMaskGroup::setYPositionInMM(double mm)
+{
+    KTDEObject *g = graphicForMode();
+    if (m_mode == ModeGroup || !g)
+        KTDEObject::setYPositionInMM(mm);
+    else
+        g->setYPositionInMM(mm);
+}
+double KTDEMaskGroup::widthInMM() const
+{
+    const KTDEObject *g = graphicForMode();
+    return m_mode == ModeGroup || !g ? KTDEObject::widthInMM() : g->widthInMM();
+}
+void KTDEMaskGroup::setWidthInMM(double mm)
+{
+    KTDEObject *g = graphicForMode();
+    if (m_mode == ModeGroup || !g)
+        KTDEObject::setWidthInMM(mm);
+    else
+        g->setWidthInMM(mm);
+}
+double KTDEMaskGroup::heightInMM() const
+{
+    const KTDEObject *g = graphicForMode();
+    return g ? g->heightInMM() : KTDEObject::heightInMM();
+}
+void KTDEMaskGroup::setHeightInMM(double mm)
+{
+    KTDEObject *g = graphicForMode();
+    if (m_mode == ModeGroup || !g)
+        KTDEObject::setHeightInMM(mm);
+    else
+        g->setHeightInMM(mm);
+}
+bool KTDEMaskGroup::heightEditable() const
+{
+    if (m_mode == ModeImage)
+        return m_image ? m_image->heightEditable() : false;
+    return m_mask ? m_mask->heightEditable() : false;
+}
+bool KTDEMaskGroup::canHideKnobs() const { return !(m_mode == ModeMask && m_mask && m_mask->isEditing()); }
+bool KTDEMaskGroup::canRotateByMouse(QPointF p) const
+{
+    if (m_mode == ModeMask && m_mask)
+        return m_mask->canRotateByMouse(p);
+    return KTDEObject::canRotateByMouse(p);
+}
+QPointF KTDEMaskGroup::graphicCenterForCurrentMode() const
+{
+    const KTDEObject *g = graphicForMode();
+    return g ? g->center() : QPointF();
+}
+
+void KTDEMaskGroup::prv_updateBounds()
+{
+    if (!m_mask) {
+        if (m_image && m_mode != ModeGroup)
+            KTDEObject::setBounds(m_image->bounds());
+        return;
+    }
+    QRectF r = m_mask->bounds();
+    if (m_mode != ModeGroup && m_image)
+        r = r.united(m_image->bounds());
+    withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
+}

@@ -1,0 +1,108 @@
+// A picture clipped by a path shape. Mode 3 moves, rotates and resizes the
+// whole group; while it is edited, mode 1 changes the mask shape alone and
+// mode 2 the picture alone. Deleting one member while editing leaves the other.
+#pragma once
+#include "Classes/DesignEditor/Items/KTDECompositeObject.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+class KTDEPathObject;
+class KTDEImage;
+
+class KTDEMaskGroup : public KTDECompositeObject {
+public:
+    enum Mode : qint64 { ModeMask = 1, ModeImage = 2, ModeGroup = 3 };
+    static constexpr const char *SelectionDidChangeNotification = "KTDEDesignViewSelectionDidChange";
+
+    KTDEMaskGroup();
+    ~KTDEMaskGroup() override;
+    QString className() const override { return QStringLiteral("KTDEMaskGroup"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    bool validatePropertyListAtDepth(const QVariantMap &plist, int depth, vp::Error *error) const override;
+    void setDocument(KTDEDocument *document) override;
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    void drawHilightMaskInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    void drawHandlesInView(QPainter &painter, KTDEDesignViewInterface *view) override;
+    QRectF drawingBounds() const override;
+
+    void setMaskObject(const std::shared_ptr<KTDEPathObject> &shape);
+    std::shared_ptr<KTDEPathObject> maskObject() const { return m_mask; }
+    void setImageObject(const std::shared_ptr<KTDEImage> &image);
+    std::shared_ptr<KTDEImage> imageObject() const { return m_image; }
+    void setMode(qint64 mode);
+    qint64 mode() const { return m_mode; }
+    KTDEObject *graphicForMode() const;
+    bool isPenToolMode() const;
+    void startPenToolWithEventInView(const KTDEEvent *event, KTDEDesignViewInterface *view);
+    void endPenToolInView(KTDEDesignViewInterface *view);
+
+    void moveBy(QPointF offset) override;
+    void moveByKeyBoard(QPointF offset) override;
+    void setFixedRatio(bool on) override;
+    bool isFixedRatio() const override;
+    void setIsRotating(bool on) override;
+    void setBoundsRotation(double degrees) override;
+    void setRotationUnit(double unit) override;
+    void startBoundsManipulation() override;
+    void stopBoundsManipulation() override;
+    void startPrinting() override;
+    void stopPrinting() override;
+    qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
+    bool isEditable() const override { return true; }
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    void deleteForEditingInView(KTDEDesignViewInterface *view) override;
+    bool deletable() const override;
+    bool resizable() const override;
+    bool isRotatable() const override;
+    bool movable() const override;
+    bool flippable() const override;
+    bool lockable() const override { return true; }
+    void setLocked(bool on) override;
+    bool customHandleUnderPoint(QPointF point) const override;
+    void moveCustomHandleWithPoint(QPointF point) override;
+    std::optional<vp::BezierPath> rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *view) const override;
+    qint64 knobUnderPoint(QPointF point) const override;
+    bool intersectsRect(const QRectF &rect) const override;
+    bool hitTest(QPointF point, bool selected) const override;
+    bool hitTestOverLays(QPointF point, bool selected) const override;
+    QRectF outerBounds() const override;
+    QRectF rulerBounds() const override;
+    void setBounds(const QRectF &r) override;
+    void setMaskObjectBounds(const QRectF &r);
+    QRectF bounds() const override;
+    double angle() const override;
+    void setAngle(double degrees) override;
+    double xPositionInMM() const override;
+    void setXPositionInMM(double mm) override;
+    double yPositionInMM() const override;
+    void setYPositionInMM(double mm) override;
+    double widthInMM() const override;
+    void setWidthInMM(double mm) override;
+    double heightInMM() const override;
+    void setHeightInMM(double mm) override;
+    bool heightEditable() const override;
+    bool canHideKnobs() const override;
+    bool canRotateByMouse(QPointF point) const override;
+    QPointF graphicCenterForCurrentMode() const;
+
+    void prv_updateBounds();
+    void prv_resizeImageObjectWithOldMaskBounds(const QRectF &newMask, const QRectF &oldMask);
+
+private:
+    std::optional<vp::BezierPath> maskPath() const;
+    void observe(KTDEObject *member, vp::ObserverToken &token);
+    void prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);
+    void prv_editImageWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);
+    void prv_endMaskEditingInView(KTDEDesignViewInterface *view);
+    void prv_endImageEditingInView(KTDEDesignViewInterface *view);
+
+    std::shared_ptr<KTDEPathObject> m_mask;
+    std::shared_ptr<KTDEImage> m_image;
+    qint64 m_mode = ModeGroup;
+    vp::ObserverToken m_maskToken, m_imageToken, m_selectionToken;
+};

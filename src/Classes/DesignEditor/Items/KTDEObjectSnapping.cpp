@@ -1,0 +1,310 @@
+// Resize snapping of items: while a knob is dragged, the dragged edge or the
+// item's centre line is moved onto a nearby edge or centre line of another
+// item, or onto a ruler marker; the canvas keeps the state of one step.
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <cmath>
+
+namespace {
+
+bool isZero(const QRectF &r) { return r.x() == 0 && r.y() == 0 && r.width() == 0 && r.height() == 0; }
+bool leftKnob(qint64 k) { return k == 1 || k == 4 || k == 6; }
+bool rightKnob(qint64 k) { return k == 3 || k == 5 || k == 8; }
+bool upperKnob(qint64 k) { return k == 1 || k == 2 || k == 3; }
+bool lowerKnob(qint64 k) { return k == 6 || k == 7 || k == 8; }
+
+QRectF rounded6(const QRectF &r)
+{
+    return QRectF(roundToDecimalPlaces(6, r.x()), roundToDecimalPlaces(6, r.y()), roundToDecimalPlaces(6, r.width()),
+                  roundToDecimalPlaces(6, r.height()));
+}
+
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+enum class Pass { Left, Right, Top, Bottom, HCenter, VCenter };
+
+} // namespace
+
+bool KTDEObject::loadEtcSettingsUseSnapMode()
+{
+    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+    const QVariant v = etc.value(QStringLiteral("UseSnapMode"));
+    return v.isValid() ? v.toBool() : true;
+}
+
+bool KTDEObject::isSnapToObject()
+{
+    if (!loadEtcSettingsUseSnapMode())
+        return false;
+    if (angle() != 0 || isMask())
+        return false;
+    if (!isPushControlKey())
+        return true;
+    if (KTDEDesignViewInterface *v = designView()) {
+        v->setSnapLineDic({});
+        v->setNeedsDisplay();
+    }
+    return false;
+}
+
+QRectF KTDEObject::minDistanceKnobSnapBounds(const QRectF &R0, const QRectF &l, const QRectF &r, const QRectF &t,
+                                             const QRectF &b, qint64 knob)
+{
+    const QPointF P = pointOnKnobCenter(knob, R0);
+    QRectF result;
+    for (const QRectF &c : {l, r, t, b})
+        result = minDistanceKnobBounds(result, c, P, knob);
+    return result;
+}
+
+QRectF KTDEObject::minDistanceKnobBounds(const QRectF &current, const QRectF &candidate, QPointF P, qint64 knob)
+{
+    if (isZero(current) && !isZero(candidate))
+        return candidate;
+    if (!isZero(candidate) && isLessThanMinSnapMove(candidate, current, P, knob))
+        return candidate;
+    return current;
+}
+
+bool KTDEObject::isLessThanMinSnapMove(const QRectF &candidate, const QRectF &current, QPointF P, qint64 knob)
+{
+    return KTDEGeometry::distanceFromTo(pointOnKnobCenter(knob, candidate), P) <
+           KTDEGeometry::distanceFromTo(pointOnKnobCenter(knob, current), P);
+}
+
+namespace {
+
+// One pass of the family, parameterised by its line.
+QRectF runPass(KTDEObject &self, KTDEDesignViewInterface &v, Pass pass, const QRectF &B, const QRectF &O,
+               const QRectF &D, qint64 knob, QPointF m, bool fixedArg)
+{
+    const bool horizontal = pass == Pass::Left || pass == Pass::Right || pass == Pass::HCenter;
+    const bool centre = pass == Pass::HCenter || pass == Pass::VCenter;
+    const QList<KTDEObject *> items = v.graphics();
+    const QList<KTDEObject *> selected = v.selectedGraphics();
+    const double start = v.minResized();
+    if (centre) {
+        if (horizontal)
+            v.setIsSnappingHorizontalCenter(false);
+        else
+            v.setIsSnappingVerticalCenter(false);
+    }
+    QPointF mm = m;
+    for (KTDEObject *item : items) {
+        if (item == &self || v.hasSnapTargetRectToSelectedRect(selected, item) || !v.canSelectGraphic(item))
+            continue;
+        const QRectF T = item->outerBounds();
+        switch (pass) {
+        case Pass::Left: mm = v.calcSnapDistanceLeft(O, T, D, mm); break;
+        case Pass::Right: mm = v.calcSnapDistanceRight(O, T, D, mm); break;
+        case Pass::Top: mm = v.calcSnapDistanceTop(O, T, D, mm); break;
+        case Pass::Bottom: mm = v.calcSnapDistanceBottom(O, T, D, mm); break;
+        case Pass::HCenter: mm = v.calcSnapDistanceHorizontalCenter(O, T, D, mm); break;
+        case Pass::VCenter: mm = v.calcSnapDistanceVerticalCenter(O, T, D, mm); break;
+        }
+    }
+    auto pos = [&](const QRectF &r) {
+        switch (pass) {
+        case Pass::Left: return r.left();
+        case Pass::Right: return r.right();
+        case Pass::Top: return r.top();
+        case Pass::Bottom: return r.bottom();
+        case Pass::HCenter: return r.center().x();
+        case Pass::VCenter: return r.center().y();
+        }
+        return 0.0;
+    };
+    if (v.hasRuler()) {
+        const QList<float> markers = horizontal ? v.rulerHorizMarkers() : v.rulerVertMarkers();
+        for (float marker : markers) {
+            const double p = double(marker);
+            const double d = roundToDecimalPlaces(6, std::fabs(pos(D) - p));
+            const double limit = horizontal ? v.minMoved().x() : v.minMoved().y();
+            const KTDEHapticToken token = v.isItemSnapRange(pos(O), p, pos(D), d, limit, horizontal);
+            if (!token)
+                continue;
+            if (horizontal)
+                mm = v.snapPositionCalcOfHorizontal(pos(O), p, QPointF(d, v.minMoved().y()), mm, token);
+            else
+                mm = v.snapPositionCalcOfVertical(pos(O), p, QPointF(v.minMoved().x(), d), mm, token);
+            if (centre) {
+                if (horizontal)
+                    v.setIsSnappingHorizontalCenter(true);
+                else
+                    v.setIsSnappingVerticalCenter(true);
+            }
+        }
+    }
+    const bool fixed = fixedArg || self.isFixedRatio();
+    const bool nearer = v.minResized() < start;
+    auto unchanged = [&]() {
+        if ((pass == Pass::Top || pass == Pass::Bottom) && !v.isSnappingVerticalCenter())
+            v.setVerticalHapticFeedBack(0);
+        return B;
+    };
+    if (centre) {
+        const bool flag = horizontal ? v.isSnappingHorizontalCenter() : v.isSnappingVerticalCenter();
+        if (!flag || (!nearer && fixed)) {
+            if (horizontal)
+                v.setIsSnappingHorizontalCenter(false);
+            else
+                v.setIsSnappingVerticalCenter(false);
+            return B;
+        }
+    } else {
+        const bool flag = horizontal ? v.isHorizontalSnapMode() : v.isVerticalSnapMode();
+        if (!flag)
+            return unchanged();
+        if (!nearer && fixed)
+            return unchanged();
+    }
+    QRectF result = B;
+    QPointF vk;
+    const double oMinX = O.left(), oMaxX = O.right(), oMinY = O.top(), oMaxY = O.bottom();
+    switch (pass) {
+    case Pass::Left:
+        vk = QPointF(oMinX + mm.x(), knob == 1 ? oMinY + mm.x() : oMaxY - mm.x());
+        result.setX(oMinX + mm.x());
+        result.setWidth(O.width() - mm.x());
+        break;
+    case Pass::Right:
+        vk = QPointF(oMaxX + mm.x(), knob == 3 ? oMinY - mm.x() : oMaxY + mm.x());
+        result.setWidth(O.width() + mm.x());
+        break;
+    case Pass::Top:
+        vk = QPointF(knob == 1 ? oMinX + mm.y() : oMaxX - mm.y(), oMinY + mm.y());
+        result.setY(oMinY + mm.y());
+        result.setHeight(O.height() - mm.y());
+        break;
+    case Pass::Bottom:
+        vk = QPointF(knob == 6 ? oMinX - mm.y() : oMaxX + mm.y(), oMaxY + mm.y());
+        result.setHeight(O.height() + mm.y());
+        break;
+    case Pass::HCenter: {
+        const bool left = leftKnob(knob);
+        const double c = left ? 2 * mm.x() : -2 * mm.x();
+        if (left) {
+            vk = QPointF(oMinX + c, knob == 1 ? oMinY + c : oMaxY - c);
+            result.setX(oMinX + c);
+        } else {
+            vk = QPointF(oMaxX - c, knob == 3 ? oMinY + c : oMaxY - c);
+        }
+        result.setWidth(O.width() - c);
+        break;
+    }
+    case Pass::VCenter: {
+        const bool upper = upperKnob(knob);
+        const double c = upper ? 2 * mm.y() : -2 * mm.y();
+        if (knob == 1)
+            vk = QPointF(oMinX + c, oMinY + c);
+        else if (knob == 2 || knob == 3)
+            vk = QPointF(oMaxX - c, oMinY + c);
+        else if (knob == 6)
+            vk = QPointF(oMinX + c, oMaxY - c);
+        else
+            vk = QPointF(oMaxX - c, oMaxY - c);
+        if (upper)
+            result.setY(oMinY + c);
+        result.setHeight(O.height() - c);
+        break;
+    }
+    }
+    if (fixed) {
+        result = self.resizeFixedRatioTrueOfBounds(B, O, knob, self.minSize(), vk);
+        if (pass == Pass::Top || pass == Pass::Bottom || pass == Pass::VCenter)
+            v.setHorizontalHapticFeedBack(0);
+    }
+    if (horizontal)
+        v.setIsHorizontalSnapMode(false);
+    else
+        v.setIsVerticalSnapMode(false);
+    return result;
+}
+
+} // namespace
+
+QRectF KTDEObject::snapResizeBoundsToLeft(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
+                                          bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::Left, B, O, D, k, m, f) : B;
+}
+QRectF KTDEObject::snapResizeBoundsToRight(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
+                                           bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::Right, B, O, D, k, m, f) : B;
+}
+QRectF KTDEObject::snapResizeBoundsToTop(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
+                                         bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::Top, B, O, D, k, m, f) : B;
+}
+QRectF KTDEObject::snapResizeBoundsToBottom(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
+                                            bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::Bottom, B, O, D, k, m, f) : B;
+}
+QRectF KTDEObject::snapResizeBoundsToHorizontalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
+                                                      QPointF m, bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::HCenter, B, O, D, k, m, f) : B;
+}
+QRectF KTDEObject::snapResizeBoundsToVerticalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
+                                                    QPointF m, bool f)
+{
+    KTDEDesignViewInterface *v = designView();
+    return v ? runPass(*this, *v, Pass::VCenter, B, O, D, k, m, f) : B;
+}
+
+QRectF KTDEObject::snapResizeBounds(const QRectF &R0, const QRectF &O, qint64 knob, QPointF m, bool fixedRatio)
+{
+    KTDEDesignViewInterface *v = designView();
+    if (!v)
+        return R0;
+    v->setHorizontalHapticFeedBack(0);
+    v->setVerticalHapticFeedBack(0);
+    v->setMinResized(100);
+    QRectF R = R0, D = R0;
+    QRectF cl, cr, ct, cb;
+    if (leftKnob(knob) || rightKnob(knob)) {
+        const QRectF H1 = snapResizeBoundsToHorizontalCenter(R, O, D, knob, m, fixedRatio);
+        if (v->isSnappingHorizontalCenter())
+            D = H1;
+        const QRectF H2 = leftKnob(knob) ? snapResizeBoundsToLeft(H1, O, D, knob, m, fixedRatio)
+                                         : snapResizeBoundsToRight(H1, O, D, knob, m, fixedRatio);
+        R = H2;
+        if (!sameRect(H2, R0))
+            (leftKnob(knob) ? cl : cr) = H2;
+    }
+    if (upperKnob(knob) || lowerKnob(knob)) {
+        const QRectF S = R;
+        const QRectF V1 = snapResizeBoundsToVerticalCenter(R, O, D, knob, m, fixedRatio);
+        if (v->isSnappingVerticalCenter())
+            D = V1;
+        const QRectF V2 = upperKnob(knob) ? snapResizeBoundsToTop(V1, O, D, knob, m, fixedRatio)
+                                          : snapResizeBoundsToBottom(V1, O, D, knob, m, fixedRatio);
+        R = V2;
+        if (!sameRect(V2, S))
+            (upperKnob(knob) ? ct : cb) = V2;
+    }
+    if (fixedRatio || fixedRatioField()) {
+        const QRectF M = minDistanceKnobSnapBounds(R0, cl, cr, ct, cb, knob);
+        if (!isZero(M))
+            R = M;
+    }
+    if (sameRect(rounded6(R), rounded6(O))) {
+        v->setHorizontalHapticFeedBack(0);
+        v->setVerticalHapticFeedBack(0);
+    }
+    return R;
+}

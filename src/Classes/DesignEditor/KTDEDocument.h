@@ -1,0 +1,192 @@
+// The document of one card, envelope or label design: the ordered item list
+// (index 0 is the front-most item), the layout size in millimetres, the label
+// sheet definition of a label design, the design's sender, the Quick Look
+// images for the next save and the flags that steer saving, closing and
+// reverting. Every list operation registers its inverse with the document's
+// undo manager (without an action name: the calling command names it).
+//
+// Saving, reading, printing and the window come in their own files; the
+// window controllers reach the document through KTDEDocumentWindowController.
+#pragma once
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class KTDEDesignViewInterface;
+
+// What the document asks of each of its window controllers.
+class KTDEDocumentWindowController {
+public:
+    virtual ~KTDEDocumentWindowController() = default;
+    virtual void invalidateGraphic(KTDEObject *) {}
+    virtual void resizeLayoutViewWithScrollObject(KTDEObject *) {}
+    virtual void checkPrintableArea() {}
+    virtual KTDEDesignViewInterface *designView() const { return nullptr; }
+    virtual bool isEditMode() const { return false; }
+    virtual bool isInQuickHelp() const { return false; }
+    virtual bool isWindowFullScreen() const { return false; }
+    virtual bool validatePrintDocument() const { return true; }
+    virtual bool validateNetPrintDocument() const { return true; }
+};
+
+// Items that print a sender adopt this (the sender block and the sender
+// postal code).
+class KTDESenderProtocol {
+public:
+    virtual ~KTDESenderProtocol() = default;
+    virtual qint64 senderID() const = 0;
+    virtual void setSenderID(qint64 senderID) = 0;
+};
+
+class KTDEDocument {
+public:
+    static constexpr const char *ObjectInsertOrRemoveNotification = "KTDEObjectInsertOrRemove";
+    static constexpr const char *LayoutRectDidChangeNotification = "KTDEDocumentLayoutRectDidChangeNotification";
+    // The change kind sent after a save or a revert (the count is cleared).
+    static constexpr int ChangeCleared = 2;
+    static constexpr int ChangeDone = 0;
+    static constexpr int ChangeUndone = 1;
+
+    KTDEDocument();
+    virtual ~KTDEDocument();
+    KTDEDocument(const KTDEDocument &) = delete;
+    KTDEDocument &operator=(const KTDEDocument &) = delete;
+
+    vp::UndoManager *undoManager() { return &m_undoManager; }
+    // Items hold this weakly, so their link ends with the document.
+    std::weak_ptr<KTDEDocument *> lifetimeToken() const { return m_lifetime; }
+
+    // ---- Window controllers (not owned; the first one is the design window).
+    void addWindowController(KTDEDocumentWindowController *controller);
+    void removeWindowController(KTDEDocumentWindowController *controller);
+    const QList<KTDEDocumentWindowController *> &windowControllers() const { return m_windowControllers; }
+    // The design view of the first window controller, or none.
+    KTDEDesignViewInterface *designView() const;
+
+    // ---- Item list.
+    const QList<KTDEObjectRef> &graphics() const { return m_graphics; }
+    void insertGraphicAtIndex(const KTDEObjectRef &item, qsizetype index);
+    void removeGraphicAtIndex(qsizetype index);
+    void removeGraphic(KTDEObject *item);
+    void moveGraphicToIndex(KTDEObject *item, qsizetype index);
+    void replaceItemAtIndexWith(qsizetype index, const KTDEObjectRef &item);
+    void setGraphics(const QList<KTDEObjectRef> &items);
+    void invalidateGraphic(KTDEObject *item);
+    qsizetype indexOfGraphic(const KTDEObject *item) const;
+    // The items of the class T or a subclass of it, in list order.
+    template <typename T>
+    QList<std::shared_ptr<T>> graphicsWithClass() const
+    {
+        QList<std::shared_ptr<T>> out;
+        for (const KTDEObjectRef &g : m_graphics)
+            if (auto t = std::dynamic_pointer_cast<T>(g))
+                out.append(t);
+        return out;
+    }
+    void initAsTemplate();
+    // Draws the items from the back (last index) to the front (index 0) on
+    // any painter; view is the canvas, or nullptr for printing and export.
+    void drawGraphics(QPainter &painter, KTDEDesignViewInterface *view = nullptr) const;
+
+    // ---- Sizes.
+    QSizeF layoutSize() const { return m_layoutSize; }
+    void setLayoutSize(QSizeF mm);
+    // Paper size of the print settings in points (set by the print settings).
+    QSizeF documentSize() const { return m_documentSize; }
+    void setDocumentSize(QSizeF points) { m_documentSize = points; }
+
+    // ---- Sender id.
+    qint64 senderID() const { return m_senderID; }
+    void setSenderID(qint64 id) { m_senderID = id; }
+    // Chooses the sender id from the stored item rows (in sequence order):
+    // each row may hold "senderItems" and "senderPostCodeItems", lists of
+    // stored sender rows with "senderID".
+    void setingSenderID(const QVariantList &rows);
+    bool checkSenderIdWithItemObjectHasSenderItem(const QVariantList &senderRows, bool *hasSenderItem);
+    void changeSenderID(KTDESenderProtocol *senderItem);
+    void changeSenderIDInGroup(KTDEObject *group, qint64 senderID);
+
+    // ---- Label sheet (nil for designs that are not label designs).
+    const std::optional<QVariantMap> &labelLayoutInfoDict() const { return m_labelLayoutInfoDict; }
+    void setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict);
+    bool isLabelDesign() const { return m_labelLayoutInfoDict.has_value(); }
+
+    // ---- State.
+    void updateChangeCount(int kind);
+    qint64 changeCount() const { return m_changeCount; }
+    bool isDocumentEdited() const { return m_changeCount != 0; }
+    // Menu validation by action name ("printDocument:", "saveDocument:", ...);
+    // other actions answer the default.
+    bool validateMenuItem(const QString &action, bool defaultAnswer = true) const;
+    bool isNotPostCardOrLabelLayout(const KTDEDocument *document) const;
+    static bool isPostCardSizeWithDoc(const KTDEDocument *document);
+
+    // ---- Files.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &path) { m_fileName = path; }
+    QString fileType() const { return m_fileType; }
+    void setFileType(const QString &type) { m_fileType = type; }
+    // After a file was read: files whose extension is not exactly "vrd29"
+    // become untitled documents named after the old file.
+    void didOpenFile(const QString &path, const QString &currentTypeName);
+    QString defaultDraftName() const;
+    QString migratedDisplayName() const { return m_migratedDisplayName; }
+    void setMigratedDisplayName(const QString &name) { m_migratedDisplayName = name; }
+
+    // ---- Quick Look images for the next save.
+    QByteArray thumbnail() const { return m_thumbnail; }
+    void setTumbnail(const QByteArray &data) { m_thumbnail = data; }
+    QByteArray preview() const { return m_preview; }
+    void setPreview(const QByteArray &data) { m_preview = data; }
+
+    // ---- Flags.
+    bool isUsuallyUsedDesignFile() const { return m_isUsuallyUsedDesignFile; }
+    void setIsUsuallyUsedDesignFile(bool on) { m_isUsuallyUsedDesignFile = on; }
+    bool shouldDiscardWindowPosition() const { return m_shouldDiscardWindowPosition; }
+    bool isMigrationDone() const { return m_isMigrationDone; }
+    void setIsMigrationDone(bool on) { m_isMigrationDone = on; }
+    bool ignoresSaveDocumentAction() const { return m_ignoresSaveDocumentAction; }
+    void setIgnoresSaveDocumentAction(bool on) { m_ignoresSaveDocumentAction = on; }
+    bool inDuplicate() const { return m_inDuplicate; }
+    void setInDuplicate(bool on) { m_inDuplicate = on; }
+    bool isClosing() const { return m_isClosing; }
+    void setIsClosing(bool on) { m_isClosing = on; }
+    bool isInRevert() const { return m_isInRevert; }
+    void setIsInRevert(bool on) { m_isInRevert = on; }
+    bool isNewDesign() const { return m_isNewDesign; }
+    void setIsNewDesign(bool on) { m_isNewDesign = on; }
+
+    // The user-defaults default sender ("KTDefaultSender", 0 when absent).
+    static qint64 defaultSenderID();
+
+private:
+    void postInsertOrRemove();
+
+    std::shared_ptr<KTDEDocument *> m_lifetime;
+    vp::UndoManager m_undoManager;
+    QList<KTDEDocumentWindowController *> m_windowControllers;
+    QList<KTDEObjectRef> m_graphics;
+    QSizeF m_layoutSize;
+    QSizeF m_documentSize;
+    std::optional<QVariantMap> m_labelLayoutInfoDict;
+    QByteArray m_thumbnail, m_preview;
+    bool m_isUsuallyUsedDesignFile = false;
+    bool m_shouldDiscardWindowPosition = true;
+    bool m_isMigrationDone = false;
+    bool m_ignoresSaveDocumentAction = false;
+    bool m_inDuplicate = false;
+    bool m_isClosing = false;
+    bool m_isInRevert = false;
+    bool m_isNewDesign = false;
+    qint64 m_senderID = 0;
+    QString m_migratedDisplayName;
+    QString m_fileName;
+    QString m_fileType;
+    qint64 m_changeCount = 0;
+};

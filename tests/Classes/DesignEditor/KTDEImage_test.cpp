@@ -1,0 +1,176 @@
+// The picture item: size limit and fitting, natural size, adjustment undo
+// with action names, transparent click-through, flips, drawing and the
+// property-list form, and damaged picture data.
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include "DesignTestSupport.h"
+
+#include <QBuffer>
+
+namespace {
+
+QImage solid(int w, int h, QColor c)
+{
+    QImage i(w, h, QImage::Format_ARGB32);
+    i.fill(c);
+    return i;
+}
+
+} // namespace
+
+class KTDEImageTest : public DesignFixture {};
+
+TEST_F(KTDEImageTest, LargePhotosAreLimitedAndFittedIntoTheBox)
+{
+    KTDEImage img;
+    img.setBounds(QRectF(10, 10, 100, 100));
+    img.setImage(solid(4000, 3000, Qt::blue));
+    EXPECT_EQ(img.image()->size(), QSize(1748, 1311));
+    EXPECT_RECT_NEAR(img.bounds(), 10, 10, 100, 75, 1e-9);
+    KTDEImage portrait;
+    portrait.setBounds(QRectF(0, 0, 200, 100));
+    portrait.setImage(solid(50, 100, Qt::blue));
+    EXPECT_RECT_NEAR(portrait.bounds(), 0, 0, 50, 100, 1e-9);
+    EXPECT_TRUE(img.isFixedRatio());
+    EXPECT_FALSE(img.drawsStroke());
+}
+
+TEST_F(KTDEImageTest, NaturalSizeSwapsOnlyAtQuarterTurns)
+{
+    KTDEImage img;
+    img.setImage(solid(40, 20, Qt::blue));
+    img.setAngle(90);
+    img.makeNaturalSize();
+    EXPECT_EQ(img.bounds().size(), QSizeF(20, 40));
+    img.setAngle(89);
+    img.makeNaturalSize();
+    EXPECT_EQ(img.bounds().size(), QSizeF(40, 20));
+    KTDEImage none;
+    none.makeNaturalSize();
+    EXPECT_EQ(none.bounds().size(), QSizeF(10, 10));
+}
+
+TEST_F(KTDEImageTest, AdjustmentsUndoStepByStepWithTheirNames)
+{
+    auto img = add<KTDEImage>(QRectF(0, 0, 10, 10));
+    endUndoGroup();
+    img->setBrightness(20);
+    endUndoGroup();
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("画像の明るさの変更"));
+    img->setContrast(10);
+    endUndoGroup();
+    img->setAutoAdjust(true);
+    EXPECT_EQ(img->brightness(), 0);
+    EXPECT_EQ(img->contrast(), 0);
+    EXPECT_TRUE(img->autoAdjust());
+    undo();
+    EXPECT_FALSE(img->autoAdjust());
+    EXPECT_EQ(img->brightness(), 20);
+    EXPECT_EQ(img->contrast(), 10);
+    doc->undoManager()->removeAllActions();
+    img->changeAutoAdjustFilterID(true, QStringLiteral("sepia"));
+    undo();
+    EXPECT_FALSE(img->autoAdjust());
+    EXPECT_TRUE(img->filterID().isNull());
+    EXPECT_FALSE(doc->undoManager()->canUndo());
+    img->setFilterID(QStringLiteral("mono"));
+    endUndoGroup();
+    doc->undoManager()->removeAllActions();
+    img->setFilterID(QString());
+    endUndoGroup();
+    EXPECT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->removeAllActions();
+    img->setFilterID(QString());
+    endUndoGroup();
+    EXPECT_FALSE(doc->undoManager()->canUndo());
+    img->setSaturation(30);
+    img->setImageAlpha(50);
+    endUndoGroup();
+    img->revertToOriginal();
+    endUndoGroup();
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("画像を元に戻す"));
+    EXPECT_EQ(img->saturation(), 0);
+    EXPECT_EQ(img->imageAlpha(), 100);
+    undo();
+    EXPECT_EQ(img->saturation(), 30);
+    EXPECT_EQ(img->imageAlpha(), 50);
+}
+
+TEST_F(KTDEImageTest, TransparentPartsAreClickThrough)
+{
+    QImage pic(100, 100, QImage::Format_ARGB32);
+    pic.fill(Qt::transparent);
+    for (int y = 40; y < 60; ++y)
+        for (int x = 40; x < 60; ++x)
+            pic.setPixelColor(x, y, Qt::red);
+    KTDEImage img;
+    img.setBounds(QRectF(0, 0, 100, 100));
+    img.setImage(pic);
+    EXPECT_TRUE(img.hitTest(QPointF(50, 50), false));
+    EXPECT_FALSE(img.hitTest(QPointF(5, 5), false));
+    EXPECT_TRUE(img.hitTest(QPointF(0, 0), true)); // a knob
+}
+
+TEST_F(KTDEImageTest, FlipsMirrorTheDrawing)
+{
+    QImage pic(100, 100, QImage::Format_ARGB32);
+    pic.fill(Qt::blue);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            pic.setPixelColor(x, y, Qt::red); // red on top
+    KTDEImage img;
+    img.setBounds(QRectF(0, 0, 100, 100));
+    img.setImage(pic);
+    QImage out = renderItem(img);
+    EXPECT_EQ(out.pixelColor(50, 10), QColor(Qt::red));
+    EXPECT_EQ(out.pixelColor(50, 90), QColor(Qt::blue));
+    img.setFlippedHorizontally(true); // without the paired angle change: top-bottom mirror
+    out = renderItem(img);
+    EXPECT_EQ(out.pixelColor(50, 10), QColor(Qt::blue));
+    img.setAngle(180);
+    out = renderItem(img);
+    EXPECT_EQ(out.pixelColor(50, 10), QColor(Qt::red));
+    // A picture that is not movable is left out of off-screen output.
+    img.setMovable(false);
+    out = renderItem(img);
+    EXPECT_TRUE(isWhite(out.pixel(50, 10)));
+    img.setExportingToThumnailAndPreviewForNetPrint(true);
+    out = renderItem(img);
+    EXPECT_FALSE(isWhite(out.pixel(50, 10)));
+    EXPECT_FALSE(img.maskable());
+}
+
+TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)
+{
+    KTDEImage img;
+    img.setBounds(QRectF(0, 0, 60, 30));
+    img.setImage(solid(60, 30, Qt::green));
+    img.setAngle(30);
+    img.setFlippedVertically(true);
+    img.setContrast(5);
+    img.setFilterID(QStringLiteral("sepia"));
+    const QVariantMap p = img.propertyListRepresentation();
+    EXPECT_EQ(p.value("FlippedVertically").toString(), QStringLiteral("YES"));
+    auto back = std::static_pointer_cast<KTDEImage>(KTDEObject::graphicWithPropertyListRepresentation(p));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->image());
+    EXPECT_EQ(back->image()->size(), QSize(60, 30));
+    EXPECT_EQ(back->bounds(), img.bounds());
+    EXPECT_DOUBLE_EQ(back->angle(), 30);
+    EXPECT_TRUE(back->flippedVertically());
+    EXPECT_EQ(back->contrast(), 5);
+    EXPECT_EQ(back->filterID(), QStringLiteral("sepia"));
+    QVariantMap bad = p;
+    bad["Image"] = QByteArray("garbage");
+    auto none = std::static_pointer_cast<KTDEImage>(KTDEObject::graphicWithPropertyListRepresentation(bad));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->image());
+    EXPECT_FALSE(img.setImageFile(dir.filePath("missing.png")));
+    const QString file = dir.filePath("pic.png");
+    ASSERT_TRUE(solid(8, 4, Qt::red).save(file));
+    KTDEImage fromFile;
+    fromFile.setBounds(QRectF(0, 0, 80, 80));
+    EXPECT_TRUE(fromFile.setImageFile(file));
+    EXPECT_RECT_NEAR(fromFile.bounds(), 0, 0, 80, 40, 1e-9);
+}
