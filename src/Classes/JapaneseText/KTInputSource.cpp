@@ -2,12 +2,22 @@
 // framework.
 #include "Classes/JapaneseText/KTInputSource.h"
 
+#include "Classes/JapaneseText/KTDBusInputSourceService.h"
+
+#include <QCoreApplication>
+
 std::shared_ptr<KTInputSourceService> KTInputSourceService::systemService()
 {
-    // The desktop's input method frameworks are reached over D-Bus, which this
-    // build does not link: switching input sources is a no-op here.
-    static const std::shared_ptr<KTInputSourceService> service = std::make_shared<KTNullInputSourceService>();
-    return service;
+    // The desktop's input method framework (IBus, else fcitx5) when one answers
+    // on D-Bus; else a service that provides nothing, so switching is a no-op.
+    // Looked up once, after the application object exists.
+    static const std::shared_ptr<KTInputSourceService> none = std::make_shared<KTNullInputSourceService>();
+    static std::shared_ptr<KTInputSourceService> service;
+    if (!service && QCoreApplication::instance()) {
+        auto dbus = std::make_shared<KTDBusInputSourceService>();
+        service = dbus->isConnected() ? std::shared_ptr<KTInputSourceService>(std::move(dbus)) : none;
+    }
+    return service ? service : none;
 }
 
 KTInputSourceRef KTFakeInputSourceService::addInputSource(const QString &identifier, const QVariantMap &properties)

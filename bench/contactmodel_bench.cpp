@@ -1,0 +1,172 @@
+// The address-book model on its SQLite store: opening and saving books of
+// 1,000 to 30,000 generated contacts beside a plain SQLite read of the same
+// contact rows, a save after one edited contact, a predicate fetch over
+// 10,000 contacts and the migration of a 10,000-contact vrb18 book.
+#include "../tools/addressbook-fixtures/AddressBookFixture.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMFetch.h"
+#include "KTCMModelSupport.h"
+
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Store/Predicate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void setUpResources()
+{
+    static const bool done = [] {
+        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+        return true;
+    }();
+    (void)done;
+}
+
+// A saved book of the version with n contacts, made once per process.
+QString bookPath(int version, int n)
+{
+    setUpResources();
+    static std::map<std::pair<int, int>, QString> books;
+    auto &path = books[{version, n}];
+    if (!path.isEmpty())
+        return path;
+    path = workDir().filePath(QStringLiteral("Book%1_%2.vrb%3").arg(version).arg(n).arg(version + 11));
+    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::managedObjectModelForVersion(version));
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    o.legacyHistory = version <= 10;
+    AddressBookFixture::fill(ctx, o);
+    ctx.setMetadataValue(QStringLiteral("Version"), version);
+    ctx.addStore(vp::StoreType::SQLite, path);
+    ctx.save();
+    return path;
+}
+
+std::shared_ptr<vp::ManagedObjectContext> open(const QString &path)
+{
+    KTCMContactListMigrationManager m(path);
+    int status = 0;
+    return m.migrate(&status);
+}
+
+void BM_OpenBook(benchmark::State &state)
+{
+    const QString path = bookPath(18, int(state.range(0)));
+    for (auto _ : state) {
+        auto ctx = open(path);
+        if (!ctx)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(ctx.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PlainSQLiteReadOfContacts(benchmark::State &state)
+{
+    const QString path = bookPath(18, int(state.range(0)));
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM \"ContactXMLItem\"", -1, &st, nullptr);
+        qint64 bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_bytes(st, c);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SaveNewBook(benchmark::State &state)
+{
+    setUpResources();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = workDir().filePath(QStringLiteral("New%1_%2.vrb29").arg(state.range(0)).arg(round++));
+        auto ctx = std::make_unique<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+        AddressBookFixture::Options o;
+        o.contacts = int(state.range(0));
+        AddressBookFixture::fill(*ctx, o);
+        ctx->addStore(vp::StoreType::SQLite, path);
+        state.ResumeTiming();
+        if (!ctx->save())
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        ctx.reset();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SaveAfterOneEdit(benchmark::State &state)
+{
+    const QString source = bookPath(18, 10000);
+    const QString path = workDir().filePath(QStringLiteral("Edit.vrb29"));
+    QFile::remove(path);
+    QFile::copy(source, path);
+    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+    ctx.addStore(vp::StoreType::SQLite, path);
+    auto *c = KTCMFetch::fetchFirst<ContactXMLItem>(&ctx);
+    int n = 0;
+    for (auto _ : state) {
+        c->setFirstName(QStringLiteral("編集%1").arg(n++));
+        if (!ctx.save())
+            state.SkipWithError("save failed");
+    }
+}
+
+void BM_PredicateFetch(benchmark::State &state)
+{
+    auto ctx = open(bookPath(18, 10000));
+    const vp::Predicate p = vp::Predicate::format(
+        QStringLiteral("lastNamePronunciation BEGINSWITH %@ AND homePostCode BEGINSWITH %@"),
+        {QStringLiteral("さ"), QStringLiteral("1")});
+    qint64 found = 0;
+    for (auto _ : state) {
+        auto r = KTCMFetch::fetchAll<ContactXMLItem>(ctx.get(), 0, QString(), {}, p);
+        found = r ? r->size() : -1;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = double(found);
+}
+
+void BM_MigrateVrb18Book(benchmark::State &state)
+{
+    const QString path = bookPath(7, int(state.range(0)));
+    for (auto _ : state) {
+        auto ctx = open(path);
+        if (!ctx)
+            state.SkipWithError("migration failed");
+        benchmark::DoNotOptimize(ctx.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSQLiteReadOfContacts)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNewBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SaveAfterOneEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PredicateFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MigrateVrb18Book)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,55 @@
+// The comment placeholder: a box that shows the word "Comment" in its
+// upper-left corner. Its direction flag and font fields are only carried
+// between the design store's reader and writer.
+#pragma once
+
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+
+class KTDEComment : public KTDEObject {
+public:
+    KTDEComment();
+    ~KTDEComment() override;
+
+    QString className() const override { return QStringLiteral("KTDEComment"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+
+    // Undoable replacement of the text; nothing for the item's own storage.
+    void setContents(const vp::AttributedString &text);
+    void setContents(const QString &plainText);
+    const KTDETextStorageRef &contents() const { return m_contents; }
+
+    bool drawsStroke() const override { return false; }
+    bool canDrawStroke() const override { return false; }
+    void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+
+    QSizeF maxSize() const override;
+    QSizeF requiredSize(double limit) const;
+    void makeNaturalSize() override;
+    void setBounds(const QRectF &r) override;
+
+    // Stored direction; it does not change the drawing. No undo, no notice.
+    void setVertical(bool vertical) { m_isVertical = vertical; }
+    bool isVertical() const { return m_isVertical; }
+
+    // Fields the design store reads and writes by name.
+    QVariantMap fontAttribute() const { return m_fontAttribute; }
+    void setFontAttribute(const QVariantMap &attributes) { m_fontAttribute = attributes; }
+    qint64 fontSizeType() const { return m_fontSizeType; }
+    void setFontSizeType(qint64 type) { m_fontSizeType = type; }
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double size) { m_fontSize = size; }
+    QVariant valueForKey(const QString &key) const;
+    bool setValueForKey(const QVariant &value, const QString &key);
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+
+private:
+    KTDETextStorageRef m_contents;
+    QVariantMap m_fontAttribute;
+    qint64 m_fontSizeType = 0;
+    double m_fontSize = 0;
+    bool m_isVertical = false;
+};

@@ -1,0 +1,463 @@
+// The date item: text made from the clock at each drawing, font, colour,
+// alignment, kerning, direction, numerals and format type with undo, and its
+// property-list form.
+#include "Classes/DesignEditor/Items/KTDEDate.h"
+
+#include "Classes/DesignEditor/Items/KTDEVerticalLayoutManager.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/Util/KTDateFormatter.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QPainter>
+#include <cmath>
+
+KTDE_REGISTER_ITEM(KTDEDate)
+
+namespace {
+
+struct DateLayouts {
+    vp::TextLayout horizontal;
+    KTDEVerticalLayoutManager vertical;
+};
+
+DateLayouts &layouts()
+{
+    static DateLayouts *l = new DateLayouts;
+    return *l;
+}
+
+double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExtent); }
+
+QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
+
+vp::TextAlignment platformAlignmentForIndex(qint64 index)
+{
+    switch (index) {
+    case 0: return vp::TextAlignment::Left;
+    case 1: return vp::TextAlignment::Center;
+    case 2: return vp::TextAlignment::Right;
+    case 3: return vp::TextAlignment::Justified;
+    default: return vp::TextAlignment::Natural;
+    }
+}
+
+// Format types the date formatter knows.
+bool isKnownFormatType(qint64 t) { return (t >= 0 && t <= 9) || (t >= 100 && t <= 102); }
+
+} // namespace
+
+KTDEDate::KTDEDate() : m_contents(std::make_shared<KTDETextStorage>())
+{
+    KTDETextStorage::registerArchiveCoders();
+    vp::TextAttributes a;
+    a.font = KTDEFonts::systemFontOfSize(12);
+    a.foregroundColor = vp::Color::black();
+    vp::ParagraphStyle p;
+    p.alignment = vp::TextAlignment::Left;
+    a.paragraphStyle = p;
+    a.kern = 0;
+    m_contents->setAttributedString(vp::AttributedString(QStringLiteral(" "), a));
+}
+
+KTDEDate::~KTDEDate() = default;
+
+std::shared_ptr<KTDEObject> KTDEDate::copy() const
+{
+    auto c = std::make_shared<KTDEDate>();
+    copyBaseTo(*c);
+    c->setContents(m_contents->attributedString());
+    return c;
+}
+
+bool KTDEDate::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
+{
+    const bool ok = KTDEObject::createWithEvent(event, view);
+    if (ok)
+        m_isVertical = bounds().width() < bounds().height();
+    return ok;
+}
+
+void KTDEDate::didCreateItemWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
+{
+    vp::UndoManager *um = undoManager();
+    if (um)
+        um->disableUndoRegistration();
+    setVertical(bounds().width() <= bounds().height());
+    if (um)
+        um->enableUndoRegistration();
+}
+
+void KTDEDate::calledOperationAPI() const { sendUsageReport(); }
+
+void KTDEDate::sendUsageReport() { KTDEUsageReport::send(QString::fromLatin1(kDesignDateFunctionNo)); }
+
+// ---------------------------------------------------------------- text
+
+void KTDEDate::setContents(const vp::AttributedString &text)
+{
+    m_contents->replaceCharacters(m_contents->wholeRange(), text);
+}
+
+void KTDEDate::setContents(const QString &plainText)
+{
+    m_contents->replaceCharacters(m_contents->wholeRange(), plainText);
+}
+
+QString KTDEDate::createDateString() const
+{
+    const KTDateFormatter f(vp::Clock::now().toLocalTime(), m_dateFormatType);
+    return f.formattedDateWithIsKanji(m_isKanji);
+}
+
+void KTDEDate::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
+{
+    const QRectF b = bounds();
+    if (view && view->editingGraphic() == this) {
+        p.save();
+        p.setPen(QPen(knobColor(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(b.adjusted(-1, -1, 1, 1));
+        p.restore();
+        return;
+    }
+    QString s = createDateString();
+    if (m_isVertical) {
+        s.replace(QLatin1Char('.'), QChar(0xFF0E));
+        s.replace(QLatin1Char('/'), QChar(0xFF0F));
+    }
+    if (s.isEmpty())
+        return;
+    setContents(s);
+    m_contents->setAttributes(m_contents->attributesAt(0), m_contents->wholeRange());
+
+    p.save();
+    p.setClipRect(b, Qt::IntersectClip);
+    vp::TextLayout *L = &layouts().horizontal;
+    if (m_isVertical) {
+        layouts().vertical.setIsAllCharHalfWidth(!m_isKanji);
+        L = &layouts().vertical;
+        L->setContainerSize(QSizeF(b.height(), b.width()));
+    } else {
+        L->setContainerSize(QSizeF(b.width(), b.height()));
+    }
+    vp::AttributedString text = m_contents->attributedString();
+    text.setVerticalGlyphForm(m_isVertical ? 1 : 0, {0, text.length()});
+    L->setAttributedString(text);
+    if (L->characterRangeThatFits().length > 0 && L->firstLineFits())
+        L->draw(p, b.topLeft());
+    L->setAttributedString(vp::AttributedString());
+    layouts().vertical.setIsAllCharHalfWidth(false);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- sizes
+
+QSizeF KTDEDate::maxSize() const
+{
+    if (KTDEDocument *d = document())
+        if (!d->documentSize().isEmpty())
+            return d->documentSize();
+    return KTDEObject::maxSize();
+}
+
+QSizeF KTDEDate::requiredSize(double limit) const
+{
+    const QSizeF m = minSize();
+    if (m_contents->isEmpty())
+        return m;
+    const QSizeF mx = maxSize();
+    vp::TextLayout &L = layouts().horizontal;
+    L.setContainerSize(QSizeF(capped(std::min(mx.width(), limit)), capped(mx.height())));
+    L.setAttributedString(m_contents->attributedString());
+    const QRectF u = L.usedRect();
+    L.setAttributedString(vp::AttributedString());
+    return QSizeF(std::max(m.width(), u.width() + 1), std::max(m.height(), u.height()));
+}
+
+void KTDEDate::makeNaturalSize()
+{
+    QRectF b = bounds();
+    b.setSize(requiredSize(vp::TextLayout::LargeContainerExtent));
+    setBounds(b);
+}
+
+void KTDEDate::setBounds(const QRectF &r)
+{
+    const QSizeF m = minSize();
+    QRectF c = r;
+    c.setWidth(std::max(c.width(), m.width()));
+    c.setHeight(std::max(c.height(), m.height()));
+    KTDEObject::setBounds(c);
+}
+
+// ---------------------------------------------------------------- direction, numerals, format
+
+void KTDEDate::setVertical(bool vertical)
+{
+    if (vertical == m_isVertical)
+        return;
+    const bool old = m_isVertical;
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setVertical(old); });
+    m_isVertical = vertical;
+    setUndoActionName(QStringLiteral("Set Direction"));
+    didChange();
+}
+
+void KTDEDate::setIsKanji(bool kanji)
+{
+    if (kanji == m_isKanji)
+        return;
+    if (kanji && KTDateFormatter::formatTypeIsNotKanji(m_dateFormatType))
+        setDateFormatType(KTDateFormatter::alternativeFormatForIsKanji(m_dateFormatType, true));
+    const bool old = m_isKanji;
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setIsKanji(old); });
+    m_isKanji = kanji;
+    setUndoActionName(QStringLiteral("Set Numeric Notation"));
+    didChange();
+}
+
+void KTDEDate::setDateFormatType(qint64 type)
+{
+    if (type == m_dateFormatType)
+        return;
+    const qint64 old = m_dateFormatType;
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setDateFormatType(old); });
+    m_dateFormatType = type;
+    setUndoActionName(QStringLiteral("Set Date Format"));
+    didChange();
+}
+
+// ---------------------------------------------------------------- font and attributes
+
+void KTDEDate::setContentsAttribute(const std::function<void(vp::TextAttributes &)> &change)
+{
+    vp::TextAttributes a = m_contents->isEmpty() ? vp::TextAttributes() : m_contents->attributesAt(0);
+    change(a);
+    if (!m_contents->isEmpty())
+        m_contents->setAttributes(a, m_contents->wholeRange());
+    didChange();
+}
+
+std::optional<vp::TextAttributes> KTDEDate::contentsAttributes() const
+{
+    if (m_contents->isEmpty())
+        return std::nullopt;
+    return m_contents->attributesAt(0);
+}
+
+std::optional<vp::Font> KTDEDate::font() const
+{
+    if (m_contents->isEmpty())
+        return std::nullopt;
+    return m_contents->attributesAt(0).font;
+}
+
+void KTDEDate::setFont(const vp::Font &f)
+{
+    setContentsAttribute([&](vp::TextAttributes &a) { a.font = f; });
+}
+
+QString KTDEDate::fontName() const
+{
+    const std::optional<vp::Font> f = font();
+    return f ? f->displayName() : QString();
+}
+
+double KTDEDate::fontSize() const
+{
+    const std::optional<vp::Font> f = font();
+    return f ? f->pointSize() : 0;
+}
+
+void KTDEDate::setFontName(const QString &displayName)
+{
+    if (displayName == fontName())
+        return;
+    const double size = fontSize() > 0 ? fontSize() : 12;
+    const vp::Font f = KTDEFonts::fontFromLocalizedFontName(displayName, size);
+    if (!f.isValid())
+        return;
+    const QString old = fontName();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontName(old); });
+    setFont(f);
+    setUndoActionName(QStringLiteral("Set Font"));
+    didChange();
+}
+
+void KTDEDate::setFontSize(double size)
+{
+    if (!std::isfinite(size) || size <= 0 || size == fontSize())
+        return;
+    const std::optional<vp::Font> cur = font();
+    const std::optional<vp::Font> f = cur ? KTDEFonts::fontWithName(cur->postScriptName(), size)
+                                          : std::optional<vp::Font>(KTDEFonts::systemFontOfSize(size));
+    if (!f)
+        return;
+    const double old = fontSize();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontSize(old); });
+    setUndoActionName(QStringLiteral("Set Size"));
+    setFont(*f);
+}
+
+vp::Color KTDEDate::fontColor() const
+{
+    if (m_contents->isEmpty())
+        return vp::Color::black();
+    return m_contents->attributesAt(0).foregroundColor.value_or(vp::Color::black());
+}
+
+void KTDEDate::setFontColor(const vp::Color &color)
+{
+    if (color == fontColor())
+        return;
+    const vp::Color old = fontColor();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontColor(old); });
+    setContentsAttribute([&](vp::TextAttributes &a) { a.foregroundColor = color; });
+    setUndoActionName(QStringLiteral("Set Font Color"));
+    didChange();
+}
+
+int KTDEDate::textAlignment() const
+{
+    const std::optional<vp::TextAttributes> a = contentsAttributes();
+    if (!a || !a->paragraphStyle)
+        return 0;
+    return int(a->paragraphStyle->alignment);
+}
+
+qint64 KTDEDate::alignment() const
+{
+    const std::optional<vp::TextAttributes> a = contentsAttributes();
+    if (!a || !a->paragraphStyle)
+        return 0;
+    switch (a->paragraphStyle->alignment) {
+    case vp::TextAlignment::Right: return 2;
+    case vp::TextAlignment::Center: return 1;
+    case vp::TextAlignment::Justified: return 3;
+    default: return 0;
+    }
+}
+
+void KTDEDate::writeParagraphAlignment(vp::TextAlignment alignment)
+{
+    setContentsAttribute([&](vp::TextAttributes &a) {
+        vp::ParagraphStyle p = a.paragraphStyle.value_or(vp::ParagraphStyle());
+        p.alignment = alignment;
+        a.paragraphStyle = p;
+    });
+}
+
+void KTDEDate::setAlignment(qint64 index)
+{
+    if (index == alignment())
+        return;
+    const qint64 old = alignment();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setAlignment(old); });
+    writeParagraphAlignment(platformAlignmentForIndex(index));
+    setUndoActionName(QStringLiteral("Set Align"));
+    didChange();
+}
+
+void KTDEDate::setTextAlignment(int platformAlignment)
+{
+    if (platformAlignment == textAlignment() || platformAlignment < 0 || platformAlignment > 4)
+        return;
+    const int old = textAlignment();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setTextAlignment(old); });
+    writeParagraphAlignment(vp::TextAlignment(platformAlignment));
+    setUndoActionName(QStringLiteral("Set Align"));
+    didChange();
+}
+
+double KTDEDate::kerning() const
+{
+    const std::optional<vp::TextAttributes> a = contentsAttributes();
+    return a && a->kern ? *a->kern : 0;
+}
+
+void KTDEDate::setKerning(double kern)
+{
+    if (!std::isfinite(kern) || kern == kerning())
+        return;
+    const double old = kerning();
+    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setKerning(old); });
+    setContentsAttribute([&](vp::TextAttributes &a) { a.kern = kern; });
+    setUndoActionName(QStringLiteral("Set Kerning"));
+    didChange();
+}
+
+bool KTDEDate::isExistUsingFont() const
+{
+    const std::optional<vp::Font> f = font();
+    if (!f || !f->isValid())
+        return false;
+    return KTDEFonts::isInstalledFont(f->postScriptName());
+}
+
+bool KTDEDate::isUsedAvailableFontFamiliesFont() const
+{
+    const std::optional<vp::Font> f = font();
+    if (!f || !f->isValid())
+        return false;
+    return KTDEFonts::isContainedAvailableFontFamiliesFont(*f);
+}
+
+void KTDEDate::useSystemFontIfNeed()
+{
+    if (!isExistUsingFont() || !isUsedAvailableFontFamiliesFont())
+        setFont(KTDEFonts::systemFontOfSize(12));
+}
+
+// ---------------------------------------------------------------- property list
+
+QVariantMap KTDEDate::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEObject::propertyListRepresentation();
+    const QByteArray text = KTDETextStorage::archivedData(m_contents->attributedString());
+    if (!text.isEmpty())
+        d.insert(QStringLiteral("Date"), text);
+    d.insert(QStringLiteral("IsVertical"), m_isVertical ? "YES" : "NO");
+    d.insert(QStringLiteral("IsKanji"), m_isKanji ? "YES" : "NO");
+    d.insert(QStringLiteral("DateFormatType"), m_dateFormatType);
+    return d;
+}
+
+void KTDEDate::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    KTDEObject::loadPropertyListRepresentation(p);
+    if (p.contains(QStringLiteral("Date")))
+        if (auto t = KTDETextStorage::textFromArchivedData(p.value(QStringLiteral("Date")).toByteArray()))
+            setContents(*t);
+    if (p.contains(QStringLiteral("IsVertical")))
+        setVertical(KTDEObjectPlist::yes(p.value(QStringLiteral("IsVertical"))));
+    if (p.contains(QStringLiteral("IsKanji")))
+        setIsKanji(KTDEObjectPlist::yes(p.value(QStringLiteral("IsKanji"))));
+    if (p.contains(QStringLiteral("DateFormatType")))
+        setDateFormatType(p.value(QStringLiteral("DateFormatType")).toLongLong());
+}
+
+bool KTDEDate::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+{
+    if (!KTDEObject::validatePropertyList(p, error))
+        return false;
+    if (p.contains(QStringLiteral("Date"))) {
+        const QVariant v = p.value(QStringLiteral("Date"));
+        if (v.typeId() != QMetaType::QByteArray || !KTDETextStorage::textFromArchivedData(v.toByteArray()))
+            return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("Date")));
+    }
+    for (const char *key : {"IsVertical", "IsKanji"}) {
+        const QString k = QString::fromLatin1(key);
+        if (p.contains(k) && p.value(k).typeId() != QMetaType::QString)
+            return vp::setError(error, KTDEObjectPlist::damaged(k));
+    }
+    if (p.contains(QStringLiteral("DateFormatType"))) {
+        bool ok = false;
+        const QVariant v = p.value(QStringLiteral("DateFormatType"));
+        const qint64 t = v.toLongLong(&ok);
+        if (!ok || v.typeId() == QMetaType::QString || !isKnownFormatType(t))
+            return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("DateFormatType")));
+    }
+    return true;
+}

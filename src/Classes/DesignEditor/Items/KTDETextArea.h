@@ -1,0 +1,158 @@
+// The free text item: rich text laid out in the item's box, written
+// horizontally or in Japanese vertical writing (lines top to bottom, following
+// right to left), clipped to the box. The last drawing remembers whether
+// characters had to be left out; a selected item then shows a cross handle
+// that fits the box to the text. The item is edited in place through a text
+// editor that works on the item's own text storage, and grows while the user
+// types.
+#pragma once
+
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaEditor.h"
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+
+#include <functional>
+#include <memory>
+
+namespace vp {
+class TextLayout;
+}
+
+class KTDETextArea : public KTDEObject, public KTDETextAreaEditorDelegate {
+public:
+    // Usage-report function number of the text tool.
+    static constexpr const char *kDesignCharFunctionNo = "M6-0001";
+
+    KTDETextArea();
+    ~KTDETextArea() override;
+
+    QString className() const override { return QStringLiteral("KTDETextArea"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+
+    // ---- Text.
+    // Undoable replacement of every character (the storage object stays).
+    void setContents(const vp::AttributedString &text);
+    void setContents(const QString &plainText);
+    // With the item's own storage: only records the text for undo and
+    // announces a change; with another storage: takes its text.
+    void setContents(const KTDETextStorageRef &storage);
+    const KTDETextStorageRef &contents() const { return m_contents; }
+    // For scripting: a string or rich text passes unchanged, other values
+    // become plain text.
+    static QVariant coerceValueForContents(const QVariant &value);
+    // A new helper over the item's own text.
+    std::shared_ptr<KTDETextStorageHelper> helper() const;
+
+    bool drawsStroke() const override { return false; }
+    bool canDrawStroke() const override { return false; }
+    void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    void drawKnobsInView(QPainter &painter, KTDEDesignViewInterface *view) override;
+    void drawCrossHandleAtPoint(QPainter &painter, QPointF point, KTDEDesignViewInterface *view);
+
+    // ---- Direction (undoable; the bounds do not change).
+    bool isVertical() const { return m_isVertical; }
+    void setVertical(bool vertical);
+    // Width and height exchanged about the centre.
+    void flipBounds();
+
+    // ---- Sizes.
+    QSizeF maxSize() const override;
+    QSizeF requiredSize(double limit) const;
+    void makeNaturalSize() override;
+    QRectF naturalBounds() const;
+    void setBounds(const QRectF &r) override;
+    void setBoundsNoUndo(const QRectF &r);
+    QRectF backupBounds() const { return m_backupBounds; }
+    bool hasHiddenChars() const { return m_hasHiddenChars; }
+
+    bool isEditable() const override { return true; }
+    bool isRotatable() const override;
+    bool canRotateByMouse(QPointF point) const override;
+
+    void setXPositionInMM(double mm) override;
+    void setYPositionInMM(double mm) override;
+    void setHeightInMM(double mm) override;
+    void setWidthInMM(double mm) override;
+
+    // ---- Font checks.
+    bool isExistUsingFont() const override;
+    bool isUsedAvailableFontFamiliesFont() const override;
+    void useSystemFontIfNeed() override;
+
+    // ---- Property-list form: "Text" and "TextIsVertical" (keyed archives).
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+
+    // The class layout the item draws with: vertical for a vertical item.
+    vp::TextLayout *container() const;
+    // The in-place editor while editing, else nullptr.
+    KTDETextAreaEditor *textView() const { return m_editor; }
+
+    void calledOperationAPI() const override;
+    static void sendUsageReport();
+
+    // ---- In-place editing.
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    void endEditing() override;
+    bool textViewShouldChangeTextInRange(vp::TextRange range, const QString &text) override;
+    void textDidChange() override;
+    void textViewDidChangeSelection() override;
+    vp::TextAttributes textViewShouldChangeTypingAttributes(const vp::TextAttributes &oldAttributes,
+                                                            const vp::TextAttributes &newAttributes) override;
+
+    // Editor factory (the canvas may install its own); the default makes a
+    // KTDETextAreaInPlaceEditor bound to the item.
+    using EditViewFactory = std::function<std::unique_ptr<KTDETextAreaEditor>(KTDETextArea *)>;
+    static void setEditViewFactory(EditViewFactory factory);
+    static std::unique_ptr<KTDETextAreaEditor> newTextAreaEditView(KTDETextArea *textArea);
+    // The shared editor and whether an item uses it.
+    static KTDETextAreaEditor *sharedEditor();
+    static bool isSharedEditorInUse();
+
+    // ---- Attribute readers and appliers (the editor's typing attributes, or every character).
+    std::optional<QString> fontFamilyName() const;
+    QString fontName() const;
+    void applyFontNameForTextView(const QString &name);
+    void applyFontNameForAllCharacters(const QString &name);
+    std::optional<double> fontSize() const;
+    void applyFontSizeForTextView(double size);
+    void applyFontSizeForAllCharacters(double size);
+    std::optional<vp::Color> fontColor() const;
+    void applyFontColorForTextView(const std::optional<vp::Color> &color);
+    void applyFontColorForAllCharacters(const std::optional<vp::Color> &color);
+    int textAlingnment() const;
+    void applyTextAlignmentFotTextView(vp::TextAlignment alignment);
+    void applyTextAlignmentForAllCharacters(vp::TextAlignment alignment);
+    double kern() const;
+    void applyKernForTextView(double kern);
+    void applyKernForAllCharacters(double kern);
+    double lineMargin() const;
+
+    // ---- Cross handle and corner-fixed resizing.
+    bool prv_isEventInCrossHandle(const KTDEEvent &event, KTDEDesignViewInterface *view) const;
+    QPointF prv_crossHandlePositionInGraphicBounds(const QRectF &bounds) const;
+    QRectF prv_corssHandleRectAtPoint(QPointF point, KTDEDesignViewInterface *view) const;
+    static QPointF prv_rotatedOriginWithBounds(const QRectF &bounds, double angle, QPointF where);
+    static QPointF prv_knobLocationForBounds(const QRectF &bounds, qint64 knob);
+    static QRectF prv_calcEdgeFixedBoundsWithOldBounds(const QRectF &oldBounds, const QRectF &proposedBounds,
+                                                       double angle, qint64 knob);
+    void prv_drawString(QPainter &painter, const vp::AttributedString &text, const QRectF &rect);
+
+private:
+    void prv_replaceContents(const vp::AttributedString &text);
+    void applyTypingChange(const std::function<void(vp::TextAttributes &)> &change);
+    void applyToCopy(const std::function<void(KTDETextStorageHelper &)> &change);
+    void releaseEditor();
+
+    KTDETextStorageRef m_contents;
+    bool m_isVertical = false;
+    QRectF m_backupBounds;
+    double m_angleBeforeEditting = 0;
+    KTDETextAreaEditor *m_editor = nullptr;
+    std::unique_ptr<KTDETextAreaEditor> m_ownEditor;
+    bool m_usesSharedEditor = false;
+    bool m_hasHiddenChars = false;
+};

@@ -1,0 +1,360 @@
+#include "KTMigrationManager.h"
+
+#include "KTCMModelSupport.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Store/ContextAccess.h"
+#include "Platform/Store/StoreMigration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+vp::StoreOptions KTMigrationStoreOptions(const QString &path, vp::StoreType type)
+{
+    vp::StoreOptions o;
+    const QFileInfo fi(path);
+    o.readOnly = fi.exists() && !fi.isWritable();
+    o.sqliteJournalMode = type == vp::StoreType::SQLite ? QStringLiteral("MEMORY") : QString();
+    o.ignoreModelVersion = false;
+    return o;
+}
+
+KTMigrationManager::KTMigrationManager(const QString &sourcePath) : m_source(sourcePath) {}
+
+KTMigrationManager::KTMigrationManager(const QString &sourcePath, const QString &configPath)
+    : m_source(sourcePath), m_config(KTMigrationConfig::configWithPath(configPath))
+{
+}
+
+KTMigrationManager::~KTMigrationManager() = default;
+
+std::shared_ptr<KTMigrationConfig> KTMigrationManager::config() const
+{
+    return m_config ? m_config : classConfig();
+}
+
+QString KTMigrationManager::getSchemaVersionFromFilePath(const QString &path) const
+{
+    auto md = vp::PersistentStore::metadataForStoreAtPath(path);
+    if (!md)
+        return {};
+    const QVariant v = md->value(QStringLiteral("Version"));
+    return v.isValid() ? QString::number(v.toLongLong()) : QString();
+}
+
+KTMigrationManager::Command KTMigrationManager::selectorForMigrationCommand(const QString &)
+{
+    return {};
+}
+
+void KTMigrationManager::entityCopyingDidEnd(vp::ManagedObject *, vp::ManagedObject *, const QString &) {}
+
+bool KTMigrationManager::validateSourceURL() const
+{
+    return !m_source.isEmpty() && QFileInfo(m_source).isReadable();
+}
+
+bool KTMigrationManager::needsMigration(int *status)
+{
+    auto cfg = config();
+    if (!cfg || m_source.isEmpty()) {
+        *status = NotInitialized;
+        return false;
+    }
+    const int file = getSchemaVersionFromFilePath(m_source).toInt();
+    const int current = cfg->currentVersionKey().toInt();
+    if (file == current) {
+        *status = SchemaEqual;
+        return false;
+    }
+    if (file > current) {
+        *status = SchemaNewer;
+        return false;
+    }
+    *status = SchemaOlder;
+    return true;
+}
+
+std::shared_ptr<const vp::ObjectModel> KTMigrationManager::createManagedObjectModelFromName(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return nullptr;
+    bool ok = false;
+    const int version = name.mid(slash + 1).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    auto m = vp::ObjectModel::named(name.left(slash), version);
+    return m ? *m : nullptr;
+}
+
+std::shared_ptr<const vp::ObjectModel> KTMigrationManager::modelForVersion(const QString &version) const
+{
+    auto cfg = config();
+    if (!cfg)
+        return nullptr;
+    const QString name = cfg->modelNameForVersion(version);
+    return name.isEmpty() ? nullptr : createManagedObjectModelFromName(name);
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::createManagedObjectContextFromModel(
+    std::shared_ptr<const vp::ObjectModel> model, const QString &path, vp::StoreType type, vp::Error *error)
+{
+    if (!model)
+        return nullptr;
+    auto ctx = std::make_shared<vp::ManagedObjectContext>(model);
+    if (path.isEmpty())
+        return ctx;
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileNoSuchFileError,
+                               QStringLiteral("The file does not exist."),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+        return nullptr;
+    }
+    vp::Error e;
+    if (ctx->addStore(type, path, KTMigrationStoreOptions(path, type), &e)) {
+        ctx->store()->setReadOnly(false);
+        return ctx;
+    }
+    if (type != vp::StoreType::Binary) {
+        auto retry = std::make_shared<vp::ManagedObjectContext>(model);
+        if (retry->addStore(vp::StoreType::Binary, path, KTMigrationStoreOptions(path, vp::StoreType::Binary),
+                            nullptr)) {
+            retry->store()->setReadOnly(false);
+            return retry;
+        }
+    }
+    if (error)
+        *error = e;
+    return nullptr;
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::managedObjectContextWithLatestModelAtPath(
+    const QString &path)
+{
+    auto cfg = config();
+    if (!cfg)
+        return nullptr;
+    return createManagedObjectContextFromModel(modelForVersion(cfg->currentVersionKey()), path,
+                                               migrationManagerStoreType(), &m_lastError);
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrate(int *status)
+{
+    needsMigration(status);
+    if (isErrorStatus(*status))
+        return nullptr;
+    auto cfg = config();
+    if (!cfg) {
+        *status = NotInitialized;
+        return nullptr;
+    }
+    if (*status == SchemaEqual && shouldStopMigrationForNewestVersion()) {
+        auto ctx = managedObjectContextWithLatestModelAtPath(m_source);
+        if (!ctx)
+            *status = FailedToCreateCurrentSchema;
+        return ctx;
+    }
+    const QString fileVersion = getSchemaVersionFromFilePath(m_source);
+    if (*status == SchemaNewer) {
+        auto model = modelForVersion(fileVersion);
+        return model ? createManagedObjectContextFromModel(model, m_source, migrationManagerStoreType(), &m_lastError)
+                     : nullptr;
+    }
+    auto ctx = migrateOldModelToLatestOn(fileVersion, cfg->currentVersionKey(), m_source);
+    if (ctx)
+        ctx->processPendingChanges();
+    return ctx;
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateOldModelToLatestOn(const QString &from,
+                                                                                        const QString &to,
+                                                                                        const QString &path)
+{
+    auto cfg = config();
+    if (!cfg)
+        return nullptr;
+    const QStringList versions = cfg->availableModelVersions();
+    const qsizetype a = versions.indexOf(from), b = versions.indexOf(to);
+    if (a < 0 || b <= a)
+        return nullptr;
+    // Stamping is off while objects are copied and converted.
+    KTCMModel::StampingSuspender noStamping;
+    std::shared_ptr<vp::ManagedObjectContext> source;
+    for (qsizetype i = a; i < b; ++i) {
+        if (!source) {
+            source = createManagedObjectContextFromModel(modelForVersion(versions.at(i)), path,
+                                                         migrationManagerStoreType(), &m_lastError);
+            if (!source)
+                return nullptr;
+        }
+        auto destination = createManagedObjectContextFromModel(modelForVersion(versions.at(i + 1)), QString(),
+                                                               migrationManagerStoreType());
+        if (!destination)
+            return nullptr;
+        m_srcVersion = versions.at(i);
+        m_destVersion = versions.at(i + 1);
+        migrateManagedObjectContextFrom(*destination, *source);
+        const bool ok = invokeAfterMigrationCommandForVersion(m_destVersion, *source, *destination);
+        source.reset();
+        if (!ok)
+            return nullptr;
+        source = destination;
+    }
+    return source;
+}
+
+bool KTMigrationManager::migrateManagedObjectContextFrom(vp::ManagedObjectContext &dest,
+                                                        const vp::ManagedObjectContext &src)
+{
+    // Objects and attributes by name, in the source model's entity order.
+    QHash<vp::ManagedObject *, vp::ManagedObject *> map;
+    std::vector<std::pair<vp::ManagedObject *, vp::ManagedObject *>> order;
+    for (const auto &e : src.model().entities()) {
+        if (e->isAbstract())
+            continue;
+        const vp::EntityDescription *de = dest.model().entity(e->name());
+        if (!de || de->isAbstract())
+            continue;
+        vp::FetchRequest request(e->name());
+        const auto objects = src.executeFetchRequest(request);
+        if (!objects)
+            continue;
+        for (vp::ManagedObject *o : *objects) {
+            if (map.contains(o))
+                continue;
+            vp::ManagedObject *copy = dest.insertNewObject(e->name());
+            if (!copy)
+                continue;
+            auto &values = vp::ContextAccess::attributes(copy);
+            for (const vp::AttributeDescription &a : o->entity()->attributes()) {
+                const int di = de->attributeIndex(a.name);
+                if (di >= 0)
+                    values[size_t(di)] = o->attributeValueAt(o->entity()->attributeIndex(a.name));
+            }
+            entityCopyingDidEnd(o, copy, e->name());
+            map.insert(o, copy);
+            order.emplace_back(o, copy);
+        }
+    }
+    // Relationships: both sides are copied from the consistent source graph,
+    // so each side is written directly (to-many in the source's order), which
+    // keeps the copy linear in the number of links.
+    for (const auto &[o, copy] : order) {
+        auto &links = vp::ContextAccess::relations(copy);
+        for (const vp::RelationshipDescription &r : o->entity()->relationships()) {
+            const int di = copy->entity()->relationshipIndex(r.name);
+            if (di < 0 || copy->entity()->relationships()[size_t(di)].toMany != r.toMany)
+                continue;
+            if (r.toMany) {
+                QList<vp::ManagedObject *> members;
+                for (vp::ManagedObject *m : o->toMany(r.name))
+                    if (vp::ManagedObject *c = map.value(m))
+                        members.append(c);
+                links[size_t(di)].many = members;
+            } else {
+                links[size_t(di)].one = map.value(o->toOne(r.name));
+            }
+        }
+    }
+    return true;
+}
+
+bool KTMigrationManager::invokeMigrationCommandByName(const QString &name, vp::ManagedObjectContext &src,
+                                                      vp::ManagedObjectContext &dest)
+{
+    if (name.isEmpty())
+        return true;
+    const Command c = selectorForMigrationCommand(name);
+    return c ? c(src, dest) : false;
+}
+
+bool KTMigrationManager::invokeBeforeMigrationCommandForVersion(const QString &version,
+                                                                vp::ManagedObjectContext &src,
+                                                                vp::ManagedObjectContext &dest)
+{
+    auto cfg = config();
+    return invokeMigrationCommandByName(cfg ? cfg->commandNameForVersion(version, 1) : QString(), src, dest);
+}
+
+bool KTMigrationManager::invokeAfterMigrationCommandForVersion(const QString &version, vp::ManagedObjectContext &src,
+                                                               vp::ManagedObjectContext &dest)
+{
+    auto cfg = config();
+    return invokeMigrationCommandByName(cfg ? cfg->commandNameForVersion(version, 2) : QString(), src, dest);
+}
+
+QString KTMigrationManager::backupPathFor(const QString &path) const
+{
+    const QFileInfo fi(path);
+    const QString dir = m_backupDirectory.isEmpty() ? fi.absolutePath() : m_backupDirectory;
+    const QString base = fi.completeBaseName(), ext = fi.suffix();
+    const QString version = getSchemaVersionFromFilePath(path).isEmpty() ? QStringLiteral("1")
+                                                                         : getSchemaVersionFromFilePath(path);
+    QString candidate = QDir(dir).filePath(QStringLiteral("%1_v%2.%3").arg(base, version, ext));
+    for (long n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = QDir(dir).filePath(QStringLiteral("%1_v%2(%3).%4").arg(base, version).arg(n).arg(ext));
+    return candidate;
+}
+
+QString KTMigrationManager::createBackup(const QString &path)
+{
+    const QString target = backupPathFor(path);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return {};
+    return QFile::copy(path, target) ? target : QString();
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateAndSave(int *status, vp::Error *error)
+{
+    auto ctx = migrate(status);
+    if (*status != SchemaOlder)
+        return ctx;
+    if (!ctx)
+        return nullptr;
+    const QString backup = backupPathFor(m_source);
+    if (!QDir().mkpath(QFileInfo(backup).absolutePath())) {
+        *status = FailedToBackup;
+        return nullptr;
+    }
+    QVariantMap md = ctx->metadata();
+    md.insert(QStringLiteral("Version"), config()->currentVersionKey().toInt());
+    ctx->setMetadata(md);
+    ctx->processPendingChanges();
+    vp::Error e;
+    // The new file is written beside the source and renamed over it only
+    // after the backup copy exists; on failure the source stays as it was.
+    if (!vp::replaceStoreAtomically(*ctx, m_source, migrationManagerStoreType(), backup,
+                                    KTMigrationStoreOptions(m_source, migrationManagerStoreType()), &e)) {
+        *status = QFileInfo::exists(backup) ? FailedToSave : FailedToBackup;
+        if (error)
+            *error = e;
+        return nullptr;
+    }
+    return ctx;
+}
+
+bool KTMigrationManager::isErrorStatus(int status)
+{
+    return status != SchemaEqual && status != SchemaNewer && status != SchemaOlder;
+}
+
+QString KTMigrationManager::messageForStatus(int status)
+{
+    const char *text = "Unexpected error.";
+    switch (status) {
+    case NotInitialized: text = "Has not been initialized yet."; break;
+    case SourceNotSpecified: text = "Source file path was not specified."; break;
+    case FailedToCreateCurrentSchema: text = "Failed to create current version schema."; break;
+    case FailedToBackup: text = "Failed to backup previous version file."; break;
+    case FailedToAssignURL: text = "Failed to assign url to migrated file."; break;
+    case FailedToSave: text = "Failed to save migrated file."; break;
+    case SchemaEqual: text = "File schema is equal to  current version."; break;
+    case SchemaNewer: text = "File schema is newer than current version."; break;
+    case SchemaOlder: text = "File schema is older than current version."; break;
+    default: break;
+    }
+    return vp::localizedString(QString::fromLatin1(text));
+}

@@ -1,0 +1,99 @@
+// Brings a store of an older model version up to the current one by
+// copying: for each pair of neighbouring versions an empty in-memory context
+// of the newer model receives every object and relationship by name, then
+// the conversion command of the newer version runs. The source file is
+// never written; the in-place migration writes a new file beside it and
+// renames it over the source only after a backup copy exists.
+#pragma once
+
+#include "KTMigrationConfig.h"
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/Store.h"
+
+#include <functional>
+#include <memory>
+
+class KTMigrationManager {
+public:
+    enum Status {
+        NotInitialized = 1,
+        SourceNotSpecified = 2,
+        FailedToCreateCurrentSchema = 3,
+        FailedToBackup = 4,
+        FailedToAssignURL = 5,
+        FailedToSave = 6,
+        SchemaEqual = 16,
+        SchemaNewer = 32,
+        SchemaOlder = 33,
+    };
+    using Command = std::function<bool(vp::ManagedObjectContext &src, vp::ManagedObjectContext &dest)>;
+
+    explicit KTMigrationManager(const QString &sourcePath);
+    KTMigrationManager(const QString &sourcePath, const QString &configPath);
+    virtual ~KTMigrationManager();
+
+    QString sourceURL() const { return m_source; }
+    std::shared_ptr<KTMigrationConfig> config() const;
+    virtual std::shared_ptr<KTMigrationConfig> classConfig() const { return nullptr; }
+    virtual vp::StoreType migrationManagerStoreType() const { return vp::StoreType::Binary; }
+    QString backupDirectory() const { return m_backupDirectory; }
+    void setBackupDirectory(const QString &dir) { m_backupDirectory = dir; }
+    QString srcVersion() const { return m_srcVersion; }
+    QString destVersion() const { return m_destVersion; }
+
+    // The "Version" metadata of a store file, as text; empty when missing.
+    virtual QString getSchemaVersionFromFilePath(const QString &path) const;
+    virtual Command selectorForMigrationCommand(const QString &name);
+    virtual void entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest, const QString &entityName);
+    virtual bool isMinorMigration() const { return false; }
+    virtual bool shouldStopMigrationForNewestVersion() const { return true; }
+
+    bool validateSourceURL() const;
+    bool needsMigration(int *status);
+    // The migrated (or opened) context, or null; the source file is left as it was.
+    std::shared_ptr<vp::ManagedObjectContext> migrate(int *status);
+    // Migrates and writes the result over the source file, after a backup copy.
+    std::shared_ptr<vp::ManagedObjectContext> migrateAndSave(int *status, vp::Error *error = nullptr);
+    // Copies the source into the backup folder; the backup path or empty.
+    QString createBackup(const QString &path);
+    // The name the backup of path would get.
+    QString backupPathFor(const QString &path) const;
+
+    virtual std::shared_ptr<vp::ManagedObjectContext> migrateOldModelToLatestOn(const QString &from, const QString &to,
+                                                                                const QString &path);
+    virtual bool invokeMigrationCommandByName(const QString &name, vp::ManagedObjectContext &src,
+                                              vp::ManagedObjectContext &dest);
+    bool invokeBeforeMigrationCommandForVersion(const QString &version, vp::ManagedObjectContext &src,
+                                                vp::ManagedObjectContext &dest);
+    bool invokeAfterMigrationCommandForVersion(const QString &version, vp::ManagedObjectContext &src,
+                                               vp::ManagedObjectContext &dest);
+    bool migrateManagedObjectContextFrom(vp::ManagedObjectContext &dest, const vp::ManagedObjectContext &src);
+
+    static bool isErrorStatus(int status);
+    static QString messageForStatus(int status);
+
+    // Models: "ModelName" values are "<model>/<version>", the description
+    // resources/Models/<model>/<version>.json.
+    static std::shared_ptr<const vp::ObjectModel> createManagedObjectModelFromName(const QString &name);
+    std::shared_ptr<const vp::ObjectModel> modelForVersion(const QString &version) const;
+    // A context with the file at path added (fallback to the binary store), or
+    // with no store when path is empty.
+    static std::shared_ptr<vp::ManagedObjectContext> createManagedObjectContextFromModel(
+        std::shared_ptr<const vp::ObjectModel> model, const QString &path, vp::StoreType type,
+        vp::Error *error = nullptr);
+    std::shared_ptr<vp::ManagedObjectContext> managedObjectContextWithLatestModelAtPath(const QString &path);
+    // The last error of an open, for callers that report it.
+    const vp::Error &lastError() const { return m_lastError; }
+
+protected:
+    QString m_source;
+    std::shared_ptr<KTMigrationConfig> m_config;
+    QString m_backupDirectory;
+    QString m_srcVersion, m_destVersion;
+    vp::Error m_lastError;
+};
+
+// Store options of every path that adds an address book or a design file.
+vp::StoreOptions KTMigrationStoreOptions(const QString &path, vp::StoreType type);

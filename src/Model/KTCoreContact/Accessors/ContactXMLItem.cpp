@@ -1,0 +1,1116 @@
+#include "ContactXMLItem.h"
+
+#include "EventItem.h"
+#include "GroupAndListItem.h"
+#include "GroupInfItem.h"
+#include "KTCMModelSupport.h"
+#include "KTCMTextUtil.h"
+#include "OccupationHistory.h"
+#include "PhoneItem.h"
+
+#include "Classes/JapaneseText/KTStringUtil.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QCollator>
+#include <QDate>
+#include <QSet>
+
+using namespace KTCMModel;
+
+namespace {
+
+const char *const LocationPrefixes[3] = {"home", "office", "etc"};
+
+QString textOf(const QVariant &v)
+{
+    return v.isValid() ? v.toString() : QString();
+}
+
+const QSet<QString> &stampingKeys()
+{
+    static const QSet<QString> keys = [] {
+        QSet<QString> k;
+        for (const char *n : {"lastName", "firstName", "middleName", "lastNamePronunciation", "firstNamePronunciation",
+                              "middleNamePronunciation", "nickName", "formerName", "maidenName",
+                              "maidenNamePronunciation", "honorificName", "organizationName",
+                              "organizationNamePronunciation", "departmentLine1", "departmentLine2", "jobTitle",
+                              "occupationToPrint", "personality", "hobby", "picture", "imageRegisterData", "checkMark",
+                              "printStatus", "senderNumber", "jointNameItems", "historyItem", "varnoModeCustomIndex",
+                              "aisatsujoModeCustomIndex", "giftModeCustomIndex", "appointmentModeCustomIndex",
+                              "communicationLogModeCustomIndex", "sex", "bloodType", "defaultPrintTargetLocation"})
+            k.insert(QString::fromLatin1(n));
+        for (int i = 1; i <= 5; ++i)
+            k.insert(QStringLiteral("memoLine%1").arg(i));
+        for (int i = 1; i <= 3; ++i)
+            k.insert(QStringLiteral("appendixInf%1").arg(i));
+        for (const char *p : LocationPrefixes) {
+            const QString P = QString::fromLatin1(p);
+            for (const char *s : {"PostCode", "AddressLine1", "AddressLine2", "AddressLine3", "Country",
+                                  "NearestStation", "SpecialNum", "ContactItemsOrder", "PhoneItems", "EMailItems",
+                                  "InstantMessageItems", "UrlItems", "SocialItems"})
+                k.insert(P + QString::fromLatin1(s));
+        }
+        return k;
+    }();
+    return keys;
+}
+
+struct LengthRule {
+    const char *key;
+    int limit;
+    const char *label;
+};
+
+const LengthRule LengthRules[] = {
+    {"lastNamePronunciation", 15, "姓かな"}, {"firstNamePronunciation", 15, "名かな"},
+    {"lastName", 15, "姓"}, {"firstName", 15, "名"},
+    {"middleName", 30, "ミドルネーム"}, {"middleNamePronunciation", 30, "ミドルネームかな"},
+    {"nickName", 15, "ニックネーム"}, {"formerName", 15, "旧姓"}, {"honorificName", 6, "敬称"},
+    {"organizationNamePronunciation", 60, "会社名かな"}, {"organizationName", 60, "会社名"},
+    {"departmentLine1", 60, "部署１"}, {"departmentLine2", 60, "部署２"}, {"jobTitle", 60, "役職名"},
+    {"homePostCode", 13, "自宅郵便番号"}, {"officePostCode", 13, "会社郵便番号"},
+    {"etcPostCode", 13, "その他郵便番号"},
+    {"homeAddressLine1", 40, "自宅住所１"}, {"homeAddressLine2", 40, "自宅住所２"},
+    {"homeAddressLine3", 40, "自宅住所３"}, {"officeAddressLine1", 40, "会社住所１"},
+    {"officeAddressLine2", 40, "会社住所２"}, {"officeAddressLine3", 40, "会社住所３"},
+    {"etcAddressLine1", 40, "その他住所１"}, {"etcAddressLine2", 40, "その他住所２"},
+    {"etcAddressLine3", 40, "その他住所３"},
+    {"memoLine1", 30, "メモ１"}, {"memoLine2", 30, "メモ２"}, {"memoLine3", 30, "メモ３"},
+    {"memoLine4", 30, "メモ４"}, {"memoLine5", 30, "メモ５"},
+    {"appendixInf1", 250, "備考１"}, {"appendixInf2", 250, "備考２"}, {"appendixInf3", 250, "備考３"},
+    {"personality", 30, "性格"}, {"hobby", 30, "趣味"},
+};
+
+QString joinParts(const QString &a, const QString &b, const QString &sep)
+{
+    const bool ha = !a.isEmpty(), hb = !b.isEmpty();
+    if (ha && hb)
+        return a + sep + b;
+    return ha ? a : (hb ? b : QString(QLatin1String("")));
+}
+
+QString noSpaces(const QString &s)
+{
+    QString out = s;
+    out.remove(QChar(0x20));
+    out.remove(QChar(0x3000));
+    return out;
+}
+
+} // namespace
+
+ContactXMLItem::ContactXMLItem() = default;
+ContactXMLItem::~ContactXMLItem() = default;
+
+bool ContactXMLItem::enableUpdateLastUpdate()
+{
+    return KTCMModel::enableUpdateLastUpdate();
+}
+
+void ContactXMLItem::setEnableUpdateLastUpdate(bool enable)
+{
+    KTCMModel::setEnableUpdateLastUpdate(enable);
+}
+
+void ContactXMLItem::updateLastUpdate()
+{
+    if (enableUpdateLastUpdate())
+        setLastUpdate(vp::Clock::now());
+}
+
+bool ContactXMLItem::isStampingKey(const QString &key)
+{
+    return stampingKeys().contains(key);
+}
+
+QVariant ContactXMLItem::valueForKey(const QString &key) const
+{
+    if (entity() && (entity()->attributeIndex(key) >= 0 || entity()->relationshipIndex(key) >= 0)) {
+        if (key == QLatin1String("duplicateName"))
+            return m_duplicateName.isNull() ? QVariant() : QVariant(m_duplicateName);
+        return vp::ManagedObject::valueForKey(key);
+    }
+    auto date = [](const QDateTime &d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    auto text = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
+    if (key == QLatin1String("dateOfBirth"))
+        return date(dateOfBirth());
+    if (key == QLatin1String("dateOfCreation"))
+        return date(dateOfCreation());
+    if (key == QLatin1String("lastUpdate"))
+        return date(lastUpdate());
+    if (key == QLatin1String("compName"))
+        return compName();
+    if (key == QLatin1String("compNamePronunciation"))
+        return compNamePronunciation();
+    if (key == QLatin1String("compNameNonSpace"))
+        return compNameNonSpace();
+    if (key == QLatin1String("compNamePronunciationNonSpace"))
+        return compNamePronunciationNonSpace();
+    if (key == QLatin1String("fullnameAndOrganization"))
+        return text(fullnameAndOrganization());
+    if (key == QLatin1String("compNameExcludeSpace"))
+        return compNameExcludeSpace();
+    if (key == QLatin1String("organizationNameExcludeSpace"))
+        return text(organizationNameExcludeSpace());
+    if (key == QLatin1String("compNameSearchString"))
+        return compNameSearchString();
+    if (key == QLatin1String("organizationNameSearchString"))
+        return text(organizationNameSearchString());
+    if (key == QLatin1String("lastNamePronunciationFilter"))
+        return text(m_lastNamePronunciationFilter);
+    if (key == QLatin1String("organizationNameFilter"))
+        return text(m_organizationNameFilter);
+    if (key == QLatin1String("age")) {
+        const auto a = age();
+        return a ? QVariant(*a) : QVariant();
+    }
+    if (key == QLatin1String("constellation"))
+        return text(constellation());
+    if (key == QLatin1String("eto"))
+        return text(eto());
+    if (key == QLatin1String("uniqueID"))
+        return text(uniqueID());
+    if (key == QLatin1String("recordNumber"))
+        return recordNumber();
+    if (key == QLatin1String("sectionPriority"))
+        return sectionPriority();
+    if (key == QLatin1String("groupCount"))
+        return groupCount();
+    if (key == QLatin1String("postCode"))
+        return text(postCode());
+    if (key == QLatin1String("addressLine1"))
+        return text(addressLine1());
+    if (key == QLatin1String("addressLine2"))
+        return text(addressLine2());
+    if (key == QLatin1String("addressLine3"))
+        return text(addressLine3());
+    if (key == QLatin1String("address"))
+        return text(address());
+    if (key == QLatin1String("homeAddress"))
+        return homeAddress();
+    if (key == QLatin1String("officeAddress"))
+        return officeAddress();
+    if (key == QLatin1String("etcAddress"))
+        return etcAddress();
+    if (key == QLatin1String("specialNum"))
+        return specialNum();
+    if (key == QLatin1String("phoneItems"))
+        return vp::objectValue(phoneItems());
+    if (key == QLatin1String("eMailItems"))
+        return vp::objectValue(eMailItems());
+    if (key == QLatin1String("instantMessageItems"))
+        return vp::objectValue(instantMessageItems());
+    if (key == QLatin1String("urlItems"))
+        return vp::objectValue(urlItems());
+    if (key == QLatin1String("socialItems"))
+        return vp::objectValue(socialItems());
+    if (key.endsWith(QLatin1String("SectionIdentifier"))) {
+        static const char *const keys[5] = {"lastNamePronunciationSectionIdentifier",
+                                            "organizationNamePronunciationSectionIdentifier",
+                                            "organizationNameSectionIdentifier", "districtSectionIdentifier",
+                                            "prefectureSectionIdentifier"};
+        for (int i = 0; i < 5; ++i)
+            if (key == QLatin1String(keys[i]))
+                return text(sectionIdentifier(i, keys[i]));
+    }
+    if (key == QLatin1String("defaultFax"))
+        return defaultFax();
+    if (key == QLatin1String("homeFax"))
+        return homeFax();
+    if (key == QLatin1String("officeFax"))
+        return officeFax();
+    if (key == QLatin1String("etcFax"))
+        return etcFax();
+    if (isPrintHistoryFieldName(key))
+        return printHistoryValueForKey(key);
+    if (isHistoryFieldName(key))
+        return historyValueForKey(key);
+    return vp::ManagedObject::valueForKey(key);
+}
+
+bool ContactXMLItem::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("dateOfBirth")) {
+        setDateOfBirth(value.toDateTime());
+        return true;
+    }
+    if (key == QLatin1String("dateOfCreation")) {
+        setDateOfCreation(value.toDateTime());
+        return true;
+    }
+    if (key == QLatin1String("lastUpdate")) {
+        setLastUpdate(value.toDateTime());
+        return true;
+    }
+    if (key == QLatin1String("uniqueID")) {
+        setUniqueID(value.toString());
+        return true;
+    }
+    if (key == QLatin1String("duplicateName")) {
+        setDuplicateName(value.isValid() ? value.toString() : QString());
+        return true;
+    }
+    if (key == QLatin1String("postCode") || key == QLatin1String("addressLine1") ||
+        key == QLatin1String("addressLine2") || key == QLatin1String("addressLine3")) {
+        QString k = key;
+        k[0] = k[0].toUpper();
+        const QString real = prefixed(k.toLatin1().constData());
+        return real.isEmpty() ? true : setValueForKey(value, real);
+    }
+    if ((key == QLatin1String("sex") || key == QLatin1String("bloodType")) &&
+        value.toString() == multipleValuesPlaceholder())
+        return true;
+    if (key == QLatin1String("defaultPrintTargetLocation") && value.toString() == QStringLiteral("会社") &&
+        !occupationToPrintValue())
+        setValueForKey(true, QStringLiteral("occupationToPrint"));
+    const bool ok = vp::ManagedObject::setValueForKey(value, key);
+    if (ok && isStampingKey(key))
+        updateLastUpdate();
+    return ok;
+}
+
+void ContactXMLItem::setValueForKeyUndoRegistration(const QVariant &value, const QString &key, bool registerUndo)
+{
+    if (registerUndo && managedObjectContext() && managedObjectContext()->undoManager()) {
+        const QVariant old = valueForKey(key);
+        managedObjectContext()->undoManager()->registerUndo(
+            this, [this, old, key] { setValueForKeyUndoRegistration(old, key, true); });
+    }
+    setValueForKey(value, key);
+}
+
+void ContactXMLItem::swapValueForKeyForValueForKey(const QString &a, const QString &b, bool registerUndo)
+{
+    const QVariant va = valueForKey(a), vb = valueForKey(b);
+    setValueForKeyUndoRegistration(vb, a, registerUndo);
+    setValueForKeyUndoRegistration(va, b, registerUndo);
+}
+
+QDateTime ContactXMLItem::dateOfBirth() const
+{
+    return int64Date(this, QStringLiteral("dateOfBirthData"), QStringLiteral("dateOfBirth"));
+}
+
+void ContactXMLItem::setDateOfBirth(const QDateTime &date)
+{
+    setInt64Date(this, date, QStringLiteral("dateOfBirthData"), QStringLiteral("dateOfBirth"));
+    m_constellation.reset();
+    m_eto.reset();
+    updateLastUpdate();
+}
+
+QDateTime ContactXMLItem::dateOfCreation() const
+{
+    return int64Date(this, QStringLiteral("dateOfCreationData"), QStringLiteral("dateOfCreation"));
+}
+
+void ContactXMLItem::setDateOfCreation(const QDateTime &date)
+{
+    setInt64Date(this, date, QStringLiteral("dateOfCreationData"), QStringLiteral("dateOfCreation"));
+    updateLastUpdate();
+}
+
+QDateTime ContactXMLItem::lastUpdate() const
+{
+    return int64Date(this, QStringLiteral("lastUpdateData"), QStringLiteral("lastUpdate"));
+}
+
+void ContactXMLItem::setLastUpdate(const QDateTime &date)
+{
+    const vp::AttributeDescription *plain = entity() ? entity()->attribute(QStringLiteral("lastUpdate")) : nullptr;
+    if (!plain || plain->type != vp::AttributeType::Date) {
+        const QVariant stored = primitiveValueForKey(QStringLiteral("lastUpdateData"));
+        if (stored.isValid() && stored.toLongLong() == int64FromDate(date))
+            return;
+    }
+    setInt64Date(this, date, QStringLiteral("lastUpdateData"), QStringLiteral("lastUpdate"));
+}
+
+QString ContactXMLItem::uniqueID() const
+{
+    return textOf(primitiveValueForKey(QStringLiteral("uniqueID")));
+}
+
+void ContactXMLItem::setUniqueID(const QString &uniqueID)
+{
+    if (!entity() || !entity()->attribute(QStringLiteral("uniqueID")) || !this->uniqueID().isEmpty())
+        return;
+    vp::ManagedObject::setValueForKey(uniqueID.isNull() ? QVariant() : QVariant(uniqueID),
+                                      QStringLiteral("uniqueID"));
+}
+
+QByteArray ContactXMLItem::imageRegisterData() const
+{
+    return primitiveValueForKey(QStringLiteral("imageRegisterData")).toByteArray();
+}
+
+void ContactXMLItem::setImageRegisterData(const QByteArray &data)
+{
+    setValueForKey(data.isNull() ? QVariant() : QVariant(data), QStringLiteral("imageRegisterData"));
+}
+
+void ContactXMLItem::addGroupAndListItemsObject(GroupAndListItem *item)
+{
+    _ContactXMLItem::addGroupAndListItemsObject(item);
+    updateLastUpdate();
+}
+
+void ContactXMLItem::removeGroupAndListItemsObject(GroupAndListItem *item)
+{
+    _ContactXMLItem::removeGroupAndListItemsObject(item);
+    updateLastUpdate();
+}
+
+void ContactXMLItem::addOccupationHistoryObject(OccupationHistory *item)
+{
+    _ContactXMLItem::addOccupationHistoryObject(item);
+    updateLastUpdate();
+}
+
+void ContactXMLItem::removeOccupationHistoryObject(OccupationHistory *item)
+{
+    _ContactXMLItem::removeOccupationHistoryObject(item);
+    updateLastUpdate();
+}
+
+void ContactXMLItem::addEventItemsObject(EventItem *item)
+{
+    _ContactXMLItem::addEventItemsObject(item);
+    updateLastUpdate();
+}
+
+void ContactXMLItem::removeEventItemsObject(EventItem *item)
+{
+    _ContactXMLItem::removeEventItemsObject(item);
+}
+
+QString ContactXMLItem::checkLength()
+{
+    QString report;
+    for (const LengthRule &r : LengthRules) {
+        const QString key = QString::fromLatin1(r.key);
+        const QString value = textOf(vp::ManagedObject::valueForKey(key));
+        if (KTCMTextUtil::numOfChars(value) > r.limit) {
+            if (!report.isEmpty())
+                report += QLatin1Char(',');
+            report += QString::fromUtf8(r.label);
+            setValueForKey(KTCMTextUtil::substringWithNumOfChars(value, r.limit), key);
+        }
+    }
+    return report;
+}
+
+bool ContactXMLItem::hasIndivisualSender() const
+{
+    const QVariant v = primitiveValueForKey(QStringLiteral("senderNumber"));
+    return v.isValid() && v.toLongLong() >= 0;
+}
+
+void ContactXMLItem::setAsBlankSender()
+{
+    setValueForKey(-1, QStringLiteral("senderNumber"));
+}
+
+int ContactXMLItem::groupCount() const
+{
+    int n = 0;
+    for (GroupAndListItem *m : groupAndListItems()) {
+        GroupInfItem *g = m->groupInfo();
+        if (g && g->groupTypeIDValue() == 40)
+            ++n;
+    }
+    return n;
+}
+
+QUuid ContactXMLItem::uuid() const
+{
+    if (m_uuid.isNull())
+        m_uuid = QUuid::createUuid();
+    return m_uuid;
+}
+
+ContactXMLItem *ContactXMLItem::contactWithHashInContacts(quint64 hash, const QList<ContactXMLItem *> &contacts)
+{
+    for (ContactXMLItem *c : contacts)
+        if (c && c->hashValue() == hash)
+            return c;
+    return nullptr;
+}
+
+const QString &ContactXMLItem::compName() const
+{
+    m_nameBuffers[0] = joinParts(lastName(), firstName(), QStringLiteral(" "));
+    return m_nameBuffers[0];
+}
+
+const QString &ContactXMLItem::compNamePronunciation() const
+{
+    m_nameBuffers[1] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QStringLiteral(" "));
+    return m_nameBuffers[1];
+}
+
+const QString &ContactXMLItem::compNameNonSpace() const
+{
+    m_nameBuffers[2] = joinParts(lastName(), firstName(), QString());
+    return m_nameBuffers[2];
+}
+
+const QString &ContactXMLItem::compNamePronunciationNonSpace() const
+{
+    m_nameBuffers[3] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QString());
+    return m_nameBuffers[3];
+}
+
+QString ContactXMLItem::fullnameAndOrganization() const
+{
+    const QString n = compName();
+    return n.isEmpty() ? organizationName() : n;
+}
+
+QString ContactXMLItem::organizationNamePronunciationWithoutCompanyTitle() const
+{
+    const QString r = organizationNamePronunciation();
+    if (r.isNull())
+        return {};
+    using C = KTTextConversion;
+    return C::ktTrimCompanyTitleKana(C::ktSeionValue(C::ktOogakiValue(C::ktHiraganaToKatakana(C::ktZenkakuValue(r)))));
+}
+
+QString ContactXMLItem::compNameExcludeSpace() const
+{
+    if (!m_compNameExcludeSpace)
+        m_compNameExcludeSpace = noSpaces(compNameNonSpace());
+    return *m_compNameExcludeSpace;
+}
+
+QString ContactXMLItem::organizationNameExcludeSpace() const
+{
+    if (!m_organizationNameExcludeSpace) {
+        const QString o = organizationName();
+        if (o.isNull())
+            return {};
+        m_organizationNameExcludeSpace = noSpaces(o);
+    }
+    return *m_organizationNameExcludeSpace;
+}
+
+namespace {
+QString searchKey(const QString &s)
+{
+    using C = KTTextConversion;
+    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(C::ktDecomposedValue(s)))));
+}
+} // namespace
+
+QString ContactXMLItem::compNameSearchString() const
+{
+    if (!m_compNameSearchString)
+        m_compNameSearchString = searchKey(compNameExcludeSpace());
+    return *m_compNameSearchString;
+}
+
+QString ContactXMLItem::organizationNameSearchString() const
+{
+    if (!m_organizationNameSearchString) {
+        const QString o = organizationNameExcludeSpace();
+        if (o.isNull())
+            return {};
+        m_organizationNameSearchString = searchKey(o);
+    }
+    return *m_organizationNameSearchString;
+}
+
+void ContactXMLItem::clearExcludeSpaceNames()
+{
+    m_compNameExcludeSpace.reset();
+    m_organizationNameExcludeSpace.reset();
+    m_compNameSearchString.reset();
+    m_organizationNameSearchString.reset();
+}
+
+void ContactXMLItem::updateFilterFieldValue()
+{
+    using C = KTTextConversion;
+    const QString r = lastNamePronunciation();
+    m_lastNamePronunciationFilter =
+        r.isNull() ? QString() : C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(r))));
+    const QString o = organizationName();
+    m_organizationNameFilter = o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
+}
+
+int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const
+{
+    using C = KTTextConversion;
+    auto norm = [](const QString &s) {
+        return C::ktFilterItemCompanyTitleValue(C::ktFilterItemValue(C::ktTrimWhiteSpaces(s)));
+    };
+    const int c = KTCMTextUtil::localizedStandardSpaceSweepingCompare(norm(organizationName()),
+                                                                       norm(other->organizationName()));
+    if (c != 0)
+        return c;
+    return KTCMTextUtil::localizedStandardSpaceSweepingCompare(organizationNamePronunciation(),
+                                                                other->organizationNamePronunciation());
+}
+
+namespace {
+ContactXMLItem::SectionResolver g_sectionResolver;
+}
+
+void ContactXMLItem::setSectionResolver(SectionResolver resolver)
+{
+    g_sectionResolver = std::move(resolver);
+}
+
+QString ContactXMLItem::sectionIdentifier(int which, const char *key) const
+{
+    if (m_sectionIdentifiers[which].isNull() && g_sectionResolver)
+        m_sectionIdentifiers[which] = g_sectionResolver(QString::fromLatin1(key), this);
+    return m_sectionIdentifiers[which];
+}
+
+QString ContactXMLItem::lastNamePronunciationSectionIdentifier() const
+{
+    return sectionIdentifier(0, "lastNamePronunciationSectionIdentifier");
+}
+
+QString ContactXMLItem::organizationNamePronunciationSectionIdentifier() const
+{
+    return sectionIdentifier(1, "organizationNamePronunciationSectionIdentifier");
+}
+
+QString ContactXMLItem::organizationNameSectionIdentifier() const
+{
+    return sectionIdentifier(2, "organizationNameSectionIdentifier");
+}
+
+QString ContactXMLItem::districtSectionIdentifier() const
+{
+    return sectionIdentifier(3, "districtSectionIdentifier");
+}
+
+QString ContactXMLItem::prefectureSectionIdentifier() const
+{
+    return sectionIdentifier(4, "prefectureSectionIdentifier");
+}
+
+std::optional<int> ContactXMLItem::age() const
+{
+    const QDateTime b = dateOfBirth();
+    if (!b.isValid())
+        return std::nullopt;
+    return KTCMTextUtil::ageOf(b.toLocalTime().date(), vp::Clock::now().toLocalTime().date());
+}
+
+QString ContactXMLItem::constellation() const
+{
+    if (!m_constellation) {
+        const QDateTime b = dateOfBirth();
+        if (!b.isValid())
+            return {};
+        const QDate d = b.toLocalTime().date();
+        if (!d.isValid())
+            return {};
+        m_constellation = KTCMTextUtil::constellationString(d.month(), d.day());
+    }
+    return *m_constellation;
+}
+
+QString ContactXMLItem::eto() const
+{
+    if (!m_eto) {
+        const QDateTime b = dateOfBirth();
+        if (!b.isValid())
+            return {};
+        const int y = b.toLocalTime().date().year();
+        if (y < 0)
+            return {};
+        static const char *const animals[12] = {"申", "酉", "戌", "亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未"};
+        m_eto = QString::fromUtf8(animals[y % 12]);
+    }
+    return *m_eto;
+}
+
+QStringList ContactXMLItem::locationTypes()
+{
+    static const QStringList types = [] {
+        const QStringList fromInfo = vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("LocationType"))
+                                         .toStringList();
+        if (fromInfo.size() == 3)
+            return fromInfo;
+        return QStringList{QStringLiteral("自宅"), QStringLiteral("会社"), QStringLiteral("その他")};
+    }();
+    return types;
+}
+
+QString ContactXMLItem::locationTypeStr(int index)
+{
+    const QStringList t = locationTypes();
+    return index >= 0 && index < t.size() ? t.at(index) : QString();
+}
+
+QString ContactXMLItem::itemsOrderKeyFromLocation(const QString &location)
+{
+    const int i = locationTypes().indexOf(location);
+    return i < 0 ? QString() : QString::fromLatin1(LocationPrefixes[i]) + QStringLiteral("ContactItemsOrder");
+}
+
+QString ContactXMLItem::tmpDisplayAddressItemListKeyFromLocation(const QString &location)
+{
+    static const char *const keys[3] = {"tmpHomeDisplayAddressItemList", "tmpOfficeDisplayAddressItemList",
+                                        "tmpEtcDisplayAddressItemList"};
+    const int i = locationTypes().indexOf(location);
+    return i < 0 ? QString() : QString::fromLatin1(keys[i]);
+}
+
+int ContactXMLItem::locationType() const
+{
+    return int(locationTypes().indexOf(defaultPrintTargetLocation()));
+}
+
+QString ContactXMLItem::prefixed(const char *suffix) const
+{
+    const int i = locationType();
+    if (i < 0)
+        return {};
+    return QString::fromLatin1(LocationPrefixes[i]) + QString::fromLatin1(suffix);
+}
+
+#define VP_LOCATION_TEXT(getter, setter, suffix)                                                                    \
+    QString ContactXMLItem::getter() const                                                                         \
+    {                                                                                                              \
+        const QString k = prefixed(suffix);                                                                        \
+        return k.isEmpty() ? QString() : textOf(vp::ManagedObject::valueForKey(k));                                \
+    }                                                                                                              \
+    void ContactXMLItem::setter(const QString &v)                                                                  \
+    {                                                                                                              \
+        const QString k = prefixed(suffix);                                                                        \
+        if (!k.isEmpty())                                                                                          \
+            setValueForKey(v.isNull() ? QVariant() : QVariant(v), k);                                              \
+    }
+VP_LOCATION_TEXT(postCode, setPostCode, "PostCode")
+VP_LOCATION_TEXT(addressLine1, setAddressLine1, "AddressLine1")
+VP_LOCATION_TEXT(addressLine2, setAddressLine2, "AddressLine2")
+VP_LOCATION_TEXT(addressLine3, setAddressLine3, "AddressLine3")
+#undef VP_LOCATION_TEXT
+
+QString ContactXMLItem::address() const
+{
+    switch (locationType()) {
+    case 0: return homeAddress();
+    case 1: return officeAddress();
+    case 2: return etcAddress();
+    default: return {};
+    }
+}
+
+QVariant ContactXMLItem::specialNum() const
+{
+    const QString k = prefixed("SpecialNum");
+    return k.isEmpty() ? QVariant() : vp::ManagedObject::valueForKey(k);
+}
+
+namespace {
+QString joinedLines(const vp::ManagedObject *o, const char *prefix)
+{
+    const QString p = QString::fromLatin1(prefix);
+    QString s;
+    for (int i = 1; i <= 3; ++i)
+        s += textOf(o->primitiveValueForKey(p + QStringLiteral("AddressLine%1").arg(i)));
+    return s;
+}
+} // namespace
+
+const QString &ContactXMLItem::homeAddress() const
+{
+    m_addressBuffers[0] = joinedLines(this, "home");
+    return m_addressBuffers[0];
+}
+
+const QString &ContactXMLItem::officeAddress() const
+{
+    m_addressBuffers[1] = joinedLines(this, "office");
+    return m_addressBuffers[1];
+}
+
+const QString &ContactXMLItem::etcAddress() const
+{
+    m_addressBuffers[2] = joinedLines(this, "etc");
+    return m_addressBuffers[2];
+}
+
+QStringList ContactXMLItem::addressesWithin(const char *prefix, unsigned n) const
+{
+    const QString p = QString::fromLatin1(prefix);
+    QString l[3];
+    for (int i = 0; i < 3; ++i)
+        l[i] = textOf(primitiveValueForKey(p + QStringLiteral("AddressLine%1").arg(i + 1)));
+    switch (n) {
+    case 0: return {};
+    case 1: return {l[0] + l[1] + l[2]};
+    case 2: return {l[0], l[1] + l[2]};
+    default: return {l[0], l[1], l[2]};
+    }
+}
+
+QStringList ContactXMLItem::homeAddressesWithin(unsigned n) const { return addressesWithin("home", n); }
+QStringList ContactXMLItem::officeAddressesWithin(unsigned n) const { return addressesWithin("office", n); }
+QStringList ContactXMLItem::etcAddressesWithin(unsigned n) const { return addressesWithin("etc", n); }
+
+QStringList ContactXMLItem::addressesWithin(unsigned n) const
+{
+    const int i = locationType();
+    return i < 0 ? QStringList() : addressesWithin(LocationPrefixes[i], n);
+}
+
+QStringList ContactXMLItem::departmentsWithin(unsigned n) const
+{
+    const QString d1 = departmentLine1(), d2 = departmentLine2();
+    if (n == 0)
+        return {};
+    if (n == 1)
+        return {d1 + QLatin1Char(' ') + d2};
+    return {d1.isNull() ? QStringLiteral("") : d1, d2.isNull() ? QStringLiteral("") : d2};
+}
+
+#define VP_LOCATION_OBJECT(getter, suffix)                                                                          \
+    vp::ManagedObject *ContactXMLItem::getter() const                                                              \
+    {                                                                                                              \
+        const QString k = prefixed(suffix);                                                                        \
+        return k.isEmpty() ? nullptr : toOne(k);                                                                   \
+    }
+VP_LOCATION_OBJECT(phoneItems, "PhoneItems")
+VP_LOCATION_OBJECT(eMailItems, "EMailItems")
+VP_LOCATION_OBJECT(instantMessageItems, "InstantMessageItems")
+VP_LOCATION_OBJECT(urlItems, "UrlItems")
+VP_LOCATION_OBJECT(socialItems, "SocialItems")
+#undef VP_LOCATION_OBJECT
+
+QString ContactXMLItem::faxOf(vp::ManagedObject *phone) const
+{
+    auto *p = dynamic_cast<PhoneItem *>(phone);
+    return p ? p->faxDisplayingString() : QString();
+}
+
+QString ContactXMLItem::defaultFax() const { return faxOf(phoneItems()); }
+QString ContactXMLItem::homeFax() const { return faxOf(toOne(QStringLiteral("homePhoneItems"))); }
+QString ContactXMLItem::officeFax() const { return faxOf(toOne(QStringLiteral("officePhoneItems"))); }
+QString ContactXMLItem::etcFax() const { return faxOf(toOne(QStringLiteral("etcPhoneItems"))); }
+
+QVariantMap ContactXMLItem::faxPhoneDictionary()
+{
+    return {{QStringLiteral("defaultFax"), QStringLiteral("phoneItems")},
+            {QStringLiteral("homeFax"), QStringLiteral("homePhoneItems")},
+            {QStringLiteral("officeFax"), QStringLiteral("officePhoneItems")},
+            {QStringLiteral("etcFax"), QStringLiteral("etcPhoneItems")}};
+}
+
+QStringList ContactXMLItem::displayAddressItemList(int location) const
+{
+    if (location < 0 || location > 2)
+        return {};
+    const QVariant v = primitiveValueForKey(QString::fromLatin1(LocationPrefixes[location]) +
+                                            QStringLiteral("ContactItemsOrder"));
+    if (!v.isValid())
+        return {};
+    return unarchive(v.toByteArray(), {QStringLiteral("NSArray"), QStringLiteral("NSString")}).toStringList();
+}
+
+void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional<QStringList> &list)
+{
+    if (location < 0 || location > 2)
+        return;
+    const QString key = QString::fromLatin1(LocationPrefixes[location]) + QStringLiteral("ContactItemsOrder");
+    setValueForKey(list ? QVariant(archive(QVariant(*list))) : QVariant(), key);
+}
+
+QStringList ContactXMLItem::tmpDisplayAddressItemList(int location)
+{
+    if (location < 0 || location > 2)
+        return {};
+    prepareTmpDisplayAddressItemList(location);
+    return m_tmpLists[location].value_or(QStringList());
+}
+
+void ContactXMLItem::setTmpDisplayAddressItemList(int location, const QStringList &list)
+{
+    if (location < 0 || location > 2)
+        return;
+    m_tmpLists[location] = list;
+    m_tmpListsBuilt[location] = true;
+}
+
+void ContactXMLItem::prepareTmpDisplayAddressItemList(int location)
+{
+    if (location < 0 || location > 2 || m_tmpListsBuilt[location])
+        return;
+    m_tmpLists[location] = displayAddressItemList(location);
+    m_tmpListsBuilt[location] = true;
+}
+
+void ContactXMLItem::addTmpDisplayAddressItem(int location, const QString &kind)
+{
+    if (location < 0 || location > 2)
+        return;
+    prepareTmpDisplayAddressItemList(location);
+    if (!m_tmpLists[location])
+        return;
+    if (!m_tmpLists[location]->contains(kind))
+        m_tmpLists[location]->append(kind);
+}
+
+void ContactXMLItem::removeTmpDisplayAddressItem(int location, const QString &kind)
+{
+    if (location < 0 || location > 2)
+        return;
+    prepareTmpDisplayAddressItemList(location);
+    if (m_tmpLists[location])
+        m_tmpLists[location]->removeAll(kind);
+}
+
+void ContactXMLItem::reflectDisplayAddressItemList()
+{
+    for (int i = 0; i < 3; ++i) {
+        prepareTmpDisplayAddressItemList(i);
+        setDisplayAddressItemList(i, m_tmpLists[i]);
+    }
+}
+
+void ContactXMLItem::addDisplayAddressItem(const QString &key, const QString &kind)
+{
+    int loc = -1;
+    if (key.startsWith(QLatin1String("home")))
+        loc = 0;
+    else if (key.startsWith(QLatin1String("office")))
+        loc = 1;
+    else if (key.startsWith(QLatin1String("etc")))
+        loc = 2;
+    else
+        loc = locationType();
+    if (loc >= 0)
+        addTmpDisplayAddressItem(loc, kind);
+}
+
+void ContactXMLItem::swapContactItemsOrderWithLocationForLocation(const QString &a, const QString &b)
+{
+    const int ia = int(locationTypes().indexOf(a)), ib = int(locationTypes().indexOf(b));
+    if (ia < 0 || ib < 0)
+        return;
+    const QString ka = itemsOrderKeyFromLocation(a), kb = itemsOrderKeyFromLocation(b);
+    const QVariant va = primitiveValueForKey(ka), vb = primitiveValueForKey(kb);
+    setValueForKey(vb, ka);
+    setValueForKey(va, kb);
+    // The working lists are swapped with undo.
+    prepareTmpDisplayAddressItemList(ia);
+    prepareTmpDisplayAddressItemList(ib);
+    const QStringList la = m_tmpLists[ia].value_or(QStringList()), lb = m_tmpLists[ib].value_or(QStringList());
+    setTmpDisplayAddressItemList(ia, lb);
+    setTmpDisplayAddressItemList(ib, la);
+    if (managedObjectContext() && managedObjectContext()->undoManager()) {
+        managedObjectContext()->undoManager()->registerUndo(this, [this, ia, ib, la, lb] {
+            setTmpDisplayAddressItemList(ia, la);
+            setTmpDisplayAddressItemList(ib, lb);
+        });
+    }
+}
+
+void ContactXMLItem::loadRealData(vp::ManagedObjectContext *context)
+{
+    // The whole graph is in memory once a store is added: nothing to load ahead.
+    (void)context;
+}
+
+void ContactXMLItem::awakeFromInsert()
+{
+    m_section.clear();
+    if (entity() && entity()->attribute(QStringLiteral("dateOfBirthData")))
+        setPrimitiveValueForKey(NoDate, QStringLiteral("dateOfBirthData"));
+    setDateOfCreation(vp::Clock::now());
+}
+
+void ContactXMLItem::awakeFromFetch()
+{
+    m_section.clear();
+}
+
+void ContactXMLItem::prepareForDeletion()
+{
+    m_section.clear();
+    m_historyItemCache.reset();
+}
+
+namespace {
+ContactXMLItem::GreetingColumnResolver g_greetingResolver;
+
+QString historyRelationshipFor(const QString &entryEntity)
+{
+    if (entryEntity == QLatin1String("HistoryGiftItem"))
+        return QStringLiteral("historyGiftItems");
+    if (entryEntity == QLatin1String("HistoryInvitationItem"))
+        return QStringLiteral("historyInvitationItems");
+    if (entryEntity == QLatin1String("HistoryCommunicationLogItem"))
+        return QStringLiteral("historyCommunicationLogItems");
+    if (entryEntity == QLatin1String("HistoryAppointmentItem"))
+        return QStringLiteral("historyAppointmentItems");
+    return {};
+}
+
+QVariant entryProperty(const vp::ManagedObject *entry, const QString &property)
+{
+    if (property == QLatin1String("date") && entry->entity()->attributeIndex(property) < 0) {
+        const QDateTime d = KTCMModel::int64Date(entry, QStringLiteral("dateData"), QStringLiteral("date"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    return entry->valueForKey(property);
+}
+} // namespace
+
+std::optional<QList<vp::ManagedObject *>>
+ContactXMLItem::historyItemForCacheFilterPredicate(const QString &entryEntity, const vp::Predicate &filter) const
+{
+    const QString rel = historyRelationshipFor(entryEntity);
+    if (rel.isEmpty())
+        return std::nullopt;
+    QList<vp::ManagedObject *> out;
+    for (vp::ManagedObject *e : toMany(rel))
+        if (filter.isNull() || filter.evaluate(vp::objectValue(e)))
+            out << e;
+    return out;
+}
+
+void ContactXMLItem::buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &,
+                                           const vp::Predicate &filter)
+{
+    if (m_historyItemCache)
+        m_historyItemCache->clear();
+    const auto entries = historyItemForCacheFilterPredicate(entryEntity, filter);
+    if (!entries)
+        return;
+    if (!m_historyItemCache)
+        m_historyItemCache = QList<vp::ManagedObject *>();
+    *m_historyItemCache += *entries;
+}
+
+void ContactXMLItem::buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
+                                                const vp::Predicate &filter)
+{
+    if (m_historyItemPrintCache)
+        m_historyItemPrintCache->clear();
+    const auto entries = historyItemForCacheFilterPredicate(entryEntity, filter);
+    if (!entries)
+        return;
+    if (!m_historyItemPrintCache)
+        m_historyItemPrintCache = QList<vp::ManagedObject *>();
+    *m_historyItemPrintCache += *entries;
+    vp::sortObjects(*m_historyItemPrintCache, sort);
+}
+
+void ContactXMLItem::clearCacheOfClass(const QString &)
+{
+    if (m_historyItemCache)
+        m_historyItemCache->clear();
+}
+
+void ContactXMLItem::updateCacheOfClassObjects(const QString &, const QList<vp::ManagedObject *> &entries)
+{
+    if (m_historyItemCache)
+        *m_historyItemCache += entries;
+}
+
+void ContactXMLItem::deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries)
+{
+    if (!m_historyItemCache || m_historyItemCache->isEmpty())
+        return;
+    for (vp::ManagedObject *e : entries)
+        m_historyItemCache->removeAll(e);
+}
+
+bool ContactXMLItem::isLastHistoryItemInCache(const vp::ManagedObject *entry) const
+{
+    return m_historyItemCache && !m_historyItemCache->isEmpty() && entry && m_historyItemCache->last() == entry;
+}
+
+void ContactXMLItem::clearPrintCache()
+{
+    if (m_historyItemPrintCache)
+        m_historyItemPrintCache->clear();
+}
+
+const QVariantMap &ContactXMLItem::historyPropertyNameDictionary()
+{
+    static const QVariantMap table = [] {
+        QVariantMap m;
+        const char *rows[][2] = {
+            {"appointmentDate", "date"}, {"appointmentEventName", "eventName"}, {"appointmentSent", "sent"},
+            {"appointmentReceived", "recieved"}, {"appointmentResult", "result"}, {"appointmentMemo", "memo"},
+            {"communicationLogDate", "date"}, {"communicationLogEventName", "eventName"},
+            {"communicationLogMemo", "memo"}, {"giftDate", "date"}, {"giftEventName", "eventName"},
+            {"giftCategory", "category"}, {"giftName", "name"}, {"giftAmount", "amount"}, {"giftMemo", "memo"},
+            {"invitationDate", "date"}, {"invitationEventName", "eventName"},
+            {"invitationMaterialName", "materialName"}, {"invitationQuantity", "quantity"},
+            {"invitationMemo", "memo"}};
+        for (auto &r : rows)
+            m.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+        return m;
+    }();
+    return table;
+}
+
+const QVariantMap &ContactXMLItem::printHistoryPropertyNameDictionary()
+{
+    static const QVariantMap table = [] {
+        QVariantMap m;
+        const QVariantMap &h = historyPropertyNameDictionary();
+        for (auto it = h.begin(); it != h.end(); ++it)
+            m.insert(it.key() + QStringLiteral("print"), it.value());
+        return m;
+    }();
+    return table;
+}
+
+bool ContactXMLItem::isHistoryFieldName(const QString &key)
+{
+    return historyPropertyNameDictionary().contains(key) || key.startsWith(QLatin1String("greeting"));
+}
+
+bool ContactXMLItem::isPrintHistoryFieldName(const QString &key)
+{
+    return printHistoryPropertyNameDictionary().contains(key) ||
+           (key.startsWith(QLatin1String("greeting")) && key.endsWith(QLatin1String("print")));
+}
+
+QVariant ContactXMLItem::historyValueForKey(const QString &key) const
+{
+    const QVariantMap &table = historyPropertyNameDictionary();
+    if (table.contains(key)) {
+        if (!m_historyItemCache || m_historyItemCache->isEmpty())
+            return {};
+        return entryProperty(m_historyItemCache->first(), table.value(key).toString());
+    }
+    if (key.startsWith(QLatin1String("greeting")))
+        return g_greetingResolver ? g_greetingResolver(this, key) : QVariant();
+    return {};
+}
+
+QVariant ContactXMLItem::printHistoryValueForKey(const QString &key) const
+{
+    const QVariantMap &table = printHistoryPropertyNameDictionary();
+    if (table.contains(key)) {
+        if (!m_historyItemPrintCache || m_historyItemPrintCache->isEmpty())
+            return {};
+        return entryProperty(m_historyItemPrintCache->first(), table.value(key).toString());
+    }
+    if (key.startsWith(QLatin1String("greeting"))) {
+        QString shortened = key;
+        shortened.remove(QStringLiteral("print"));
+        return g_greetingResolver ? g_greetingResolver(this, shortened) : QVariant();
+    }
+    return {};
+}
+
+void ContactXMLItem::setGreetingColumnResolver(GreetingColumnResolver resolver)
+{
+    g_greetingResolver = std::move(resolver);
+}

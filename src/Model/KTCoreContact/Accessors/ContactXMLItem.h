@@ -1,0 +1,244 @@
+// One contact of an address book: the stored class over the generated base,
+// with stamping setters, the date forms, derived names, search keys, birth
+// date readings, the addresses of the default print location and the lists
+// of shown contact items per location.
+#pragma once
+
+#include "_ContactXMLItem.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class ContactXMLItem : public _ContactXMLItem {
+public:
+    ContactXMLItem();
+    ~ContactXMLItem() override;
+
+    // Process-wide last-update switch (initially on).
+    static bool enableUpdateLastUpdate();
+    static void setEnableUpdateLastUpdate(bool enable);
+    // Sets lastUpdate to now when the switch is on.
+    void updateLastUpdate();
+
+    // Key-value access with the contact's derived keys and stamping setters.
+    QVariant valueForKey(const QString &key) const override;
+    bool setValueForKey(const QVariant &value, const QString &key) override;
+    // Writes by key, first registering the reverse write with the context's
+    // undo manager when registerUndo is set.
+    void setValueForKeyUndoRegistration(const QVariant &value, const QString &key, bool registerUndo);
+    void swapValueForKeyForValueForKey(const QString &a, const QString &b, bool registerUndo);
+
+    // Dates (int64 seconds in the store; plain dates in models up to 10).
+    QDateTime dateOfBirth() const;
+    void setDateOfBirth(const QDateTime &date);
+    QDateTime dateOfCreation() const;
+    void setDateOfCreation(const QDateTime &date);
+    QDateTime lastUpdate() const;
+    void setLastUpdate(const QDateTime &date);
+
+    // Attributes without generated accessors.
+    QString uniqueID() const;
+    void setUniqueID(const QString &uniqueID); // written once
+    QByteArray imageRegisterData() const;
+    void setImageRegisterData(const QByteArray &data);
+
+    // Relationship changes that stamp.
+    void addGroupAndListItemsObject(GroupAndListItem *item);
+    void removeGroupAndListItemsObject(GroupAndListItem *item);
+    void addOccupationHistoryObject(OccupationHistory *item);
+    void removeOccupationHistoryObject(OccupationHistory *item);
+    void addEventItemsObject(EventItem *item);
+    void removeEventItemsObject(EventItem *item); // does not stamp
+
+    // Cuts over-long fields; returns the labels of the cut fields joined by ",".
+    QString checkLength();
+
+    // Sender.
+    bool hasIndivisualSender() const;
+    void setAsBlankSender();
+
+    // Groups: number of folder memberships.
+    int groupCount() const;
+
+    // Identity and list state.
+    QUuid uuid() const;
+    static ContactXMLItem *contactWithHashInContacts(quint64 hash, const QList<ContactXMLItem *> &contacts);
+    quint64 hashValue() const { return quint64(reinterpret_cast<quintptr>(this)); }
+    qint64 recordNumber() const { return m_recordNumber.load(); }
+    void setRecordNumber(qint64 n) { m_recordNumber.store(n); }
+    QVariantMap section() const { return m_section; }
+    void setSection(const QVariantMap &section) { m_section = section; }
+    QVariant sectionPriority() const { return m_section.value(QStringLiteral("priority")); }
+    bool isUsedMatchSync() const { return m_usedMatchSync; }
+    void setUsedMatchSync(bool used) { m_usedMatchSync = used; }
+
+    // Composed names (the contact's own buffers, rewritten by every call).
+    const QString &compName() const;
+    const QString &compNamePronunciation() const;
+    const QString &compNameNonSpace() const;
+    const QString &compNamePronunciationNonSpace() const;
+    QString fullnameAndOrganization() const;
+    QString organizationNamePronunciationWithoutCompanyTitle() const;
+    // Cached search keys.
+    QString compNameExcludeSpace() const;
+    QString organizationNameExcludeSpace() const;
+    QString compNameSearchString() const;
+    QString organizationNameSearchString() const;
+    qsizetype compNameSearchStringLength() const { return compNameSearchString().size(); }
+    qsizetype organizationNameSearchStringLength() const { return organizationNameSearchString().size(); }
+    void clearExcludeSpaceNames();
+    void updateFilterFieldValue();
+    QString lastNamePronunciationFilter() const { return m_lastNamePronunciationFilter; }
+    void setLastNamePronunciationFilter(const QString &s) { m_lastNamePronunciationFilter = s; }
+    QString organizationNameFilter() const { return m_organizationNameFilter; }
+    void setOrganizationNameFilter(const QString &s) { m_organizationNameFilter = s; }
+    // The transient duplicate marker (never the stored attribute).
+    QString duplicateName() const { return m_duplicateName; }
+    void setDuplicateName(const QString &name) { m_duplicateName = name; }
+    int localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const;
+
+    // Section titles of the list, asked once from the contact list and kept
+    // (a none answer is asked again next time).
+    QString lastNamePronunciationSectionIdentifier() const;
+    QString organizationNamePronunciationSectionIdentifier() const;
+    QString organizationNameSectionIdentifier() const;
+    QString districtSectionIdentifier() const;
+    QString prefectureSectionIdentifier() const;
+    using SectionResolver = std::function<QString(const QString &identifierKey, const ContactXMLItem *)>;
+    static void setSectionResolver(SectionResolver resolver);
+
+    // Birth-date readings.
+    std::optional<int> age() const;
+    QString constellation() const;
+    QString eto() const;
+
+    // Locations: 0 home, 1 office, 2 other.
+    static QStringList locationTypes();
+    static QString locationTypeStr(int index);
+    static QString itemsOrderKeyFromLocation(const QString &location);
+    static QString tmpDisplayAddressItemListKeyFromLocation(const QString &location);
+    int locationType() const; // -1 when not listed
+    QString postCode() const;
+    void setPostCode(const QString &v);
+    QString addressLine1() const;
+    void setAddressLine1(const QString &v);
+    QString addressLine2() const;
+    void setAddressLine2(const QString &v);
+    QString addressLine3() const;
+    void setAddressLine3(const QString &v);
+    QString address() const;
+    QVariant specialNum() const;
+    const QString &homeAddress() const;
+    const QString &officeAddress() const;
+    const QString &etcAddress() const;
+    QStringList homeAddressesWithin(unsigned n) const;
+    QStringList officeAddressesWithin(unsigned n) const;
+    QStringList etcAddressesWithin(unsigned n) const;
+    QStringList addressesWithin(unsigned n) const;
+    QStringList departmentsWithin(unsigned n) const;
+    vp::ManagedObject *phoneItems() const;
+    vp::ManagedObject *eMailItems() const;
+    vp::ManagedObject *instantMessageItems() const;
+    vp::ManagedObject *urlItems() const;
+    vp::ManagedObject *socialItems() const;
+    QString defaultFax() const;
+    QString homeFax() const;
+    QString officeFax() const;
+    QString etcFax() const;
+    static QVariantMap faxPhoneDictionary();
+
+    // Shown contact item kinds per location (index 0 home, 1 office, 2 other).
+    QStringList displayAddressItemList(int location) const;
+    void setDisplayAddressItemList(int location, const std::optional<QStringList> &list);
+    QStringList tmpDisplayAddressItemList(int location);
+    void setTmpDisplayAddressItemList(int location, const QStringList &list);
+    void prepareTmpDisplayAddressItemList(int location);
+    void addTmpDisplayAddressItem(int location, const QString &kind);
+    void removeTmpDisplayAddressItem(int location, const QString &kind);
+    QStringList homeDisplayAddressItemList() const { return displayAddressItemList(0); }
+    QStringList officeDisplayAddressItemList() const { return displayAddressItemList(1); }
+    QStringList etcDisplayAddressItemList() const { return displayAddressItemList(2); }
+    QStringList tmpHomeDisplayAddressItemList() { return tmpDisplayAddressItemList(0); }
+    QStringList tmpOfficeDisplayAddressItemList() { return tmpDisplayAddressItemList(1); }
+    QStringList tmpEtcDisplayAddressItemList() { return tmpDisplayAddressItemList(2); }
+#define VP_TMP_LIST_OPS(Name, index)                                                                                \
+    void setTmp##Name##DisplayAddressItemList(const QStringList &list) { setTmpDisplayAddressItemList(index, list); }  \
+    void prepareTmp##Name##DisplayAddressItemList() { prepareTmpDisplayAddressItemList(index); }                     \
+    void addTmp##Name##DisplayAddressItem(const QString &kind) { addTmpDisplayAddressItem(index, kind); }             \
+    void removeTmp##Name##DisplayAddressItem(const QString &kind) { removeTmpDisplayAddressItem(index, kind); }       \
+    void set##Name##DisplayAddressItemList(const std::optional<QStringList> &list)                                   \
+    {                                                                                                                \
+        setDisplayAddressItemList(index, list);                                                                      \
+    }
+    VP_TMP_LIST_OPS(Home, 0)
+    VP_TMP_LIST_OPS(Office, 1)
+    VP_TMP_LIST_OPS(Etc, 2)
+#undef VP_TMP_LIST_OPS
+    void reflectDisplayAddressItemList();
+    void addDisplayAddressItem(const QString &key, const QString &kind);
+    void swapContactItemsOrderWithLocationForLocation(const QString &a, const QString &b);
+
+    // Fetches every contact of the context (all values are in memory already).
+    static void loadRealData(vp::ManagedObjectContext *context);
+
+    // History caches: the entries of one history kind (entity name of the
+    // entry, e.g. "HistoryGiftItem") shown or printed for this contact.
+    std::optional<QList<vp::ManagedObject *>> historyItemCache() const { return m_historyItemCache; }
+    void setHistoryItemCache(const std::optional<QList<vp::ManagedObject *>> &cache) { m_historyItemCache = cache; }
+    std::optional<QList<vp::ManagedObject *>> historyItemPrintCache() const { return m_historyItemPrintCache; }
+    void setHistoryItemPrintCache(const std::optional<QList<vp::ManagedObject *>> &c) { m_historyItemPrintCache = c; }
+    std::optional<QList<vp::ManagedObject *>> historyItemForCacheFilterPredicate(const QString &entryEntity,
+                                                                                 const vp::Predicate &filter) const;
+    void buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
+                               const vp::Predicate &filter);
+    void buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
+                                    const vp::Predicate &filter);
+    void clearCacheOfClass(const QString &entryEntity);
+    void updateCacheOfClassObjects(const QString &entryEntity, const QList<vp::ManagedObject *> &entries);
+    void deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries);
+    bool isLastHistoryItemInCache(const vp::ManagedObject *entry) const;
+    void clearPrintCache();
+    static const QVariantMap &historyPropertyNameDictionary();
+    static const QVariantMap &printHistoryPropertyNameDictionary();
+    static bool isHistoryFieldName(const QString &key);
+    static bool isPrintHistoryFieldName(const QString &key);
+    QVariant historyValueForKey(const QString &key) const;
+    QVariant printHistoryValueForKey(const QString &key) const;
+    // The greeting history answers greeting column values (contact, column
+    // identifier without "print"); until it is installed they are none.
+    using GreetingColumnResolver = std::function<QVariant(const ContactXMLItem *, const QString &)>;
+    static void setGreetingColumnResolver(GreetingColumnResolver resolver);
+
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    void prepareForDeletion() override;
+
+private:
+    static bool isStampingKey(const QString &key);
+    QString prefixed(const char *suffix) const; // key of the default print location, or empty
+    QStringList addressesWithin(const char *prefix, unsigned n) const;
+    QString faxOf(vp::ManagedObject *phone) const;
+
+    mutable QString m_nameBuffers[4];
+    mutable QString m_addressBuffers[3];
+    mutable std::optional<QString> m_compNameExcludeSpace, m_organizationNameExcludeSpace;
+    mutable std::optional<QString> m_compNameSearchString, m_organizationNameSearchString;
+    mutable std::optional<QString> m_constellation, m_eto;
+    mutable QUuid m_uuid;
+    std::optional<QStringList> m_tmpLists[3];
+    bool m_tmpListsBuilt[3] = {false, false, false};
+    QString m_lastNamePronunciationFilter, m_organizationNameFilter, m_duplicateName;
+    QVariantMap m_section;
+    mutable QString m_sectionIdentifiers[5];
+    QString sectionIdentifier(int which, const char *key) const;
+    bool m_usedMatchSync = false;
+    std::atomic<qint64> m_recordNumber{0};
+    std::optional<QList<vp::ManagedObject *>> m_historyItemCache = QList<vp::ManagedObject *>();
+    std::optional<QList<vp::ManagedObject *>> m_historyItemPrintCache = QList<vp::ManagedObject *>();
+};

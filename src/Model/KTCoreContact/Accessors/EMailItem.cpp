@@ -1,0 +1,12 @@
+#include "EMailItem.h"
+
+#include "Platform/Foundation/Bundle.h"
+
+#include <limits>
+
+const KTCMSlotLayout &EMailItem::slotLayout() const
+{
+    static const KTCMSlotLayout layout{5, "id", "device", 120, "E-mail", false};
+    return layout;
+}
+

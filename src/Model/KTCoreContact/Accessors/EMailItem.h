@@ -1,0 +1,13 @@
+// One location's EMail slots of a contact.
+#pragma once
+
+#include "KTCMSlotItem.h"
+#include "_EMailItem.h"
+
+class EMailItem : public KTCMSlotItem<_EMailItem> {
+public:
+    const KTCMSlotLayout &slotLayout() const override;
+    // Adds the pair into the first free slot; false when it is there already or no slot is free.
+    bool setEMail(const QString &value, const QString &label) { return addValueWithLabel(value, label); }
+    QString searchEMailAddress(const QString &value) const { return searchValue(value); }
+};

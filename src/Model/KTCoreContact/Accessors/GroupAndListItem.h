@@ -1,0 +1,11 @@
+// The membership of one contact in one tag or folder.
+#pragma once
+
+#include "_GroupAndListItem.h"
+
+class GroupAndListItem : public _GroupAndListItem {
+public:
+    // The group's name and kind number; null when there is no group.
+    QString groupName() const;
+    QVariant groupTypeID() const;
+};

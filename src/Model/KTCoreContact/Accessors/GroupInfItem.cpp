@@ -1,0 +1,94 @@
+#include "GroupInfItem.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMModelSupport.h"
+
+using namespace KTCMModel;
+
+QStringList GroupInfItem::archiveClasses()
+{
+    return {QStringLiteral("NSSortDescriptor"), QStringLiteral("KTCMPredicate"), QStringLiteral("KTSearchRuleSet"),
+            QStringLiteral("KTSearchRule")};
+}
+
+QVariant GroupInfItem::groupPredicate() const
+{
+    const QByteArray d = predicate();
+    return d.isNull() ? QVariant() : unarchive(d, archiveClasses());
+}
+
+void GroupInfItem::setGroupPredicate(const QVariant &ruleSet)
+{
+    setPredicate(ruleSet.isValid() ? archive(ruleSet) : QByteArray());
+}
+
+std::optional<QList<vp::SortDescriptor>> GroupInfItem::sortDescriptors() const
+{
+    const QByteArray d = sortKey();
+    if (d.isNull())
+        return std::nullopt;
+    QVariant v = unarchive(d, archiveClasses());
+    if (!v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QVariantMap)
+        v = v.toMap().value(QStringLiteral("varno"));
+    return KTCMModel::sortDescriptors(v);
+}
+
+void GroupInfItem::setSortDescriptors(const QList<vp::SortDescriptor> &sort)
+{
+    setSortKey(archive(sortDescriptorList(sort)));
+}
+
+QStringList GroupInfItem::displayItemList()
+{
+    const QByteArray d = displayItems();
+    if (d.isNull()) {
+        const QStringList def = defaultDisplayItemList();
+        setDisplayItemList(def);
+        return def;
+    }
+    return unarchive(d, {}).toStringList();
+}
+
+void GroupInfItem::setDisplayItemList(const std::optional<QStringList> &items)
+{
+    setDisplayItems(items ? archive(QVariant(*items)) : QByteArray());
+}
+
+int GroupInfItem::systemDivision() const
+{
+    return groupTypeIDValue() == System ? int(groupIDValue()) : -1;
+}
+
+QStringList GroupInfItem::defaultDisplayItemList() const
+{
+    if (systemDivision() == 2)
+        return {QStringLiteral("lastName"), QStringLiteral("firstName"), QStringLiteral("lastNamePronunciation"),
+                QStringLiteral("firstNamePronunciation"), QStringLiteral("jointNameItems"),
+                QStringLiteral("organizationName"), QStringLiteral("postCode"), QStringLiteral("addressLine1"),
+                QStringLiteral("addressLine2"), QStringLiteral("phoneItems"), QStringLiteral("defaultFax"),
+                QStringLiteral("eMailItems"), QStringLiteral("memoLine1"), QStringLiteral("dateOfBirth"),
+                QStringLiteral("dateOfCreation"), QStringLiteral("lastUpdate")};
+    return {QStringLiteral("checkMark"), QStringLiteral("printStatus"), QStringLiteral("defaultPrintTargetLocation"),
+            QStringLiteral("lastName"), QStringLiteral("firstName"), QStringLiteral("lastNamePronunciation"),
+            QStringLiteral("firstNamePronunciation"), QStringLiteral("jointNameItems"), QStringLiteral("postCode"),
+            QStringLiteral("addressLine1"), QStringLiteral("addressLine2"), QStringLiteral("phoneItems"),
+            QStringLiteral("defaultFax"), QStringLiteral("eMailItems"), QStringLiteral("memoLine1")};
+}
+
+QList<vp::SortDescriptor> GroupInfItem::defaultSortDescriptors()
+{
+    return {vp::SortDescriptor(QStringLiteral("lastNamePronunciation"), true, vp::SortComparison::LocalizedCompare),
+            vp::SortDescriptor(QStringLiteral("recordNumber"), true, vp::SortComparison::LocalizedCompare)};
+}
+
+QStringList GroupInfItem::columnIdentifiersFromItemListIsDisplayFax(const QStringList &items, bool displayFax)
+{
+    QStringList out = items;
+    const QVariantMap fax = ContactXMLItem::faxPhoneDictionary();
+    for (auto it = fax.begin(); it != fax.end(); ++it)
+        if (!displayFax || !out.contains(it.value().toString()))
+            out.removeAll(it.key());
+    return out;
+}

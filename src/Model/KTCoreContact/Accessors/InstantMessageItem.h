@@ -1,0 +1,13 @@
+// One location's InstantMessage slots of a contact.
+#pragma once
+
+#include "KTCMSlotItem.h"
+#include "_InstantMessageItem.h"
+
+class InstantMessageItem : public KTCMSlotItem<_InstantMessageItem> {
+public:
+    const KTCMSlotLayout &slotLayout() const override;
+    // Adds the pair into the first free slot; false when it is there already or no slot is free.
+    bool setIM(const QString &value, const QString &label) { return addValueWithLabel(value, label); }
+    QString searchIMID(const QString &value) const { return searchValue(value); }
+};
