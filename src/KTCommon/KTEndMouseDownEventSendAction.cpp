@@ -16,26 +16,19 @@ KTEndMouseDownEventSendActionSlider::KTEndMouseDownEventSendActionSlider(Qt::Ori
 
 void KTEndMouseDownEventSendActionSlider::commonInit()
 {
-    m_mouseDownEventStatus = KTMouseDownEventStatusNone;
     connect(this, &QSlider::valueChanged, this, &KTEndMouseDownEventSendActionSlider::action);
 }
 
 void KTEndMouseDownEventSendActionSlider::mousePressEvent(QMouseEvent *event)
 {
-    m_mouseDownEventStatus = KTMouseDownEventStatusTracking;
-    m_tracking = true;
+    m_mouseDown.pressed();
     QSlider::mousePressEvent(event);
 }
 
 void KTEndMouseDownEventSendActionSlider::mouseReleaseEvent(QMouseEvent *event)
 {
     QSlider::mouseReleaseEvent(event);
-    if (!m_tracking)
-        return;
-    m_tracking = false;
-    m_mouseDownEventStatus = KTMouseDownEventStatusReleased;
-    emit action();
-    m_mouseDownEventStatus = KTMouseDownEventStatusNone;
+    m_mouseDown.released([this] { emit action(); });
 }
 
 KTEndMouseDownEventSendActionStepper::KTEndMouseDownEventSendActionStepper(QWidget *parent) : QSpinBox(parent)
@@ -45,18 +38,12 @@ KTEndMouseDownEventSendActionStepper::KTEndMouseDownEventSendActionStepper(QWidg
 
 void KTEndMouseDownEventSendActionStepper::mousePressEvent(QMouseEvent *event)
 {
-    m_mouseDownEventStatus = KTMouseDownEventStatusTracking;
-    m_tracking = true;
+    m_mouseDown.pressed();
     QSpinBox::mousePressEvent(event);
 }
 
 void KTEndMouseDownEventSendActionStepper::mouseReleaseEvent(QMouseEvent *event)
 {
     QSpinBox::mouseReleaseEvent(event);
-    if (!m_tracking)
-        return;
-    m_tracking = false;
-    m_mouseDownEventStatus = KTMouseDownEventStatusReleased;
-    emit action();
-    m_mouseDownEventStatus = KTMouseDownEventStatusNone;
+    m_mouseDown.released([this] { emit action(); });
 }

@@ -13,12 +13,41 @@ enum KTMouseDownEventStatus : unsigned {
     KTMouseDownEventStatusReleased = 2,
 };
 
+// The press and release bookkeeping both controls share.
+class KTMouseDownEventTracker {
+public:
+    unsigned status() const { return m_status; }
+    // Called before the control handles a press.
+    void pressed()
+    {
+        m_status = KTMouseDownEventStatusTracking;
+        m_tracking = true;
+    }
+    // Called after the control has handled a release: when a press was being
+    // tracked, sends the action once more with the released status, then
+    // goes back to no status.
+    template <typename Send>
+    void released(Send send)
+    {
+        if (!m_tracking)
+            return;
+        m_tracking = false;
+        m_status = KTMouseDownEventStatusReleased;
+        send();
+        m_status = KTMouseDownEventStatusNone;
+    }
+
+private:
+    unsigned m_status = KTMouseDownEventStatusNone;
+    bool m_tracking = false;
+};
+
 class KTEndMouseDownEventSendActionSlider : public QSlider {
     Q_OBJECT
 public:
     explicit KTEndMouseDownEventSendActionSlider(QWidget *parent = nullptr);
     explicit KTEndMouseDownEventSendActionSlider(Qt::Orientation orientation, QWidget *parent = nullptr);
-    unsigned mouseDownEventStatus() const { return m_mouseDownEventStatus; }
+    unsigned mouseDownEventStatus() const { return m_mouseDown.status(); }
 
 signals:
     void action();
@@ -29,15 +58,14 @@ protected:
 
 private:
     void commonInit();
-    unsigned m_mouseDownEventStatus = KTMouseDownEventStatusNone;
-    bool m_tracking = false;
+    KTMouseDownEventTracker m_mouseDown;
 };
 
 class KTEndMouseDownEventSendActionStepper : public QSpinBox {
     Q_OBJECT
 public:
     explicit KTEndMouseDownEventSendActionStepper(QWidget *parent = nullptr);
-    unsigned mouseDownEventStatus() const { return m_mouseDownEventStatus; }
+    unsigned mouseDownEventStatus() const { return m_mouseDown.status(); }
 
 signals:
     void action();
@@ -47,6 +75,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    unsigned m_mouseDownEventStatus = KTMouseDownEventStatusNone;
-    bool m_tracking = false;
+    KTMouseDownEventTracker m_mouseDown;
 };

@@ -413,7 +413,7 @@ const char *CLookDic98::SkipCompanyPrefix(const char *text)
     return text;
 }
 
-bool CLookDic98::OpenZip(const char *path, const char *digits)
+bool CLookDic98::beginSearch(const char *path)
 {
     m_failed = false;
     m_nextBlock = 0;
@@ -423,6 +423,13 @@ bool CLookDic98::OpenZip(const char *path, const char *digits)
         m_failed = true;
         return false;
     }
+    return true;
+}
+
+bool CLookDic98::OpenZip(const char *path, const char *digits)
+{
+    if (!beginSearch(path))
+        return false;
     const char *d = digits ? digits : "";
     const size_t len = std::strlen(d);
     auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : -1; };
@@ -443,14 +450,8 @@ bool CLookDic98::OpenZip(const char *path, const char *digits)
 
 bool CLookDic98::OpenAddr(const char *path, const char *text)
 {
-    m_failed = false;
-    m_nextBlock = 0;
-    m_sharedCount = 0;
-    m_found = false;
-    if (!OpenFile(path) || !CheckMagic()) {
-        m_failed = true;
+    if (!beginSearch(path))
         return false;
-    }
     m_partialLine[0] = 0;
     const char *t = text ? text : "";
     const char *searched;

@@ -143,6 +143,9 @@ private:
     // the end of the chain or on a damaged record.
     bool readRecord(int linkOffset, char *code, char *oldCode, char *extra);
     void startChain(uint32_t firstBlock);
+    // Clears the state of the last search and opens and checks the file;
+    // false (and the search marked failed) when it cannot be read.
+    bool beginSearch(const char *path);
     void tail(const char *d, const char *searchCursor, int &result);
 
     int m_prevKeyLen = 0;

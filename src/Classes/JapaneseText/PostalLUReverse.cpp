@@ -8,8 +8,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -69,10 +67,7 @@ void LUReverse::lookupReverseOffice(const QString &addr, const QString &office)
 
 int LUReverse::selectedRow() const
 {
-    if (!r_table)
-        return 0;
-    const QModelIndexList rows = r_table->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return postal::selectedRow(r_table);
 }
 
 int LUReverse::statusWithZip(QString *zip)
@@ -95,7 +90,7 @@ int LUReverse::statusWithZip(QString *zip)
 
 QString LUReverse::zipAtIndex(int row) const
 {
-    return (row >= 0 && row < m_array.size()) ? m_array.at(row).value(0) : QString(QLatin1String(""));
+    return postal::candidateZip(m_array, row);
 }
 
 QString LUReverse::addrAtIndex(int row) const
@@ -107,9 +102,7 @@ QString LUReverse::addrAtIndex(int row) const
 
 QString LUReverse::officeAtIndex(int row) const
 {
-    if (row < 0 || row >= m_array.size() || m_array.at(row).size() < 4)
-        return QString(QLatin1String(""));
-    return m_array.at(row).at(3);
+    return postal::candidateOffice(m_array, row);
 }
 
 QString LUReverse::filterSJIS(const QString &text)
@@ -184,37 +177,15 @@ QDialog *LUReverse::window()
     searchRow->addWidget(m_searchButton);
     layout->addLayout(searchRow);
 
-    r_table = new QTableView(m_window);
-    r_table->setObjectName(QStringLiteral("table"));
-    m_model = new postal::PanelTableModel(
-        {{QStringLiteral("zip"), QStringLiteral("郵便番号")},
-         {QStringLiteral("addr"), QStringLiteral("住所")},
-         {QStringLiteral("majoroffice"), QStringLiteral("事業所名")}},
-        [this] { return numberOfRowsInTableView(); },
+    r_table = postal::candidateTable(
+        m_window, [this] { return numberOfRowsInTableView(); },
         [this](const QString &column, int row) { return tableViewObjectValueForTableColumnRow(column, row); },
-        r_table);
-    r_table->setModel(m_model);
-    r_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    r_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    r_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    r_table->verticalHeader()->hide();
-    r_table->setWordWrap(false);
-    r_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    r_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    r_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Interactive);
-    r_table->horizontalHeader()->resizeSection(2, 200);
-    r_table->setMinimumSize(560, 240);
+        &m_model);
     layout->addWidget(r_table);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch();
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル"), m_window);
-    r_okButton = new QPushButton(QStringLiteral("OK"), m_window);
-    r_okButton->setObjectName(QStringLiteral("okButton"));
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(r_okButton);
-    layout->addLayout(buttons);
+    const postal::PanelButtons buttons = postal::addCancelOkButtons(m_window, layout, false);
+    m_cancelButton = buttons.cancel;
+    r_okButton = buttons.ok;
 
     QObject::connect(r_okButton, &QPushButton::clicked, m_window, [this] { closeReversePanel(1); });
     QObject::connect(m_cancelButton, &QPushButton::clicked, m_window, [this] { closeReversePanel(-1); });

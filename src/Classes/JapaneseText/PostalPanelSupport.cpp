@@ -5,11 +5,16 @@
 #include "Platform/Foundation/Paths.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextBoundaryFinder>
+#include <QVBoxLayout>
 
 namespace postal {
 
@@ -83,42 +88,31 @@ void limitCharacters(QLineEdit *field, int maxCharacters)
     });
 }
 
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+} // namespace
+
 void PanelDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (onReturn) {
-            onReturn();
-            return;
-        }
-        break;
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-        if (onFlagsChanged)
-            onFlagsChanged();
-        break;
-    default:
-        break;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && onReturn) {
+        onReturn();
+        return;
     }
+    if (isModifierKey(key) && onFlagsChanged)
+        onFlagsChanged();
     QDialog::keyPressEvent(event);
 }
 
 void PanelDialog::keyReleaseEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-        if (onFlagsChanged)
-            onFlagsChanged();
-        break;
-    default:
-        break;
-    }
+    if (isModifierKey(event->key()) && onFlagsChanged)
+        onFlagsChanged();
     QDialog::keyReleaseEvent(event);
 }
 
@@ -144,6 +138,68 @@ QVariant PanelTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).title;
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QTableView *candidateTable(QWidget *parent, std::function<int()> rows,
+                           std::function<QString(const QString &, int)> value, PanelTableModel **model)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QStringLiteral("table"));
+    auto *m = new PanelTableModel({{QStringLiteral("zip"), QStringLiteral("郵便番号")},
+                                   {QStringLiteral("addr"), QStringLiteral("住所")},
+                                   {QStringLiteral("majoroffice"), QStringLiteral("事業所名")}},
+                                  std::move(rows), std::move(value), table);
+    table->setModel(m);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Interactive);
+    table->horizontalHeader()->resizeSection(2, 200);
+    table->setMinimumSize(560, 240);
+    if (model)
+        *model = m;
+    return table;
+}
+
+int selectedRow(const QTableView *table)
+{
+    if (!table)
+        return 0;
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+PanelButtons addCancelOkButtons(QWidget *window, QVBoxLayout *layout, bool okIsDefault)
+{
+    auto *row = new QHBoxLayout();
+    row->addStretch();
+    PanelButtons b;
+    b.cancel = new QPushButton(QStringLiteral("キャンセル"), window);
+    b.ok = new QPushButton(QStringLiteral("OK"), window);
+    if (okIsDefault)
+        b.ok->setDefault(true);
+    b.ok->setObjectName(QStringLiteral("okButton"));
+    b.cancel->setObjectName(QStringLiteral("cancelButton"));
+    row->addWidget(b.cancel);
+    row->addWidget(b.ok);
+    layout->addLayout(row);
+    return b;
+}
+
+QString candidateZip(const QList<QStringList> &candidates, int row)
+{
+    return (row >= 0 && row < candidates.size()) ? candidates.at(row).value(0) : QString(QLatin1String(""));
+}
+
+QString candidateOffice(const QList<QStringList> &candidates, int row)
+{
+    if (row < 0 || row >= candidates.size() || candidates.at(row).size() < 4)
+        return QString(QLatin1String(""));
+    return candidates.at(row).at(3);
 }
 
 } // namespace postal

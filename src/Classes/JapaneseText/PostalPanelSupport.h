@@ -9,6 +9,9 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
 
 namespace postal {
 
@@ -65,5 +68,26 @@ private:
     std::function<int()> m_rows;
     std::function<QString(const QString &, int)> m_value;
 };
+
+// The candidate table of a panel: postal code, address and office columns
+// ("zip", "addr", "majoroffice"), one whole row selectable at a time, filled
+// through rows and value. *model receives the table's model.
+QTableView *candidateTable(QWidget *parent, std::function<int()> rows,
+                           std::function<QString(const QString &, int)> value, PanelTableModel **model);
+// The selected row of a candidate table, -1 when none is; 0 while the panel
+// has no table yet.
+int selectedRow(const QTableView *table);
+
+// The Cancel and OK buttons at the bottom right of a panel, added to layout.
+struct PanelButtons {
+    QPushButton *cancel = nullptr;
+    QPushButton *ok = nullptr;
+};
+PanelButtons addCancelOkButtons(QWidget *window, QVBoxLayout *layout, bool okIsDefault);
+
+// Fields of a candidate row (postal code, prefecture, address, office); empty
+// for a row outside the list or without the field.
+QString candidateZip(const QList<QStringList> &candidates, int row);
+QString candidateOffice(const QList<QStringList> &candidates, int row);
 
 } // namespace postal

@@ -12,7 +12,6 @@
 #include <QVariantMap>
 
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace vp {
@@ -170,27 +169,20 @@ struct KeyedArchiver::Impl {
             fail(coderError(QStringLiteral("objects nested too deeply"), FileWriteUnknownError));
             return 0;
         }
+        switch (PropertyList::integerKind(v)) {
+        case PropertyList::IntegerKind::Signed:
+            return scalar("i" + QByteArray::number(v.toLongLong()), qint64(v.toLongLong()));
+        case PropertyList::IntegerKind::Unsigned:
+            return scalar("u" + QByteArray::number(v.toULongLong()), v.toULongLong());
+        case PropertyList::IntegerKind::None:
+            break;
+        }
         const int type = v.metaType().id();
         switch (type) {
         case QMetaType::QString:
             return scalar("s" + v.toString().toUtf8(), v.toString());
         case QMetaType::Bool:
             return scalar(v.toBool() ? "b1" : "b0", v.toBool());
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UInt:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
-        case QMetaType::ULong:
-            return scalar("i" + QByteArray::number(v.toLongLong()), qint64(v.toLongLong()));
-        case QMetaType::ULongLong:
-            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-                return scalar("u" + QByteArray::number(v.toULongLong()), v.toULongLong());
-            return scalar("i" + QByteArray::number(v.toLongLong()), qint64(v.toLongLong()));
         case QMetaType::Double:
         case QMetaType::Float: {
             const double d = v.toDouble();

@@ -22,6 +22,8 @@ namespace {
 
 bool isUID(const QVariant &v) { return v.metaType() == QMetaType::fromType<PlistUID>(); }
 
+bool isData(const QVariant &v) { return v.metaType().id() == QMetaType::QByteArray; }
+
 bool isNumber(const QVariant &v)
 {
     const int t = v.metaType().id();
@@ -238,6 +240,21 @@ struct KeyedUnarchiver::Impl {
         static const QVariantMap empty;
         return frames.empty() ? empty : frames.back().fields;
     }
+
+    // The field of the current object under key when accepts() takes it; an
+    // invalid value when there is no such field, and an invalid value with
+    // decoding failed ("... is not <what>") when the field is of another kind.
+    QVariant scalarField(const QString &key, bool (*accepts)(const QVariant &), const char *what)
+    {
+        const QVariant v = fields().value(key);
+        if (!v.isValid())
+            return {};
+        if (!accepts(v)) {
+            const QString className = frames.empty() ? QString() : frames.back().className;
+            return fail(QStringLiteral("the field \"%1\" of %2 is not %3").arg(key, className, QString::fromLatin1(what)));
+        }
+        return v;
+    }
 };
 
 KeyedUnarchiver::KeyedUnarchiver() : d(std::make_unique<Impl>()) {}
@@ -328,25 +345,15 @@ QVariant KeyedUnarchiver::decodeObject(const QString &key)
 
 bool KeyedUnarchiver::decodeBool(const QString &key)
 {
-    const QVariant v = d->fields().value(key);
-    if (!v.isValid())
-        return false;
-    if (!isNumber(v)) {
-        d->fail(QStringLiteral("the field \"%1\" of %2 is not a boolean").arg(key, currentClassName()));
-        return false;
-    }
-    return v.toDouble() != 0;
+    const QVariant v = d->scalarField(key, isNumber, "a boolean");
+    return v.isValid() && v.toDouble() != 0;
 }
 
 qint64 KeyedUnarchiver::decodeInt64(const QString &key)
 {
-    const QVariant v = d->fields().value(key);
+    const QVariant v = d->scalarField(key, isNumber, "a number");
     if (!v.isValid())
         return 0;
-    if (!isNumber(v)) {
-        d->fail(QStringLiteral("the field \"%1\" of %2 is not a number").arg(key, currentClassName()));
-        return 0;
-    }
     if (v.metaType().id() == QMetaType::Double) {
         const double x = v.toDouble();
         if (!std::isfinite(x) || std::fabs(x) >= 9.2e18) {
@@ -360,26 +367,14 @@ qint64 KeyedUnarchiver::decodeInt64(const QString &key)
 
 double KeyedUnarchiver::decodeDouble(const QString &key)
 {
-    const QVariant v = d->fields().value(key);
-    if (!v.isValid())
-        return 0;
-    if (!isNumber(v)) {
-        d->fail(QStringLiteral("the field \"%1\" of %2 is not a number").arg(key, currentClassName()));
-        return 0;
-    }
-    return v.toDouble();
+    const QVariant v = d->scalarField(key, isNumber, "a number");
+    return v.isValid() ? v.toDouble() : 0;
 }
 
 QByteArray KeyedUnarchiver::decodeBytes(const QString &key)
 {
-    const QVariant v = d->fields().value(key);
-    if (!v.isValid())
-        return {};
-    if (v.metaType().id() != QMetaType::QByteArray) {
-        d->fail(QStringLiteral("the field \"%1\" of %2 is not data").arg(key, currentClassName()));
-        return {};
-    }
-    return v.toByteArray();
+    const QVariant v = d->scalarField(key, isData, "data");
+    return v.isValid() ? v.toByteArray() : QByteArray();
 }
 
 QString KeyedUnarchiver::decodeString(const QString &key)

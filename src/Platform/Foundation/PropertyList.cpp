@@ -51,22 +51,14 @@ enum class Kind { Invalid, String, Integer, Unsigned, Real, Bool, Date, Data, Ar
 
 Kind kindOf(const QVariant &v)
 {
+    switch (PropertyList::integerKind(v)) {
+    case PropertyList::IntegerKind::Signed: return Kind::Integer;
+    case PropertyList::IntegerKind::Unsigned: return Kind::Unsigned;
+    case PropertyList::IntegerKind::None: break;
+    }
     switch (v.metaType().id()) {
     case QMetaType::QString: return Kind::String;
     case QMetaType::Bool: return Kind::Bool;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-        return Kind::Integer;
-    case QMetaType::ULongLong:
-        return v.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? Kind::Unsigned : Kind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
         return Kind::Real;
@@ -83,8 +75,6 @@ Kind kindOf(const QVariant &v)
     default:
         if (v.metaType() == QMetaType::fromType<PlistUID>())
             return Kind::UID;
-        if (v.metaType() == QMetaType::fromType<long>() || v.metaType() == QMetaType::fromType<unsigned long>())
-            return Kind::Integer;
         return Kind::Invalid;
     }
 }
@@ -1029,6 +1019,30 @@ bool PropertyList::writeFile(const QString &path, const QVariant &value, Format 
 bool PropertyList::isPropertyListValue(const QVariant &value, bool allowUID, QString *why)
 {
     return checkValue(value, allowUID, 1, why);
+}
+
+PropertyList::IntegerKind PropertyList::integerKind(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        return IntegerKind::Signed;
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? IntegerKind::Unsigned
+                                                                                 : IntegerKind::Signed;
+    default:
+        if (value.metaType() == QMetaType::fromType<long>() || value.metaType() == QMetaType::fromType<unsigned long>())
+            return IntegerKind::Signed;
+        return IntegerKind::None;
+    }
 }
 
 double PropertyList::toReferenceTime(const QDateTime &dateTime)

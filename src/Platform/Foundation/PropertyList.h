@@ -66,6 +66,12 @@ public:
     static double toReferenceTime(const QDateTime &dateTime);
     static QDateTime fromReferenceTime(double seconds);
 
+    // How a value is stored when it is a whole number: int, uint, long, short
+    // and char numbers, and quint64 up to INT64_MAX, are signed integers; a
+    // quint64 above INT64_MAX is unsigned; any other value is not an integer.
+    enum class IntegerKind { None, Signed, Unsigned };
+    static IntegerKind integerKind(const QVariant &value);
+
     // The code used when a value cannot be written (NSPropertyListWriteInvalidError).
     static constexpr long WriteInvalidError = 3851;
 };

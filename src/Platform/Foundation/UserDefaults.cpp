@@ -141,21 +141,12 @@ bool writeLocked(const QString &name, Domain &d, Error *error)
 // value reads the same before and after the program restarts.
 QVariant normalized(const QVariant &v)
 {
+    switch (PropertyList::integerKind(v)) {
+    case PropertyList::IntegerKind::Signed: return qint64(v.toLongLong());
+    case PropertyList::IntegerKind::Unsigned: return v;
+    case PropertyList::IntegerKind::None: break;
+    }
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-        return qint64(v.toLongLong());
-    case QMetaType::ULongLong:
-        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return v;
-        return qint64(v.toLongLong());
     case QMetaType::Float:
         return v.toDouble();
     case QMetaType::QDate:

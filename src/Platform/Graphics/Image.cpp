@@ -78,6 +78,19 @@ Result<QByteArray> encode(const QImage &image, const char *format, int quality, 
     return out;
 }
 
+// Writes encoded picture bytes to path atomically; an encoding error or a
+// failed write is reported.
+bool writeEncoded(const Result<QByteArray> &data, const QString &path, Error *error)
+{
+    if (!data)
+        return setError(error, data.error());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data.value()) != data.value().size() || !f.commit())
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
+                                     QStringLiteral("The picture could not be saved to %1.").arg(path)));
+    return true;
+}
+
 } // namespace
 
 Result<QImage> ImageIO::read(const QString &path, const ImageReadOptions &options)
@@ -131,14 +144,7 @@ Result<QByteArray> ImageIO::tiffData(const QImage &image)
 
 bool ImageIO::writeTiff(const QImage &image, const QString &path, Error *error)
 {
-    Result<QByteArray> data = tiffData(image);
-    if (!data)
-        return setError(error, data.error());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data.value()) != data.value().size() || !f.commit())
-        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
-                                     QStringLiteral("The picture could not be saved to %1.").arg(path)));
-    return true;
+    return writeEncoded(tiffData(image), path, error);
 }
 
 Result<QByteArray> ImageIO::jpegData(const QImage &image, int quality)
@@ -180,13 +186,7 @@ bool ImageIO::write(const QImage &image, const QString &path, int quality, Error
         data = pngData(image);
     else
         data = encode(image, suffix.toLatin1().constData(), quality, -1);
-    if (!data)
-        return setError(error, data.error());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data.value()) != data.value().size() || !f.commit())
-        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
-                                     QStringLiteral("The picture could not be saved to %1.").arg(path)));
-    return true;
+    return writeEncoded(data, path, error);
 }
 
 QSizeF ImageIO::pointSize(const QImage &image)

@@ -96,15 +96,6 @@ QByteArray headerBytes(const Header &h)
     return codec::encode(m);
 }
 
-QVariantMap withStoreKeys(QVariantMap user, const Header &h)
-{
-    user.insert(QString::fromLatin1(StoreTypeMetadataKey), QStringLiteral("Binary"));
-    user.insert(QString::fromLatin1(StoreUUIDMetadataKey), h.uuid);
-    user.insert(QString::fromLatin1(StoreModelNameMetadataKey), h.model);
-    user.insert(QString::fromLatin1(StoreModelVersionMetadataKey), qint64(h.modelVersion));
-    return user;
-}
-
 bool readWholeFile(const QString &path, QByteArray *out, Error *error)
 {
     QFile f(path);
@@ -197,7 +188,7 @@ Result<QVariantMap> BinaryStore::readMetadata(const QString &path)
     Error error;
     if (!parseHeader(start, path, &h, &end, &error))
         return error;
-    return withStoreKeys(h.metadata, h);
+    return withStoreKeys(h.metadata, QStringLiteral("Binary"), h.uuid, h.model, h.modelVersion);
 }
 
 bool BinaryStore::writeMetadata(const QString &path, const QVariantMap &metadata, Error *error)
@@ -209,9 +200,7 @@ bool BinaryStore::writeMetadata(const QString &path, const QVariantMap &metadata
     QByteArray graph;
     if (!splitFile(data, path, &h, &graph, error))
         return false;
-    h.metadata = metadata;
-    for (const char *k : {StoreTypeMetadataKey, StoreUUIDMetadataKey, StoreModelNameMetadataKey, StoreModelVersionMetadataKey})
-        h.metadata.remove(QString::fromLatin1(k));
+    h.metadata = withoutStoreKeys(metadata);
     return writeFile(path, assemble(h, graph), error);
 }
 

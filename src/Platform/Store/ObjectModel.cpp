@@ -2,6 +2,7 @@
 #include "Platform/Store/ObjectModel.h"
 
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QDateTime>
@@ -53,29 +54,6 @@ bool isIdentifier(const QString &name)
         if (c.unicode() >= 0x80 || !(c.isLetterOrNumber() || c == QLatin1Char('_')))
             return false;
     return true;
-}
-
-bool isNumberType(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
 }
 
 qint64 cutToWidth(qint64 v, AttributeType type)
@@ -141,14 +119,14 @@ QVariant AttributeDescription::coerce(const QVariant &value, bool *ok) const
     case AttributeType::String:
         if (id == QMetaType::QString)
             return value;
-        if (id == QMetaType::QByteArray || isNumberType(value))
+        if (id == QMetaType::QByteArray || isNumber(value))
             return fail();
         return value.canConvert<QString>() ? QVariant(value.toString()) : fail();
     case AttributeType::Integer16:
     case AttributeType::Integer32:
     case AttributeType::Integer64:
     case AttributeType::UInteger32: {
-        if (!isNumberType(value) && id != QMetaType::QString)
+        if (!isNumber(value) && id != QMetaType::QString)
             return fail();
         bool good = false;
         qint64 v = 0;
@@ -170,7 +148,7 @@ QVariant AttributeDescription::coerce(const QVariant &value, bool *ok) const
     case AttributeType::Double:
     case AttributeType::Decimal:
     case AttributeType::Float: {
-        if (!isNumberType(value) && id != QMetaType::QString)
+        if (!isNumber(value) && id != QMetaType::QString)
             return fail();
         bool good = false;
         double d = value.toDouble(&good);
@@ -183,7 +161,7 @@ QVariant AttributeDescription::coerce(const QVariant &value, bool *ok) const
     case AttributeType::Boolean:
         if (id == QMetaType::Bool)
             return value;
-        if (isNumberType(value))
+        if (isNumber(value))
             return QVariant(value.toDouble() != 0.0);
         return fail();
     case AttributeType::Date:

@@ -406,15 +406,6 @@ bool setInfo(sqlite3 *db, const QString &path, const char *key, const QVariant &
     return true;
 }
 
-QVariantMap withStoreKeys(QVariantMap user, const StoreInfo &info)
-{
-    user.insert(QString::fromLatin1(StoreTypeMetadataKey), QStringLiteral("SQLite"));
-    user.insert(QString::fromLatin1(StoreUUIDMetadataKey), info.uuid);
-    user.insert(QString::fromLatin1(StoreModelNameMetadataKey), info.model);
-    user.insert(QString::fromLatin1(StoreModelVersionMetadataKey), qint64(info.modelVersion));
-    return user;
-}
-
 // The stored attributes of an entity (transient ones are not).
 std::vector<int> storedAttributes(const EntityDescription *e)
 {
@@ -451,7 +442,7 @@ Result<QVariantMap> SQLiteStore::readMetadata(const QString &path)
     QVariantMap user;
     if (!readUserMetadata(db.get(), path, &user, &error))
         return error;
-    return withStoreKeys(user, info);
+    return withStoreKeys(user, QStringLiteral("SQLite"), info.uuid, info.model, info.modelVersion);
 }
 
 bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata, Error *error)
@@ -471,9 +462,7 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(path, rc, db.message(), true));
     sqlite3_busy_timeout(db.get(), 1000);
-    QVariantMap user = metadata;
-    for (const char *k : {StoreTypeMetadataKey, StoreUUIDMetadataKey, StoreModelNameMetadataKey, StoreModelVersionMetadataKey})
-        user.remove(QString::fromLatin1(k));
+    const QVariantMap user = withoutStoreKeys(metadata);
     if (!exec(db.get(), QStringLiteral("BEGIN IMMEDIATE"), path, error))
         return false;
     if (!writeUserMetadata(db.get(), path, user, error)) {
@@ -748,15 +737,11 @@ struct Writer {
         return *plans.insert(e, std::move(p));
     }
 
-    bool insertObject(ManagedObject *o)
+    // Binds the object's key to ?1, then the given attributes and to-one
+    // targets (a deleted or missing target as NULL) to ?2 onwards, in order.
+    bool bindRow(sqlite3_stmt *s, ManagedObject *o, const std::vector<int> &attrs, const std::vector<int> &ones)
     {
         const EntityDescription *e = o->entity();
-        const InsertPlan &pl = plan(e);
-        const auto &attrs = pl.attrs;
-        const auto &ones = pl.ones;
-        sqlite3_stmt *s = statement(pl.sql);
-        if (!s)
-            return false;
         sqlite3_bind_int64(s, 1, ContextAccess::key(o));
         int p = 1;
         QString problem;
@@ -772,8 +757,19 @@ struct Writer {
             else
                 sqlite3_bind_null(s, p);
         }
-        if (!step(s))
+        return true;
+    }
+
+    bool insertObject(ManagedObject *o)
+    {
+        const EntityDescription *e = o->entity();
+        const InsertPlan &pl = plan(e);
+        sqlite3_stmt *s = statement(pl.sql);
+        if (!s)
             return false;
+        if (!bindRow(s, o, pl.attrs, pl.ones) || !step(s))
+            return false;
+        const auto &rels = ContextAccess::relations(o);
         for (size_t i = 0; i < e->relationships().size(); ++i)
             if (storedInJoinTable(e->relationships()[i]) && !rels[i].many.isEmpty()
                 && !writeMembers(o, e->relationships()[i], rels[i].many, false))
@@ -781,16 +777,20 @@ struct Writer {
         return true;
     }
 
+    // Removes the rows of o from the join table of r.
+    bool clearMembers(ManagedObject *o, const RelationshipDescription &r)
+    {
+        sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
+        if (!d)
+            return false;
+        sqlite3_bind_int64(d, 1, ContextAccess::key(o));
+        return step(d);
+    }
+
     bool writeMembers(ManagedObject *o, const RelationshipDescription &r, const QList<ManagedObject *> &members, bool clear)
     {
-        if (clear) {
-            sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
-            if (!d)
-                return false;
-            sqlite3_bind_int64(d, 1, ContextAccess::key(o));
-            if (!step(d))
-                return false;
-        }
+        if (clear && !clearMembers(o, r))
+            return false;
         sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1(owner, member, position) VALUES (?1, ?2, ?3)").arg(quoted(joinTable(r))));
         if (!s)
             return false;
@@ -839,21 +839,7 @@ struct Writer {
             sqlite3_stmt *s = statement(QStringLiteral("UPDATE %1 SET %2 WHERE _pk=?1").arg(quoted(e->name()), sets.join(QLatin1Char(','))));
             if (!s)
                 return false;
-            sqlite3_bind_int64(s, 1, ContextAccess::key(o));
-            int p = 1;
-            QString problem;
-            for (int i : attrs)
-                if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem))
-                    return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
-            for (int i : ones) {
-                ManagedObject *t = rels[size_t(i)].one;
-                ++p;
-                if (t && !t->isDeleted())
-                    sqlite3_bind_int64(s, p, ContextAccess::key(t));
-                else
-                    sqlite3_bind_null(s, p);
-            }
-            if (!step(s))
+            if (!bindRow(s, o, attrs, ones) || !step(s))
                 return false;
         }
         for (size_t i = 0; i < e->relationships().size(); ++i) {
@@ -878,16 +864,9 @@ struct Writer {
         sqlite3_bind_int64(s, 1, ContextAccess::key(o));
         if (!step(s))
             return false;
-        for (const auto &r : e->relationships()) {
-            if (!storedInJoinTable(r))
-                continue;
-            sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
-            if (!d)
+        for (const auto &r : e->relationships())
+            if (storedInJoinTable(r) && !clearMembers(o, r))
                 return false;
-            sqlite3_bind_int64(d, 1, ContextAccess::key(o));
-            if (!step(d))
-                return false;
-        }
         return true;
     }
 };

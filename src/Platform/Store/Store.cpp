@@ -70,6 +70,23 @@ bool PersistentStore::setMetadataForStoreAtPath(const QString &path, const QVari
                                       : BinaryStore::writeMetadata(path, metadata, error);
 }
 
+QVariantMap withStoreKeys(QVariantMap user, const QString &storeType, const QString &uuid, const QString &model,
+                          int modelVersion)
+{
+    user.insert(QString::fromLatin1(StoreTypeMetadataKey), storeType);
+    user.insert(QString::fromLatin1(StoreUUIDMetadataKey), uuid);
+    user.insert(QString::fromLatin1(StoreModelNameMetadataKey), model);
+    user.insert(QString::fromLatin1(StoreModelVersionMetadataKey), qint64(modelVersion));
+    return user;
+}
+
+QVariantMap withoutStoreKeys(QVariantMap metadata)
+{
+    for (const char *k : {StoreTypeMetadataKey, StoreUUIDMetadataKey, StoreModelNameMetadataKey, StoreModelVersionMetadataKey})
+        metadata.remove(QString::fromLatin1(k));
+    return metadata;
+}
+
 Error notAStoreError(const QString &path, const QString &detail)
 {
     QString message = QStringLiteral("The file “%1” could not be opened because it is not a store file or it is damaged.")

@@ -41,6 +41,15 @@ inline constexpr char kBinaryStoreMagic[] = "VPBSTORE";
 // number comes from a newer program.
 inline constexpr int kStoreFormatVersion = 1;
 
+// The metadata a store reports: the user's entries plus the store's own
+// (type, UUID, model name and model version), which win over user entries of
+// the same name.
+QVariantMap withStoreKeys(QVariantMap user, const QString &storeType, const QString &uuid, const QString &model,
+                          int modelVersion);
+// The user's part of metadata: the store's own entries removed, since the
+// store writes those itself.
+QVariantMap withoutStoreKeys(QVariantMap metadata);
+
 // Errors shared by the stores.
 Error notAStoreError(const QString &path, const QString &detail = {});
 Error newerFormatError(const QString &path);
