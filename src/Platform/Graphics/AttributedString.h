@@ -98,7 +98,13 @@ public:
     // (read also as "NSParagraphStyle": "NSAlignment", "NSLineSpacing").
     // Attribute dictionaries use the keys "NSFont", "NSColor", "NSStrokeColor",
     // "NSKern", "NSParagraphStyle" and "NSVerticalGlyphForm"; other keys are
-    // dropped when read. Registered when the library loads.
+    // dropped when read. Reading refuses (failWithReason) runs that do not
+    // cover the text exactly, known keys holding the wrong kind of value, font
+    // names over 512 characters, font sizes outside 0...10000, kerning and line
+    // spacing beyond 10000, alignments outside 0...4 and texts over 2^20
+    // characters. A font keeps its stored name even when it is not installed
+    // (an invalid Font); size 0 reads as 12. Registered when the library
+    // loads; calling it again registers the same coders.
     static void registerArchiveCoders();
     // The attribute dictionary of one character's attributes, as archived.
     static QVariantMap attributeDictionary(const TextAttributes &attributes);

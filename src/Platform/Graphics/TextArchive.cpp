@@ -46,6 +46,77 @@ bool readVarint(const QByteArray &in, qsizetype *pos, quint64 *v)
     return false;
 }
 
+// Limits on archived text read from outside: beyond them the archive is
+// damaged or hostile rather than a design.
+constexpr qsizetype kMaxTextLength = 1 << 20;
+constexpr qsizetype kMaxFontNameLength = 512;
+constexpr double kMaxFontSize = 10000;
+constexpr double kMaxKern = 10000;
+constexpr double kMaxLineSpacing = 10000;
+// The size a font archived with size 0 reads as (the platform's default size).
+constexpr double kDefaultFontSize = 12;
+
+bool finiteWithin(const QVariant &v, double limit, double *out)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > limit)
+        return false;
+    *out = d;
+    return true;
+}
+
+// The attributes of one archived dictionary. Unknown keys are skipped (other
+// programs write attributes this one does not use); known keys must hold the
+// right kind of value, else the archive is refused with the reason.
+bool readAttributes(const QVariantMap &m, TextAttributes *out, QString *reason)
+{
+    TextAttributes a;
+    for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
+        const QString &key = it.key();
+        const QVariant &v = it.value();
+        if (key == kFont) {
+            if (v.userType() == qMetaTypeId<Font>()) {
+                a.font = v.value<Font>();
+            } else if (v.isValid()) {
+                *reason = QStringLiteral("NSFont is not a font");
+                return false;
+            }
+        } else if (key == kColor || key == kStrokeColor) {
+            if (v.userType() != qMetaTypeId<Color>()) {
+                *reason = key + QStringLiteral(" is not a colour");
+                return false;
+            }
+            (key == kColor ? a.foregroundColor : a.strokeColor) = v.value<Color>();
+        } else if (key == kKern) {
+            double d = 0;
+            if (!finiteWithin(v, kMaxKern, &d)) {
+                *reason = QStringLiteral("NSKern is not a usable number");
+                return false;
+            }
+            a.kern = d;
+        } else if (key == kParagraph) {
+            if (v.userType() != qMetaTypeId<ParagraphStyle>()) {
+                *reason = QStringLiteral("NSParagraphStyle is not a paragraph style");
+                return false;
+            }
+            a.paragraphStyle = v.value<ParagraphStyle>();
+        } else if (key == kVertical) {
+            double d = 0;
+            if (!finiteWithin(v, 1, &d) || (d != 0 && d != 1)) {
+                *reason = QStringLiteral("NSVerticalGlyphForm is neither 0 nor 1");
+                return false;
+            }
+            a.verticalGlyphForm = int(d);
+        }
+    }
+    *out = a;
+    return true;
+}
+
+// One run: "NSAttributes" is the dictionary of the whole text and there is no
+// "NSAttributeInfo". Several runs: "NSAttributes" lists the distinct
+// dictionaries and "NSAttributeInfo" gives (length, index) per run.
 bool encodeText(const QVariant &value, KeyedArchiver &a)
 {
     const AttributedString s = value.value<AttributedString>();
@@ -74,43 +145,70 @@ bool encodeText(const QVariant &value, KeyedArchiver &a)
     return true;
 }
 
+QVariant refuse(KeyedUnarchiver &u, const QString &reason)
+{
+    u.failWithReason(QStringLiteral("NSAttributedString: ") + reason);
+    return {};
+}
+
 QVariant decodeText(KeyedUnarchiver &u)
 {
     const QVariant str = u.decodeObject(QStringLiteral("NSString"));
     if (u.failed())
         return {};
-    if (str.isValid() && str.userType() != QMetaType::QString) {
-        u.failWithReason(QStringLiteral("NSAttributedString: NSString is not a string"));
-        return {};
-    }
+    if (str.userType() != QMetaType::QString)
+        return refuse(u, QStringLiteral("NSString is not a string"));
     const QString text = str.toString();
+    if (text.size() > kMaxTextLength)
+        return refuse(u, QStringLiteral("the text is too long"));
     const QVariant attrs = u.decodeObject(QStringLiteral("NSAttributes"));
     if (u.failed())
         return {};
+    QList<TextAttributes> dictionaries;
+    QString reason;
+    if (attrs.userType() == QMetaType::QVariantMap) {
+        TextAttributes a;
+        if (!readAttributes(attrs.toMap(), &a, &reason))
+            return refuse(u, reason);
+        dictionaries.append(a);
+    } else if (attrs.userType() == QMetaType::QVariantList) {
+        const QVariantList list = attrs.toList();
+        if (list.size() > text.size() + 1)
+            return refuse(u, QStringLiteral("more attribute sets than characters"));
+        for (const QVariant &d : list) {
+            TextAttributes a;
+            if (d.userType() != QMetaType::QVariantMap)
+                return refuse(u, QStringLiteral("an attribute set is not a dictionary"));
+            if (!readAttributes(d.toMap(), &a, &reason))
+                return refuse(u, reason);
+            dictionaries.append(a);
+        }
+    } else if (attrs.isValid()) {
+        return refuse(u, QStringLiteral("NSAttributes of the wrong kind"));
+    }
+
     AttributedString out(text);
     if (!u.containsValueForKey(QStringLiteral("NSAttributeInfo"))) {
-        if (attrs.userType() == QMetaType::QVariantMap)
-            out.setAttributes(AttributedString::attributesFromDictionary(attrs.toMap()), {0, text.size()});
+        if (dictionaries.size() > 1)
+            return refuse(u, QStringLiteral("the attribute runs are missing"));
+        if (!dictionaries.isEmpty())
+            out.setAttributes(dictionaries.first(), {0, text.size()});
         return QVariant::fromValue(out);
     }
-    const QVariantList dictionaries = attrs.toList();
     const QByteArray info = u.decodeBytes(QStringLiteral("NSAttributeInfo"));
+    if (u.failed())
+        return {};
     qsizetype pos = 0, at = 0;
     while (pos < info.size()) {
         quint64 length = 0, index = 0;
         if (!readVarint(info, &pos, &length) || !readVarint(info, &pos, &index) || index >= quint64(dictionaries.size())
-            || length > quint64(text.size() - at)) {
-            u.failWithReason(QStringLiteral("NSAttributedString: malformed NSAttributeInfo"));
-            return {};
-        }
-        out.setAttributes(AttributedString::attributesFromDictionary(dictionaries.at(qsizetype(index)).toMap()),
-                          {at, qsizetype(length)});
+            || length > quint64(text.size() - at))
+            return refuse(u, QStringLiteral("malformed NSAttributeInfo"));
+        out.setAttributes(dictionaries.at(qsizetype(index)), {at, qsizetype(length)});
         at += qsizetype(length);
     }
-    if (at != text.size()) {
-        u.failWithReason(QStringLiteral("NSAttributedString: the runs do not cover the text"));
-        return {};
-    }
+    if (at != text.size())
+        return refuse(u, QStringLiteral("the runs do not cover the text"));
     return QVariant::fromValue(out);
 }
 
@@ -123,15 +221,24 @@ bool encodeFont(const QVariant &value, KeyedArchiver &a)
     return true;
 }
 
+// A font keeps its stored name even when no installed face answers to it:
+// designs made where that font was installed name it, and saving them again
+// must not lose it. Whether such a font is usable is the caller's question.
 QVariant decodeFont(KeyedUnarchiver &u)
 {
     const QString name = u.decodeString(QStringLiteral("NSName"));
+    const double size = u.decodeDouble(QStringLiteral("NSSize"));
     if (u.failed())
         return {};
-    double size = u.decodeDouble(QStringLiteral("NSSize"));
-    if (!std::isfinite(size) || size < 0)
-        size = 0;
-    return QVariant::fromValue(Font::named(name, size));
+    if (name.size() > kMaxFontNameLength) {
+        u.failWithReason(QStringLiteral("NSFont: the name is too long"));
+        return {};
+    }
+    if (!std::isfinite(size) || size < 0 || size > kMaxFontSize) {
+        u.failWithReason(QStringLiteral("NSFont: the size is out of range"));
+        return {};
+    }
+    return QVariant::fromValue(Font::named(name, size > 0 ? size : kDefaultFontSize));
 }
 
 bool encodeParagraph(const QVariant &value, KeyedArchiver &a)
@@ -144,15 +251,26 @@ bool encodeParagraph(const QVariant &value, KeyedArchiver &a)
     return true;
 }
 
+// A missing alignment is the natural one, a missing line spacing 0.
 QVariant decodeParagraph(KeyedUnarchiver &u)
 {
     ParagraphStyle p;
     if (u.containsValueForKey(QStringLiteral("NSAlignment"))) {
         const qint64 a = u.decodeInt64(QStringLiteral("NSAlignment"));
-        p.alignment = a >= 0 && a <= 4 ? TextAlignment(a) : TextAlignment::Natural;
+        if (a < 0 || a > 4) {
+            u.failWithReason(QStringLiteral("NSParagraphStyle: the alignment is out of range"));
+            return {};
+        }
+        p.alignment = TextAlignment(a);
     }
     const double spacing = u.decodeDouble(QStringLiteral("NSLineSpacing"));
-    p.lineSpacing = std::isfinite(spacing) ? spacing : 0;
+    if (u.failed())
+        return {};
+    if (!std::isfinite(spacing) || std::fabs(spacing) > kMaxLineSpacing) {
+        u.failWithReason(QStringLiteral("NSParagraphStyle: the line spacing is out of range"));
+        return {};
+    }
+    p.lineSpacing = spacing;
     return QVariant::fromValue(p);
 }
 
@@ -208,6 +326,7 @@ TextAttributes AttributedString::attributesFromDictionary(const QVariantMap &m)
 void AttributedString::registerArchiveCoders()
 {
     (void)registeredAtLoad;
+    Color::registerArchiveCoder();
     const QStringList textChain{QStringLiteral("NSTextStorage"), QStringLiteral("NSMutableAttributedString"),
                                 QStringLiteral("NSAttributedString"), QStringLiteral("NSObject")};
     KeyedArchiver::registerClass({QStringLiteral("NSAttributedString"), textChain.mid(2), 0, nullptr, decodeText});

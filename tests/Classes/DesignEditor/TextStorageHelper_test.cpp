@@ -8,6 +8,8 @@
 
 #include "TextItemsTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using vp::TextRange;
@@ -213,6 +215,102 @@ TEST(TextStorageArchive, RefusesDamagedArchives)
         const auto r = KTDETextStorage::textFromArchivedData(good.left(n));
         if (r)
             EXPECT_EQ(r->string(), QStringLiteral("abc"));
+    }
+}
+
+namespace {
+
+vp::AttributedString mixedText()
+{
+    vp::AttributedString text(QStringLiteral("謹賀\n新年"));
+    text.setFont(*vp::Font::withName(QStringLiteral("IPAMincho"), 18), {0, 2});
+    text.setFont(vp::Font::named(QStringLiteral("NoSuchFont-W3"), 16), {3, 2});
+    text.setForegroundColor(vp::Color::fromCMYK(0, 1, 1, 0), {1, 3});
+    vp::ParagraphStyle p;
+    p.alignment = vp::TextAlignment::Right;
+    p.lineSpacing = 2;
+    text.setParagraphStyle(p, {0, 3});
+    text.setVerticalGlyphForm(1, {0, 5});
+    return text;
+}
+
+std::optional<vp::AttributedString> readThroughGraphics(const QByteArray &data)
+{
+    vp::KeyedUnarchiver::Options o;
+    o.requiresSecureCoding = false;
+    auto r = vp::KeyedUnarchiver::unarchivedObject(data, o);
+    if (!r.ok() || r.value().typeId() != qMetaTypeId<vp::AttributedString>())
+        return std::nullopt;
+    return r.value().value<vp::AttributedString>();
+}
+
+} // namespace
+
+TEST(TextStorageArchive, DesignAndGraphicsLayersReadEachOthersArchives)
+{
+    const vp::AttributedString text = mixedText();
+    const QByteArray fromDesign = KTDETextStorage::archivedData(text);
+    const QByteArray fromGraphics = vp::KeyedArchiver::archivedData(QVariant::fromValue(text)).value();
+    EXPECT_EQ(fromDesign, fromGraphics);
+    EXPECT_GE(fromDesign.indexOf("NSTextStorage"), 0);
+
+    const auto inGraphics = readThroughGraphics(fromDesign);
+    ASSERT_TRUE(inGraphics.has_value());
+    EXPECT_EQ(*inGraphics, text);
+    // The font that is not installed keeps its name on both sides.
+    EXPECT_EQ(inGraphics->attributesAt(3).font->postScriptName(), QStringLiteral("NoSuchFont-W3"));
+    const auto inDesign = KTDETextStorage::textFromArchivedData(fromGraphics);
+    ASSERT_TRUE(inDesign.has_value());
+    EXPECT_EQ(*inDesign, text);
+    EXPECT_FALSE(inDesign->attributesAt(3).font->isValid());
+
+    // An attribute dictionary on its own (the items' font attributes) reads
+    // back with a paragraph style of the one type both layers use.
+    const QVariantMap attrs = vp::AttributedString::attributeDictionary(text.attributesAt(0));
+    auto dict = vp::KeyedUnarchiver::unarchivedObject(vp::KeyedArchiver::archivedData(attrs).value(), [] {
+        vp::KeyedUnarchiver::Options o;
+        o.requiresSecureCoding = false;
+        return o;
+    }());
+    ASSERT_TRUE(dict.ok());
+    EXPECT_EQ(dict.value().toMap().value(QStringLiteral("NSParagraphStyle")).typeId(), qMetaTypeId<vp::ParagraphStyle>());
+    EXPECT_EQ(vp::AttributedString::attributesFromDictionary(dict.value().toMap()), text.attributesAt(0));
+}
+
+TEST(TextStorageArchive, RegistrationOrderDoesNotChangeTheCoders)
+{
+    const vp::AttributedString text = mixedText();
+    const QByteArray reference = KTDETextStorage::archivedData(text);
+    ASSERT_FALSE(reference.isEmpty());
+    // A font size no design has: once read by one layer and refused by the
+    // other, now refused whichever registered last.
+    vp::AttributedString huge = text;
+    huge.setFont(vp::Font::named(QStringLiteral("IPAMincho"), 20000), {0, 1});
+    const QByteArray hugeData = KTDETextStorage::archivedData(huge);
+    ASSERT_FALSE(hugeData.isEmpty());
+    const std::function<void()> orders[] = {
+        [] { KTDETextStorage::registerArchiveCoders(); vp::AttributedString::registerArchiveCoders(); },
+        [] { vp::AttributedString::registerArchiveCoders(); KTDETextStorage::registerArchiveCoders(); },
+        [] { KTDETextStorage::registerArchiveCoders(); },
+    };
+    for (const auto &order : orders) {
+        order();
+        EXPECT_EQ(KTDETextStorage::archivedData(text), reference);
+        EXPECT_EQ(vp::KeyedArchiver::archivedData(QVariant::fromValue(text)).value(), reference);
+        const auto back = readThroughGraphics(reference);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, text);
+        EXPECT_FALSE(readThroughGraphics(hugeData).has_value());
+        EXPECT_FALSE(KTDETextStorage::textFromArchivedData(hugeData).has_value());
+        for (const char *name : {"NSMutableParagraphStyle", "NSParagraphStyle"}) {
+            const auto entry = vp::KeyedArchiver::registeredClass(QString::fromLatin1(name));
+            ASSERT_TRUE(entry) << name;
+            EXPECT_TRUE(entry->metaTypeId == 0 || entry->metaTypeId == qMetaTypeId<vp::ParagraphStyle>()) << name;
+        }
+        EXPECT_EQ(vp::KeyedArchiver::registeredClass(QStringLiteral("NSTextStorage"))->metaTypeId,
+                  qMetaTypeId<vp::AttributedString>());
+        for (const char *name : {"NSMutableAttributedString", "NSAttributedString"})
+            EXPECT_EQ(vp::KeyedArchiver::registeredClass(QString::fromLatin1(name))->metaTypeId, 0) << name;
     }
 }
 

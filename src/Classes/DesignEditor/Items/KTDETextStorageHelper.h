@@ -53,19 +53,20 @@ public:
     void beginEditing();
     void endEditing();
 
-    // Registers the keyed-archive coders of rich text ("NSMutableAttributedString",
-    // also read as "NSAttributedString" and "NSTextStorage"), fonts ("NSFont")
-    // and paragraph styles ("NSParagraphStyle"). Done when the library loads;
-    // calling it again is harmless.
+    // Makes sure the keyed-archive coders of rich text, fonts and paragraph
+    // styles are registered (those of vp::AttributedString: text is written as
+    // "NSTextStorage" and read also as "NSMutableAttributedString" and
+    // "NSAttributedString"). Calling it again is harmless.
     static void registerArchiveCoders();
     // A keyed archive of the text; empty (and an error logged) on failure.
     static QByteArray archivedData(const vp::AttributedString &text);
     // The text of an archive (rich text or a plain string). Unreadable data
-    // gives no value and a logged error.
+    // gives no value and a logged error. Fonts keep their stored names even
+    // when not installed; the items' font checks then fall back to the
+    // system font.
     static std::optional<vp::AttributedString> textFromArchivedData(const QByteArray &data, vp::Error *error = nullptr);
 
 private:
-    static void registerArchiveCodersNow();
     void edited();
     vp::AttributedString m_text;
     int m_editDepth = 0;
