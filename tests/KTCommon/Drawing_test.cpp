@@ -172,6 +172,30 @@ TEST(KTCommonColorUtil, AssetColoursComeFromTheMainCatalogue)
     EXPECT_FALSE(KTAssetColor::colorFromText(QStringLiteral("#12345G")).isValid());
 }
 
+TEST(KTCommonColorUtil, TheShippedCatalogueHasEveryNamedColourInBothAppearances)
+{
+    const auto shipped = vp::Bundle::bundleWithPath(QStringLiteral(VP_SOURCE_DIR "/resources"));
+    ASSERT_TRUE(shipped);
+    const char *names[] = {"StampCollectionViewBackgroundColor", "StampCategoryBackgroundColor",
+                           "StampSubCategoryBackgroundColor", "TemplateSelectorCollectionViewSectionHeaderColor",
+                           "LayerImageViewBorderColor", "KTCMDetailListSelectedDisclosureForegroundColor",
+                           "KTCMDetailListNotSelectedDisclosureForegroundColor", "DetailListViewBackgroundColor",
+                           "IndexViewHeaderBackgroundColor", "KTCMFloatingSectionViewColor",
+                           "FlatTableRowViewChildActiveBackgroundColor", "FlatTableRowViewChildInactiveBackgroundColor",
+                           "FlatTableRowViewParentActiveBackgroundColor",
+                           "FlatTableRowViewParentInactiveBackgroundColor",
+                           "JointNameDetailPopOverViewPlaceholderColor", "AboutPanelTopBoxColor",
+                           "AboutPanelBottomBoxColor", "EncodeManagerBackgroundColor", "DividerColor",
+                           "DesignViewMaskColor", "DesignViewBackgroundColor"};
+    for (bool dark : {false, true}) {
+        setPaletteDark(dark);
+        for (const char *name : names)
+            EXPECT_TRUE(KTAssetColor::fetchAssetColorBundle(QString::fromLatin1(name), *shipped).isValid())
+                << name << (dark ? " (dark)" : " (light)");
+    }
+    setPaletteDark(false);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
