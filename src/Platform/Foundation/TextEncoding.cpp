@@ -26,13 +26,13 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 enum class Bom { None, Unicode16, Unicode32 };
 
-struct Spec {
+struct EncodingInfo {
     const char *icuName = nullptr; // nullptr: not supported
     Bom bom = Bom::None;
     bool unicode = false;          // every scalar value is representable
 };
 
-Spec specFor(Encoding e)
+EncodingInfo infoFor(Encoding e)
 {
     switch (e) {
     case Encoding::ASCII: return {"US-ASCII"};
@@ -217,7 +217,7 @@ bool startsWith(const QByteArray &b, const char *prefix, int n)
 
 bool TextEncoding::isSupported(Encoding encoding)
 {
-    return specFor(encoding).icuName != nullptr;
+    return infoFor(encoding).icuName != nullptr;
 }
 
 bool TextEncoding::isSupported(quint64 encodingNumber)
@@ -252,13 +252,13 @@ bool TextEncoding::isShiftJIS(Encoding e)
 
 QByteArray TextEncoding::encode(const QString &text, Encoding encoding, Error *error, bool allowLossy)
 {
-    const Spec spec = specFor(encoding);
-    if (!spec.icuName) {
+    const EncodingInfo info = infoFor(encoding);
+    if (!info.icuName) {
         setError(error, unsupportedError(quint64(encoding)));
         return {};
     }
     QString source = takesJISVariants(encoding) ? withShiftJISVariants(text) : text;
-    if (spec.unicode) {
+    if (info.unicode) {
         if (allowLossy) {
             source = withoutLoneSurrogates(source);
         } else if (qsizetype bad = firstLoneSurrogate(source); bad >= 0) {
@@ -266,7 +266,7 @@ QByteArray TextEncoding::encode(const QString &text, Encoding encoding, Error *e
             return {};
         }
     }
-    Converter cnv = openConverter(spec.icuName);
+    Converter cnv = openConverter(info.icuName);
     if (!cnv) {
         setError(error, unsupportedError(quint64(encoding)));
         return {};
@@ -283,9 +283,9 @@ QByteArray TextEncoding::encode(const QString &text, Encoding encoding, Error *e
                               QStringLiteral("The text could not be converted.")));
         return {};
     }
-    if (spec.bom == Bom::Unicode16)
+    if (info.bom == Bom::Unicode16)
         out.prepend("\xFF\xFE", 2);
-    else if (spec.bom == Bom::Unicode32)
+    else if (info.bom == Bom::Unicode32)
         out.prepend("\xFF\xFE\x00\x00", 4);
     if (out.isNull())
         out = QByteArray("", 0); // an empty text is an empty, non-null result
@@ -294,8 +294,8 @@ QByteArray TextEncoding::encode(const QString &text, Encoding encoding, Error *e
 
 QString TextEncoding::decode(const QByteArray &bytes, Encoding encoding, Error *error, bool allowLossy)
 {
-    Spec spec = specFor(encoding);
-    if (!spec.icuName) {
+    EncodingInfo info = infoFor(encoding);
+    if (!info.icuName) {
         setError(error, unsupportedError(quint64(encoding)));
         return {};
     }
@@ -310,23 +310,23 @@ QString TextEncoding::decode(const QByteArray &bytes, Encoding encoding, Error *
     case Encoding::Unicode:
         if (startsWith(data, "\xFF\xFE", 2)) {
             data.remove(0, 2);
-            spec.icuName = "UTF-16LE";
+            info.icuName = "UTF-16LE";
         } else if (startsWith(data, "\xFE\xFF", 2)) {
             data.remove(0, 2);
-            spec.icuName = "UTF-16BE";
+            info.icuName = "UTF-16BE";
         } else {
-            spec.icuName = "UTF-16BE";
+            info.icuName = "UTF-16BE";
         }
         break;
     case Encoding::UTF32:
         if (startsWith(data, "\xFF\xFE\x00\x00", 4)) {
             data.remove(0, 4);
-            spec.icuName = "UTF-32LE";
+            info.icuName = "UTF-32LE";
         } else if (startsWith(data, "\x00\x00\xFE\xFF", 4)) {
             data.remove(0, 4);
-            spec.icuName = "UTF-32BE";
+            info.icuName = "UTF-32BE";
         } else {
-            spec.icuName = "UTF-32BE";
+            info.icuName = "UTF-32BE";
         }
         break;
     case Encoding::UTF16BigEndian:
@@ -349,7 +349,7 @@ QString TextEncoding::decode(const QByteArray &bytes, Encoding encoding, Error *
         break;
     }
 
-    Converter cnv = openConverter(spec.icuName);
+    Converter cnv = openConverter(info.icuName);
     if (!cnv) {
         setError(error, unsupportedError(quint64(encoding)));
         return {};
@@ -398,13 +398,13 @@ bool TextEncoding::canBeConverted(const QString &text, Encoding encoding)
 
 qsizetype TextEncoding::firstUnconvertible(const QString &text, Encoding encoding)
 {
-    const Spec spec = specFor(encoding);
-    if (!spec.icuName || text.isEmpty())
+    const EncodingInfo info = infoFor(encoding);
+    if (!info.icuName || text.isEmpty())
         return -1;
     const QString source = takesJISVariants(encoding) ? withShiftJISVariants(text) : text;
-    if (spec.unicode)
+    if (info.unicode)
         return firstLoneSurrogate(source);
-    Converter cnv = openConverter(spec.icuName);
+    Converter cnv = openConverter(info.icuName);
     if (!cnv)
         return -1;
     qsizetype bad = -1;
@@ -428,7 +428,7 @@ Encoding TextEncoding::detect(const QByteArray &bytes, const QList<Encoding> &su
         return e == Encoding::Unicode || e == Encoding::UTF16BigEndian || e == Encoding::UTF16LittleEndian;
     };
     auto asciiCompatible = [&](Encoding e) {
-        const Spec s = specFor(e);
+        const EncodingInfo s = infoFor(e);
         return s.icuName && s.bom == Bom::None && !isUnicode16(e) && e != Encoding::UTF32BigEndian &&
                e != Encoding::UTF32LittleEndian && e != Encoding::ISO2022JP;
     };
