@@ -4,6 +4,7 @@
 // wrong type.
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedArchiverPrivate.h"
+#include "Platform/Foundation/LegacyUnarchiver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -286,6 +287,16 @@ Result<QVariant> KeyedUnarchiver::unarchivedObjectFromFile(const QString &path, 
 
 Result<QVariant> KeyedUnarchiver::unarchivedObject(const QByteArray &data, const Options &options)
 {
+    // Values stored by earlier releases may be in the older, non-keyed form:
+    // every reader of archives falls back to it with the same limits.
+    if (LegacyUnarchiver::isLegacyArchive(data)) {
+        LegacyUnarchiver::Options legacy;
+        legacy.allowedClasses = options.allowedClasses;
+        legacy.requiresSecureCoding = options.requiresSecureCoding;
+        legacy.maxDepth = options.maxDepth;
+        legacy.maxObjects = options.maxObjects;
+        return LegacyUnarchiver::unarchivedObject(data, legacy);
+    }
     Result<QVariant> plist = PropertyList::read(data);
     if (!plist.ok()) {
         Error e = coderError(QStringLiteral("not a property list: %1").arg(plist.error().localizedFailureReason()));

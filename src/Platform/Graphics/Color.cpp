@@ -7,6 +7,7 @@
 #include "Platform/Graphics/Color.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/LegacyUnarchiver.h"
 
 #include <QLocale>
 
@@ -106,6 +107,45 @@ QVariant decodeColor(KeyedUnarchiver &u)
                 return QVariant::fromValue(Color::fromGray(c[0], c.size() == 2 ? c[1] : 1.0));
         }
         return fail("NSColor: unsupported colour space");
+    }
+}
+
+// The colour in the older non-keyed archive form: a "c" group with the kind
+// (1/2 RGB, 3/4 white, 5 CMYK, 6 catalog colour), then the components as one
+// group of floats ("ffff", "ff", "fffff"), alpha last; a catalog colour holds
+// its catalog name, colour name and fallback colour as one "@@@" group
+// (the layout publicly described for that form; not checked against files).
+QVariant readLegacyColor(LegacyUnarchiver &u)
+{
+    const qint64 kind = u.decodeValue("c").toLongLong();
+    if (u.failed())
+        return {};
+    auto f = [](const QVariantList &v, int i) { return v.value(i).toDouble(); };
+    switch (kind) {
+    case 1:
+    case 2: {
+        const QVariantList c = u.decodeValues("ffff");
+        return u.failed() ? QVariant() : QVariant::fromValue(Color::fromRGB(f(c, 0), f(c, 1), f(c, 2), f(c, 3)));
+    }
+    case 3:
+    case 4: {
+        const QVariantList c = u.decodeValues("ff");
+        return u.failed() ? QVariant() : QVariant::fromValue(Color::fromGray(f(c, 0), f(c, 1)));
+    }
+    case 5: {
+        const QVariantList c = u.decodeValues("fffff");
+        return u.failed() ? QVariant()
+                          : QVariant::fromValue(Color::fromCMYK(f(c, 0), f(c, 1), f(c, 2), f(c, 3), f(c, 4)));
+    }
+    case 6: {
+        const QVariant fallback = u.decodeValues("@@@").value(2);
+        if (u.failed())
+            return {};
+        return fallback.userType() == qMetaTypeId<Color>() ? fallback : QVariant::fromValue(Color::black());
+    }
+    default:
+        u.failWithReason(QStringLiteral("NSColor: unsupported colour kind %1").arg(kind));
+        return {};
     }
 }
 
@@ -292,6 +332,7 @@ void Color::registerArchiveCoder()
     entry.encode = encodeColor;
     entry.decode = decodeColor;
     KeyedArchiver::registerClass(entry);
+    LegacyUnarchiver::registerClass(QStringLiteral("NSColor"), readLegacyColor);
 }
 
 } // namespace vp

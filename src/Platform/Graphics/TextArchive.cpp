@@ -5,6 +5,7 @@
 #include "Platform/Graphics/AttributedString.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/LegacyUnarchiver.h"
 
 #include <cmath>
 
@@ -212,6 +213,57 @@ QVariant decodeText(KeyedUnarchiver &u)
     return QVariant::fromValue(out);
 }
 
+// Rich text in the older non-keyed archive form: the string as a "@" group,
+// then one "iI" group per run (the number of its attribute set, counted from
+// 1, and its length in UTF-16 units); a run that starts a new set is followed
+// by that set as a "@" dictionary, later runs name it by number. Public
+// descriptions agree on this shape; the "iI" types are an assumption. Fonts
+// and paragraph styles have no reader in this form yet.
+QVariant readLegacyText(LegacyUnarchiver &u)
+{
+    auto refuseLegacy = [&u](const QString &reason) {
+        u.failWithReason(QStringLiteral("NSAttributedString: ") + reason);
+        return QVariant();
+    };
+    const QVariant str = u.decodeObject();
+    if (u.failed())
+        return {};
+    if (str.userType() != QMetaType::QString)
+        return refuseLegacy(QStringLiteral("the string is not a string"));
+    const QString text = str.toString();
+    if (text.size() > kMaxTextLength)
+        return refuseLegacy(QStringLiteral("the text is too long"));
+    AttributedString out(text);
+    QList<TextAttributes> sets;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QVariantList run = u.decodeValues("iI");
+        if (u.failed())
+            return {};
+        const qint64 number = run.value(0).toLongLong();
+        const qint64 length = run.value(1).toLongLong();
+        if (length <= 0 || length > text.size() - at)
+            return refuseLegacy(QStringLiteral("a run does not fit the text"));
+        if (number == sets.size() + 1) {
+            const QVariant dict = u.decodeObject();
+            if (u.failed())
+                return {};
+            TextAttributes a;
+            QString reason;
+            if (dict.isValid() && dict.userType() != QMetaType::QVariantMap)
+                return refuseLegacy(QStringLiteral("an attribute set is not a dictionary"));
+            if (!readAttributes(dict.toMap(), &a, &reason))
+                return refuseLegacy(reason);
+            sets.append(a);
+        } else if (number < 1 || number > sets.size()) {
+            return refuseLegacy(QStringLiteral("a run names an attribute set not read"));
+        }
+        out.setAttributes(sets.at(qsizetype(number - 1)), {at, qsizetype(length)});
+        at += qsizetype(length);
+    }
+    return QVariant::fromValue(out);
+}
+
 bool encodeFont(const QVariant &value, KeyedArchiver &a)
 {
     const Font f = value.value<Font>();
@@ -340,6 +392,8 @@ void AttributedString::registerArchiveCoders()
                                   {QStringLiteral("NSMutableParagraphStyle"), QStringLiteral("NSParagraphStyle"),
                                    QStringLiteral("NSObject")},
                                   qMetaTypeId<ParagraphStyle>(), encodeParagraph, decodeParagraph});
+    // NSMutableAttributedString and NSTextStorage come to this reader through their chain.
+    LegacyUnarchiver::registerClass(QStringLiteral("NSAttributedString"), readLegacyText);
 }
 
 } // namespace vp
