@@ -1,7 +1,8 @@
 // The address-book model on its SQLite store: opening and saving books of
-// 1,000 to 30,000 generated contacts beside a plain SQLite read of the same
-// contact rows, a save after one edited contact, a predicate fetch over
-// 10,000 contacts and the migration of a 10,000-contact vrb18 book.
+// 1,000 to 30,000 generated contacts beside plain SQLite reads (every row the
+// store reads when it opens the book, and the contact rows alone), a save
+// after one edited contact, a predicate fetch over 10,000 contacts and the
+// migration of a 10,000-contact vrb18 book.
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
 #include "ContactXMLItem.h"
@@ -19,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,64 @@ void BM_OpenBook(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Every row of every table the store reads when it opens the book (the entity
+// tables, the join tables of to-many relationships and the store's own
+// tables), each column fetched in its stored type with plain SQLite calls: the
+// floor for opening the book.
+void BM_PlainSQLiteReadOfBook(benchmark::State &state)
+{
+    const QString path = bookPath(18, int(state.range(0)));
+    qint64 rows = 0;
+    qint64 tables = 0;
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        std::vector<std::string> names;
+        sqlite3_stmt *list = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1,
+                           &list, nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+        sqlite3_finalize(list);
+        qint64 bytes = 0;
+        rows = 0;
+        for (const std::string &name : names) {
+            sqlite3_stmt *st = nullptr;
+            const std::string sql = "SELECT * FROM \"" + name + "\"";
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++rows;
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, c) & 1; break;
+                    case SQLITE_FLOAT: bytes += sqlite3_column_double(st, c) > 0; break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                        bytes += sqlite3_column_bytes(st, c);
+                        break;
+                    case SQLITE_BLOB:
+                        benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                        bytes += sqlite3_column_bytes(st, c);
+                        break;
+                    default: break;
+                    }
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        tables = qint64(names.size());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["tables"] = double(tables);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The contact table alone, for comparison with earlier figures.
 void BM_PlainSQLiteReadOfContacts(benchmark::State &state)
 {
     const QString path = bookPath(18, int(state.range(0)));
@@ -165,6 +226,7 @@ void BM_MigrateVrb18Book(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_OpenBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSQLiteReadOfBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSQLiteReadOfContacts)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SaveAfterOneEdit)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // The object store: opening and saving SQLite stores of 1,000 to 30,000
 // objects beside a plain SQLite read of the same rows, a save after one edit,
-// and a predicate fetch.
+// a predicate fetch, and to-many relationships grown to 60,000 members.
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/ObjectModel.h"
 
@@ -173,8 +173,56 @@ void BM_PredicateFetch(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+// A folder and its items (one-to-many) and a group and its members
+// (many-to-many): relationships of tens of thousands of members built one
+// member at a time, as importing a large list does.
+const char *kGroupModel = R"({
+  "name": "BenchGroups", "version": 1,
+  "entities": [
+    {"name": "Folder", "relationships": [
+      {"name": "items", "destination": "Item", "toMany": true, "inverse": "folder"}]},
+    {"name": "Group", "relationships": [
+      {"name": "members", "destination": "Item", "toMany": true, "inverse": "groups"}]},
+    {"name": "Item", "attributes": [{"name": "name", "type": "string"}], "relationships": [
+      {"name": "folder", "destination": "Folder", "inverse": "items"},
+      {"name": "groups", "destination": "Group", "toMany": true, "inverse": "members"}]}
+  ]
+})";
+
+void BM_AddMembersOneByOne(benchmark::State &state)
+{
+    static auto groupModel = [] {
+        auto m = ObjectModel::fromJson(kGroupModel);
+        if (!m)
+            qFatal("%s", qPrintable(m.error().localizedDescription()));
+        return *m;
+    }();
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ctx = std::make_unique<ManagedObjectContext>(groupModel);
+        ManagedObject *folder = ctx->insertNewObject("Folder");
+        ManagedObject *group = ctx->insertNewObject("Group");
+        std::vector<ManagedObject *> items;
+        items.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            items.push_back(ctx->insertNewObject("Item"));
+        state.ResumeTiming();
+        for (ManagedObject *item : items) {
+            folder->addToMany("items", item);
+            group->addToMany("members", item);
+        }
+        benchmark::DoNotOptimize(group->countOfMany("members"));
+        state.PauseTiming();
+        ctx.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_AddMembersOneByOne)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOpen)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSQLiteRead)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveNew)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);

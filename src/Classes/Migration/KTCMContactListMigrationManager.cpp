@@ -554,15 +554,9 @@ bool KTCMContactListMigrationManager::convertPropertyValuesOnV25mocToV26moc(vp::
                      QList<vp::SortDescriptor>()))
                 if (s.key() != QLatin1String("sectionPriority"))
                     sort << s;
-        QList<ContactXMLItem *> ordered = *contacts;
-        std::stable_sort(ordered.begin(), ordered.end(), [&](ContactXMLItem *a, ContactXMLItem *b) {
-            for (const vp::SortDescriptor &s : sort) {
-                const int c = s.compareObjects(vp::objectValue(a), vp::objectValue(b));
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
+        // A stable sort that reads each contact's key values once.
+        QList<vp::ManagedObject *> ordered(contacts->begin(), contacts->end());
+        vp::sortObjects(ordered, sort);
         for (qsizetype i = 0; i < ordered.size(); ++i)
             ordered[i]->setPrimitiveValueForKey(qint64(i + 1), QString::fromLatin1(CustomIndexKeys[type]));
     }

@@ -20,6 +20,11 @@ struct ContextAccess {
     static void finishLoading(ManagedObjectContext &context);
     // Drops the objects made since loading began (a failed load).
     static void abortLoading(ManagedObjectContext &context);
+    // The stored object with this key (made by makeLoadedObject or saved),
+    // or null.
+    static ManagedObject *storedObject(const ManagedObjectContext &context, qint64 key);
+    // Before a load: the store's keys are below keyLimit (its next key).
+    static void expectKeysBelow(ManagedObjectContext &context, qint64 keyLimit);
 
     // After the store's file was moved into place under a new name.
     static void setStorePath(ManagedObjectContext &context, const QString &path)

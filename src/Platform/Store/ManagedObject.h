@@ -10,6 +10,7 @@
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ObjectModel.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -58,6 +59,140 @@ inline size_t qHash(const ObjectID &id, size_t seed = 0)
 {
     return qHashMulti(seed, id.entity(), id.key(), id.isTemporaryID());
 }
+
+class ManagedObject;
+
+// The members of a to-many relationship slot: a list in relationship order,
+// with a membership index made once the list grows past a few dozen members
+// and kept in step by every change made through this class, so that adding
+// to a relationship of tens of thousands of members stays linear overall.
+// It reads like the list it holds (iteration, size, comparison, conversion).
+class MemberList {
+public:
+    using List = QList<ManagedObject *>;
+    using const_iterator = List::const_iterator;
+    using value_type = ManagedObject *;
+
+    MemberList() = default;
+    MemberList(const List &list) : m_list(list) {}
+    MemberList(List &&list) : m_list(std::move(list)) {}
+    // Copies take the members only; the copy makes its own index when needed.
+    MemberList(const MemberList &o) : m_list(o.m_list) {}
+    MemberList(MemberList &&o) noexcept = default;
+    MemberList &operator=(const MemberList &o)
+    {
+        if (this != &o) {
+            m_list = o.m_list;
+            m_index.reset();
+        }
+        return *this;
+    }
+    MemberList &operator=(MemberList &&o) noexcept = default;
+    MemberList &operator=(const List &list)
+    {
+        m_list = list;
+        m_index.reset();
+        return *this;
+    }
+    MemberList &operator=(List &&list)
+    {
+        m_list = std::move(list);
+        m_index.reset();
+        return *this;
+    }
+
+    operator const List &() const { return m_list; }
+    const List &list() const { return m_list; }
+
+    const_iterator begin() const { return m_list.cbegin(); }
+    const_iterator end() const { return m_list.cend(); }
+    const_iterator cbegin() const { return m_list.cbegin(); }
+    const_iterator cend() const { return m_list.cend(); }
+    qsizetype size() const { return m_list.size(); }
+    qsizetype count() const { return m_list.size(); }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    bool empty() const { return m_list.isEmpty(); }
+    ManagedObject *at(qsizetype i) const { return m_list.at(i); }
+    ManagedObject *operator[](qsizetype i) const { return m_list.at(i); }
+    ManagedObject *first() const { return m_list.first(); }
+    ManagedObject *last() const { return m_list.last(); }
+
+    bool contains(ManagedObject *member) const
+    {
+        if (m_list.size() < IndexThreshold && !m_index)
+            return m_list.contains(member);
+        return index().contains(member);
+    }
+    qsizetype indexOf(ManagedObject *member) const
+    {
+        if (!contains(member))
+            return -1;
+        return m_list.indexOf(member);
+    }
+
+    void reserve(qsizetype n) { m_list.reserve(n); }
+    void append(ManagedObject *member)
+    {
+        m_list.append(member);
+        if (m_index)
+            ++(*m_index)[member];
+    }
+    void insert(qsizetype position, ManagedObject *member)
+    {
+        m_list.insert(position, member);
+        if (m_index)
+            ++(*m_index)[member];
+    }
+    void removeAt(qsizetype i)
+    {
+        if (m_index) {
+            auto it = m_index->find(m_list.at(i));
+            if (it != m_index->end() && --it.value() <= 0)
+                m_index->erase(it);
+        }
+        m_list.removeAt(i);
+    }
+    template <typename Pred>
+    qsizetype removeIf(Pred pred)
+    {
+        const qsizetype n = m_list.removeIf(pred);
+        if (n)
+            m_index.reset();
+        return n;
+    }
+    void clear()
+    {
+        m_list.clear();
+        m_index.reset();
+    }
+
+    friend bool operator==(const MemberList &a, const MemberList &b) { return a.m_list == b.m_list; }
+    friend bool operator!=(const MemberList &a, const MemberList &b) { return a.m_list != b.m_list; }
+    friend bool operator==(const MemberList &a, const List &b) { return a.m_list == b; }
+    friend bool operator!=(const MemberList &a, const List &b) { return a.m_list != b; }
+    friend bool operator==(const List &a, const MemberList &b) { return a == b.m_list; }
+    friend bool operator!=(const List &a, const MemberList &b) { return a != b.m_list; }
+
+private:
+    static constexpr qsizetype IndexThreshold = 32;
+
+    // Member -> how often it is in the list (a list written directly may
+    // repeat a member; each copy counts).
+    using Index = QHash<ManagedObject *, int>;
+    const Index &index() const
+    {
+        if (!m_index) {
+            m_index = std::make_unique<Index>();
+            m_index->reserve(m_list.size());
+            for (ManagedObject *m : m_list)
+                ++(*m_index)[m];
+        }
+        return *m_index;
+    }
+
+    List m_list;
+    mutable std::unique_ptr<Index> m_index;
+};
 
 class ManagedObject : public KeyValueCoding {
 public:
@@ -135,7 +270,7 @@ private:
 
     struct RelationSlot {
         ManagedObject *one = nullptr;
-        QList<ManagedObject *> many;
+        MemberList many;
     };
     struct Snapshot {
         std::vector<QVariant> attributes;

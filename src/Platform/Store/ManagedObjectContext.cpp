@@ -17,14 +17,90 @@
 
 namespace vp {
 
+namespace {
+
+// Objects by key. Keys are mostly small and dense (temporary keys count up
+// from 1, a store's keys from 1 as objects were first saved), so they go to a
+// table indexed by key while it stays within a few times the number of
+// objects; far-off keys go to a hash.
+class KeyTable {
+public:
+    void insert(qint64 key, ManagedObject *o)
+    {
+        if (key >= 0 && key < qint64(m_dense.size())) {
+            if (!m_dense[size_t(key)])
+                ++m_denseCount;
+            m_dense[size_t(key)] = o;
+            return;
+        }
+        if (key >= 0 && key < 2 * (m_denseCount + qint64(m_sparse.size())) + 1024) {
+            m_dense.resize(std::max(size_t(key) + 1, m_dense.size() * 2));
+            m_dense[size_t(key)] = o;
+            ++m_denseCount;
+            // Keys that now fall inside the table move into it.
+            for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+                if (it.key() >= 0 && it.key() < qint64(m_dense.size())) {
+                    m_dense[size_t(it.key())] = it.value();
+                    ++m_denseCount;
+                    it = m_sparse.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return;
+        }
+        m_sparse.insert(key, o);
+    }
+    void remove(qint64 key)
+    {
+        if (key >= 0 && key < qint64(m_dense.size())) {
+            if (m_dense[size_t(key)]) {
+                m_dense[size_t(key)] = nullptr;
+                if (--m_denseCount == 0 && m_dense.size() > 4096)
+                    m_dense = {}; // e.g. every temporary key after a save
+            }
+            return;
+        }
+        m_sparse.remove(key);
+    }
+    ManagedObject *value(qint64 key) const
+    {
+        if (key >= 0 && key < qint64(m_dense.size()))
+            return m_dense[size_t(key)];
+        return m_sparse.value(key);
+    }
+    // Makes room for keys below limit up front (a store about to be read
+    // knows its next key); a limit far beyond any real store is ignored and
+    // the table grows as keys come.
+    void reserveBelow(qint64 limit)
+    {
+        constexpr qint64 MostReserved = qint64(1) << 22;
+        if (limit > qint64(m_dense.size()) && limit <= MostReserved)
+            m_dense.resize(size_t(limit));
+    }
+    void clear()
+    {
+        m_dense.clear();
+        m_denseCount = 0;
+        m_sparse.clear();
+    }
+
+private:
+    std::vector<ManagedObject *> m_dense;
+    qint64 m_denseCount = 0;
+    QHash<qint64, ManagedObject *> m_sparse;
+};
+
+} // namespace
+
 struct ManagedObjectContext::Impl {
     ManagedObjectContext *q = nullptr;
     std::vector<std::unique_ptr<ManagedObject>> owned;
     // Fetchable objects per entity index, in registration order (may hold
     // unregistered objects until compacted).
     std::vector<std::vector<ManagedObject *>> byEntity;
-    QHash<qint64, ManagedObject *> permanent;
-    QHash<qint64, ManagedObject *> temporary;
+    KeyTable permanent;
+    KeyTable temporary;
     qint64 nextTemporary = 1;
     // Objects changed since the last save, in the order they first changed.
     std::vector<ManagedObject *> changed;
@@ -40,11 +116,31 @@ struct ManagedObjectContext::Impl {
     int nextObserver = 1;
     bool inRollback = false;
 
+    // The class of each entity, looked up once per context (a store read
+    // makes tens of thousands of objects of a handful of entities).
+    struct FactorySlot {
+        bool resolved = false;
+        ManagedObjectFactory factory;
+    };
+    std::vector<FactorySlot> factories;
+
     ManagedObject *make(const EntityDescription *entity)
     {
         ManagedObject *o = nullptr;
-        if (ManagedObjectFactory f = managedObjectClass(entity->model()->name(), entity->name()))
+        if (entity->model() == q->m_model.get() && entity->index() >= 0) {
+            const size_t ei = size_t(entity->index());
+            if (ei >= factories.size())
+                factories.resize(ei + 1);
+            FactorySlot &slot = factories[ei];
+            if (!slot.resolved) {
+                slot.factory = managedObjectClass(entity->model()->name(), entity->name());
+                slot.resolved = true;
+            }
+            if (slot.factory)
+                o = slot.factory();
+        } else if (ManagedObjectFactory f = managedObjectClass(entity->model()->name(), entity->name())) {
             o = f();
+        }
         if (!o)
             o = new ManagedObject;
         owned.emplace_back(o);
@@ -114,6 +210,9 @@ struct ManagedObjectContext::Impl {
         }
         scheduleNotification();
     }
+
+    // Whether registerUndo would pass an action on now.
+    bool recordsUndo() const { return !undoSuppressed && q->m_undoManager && !inRollback; }
 
     void registerUndo(std::function<void()> action)
     {
@@ -343,7 +442,7 @@ struct ManagedObjectContext::Impl {
             if (rels[i].deleteRule != DeleteRule::Cascade)
                 continue;
             const QList<ManagedObject *> targets = rels[i].toMany
-                ? before[i].many
+                ? before[i].many.list()
                 : (before[i].one ? QList<ManagedObject *>{before[i].one} : QList<ManagedObject *>{});
             for (ManagedObject *t : targets)
                 deleteObject(t);
@@ -354,7 +453,7 @@ struct ManagedObjectContext::Impl {
             if (r.deleteRule == DeleteRule::Deny || r.deleteRule == DeleteRule::NoAction)
                 continue;
             const QList<ManagedObject *> targets = r.toMany
-                ? o->m_relations[i].many
+                ? o->m_relations[i].many.list()
                 : (o->m_relations[i].one ? QList<ManagedObject *>{o->m_relations[i].one} : QList<ManagedObject *>{});
             for (ManagedObject *t : targets) {
                 if (r.toMany)
@@ -430,8 +529,15 @@ struct ManagedObjectContext::Impl {
                                      {{QString::fromLatin1(DetailedErrorsKey), details}}));
     }
 
+    // Set when an object leaves the fetchable lists; compact() walks the
+    // lists only then (a save of one change must not visit every object).
+    bool needsCompact = false;
+
     void compact()
     {
+        if (!needsCompact)
+            return;
+        needsCompact = false;
         for (auto &list : byEntity)
             list.erase(std::remove_if(list.begin(), list.end(), [](ManagedObject *o) { return !o->m_registered; }),
                        list.end());
@@ -542,6 +648,7 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     for (ManagedObject *o : d->changed)
         if (o->m_deleted) {
             o->m_registered = false;
+            d->needsCompact = true;
             d->clearChangeState(o);
         }
     d->changed.clear();
@@ -801,6 +908,7 @@ bool ManagedObjectContext::save(Error *error)
         for (ManagedObject *o : d->changed) {
             if (o->m_deleted) {
                 o->m_registered = false;
+                d->needsCompact = true;
             }
             d->clearChangeState(o);
         }
@@ -864,6 +972,7 @@ bool ManagedObjectContext::save(Error *error)
     for (ManagedObject *o : d->changed) {
         if (o->m_deleted) {
             o->m_registered = false;
+            d->needsCompact = true;
             d->permanent.remove(o->m_id.key());
             if (o->m_id.isTemporaryID())
                 d->temporary.remove(o->m_id.key());
@@ -894,6 +1003,7 @@ void ManagedObjectContext::rollback()
         if (o->m_inserted) {
             // Never saved: it leaves the context.
             o->m_registered = false;
+            d->needsCompact = true;
             o->m_deleted = true;
             o->m_inserted = false;
             d->temporary.remove(o->m_id.key());
@@ -977,11 +1087,22 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     --d->undoSuppressed;
 }
 
+ManagedObject *ContextAccess::storedObject(const ManagedObjectContext &context, qint64 key)
+{
+    return context.d->permanent.value(key);
+}
+
+void ContextAccess::expectKeysBelow(ManagedObjectContext &context, qint64 keyLimit)
+{
+    context.d->permanent.reserveBelow(keyLimit);
+}
+
 void ContextAccess::abortLoading(ManagedObjectContext &context)
 {
     auto *d = context.d.get();
     for (ManagedObject *o : d->loadedSinceFinish) {
         o->m_registered = false;
+        d->needsCompact = true;
         d->permanent.remove(o->m_id.key());
     }
     d->loadedSinceFinish.clear();
@@ -1160,14 +1281,18 @@ bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &
     for (ManagedObject *o : objects)
         if (!checkMember(this, &rd, o))
             return false;
-    // Member by member, so adding to a large relationship stays linear.
+    // Member by member, so adding to a large relationship stays linear. Adds
+    // only grow this list, so its size tells whether it changed; the list as
+    // it was is kept only when an undo action will hold it.
     auto *d = m_context->d.get();
-    const QList<ManagedObject *> old = m_relations[size_t(r)].many;
+    const bool undoable = d->recordsUndo();
+    const QList<ManagedObject *> old = undoable ? m_relations[size_t(r)].many.list() : QList<ManagedObject *>{};
+    const qsizetype before = m_relations[size_t(r)].many.size();
     ++d->undoSuppressed;
     for (ManagedObject *o : objects)
         d->addMany(this, r, o);
     --d->undoSuppressed;
-    if (m_relations[size_t(r)].many != old)
+    if (undoable && m_relations[size_t(r)].many.size() != before)
         d->registerUndo([this, key, old] { setToMany(key, old); });
     return true;
 }
@@ -1177,14 +1302,17 @@ bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject
     const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
         return false;
+    // Removals only shrink this list (see addToMany).
     auto *d = m_context->d.get();
-    const QList<ManagedObject *> old = m_relations[size_t(r)].many;
+    const bool undoable = d->recordsUndo();
+    const QList<ManagedObject *> old = undoable ? m_relations[size_t(r)].many.list() : QList<ManagedObject *>{};
+    const qsizetype before = m_relations[size_t(r)].many.size();
     ++d->undoSuppressed;
     for (ManagedObject *o : objects)
         if (o)
             d->removeMany(this, r, o);
     --d->undoSuppressed;
-    if (m_relations[size_t(r)].many != old)
+    if (undoable && m_relations[size_t(r)].many.size() != before)
         d->registerUndo([this, key, old] { setToMany(key, old); });
     return true;
 }

@@ -180,14 +180,28 @@ bool exec(sqlite3 *db, const QString &sql, const QString &path, Error *error, bo
     return true;
 }
 
-bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const QVariant &v, QString *problem)
+// With keep, the bytes bound are kept there (and not copied by SQLite): the
+// caller keeps keep untouched until the statement ran.
+bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const QVariant &v, QString *problem,
+               std::vector<QByteArray> *keep = nullptr)
 {
+    auto bindBytes = [&](QByteArray bytes, bool text) {
+        const char *data = bytes.constData();
+        const int n = int(bytes.size());
+        auto lifetime = SQLITE_TRANSIENT;
+        if (keep) {
+            keep->push_back(std::move(bytes));
+            data = keep->back().constData();
+            lifetime = SQLITE_STATIC;
+        }
+        return (text ? sqlite3_bind_text(s, index, data, n, lifetime) : sqlite3_bind_blob(s, index, data, n, lifetime))
+            == SQLITE_OK;
+    };
     if (!v.isValid())
         return sqlite3_bind_null(s, index) == SQLITE_OK;
     switch (a.type) {
     case AttributeType::String: {
-        const QByteArray u = v.toString().toUtf8();
-        return sqlite3_bind_text(s, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return bindBytes(v.toString().toUtf8(), true);
     }
     case AttributeType::Integer16:
     case AttributeType::Integer32:
@@ -203,10 +217,10 @@ bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const 
     case AttributeType::Date:
         return sqlite3_bind_double(s, index, double(referenceDate().msecsTo(v.toDateTime())) / 1000.0) == SQLITE_OK;
     case AttributeType::Binary: {
-        const QByteArray b = v.toByteArray();
+        QByteArray b = v.toByteArray();
         if (b.isEmpty())
             return sqlite3_bind_zeroblob(s, index, 0) == SQLITE_OK;
-        return sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return bindBytes(std::move(b), false);
     }
     case AttributeType::Transformable: {
         bool ok = false;
@@ -215,7 +229,7 @@ bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const 
             *problem = QStringLiteral("the value of %1 is not a property-list value").arg(a.name);
             return false;
         }
-        return sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return bindBytes(b, false);
     }
     }
     return false;
@@ -235,10 +249,22 @@ QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a)
     case AttributeType::Integer16:
     case AttributeType::Integer32:
     case AttributeType::Integer64:
-    case AttributeType::UInteger32:
+    case AttributeType::UInteger32: {
         if (t == SQLITE_FLOAT)
             return a.coerce(QVariant(sqlite3_column_double(s, col)));
-        return a.coerce(QVariant(qint64(sqlite3_column_int64(s, col))));
+        // As coerce does for an integer: cut to the attribute's width.
+        const qint64 v = sqlite3_column_int64(s, col);
+        switch (a.type) {
+        case AttributeType::Integer16:
+            return QVariant(qint64(qint16(v)));
+        case AttributeType::Integer32:
+            return QVariant(qint64(qint32(v)));
+        case AttributeType::UInteger32:
+            return QVariant(qint64(quint32(v)));
+        default:
+            return QVariant(v);
+        }
+    }
     case AttributeType::Boolean:
         return QVariant(sqlite3_column_int64(s, col) != 0);
     case AttributeType::Double:
@@ -502,7 +528,10 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
         qint64 target;
     };
     std::vector<PendingLink> links;
-    QHash<qint64, ManagedObject *> byKey;
+    // Objects by key: the context's own table of stored objects, sized for
+    // the store's keys up front.
+    ContextAccess::expectKeysBelow(context, info.nextKey);
+    auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
     qint64 maxKey = 0;
 
     for (const auto &entityPtr : model.entities()) {
@@ -534,10 +563,9 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             return setError(error, sqliteError(m_path, rc, db.message(), false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 key = sqlite3_column_int64(s.get(), 0);
-            if (key <= 0 || byKey.contains(key))
+            if (key <= 0 || byKey(key))
                 return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
             ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key);
-            byKey.insert(key, o);
             maxKey = std::max(maxKey, key);
             auto &values = ContextAccess::attributes(o);
             int col = 1;
@@ -555,9 +583,9 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
 
     // To-one links, and the to-many relationships that are their inverses.
     for (const PendingLink &l : links) {
-        ManagedObject *target = byKey.value(l.target);
+        ManagedObject *target = byKey(l.target);
         const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
-        if (!target || !target->entity()->isKindOfEntity(r.destination))
+        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
             continue; // a dangling key reads as no object
         ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
         if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
@@ -584,8 +612,8 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             if (rc != SQLITE_OK)
                 return setError(error, sqliteError(m_path, rc, db.message(), false));
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-                ManagedObject *owner = byKey.value(sqlite3_column_int64(s.get(), 0));
-                ManagedObject *member = byKey.value(sqlite3_column_int64(s.get(), 1));
+                ManagedObject *owner = byKey(sqlite3_column_int64(s.get(), 0));
+                ManagedObject *member = byKey(sqlite3_column_int64(s.get(), 1));
                 if (!owner || !member || !owner->entity()->isKindOfEntity(r.entity)
                     || !member->entity()->isKindOfEntity(r.destination))
                     continue;
@@ -711,10 +739,11 @@ struct Writer {
     struct InsertPlan {
         QString sql;
         std::vector<int> attrs, ones;
+        sqlite3_stmt *stmt = nullptr; // owned by the cache
     };
     QHash<const EntityDescription *, InsertPlan> plans;
 
-    const InsertPlan &plan(const EntityDescription *e)
+    InsertPlan &plan(const EntityDescription *e)
     {
         auto it = plans.find(e);
         if (it != plans.end())
@@ -742,11 +771,12 @@ struct Writer {
     bool bindRow(sqlite3_stmt *s, ManagedObject *o, const std::vector<int> &attrs, const std::vector<int> &ones)
     {
         const EntityDescription *e = o->entity();
+        keep.clear(); // the previous row's statement has run
         sqlite3_bind_int64(s, 1, ContextAccess::key(o));
         int p = 1;
         QString problem;
         for (int i : attrs)
-            if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem))
+            if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem, &keep))
                 return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
         const auto &rels = ContextAccess::relations(o);
         for (int i : ones) {
@@ -763,10 +793,14 @@ struct Writer {
     bool insertObject(ManagedObject *o)
     {
         const EntityDescription *e = o->entity();
-        const InsertPlan &pl = plan(e);
-        sqlite3_stmt *s = statement(pl.sql);
-        if (!s)
+        InsertPlan &pl = plan(e);
+        if (pl.stmt) {
+            sqlite3_reset(pl.stmt);
+            sqlite3_clear_bindings(pl.stmt);
+        } else if (!(pl.stmt = statement(pl.sql))) {
             return false;
+        }
+        sqlite3_stmt *s = pl.stmt;
         if (!bindRow(s, o, pl.attrs, pl.ones) || !step(s))
             return false;
         const auto &rels = ContextAccess::relations(o);
@@ -777,10 +811,30 @@ struct Writer {
         return true;
     }
 
+    // The member statements of each join table, made once per save.
+    QHash<const RelationshipDescription *, sqlite3_stmt *> memberInserts, memberClears;
+    // The texts and blobs bound to the row being written.
+    std::vector<QByteArray> keep;
+
+    sqlite3_stmt *memberStatement(QHash<const RelationshipDescription *, sqlite3_stmt *> &made,
+                                  const RelationshipDescription &r, const char *pattern)
+    {
+        auto it = made.find(&r);
+        if (it != made.end()) {
+            sqlite3_reset(*it);
+            sqlite3_clear_bindings(*it);
+            return *it;
+        }
+        sqlite3_stmt *s = statement(QString::fromLatin1(pattern).arg(quoted(joinTable(r))));
+        if (s)
+            made.insert(&r, s);
+        return s;
+    }
+
     // Removes the rows of o from the join table of r.
     bool clearMembers(ManagedObject *o, const RelationshipDescription &r)
     {
-        sqlite3_stmt *d = statement(QStringLiteral("DELETE FROM %1 WHERE owner=?1").arg(quoted(joinTable(r))));
+        sqlite3_stmt *d = memberStatement(memberClears, r, "DELETE FROM %1 WHERE owner=?1");
         if (!d)
             return false;
         sqlite3_bind_int64(d, 1, ContextAccess::key(o));
@@ -791,7 +845,7 @@ struct Writer {
     {
         if (clear && !clearMembers(o, r))
             return false;
-        sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1(owner, member, position) VALUES (?1, ?2, ?3)").arg(quoted(joinTable(r))));
+        sqlite3_stmt *s = memberStatement(memberInserts, r, "INSERT INTO %1(owner, member, position) VALUES (?1, ?2, ?3)");
         if (!s)
             return false;
         int position = 0;
