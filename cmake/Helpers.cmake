@@ -14,7 +14,6 @@ function(vp_add_library name)
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${ARG_PUBLIC_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # vp_add_test(NAME SOURCES ... LIBS ...)
