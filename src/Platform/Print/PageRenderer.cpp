@@ -1,0 +1,86 @@
+// Page drawing for printers, PDF, previews and images.
+#include "Platform/Print/PageRenderer.h"
+
+#include "Platform/Print/PrintPauses.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace vp {
+
+bool PageRenderer::drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
+                            JobDisposition disposition, Error *error)
+{
+    const QRectF pageRect(QPointF(0, 0), info.paperSize);
+    painter.save();
+    const double f = info.effectiveScalingFactor();
+    painter.scale(f, f);
+    painter.fillRect(QRectF(pageRect.topLeft(), pageRect.size() / f), Qt::white);
+    PrintPauses::wait(PrintPauses::current().beforePage);
+    PageContext context{page, pageRect, &info, disposition};
+    const bool ok = source.drawPage(painter, context, error);
+    painter.restore();
+    return ok;
+}
+
+bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
+                             JobDisposition disposition, int from, int to, Error *error,
+                             const std::function<bool()> &isCancelled)
+{
+    const int count = source.pageCount();
+    from = std::max(from, 1);
+    to = to < 1 ? count : std::min(to, count);
+    const double scale = device.logicalDpiX() / 72.0;
+    for (int page = from; page <= to; ++page) {
+        if (isCancelled && isCancelled()) {
+            if (error)
+                *error = Error(QString::fromLatin1(CocoaErrorDomain), 3072, QStringLiteral("The print was cancelled."));
+            return false;
+        }
+        if (page > from && !device.newPage()) {
+            if (error)
+                *error = Error(QString::fromLatin1(KTErrorDomain), 2,
+                               QStringLiteral("The printer refused page %1.").arg(page));
+            return false;
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        const bool ok = drawPage(source, painter, page, info, disposition, error);
+        painter.restore();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QImage PageRenderer::renderImage(PageSource &source, int page, const PrintInfo &info, double dpi, Error *error,
+                                 QImage::Format format)
+{
+    const QSize pixels(int(std::lround(info.paperSize.width() * dpi / 72.0)),
+                       int(std::lround(info.paperSize.height() * dpi / 72.0)));
+    if (pixels.isEmpty()) {
+        if (error)
+            *error = Error(QString::fromLatin1(KTErrorDomain), 3, QStringLiteral("The page has no size."));
+        return {};
+    }
+    QImage image(pixels, format);
+    if (image.isNull()) {
+        if (error)
+            *error = Error(QString::fromLatin1(KTErrorDomain), 4,
+                           QStringLiteral("Not enough memory for a %1 x %2 image.").arg(pixels.width()).arg(pixels.height()));
+        return {};
+    }
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(dpi / 72.0, dpi / 72.0);
+    const bool ok = drawPage(source, painter, page, info, JobDisposition::Preview, error);
+    painter.end();
+    return ok ? image : QImage();
+}
+
+} // namespace vp

@@ -1,0 +1,54 @@
+// One page renderer for every output: printers, PDF files, previews and
+// images all draw page n of a page source through drawPage(), so what is
+// printed, previewed and exported is the same drawing.
+//
+// A page source knows its page count and draws one page in points, with the
+// origin at the paper's top left corner (y down). The renderer sets up the
+// painter for the device, applies the print scale, fills the page white and
+// waits the page pause before the source draws.
+#pragma once
+#include "Platform/Foundation/Error.h"
+#include "Platform/Print/PrintInfo.h"
+
+#include <QImage>
+#include <QRectF>
+#include <functional>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace vp {
+
+struct PageContext {
+    int page = 1; // 1-based
+    QRectF pageRect; // the paper in points: (0, 0, width, height)
+    const PrintInfo *printInfo = nullptr;
+    JobDisposition disposition = JobDisposition::Preview;
+};
+
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Draws the page; false (with *error) when the page could not be drawn.
+    virtual bool drawPage(QPainter &painter, const PageContext &context, Error *error) = 0;
+};
+
+class PageRenderer {
+public:
+    // Draws page `page` on a painter whose units are already points from the
+    // paper's corner (a preview widget or an image set up by the caller).
+    static bool drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
+                         JobDisposition disposition, Error *error = nullptr);
+    // Pages from..to (1-based, clamped to the source) onto a paged device
+    // that is already begun by the painter, a new device page between them.
+    // Device units are mapped to points from the device's resolution.
+    static bool drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
+                          JobDisposition disposition, int from, int to, Error *error = nullptr,
+                          const std::function<bool()> &isCancelled = {});
+    // One page as an image at dpi (white background); a null image on error.
+    static QImage renderImage(PageSource &source, int page, const PrintInfo &info, double dpi,
+                              Error *error = nullptr, QImage::Format format = QImage::Format_RGB32);
+};
+
+} // namespace vp

@@ -1,0 +1,61 @@
+// Print info to and from QPrinter; printer margins from the queue's driver.
+#include "Platform/Print/PrintInfo.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vp {
+
+QPageLayout PrintInfo::pageLayout() const
+{
+    // QPageSize wants the portrait form of the paper.
+    QSizeF portrait = paperSize;
+    if (orientation == QPageLayout::Landscape && portrait.width() > portrait.height())
+        portrait.transpose();
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, orientation, margins, QPageLayout::Point);
+}
+
+PrintInfo PrintInfo::fromPrinter(const QPrinter &printer)
+{
+    PrintInfo info;
+    const QPageLayout layout = printer.pageLayout();
+    info.orientation = layout.orientation();
+    info.paperSize = layout.fullRectPoints().size();
+    info.margins = layout.margins(QPageLayout::Point);
+    info.printerName = printer.printerName();
+    info.savingPath = printer.outputFileName();
+    info.copies = printer.copyCount();
+    info.duplex = printer.duplex() != QPrinter::DuplexNone;
+    info.jobDisposition = info.savingPath.isEmpty() ? JobDisposition::Spool : JobDisposition::Save;
+    return info;
+}
+
+void PrintInfo::applyTo(QPrinter &printer) const
+{
+    if (!savingPath.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(savingPath);
+    } else if (!printerName.isEmpty()) {
+        printer.setPrinterName(printerName);
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout());
+    printer.setCopyCount(copies > 0 ? copies : 1);
+    printer.setDuplex(duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+}
+
+QMarginsF PrintInfo::printerMargins(const QString &printerName)
+{
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(printerName);
+    if (queue.isNull())
+        return {};
+    QPrinter printer(queue, QPrinter::HighResolution);
+    printer.setFullPage(false);
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    return layout.minimumMargins();
+}
+
+} // namespace vp

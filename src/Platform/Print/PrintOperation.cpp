@@ -1,0 +1,131 @@
+// Print runs to PDF, printers and previews.
+#include "Platform/Print/PrintOperation.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace vp {
+namespace {
+Error printError(long code, const QString &message, const QString &path = {})
+{
+    QVariantMap info;
+    if (!path.isEmpty())
+        info.insert(QString::fromLatin1(FilePathErrorKey), path);
+    return Error(QString::fromLatin1(KTErrorDomain), code, message, info);
+}
+}
+
+PrintOperation::PrintOperation(PageSource &source, PrintInfo info) : m_source(source), m_info(std::move(info)) {}
+
+bool PrintOperation::runToPdf(const QString &path, Error *error)
+{
+    m_pagesDrawn = 0;
+    m_info.jobDisposition = JobDisposition::Save;
+    m_info.savingPath = path;
+    if (m_source.pageCount() < 1) {
+        if (error)
+            *error = printError(10, QStringLiteral("There is nothing to print."), path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()),
+                                path);
+        return false;
+    }
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("VarnoPellik"));
+        writer.setTitle(QFileInfo(path).completeBaseName());
+        writer.setResolution(1200);
+        QPageLayout layout = m_info.pageLayout();
+        layout.setMargins(QMarginsF());
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (error)
+                *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
+        } else {
+            ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
+                                         [this] { return m_cancelled.load(); });
+            painter.end();
+        }
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
+                                path);
+        return false;
+    }
+    m_pagesDrawn = m_source.pageCount();
+    return true;
+}
+
+bool PrintOperation::runOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
+{
+    if (!keepPrinterLayout) {
+        PrintInfo info = m_info;
+        info.printerName.clear();
+        info.savingPath.clear();
+        printer.setFullPage(true);
+        printer.setPageLayout(info.pageLayout());
+    }
+    printer.setFullPage(true);
+    const bool toFile = !printer.outputFileName().isEmpty();
+    return run(printer, toFile ? JobDisposition::Save : JobDisposition::Spool, error);
+}
+
+bool PrintOperation::runForPreview(QPrinter &printer, Error *error)
+{
+    printer.setFullPage(true);
+    return run(printer, JobDisposition::Preview, error);
+}
+
+bool PrintOperation::run(QPrinter &printer, JobDisposition disposition, Error *error)
+{
+    m_pagesDrawn = 0;
+    const PrintInfo fromPrinter = PrintInfo::fromPrinter(printer);
+    m_info.jobDisposition = disposition;
+    m_info.printerName = fromPrinter.printerName;
+    m_info.savingPath = disposition == JobDisposition::Save ? fromPrinter.savingPath : QString();
+    m_info.copies = fromPrinter.copies;
+    m_info.paperSize = fromPrinter.paperSize;
+    m_info.orientation = fromPrinter.orientation;
+    if (m_source.pageCount() < 1) {
+        if (error)
+            *error = printError(10, QStringLiteral("There is nothing to print."));
+        return false;
+    }
+    int from = 1, to = 0;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = printError(14, disposition == JobDisposition::Spool
+                                        ? QStringLiteral("Cannot print on %1.").arg(printer.printerName())
+                                        : QStringLiteral("Cannot write %1.").arg(printer.outputFileName()));
+        return false;
+    }
+    const bool ok = PageRenderer::drawPages(m_source, painter, printer, m_info, disposition, from, to, error,
+                                            [this] { return m_cancelled.load(); });
+    if (!ok)
+        printer.abort();
+    painter.end();
+    if (ok)
+        m_pagesDrawn = (to < 1 ? m_source.pageCount() : std::min(to, m_source.pageCount())) - from + 1;
+    return ok;
+}
+
+} // namespace vp

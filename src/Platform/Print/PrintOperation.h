@@ -1,0 +1,50 @@
+// One print run of a page source: to a PDF file (written whole or not at
+// all), to a printer queue through Qt's CUPS support, or for a preview. The
+// run records how the job ended (its disposition), which callers use to
+// decide whether anything was really printed.
+#pragma once
+#include "Platform/Foundation/Error.h"
+#include "Platform/Print/PageRenderer.h"
+#include "Platform/Print/PrintInfo.h"
+
+#include <atomic>
+
+class QPrinter;
+
+namespace vp {
+
+class PrintOperation {
+public:
+    PrintOperation(PageSource &source, PrintInfo info);
+
+    const PrintInfo &printInfo() const { return m_info; }
+    PrintInfo &printInfo() { return m_info; }
+
+    // Writes every page to a PDF file through QPdfWriter. The file appears
+    // only when all pages were drawn (an existing file is replaced then).
+    bool runToPdf(const QString &path, Error *error = nullptr);
+    // Prints on a printer set up by the caller (a print dialog's choice):
+    // spooled to its queue, or saved when it has an output file. Takes the
+    // printer's page range; the paper of the print info is applied unless
+    // keepPrinterLayout is set.
+    bool runOnPrinter(QPrinter &printer, Error *error = nullptr, bool keepPrinterLayout = false);
+    // Draws for a preview (e.g. a QPrintPreviewDialog's printer); nothing is
+    // recorded as printed.
+    bool runForPreview(QPrinter &printer, Error *error = nullptr);
+
+    // How the last run ended: its disposition and the pages drawn.
+    JobDisposition jobDisposition() const { return m_info.jobDisposition; }
+    int pagesDrawn() const { return m_pagesDrawn; }
+    // Thread-safe; checked before each page.
+    void cancel() { m_cancelled = true; }
+
+private:
+    bool run(QPrinter &printer, JobDisposition disposition, Error *error);
+
+    PageSource &m_source;
+    PrintInfo m_info;
+    int m_pagesDrawn = 0;
+    std::atomic<bool> m_cancelled{false};
+};
+
+} // namespace vp

@@ -1,0 +1,46 @@
+// The print pauses: one process-wide setting, waits over the injected clock.
+#include "Platform/Print/PrintPauses.h"
+
+#include "Platform/Foundation/Clock.h"
+
+#include <QThread>
+#include <mutex>
+
+namespace vp {
+namespace {
+std::mutex g_mutex;
+PrintPauses g_current;
+}
+
+PrintPauses PrintPauses::current()
+{
+    std::lock_guard lock(g_mutex);
+    return g_current;
+}
+
+void PrintPauses::setCurrent(const PrintPauses &pauses)
+{
+    std::lock_guard lock(g_mutex);
+    g_current = pauses;
+}
+
+PrintPauses PrintPauses::none()
+{
+    PrintPauses p;
+    p.beforePage = p.writeBackFirst = p.writeBackStep = p.writeBackLast = 0;
+    return p;
+}
+
+void PrintPauses::wait(double seconds)
+{
+    if (!(seconds > 0))
+        return;
+    const qint64 usecs = qint64(seconds * 1e6 + 0.5);
+    if (Clock::isOverridden()) {
+        Clock::advance((usecs + 500) / 1000);
+        return;
+    }
+    QThread::usleep(quint64(usecs));
+}
+
+} // namespace vp

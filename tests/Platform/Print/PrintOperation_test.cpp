@@ -1,0 +1,158 @@
+#include "PdfReadBack.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Print/Print.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QGuiApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "print_test";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *a = new QGuiApplication(argc, argv);
+    return a;
+}
+
+// Pages that write "PAGEn" at a known place and record what they were told.
+class TextPages : public vp::PageSource {
+public:
+    int count = 3;
+    int failAt = 0;
+    QList<vp::JobDisposition> dispositions;
+    QList<QRectF> rects;
+    int pageCount() const override { return count; }
+    bool drawPage(QPainter &p, const vp::PageContext &c, vp::Error *error) override
+    {
+        dispositions.append(c.disposition);
+        rects.append(c.pageRect);
+        if (c.page == failAt) {
+            if (error)
+                *error = vp::Error(QStringLiteral("test"), 1, QStringLiteral("page failed"));
+            return false;
+        }
+        QFont f(QStringLiteral("IPAMincho"));
+        f.setPixelSize(20);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(72, 144), QStringLiteral("PAGE%1").arg(c.page));
+        return true;
+    }
+};
+
+class PrintOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+    vp::PrintPauses::Override noPauses{vp::PrintPauses::none()};
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PrintOperationTest, PdfHasOnePageEachWithItsTextInPoints)
+{
+    TextPages pages;
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    vp::Error error;
+    ASSERT_TRUE(op.runToPdf(pdf, &error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(op.jobDisposition(), vp::JobDisposition::Save);
+    EXPECT_EQ(op.pagesDrawn(), 3);
+    const auto read = pdfreadback::readPages(pdf);
+    ASSERT_EQ(read.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(read[i].size(), 1);
+        EXPECT_EQ(read[i][0].text, QStringLiteral("PAGE%1").arg(i + 1));
+        // The baseline at 144 pt: the word's box ends just below it.
+        EXPECT_NEAR(read[i][0].box.left(), 72, 2);
+        EXPECT_NEAR(read[i][0].box.bottom(), 144, 6);
+    }
+    EXPECT_EQ(pages.dispositions, QList<vp::JobDisposition>(3, vp::JobDisposition::Save));
+    EXPECT_EQ(pages.rects.first(), QRectF(0, 0, 595.28, 841.89));
+}
+
+TEST_F(PrintOperationTest, AFailedPageLeavesNoFileAndKeepsTheOldOne)
+{
+    TextPages pages;
+    pages.failAt = 2;
+    const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    vp::Error error;
+    EXPECT_FALSE(op.runToPdf(pdf, &error));
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("page failed"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_FALSE(op.runToPdf(dir.filePath(QStringLiteral("missing/dir/x.pdf")), &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+}
+
+TEST_F(PrintOperationTest, NothingToPrintIsAnError)
+{
+    TextPages pages;
+    pages.count = 0;
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    vp::Error error;
+    EXPECT_FALSE(op.runToPdf(dir.filePath(QStringLiteral("none.pdf")), &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+TEST_F(PrintOperationTest, PagePausesRunOverTheInjectedClock)
+{
+    vp::PrintPauses::Override pauses{vp::PrintPauses()};
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000LL, QTimeZone::utc());
+    vp::Clock::Override clock(start);
+    TextPages pages;
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    ASSERT_TRUE(op.runToPdf(dir.filePath(QStringLiteral("paused.pdf"))));
+    EXPECT_EQ(start.msecsTo(vp::Clock::now()), 3 * 400);
+    EXPECT_DOUBLE_EQ(vp::PrintPauses().writeBackStep, double(0.1f));
+}
+
+TEST_F(PrintOperationTest, APrinterWithAnOutputFileSavesAndTakesItsPageRange)
+{
+    TextPages pages;
+    pages.count = 5;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    ASSERT_TRUE(op.runOnPrinter(printer));
+    EXPECT_EQ(op.jobDisposition(), vp::JobDisposition::Save);
+    EXPECT_EQ(op.pagesDrawn(), 2);
+    const auto read = pdfreadback::readPages(pdf);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(pdfreadback::pageText(read[0]), QStringLiteral("PAGE2"));
+    EXPECT_EQ(pdfreadback::pageText(read[1]), QStringLiteral("PAGE3"));
+}
+
+TEST_F(PrintOperationTest, ImagesHaveTheResolutionAndSizeAsked)
+{
+    TextPages pages;
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(283.46, 419.53); // 100 x 148 mm
+    vp::Error error;
+    const QImage image = vp::PageRenderer::renderImage(pages, 1, info, 300, &error);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1181, 1748));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.05);
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(pages.dispositions.last(), vp::JobDisposition::Preview);
+}
