@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Release with debug info by default).
+# VP_COMPILER=clang builds with clang/clang++ (as CC=clang CXX=clang++ does);
+# a build folder keeps the compiler it was first configured with.
 set -euo pipefail
+if [ "${VP_COMPILER:-}" = clang ]; then
+  export CC=clang CXX=clang++
+fi
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VP_BUILD_DIR:-$top/build}"
 launcher=()

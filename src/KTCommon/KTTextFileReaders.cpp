@@ -2,6 +2,7 @@
 #include "KTCommon/KTFileLoader.h"
 #include "KTCommon/KTLoadCSVFile.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Error.h"
 
@@ -13,17 +14,17 @@ namespace {
 // The lines of the file that are not empty; sets *errorCode on failure.
 std::optional<QStringList> readLines(const QString &path, long *errorCode)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const vp::FileIO::ReadResult whole = vp::FileIO::readWhole(path);
+    if (whole.status == vp::FileIO::ReadStatus::CannotOpen) {
         *errorCode = !QFile::exists(path) ? vp::FileNoSuchFileError
                                             : vp::FileReadNoPermissionError;
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (!whole.ok()) {
         *errorCode = vp::FileReadUnknownError;
         return std::nullopt;
     }
+    const QByteArray &bytes = whole.bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {

@@ -15,8 +15,7 @@ vp::StoreOptions KTMigrationStoreOptions(const QString &path, vp::StoreType type
     vp::StoreOptions o;
     const QFileInfo fi(path);
     o.readOnly = fi.exists() && !fi.isWritable();
-    o.sqliteJournalMode = type == vp::StoreType::SQLite ? QStringLiteral("MEMORY") : QString();
-    o.ignoreModelVersion = false;
+        o.ignoreModelVersion = false;
     return o;
 }
 

@@ -16,7 +16,7 @@ constexpr int kImageInset = 3;
 void drawMiddleLine(QPainter *painter, const QRectF &frame)
 {
     painter->save();
-    QPen pen(QColor(Qt::gray));
+    QPen pen{QColor(Qt::gray)};
     pen.setWidthF(0.5);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 // into QVariant values, decoding only allow-listed classes, within depth and
 // object-count limits, refusing cycles, dangling references and fields of the
 // wrong type.
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedArchiverPrivate.h"
 #include "Platform/Foundation/LegacyUnarchiver.h"
@@ -276,13 +277,17 @@ Result<QVariant> KeyedUnarchiver::unarchivedObject(const QByteArray &data, const
 
 Result<QVariant> KeyedUnarchiver::unarchivedObjectFromFile(const QString &path, const Options &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileIO::ReadResult whole = FileIO::readWhole(path);
+    if (whole.status == FileIO::ReadStatus::CannotOpen)
         return Error(QString::fromLatin1(CocoaErrorDomain),
                      QFileInfo::exists(path) ? FileReadNoPermissionError : FileNoSuchFileError,
                      QStringLiteral("The file \"%1\" couldn't be opened.").arg(QFileInfo(path).fileName()),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
-    return unarchivedObject(file.readAll(), options);
+    if (!whole.ok())
+        return Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+                     QStringLiteral("The file \"%1\" %2.").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
+                     {{QString::fromLatin1(FilePathErrorKey), path}});
+    return unarchivedObject(whole.bytes, options);
 }
 
 Result<QVariant> KeyedUnarchiver::unarchivedObject(const QByteArray &data, const Options &options)

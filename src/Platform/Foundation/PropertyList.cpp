@@ -5,11 +5,11 @@
 // binary object that refers to itself is refused, and integers keep their
 // sign (and unsigned 64-bit values their magnitude) across a round trip.
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/FileIO.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVariantHash>
@@ -981,10 +981,13 @@ Result<QVariant> PropertyList::readFile(const QString &path, Format *format)
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     if (!file.open(QIODevice::ReadOnly))
         return fileError(file, path, true);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fileError(file, path, true);
-    Result<QVariant> r = read(bytes, format);
+    file.close();
+    const FileIO::ReadResult whole = FileIO::readWhole(path);
+    if (!whole.ok())
+        return Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+                     QStringLiteral("The file \"%1\" %2.").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
+                     {{QString::fromLatin1(FilePathErrorKey), path}});
+    Result<QVariant> r = read(whole.bytes, format);
     if (!r.ok()) {
         QVariantMap info = r.error().userInfo();
         info.insert(QString::fromLatin1(FilePathErrorKey), path);
@@ -1008,11 +1011,15 @@ bool PropertyList::writeFile(const QString &path, const QVariant &value, Format 
     Result<QByteArray> bytes = write(value, format);
     if (!bytes.ok())
         return setError(error, bytes.error());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return setError(error, fileError(file, path, false));
-    if (file.write(*bytes) != bytes->size() || !file.commit())
-        return setError(error, fileError(file, path, false));
+    QString problem;
+    if (!FileIO::writeAtomically(path, *bytes, &problem)) {
+        const bool noPermission = !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain),
+                                     noPermission ? FileWriteNoPermissionError : FileWriteUnknownError,
+                                     QStringLiteral("The file \"%1\" couldn't be saved (%2).")
+                                         .arg(QFileInfo(path).fileName(), problem),
+                                     {{QString::fromLatin1(FilePathErrorKey), path}}));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // String tables: the ".strings" text format, or a property-list dictionary.
 #include "Platform/Foundation/StringTable.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QFile>
@@ -293,7 +294,15 @@ std::optional<StringTableEntries> StringTable::load(const QString &path, Error *
                               {{QString::fromLatin1(FilePathErrorKey), path}}));
         return std::nullopt;
     }
-    return parse(file.readAll(), error);
+    file.close();
+    const FileIO::ReadResult whole = FileIO::readWhole(path);
+    if (!whole.ok()) {
+        setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+                              QStringLiteral("The file \"%1\" %2.").arg(path, FileIO::readProblem(whole)),
+                              {{QString::fromLatin1(FilePathErrorKey), path}}));
+        return std::nullopt;
+    }
+    return parse(whole.bytes, error);
 }
 
 } // namespace vp

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 #include <climits>
 
 namespace vp {
@@ -191,6 +193,7 @@ struct Transfer {
     HttpCompletion completion;
     QUrl url;
     bool timedOut = false;
+    bool tooLarge = false;
     bool done = false;
 };
 
@@ -220,6 +223,12 @@ void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
         deliver(t, std::nullopt, std::nullopt, urlError(URLErrorTimedOut, t->url));
         return;
     }
+    if (t->tooLarge) {
+        deliver(t, std::nullopt, std::nullopt,
+                urlError(URLErrorDataLengthExceedsMaximum, t->url,
+                         QStringLiteral("The answer is larger than %1 bytes.").arg(t->session->configuration.maximumBodySize)));
+        return;
+    }
     if (e == QNetworkReply::NoError || (answered && isStatusError(e))) {
         HttpResponse response;
         response.url = reply->url();
@@ -247,7 +256,7 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     idle->setInterval(toMilliseconds(config.timeoutIntervalForRequest, 60.0));
     auto *total = new QTimer(reply);
     total->setSingleShot(true);
-    total->setInterval(toMilliseconds(config.timeoutIntervalForResource, 7 * 24 * 3600.0));
+    total->setInterval(toMilliseconds(config.timeoutIntervalForResource, 300.0));
     auto onTimeout = [t, reply] {
         t->timedOut = true;
         reply->abort();
@@ -258,6 +267,20 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, progressed);
     QObject::connect(reply, &QNetworkReply::downloadProgress, idle, progressed);
     QObject::connect(reply, &QNetworkReply::uploadProgress, idle, progressed);
+    // A body past the cap (announced or received) stops the transfer.
+    const qint64 cap = config.maximumBodySize > 0 ? config.maximumBodySize : std::numeric_limits<qint64>::max();
+    auto overCap = [t, reply, cap](qint64 size) {
+        if (size > cap && !t->tooLarge) {
+            t->tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, overCap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            overCap(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [overCap](qint64 received, qint64) { overCap(received); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
     idle->start();
     total->start();

@@ -38,6 +38,7 @@ enum URLErrorCode : long {
     URLErrorHTTPTooManyRedirects = -1007,
     URLErrorNotConnectedToInternet = -1009,
     URLErrorBadServerResponse = -1011,
+    URLErrorDataLengthExceedsMaximum = -1103,
     URLErrorSecureConnectionFailed = -1200,
 };
 
@@ -55,7 +56,10 @@ struct HttpSessionConfiguration {
     // Seconds without any data before a transfer fails with URLErrorTimedOut.
     double timeoutIntervalForRequest = 60.0;
     // Seconds for the whole transfer, from start to end.
-    double timeoutIntervalForResource = 7 * 24 * 3600.0;
+    double timeoutIntervalForResource = 300.0;
+    // The largest body accepted, in bytes; a larger answer fails with
+    // URLErrorDataLengthExceedsMaximum and is not kept.
+    qint64 maximumBodySize = qint64(64) * 1024 * 1024;
 };
 
 // data: the body (nullopt when no answer came); response: nullopt when no

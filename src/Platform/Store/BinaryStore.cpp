@@ -20,6 +20,8 @@
 // by name; unknown names are skipped.
 #include "Platform/Store/StoreBackends.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include "Platform/Store/ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
 #include "Platform/Store/ValueCodec.h"
@@ -27,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <cstring>
@@ -98,32 +99,29 @@ QByteArray headerBytes(const Header &h)
 
 bool readWholeFile(const QString &path, QByteArray *out, Error *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return setError(error, storeFileError(fileErrorCode(f.error()),
-                                              QStringLiteral("The file “%1” cannot be read.").arg(QFileInfo(path).fileName()),
+    FileIO::ReadResult r = FileIO::readWhole(path);
+    if (!r.ok())
+        return setError(error, storeFileError(r.status == FileIO::ReadStatus::CannotOpen ? fileErrorCode(r.openError)
+                                                                                        : FileReadUnknownError,
+                                              QStringLiteral("The file “%1” %2.")
+                                                  .arg(QFileInfo(path).fileName(), FileIO::readProblem(r)),
                                               path));
-    *out = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return setError(error, storeFileError(FileReadUnknownError,
-                                              QStringLiteral("The file “%1” cannot be read.").arg(QFileInfo(path).fileName()),
-                                              path));
+    *out = std::move(r.bytes);
     return true;
 }
 
 bool writeFile(const QString &path, const QByteArray &content, Error *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return setError(error, storeFileError(f.error() == QFileDevice::PermissionsError ? FileWriteNoPermissionError
-                                                                                         : FileWriteUnknownError,
-                                              QStringLiteral("The file “%1” cannot be written.").arg(QFileInfo(path).fileName()),
+    // A new file beside the old one, synced and renamed over it: a save cut
+    // off at any moment leaves the old file or the new one.
+    QString problem;
+    if (!FileIO::writeAtomically(path, content, &problem)) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        return setError(error, storeFileError(folder.isWritable() ? FileWriteUnknownError : FileWriteNoPermissionError,
+                                              QStringLiteral("The file “%1” could not be saved (%2).")
+                                                  .arg(QFileInfo(path).fileName(), problem),
                                               path));
-    f.write(content);
-    if (!f.commit())
-        return setError(error, storeFileError(FileWriteUnknownError,
-                                              QStringLiteral("The file “%1” could not be saved.").arg(QFileInfo(path).fileName()),
-                                              path));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Loading and checking object-model descriptions.
 #include "Platform/Store/ObjectModel.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/StoreErrors.h"
@@ -410,12 +411,13 @@ Result<std::shared_ptr<const ObjectModel>> ObjectModel::fromJson(const QByteArra
 
 Result<std::shared_ptr<const ObjectModel>> ObjectModel::fromFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Error(QString::fromLatin1(CocoaErrorDomain), fileErrorCode(f.error()),
-                     QStringLiteral("The object model “%1” cannot be read.").arg(path),
+    const FileIO::ReadResult whole = FileIO::readWhole(path);
+    if (!whole.ok())
+        return Error(QString::fromLatin1(CocoaErrorDomain),
+                     whole.status == FileIO::ReadStatus::CannotOpen ? fileErrorCode(whole.openError) : FileReadUnknownError,
+                     QStringLiteral("The object model “%1” %2.").arg(path, FileIO::readProblem(whole)),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
-    return fromJson(f.readAll());
+    return fromJson(whole.bytes);
 }
 
 namespace {

@@ -25,11 +25,15 @@
 //       they are rebuilt from the to-one column of their inverse.
 //
 // Opening reads the whole graph through a read-only connection, so a file
-// that turns out to be damaged is never changed. A save opens the file for
-// writing, sets the journal mode of the options (MEMORY for address books),
-// and writes only the changed rows in one transaction, with every value bound
-// as a parameter. Missing tables and columns (a file of an older model) are
-// added on save.
+// that turns out to be damaged is never changed. The one exception is a save
+// that was cut off (the program killed, the machine stopped): its rollback
+// journal is still beside the file, and the open first lets a writing
+// connection roll it back, so the file holds exactly the last saved content.
+// A save opens the file for writing with a rollback journal on disk (DELETE
+// by default) and full syncs, and writes only the changed rows in one
+// transaction, with every value bound as a parameter; the file is always one
+// file between saves. Missing tables and columns (a file of an older model)
+// are added on save.
 #include "Platform/Store/StoreBackends.h"
 
 #include "Platform/Store/ContextAccess.h"
@@ -100,18 +104,44 @@ const char *columnType(AttributeType t)
 // One connection, closed on every path.
 class Db {
 public:
-    ~Db()
+    Db() = default;
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+    ~Db() { close(); }
+    int open(const QString &path, bool write, const QString &vfs = QString())
     {
-        if (m_db)
-            sqlite3_close_v2(m_db);
-    }
-    int open(const QString &path, bool write)
-    {
+        close();
         const int flags = write ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray vfsName = vfs.toUtf8();
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX,
+                                       vfs.isEmpty() ? nullptr : vfsName.constData());
         if (rc == SQLITE_OK)
             sqlite3_extended_result_codes(m_db, 1);
         return rc;
+    }
+    // Opens for reading. A journal left by a save that was cut off is rolled
+    // back first through a writing connection (a read-only one cannot); a
+    // file that needs no recovery is not opened for writing at all.
+    int openForReading(const QString &path, const QString &vfs = QString())
+    {
+        int rc = open(path, false, vfs);
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_READONLY_ROLLBACK && rc != SQLITE_READONLY_RECOVERY)
+            return SQLITE_OK; // other errors show on the first real read
+        rc = open(path, true, vfs);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        return open(path, false, vfs);
+    }
+    void close()
+    {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
     }
     sqlite3 *get() const { return m_db; }
     QString message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
@@ -432,6 +462,22 @@ bool setInfo(sqlite3 *db, const QString &path, const char *key, const QVariant &
     return true;
 }
 
+bool allowedJournalMode(const QString &mode)
+{
+    // Only modes with the journal on disk beside the file: a save cut off is
+    // rolled back from it (MEMORY and OFF leave a half-written file, WAL
+    // leaves the document as three files).
+    static const QStringList modes{QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("PERSIST")};
+    return modes.contains(mode.toUpper());
+}
+
+// A rollback journal on disk, synced before and after the file is written.
+bool durableJournal(sqlite3 *h, const QString &path, const QString &mode, Error *error)
+{
+    return exec(h, QStringLiteral("PRAGMA journal_mode=%1").arg(mode), path, error)
+        && exec(h, QStringLiteral("PRAGMA synchronous=FULL"), path, error);
+}
+
 // The stored attributes of an entity (transient ones are not).
 std::vector<int> storedAttributes(const EntityDescription *e)
 {
@@ -458,7 +504,7 @@ std::vector<int> toOneRelationships(const EntityDescription *e)
 Result<QVariantMap> SQLiteStore::readMetadata(const QString &path)
 {
     Db db;
-    int rc = db.open(path, false);
+    int rc = db.openForReading(path);
     if (rc != SQLITE_OK)
         return sqliteError(path, rc, db.message(), false);
     StoreInfo info;
@@ -476,7 +522,7 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
     {
         // Check it is one of ours before opening it for writing.
         Db probe;
-        int rc = probe.open(path, false);
+        int rc = probe.openForReading(path);
         if (rc != SQLITE_OK)
             return setError(error, sqliteError(path, rc, probe.message(), false));
         StoreInfo info;
@@ -488,6 +534,8 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(path, rc, db.message(), true));
     sqlite3_busy_timeout(db.get(), 1000);
+    if (!durableJournal(db.get(), path, QStringLiteral("DELETE"), error))
+        return false;
     const QVariantMap user = withoutStoreKeys(metadata);
     if (!exec(db.get(), QStringLiteral("BEGIN IMMEDIATE"), path, error))
         return false;
@@ -504,7 +552,7 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
 {
     const ObjectModel &model = context.model();
     Db db;
-    int rc = db.open(m_path, false);
+    int rc = db.openForReading(m_path, m_options.sqliteVfs);
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(m_path, rc, db.message(), false));
     sqlite3 *h = db.get();
@@ -925,13 +973,6 @@ struct Writer {
     }
 };
 
-bool allowedJournalMode(const QString &mode)
-{
-    static const QStringList modes{QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("PERSIST"),
-                                   QStringLiteral("MEMORY"), QStringLiteral("WAL"),      QStringLiteral("OFF")};
-    return modes.contains(mode.toUpper());
-}
-
 } // namespace
 
 bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error)
@@ -940,7 +981,7 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
     if (existed) {
         // Never write into a file that is not one of our stores.
         Db probe;
-        int rc = probe.open(m_path, false);
+        int rc = probe.openForReading(m_path, m_options.sqliteVfs);
         if (rc != SQLITE_OK)
             return setError(error, sqliteError(m_path, rc, probe.message(), false));
         StoreInfo info;
@@ -949,20 +990,22 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         if (info.model != context.model().name())
             return setError(error, wrongModelError(m_path, info.model, context.model().name()));
     }
+    const QString journalMode = m_options.sqliteJournalMode.isEmpty() ? QStringLiteral("DELETE")
+                                                                       : m_options.sqliteJournalMode.toUpper();
+    if (!allowedJournalMode(journalMode))
+        return setError(error, storeFileError(StoreError::PersistentStoreSave,
+                                              QStringLiteral("“%1” is not an SQLite journal mode that keeps the file "
+                                                             "whole when a save is cut off.")
+                                                  .arg(m_options.sqliteJournalMode),
+                                              m_path));
     Db db;
-    int rc = db.open(m_path, true);
+    int rc = db.open(m_path, true, m_options.sqliteVfs);
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(m_path, rc, db.message(), true));
     sqlite3 *h = db.get();
     sqlite3_busy_timeout(h, std::max(0, m_options.sqliteBusyTimeoutMs));
-    if (!m_options.sqliteJournalMode.isEmpty()) {
-        if (!allowedJournalMode(m_options.sqliteJournalMode))
-            return setError(error, storeFileError(StoreError::PersistentStoreSave,
-                                                  QStringLiteral("“%1” is not an SQLite journal mode.").arg(m_options.sqliteJournalMode),
-                                                  m_path));
-        if (!exec(h, QStringLiteral("PRAGMA journal_mode=%1").arg(m_options.sqliteJournalMode.toUpper()), m_path, error))
-            return false;
-    }
+    if (!durableJournal(h, m_path, journalMode, error))
+        return false;
     if (!exec(h, QStringLiteral("BEGIN IMMEDIATE"), m_path, error))
         return false;
     Writer w{h, m_path, error, {}, {}};

@@ -36,8 +36,13 @@ inline constexpr const char *StoreModelVersionMetadataKey = "ModelVersion";
 struct StoreOptions {
     // Opened for reading only: a save fails.
     bool readOnly = false;
-    // SQLite "journal_mode"; empty leaves SQLite's default.
-    QString sqliteJournalMode = QStringLiteral("MEMORY");
+    // SQLite "journal_mode" of saves: one with the rollback journal on disk
+    // ("DELETE", "TRUNCATE" or "PERSIST"), so a save that is cut off is rolled
+    // back on the next open; empty is "DELETE". Other modes are refused.
+    QString sqliteJournalMode = QStringLiteral("DELETE");
+    // The SQLite VFS the file is opened through; empty is SQLite's default.
+    // Tests pass one that stops the program at a chosen write.
+    QString sqliteVfs;
     // Open a store whose recorded model version is newer than the context's
     // model (the model name must still match).
     bool ignoreModelVersion = false;

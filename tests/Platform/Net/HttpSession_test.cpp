@@ -213,3 +213,36 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+TEST(HttpSession, AnswerLargerThanTheCapFailsAndIsNotKept)
+{
+    LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply r;
+        r.body = QByteArray(5000, 'x');
+        return r;
+    };
+    vp::HttpSessionConfiguration config;
+    config.maximumBodySize = 4096;
+    auto o = std::make_shared<Outcome>();
+    auto session = vp::HttpSession::create(config);
+    session->dataTaskWithURL(local(server, "/big"), recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_EQ(o->error.code(), vp::URLErrorDataLengthExceedsMaximum);
+    EXPECT_FALSE(o->data.has_value());
+
+    config.maximumBodySize = 5000;
+    auto fits = std::make_shared<Outcome>();
+    auto second = vp::HttpSession::create(config);
+    second->dataTaskWithURL(local(server, "/fits"), recordInto(fits));
+    ASSERT_TRUE(finished(fits));
+    EXPECT_TRUE(fits->error.isNull());
+    EXPECT_EQ(fits->data.value_or("?").size(), 5000);
+}
+
+TEST(HttpSession, DefaultLimitsAreMinutesAndMegabytesNotDays)
+{
+    const vp::HttpSessionConfiguration config;
+    EXPECT_LE(config.timeoutIntervalForResource, 600.0);
+    EXPECT_GT(config.maximumBodySize, 0);
+}

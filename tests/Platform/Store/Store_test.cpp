@@ -355,7 +355,7 @@ TEST(SQLiteStore, AFileRemovedWhileOpenIsWrittenWhole)
     EXPECT_EQ(check->fetch("Person").size(), 3);
 }
 
-TEST(SQLiteStore, UsesMemoryJournalAndRefusesLockedFiles)
+TEST(SQLiteStore, LeavesNoJournalBesideTheFileAndRefusesLockedFiles)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("book.sqlite");

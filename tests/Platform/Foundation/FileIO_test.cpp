@@ -1,0 +1,72 @@
+// Whole-file reads stop at the size cap; atomic writes replace a file whole
+// and leave it untouched when they fail.
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vp;
+
+namespace {
+
+struct CapGuard {
+    qint64 saved = FileIO::maximumReadSize();
+    ~CapGuard() { FileIO::setMaximumReadSize(saved); }
+};
+
+TEST(FileIO, ReadsUpToTheCapAndRefusesMore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    ASSERT_TRUE(FileIO::writeAtomically(path, QByteArray(100, 'a')));
+    EXPECT_EQ(FileIO::readWhole(path, 100).bytes.size(), 100);
+    const FileIO::ReadResult big = FileIO::readWhole(path, 99);
+    EXPECT_EQ(big.status, FileIO::ReadStatus::TooLarge);
+    EXPECT_TRUE(big.bytes.isEmpty());
+    EXPECT_TRUE(FileIO::readProblem(big).contains("too large"));
+    EXPECT_EQ(FileIO::readWhole(dir.filePath("missing")).status, FileIO::ReadStatus::CannotOpen);
+}
+
+TEST(FileIO, FileReadersHonourTheProcessWideCap)
+{
+    CapGuard guard;
+    QTemporaryDir dir;
+    const QString plist = dir.filePath("a.plist");
+    ASSERT_TRUE(PropertyList::writeFile(plist, QVariantMap{{"k", QString(4000, QLatin1Char('x'))}},
+                                        PropertyList::Format::XML));
+    ASSERT_TRUE(PropertyList::readFile(plist).ok());
+    FileIO::setMaximumReadSize(1000);
+    auto r = PropertyList::readFile(plist);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().localizedDescription().contains("too large")) << r.error().localizedDescription().toStdString();
+    auto archive = KeyedUnarchiver::unarchivedObjectFromFile(plist, KeyedUnarchiver::Options());
+    EXPECT_FALSE(archive.ok());
+}
+
+TEST(FileIO, AtomicWriteReplacesWholeAndFailsWithoutTouchingTheOld)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc");
+    ASSERT_TRUE(FileIO::writeAtomically(path, "old"));
+    ASSERT_TRUE(FileIO::writeAtomically(path, "new content"));
+    EXPECT_EQ(FileIO::readWhole(path).bytes, QByteArray("new content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString problem;
+    const bool wrote = FileIO::writeAtomically(path, "lost", &problem);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(dir.path()).isWritable() && wrote)
+        GTEST_SKIP() << "running as root: folder permissions are not enforced";
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_EQ(FileIO::readWhole(path).bytes, QByteArray("new content"));
+}
+
+} // namespace
