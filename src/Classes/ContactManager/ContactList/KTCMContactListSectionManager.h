@@ -1,0 +1,63 @@
+// The section mode and organization flag of each display mode of an
+// address-book window, kept in the document's section-setting objects, and
+// the sectioned contents of the contact list.
+//
+// Display modes: 0 addresses, 1 greetings, 2 gifts, 3 appointments,
+// invitations and communication log (view types 0..5 map to 0, 1, 2, 3, 3, 3).
+#pragma once
+
+#include "KTCMListNode.h"
+
+#include "Platform/Store/SortDescriptor.h"
+
+#include <QString>
+
+#include <vector>
+
+class AbstractSectionSetting;
+class ContactXMLItem;
+namespace vp {
+class ManagedObjectContext;
+}
+
+class KTCMContactListSectionManager {
+public:
+    // The manager reads and writes the settings of this context (not owned;
+    // null: every setting reads its default and setters change nothing).
+    explicit KTCMContactListSectionManager(vp::ManagedObjectContext *context = nullptr) : m_context(context) {}
+
+    void setManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
+    quint32 displayMode() const { return m_displayMode; }
+    void setDisplayMode(quint32 mode) { m_displayMode = mode; }
+    static quint32 displayModeForViewType(int viewType);
+
+    qint64 sectionMode() const;
+    void setSectionMode(qint64 mode);
+    bool organizesByOrganization() const;
+    void setOrganizesByOrganization(bool organizes);
+
+    // The setting object of a display mode, made (never undoably) on first use.
+    AbstractSectionSetting *settingObject() const { return settingObjectWithDisplayMode(m_displayMode); }
+    AbstractSectionSetting *settingObjectWithDisplayMode(quint32 mode) const;
+    static QString classForSectionSetting(quint32 mode);
+
+    bool needIndexView() const;
+    bool isEventMode() const { return m_displayMode == 2 || m_displayMode == 3; }
+
+    // The contents of the current section mode; sections get "priority" 1, 2,
+    // 3 ... and every contact learns the section it is shown in.
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors,
+                                                 bool organizesByOrganization) const;
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors) const
+    {
+        return contentsUsingPredicateInContacts(contacts, descriptors, organizesByOrganization());
+    }
+    // The section dictionary a contact keeps for a section node.
+    static QVariantMap sectionInfo(const KTCMListNode &section);
+
+private:
+    vp::ManagedObjectContext *m_context = nullptr;
+    quint32 m_displayMode = 0;
+};

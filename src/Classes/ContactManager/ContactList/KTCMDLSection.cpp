@@ -1,0 +1,266 @@
+// The section kinds and their contents.
+#include "KTCMDLSection.h"
+
+#include "KTCMSectioningUtil.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMTextUtil.h"
+#include "KTLog/KTLogLevel.h"
+
+#include <algorithm>
+
+namespace {
+
+using Util = KTCMSectioningUtil;
+
+std::vector<std::unique_ptr<KTCMListNode>> contactNodes(const std::vector<ContactXMLItem *> &contacts)
+{
+    std::vector<std::unique_ptr<KTCMListNode>> nodes;
+    nodes.reserve(contacts.size());
+    for (ContactXMLItem *c : contacts)
+        nodes.push_back(KTCMListNode::makeContact(c));
+    return nodes;
+}
+
+// Surname reading (mode 0).
+class KTCMDLPronunciationSection : public KTCMDLSection {
+public:
+    using KTCMDLSection::KTCMDLSection;
+    QVariantMap filterConfDictionary() const override
+    {
+        return {{u"ID"_qs, 20},
+                {u"Name"_qs, u"ふりがなセクション"_qs},
+                {u"Source"_qs,
+                 QVariantMap {{u"DataSource"_qs,
+                               organizesByOrganization() ? u"JapaneseSyllabaryCompany"_qs : u"JapaneseSyllabary"_qs},
+                              {u"Type"_qs, u"Preset"_qs}}}};
+    }
+    qint64 filterID() const override { return 0; }
+    qint64 sectionMode() const override { return 0; }
+    QString sectionHeaderStringForFilterItem(const QString &name, int, const KTCMSectionFilter &,
+                                             const std::vector<ContactXMLItem *> &) const override
+    {
+        if (name == u"未設定"_qs || name == u"その他"_qs || name.isEmpty())
+            return u"＃"_qs;
+        return name.left(1);
+    }
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors) const override
+    {
+        if (!organizesByOrganization())
+            return KTCMDLSection::contentsUsingPredicateInContacts(contacts, descriptors);
+        // Organization items file under their reading without company words,
+        // loose contacts under their surname reading.
+        auto items = Util::organizedContacts(contacts, descriptors);
+        const auto f = KTCMSectionFilter::syllabaryPreset(u"JapaneseSyllabaryCompany"_qs);
+        return filterSections(*f, std::move(items), Util::sortDescriptorsForOrganization(descriptors), false);
+    }
+};
+
+// Organization name (mode 1): sections by index letter, then name.
+class KTCMDLOrganizationNameSection : public KTCMDLSection {
+public:
+    using KTCMDLSection::KTCMDLSection;
+    QString sectionHeaderStringForFilterItem(const QString &name, int item, const KTCMSectionFilter &filter,
+                                             const std::vector<ContactXMLItem *> &matched) const override
+    {
+        if (item == filter.blankItem)
+            return name;
+        const QString reading = Util::organizationPronunciationWithContacts(matched);
+        return reading.isEmpty() ? name : reading + u' ' + name;
+    }
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors) const override
+    {
+        KTCMListTree root = KTCMDLSection::contentsUsingPredicateInContacts(contacts, descriptors);
+        auto &sections = root->children;
+        std::unique_ptr<KTCMListNode> last;
+        if (!sections.empty() && sections.back()->index == u"＃"_qs) {
+            last = std::move(sections.back());
+            sections.pop_back();
+        }
+        std::stable_sort(sections.begin(), sections.end(), [](const auto &a, const auto &b) {
+            const int pa = Util::indexLetterPosition(a->index);
+            const int pb = Util::indexLetterPosition(b->index);
+            if (pa != pb)
+                return pa < pb;
+            return KTCMTextUtil::localizedStandardSpaceSweepingCompare(a->name, b->name) < 0;
+        });
+        if (last)
+            sections.push_back(std::move(last));
+        root->renumberChildren();
+        return root;
+    }
+};
+
+// No sections (mode 6).
+class KTCMDLNoSection : public KTCMDLSection {
+public:
+    using KTCMDLSection::KTCMDLSection;
+    qint64 filterID() const override { return Util::NotFound; }
+    qint64 sectionMode() const override { return Util::NotFound; }
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors) const override
+    {
+        auto root = std::make_unique<KTCMListNode>();
+        root->kind = KTCMListNode::Root;
+        for (auto &n : Util::contentsWithoutSectionForOrganizes(organizesByOrganization(), contacts, descriptors))
+            root->append(std::move(n));
+        return root;
+    }
+    void sortContents(KTCMListNode &root, const QList<vp::SortDescriptor> &descriptors) const override
+    {
+        Util::sortNodes(root.children,
+                        organizesByOrganization() ? Util::sortDescriptorsForOrganization(descriptors) : descriptors);
+        root.renumberChildren();
+        if (organizesByOrganization()) {
+            const auto child = Util::sortDescriptorsForChildContacts(descriptors);
+            for (auto &n : root.children) {
+                if (n->kind == KTCMListNode::Organization) {
+                    Util::sortNodes(n->children, child);
+                    n->renumberChildren();
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+qint64 KTCMDLSection::filterID() const
+{
+    switch (m_mode) {
+    case 1: return 13;
+    case 2: return 14;
+    case 3: return 15;
+    case 4: return 16;
+    case 5: return 17;
+    default: return KTCMSectioningUtil::NotFound;
+    }
+}
+
+qint64 KTCMDLSection::sectionMode() const
+{
+    return (m_mode >= 1 && m_mode <= 5) ? m_mode : KTCMSectioningUtil::NotFound;
+}
+
+QString KTCMDLSection::sectionHeaderStringForFilterItem(const QString &name, int, const KTCMSectionFilter &,
+                                                        const std::vector<ContactXMLItem *> &) const
+{
+    return name;
+}
+
+std::optional<KTCMSectionFilter> KTCMDLSection::filter(const std::vector<ContactXMLItem *> &contacts) const
+{
+    const qint64 id = filterID();
+    if (id == KTCMSectioningUtil::NotFound)
+        return std::nullopt;
+    if (auto f = KTCMSectionFilter::filterForID(id, contacts))
+        return f;
+    const QVariantMap conf = filterConfDictionary();
+    const QVariantMap source = conf.value(u"Source"_qs).toMap();
+    if (source.value(u"Type"_qs).toString() == QLatin1String("Preset")) {
+        if (auto f = KTCMSectionFilter::syllabaryPreset(source.value(u"DataSource"_qs).toString()))
+            return f;
+    }
+    // The section filters are built in; a kind without one is a programming
+    // error, shown as a list without sections rather than a crash.
+    KTLogError(QStringLiteral("no section filter for mode %1").arg(m_mode));
+    return std::nullopt;
+}
+
+KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
+                                           std::vector<std::unique_ptr<KTCMListNode>> items,
+                                           const QList<vp::SortDescriptor> &descriptors, bool groupChildren) const
+{
+    auto root = std::make_unique<KTCMListNode>();
+    root->kind = KTCMListNode::Root;
+    std::vector<std::vector<std::unique_ptr<KTCMListNode>>> buckets(size_t(filter.itemNames.size()));
+    for (auto &item : items) {
+        const int b = filter.classify(*item);
+        if (b >= 0 && b < int(buckets.size()))
+            buckets[size_t(b)].push_back(std::move(item));
+    }
+    for (int i = 0; i < filter.itemNames.size(); ++i) {
+        auto &bucket = buckets[size_t(i)];
+        if (bucket.empty())
+            continue;
+        std::vector<ContactXMLItem *> matched;
+        for (const auto &n : bucket) {
+            if (n->kind == KTCMListNode::Contact)
+                matched.push_back(n->contact);
+            else
+                n->collectContacts(matched);
+        }
+        auto section = std::make_unique<KTCMListNode>();
+        section->kind = KTCMListNode::Section;
+        section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, matched);
+        if (groupChildren && organizesByOrganization()) {
+            for (auto &n : KTCMSectioningUtil::organizedContacts(matched, descriptors))
+                section->append(std::move(n));
+        } else {
+            KTCMSectioningUtil::sortNodes(bucket, descriptors);
+            for (auto &n : bucket)
+                section->append(std::move(n));
+        }
+        section->index = indexBarItemStringForGroup(*section);
+        root->append(std::move(section));
+    }
+    return root;
+}
+
+KTCMListTree KTCMDLSection::contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                            const QList<vp::SortDescriptor> &descriptors) const
+{
+    const auto f = filter(contacts);
+    if (!f) {
+        auto root = std::make_unique<KTCMListNode>();
+        root->kind = KTCMListNode::Root;
+        return root;
+    }
+    return filterSections(*f, contactNodes(contacts), descriptors, true);
+}
+
+void KTCMDLSection::sortContents(KTCMListNode &root, const QList<vp::SortDescriptor> &descriptors) const
+{
+    sortContentsRecursively(root, organizesByOrganization()
+                                      ? KTCMSectioningUtil::sortDescriptorsForOrganization(descriptors)
+                                      : descriptors);
+}
+
+void KTCMDLSection::sortContentsRecursively(KTCMListNode &node, const QList<vp::SortDescriptor> &descriptors) const
+{
+    for (auto &child : node.children) {
+        if (child->kind == KTCMListNode::Section || child->kind == KTCMListNode::Organization) {
+            sortContentsRecursively(*child, descriptors);
+            KTCMSectioningUtil::sortNodes(child->children, descriptors);
+            child->renumberChildren();
+        }
+    }
+}
+
+QString KTCMDLSection::indexBarItemStringForGroup(const KTCMListNode &section) const
+{
+    if (section.name == u"＃"_qs)
+        return u"＃"_qs;
+    return KTCMSectioningUtil::indexLetterForString(section.name.left(1));
+}
+
+const QStringList &KTCMDLSection::indexBarItemCharsArray()
+{
+    return KTCMSectioningUtil::indexBarItemCharsArray();
+}
+
+std::unique_ptr<KTCMDLSection> KTCMDLSectionFactory::sectionWithMode(qint64 mode, bool organizes)
+{
+    switch (mode) {
+    case 0: return std::make_unique<KTCMDLPronunciationSection>(mode, organizes);
+    case 1: return std::make_unique<KTCMDLOrganizationNameSection>(mode, organizes);
+    case 2:
+    case 3:
+    case 4:
+    case 5: return std::make_unique<KTCMDLSection>(mode, organizes);
+    case 6: return std::make_unique<KTCMDLNoSection>(mode, organizes);
+    default: return nullptr;
+    }
+}

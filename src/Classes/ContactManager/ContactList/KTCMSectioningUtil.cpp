@@ -1,0 +1,377 @@
+// Syllabary vocabulary, organization items and the sort orders of
+// organized lists.
+#include "KTCMSectioningUtil.h"
+
+#include "KTCMDLSection.h"
+#include "KTCMSectionFilter.h"
+
+#include "Classes/JapaneseText/KTTextConversion.h"
+#include "ContactXMLItem.h"
+#include "KTCMTextUtil.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// A character compared ignoring case and width: NFKC folds half-width
+// katakana and full-width Latin letters, then the capital form.
+QChar foldCaseAndWidth(QChar c)
+{
+    const QString n = QString(c).normalized(QString::NormalizationForm_KC);
+    return (n.isEmpty() ? c : n.at(0)).toUpper();
+}
+
+} // namespace
+
+const QString &KTCMSectioningUtil::syllabaryCharacters()
+{
+    static const QString chars = QStringLiteral(
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをん"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return chars;
+}
+
+const QStringList &KTCMSectioningUtil::syllabaryRows()
+{
+    static const QStringList rows = {
+        u"あいうえおアイウエオ"_qs,
+        u"かきくけこがぎぐげごカキクケコガギグゲゴ"_qs,
+        u"さしすせそざじずぜぞサシスセソザジズゼゾ"_qs,
+        u"たちつてとだぢづでどタチツテトダヂヅデド"_qs,
+        u"なにぬねのナニヌネノ"_qs,
+        u"はひふへほばびぶべぼぱぴぷぺぽハヒフヘホバビブベボパピプペポ"_qs,
+        u"まみむめもマミムメモ"_qs,
+        u"やゆよヤユヨ"_qs,
+        u"らりるれろラリルレロ"_qs,
+        u"わゐゑをんワヰヱヲン"_qs,
+    };
+    return rows;
+}
+
+const QStringList &KTCMSectioningUtil::syllabaryRowTitles()
+{
+    static const QStringList titles = {u"あ行"_qs, u"か行"_qs, u"さ行"_qs, u"た行"_qs, u"な行"_qs,
+                                       u"は行"_qs, u"ま行"_qs, u"や行"_qs, u"ら行"_qs, u"わ行"_qs};
+    return titles;
+}
+
+const QStringList &KTCMSectioningUtil::indexBarItemCharsArray()
+{
+    static const QStringList groups = [] {
+        QStringList g = syllabaryRows();
+        g << u"ABC"_qs << u"DEF"_qs << u"GHI"_qs << u"JKL"_qs << u"MNO"_qs << u"PQR"_qs << u"STU"_qs << u"VWXYZ"_qs;
+        return g;
+    }();
+    return groups;
+}
+
+QString KTCMSectioningUtil::indexLetterForString(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("＃");
+    const QChar c = foldCaseAndWidth(text.at(0));
+    for (const QString &group : indexBarItemCharsArray()) {
+        for (QChar g : group) {
+            if (foldCaseAndWidth(g) == c)
+                return QString(group.at(0));
+        }
+    }
+    return QStringLiteral("＃");
+}
+
+int KTCMSectioningUtil::indexLetterPosition(const QString &letter)
+{
+    const QStringList &groups = indexBarItemCharsArray();
+    for (int i = 0; i < groups.size(); ++i) {
+        if (letter.size() == 1 && groups[i].at(0) == letter.at(0))
+            return i;
+    }
+    return int(groups.size());
+}
+
+qint64 KTCMSectioningUtil::syllabaryIndexForString(const QString &text)
+{
+    if (text.isEmpty())
+        return NotFound;
+    const QChar c = text.at(0);
+    const QStringList &rows = syllabaryRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].contains(c, Qt::CaseInsensitive))
+            return i;
+    }
+    return NotFound;
+}
+
+QString KTCMSectioningUtil::syllabaryIdentifierForString(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("未設定");
+    const qint64 row = syllabaryIndexForString(text);
+    return row == NotFound ? QStringLiteral("その他") : syllabaryRowTitles().at(int(row));
+}
+
+namespace {
+const char *const kSectionIdentifiers[6] = {
+    "lastNamePronunciationSectionIdentifier", "organizationNameSectionIdentifier", "prefectureSectionIdentifier",
+    "districtSectionIdentifier",              "createDateSectionIdentifier",        "lastUpdateSectionIdentifier"};
+}
+
+QString KTCMSectioningUtil::sectionIdentifierForMode(qint64 mode)
+{
+    if (mode < 0 || mode > 5)
+        return {};
+    return QString::fromLatin1(kSectionIdentifiers[mode]);
+}
+
+qint64 KTCMSectioningUtil::sectionModeForIdentifier(const QString &identifier)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (identifier == QLatin1String(kSectionIdentifiers[i]))
+            return i;
+    }
+    return NotFound;
+}
+
+QString KTCMSectioningUtil::sectionStringForIdentifier(const QString &identifier, ContactXMLItem *contact)
+{
+    const qint64 mode = sectionModeForIdentifier(identifier);
+    if (mode == NotFound || !contact)
+        return {};
+    auto kind = KTCMDLSectionFactory::sectionWithMode(mode, false);
+    if (!kind)
+        return {};
+    const KTCMListTree contents = kind->contentsUsingPredicateInContacts({contact}, {});
+    if (contents->children.empty() || contents->children.front()->kind != KTCMListNode::Section)
+        return {};
+    return contents->children.front()->name;
+}
+
+void KTCMSectioningUtil::installSectionResolver()
+{
+    ContactXMLItem::setSectionResolver([](const QString &key, const ContactXMLItem *contact) {
+        return sectionStringForIdentifier(key, const_cast<ContactXMLItem *>(contact));
+    });
+}
+
+QString KTCMSectioningUtil::organizationPronunciationWithContacts(const std::vector<ContactXMLItem *> &contacts)
+{
+    QSet<QString> seen;
+    QStringList readings;
+    for (ContactXMLItem *c : contacts) {
+        const QString r = c->organizationNamePronunciation();
+        if (r.isNull() || seen.contains(r))
+            continue;
+        seen.insert(r);
+        readings << r;
+    }
+    if (readings.isEmpty())
+        return QString(u""_qs);
+    std::stable_sort(readings.begin(), readings.end(), [](const QString &a, const QString &b) {
+        return KTCMTextUtil::localizedStandardSpaceSweepingCompare(a, b) < 0;
+    });
+    return KTTextConversion::ktKatakanaZenkakuValue(readings.front());
+}
+
+qint64 KTCMSectioningUtil::printStatusValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
+{
+    QSet<qint64> values;
+    for (ContactXMLItem *c : contacts)
+        values.insert(c->valueForKey(key).toLongLong());
+    if (values.size() >= 2 || values.isEmpty())
+        return 0;
+    return *values.begin();
+}
+
+qint64 KTCMSectioningUtil::customIndexValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
+{
+    qint64 kept = NotFound;
+    for (ContactXMLItem *c : contacts) {
+        const qint64 v = c->valueForKey(key).toLongLong();
+        if (v < kept)
+            kept = v;
+    }
+    return kept;
+}
+
+const QStringList &KTCMSectioningUtil::customIndexKeys()
+{
+    static const QStringList keys = {u"varnoModeCustomIndex"_qs,       u"aisatsujoModeCustomIndex"_qs,
+                                     u"giftModeCustomIndex"_qs,        u"appointmentModeCustomIndex"_qs,
+                                     u"invitationModeCustomIndex"_qs, u"communicationLogModeCustomIndex"_qs};
+    return keys;
+}
+
+void KTCMSectioningUtil::synchronizeOrganizationPrintStatus(KTCMListNode &parent)
+{
+    for (auto &child : parent.children) {
+        if (child->kind == KTCMListNode::Organization) {
+            std::vector<ContactXMLItem *> members;
+            child->collectContacts(members);
+            child->printStatus = qint16(printStatusValueForKey(QStringLiteral("printStatus"), members));
+        } else if (child->kind == KTCMListNode::Section) {
+            synchronizeOrganizationPrintStatus(*child);
+        }
+    }
+}
+
+QString KTCMSectioningUtil::organizationReadingWithoutCompanyTitle(const QString &reading)
+{
+    using C = KTTextConversion;
+    return C::ktTrimCompanyTitleKana(C::ktSeionValue(C::ktOogakiValue(C::ktHiraganaToKatakana(C::ktZenkakuValue(reading)))));
+}
+
+std::vector<std::unique_ptr<KTCMListNode>>
+KTCMSectioningUtil::organizedContacts(const std::vector<ContactXMLItem *> &contacts,
+                                      const QList<vp::SortDescriptor> &descriptors)
+{
+    std::vector<std::unique_ptr<KTCMListNode>> result;
+    const auto filter = KTCMSectionFilter::filterForID(13, contacts);
+    if (!filter)
+        return result;
+    const QList<vp::SortDescriptor> childDescriptors = sortDescriptorsForChildContacts(descriptors);
+    std::vector<std::vector<ContactXMLItem *>> members(size_t(filter->itemNames.size()));
+    for (ContactXMLItem *c : contacts) {
+        KTCMListNode probe;
+        probe.contact = c;
+        const int item = filter->classify(probe);
+        if (item >= 0)
+            members[size_t(item)].push_back(c);
+    }
+    for (int i = 0; i < filter->itemNames.size(); ++i) {
+        auto &m = members[size_t(i)];
+        if (m.empty())
+            continue;
+        if (i == filter->blankItem) {
+            for (ContactXMLItem *c : m)
+                result.push_back(KTCMListNode::makeContact(c));
+            continue;
+        }
+        auto org = std::make_unique<KTCMListNode>();
+        org->kind = KTCMListNode::Organization;
+        org->name = filter->itemNames[i];
+        org->organizationNamePronunciation = organizationPronunciationWithContacts(m);
+        sortContacts(m, childDescriptors);
+        for (ContactXMLItem *c : m)
+            org->append(KTCMListNode::makeContact(c));
+        org->printStatus = qint16(printStatusValueForKey(QStringLiteral("printStatus"), m));
+        for (int k = 0; k < 6; ++k)
+            org->customIndexes[size_t(k)] = customIndexValueForKey(customIndexKeys()[k], m);
+        result.push_back(std::move(org));
+    }
+    sortNodes(result, sortDescriptorsForOrganization(descriptors));
+    return result;
+}
+
+std::vector<std::unique_ptr<KTCMListNode>>
+KTCMSectioningUtil::contentsWithoutSectionForOrganizes(bool organizes, const std::vector<ContactXMLItem *> &contacts,
+                                                       const QList<vp::SortDescriptor> &descriptors)
+{
+    if (organizes)
+        return organizedContacts(contacts, descriptors);
+    std::vector<ContactXMLItem *> sorted = contacts;
+    sortContacts(sorted, descriptors);
+    std::vector<std::unique_ptr<KTCMListNode>> result;
+    result.reserve(sorted.size());
+    for (ContactXMLItem *c : sorted)
+        result.push_back(KTCMListNode::makeContact(c));
+    return result;
+}
+
+vp::SortDescriptor KTCMSectioningUtil::mixedNameSortDescriptor(bool ascending)
+{
+    return vp::SortDescriptor(QStringLiteral("lastNamePronunciation"), ascending, vp::SortComparison::LocalizedCompare);
+}
+
+QList<vp::SortDescriptor> KTCMSectioningUtil::sortDescriptorsForOrganization(const QList<vp::SortDescriptor> &descriptors)
+{
+    QList<vp::SortDescriptor> out;
+    for (const vp::SortDescriptor &d : descriptors) {
+        if (d.key() == QLatin1String("lastNamePronunciation"))
+            out << mixedNameSortDescriptor(d.ascending());
+        else if (d.key() == QLatin1String("checkMark"))
+            out << vp::SortDescriptor(d.key(), d.ascending(), vp::SortComparison::Compare);
+        else
+            out << d;
+    }
+    return out;
+}
+
+QList<vp::SortDescriptor> KTCMSectioningUtil::sortDescriptorsForChildContacts(const QList<vp::SortDescriptor> &descriptors)
+{
+    QList<vp::SortDescriptor> out;
+    for (const vp::SortDescriptor &d : descriptors) {
+        if (d.key() != QLatin1String("lastNamePronunciation"))
+            out << d;
+    }
+    return out;
+}
+
+QVariant KTCMSectioningUtil::itemValueForKey(const KTCMListNode &node, const QString &key)
+{
+    if (node.kind == KTCMListNode::Contact) {
+        if (key == QLatin1String("checkMark"))
+            return node.contact->checkMarkValue();
+        if (key == QLatin1String("lastNamePronunciation")) {
+            const QString r = node.contact->lastNamePronunciation();
+            return r.isNull() ? QString(u""_qs) : r;
+        }
+        return node.contact->valueForKey(key);
+    }
+    if (node.kind != KTCMListNode::Organization)
+        return {};
+    if (key == QLatin1String("lastNamePronunciation"))
+        return node.organizationNamePronunciation;
+    if (key == QLatin1String("printStatus"))
+        return qint64(node.printStatus);
+    if (key == QLatin1String("checkMark"))
+        return false;
+    const qsizetype k = customIndexKeys().indexOf(key);
+    if (k >= 0)
+        return node.customIndexes[size_t(k)];
+    return {};
+}
+
+void KTCMSectioningUtil::sortNodes(std::vector<std::unique_ptr<KTCMListNode>> &nodes,
+                                   const QList<vp::SortDescriptor> &descriptors)
+{
+    if (descriptors.isEmpty() || nodes.size() < 2)
+        return;
+    const qsizetype nd = descriptors.size();
+    std::vector<QVariant> values(nodes.size() * size_t(nd));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (qsizetype d = 0; d < nd; ++d)
+            values[i * size_t(nd) + size_t(d)] = itemValueForKey(*nodes[i], descriptors[d].key());
+    }
+    std::vector<size_t> order(nodes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (qsizetype d = 0; d < nd; ++d) {
+            const int r = descriptors[d].compareValues(values[a * size_t(nd) + size_t(d)], values[b * size_t(nd) + size_t(d)]);
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+    std::vector<std::unique_ptr<KTCMListNode>> sorted;
+    sorted.reserve(nodes.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(nodes[i]));
+    nodes = std::move(sorted);
+}
+
+void KTCMSectioningUtil::sortContacts(std::vector<ContactXMLItem *> &contacts, const QList<vp::SortDescriptor> &descriptors)
+{
+    if (descriptors.isEmpty() || contacts.size() < 2)
+        return;
+    QList<vp::ManagedObject *> objects;
+    objects.reserve(qsizetype(contacts.size()));
+    for (ContactXMLItem *c : contacts)
+        objects << c;
+    vp::sortObjects(objects, descriptors);
+    for (size_t i = 0; i < contacts.size(); ++i)
+        contacts[i] = static_cast<ContactXMLItem *>(objects[qsizetype(i)]);
+}
