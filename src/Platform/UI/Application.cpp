@@ -1,0 +1,304 @@
+#include "Platform/UI/Application.h"
+
+#include "Platform/UI/ModalSession.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace vp {
+
+ApplicationDelegate::~ApplicationDelegate() = default;
+
+namespace {
+
+struct SheetState {
+    QPointer<QWidget> window;
+    std::function<void(int)> completion;
+    Qt::WindowModality formerModality = Qt::NonModal;
+};
+
+} // namespace
+
+struct Application::Impl {
+    ApplicationDelegate *delegate = nullptr;
+    QStringList launchFiles;
+    bool launchFilesSet = false;
+    bool launched = false;
+    bool terminating = false;
+    bool awaitingReply = false;
+    int replyTimeout = 15000;
+    QTimer *replyTimer = nullptr;
+    QList<ModalSession *> sessions;
+    QHash<QWidget *, SheetState> sheets;
+    // Most recently activated first.
+    QList<QPointer<QWidget>> activation;
+};
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(new Impl)
+{
+    d->replyTimer = new QTimer(this);
+    d->replyTimer->setSingleShot(true);
+    connect(d->replyTimer, &QTimer::timeout, this, [this] {
+        if (d->awaitingReply) {
+            d->awaitingReply = false;
+            finishTerminate();
+        }
+    });
+    installEventFilter(this);
+}
+
+Application::~Application()
+{
+    removeEventFilter(this);
+    delete d;
+}
+
+Application *Application::instance()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+void Application::setDelegate(ApplicationDelegate *delegate) { d->delegate = delegate; }
+ApplicationDelegate *Application::delegate() const { return d->delegate; }
+
+QStringList Application::launchFiles() const
+{
+    if (d->launchFilesSet)
+        return d->launchFiles;
+    QStringList files;
+    const QStringList args = arguments();
+    bool optionsEnded = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && a.startsWith(QLatin1Char('-')))
+            continue;
+        files << QFileInfo(a).absoluteFilePath();
+    }
+    return files;
+}
+
+void Application::setLaunchFiles(const QStringList &paths)
+{
+    d->launchFiles = paths;
+    d->launchFilesSet = true;
+}
+
+void Application::finishLaunching()
+{
+    if (d->launched)
+        return;
+    d->launched = true;
+    emit willFinishLaunching();
+    if (d->delegate)
+        d->delegate->applicationWillFinishLaunching();
+    const QStringList files = launchFiles();
+    if (!files.isEmpty() && d->delegate)
+        d->delegate->openFiles(files);
+    if (d->delegate)
+        d->delegate->applicationDidFinishLaunching();
+    emit didFinishLaunching();
+}
+
+bool Application::isFinishedLaunching() const { return d->launched; }
+
+int Application::run()
+{
+    finishLaunching();
+    if (d->terminating && !d->awaitingReply)
+        return 0;
+    return exec();
+}
+
+void Application::openFiles(const QStringList &paths)
+{
+    if (paths.isEmpty() || !d->delegate)
+        return;
+    d->delegate->openFiles(paths);
+}
+
+void Application::terminate()
+{
+    if (d->terminating)
+        return;
+    using Reply = ApplicationDelegate::TerminateReply;
+    const Reply reply = d->delegate ? d->delegate->applicationShouldTerminate() : Reply::Now;
+    if (reply == Reply::Cancel)
+        return;
+    d->terminating = true;
+    if (reply == Reply::Later) {
+        d->awaitingReply = true;
+        d->replyTimer->start(std::max(0, d->replyTimeout));
+        return;
+    }
+    finishTerminate();
+}
+
+void Application::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    if (!d->awaitingReply)
+        return;
+    d->awaitingReply = false;
+    d->replyTimer->stop();
+    if (!shouldTerminate) {
+        d->terminating = false;
+        return;
+    }
+    finishTerminate();
+}
+
+bool Application::isTerminating() const { return d->terminating; }
+int Application::terminateReplyTimeout() const { return d->replyTimeout; }
+void Application::setTerminateReplyTimeout(int milliseconds) { d->replyTimeout = milliseconds; }
+
+void Application::finishTerminate()
+{
+    // Modal sessions end first so the event loop that exit() stops is the main one.
+    while (!d->sessions.isEmpty())
+        d->sessions.last()->abort(), d->sessions.removeLast();
+    emit willTerminate();
+    if (d->delegate)
+        d->delegate->applicationWillTerminate();
+    QCoreApplication::exit(0);
+    // The quit is on its way; a later terminate (a test's next loop) starts afresh.
+    d->terminating = false;
+}
+
+int Application::runModalForWindow(QWidget *window)
+{
+    ModalSession session(window);
+    return session.run();
+}
+
+void Application::stopModal(int code)
+{
+    if (!d->sessions.isEmpty())
+        d->sessions.last()->stop(code);
+}
+
+void Application::abortModal()
+{
+    if (!d->sessions.isEmpty())
+        d->sessions.last()->abort();
+}
+
+QWidget *Application::modalWindow() const
+{
+    for (int i = d->sessions.size() - 1; i >= 0; --i) {
+        if (QWidget *w = d->sessions.at(i)->window())
+            return w;
+    }
+    const QList<QWidget *> tops = topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w->isVisible() && w->windowModality() == Qt::ApplicationModal && !d->sheets.contains(w))
+            return w;
+    }
+    return nullptr;
+}
+
+ModalSession *Application::currentModalSession() const
+{
+    return d->sessions.isEmpty() ? nullptr : d->sessions.last();
+}
+
+void Application::pushSession(ModalSession *session) { d->sessions.append(session); }
+void Application::popSession(ModalSession *session) { d->sessions.removeAll(session); }
+
+bool Application::beginSheet(QWidget *sheet, QWidget *window, std::function<void(int)> completion)
+{
+    if (!sheet || !window || d->sheets.contains(sheet) || attachedSheet(window))
+        return false;
+    QWidget *top = window->window();
+    SheetState state;
+    state.window = top;
+    state.completion = std::move(completion);
+    state.formerModality = sheet->windowModality();
+    const bool wasVisible = sheet->isVisible();
+    if (wasVisible)
+        sheet->hide();
+    if (sheet->parentWidget() != top) {
+        const Qt::WindowFlags flags = sheet->windowFlags() | Qt::Dialog;
+        sheet->setParent(top, flags);
+    }
+    sheet->setWindowModality(Qt::WindowModal);
+    d->sheets.insert(sheet, state);
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+    return true;
+}
+
+void Application::endSheet(QWidget *sheet, int code)
+{
+    auto it = d->sheets.find(sheet);
+    if (it == d->sheets.end())
+        return;
+    SheetState state = it.value();
+    d->sheets.erase(it);
+    sheet->hide();
+    sheet->setWindowModality(state.formerModality);
+    if (state.completion)
+        state.completion(code);
+}
+
+QWidget *Application::attachedSheet(QWidget *window) const
+{
+    if (!window)
+        return nullptr;
+    QWidget *top = window->window();
+    for (auto it = d->sheets.cbegin(); it != d->sheets.cend(); ++it) {
+        if (it.value().window == top)
+            return it.key();
+    }
+    return nullptr;
+}
+
+QList<QWidget *> Application::orderedWindows() const
+{
+    QList<QWidget *> ordered;
+    for (const QPointer<QWidget> &w : d->activation) {
+        if (w && w->isVisible() && w->isWindow())
+            ordered << w;
+    }
+    const QList<QWidget *> tops = topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w->isVisible() && !ordered.contains(w) && !w->windowFlags().testFlag(Qt::ToolTip)
+            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            ordered << w;
+    }
+    return ordered;
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow()) {
+            d->activation.removeAll(QPointer<QWidget>(w));
+            d->activation.removeAll(QPointer<QWidget>());
+            d->activation.prepend(w);
+        }
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // A sheet closed by the user ends as a cancel.
+        if (d->sheets.contains(w) && !w->isVisible())
+            QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {
+                if (p && d->sheets.contains(p) && !p->isVisible())
+                    endSheet(p, ModalResponseCancel);
+            });
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+bool Application::event(QEvent *event)
+{
+    return QApplication::event(event);
+}
+
+} // namespace vp

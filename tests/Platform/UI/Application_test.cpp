@@ -1,0 +1,193 @@
+// The application object: launch order, terminate-later, modal sessions,
+// sheets and the windows' front-to-back order.
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ModalSession.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using vp::Application;
+using vp::ApplicationDelegate;
+
+namespace {
+
+struct RecordingDelegate : ApplicationDelegate {
+    QStringList calls;
+    TerminateReply reply = TerminateReply::Now;
+    void applicationWillFinishLaunching() override { calls << QStringLiteral("will"); }
+    void applicationDidFinishLaunching() override { calls << QStringLiteral("did"); }
+    void openFiles(const QStringList &paths) override { calls << QStringLiteral("open:") + paths.join(QLatin1Char(',')); }
+    TerminateReply applicationShouldTerminate() override
+    {
+        calls << QStringLiteral("should");
+        return reply;
+    }
+    void applicationWillTerminate() override { calls << QStringLiteral("willTerminate"); }
+};
+
+Application *app() { return Application::instance(); }
+
+} // namespace
+
+TEST(Application, LaunchFilesArriveBetweenWillAndDidFinish)
+{
+    RecordingDelegate delegate;
+    app()->setDelegate(&delegate);
+    app()->setLaunchFiles({QStringLiteral("/tmp/a.vrb29"), QStringLiteral("/tmp/b.vrd29")});
+    app()->finishLaunching();
+    app()->finishLaunching(); // once only
+    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("will"), QStringLiteral("open:/tmp/a.vrb29,/tmp/b.vrd29"),
+                                           QStringLiteral("did")}));
+    // Files from a later start go to the same place.
+    app()->openFiles({QStringLiteral("/tmp/c.vrb29")});
+    EXPECT_EQ(delegate.calls.last(), QStringLiteral("open:/tmp/c.vrb29"));
+    app()->openFiles({});
+    EXPECT_EQ(delegate.calls.size(), 4);
+    app()->setDelegate(nullptr);
+}
+
+TEST(Application, TerminateCancelNowAndLater)
+{
+    RecordingDelegate delegate;
+    app()->setDelegate(&delegate);
+
+    delegate.reply = ApplicationDelegate::TerminateReply::Cancel;
+    app()->terminate();
+    EXPECT_FALSE(app()->isTerminating());
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("should")});
+
+    // Later, answered "no": the application goes on.
+    delegate.calls.clear();
+    delegate.reply = ApplicationDelegate::TerminateReply::Later;
+    app()->terminate();
+    EXPECT_TRUE(app()->isTerminating());
+    app()->replyToApplicationShouldTerminate(false);
+    EXPECT_FALSE(app()->isTerminating());
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("should")});
+
+    // Later, answered "yes": the event loop ends with the terminate call.
+    delegate.calls.clear();
+    QTimer::singleShot(0, [] { app()->terminate(); });
+    QTimer::singleShot(0, [] { app()->replyToApplicationShouldTerminate(true); });
+    EXPECT_EQ(app()->exec(), 0);
+    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("should"), QStringLiteral("willTerminate")}));
+    app()->setDelegate(nullptr);
+}
+
+TEST(Application, TerminateLaterWithoutReplyEndsAfterTheBoundedWait)
+{
+    RecordingDelegate delegate;
+    delegate.reply = ApplicationDelegate::TerminateReply::Later;
+    app()->setDelegate(&delegate);
+    app()->setTerminateReplyTimeout(10);
+    QTimer::singleShot(0, [] { app()->terminate(); });
+    // Without the bound the loop would never end: the guard fails the test instead.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { guardFired = true; QCoreApplication::exit(1); });
+    guard.start(20000);
+    EXPECT_EQ(app()->exec(), 0);
+    EXPECT_FALSE(guardFired);
+    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("should"), QStringLiteral("willTerminate")}));
+    // A late reply after the quit does nothing.
+    app()->replyToApplicationShouldTerminate(true);
+    EXPECT_EQ(delegate.calls.size(), 2);
+    app()->setDelegate(nullptr);
+}
+
+TEST(ModalSession, StopAbortAndNesting)
+{
+    QDialog outer;
+    QDialog inner;
+    int innerCode = 0;
+    QWidget *modalSeenInside = nullptr;
+    QWidget *modalSeenInner = nullptr;
+    QTimer::singleShot(0, [&] {
+        modalSeenInside = app()->modalWindow();
+        QTimer::singleShot(0, [&] {
+            modalSeenInner = app()->modalWindow();
+            app()->abortModal();
+        });
+        innerCode = app()->runModalForWindow(&inner);
+        app()->stopModal(vp::ModalResponseOK);
+    });
+    EXPECT_EQ(app()->runModalForWindow(&outer), vp::ModalResponseOK);
+    EXPECT_EQ(innerCode, vp::ModalResponseAbort);
+    EXPECT_EQ(modalSeenInside, &outer);
+    EXPECT_EQ(modalSeenInner, &inner);
+    EXPECT_EQ(app()->modalWindow(), nullptr);
+    EXPECT_FALSE(outer.isVisible());
+    EXPECT_EQ(outer.windowModality(), Qt::NonModal);
+
+    // A stop before the session runs makes it return at once.
+    vp::ModalSession early(&outer);
+    early.stop(42);
+    EXPECT_EQ(early.run(), 42);
+
+    // Closing the window ends the session with Stop; deleting it with Abort.
+    QDialog closing;
+    QTimer::singleShot(0, [&] { closing.close(); });
+    EXPECT_EQ(app()->runModalForWindow(&closing), vp::ModalResponseStop);
+    auto *doomed = new QDialog;
+    QTimer::singleShot(0, [&] { delete doomed; });
+    EXPECT_EQ(app()->runModalForWindow(doomed), vp::ModalResponseAbort);
+}
+
+TEST(Application, SheetsAreWindowModalAndNotTheModalWindow)
+{
+    QMainWindow window;
+    window.show();
+    QDialog sheet;
+    int code = 0;
+    EXPECT_TRUE(app()->beginSheet(&sheet, &window, [&](int c) { code = c; }));
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(app()->attachedSheet(&window), &sheet);
+    EXPECT_EQ(app()->modalWindow(), nullptr);
+    QDialog second;
+    EXPECT_FALSE(app()->beginSheet(&second, &window)); // one sheet per window
+    app()->endSheet(&sheet, vp::ModalResponseOK);
+    EXPECT_EQ(code, vp::ModalResponseOK);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(app()->attachedSheet(&window), nullptr);
+
+    // A sheet the user closes ends as a cancel.
+    code = 0;
+    EXPECT_TRUE(app()->beginSheet(&sheet, &window, [&](int c) { code = c; }));
+    sheet.close();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(code, vp::ModalResponseCancel);
+
+    // A dialog run application-modal elsewhere counts as the modal window.
+    QDialog appModal;
+    appModal.setWindowModality(Qt::ApplicationModal);
+    appModal.show();
+    EXPECT_EQ(app()->modalWindow(), &appModal);
+    appModal.hide();
+    EXPECT_EQ(app()->modalWindow(), nullptr);
+}
+
+TEST(Application, WindowsInActivationOrder)
+{
+    QMainWindow a, b, c;
+    for (QMainWindow *w : {&a, &b, &c})
+        w->show();
+    for (QMainWindow *w : {&a, &c, &b}) {
+        w->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    QList<QWidget *> ordered = app()->orderedWindows();
+    ordered.erase(std::remove_if(ordered.begin(), ordered.end(),
+                                 [&](QWidget *w) { return w != &a && w != &b && w != &c; }),
+                  ordered.end());
+    EXPECT_EQ(ordered, (QList<QWidget *>{&b, &c, &a}));
+    c.hide();
+    ordered = app()->orderedWindows();
+    EXPECT_FALSE(ordered.contains(&c));
+}
