@@ -1,9 +1,10 @@
 // Postal look-ups over the shipped dictionaries: forward (seven digits to
 // addresses) and reverse (prefecture, municipality and town to codes), at the
 // engine and through the look-up service, for every address row of the
-// postal-code data in turn. Besides the mean, each run reports the median and
-// the worst single look-up.
+// postal-code data in turn. Besides the mean, each run reports the median, the
+// 99th percentile and the worst single look-up.
 #include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalDictionaryFile.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
@@ -79,12 +80,17 @@ void timeEach(benchmark::State &state, F lookUp)
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["worst_us"] = micros.back();
     state.counters["lookups"] = double(micros.size());
 }
 
+// The engine alone maps the file per search unless it is kept, as the
+// look-up service keeps its dictionaries; state.range(0) says which.
 void BM_EngineForward(benchmark::State &state)
 {
+    if (state.range(0))
+        postal::DictionaryFile::keep(addressDic.toStdString());
     timeEach(state, [](const Row &row) {
         CLookDic98 engine(false);
         int lines = 0;
@@ -100,6 +106,8 @@ void BM_EngineForward(benchmark::State &state)
 
 void BM_EngineReverse(benchmark::State &state)
 {
+    if (state.range(0))
+        postal::DictionaryFile::keep(addressDic.toStdString());
     timeEach(state, [](const Row &row) {
         CLookDic98 engine(false);
         int lines = 0;
@@ -141,7 +149,16 @@ void BM_ServiceReverseSilent(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EngineForward)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-BENCHMARK(BM_EngineReverse)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-BENCHMARK(BM_ServiceForwardSilent)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-BENCHMARK(BM_ServiceReverseSilent)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+// Every row of the postal data once, so that the figures cover the whole
+// dictionary and not only its first prefectures. The unkept runs come first:
+// keeping a file lasts for the rest of the process.
+const int registered = [] {
+    const auto all = std::max<int64_t>(1, int64_t(rows().size()));
+    benchmark::RegisterBenchmark("BM_EngineForward/unkept", BM_EngineForward)->Arg(0)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_EngineReverse/unkept", BM_EngineReverse)->Arg(0)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_EngineForward/kept", BM_EngineForward)->Arg(1)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_EngineReverse/kept", BM_EngineReverse)->Arg(1)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ServiceForwardSilent", BM_ServiceForwardSilent)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ServiceReverseSilent", BM_ServiceReverseSilent)->Iterations(all)->Unit(benchmark::kMicrosecond);
+    return 0;
+}();

@@ -4,11 +4,7 @@
 // damaged file does.
 #include "Classes/JapaneseText/PostalCLookDic98.h"
 #include "Classes/JapaneseText/PostalAddressRules.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Classes/JapaneseText/PostalDictionaryFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -233,30 +229,20 @@ bool CLookDic98::OpenFile(const char *path)
     CloseFile();
     m_readPos = 0;
     m_atEnd = false;
-    if (!path)
+    m_file = postal::DictionaryFile::open(path);
+    if (!m_file)
         return false;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        ::close(fd);
-        return false;
-    }
-    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED)
-        return false;
-    m_mapBase = static_cast<const uint8_t *>(map);
-    m_mapLength = uint64_t(st.st_size);
+    m_mapBase = m_file->data();
+    m_mapLength = m_file->size();
     m_budget = int64_t(m_mapLength) + kHeaderSize;
     return true;
 }
 
 void CLookDic98::CloseFile()
 {
-    if (m_mapBase)
-        ::munmap(const_cast<uint8_t *>(m_mapBase), size_t(m_mapLength));
+    m_file.reset();
+    m_zipChain = nullptr;
+    m_zipNext = 0;
     m_mapBase = nullptr;
     m_mapLength = 0;
 }
@@ -332,21 +318,45 @@ bool CLookDic98::readRecord(int linkOffset, char *code, char *oldCode, char *ext
     return true;
 }
 
+void CLookDic98::indexForwardChain(postal::ForwardChain &chain)
+{
+    while (!m_atEnd && !m_failed) {
+        postal::ForwardRecord r {};
+        char extra[8];
+        if (!readRecord(0, r.code, r.oldCode, extra))
+            break;
+        r.blockPref = m_blockPref;
+        r.keyOffset = uint32_t(chain.keys.size());
+        r.keyLength = uint16_t(m_prevKeyLen);
+        chain.keys.append(m_prevKey, size_t(m_prevKeyLen));
+        chain.records.push_back(r);
+    }
+    chain.damaged = m_failed;
+}
+
 void CLookDic98::NextZipRecord(char *out)
 {
     out[0] = 0;
-    const int n = int(std::strlen(m_searchCode));
-    while (!m_atEnd && !m_failed) {
-        char code[12], oldCode[8], extra[8];
-        if (!readRecord(0, code, oldCode, extra))
-            return;
-        const char *compared = n > 5 ? code : oldCode;
-        if (std::strncmp(compared, m_searchCode, size_t(n)) == 0) {
-            ComposeLine(out, kWorkSize, code, oldCode, m_prevKey, nullptr);
+    if (!m_zipChain || m_failed)
+        return;
+    const size_t n = std::strlen(m_searchCode);
+    const auto &records = m_zipChain->records;
+    while (m_zipNext < records.size()) {
+        const postal::ForwardRecord &r = records[m_zipNext++];
+        const char *compared = n > 5 ? r.code : r.oldCode;
+        if (std::strncmp(compared, m_searchCode, n) == 0) {
+            // The record becomes the current one, as if just read.
+            std::memcpy(m_prevKey, m_zipChain->keys.data() + r.keyOffset, r.keyLength);
+            m_prevKey[r.keyLength] = 0;
+            m_prevKeyLen = r.keyLength;
+            m_blockPref = r.blockPref;
+            ComposeLine(out, kWorkSize, r.code, r.oldCode, m_prevKey, nullptr);
             m_found = true;
             return;
         }
     }
+    if (m_zipChain->damaged)
+        m_failed = true;
 }
 
 void CLookDic98::NextZip(char *out)
@@ -445,6 +455,14 @@ bool CLookDic98::OpenZip(const char *path, const char *digits)
         m_nextBlock = 0;
     std::memset(m_searchCode, 0, sizeof m_searchCode);
     std::memcpy(m_searchCode, d, std::min<size_t>(len, kCodeSize - 1));
+    // The chain's records are read once per mapping; later searches of the
+    // same chain only compare codes.
+    // A damaged chain is kept in its index; this search fails only after
+    // handing out the records before the damage.
+    m_zipChain = m_file->forwardChain(chain, [this](postal::ForwardChain &c) { indexForwardChain(c); });
+    m_zipNext = 0;
+    m_failed = false;
+    m_atEnd = false;
     return true;
 }
 

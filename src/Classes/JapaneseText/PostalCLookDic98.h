@@ -17,6 +17,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+namespace postal {
+class DictionaryFile;
+struct ForwardChain;
+}
 
 class CLookDic98 {
 public:
@@ -148,6 +154,13 @@ private:
     bool beginSearch(const char *path);
     void tail(const char *d, const char *searchCursor, int &result);
 
+    // Builds the index of the forward chain that starts at m_nextBlock by
+    // reading its records as a search would.
+    void indexForwardChain(postal::ForwardChain &chain);
+
+    std::shared_ptr<postal::DictionaryFile> m_file;
+    const postal::ForwardChain *m_zipChain = nullptr;   // the forward search's chain
+    size_t m_zipNext = 0;                               // its next record
     int m_prevKeyLen = 0;
     bool m_failed = false;       // damaged data: the search hands out nothing more
     bool m_shortRead = false;    // a read found fewer bytes than it asked for

@@ -3,14 +3,18 @@
 #include "Classes/JapaneseText/PostalLUDic.h"
 
 #include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalDictionaryFile.h"
 #include "Classes/JapaneseText/PostalLUReverse.h"
 #include "Classes/JapaneseText/PostalLUZipdic.h"
 #include "Classes/JapaneseText/PostalPanelSupport.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
+#include "Platform/Foundation/Bundle.h"
+
 #include <QFileInfo>
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -255,11 +259,75 @@ void LUDic::flushSubAddr()
     m_subAddr = QString();
 }
 
+namespace {
+
+// The dictionaries' paths, found once and then kept mapped; forgotten when a
+// download installs new ones or the resources are set up anew (tests).
+struct Dictionaries {
+    std::mutex mutex;
+    const vp::Bundle *bundle = nullptr;   // the main bundle they were found for
+    QString address;
+    QString office;
+    bool present = false;
+};
+
+// The cache, emptied first when the main bundle is not the one it was made for.
+Dictionaries &dictionaries()
+{
+    static Dictionaries d;
+    const vp::Bundle *now = &vp::Bundle::mainBundle();
+    std::lock_guard lock(d.mutex);
+    if (d.bundle != now) {
+        d.bundle = now;
+        d.address.clear();
+        d.office.clear();
+        d.present = false;
+    }
+    return d;
+}
+
+QString dictionaryPath(QString Dictionaries::*which, const char *nameKey)
+{
+    Dictionaries &d = dictionaries();
+    {
+        std::lock_guard lock(d.mutex);
+        if (!(d.*which).isEmpty())
+            return d.*which;
+    }
+    const QString path = postal::resourcePath(nameKey);
+    postal::DictionaryFile::keep(path.toStdString());
+    std::lock_guard lock(d.mutex);
+    d.*which = path;
+    return path;
+}
+
+} // namespace
+
+void LUDic::forgetDictionaries()
+{
+    Dictionaries &d = dictionaries();
+    std::lock_guard lock(d.mutex);
+    d.address.clear();
+    d.office.clear();
+    d.present = false;
+}
+
 bool LUDic::dicError(bool silent)
 {
+    Dictionaries &d = dictionaries();
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.present)
+            return false;
+    }
     const QFileInfo address(zipDicPath()), office(moDicPath());
-    if (address.isFile() && office.isFile())
+    if (address.isFile() && office.isFile()) {
+        std::lock_guard lock(d.mutex);
+        d.present = true;
         return false;
+    }
+    // Paths found before the files were there may change with them.
+    forgetDictionaries();
     if (!silent)
         postal::runAlert(postal::text("zipcode dic DicErrorButton"), postal::text("zipcode dic DicNotFoundErrorMsg"),
                          postal::text("zipcode dic DicNotFoundErrorInfo"));
@@ -341,10 +409,10 @@ QString LUDic::numOnlyZip(const QString &text)
 
 QString LUDic::zipDicPath()
 {
-    return postal::resourcePath("zipcode dic ZipDicName");
+    return dictionaryPath(&Dictionaries::address, "zipcode dic ZipDicName");
 }
 
 QString LUDic::moDicPath()
 {
-    return postal::resourcePath("zipcode dic MODicName");
+    return dictionaryPath(&Dictionaries::office, "zipcode dic MODicName");
 }

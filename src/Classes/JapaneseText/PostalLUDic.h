@@ -55,8 +55,12 @@ public:
     // Half-width digits and hyphens of a text; its ASCII digits only.
     static QString fomattedZip(const QString &text);
     static QString numOnlyZip(const QString &text);
+    // The dictionaries' paths, found once per run and kept mapped from then on.
     static QString zipDicPath();
     static QString moDicPath();
+    // Finds the dictionaries again at the next look-up (after new ones were
+    // installed).
+    static void forgetDictionaries();
 
     int showFuken() const { return m_fuken; }
     void setShowFuken(int value) { m_fuken = value; }

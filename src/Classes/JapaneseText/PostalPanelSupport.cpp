@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Paths.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -16,15 +17,38 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace postal {
 
 QString text(const char *key)
 {
+    // The table is read for a key once: every candidate line asks for the
+    // same few marker texts.
+    static std::mutex mutex;
+    static QHash<QByteArray, QString> known;
+    static const vp::Bundle *knownFor = nullptr;
+    const vp::Bundle *bundle = &vp::Bundle::mainBundle();
+    const QByteArray k(key);
+    {
+        std::lock_guard lock(mutex);
+        if (knownFor != bundle) {
+            knownFor = bundle;
+            known.clear();
+        }
+        const auto it = known.constFind(k);
+        if (it != known.cend())
+            return *it;
+    }
     // Without the table the key itself would come back, and its letters
     // would act as markers and file names.
-    const QString k = QString::fromUtf8(key);
-    const QString value = vp::localizedString(k, QStringLiteral("LUDic"));
-    return value == k ? QString(QLatin1String("")) : value;
+    const QString name = QString::fromUtf8(key);
+    const QString found = vp::localizedString(name, QStringLiteral("LUDic"));
+    const QString value = found == name ? QString(QLatin1String("")) : found;
+    std::lock_guard lock(mutex);
+    if (knownFor == bundle)
+        known.insert(k, value);
+    return value;
 }
 
 void runAlert(const QString &button, const QString &message, const QString &informative)

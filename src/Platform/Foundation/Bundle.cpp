@@ -34,10 +34,14 @@ bool isSafeRelative(const QString &path)
         return true;
     if (QDir::isAbsolutePath(path) || path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
         return false;
-    const QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
-    for (const QString &p : parts) {
-        if (p == QLatin1String(".."))
-            return false;
+    // Looked at for every string-table look-up, so no regular expression.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path.at(i) == QLatin1Char('/') || path.at(i) == QLatin1Char('\\')) {
+            if (QStringView(path).mid(start, i - start) == QLatin1String(".."))
+                return false;
+            start = i + 1;
+        }
     }
     return true;
 }

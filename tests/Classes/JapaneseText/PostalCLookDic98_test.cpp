@@ -2,6 +2,7 @@
 // here: record decoding, both kinds of file, forward and reverse searches, and
 // damaged files that must end a search cleanly.
 #include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalDictionaryFile.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -363,4 +365,42 @@ TEST_F(PostalEngine, ResultLinesNeverExceed255Bytes)
         EXPECT_LE(postal::toShiftJIS(lines.first()).size(), 255);
         EXPECT_TRUE(lines.first().startsWith(QStringLiteral("8900001\t89000\t鹿児島県\t鹿鹿")));
     }
+}
+
+TEST_F(PostalEngine, AKeptDictionaryIsSharedUntilItChangesOnDisk)
+{
+    const QByteArray path = codesFixture("MorvekZTDic").path(dir, "kept.dic");
+    postal::DictionaryFile::keep(path.toStdString());
+    const QStringList first {QStringLiteral("0600042\t060\t北海道\t札幌市中央区大通西")};
+    EXPECT_EQ(forward(path, "0600042"), first);
+    // Two engines open at once read the same mapping and chain index.
+    CLookDic98 a(false), b(false);
+    ASSERT_TRUE(a.OpenZip(path.constData(), "064"));
+    ASSERT_TRUE(b.OpenZip(path.constData(), "064"));
+    char la[CLookDic98::kLineSize], lb[CLookDic98::kLineSize];
+    a.NextZip(la);
+    b.NextZip(lb);
+    EXPECT_STREQ(la, lb);
+    a.Close();
+
+    // A new version installed under the same name (another file renamed over
+    // it) is read at the next search, while b still reads the old one.
+    DicFile other = codesFixture("MorvekZTDic");
+    other.data.replace(sj(QStringLiteral("旭川市永山")), sj(QStringLiteral("旭川市東光")));
+    const QByteArray staged = other.path(dir, "staged.dic");
+    ASSERT_EQ(::rename(staged.constData(), path.constData()), 0);
+    EXPECT_EQ(forward(path, "0640941"), QStringList {QStringLiteral("0640941\t064\t北海道\t旭川市東光")});
+    b.NextZip(lb);
+    EXPECT_EQ(postal::fromShiftJIS(lb), QStringLiteral("0644040\t06440\t北海道\t旭川市場"));
+    b.Close();
+
+    // Rewritten in place with another length: read again as well.
+    DicFile longer = codesFixture("MorvekZTDic");
+    longer.data.append(QByteArray(16, '\0'));
+    longer.path(dir, "kept.dic");
+    EXPECT_EQ(forward(path, "0640941"), QStringList {QStringLiteral("0640941\t064\t北海道\t旭川市永山")});
+    // Gone: the search fails instead of reading the old mapping.
+    ASSERT_TRUE(QFile::remove(QString::fromUtf8(path)));
+    CLookDic98 gone(false);
+    EXPECT_FALSE(gone.OpenZip(path.constData(), "0600042"));
 }
