@@ -1,0 +1,51 @@
+// What an open address book shows, as the design side needs it: its name,
+// its groups and the selected one, its contacts in list order and the
+// selected ones. The address-book window implements it (a book opened
+// without a window, for the command-line renderer and tests, too: see
+// KTDEBookContactListSource). It is a QObject so that holders can keep a
+// QPointer and notice when the book or its window goes away.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class ContactXMLItem;
+class GroupInfItem;
+namespace vp {
+class ManagedObjectContext;
+class UndoManager;
+}
+
+class KTDEContactListSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~KTDEContactListSource() override = default;
+
+    virtual QString displayName() const = 0;
+    virtual bool hasPassword() const { return false; }
+    virtual vp::ManagedObjectContext *managedObjectContext() const = 0;
+    // The undo manager of the book's object store.
+    virtual vp::UndoManager *undoManager() const = 0;
+
+    // The groups in sidebar order, the selected one (or none), selecting one
+    // by id (none counts as 0, all contacts).
+    virtual QList<GroupInfItem *> groups() const = 0;
+    virtual GroupInfItem *selectedGroup() const = 0;
+    virtual void selectGroupID(const QVariant &groupID) = 0;
+    // Applies the selected group to the list again.
+    virtual void updateListViewBySelectedGroup() {}
+
+    // The contacts as the list shows them, and the selection as indexes
+    // into that list.
+    virtual QList<ContactXMLItem *> arrangedContacts() const = 0;
+    virtual QList<int> selectionIndexes() const = 0;
+    virtual void setSelectionIndexes(const QList<int> &indexes) = 0;
+
+signals:
+    // The list's contents, its selection or the selected group changed.
+    void contactsChanged();
+    void selectionChanged();
+    void groupSelectionChanged();
+};

@@ -1,0 +1,158 @@
+// Card pages: one design per addressee, drawn from print copies.
+#include "Classes/DesignEditor/Window/KTDERenderingView.h"
+
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QPainter>
+
+namespace {
+// A copy the print may bind and lay out freely.
+KTDEObjectRef printCopy(const KTDEObjectRef &item)
+{
+    vp::Error error;
+    KTDEObjectRef copy = KTDEObject::graphicWithPropertyListRepresentation(item->propertyListRepresentation(), &error);
+    return copy ? copy : item->copy();
+}
+
+// Undo registration is off while copies draw, so no layout an addressee
+// causes can reach the design's undo stack.
+class UndoRegistrationOff {
+public:
+    explicit UndoRegistrationOff(KTDEDocument *document) : m_um(document ? document->undoManager() : nullptr)
+    {
+        if (m_um)
+            m_um->disableUndoRegistration();
+    }
+    ~UndoRegistrationOff()
+    {
+        if (m_um)
+            m_um->enableUndoRegistration();
+    }
+
+private:
+    vp::UndoManager *m_um;
+};
+}
+
+KTDERenderingView::KTDERenderingView(const QList<KTDEObjectRef> &graphics, KTDEDocument *document)
+{
+    if (document)
+        m_document = document->lifetimeToken();
+    UndoRegistrationOff off(document);
+    m_items.reserve(graphics.size());
+    for (const KTDEObjectRef &g : graphics) {
+        if (!g)
+            continue;
+        KTDEObjectRef c = printCopy(g);
+        if (!c)
+            continue;
+        c->setDocument(document);
+        m_items.append(c);
+    }
+}
+
+KTDERenderingView::~KTDERenderingView() = default;
+
+KTDEDocument *KTDERenderingView::document() const
+{
+    const auto d = m_document.lock();
+    return d ? *d : nullptr;
+}
+
+ContactXMLItem *KTDERenderingView::contactXMLItemAtIndex(qint64 position, vp::JobDisposition disposition)
+{
+    if (position < 1 || position > m_printArray.size())
+        return nullptr;
+    ContactXMLItem *c = m_printArray.at(position - 1);
+    if (c && disposition == vp::JobDisposition::Spool)
+        m_newlyMarkedArray.append(c);
+    return c;
+}
+
+void KTDERenderingView::clipProcess(QPainter &painter, const QRectF &rect, const KTDERenderingInfo &info)
+{
+    if (!info.printableArea.isEmpty())
+        painter.setClipRect(info.printableArea.translated(rect.topLeft()), Qt::IntersectClip);
+}
+
+void KTDERenderingView::drawProcess(QPainter &painter, KTDEObject &item) { item.drawInView(painter, nullptr, false); }
+
+void KTDERenderingView::bindItems(ContactXMLItem *contact)
+{
+    for (const KTDEObjectRef &item : std::as_const(m_items))
+        item->setContactXMLItem(contact);
+}
+
+void KTDERenderingView::startPrinting()
+{
+    for (const KTDEObjectRef &item : std::as_const(m_items)) {
+        item->startPrinting();
+        item->startBoundsManipulation();
+    }
+}
+
+void KTDERenderingView::stopPrinting()
+{
+    for (const KTDEObjectRef &item : std::as_const(m_items)) {
+        item->stopBoundsManipulation();
+        item->stopPrinting();
+    }
+}
+
+void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks,
+                                  const QRectF &rect)
+{
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+        KTDEObject &item = *m_items.at(i);
+        const QRectF before = item.bounds();
+        if (withHooks && !correctProcess(rect, item)) {
+            if (item.bounds() != before)
+                item.setBounds(before);
+            continue;
+        }
+        const QRectF drawn = item.drawingBounds().translated(offset);
+        if (drawn.intersects(clip)) {
+            painter.save();
+            painter.setClipRect(drawn, Qt::IntersectClip);
+            painter.translate(offset);
+            drawProcess(painter, item);
+            painter.restore();
+        }
+        // The next page starts from the design's own geometry again.
+        if (item.bounds() != before)
+            item.setBounds(before);
+    }
+}
+
+bool KTDERenderingView::drawPage(QPainter &painter, const vp::PageContext &context, vp::Error *error)
+{
+    UndoRegistrationOff off(document());
+    return drawPageContents(painter, context, error);
+}
+
+bool KTDERenderingView::drawPageContents(QPainter &painter, const vp::PageContext &context, vp::Error *)
+{
+    const QRectF rect = settingRectProcess(context.pageRect);
+    const double f = context.printInfo ? context.printInfo->effectiveScalingFactor() : 1.0;
+    const QRectF pageClip(rect.topLeft(), rect.size() / f);
+    painter.save();
+    beforeDrawingProcess(painter, rect);
+    const KTDERenderingInfo &g = m_renderingInfo;
+    const QRectF layoutClip(rect.x() + g.printPosition.x(), rect.y() + g.printPosition.y(),
+                            KTDEUtil::convertPoint(g.layoutSize.width()), KTDEUtil::convertPoint(g.layoutSize.height()));
+    ContactXMLItem *addressee = contactXMLItemAtIndex(context.page, context.disposition);
+    startPrinting();
+    bindItems(addressee);
+    painter.setClipRect(pageClip, Qt::IntersectClip);
+    if (!layoutClip.isEmpty())
+        painter.setClipRect(layoutClip, Qt::IntersectClip);
+    clipProcess(painter, rect, g);
+    drawItems(painter, g.printPosition + rect.topLeft(), pageClip, true, rect);
+    bindItems(nullptr);
+    stopPrinting();
+    afterDrawingProcess(painter, rect);
+    painter.restore();
+    return true;
+}
