@@ -1,0 +1,275 @@
+// Drawing of the layout engine's entries. Every character goes through the
+// drawing layer's text layout, so PDF output keeps it as searchable text and
+// vertical writing gets the font's vertical glyph forms.
+#include "Classes/DesignEditor/Layout/KTDEAutoLayout.h"
+
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutText.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+vp::Font fontNamed(const QString &name, double size)
+{
+    static QHash<QString, vp::Font> fonts;
+    auto it = fonts.find(name);
+    if (it == fonts.end()) {
+        const std::optional<vp::Font> f = vp::Font::withName(name, 12);
+        it = fonts.insert(name, f ? *f : KTDEFonts::systemFontOfSize(12));
+    }
+    return it->withSize(size > 0 ? size : 12);
+}
+
+vp::TextLayout &horizontalLayout()
+{
+    static vp::TextLayout *l = [] {
+        auto *t = new vp::TextLayout;
+        t->setLineFragmentPadding(0);
+        t->setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+        return t;
+    }();
+    return *l;
+}
+
+vp::TextLayout &verticalLayout()
+{
+    static vp::TextLayout *l = [] {
+        auto *t = new vp::TextLayout;
+        t->setOrientation(vp::TextOrientation::Vertical);
+        t->setLineFragmentPadding(0);
+        t->setContainerSize(QSizeF(10000, 1000));
+        return t;
+    }();
+    return *l;
+}
+
+QString unitsOf(quint32 kind)
+{
+    if (kind > 0xFFFF)
+        {
+        const QChar pair[2] = {QChar(char16_t(kind >> 16)), QChar(char16_t(kind & 0xFFFF))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(kind)));
+}
+
+// The drawing state of one pass over the entries.
+struct Pen {
+    QString fontName = QStringLiteral("Osaka");
+    double size = 12;
+    vp::Color color = vp::Color::black();
+    qint16 percentage = 0;
+    bool vertical = false;
+    double ascender = 0, descender = 0;
+
+    double lineHeight() const { return ascender + descender; }
+    void remeasure()
+    {
+        const auto m = KTDELayoutMetrics::current().metrics(fontName, size);
+        ascender = m ? m->ascender : size * 0.88;
+        descender = m ? m->descender : size * 0.12;
+    }
+    vp::Font font() const { return fontNamed(fontName, size); }
+    double width(const QString &text, double atSize) const
+    {
+        return KTDELayoutMetrics::current().stringWidth(text, fontName, std::min(atSize, 127.0));
+    }
+};
+
+// Draws text as one horizontal run: its left at x, its line (ascender plus
+// descender of the pen) starting at lineTop.
+void drawRun(QPainter &p, const QString &text, const Pen &pen, double size, double x, double lineTop)
+{
+    vp::TextLayout &L = horizontalLayout();
+    vp::TextAttributes a;
+    a.font = fontNamed(pen.fontName, size);
+    a.foregroundColor = pen.color;
+    L.setAttributedString(vp::AttributedString(text, a));
+    if (L.lines().isEmpty())
+        return;
+    const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+    const double ascender = m ? m->ascender : size * 0.88;
+    L.draw(p, QPointF(x, lineTop + ascender - L.lines().first().baseline));
+}
+
+// Draws one character in its vertical form, centred in the cell.
+void drawVerticalForm(QPainter &p, const QString &text, const Pen &pen, const QRectF &cell)
+{
+    vp::TextLayout &V = verticalLayout();
+    vp::TextAttributes a;
+    a.font = pen.font();
+    a.foregroundColor = pen.color;
+    V.setAttributedString(vp::AttributedString(text, a));
+    if (V.lines().isEmpty())
+        return;
+    const QRectF page = V.pageRectFromLineRect(V.usedRect());
+    V.draw(p, cell.center() - page.center());
+}
+
+void strokeBox(QPainter &p, const AtRect &r, double width)
+{
+    QPen pen(QColor::fromRgbF(1, 0, 0, 1));
+    pen.setWidthF(width);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(r.left, r.top, r.width(), r.height()));
+}
+
+} // namespace
+
+bool KTDEGlyphManipulator::isNeedGetVirticalGlyph(char16_t c)
+{
+    static const char16_t list[] = {
+        ',',    '.',    '=',    0x201C, 0x201D, 0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2212,
+        0x3001, 0x3002, 0x3014, 0x3015, 0x301C, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
+        0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7,
+        0x30EE, 0x30F5, 0x30F6, 0x30FC, 0xFF08, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1D, 0xFF3B, 0xFF3D, 0xFF3F,
+        0xFF5B, 0xFF5C, 0xFF5D, 0xFF70, 0xFFE3};
+    if (c >= 0x3008 && c <= 0x3011)
+        return true;
+    for (char16_t x : list)
+        if (x == c)
+            return true;
+    return KTDELayoutText::isHyphen(c);
+}
+
+bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *) const
+{
+    const KTVector &entries = layoutArray();
+    if (entries.empty())
+        return true;
+    if (!KTDELayoutMetrics::current().hasFont(QStringLiteral("Osaka"))) {
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("KTFatalErrorNotification"), nullptr,
+            {{QStringLiteral("Message1"), vp::localizedString(QStringLiteral("KTFatalErrorNoOsakaFont1"))},
+             {QStringLiteral("Message2"), vp::localizedString(QStringLiteral("KTFatalErrorNoOsakaFont2"))}});
+        return false;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    Pen pen;
+    pen.remeasure();
+    const bool zipLayout = layoutType() == RecipientZip || layoutType() == SenderZip;
+    int part = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const AtLayData &e = entries[i];
+        if (e.kind != 0) {
+            QString text = unitsOf(e.kind);
+            const QRectF cell(e.rect.left, e.rect.top, e.rect.width(), e.rect.height());
+            const bool hyphen = text.size() == 1 && KTDELayoutText::isHyphen(text.at(0).unicode());
+            if (pen.vertical && GetLayoutDir() == Vertical && text.size() == 1 &&
+                KTDEGlyphManipulator::isNeedGetVirticalGlyph(text.at(0).unicode())) {
+                // A hyphen takes the vertical form of the prolonged sound mark.
+                drawVerticalForm(painter, hyphen ? QStringLiteral("ー") : text, pen, cell);
+                continue;
+            }
+            const double w = pen.width(text, pen.size);
+            const double x = e.rect.left + (e.rect.width() - w) / 2;
+            double y = e.rect.top + (e.rect.height() - pen.lineHeight()) / 2;
+            if (zipLayout) {
+                y = correctTop() + (correctBot() - correctTop() - pen.lineHeight()) / 2;
+                if (!pen.fontName.startsWith(QStringLiteral("MORVEK"), Qt::CaseSensitive) &&
+                    pen.fontName != QStringLiteral("Osaka"))
+                    y += pen.descender;
+            } else if (pen.percentage > 99) {
+                y -= (pen.percentage - 100) * pen.lineHeight() / 200;
+            }
+            drawRun(painter, text, pen, pen.size, x, y);
+            continue;
+        }
+        switch (e.ctrl.code) {
+        case AtLayStart:
+            part = int(e.ctrl.aux1);
+            pen.fontName = GetLayoutFont(part);
+            pen.percentage = GetLayoutSize(part);
+            pen.remeasure();
+            break;
+        case AtLayTypeAgain:
+            pen.color = GetLayoutColor(part);
+            break;
+        case AtLayDirection:
+            pen.vertical = e.ctrl.value == Vertical;
+            break;
+        case AtLayFontSize:
+            pen.size = double(e.ctrl.value) / 1000;
+            pen.remeasure();
+            break;
+        case AtLayUprightGroup: {
+            if (i + 1 >= entries.size()) {
+                i = entries.size();
+                break;
+            }
+            const AtLayData &cellEntry = entries[++i];
+            QString run;
+            for (quint32 packed : {e.ctrl.aux2, cellEntry.kind})
+                for (quint32 u : {packed >> 16, packed & 0xFFFF})
+                    if (u)
+                        run.append(QChar(char16_t(u)));
+            const AtRect &r = cellEntry.rect;
+            double size = pen.size;
+            double w = pen.width(run, size);
+            const double allowed = 1.15 * r.width();
+            if (w > r.width() && w > allowed) {
+                // Shrink until the run fits 1.15 cell widths; the reduction
+                // of the cell height doubles each time and stops at size 1.
+                double reduction = 0;
+                for (int guard = 0; guard < 40; ++guard) {
+                    AtPoint c{allowed, r.height() - reduction};
+                    if (c.height <= 1) {
+                        size = 1;
+                        break;
+                    }
+                    size = GetFontSizeSub(c, pen.fontName, 100, false);
+                    if (pen.width(run, size) <= allowed)
+                        break;
+                    reduction = reduction == 0 ? 0.2 : reduction * 2;
+                }
+                w = pen.width(run, size);
+            }
+            const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+            const double lh = m ? m->lineHeight() : size;
+            double y = r.top + (r.height() - lh) / 2;
+            if (pen.percentage > 99)
+                y -= (pen.percentage - 100) * lh / 200;
+            drawRun(painter, run, pen, size, r.left + (r.width() - w) / 2, y);
+            break;
+        }
+        case AtLayZipFrame: {
+            if (i + 7 >= entries.size()) {
+                i = entries.size();
+                break;
+            }
+            const double thick = e.ctrl.aux1 / 1000.0, thin = e.ctrl.aux2 / 1000.0;
+            const AtLayData *box = &entries[i + 1];
+            painter.save();
+            for (int k = 0; k < 3; ++k)
+                strokeBox(painter, box[k].rect, thick);
+            if (layoutType() == RecipientZip) {
+                QPen line(QColor::fromRgbF(1, 0, 0, 1));
+                line.setWidthF(1);
+                painter.setPen(line);
+                const double y = box[3].rect.top + box[3].rect.height() / 2;
+                painter.drawLine(QPointF(std::trunc(box[2].rect.right), y), QPointF(box[3].rect.left, y));
+            }
+            for (int k = 3; k < 7; ++k)
+                strokeBox(painter, box[k].rect, thin);
+            painter.restore();
+            i += 7;
+            break;
+        }
+        default:
+            i = entries.size();
+            break;
+        }
+    }
+    painter.restore();
+    return true;
+}

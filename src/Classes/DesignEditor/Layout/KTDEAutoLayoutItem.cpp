@@ -1,0 +1,267 @@
+// The shared part of the engine-owning automatic items.
+#include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/AttributedString.h"
+
+#include <QPainter>
+
+namespace {
+
+KTDEAutoLayoutItem::SelectedContactProvider &provider()
+{
+    static KTDEAutoLayoutItem::SelectedContactProvider p;
+    return p;
+}
+
+} // namespace
+
+KTDEAutoLayoutItem::KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize)
+    : m_engine(std::make_unique<KTDEAutoLayout>(layoutType)), m_fontName(fontName), m_detailFontSize(detailFontSize)
+{
+    observe();
+}
+
+KTDEAutoLayoutItem::~KTDEAutoLayoutItem() = default;
+
+void KTDEAutoLayoutItem::observe()
+{
+    // The design window posts it when the shown contact or its fields change.
+    m_contactObserver = vp::ScopedObserver(QStringLiteral("KTCMContactInfDidUpdate"), nullptr,
+                                           [this](const vp::Notification &) {
+                                               m_needMakeLayout = true;
+                                               if (KTDEDesignViewInterface *v = designView())
+                                                   v->setNeedsDisplay();
+                                           });
+}
+
+void KTDEAutoLayoutItem::setSelectedContactProvider(SelectedContactProvider p) { provider() = std::move(p); }
+
+const ContactXMLItem *KTDEAutoLayoutItem::contactForView(KTDEDesignViewInterface *view) const
+{
+    if (view && provider())
+        return provider()(view);
+    return static_cast<const ContactXMLItem *>(contactXMLItem());
+}
+
+void KTDEAutoLayoutItem::setContactXMLItem(void *contact)
+{
+    m_needMakeLayout = true;
+    KTDEObject::setContactXMLItem(contact);
+}
+
+void KTDEAutoLayoutItem::setBounds(const QRectF &r)
+{
+    m_needMakeLayout = true;
+    QRectF b = r;
+    const QSizeF m = minSize();
+    if (b.width() < m.width())
+        b.setWidth(m.width());
+    if (b.height() < m.height())
+        b.setHeight(m.height());
+    KTDEObject::setBounds(b);
+}
+
+void KTDEAutoLayoutItem::setDocument(KTDEDocument *document)
+{
+    KTDEObject::setDocument(document);
+    m_needMakeLayout = true;
+}
+
+QSizeF KTDEAutoLayoutItem::maxSize() const
+{
+    if (KTDEDocument *d = document())
+        if (!d->documentSize().isEmpty())
+            return d->documentSize();
+    return KTDEObject::maxSize();
+}
+
+void KTDEAutoLayoutItem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
+{
+    if (view && (view->editingGraphic() == this || isCreating())) {
+        painter.save();
+        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds().adjusted(-1, -1, 1, 1));
+        painter.restore();
+        return;
+    }
+    if (m_needMakeLayout) {
+        fillEngine(*m_engine, contactForView(view));
+        m_engine->makeLayout(bounds(), layoutDirection());
+        m_needMakeLayout = false;
+    }
+    prepareDraw(painter, view, *m_engine);
+    m_engine->drawLayoutToView(painter, view);
+}
+
+void KTDEAutoLayoutItem::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
+{
+    KTDEAutoLayout engine(m_engine->layoutType());
+    fillEngine(engine, contact);
+    engine.makeLayout(bounds(), layoutDirection());
+    prepareDraw(painter, nullptr, engine);
+    engine.drawLayoutToView(painter, nullptr);
+}
+
+// ---------------------------------------------------------------- font
+
+QString KTDEAutoLayoutItem::fontDisplayName() const
+{
+    if (auto f = KTDEFonts::fontWithName(m_fontName, 12))
+        return f->displayName();
+    return m_fontName;
+}
+
+void KTDEAutoLayoutItem::changed()
+{
+    m_needMakeLayout = true;
+    didChange();
+}
+
+void KTDEAutoLayoutItem::setFontName(const QString &name)
+{
+    if (name == m_fontName)
+        return;
+    const QString old = m_fontName;
+    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontName(old); });
+    m_fontName = name;
+    changed();
+}
+
+void KTDEAutoLayoutItem::setFontColor(const vp::Color &color)
+{
+    if (color == m_fontColor)
+        return;
+    const vp::Color old = m_fontColor;
+    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontColor(old); });
+    m_fontColor = color;
+    changed();
+}
+
+void KTDEAutoLayoutItem::setDetailFontSize(qint64 size)
+{
+    if (size == m_detailFontSize)
+        return;
+    const qint64 old = m_detailFontSize;
+    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setDetailFontSize(old); });
+    m_detailFontSize = size;
+    changed();
+}
+
+QVariantMap KTDEAutoLayoutItem::fontAttribute() const
+{
+    vp::TextAttributes a;
+    a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
+    a.foregroundColor = m_fontColor;
+    vp::ParagraphStyle p;
+    p.alignment = vp::TextAlignment::Center;
+    a.paragraphStyle = p;
+    return vp::AttributedString::attributeDictionary(a);
+}
+
+void KTDEAutoLayoutItem::setFontAttributeDictionary(const QVariantMap &attributes)
+{
+    const vp::TextAttributes a = vp::AttributedString::attributesFromDictionary(attributes);
+    if (a.font && !a.font->postScriptName().isEmpty())
+        m_fontName = a.font->postScriptName();
+    if (a.foregroundColor)
+        m_fontColor = *a.foregroundColor;
+    m_needMakeLayout = true;
+}
+
+bool KTDEAutoLayoutItem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_fontName); }
+
+bool KTDEAutoLayoutItem::isUsedAvailableFontFamiliesFont() const
+{
+    const auto f = KTDEFonts::fontWithName(m_fontName, 12);
+    return f && KTDEFonts::isContainedAvailableFontFamiliesFont(*f);
+}
+
+void KTDEAutoLayoutItem::useSystemFontIfNeed()
+{
+    if (isExistUsingFont() && isUsedAvailableFontFamiliesFont())
+        return;
+    m_fontName = KTDEFonts::systemFontOfSize(12).postScriptName();
+    m_needMakeLayout = true;
+}
+
+QVariant KTDEAutoLayoutItem::valueForKey(const QString &key) const
+{
+    if (key == QLatin1String("fontName"))
+        return m_fontName;
+    if (key == QLatin1String("detailFontSize"))
+        return m_detailFontSize;
+    return KTDEObject::valueForKey(key);
+}
+
+bool KTDEAutoLayoutItem::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("fontName")) {
+        setFontName(value.toString());
+        return true;
+    }
+    if (key == QLatin1String("detailFontSize")) {
+        setDetailFontSize(value.toLongLong());
+        return true;
+    }
+    return KTDEObject::setValueForKey(value, key);
+}
+
+void KTDEAutoLayoutItem::copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const
+{
+    copyBaseTo(c);
+    c.m_fontName = m_fontName;
+    c.m_fontColor = m_fontColor;
+    c.m_detailFontSize = m_detailFontSize;
+    c.m_needMakeLayout = true;
+}
+
+// ---------------------------------------------------------------- stored form
+
+void KTDEAutoLayoutItem::putArchived(QVariantMap &plist, const QString &key, const QVariant &value)
+{
+    vp::AttributedString::registerArchiveCoders();
+    const QByteArray data = KTDEObjectPlist::archive(value);
+    if (!data.isEmpty())
+        plist.insert(key, data);
+}
+
+QVariant KTDEAutoLayoutItem::archivedValue(const QVariantMap &plist, const QString &key)
+{
+    const QVariant v = plist.value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return {};
+    vp::AttributedString::registerArchiveCoders();
+    return KTDEObjectPlist::unarchive(v.toByteArray());
+}
+
+std::optional<qint64> KTDEAutoLayoutItem::archivedInteger(const QVariantMap &plist, const QString &key)
+{
+    const QVariant v = archivedValue(plist, key);
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!v.isValid() || !ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<double> KTDEAutoLayoutItem::archivedDouble(const QVariantMap &plist, const QString &key)
+{
+    const QVariant v = archivedValue(plist, key);
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (!v.isValid() || !ok || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
+void KTDEAutoLayoutItem::loadFontAttribute(const QVariantMap &plist, const QString &key)
+{
+    const QVariant v = archivedValue(plist, key);
+    if (v.typeId() == QMetaType::QVariantMap)
+        setFontAttributeDictionary(v.toMap());
+}

@@ -1,0 +1,92 @@
+// The common base of the automatic items that own a layout engine: the
+// engine and its new-layout flag, the contact an item shows (the canvas's
+// selected contact, or the contact set for printing), the digit or text font
+// and colour with its size percentage, the font checks, and drawing — the
+// cached layout for the live item, or a private one-off layout for any
+// contact (print runs draw one page per addressee without rebinding items).
+#pragma once
+
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoLayout.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <functional>
+#include <memory>
+
+class ContactXMLItem;
+
+class KTDEAutoLayoutItem : public KTDEObject {
+public:
+    ~KTDEAutoLayoutItem() override;
+
+    // The contact the canvas shows (its first selected contact); installed by
+    // the design window. Without one, or without a view, the item's own
+    // contact (setContactXMLItem) is used.
+    using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
+    static void setSelectedContactProvider(SelectedContactProvider provider);
+    const ContactXMLItem *contactForView(KTDEDesignViewInterface *view) const;
+
+    void setContactXMLItem(void *contact) override;
+    void setBounds(const QRectF &r) override;
+    void setDocument(KTDEDocument *document) override;
+    void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    // Lays the item out for a contact in a private engine and draws it; the
+    // live item's layout and contact are left as they are.
+    void drawForContact(QPainter &painter, const ContactXMLItem *contact) const;
+
+    // The engine of the last layout made for drawing.
+    const KTDEAutoLayout &autoLayouter() const { return *m_engine; }
+    bool needsLayout() const { return m_needMakeLayout; }
+    void setNeedsLayout() { m_needMakeLayout = true; }
+
+    // Font, colour and size percentage of the text.
+    QString fontName() const { return m_fontName; }
+    QString fontDisplayName() const;
+    vp::Color fontColor() const { return m_fontColor; }
+    qint64 detailFontSize() const { return m_detailFontSize; }
+    void setFontName(const QString &name);
+    void setFontColor(const vp::Color &color);
+    void setDetailFontSize(qint64 size);
+    // The font attributes as a platform attribute dictionary ("NSFont", "NSColor").
+    QVariantMap fontAttribute() const;
+    void setFontAttributeDictionary(const QVariantMap &attributes);
+
+    bool canDrawFill() const override { return false; }
+    bool drawsStroke() const override { return false; }
+    bool canDrawStroke() const override { return false; }
+    QSizeF maxSize() const override;
+    bool isExistUsingFont() const override;
+    bool isUsedAvailableFontFamiliesFont() const override;
+    void useSystemFontIfNeed() override;
+
+    QVariant valueForKey(const QString &key) const override;
+    bool setValueForKey(const QVariant &value, const QString &key) override;
+
+protected:
+    KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize);
+    // Fills the program's buffer and the engine's parameters for a contact.
+    virtual void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const = 0;
+    virtual qint64 layoutDirection() const { return KTDELayoutCore::Horizontal; }
+    // Drawing before the entries (guide boxes, the postcode band).
+    virtual void prepareDraw(QPainter &, KTDEDesignViewInterface *, KTDEAutoLayout &) const {}
+    // A setter's common tail: relayout at the next drawing and report the change.
+    void changed();
+    void copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const;
+    // Archived values of the stored form; a value that fails to archive is
+    // left out, one that fails to unarchive is not used.
+    static void putArchived(QVariantMap &plist, const QString &key, const QVariant &value);
+    static QVariant archivedValue(const QVariantMap &plist, const QString &key);
+    static std::optional<qint64> archivedInteger(const QVariantMap &plist, const QString &key);
+    static std::optional<double> archivedDouble(const QVariantMap &plist, const QString &key);
+    void loadFontAttribute(const QVariantMap &plist, const QString &key);
+
+private:
+    void observe();
+
+    std::unique_ptr<KTDEAutoLayout> m_engine;
+    bool m_needMakeLayout = true;
+    QString m_fontName;
+    vp::Color m_fontColor = vp::Color::black();
+    qint64 m_detailFontSize;
+    vp::ScopedObserver m_contactObserver;
+};

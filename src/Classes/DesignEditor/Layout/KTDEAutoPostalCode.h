@@ -1,0 +1,89 @@
+// The postal-code items: the addressee's code (KTDEAutoPostalCode, layout
+// type 4, large boxes) and the sender's (KTDEAutoSenderPostalCode, layout
+// type 5, small boxes), one digit per printed box. Print type 0 shows the
+// boxes in red on screen only, 1 prints the frame too, 2 prints the digits
+// and the hyphen in eight cells without boxes.
+#pragma once
+
+#include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+
+#include <QVariantMap>
+
+class KTDEPostalCodeItemBase : public KTDEAutoLayoutItem {
+public:
+    qint64 postCodePrintType() const { return m_printType; }
+    void setPostCodePrintType(qint64 type);
+    double distance1() const { return m_distance[0]; }
+    double distance2() const { return m_distance[1]; }
+    double distance3() const { return m_distance[2]; }
+    void setFillColor(const KTDEColorRef &color) override;
+    QSizeF requiredSize(double widthLimit) const;
+    void makeNaturalSize() override;
+
+    // The first and fifth box of the grid for the bounds; with draw set the
+    // seven boxes are stroked in red.
+    void drawZipFrame(QPainter &painter, QRectF *bigRect, QRectF *smallRect, bool draw) const;
+
+protected:
+    KTDEPostalCodeItemBase(qint64 layoutType, qint64 detailFontSize, double d1, double d2, double d3);
+    void prepareDraw(QPainter &painter, KTDEDesignViewInterface *view, KTDEAutoLayout &engine) const override;
+    void fillZip(KTDEAutoLayout &engine, const QString &postCode, int part) const;
+    void copyPostalBaseTo(KTDEPostalCodeItemBase &c) const;
+    static bool validPrintType(qint64 t) { return t >= 0 && t <= 2; }
+
+    qint64 m_printType = 0;
+    double m_distance[3];
+};
+
+class KTDEAutoPostalCode : public KTDEPostalCodeItemBase {
+public:
+    KTDEAutoPostalCode();
+    QString className() const override { return QStringLiteral("KTDEAutoPostalCode"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    void setBounds(const QRectF &r) override;
+    void calledOperationAPI() const override;
+    // Scales the reference spacings of a 48.6 mm row to the width (points).
+    void computeDistance(const QRectF &rect);
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+
+protected:
+    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+};
+
+class KTDEAutoSenderPostalCode : public KTDEPostalCodeItemBase {
+public:
+    KTDEAutoSenderPostalCode();
+    QString className() const override { return QStringLiteral("KTDEAutoSenderPostalCode"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    void setDocument(KTDEDocument *document) override;
+    void calledOperationAPI() const override;
+    bool isEditable() const override { return true; }
+    void initAsTemplate() override { initSenderID(); }
+
+    qint64 senderID() const { return m_senderID; }
+    void setSenderID(qint64 id) { setTargetSenderID(id); }
+    void setTargetSenderID(qint64 id);
+    QString contents() const { return m_contents; }
+    void setContents(const QString &text);
+    // The stored sender at an index of "KTSenders"; an index out of range
+    // falls back to "KTDefaultSender", then to an empty record.
+    static QVariantMap storedSender(qint64 index);
+    // The postcode this item prints for a contact (its individual sender
+    // when it has one, else the item's sender).
+    QString senderPostCodeForContact(const ContactXMLItem *contact) const;
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+
+protected:
+    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+
+private:
+    void initSenderID();
+
+    QString m_contents;
+    qint64 m_senderID = 0;
+    vp::ScopedObserver m_settingObserver;
+};

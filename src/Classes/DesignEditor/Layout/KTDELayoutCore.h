@@ -1,0 +1,95 @@
+// The address layout engine: given the program's character buffer and the
+// engine's parameter block, it places every character of an address or a
+// postal code in an item's rectangle, vertically or horizontally, and keeps
+// the placed entries until its next layout. Fonts are measured through
+// KTDELayoutMetrics; KTDEAutoLayout adds the drawing.
+#pragma once
+
+#include "Classes/DesignEditor/Layout/KTDELayoutTypes.h"
+
+#include <QRectF>
+
+class KTDELayoutCore {
+public:
+    enum LayoutType : qint16 { RecipientAddress = 1, RecipientName = 2, SenderBlock = 3, RecipientZip = 4, SenderZip = 5 };
+    enum Direction : qint16 { Horizontal = 1, Vertical = 2 };
+
+    explicit KTDELayoutCore(qint64 layoutType);
+    virtual ~KTDELayoutCore();
+    KTDELayoutCore(const KTDELayoutCore &) = delete;
+    KTDELayoutCore &operator=(const KTDELayoutCore &) = delete;
+
+    // The one buffer of the program, cleared (every text empty, the
+    // side-arrange and join flags 2).
+    static AtLayChar &getLayoutCharBuf();
+    // The engine's parameter block; the three default honorifics are cleared,
+    // every other field keeps its value from the previous layout.
+    _AtLayParam &getLayoutParamBuf();
+    const _AtLayParam &layoutParam() const { return m_param; }
+
+    qint16 layoutType() const { return m_layoutType; }
+    qint64 GetLayoutDir() const { return m_layoutDir; }
+    qint16 GetSendPattern() const { return m_param.jSendPattern; }
+    qint16 GetSendZipMark() const;
+    void correctDrawZipcode(double top, double bottom)
+    {
+        m_correctTop = top;
+        m_correctBot = bottom;
+    }
+    double correctTop() const { return m_correctTop; }
+    double correctBot() const { return m_correctBot; }
+
+    // Lays the buffer out in the rectangle (direction 2 vertical, 1
+    // horizontal). A failure while laying out leaves an empty layout and is
+    // logged; it never reaches the caller.
+    void makeLayout(const QRectF &rect, qint64 direction);
+    const KTVector &layoutArray() const { return m_layoutArray; }
+
+    // Styles of a part (the part counts for the sender block only; -1 otherwise).
+    QString GetLayoutFont(int part) const;
+    vp::Color GetLayoutColor(int part) const;
+    qint16 GetLayoutSize(int part) const;
+    void setLayoutFont(const QString &font, int part);
+    void setLayoutColor(const vp::Color &color, int part);
+    void setLayoutSize(qint16 size, int part);
+
+    // The font size whose glyph box fits the cell; the cell becomes the
+    // measured box. With applyPercentage the size percentage is applied.
+    double GetFontSizeSub(AtPoint &cell, const QString &fontName, qint16 layoutSize, bool applyPercentage) const;
+    double GetFontSize(AtPoint &cell, int part, bool applyPercentage) const;
+    double GetStringWidth(const QString &text, const QString &fontName, double fontSize, int part) const;
+
+    // Postal-code boxes of the item rectangle: false for layout types other than 4 and 5.
+    bool CalcZipFrame(const AtRect &rect, AtRect frame[7], double *bigFrame, double *smallFrame, double *upperSize,
+                      double *lowerSize) const;
+
+    // Placement primitives (public for the blocks of the other layout types and tests).
+    void InitLayoutData(qint16 direction);
+    void addSizeAtLayDataToLayoutArray(double fontSize);
+    void SetLayoutData(const QString &text, AtRect &pos, double delta, bool isVert);
+    void SetNameData(const QString &text, const AtRect &pos, double fpoint, qint16 draw, qint16 chrsize,
+                     qint16 chrmax, bool isVert);
+
+    // Points taken off lines 2 and 3 when they are smaller, and their floor.
+    static constexpr qint16 sAdrs2SmallVal = 2, sAdrs2SmallMin = 1;
+
+protected:
+    void ClrLayoutArray() { m_layoutArray.clear(); }
+    void AddLayoutArray(const AtLayData &entry) { m_layoutArray.push_back(entry); }
+
+private:
+    void dispatch(const AtRect &area);
+    void makeAdrsAdrsChar(const AtRect &area);
+    void SetAdrsData(const AtRect &area, qint16 w1, qint16 w2, qint16 w3, bool isVert);
+    void makeZipChar(const AtRect &area);
+    AtCharStyle *styleOf(int part);
+    const AtCharStyle *styleOf(int part) const;
+
+    qint16 m_layoutType;
+    qint16 m_layoutDir = Horizontal;
+    _AtLayParam m_param;
+    QString m_address[3];
+    qint16 m_addressNum[3] = {4, 4, 4};
+    double m_correctTop = 0, m_correctBot = 0;
+    KTVector m_layoutArray;
+};

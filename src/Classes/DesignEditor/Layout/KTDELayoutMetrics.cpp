@@ -1,0 +1,115 @@
+// The real font metrics of the layout engine (the drawing layer's fonts and
+// its HarfBuzz text layout) and the fixed metrics of tests.
+#include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
+
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QHash>
+
+namespace {
+
+class RealLayoutMetrics : public KTDELayoutMetrics {
+public:
+    std::optional<KTDEFontMetrics> metrics(const QString &fontName, double size) const override
+    {
+        const std::optional<KTDEFontMetrics> unit = unitMetrics(fontName);
+        if (!unit)
+            return std::nullopt;
+        KTDEFontMetrics m = *unit;
+        m.ascender *= size;
+        m.descender *= size;
+        m.maxAdvance *= size;
+        m.leading *= size;
+        return m;
+    }
+
+    double stringWidth(const QString &text, const QString &fontName, double size) const override
+    {
+        const std::optional<vp::Font> font = fontFor(fontName);
+        if (!font || text.isEmpty() || size <= 0)
+            return 0;
+        vp::TextAttributes a;
+        a.font = font->withSize(size);
+        m_layout.setLineFragmentPadding(0);
+        m_layout.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+        m_layout.setAttributedString(vp::AttributedString(text, a));
+        return m_layout.usedRect().width();
+    }
+
+    bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
+
+private:
+    std::optional<vp::Font> fontFor(const QString &name) const
+    {
+        auto it = m_fonts.find(name);
+        if (it == m_fonts.end())
+            it = m_fonts.insert(name, vp::Font::withName(name, 100));
+        return *it;
+    }
+
+    // Metrics of one point: they scale with the size.
+    std::optional<KTDEFontMetrics> unitMetrics(const QString &name) const
+    {
+        auto it = m_unit.find(name);
+        if (it != m_unit.end())
+            return *it;
+        std::optional<KTDEFontMetrics> m;
+        if (const std::optional<vp::Font> f = fontFor(name)) {
+            KTDEFontMetrics u;
+            u.ascender = f->ascender() / 100;
+            u.descender = f->descender() / 100;
+            u.leading = f->leading() / 100;
+            // The widest advance of a Japanese text face is that of its full-width characters.
+            u.maxAdvance = std::max(stringWidth(QStringLiteral("国"), name, 100),
+                                    stringWidth(QStringLiteral("Ｍ"), name, 100)) / 100;
+            m = u;
+        }
+        m_unit.insert(name, m);
+        return m;
+    }
+
+    mutable QHash<QString, std::optional<vp::Font>> m_fonts;
+    mutable QHash<QString, std::optional<KTDEFontMetrics>> m_unit;
+    mutable vp::TextLayout m_layout;
+};
+
+std::shared_ptr<const KTDELayoutMetrics> &installed()
+{
+    static std::shared_ptr<const KTDELayoutMetrics> m;
+    return m;
+}
+
+} // namespace
+
+std::shared_ptr<const KTDELayoutMetrics> KTDELayoutMetrics::realMetrics()
+{
+    static const std::shared_ptr<const KTDELayoutMetrics> real = std::make_shared<RealLayoutMetrics>();
+    return real;
+}
+
+const KTDELayoutMetrics &KTDELayoutMetrics::current()
+{
+    const auto &m = installed();
+    return m ? *m : *realMetrics();
+}
+
+void KTDELayoutMetrics::setCurrent(std::shared_ptr<const KTDELayoutMetrics> metrics) { installed() = std::move(metrics); }
+
+std::optional<KTDEFontMetrics> KTDEFixedLayoutMetrics::metrics(const QString &, double size) const
+{
+    KTDEFontMetrics m;
+    m.ascender = 0.88 * size;
+    m.descender = 0.12 * size;
+    m.maxAdvance = size;
+    return m;
+}
+
+double KTDEFixedLayoutMetrics::stringWidth(const QString &text, const QString &, double size) const
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!text.at(i).isLowSurrogate())
+            ++n;
+    return double(n) * size;
+}
