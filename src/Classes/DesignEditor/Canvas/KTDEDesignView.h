@@ -1,0 +1,300 @@
+// The editing surface of one design: a widget that shows the design's sheet
+// and items at the zoom of its scroll view, in flipped sheet points (y grows
+// downwards; the sheet runs from (0, 0) to the layout size). It owns the
+// selection model (KTDEDesignItemController), turns mouse, key, clipboard
+// and drop input into item operations, and draws the handles, rubber band,
+// snap lines, guides and the printable-area frame over the items.
+//
+// Mouse drags are event-driven trackers: a press chooses one (move, knob,
+// rotation, rubber band, custom handle) and the following move and release
+// events drive it. Items that pull their own drag events (path editing)
+// are served by nextDragOrUpEvent().
+#pragma once
+#include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Utils/KTDESelection.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class KTDEDocument;
+class KTDEDesignItemController;
+class KTDEScrollView;
+class KTDERulerMarkers;
+class KTDEDesignViewTracker;
+class QMimeData;
+
+class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
+    Q_OBJECT
+public:
+    static constexpr const char *SelectionDidChangeNotification = "KTDEDesignViewSelectionDidChange";
+    static constexpr const char *GraphicsDidMoveNotification = "KTDEDesignViewGraphicsDidMove";
+    static constexpr const char *GraphicsDidResizeNotification = "KTDEDesignViewGraphicsDidResize";
+    static constexpr const char *PenToolModeDidStartNotification = "KTDEDesignViewPenToolModeDidStartNotification";
+    static constexpr const char *PenToolModeDidEndNotification = "KTDEDesignViewPenToolModeDidEndNotification";
+    // The pasteboard type of copied design items.
+    static constexpr const char *DesignPasteboardType = "Varno Design Format";
+    // A move starts once the mouse left the press point by this much on an axis.
+    static constexpr double MoveThreshold = 2.0;
+
+    explicit KTDEDesignView(QWidget *parent = nullptr);
+    ~KTDEDesignView() override;
+
+    // ---- Links.
+    void setDrawDocument(KTDEDocument *document);
+    KTDEDocument *drawDocument() const override { return m_document; }
+    KTDEScrollView *scrollView() const { return m_scrollView; }
+    void setScrollView(KTDEScrollView *scroll) { m_scrollView = scroll; }
+    KTDEDesignItemController *designItemController() const { return m_controller.get(); }
+    KTDESelection &rubberBand() { return m_selection; }
+    KTDERulerMarkers *rulerMarkers() const { return m_rulerMarkers.get(); }
+
+    // ---- Plain state.
+    bool hasLayout() const { return m_hasLayout; }
+    void setHasLayout(bool on);
+    double gridSpacing() const { return m_gridSpacing; }
+    void setGridSpacing(double mm);
+    bool isShowPrintableArea() const { return m_isShowPrintableArea; }
+    void setIsShowPrintableArea(bool on);
+    // The printable rectangle of the paper in sheet points (the frame drawn
+    // when the printable area is shown); empty for none.
+    void setPrintableAreaRect(const QRectF &r) { m_printableRect = r; }
+    bool isEditMode() const override;
+    void setIsEditMode(bool on);
+    bool knobsHidden() const { return m_knobsHidden; }
+    void setKnobsHidden(bool on);
+    bool isRotating() const override { return m_isRotating; }
+    bool isPenToolMode() const override { return m_isPenToolMode; }
+    bool isContextMenu() const { return m_isContextMenu; }
+    void setDoScroll(bool on) { m_doScroll = on; }
+    KTDEObject *creatingGraphic() const { return m_creatingGraphic.get(); }
+    KTDEObject *dropTargetGraphic() const { return m_dropTargetGraphic; }
+    // While this answers true (the window's handwriting-pen mode) every command is disabled.
+    void setHandPenModeProvider(std::function<bool()> provider) { m_handPenMode = std::move(provider); }
+    bool isHandPenMode() const { return m_handPenMode && m_handPenMode(); }
+
+    // ---- Export modes.
+    void beginExportToJPEG() { m_exportingToJPEG = true; }
+    void endExportToJPEG() { m_exportingToJPEG = false; }
+    bool isExportingToJPEG() const override { return m_exportingToJPEG; }
+    // Secret mode: the items that show addressee data are not drawn.
+    void beginExportToQuickLookInSecret();
+    void endExportToQuickLookInSecret();
+    bool isExportingToQuickLookInSecret() const { return m_secret; }
+
+    // ---- Geometry (sheet points).
+    QRectF layoutRect() const;
+    double adjustedScaleFactor() const override;
+    QPointF centerForSelectedGraphics() const;
+    // The canvas's bounds: the part of the sheet plane the scroll view shows.
+    QRectF canvasBounds() const { return m_bounds; }
+    // Sheet point <-> widget pixel.
+    QPointF mapToCanvas(QPointF widgetPoint) const;
+    QPointF mapFromCanvas(QPointF canvasPoint) const;
+    QTransform canvasTransform() const;
+    void resizeDesignView();
+    void resizeDesignViewWithScrollRect(const QRectF &r);
+    void shouldResizeWithOldLayoutSize(QSizeF oldLayoutMM);
+    QRectF prv_minRect() const;
+
+    // ---- Invalidation.
+    void invalidateGraphic(KTDEObject *item) override;
+    void invalidateGraphics(const QList<KTDEObject *> &items);
+    void setNeedsDisplayInRect(const QRectF &r) override;
+    void setNeedsDisplay() override { update(); }
+
+    // ---- Hit testing.
+    KTDEObject *graphicUnderPoint(QPointF p);
+    KTDEObject *dropTargetGraphicUnderPoint(QPointF p) const;
+    QList<KTDEObject *> graphicsIntersectingRect(const QRectF &r) const;
+    bool hitTestForSelectedObjects(QPointF p) const;
+    bool isHitRotateHandleWithPoint(KTDEObject *item, QPointF p) override;
+    static bool isRotateHandleUnderPoint(QPointF p, const QRectF &itemBounds, const KTDEGeometry &geo, double scale);
+
+    // ---- Selection (forwarded to the item controller).
+    QList<KTDEObject *> graphics() const override;
+    QList<KTDEObject *> selectedGraphics() const override;
+    void selectGraphic(KTDEObject *item) override;
+    void deselectGraphic(KTDEObject *item) override;
+    void clearSelection();
+    bool canSelectGraphic(KTDEObject *item) const override;
+    void postSelectionDidChange();
+
+    // ---- Editing.
+    KTDEObject *editingGraphic() const override { return m_editingGraphic; }
+    void setEditingGraphic(KTDEObject *item, void *editorView) override;
+    QWidget *editorView() const { return m_editorView; }
+    void startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event);
+    void endEditing() override;
+
+    // ---- Creation (sizes and origins in millimetres unless said).
+    KTDEObjectRef createGraphicOfClass(const QString &className, const KTDEEvent *event, bool selectAndInsert = true);
+    void addGraphicOfClass(const QString &className);
+    static QSizeF defaultSizeOfClass(const QString &className);
+    static bool shrinksProportionallyOfClass(const QString &className);
+    static QRectF shrinkRectInBounds(const QRectF &r, const QRectF &bounds, bool proportional,
+                                     const QString &className);
+    static QSizeF maxSizeOfClassInBoundsSize(const QString &className, QSizeF bounds);
+    static QPointF defaultOriginWithLayoutSizeInMM(QSizeF layout, QSizeF item);
+    static bool equalValuesInMM(double a, double b);
+    QRectF newBoundsForGraphic(KTDEObject *item) override;
+    QPointF newOriginForGraphicWithOrigin(KTDEObject *item, QPointF originMM) const;
+    QPointF moveVectorForGraphic(KTDEObject *item) const;
+    static double getResizeRatio(const QRectF &sheet, QSizeF imageSize);
+    KTDEObjectRef setNewImageItemFromImage(const QImage &image);
+    bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
+
+    // ---- Commands (menu validation by action name, e.g. "copy:").
+    bool validateAction(const QString &action, int tag = 0) const;
+    void performAction(const QString &action, int tag = 0);
+    void copy();
+    void cut();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+    void createGroupItem();
+    void removeGroupItem();
+    void lockItem();
+    void unlockItem();
+    // Moves the movable selection by an offset in points ("Nudge").
+    void nudgeSelectionBy(QPointF offset);
+    // The clipboard data of the selected copyable items, or nullptr.
+    QMimeData *mimeDataForSelection() const;
+    // Inserts the items of a clipboard payload; true when something was pasted.
+    bool pasteFromMimeData(const QMimeData *data);
+
+    // ---- Pen tool.
+    void startPenTool();
+    void startPenToolWithItem(KTDEObject *item) override;
+    void endPenTool() override;
+
+    // ---- Item-driven tracking (the items call these from their editing).
+    void selectAndTrackMouseWithEvent(const KTDEEvent &e) override;
+    void rotateByEvent(const KTDEEvent &e) override;
+    void trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *item, const KTDEEvent &e) override;
+    std::optional<KTDEEvent> nextDragOrUpEvent() override;
+    bool isTracking() const { return m_tracker != nullptr; }
+    // State the trackers share with the canvas.
+    QPointF dragOriginOffset() const { return m_dragOriginOffset; }
+    void setDragOriginOffset(QPointF p) { m_dragOriginOffset = p; }
+    bool rubberbandToggles() const { return m_rubberbandIsToggleSelecting; }
+    void setRubberbandToggles(bool on) { m_rubberbandIsToggleSelecting = on; }
+    void setRotating(bool on) { m_isRotating = on; }
+    bool hitRotateHandle() const { return m_hitRotateHandle; }
+    void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
+    QPointF rotationCenterOfGraphic(KTDEObject *item) const { return prv_rotationCenterOfGraphic(item); }
+    // Replaces a path shape by an editable bezier path of the same outline in
+    // the same list position and selects it; answers the new path.
+    KTDEObject *prv_replacePathObjectToBezierPath(KTDEObject *shape);
+
+    // ---- Rulers and snapping.
+    bool hasRuler() const override;
+    QList<float> rulerHorizMarkers() const override;
+    QList<float> rulerVertMarkers() const override;
+    bool isHapticFeedbackButton() const override;
+    void snapLineConfirm() override;
+    void setSnapLineDic(const QMap<QString, QRectF> &lines) override;
+    bool isSnapToGraphics(const QList<KTDEObject *> &moved, const KTDEEvent &e);
+    QPointF calcSnapDistanceGraphics(const QList<KTDEObject *> &moved, const QRectF &S, const QRectF &D, QPointF step);
+    QPointF calcSnapDistanceHorizRuler(const QRectF &S, const QRectF &D, QPointF step);
+    QPointF calcSnapDistanceVertRuler(const QRectF &S, const QRectF &D, QPointF step);
+    void clearSnapLines();
+
+    // ---- Drawing into any painter (the widget's paint event uses it).
+    void drawRect(QPainter &p, const QRectF &dirty);
+    // The whole canvas as an image at the current zoom (tests, previews).
+    QImage renderToImage();
+
+    // The event as the items see it, from a widget mouse event.
+    KTDEEvent eventFromMouse(const QMouseEvent *e, KTDEEvent::Type type) const;
+
+signals:
+    void selectionDidChange();
+    void graphicsDidMove();
+    void graphicsDidResize();
+    void penToolModeDidStart();
+    void penToolModeDidEnd();
+    // A double-click on an item that shows addressee data: the window brings
+    // the bound address book to the front.
+    void contactWindowFrontRequested();
+    // The item context menu is wanted at a global position (item may be none).
+    void contextMenuRequested(KTDEObject *item, QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+    void resizeEvent(QResizeEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    friend class KTDEDesignViewTracker;
+    friend class KTDEScrollView;
+    void setCanvasBounds(const QRectF &bounds) { m_bounds = bounds; }
+    void drawItems(QPainter &p, const QRectF &dirty);
+    void drawSelectedHandles(QPainter &p, const QRectF &dirty);
+    void drawSnapLines(QPainter &p);
+    void drawPrintableArea(QPainter &p);
+    bool prv_isNeedDrawSelectedHandle(const QRectF &dirty, KTDEObject *item) const;
+    bool prv_skipDrawingItemInSecret(KTDEObject *item) const;
+    static bool prv_graphicIsKindOfContactItem(KTDEObject *item);
+    QPointF prv_rotationCenterOfGraphic(KTDEObject *item) const;
+    void handleLeftPress(const KTDEEvent &e);
+    void handleRightPress(const KTDEEvent &e);
+    void penToolMouseDown(const KTDEEvent &e);
+    void updateCursorForPoint(const KTDEEvent &e);
+    void startTracker(std::unique_ptr<KTDEDesignViewTracker> t, const KTDEEvent &press);
+    void finishTracker();
+    void scheduleUnhideKnobs();
+    void insertPastedGraphics(const QList<KTDEObjectRef> &items);
+    bool dropImageFiles(const QList<QString> &paths, QPointF at);
+    void setDropTarget(KTDEObject *item);
+
+    KTDEDocument *m_document = nullptr;
+    KTDEScrollView *m_scrollView = nullptr; // owns the canvas
+    std::unique_ptr<KTDEDesignItemController> m_controller;
+    std::unique_ptr<KTDERulerMarkers> m_rulerMarkers;
+    KTDESelection m_selection;
+    KTDEObjectRef m_creatingGraphic;
+    KTDEObject *m_editingGraphic = nullptr;
+    QPointer<QWidget> m_editorView;
+    KTDEObject *m_dropTargetGraphic = nullptr;
+    double m_gridSpacing = 8;
+    QTimer m_unhideKnobsTimer;
+    bool m_knobsHidden = false;
+    bool m_hasLayout = false;
+    bool m_exportingToJPEG = false;
+    bool m_secret = false;
+    bool m_isShowPrintableArea = false;
+    QRectF m_printableRect;
+    bool m_isRotating = false;
+    bool m_isPenToolMode = false;
+    bool m_hitRotateHandle = false;
+    bool m_isContextMenu = false;
+    bool m_doScroll = true;
+    bool m_rubberbandIsToggleSelecting = false;
+    std::function<bool()> m_handPenMode;
+    QRectF m_bounds;
+    std::unique_ptr<KTDEDesignViewTracker> m_tracker;
+    KTDEEvent m_lastTrackEvent;
+    QPointF m_dragOriginOffset;
+    bool m_pullNonBlocking = false;
+    // Events handed to an item that pulls its own drag events.
+    class QEventLoop *m_pullLoop = nullptr;
+    std::optional<KTDEEvent> m_pulledEvent;
+    vp::ObserverToken m_listObserver;
+    bool m_observing = false;
+};

@@ -1,0 +1,654 @@
+// Commands of the canvas and their enabling rules, the clipboard, the
+// keyboard (nudges, pen-tool keys, scrolling), grouping, the pen tool and
+// picture drops.
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
+#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
+#include "Classes/DesignEditor/Canvas/KTDEPasteboardCoder.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+QString mimeType() { return QString::fromLatin1(KTDEDesignView::DesignPasteboardType); }
+
+void name(KTDEDocument *d, const QString &key)
+{
+    if (d)
+        d->undoManager()->setActionName(KTDEDesignItemController::undoString(key));
+}
+
+bool isFixedPicture(KTDEObject *g)
+{
+    auto *img = dynamic_cast<KTDEImage *>(g);
+    return img && !img->isMovable();
+}
+
+QList<KTDEObject *> groupMembers(const QList<KTDEObject *> &ordered)
+{
+    QList<KTDEObject *> out;
+    for (KTDEObject *g : ordered)
+        if (!g->isLocked() && !isFixedPicture(g))
+            out << g;
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- validation
+
+bool KTDEDesignView::validateAction(const QString &a, int tag) const
+{
+    (void)tag;
+    if (isHandPenMode())
+        return false;
+    const QList<KTDEObject *> sel = selectedGraphics();
+    const KTDESelectionHelper h = KTDESelectionHelper::helperWithObjects(sel);
+    auto any = [&](auto pred) { return std::any_of(sel.begin(), sel.end(), pred); };
+    if (a == QLatin1String("ClickFlipVertical:") || a == QLatin1String("ClickFlipHrizonal:") ||
+        a == QLatin1String("flipVertical:") || a == QLatin1String("flipHrizonal:"))
+        return any([](KTDEObject *g) {
+            if (!g->flippable())
+                return false;
+            if (g->className() == QLatin1String("KTDEImage"))
+                return true;
+            auto *mg = dynamic_cast<KTDEMaskGroup *>(g);
+            return mg && g->className() == QLatin1String("KTDEMaskGroup") && mg->mode() == 2;
+        });
+    if (a == QLatin1String("makeNaturalSize:"))
+        return any([](KTDEObject *g) { return g->hasNaturalSize(); });
+    if (a == QLatin1String("bringToFront:") || a == QLatin1String("bringToFullFront:") ||
+        a == QLatin1String("sendToBack:") || a == QLatin1String("sendToFullBack:"))
+        return !sel.isEmpty() && std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->bringable(); });
+    if (a == QLatin1String("copy:"))
+        return !sel.isEmpty() && h.hasCopyableObject();
+    if (a == QLatin1String("delete:"))
+        return !sel.isEmpty() && h.hasDeletableObject();
+    if (a == QLatin1String("cut:"))
+        return !sel.isEmpty() && h.hasCuttableObject();
+    if (a == QLatin1String("alignItemTo:") || a == QLatin1String("makeSameWidth:") ||
+        a == QLatin1String("makeSameHeight:"))
+        return h.movableObjects().size() > 1;
+    if (a == QLatin1String("moveItemTo:"))
+        return h.hasMovableObject();
+    if (a == QLatin1String("paste:")) {
+        const QMimeData *md = QGuiApplication::clipboard()->mimeData();
+        return md && !md->formats().isEmpty();
+    }
+    if (a == QLatin1String("editPath:"))
+        return !m_isPenToolMode && sel.size() == 1 && !sel[0]->isLocked() &&
+               (dynamic_cast<KTDEPathObject *>(sel[0]) || sel[0]->className() == QLatin1String("KTDEMaskGroup"));
+    if (a == QLatin1String("lockItem:"))
+        return h.hasLockableObject();
+    if (a == QLatin1String("unLockItem:"))
+        return h.hasUnlockableObject();
+    if (a == QLatin1String("createGroupItem:"))
+        return sel.size() > 1 && groupMembers(sel).size() >= 2;
+    if (a == QLatin1String("removeGroupItem:"))
+        return any([](KTDEObject *g) { return dynamic_cast<KTDEGroup *>(g) && !g->isLocked(); });
+    if (a == QLatin1String("selectAll:"))
+        return m_document && !m_document->graphics().isEmpty();
+    if (a == QLatin1String("deselectAll:"))
+        return !sel.isEmpty();
+    return true;
+}
+
+void KTDEDesignView::performAction(const QString &a, int tag)
+{
+    if (!validateAction(a, tag))
+        return;
+    KTDEDesignItemController *c = m_controller.get();
+    if (a == QLatin1String("copy:"))
+        copy();
+    else if (a == QLatin1String("cut:"))
+        cut();
+    else if (a == QLatin1String("paste:"))
+        paste();
+    else if (a == QLatin1String("delete:"))
+        deleteSelection();
+    else if (a == QLatin1String("selectAll:"))
+        selectAll();
+    else if (a == QLatin1String("deselectAll:"))
+        c->deselectAll();
+    else if (a == QLatin1String("bringToFullFront:"))
+        c->bringToFullFront();
+    else if (a == QLatin1String("bringToFront:"))
+        c->bringToFront();
+    else if (a == QLatin1String("sendToBack:"))
+        c->sendToBack();
+    else if (a == QLatin1String("sendToFullBack:"))
+        c->sendToFullBack();
+    else if (a == QLatin1String("alignItemTo:"))
+        c->alignItemTo(tag);
+    else if (a == QLatin1String("moveItemTo:")) {
+        if (m_editingGraphic && m_editingGraphic->className() == QLatin1String("KTDETextArea"))
+            endEditing();
+        c->moveItemTo(tag);
+    } else if (a == QLatin1String("makeSameWidth:"))
+        c->makeSameWidth();
+    else if (a == QLatin1String("makeSameHeight:"))
+        c->makeSameHeight();
+    else if (a == QLatin1String("makeNaturalSize:"))
+        c->makeNaturalSize();
+    else if (a == QLatin1String("flipVertical:") || a == QLatin1String("ClickFlipVertical:"))
+        c->flipVertical();
+    else if (a == QLatin1String("flipHrizonal:") || a == QLatin1String("ClickFlipHrizonal:"))
+        c->flipHrizonal();
+    else if (a == QLatin1String("createGroupItem:"))
+        createGroupItem();
+    else if (a == QLatin1String("removeGroupItem:"))
+        removeGroupItem();
+    else if (a == QLatin1String("lockItem:"))
+        lockItem();
+    else if (a == QLatin1String("unLockItem:"))
+        unlockItem();
+    else if (a == QLatin1String("editPath:")) {
+        KTDEObject *g = selectedGraphics().value(0);
+        if (dynamic_cast<KTDEBezierPath *>(g))
+            startEditingGraphicWithEvent(g, nullptr);
+        else if (KTDEObject *path = prv_replacePathObjectToBezierPath(g))
+            startEditingGraphicWithEvent(path, nullptr);
+    }
+    update();
+}
+
+// ---------------------------------------------------------------- clipboard
+
+QMimeData *KTDEDesignView::mimeDataForSelection() const
+{
+    if (!m_document)
+        return nullptr;
+    const QList<KTDEObject *> items =
+        KTDESelectionHelper::helperWithObjects(m_controller->orderedSelectedGraphics()).copyableObjects();
+    if (items.isEmpty())
+        return nullptr;
+    auto *md = new QMimeData;
+    md->setData(mimeType(), KTDEPasteboardCoder::encode(*m_document, items));
+    // The picture of the items, for other programs.
+    QRectF area;
+    for (KTDEObject *g : items)
+        area = area.isNull() ? g->drawingBounds() : area.united(g->drawingBounds());
+    if (!area.isEmpty() && area.width() < 20000 && area.height() < 20000) {
+        QImage img(area.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.translate(-area.topLeft());
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            p.save();
+            p.setClipRect(items[i]->drawingBounds());
+            items[i]->drawInView(p, nullptr, false);
+            p.restore();
+        }
+        p.end();
+        QByteArray tiff;
+        QBuffer buf(&tiff);
+        buf.open(QIODevice::WriteOnly);
+        if (img.save(&buf, "TIFF"))
+            md->setData(QStringLiteral("image/tiff"), tiff);
+    }
+    return md;
+}
+
+void KTDEDesignView::copy()
+{
+    if (QMimeData *md = mimeDataForSelection())
+        QGuiApplication::clipboard()->setMimeData(md);
+}
+
+void KTDEDesignView::cut()
+{
+    copy();
+    endEditing();
+    m_controller->deleteWithType(1);
+    name(m_document, QStringLiteral("Cut"));
+}
+
+void KTDEDesignView::deleteSelection() { m_controller->deleteWithType(0); }
+
+void KTDEDesignView::selectAll() { m_controller->selectAll(); }
+
+void KTDEDesignView::insertPastedGraphics(const QList<KTDEObjectRef> &items)
+{
+    const QPointF offset = moveVectorForGraphic(items.first().get());
+    m_controller->clearSelection();
+    QList<KTDEObject *> added;
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        items[i]->setDocument(m_document);
+        items[i]->moveBy(offset);
+        m_document->insertGraphicAtIndex(items[i], 0);
+    }
+    for (const KTDEObjectRef &g : items)
+        added << g.get();
+    m_controller->selectGraphics(added);
+}
+
+bool KTDEDesignView::pasteFromMimeData(const QMimeData *md)
+{
+    if (!md || !m_document)
+        return false;
+    if (md->hasFormat(mimeType())) {
+        endEditing();
+        const QList<KTDEObjectRef> items = KTDEPasteboardCoder::decode(md->data(mimeType()));
+        if (items.isEmpty())
+            return false;
+        insertPastedGraphics(items);
+        name(m_document, QStringLiteral("Paste"));
+        return true;
+    }
+    if (md->hasUrls()) {
+        endEditing();
+        const QList<QUrl> urls = md->urls();
+        if (urls.size() != 1 || !urls[0].isLocalFile())
+            return false;
+        if (!makeNewImageFromContentsOfFile(urls[0].toLocalFile(), layoutRect().center(), true))
+            return false;
+        name(m_document, QStringLiteral("Paste"));
+        return true;
+    }
+    if (md->hasImage()) {
+        const QImage img = qvariant_cast<QImage>(md->imageData());
+        if (img.isNull() || qint64(img.width()) * img.height() * 4 > KTDEImage::kMaxDecodedBytes)
+            return false;
+        if (!setNewImageItemFromImage(img))
+            return false;
+        name(m_document, QStringLiteral("Paste"));
+        return true;
+    }
+    return false;
+}
+
+void KTDEDesignView::paste() { pasteFromMimeData(QGuiApplication::clipboard()->mimeData()); }
+
+// ---------------------------------------------------------------- groups and locks
+
+void KTDEDesignView::createGroupItem()
+{
+    const QList<KTDEObject *> ordered = m_controller->orderedSelectedGraphics();
+    if (ordered.size() < 2 || !m_document)
+        return;
+    const QList<KTDEObject *> members = groupMembers(ordered);
+    if (members.size() < 2)
+        return;
+    m_controller->clearSelection();
+    KTDEObjectRef groupRef = createGraphicOfClass(QStringLiteral("KTDEGroup"), nullptr, false);
+    auto group = std::dynamic_pointer_cast<KTDEGroup>(groupRef);
+    if (!group)
+        return;
+    QList<KTDEObjectRef> refs;
+    for (KTDEObject *g : members)
+        refs << g->shared_from_this();
+    const qsizetype index = m_document->indexOfGraphic(members.first());
+    group->setGroupItems(refs);
+    m_document->insertGraphicAtIndex(group, index);
+    for (KTDEObject *g : members)
+        m_document->removeGraphic(g);
+    group->setDocument(m_document);
+    m_controller->selectGraphic(group.get());
+    name(m_document, QStringLiteral("CreateGroup"));
+    update();
+}
+
+void KTDEDesignView::removeGroupItem()
+{
+    if (!m_document || selectedGraphics().isEmpty())
+        return;
+    QList<KTDEObjectRef> groups;
+    for (KTDEObject *g : selectedGraphics())
+        if (dynamic_cast<KTDEGroup *>(g) && !g->isLocked())
+            groups << g->shared_from_this();
+    if (groups.isEmpty())
+        return;
+    for (const KTDEObjectRef &gref : groups) {
+        auto *group = static_cast<KTDEGroup *>(gref.get());
+        const qsizetype index = m_document->indexOfGraphic(group);
+        if (index < 0)
+            continue;
+        m_controller->deselectGraphic(group);
+        const QList<KTDEObjectRef> children = group->groupItems();
+        for (qsizetype i = children.size() - 1; i >= 0; --i)
+            m_document->insertGraphicAtIndex(children[i], index);
+        QList<KTDEObject *> raw;
+        for (const KTDEObjectRef &c : children)
+            raw << c.get();
+        m_controller->selectGraphics(raw);
+        m_document->removeGraphic(group);
+    }
+    name(m_document, QStringLiteral("RemoveGroup"));
+    update();
+}
+
+void KTDEDesignView::lockItem()
+{
+    for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(selectedGraphics()).lockableObjects())
+        if (g->lockable())
+            g->setLocked(true);
+    update();
+}
+
+void KTDEDesignView::unlockItem()
+{
+    for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(selectedGraphics()).unlockableObjects())
+        if (g->lockable())
+            g->setLocked(false);
+    update();
+}
+
+KTDEObject *KTDEDesignView::prv_replacePathObjectToBezierPath(KTDEObject *shape)
+{
+    auto *path = dynamic_cast<KTDEPathObject *>(shape);
+    if (!path || !m_document || dynamic_cast<KTDEBezierPath *>(shape))
+        return nullptr;
+    const qsizetype index = m_document->indexOfGraphic(shape);
+    if (index < 0)
+        return nullptr;
+    std::shared_ptr<KTDEBezierPath> bp = KTDEBezierPath::initWithKTDEPath(*path);
+    if (!bp)
+        return nullptr;
+    m_controller->deselectGraphic(shape);
+    bp->setDocument(m_document);
+    m_document->replaceItemAtIndexWith(index, bp);
+    m_controller->selectGraphic(bp.get());
+    return bp.get();
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void KTDEDesignView::nudgeSelectionBy(QPointF mm)
+{
+    const QPointF pt(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y()));
+    const QList<KTDEObject *> items = KTDESelectionHelper::helperWithObjects(selectedGraphics()).movableObjects();
+    if (items.isEmpty())
+        return;
+    const QList<KTDEObject *> sel = selectedGraphics();
+    if (std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->canHideKnobs(); })) {
+        m_knobsHidden = true;
+        scheduleUnhideKnobs();
+        invalidateGraphics(sel);
+    }
+    for (KTDEObject *g : items)
+        g->moveByKeyBoard(pt);
+    name(m_document, QStringLiteral("Nudge"));
+    update();
+}
+
+void KTDEDesignView::keyPressEvent(QKeyEvent *e)
+{
+    const int k = e->key();
+    const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+    auto arrowOffset = [k](double step) {
+        switch (k) {
+        case Qt::Key_Left: return QPointF(-step, 0);
+        case Qt::Key_Right: return QPointF(step, 0);
+        case Qt::Key_Up: return QPointF(0, -step);
+        default: return QPointF(0, step);
+        }
+    };
+    if (arrow && (e->modifiers() & Qt::ShiftModifier)) {
+        nudgeSelectionBy(arrowOffset(5));
+        return;
+    }
+    if (m_isPenToolMode && (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        KTDEObject *edited = m_editingGraphic;
+        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(edited))
+            edited = mg->maskObject().get();
+        auto *path = dynamic_cast<KTDEBezierPath *>(edited);
+        if (path && path->numberOfAnchorPoint() == 1 && m_document) {
+            KTDEObjectRef keep = path->shared_from_this();
+            vp::UndoManager *um = m_document->undoManager();
+            um->disableUndoRegistration();
+            endEditing();
+            m_document->removeGraphic(path);
+            endPenTool();
+            um->enableUndoRegistration();
+            return;
+        }
+        if (path && path->isExtendingPath())
+            path->setExtendingPath(false);
+        endEditing();
+        endPenTool();
+        return;
+    }
+    if (m_editingGraphic && dynamic_cast<KTDEMaskGroup *>(m_editingGraphic) &&
+        (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        endEditing();
+        return;
+    }
+    if (arrow) {
+        if (!KTDESelectionHelper::helperWithObjects(selectedGraphics()).hasMovableObject())
+            return;
+        nudgeSelectionBy(arrowOffset(1));
+        return;
+    }
+    if ((k == Qt::Key_PageUp || k == Qt::Key_PageDown) && m_scrollView) {
+        QScrollBar *v = m_scrollView->verticalScrollBar();
+        v->setValue(v->value() + (k == Qt::Key_PageUp ? -v->pageStep() : v->pageStep()));
+        return;
+    }
+    if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
+        if (validateAction(QStringLiteral("delete:")) || m_editingGraphic)
+            deleteSelection();
+        return;
+    }
+    if (k == Qt::Key_Tab) {
+        nudgeSelectionBy(QPointF(m_gridSpacing, 0));
+        return;
+    }
+    if (k == Qt::Key_Backtab) {
+        nudgeSelectionBy(QPointF(-m_gridSpacing, 0));
+        return;
+    }
+    if (e == QKeySequence::Copy) {
+        performAction(QStringLiteral("copy:"));
+        return;
+    }
+    if (e == QKeySequence::Cut) {
+        performAction(QStringLiteral("cut:"));
+        return;
+    }
+    if (e == QKeySequence::Paste) {
+        performAction(QStringLiteral("paste:"));
+        return;
+    }
+    if (e == QKeySequence::SelectAll) {
+        performAction(QStringLiteral("selectAll:"));
+        return;
+    }
+    if (e == QKeySequence::Undo && m_document) {
+        m_document->undoManager()->undo();
+        update();
+        return;
+    }
+    if (e == QKeySequence::Redo && m_document) {
+        m_document->undoManager()->redo();
+        update();
+        return;
+    }
+    // Typed text never reaches the canvas itself.
+    if (!e->text().isEmpty() && e->text().at(0).isPrint())
+        QApplication::beep();
+    QWidget::keyPressEvent(e);
+}
+
+void KTDEDesignView::inputMethodEvent(QInputMethodEvent *e)
+{
+    // Composed text is the in-place editor's; the canvas only beeps.
+    if (!e->commitString().isEmpty())
+        QApplication::beep();
+    e->accept();
+}
+
+QVariant KTDEDesignView::inputMethodQuery(Qt::InputMethodQuery q) const
+{
+    if (q == Qt::ImEnabled)
+        return false;
+    return QWidget::inputMethodQuery(q);
+}
+
+// ---------------------------------------------------------------- pen tool
+
+void KTDEDesignView::startPenTool()
+{
+    m_isPenToolMode = true;
+    setCursor(Qt::CrossCursor);
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(PenToolModeDidStartNotification),
+                                                             this);
+    emit penToolModeDidStart();
+}
+
+void KTDEDesignView::startPenToolWithItem(KTDEObject *) { startPenTool(); }
+
+void KTDEDesignView::endPenTool()
+{
+    m_isPenToolMode = false;
+    unsetCursor();
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(PenToolModeDidEndNotification), this);
+    emit penToolModeDidEnd();
+}
+
+void KTDEDesignView::penToolMouseDown(const KTDEEvent &e)
+{
+    auto *path = dynamic_cast<KTDEBezierPath *>(m_editingGraphic);
+    KTDEObjectRef keep = path ? path->shared_from_this() : nullptr;
+    if (path && e.clickCount > 1 && path->isExtendingPath()) {
+        if (path->numberOfAnchorPoint() < 2)
+            return;
+        path->setExtendingPath(false);
+        endEditing();
+        endPenTool();
+        return;
+    }
+    if (path && !path->isExtendingPath()) {
+        KTDEObject *under = graphicUnderPoint(e.location);
+        if (!path->hitTest(e.location, true) || (under && under != path)) {
+            endEditing();
+            endPenTool();
+            if (e.type == KTDEEvent::RightMouseDown || e.control()) {
+                if (under && under != path)
+                    m_controller->deselectGraphic(path);
+                if (under)
+                    m_controller->selectGraphic(under);
+                emit contextMenuRequested(under, mapToGlobal(mapFromCanvas(e.location).toPoint()));
+            } else {
+                selectAndTrackMouseWithEvent(e);
+            }
+            return;
+        }
+    }
+    if (e.type == KTDEEvent::RightMouseDown || e.control()) {
+        emit contextMenuRequested(path, mapToGlobal(mapFromCanvas(e.location).toPoint()));
+        return;
+    }
+    if (!path) {
+        if (e.clickCount != 1 || !m_document)
+            return;
+        vp::UndoManager *um = m_document->undoManager();
+        um->disableUndoRegistration();
+        KTDEObjectRef created = createGraphicOfClass(QStringLiteral("KTDEBezierPath"), &e);
+        auto *np = dynamic_cast<KTDEBezierPath *>(created.get());
+        if (np) {
+            m_editingGraphic = np;
+            np->startEditingWithEvent(&e, this);
+            m_pullNonBlocking = true;
+            np->appendAnchorPointWithEvent(e, this, true);
+            m_pullNonBlocking = false;
+        }
+        um->enableUndoRegistration();
+        // The pen tool stays on while the new path is extended.
+        m_isPenToolMode = true;
+        update();
+        return;
+    }
+    m_pullNonBlocking = path->isExtendingPath();
+    path->editWithEvent(e, this);
+    m_pullNonBlocking = false;
+    update();
+}
+
+// ---------------------------------------------------------------- drops
+
+void KTDEDesignView::setDropTarget(KTDEObject *item)
+{
+    if (item == m_dropTargetGraphic)
+        return;
+    if (m_dropTargetGraphic)
+        invalidateGraphic(m_dropTargetGraphic);
+    m_dropTargetGraphic = item;
+    if (item)
+        invalidateGraphic(item);
+}
+
+void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e)
+{
+    const QMimeData *md = e->mimeData();
+    if (m_hasLayout && (md->hasUrls() || md->hasImage() || md->hasColor()))
+        e->acceptProposedAction();
+}
+
+void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e)
+{
+    const QPointF p = mapToCanvas(e->position());
+    setDropTarget(e->mimeData()->hasColor() ? graphicUnderPoint(p) : dropTargetGraphicUnderPoint(p));
+    e->acceptProposedAction();
+}
+
+void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { setDropTarget(nullptr); }
+
+bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at)
+{
+    bool any = false;
+    for (const QString &path : paths)
+        any |= makeNewImageFromContentsOfFile(path, at, true);
+    return any;
+}
+
+void KTDEDesignView::dropEvent(QDropEvent *e)
+{
+    const QMimeData *md = e->mimeData();
+    const QPointF p = mapToCanvas(e->position());
+    KTDEObject *target = m_dropTargetGraphic;
+    setDropTarget(nullptr);
+    bool done = false;
+    if (md->hasColor()) {
+        const QColor c = qvariant_cast<QColor>(md->colorData());
+        if (target && target->canSetFillColor() && c.isValid()) {
+            target->setBackgroundColor(KTDEMakeColor(vp::Color::fromQColor(c)));
+            name(m_document, QStringLiteral("Set Fill Color"));
+            done = true;
+        }
+    } else if (md->hasUrls()) {
+        QList<QString> paths;
+        for (const QUrl &u : md->urls())
+            if (u.isLocalFile())
+                paths << u.toLocalFile();
+        done = dropImageFiles(paths, p);
+        if (done)
+            name(m_document, QStringLiteral("Create Item"));
+    } else if (md->hasImage()) {
+        const QImage img = qvariant_cast<QImage>(md->imageData());
+        done = !img.isNull() && qint64(img.width()) * img.height() * 4 <= KTDEImage::kMaxDecodedBytes &&
+               setNewImageItemFromImage(img);
+    }
+    if (done)
+        e->acceptProposedAction();
+    update();
+}

@@ -1,0 +1,108 @@
+// Item creation on the canvas: default sizes, shrinking to the sheet, the
+// 3 mm cascade, pictures, and the undo names of creation.
+#include "CanvasTestSupport.h"
+
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+
+#include <cmath>
+
+namespace {
+
+using CreationTest = CanvasFixture;
+
+TEST(CanvasDefaultSizes, TableAndFallback)
+{
+    EXPECT_EQ(KTDEDesignView::defaultSizeOfClass("KTDEAutoAddress"), QSizeF(17.3, 95));
+    EXPECT_EQ(KTDEDesignView::defaultSizeOfClass("KTDELine"), QSizeF(63.3961, 0));
+    EXPECT_NEAR(KTDEDesignView::defaultSizeOfClass("KTDECircleBalloon").width(), 54.633, 0.001);
+    EXPECT_NEAR(KTDEDesignView::defaultSizeOfClass("KTDERoundedRectangleBalloon").width(), 63, 1e-9);
+    for (const char *c : {"KTDEBezierPath", "KTDEGroup", "KTDEAutoSender", "KTDEComment"})
+        EXPECT_EQ(KTDEDesignView::defaultSizeOfClass(c), QSizeF(0, 0)) << c;
+}
+
+TEST(CanvasDefaultSizes, ShrinkToASmallLabel)
+{
+    const QSizeF label(30, 20);
+    EXPECT_EQ(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDETextArea", label), QSizeF(30, 20));
+    EXPECT_EQ(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDEImage", label), QSizeF(20, 20));
+    const QSizeF line = KTDEDesignView::maxSizeOfClassInBoundsSize("KTDELine", label);
+    EXPECT_NEAR(line.width(), 20 * std::sqrt(2.0), 1e-9);
+    EXPECT_EQ(line.height(), 0);
+    EXPECT_NEAR(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDELine", QSizeF(100, 148)).width(), 63.3961, 1e-9);
+}
+
+TEST(CanvasDefaultSizes, PositionTolerance)
+{
+    EXPECT_TRUE(KTDEDesignView::equalValuesInMM(41.35, 41.4));
+    EXPECT_FALSE(KTDEDesignView::equalValuesInMM(41.35, 41.45));
+    EXPECT_EQ(KTDEDesignView::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(0, 0)), 0);
+    EXPECT_EQ(KTDEDesignView::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(200, 0)), 0.5);
+}
+
+TEST_F(CreationTest, ToolItemsCascadeByThreeMillimetres)
+{
+    const QList<QPointF> expected = {{27.5, 51.5}, {30.5, 54.5}, {33.5, 57.5}};
+    for (const QPointF &want : expected) {
+        canvas->addGraphicOfClass("KTDERectangle");
+        KTDEObject *g = doc->graphics().first().get();
+        EXPECT_NEAR(g->xPositionInMM(), want.x(), 1e-6);
+        EXPECT_NEAR(g->yPositionInMM(), want.y(), 1e-6);
+        EXPECT_NEAR(g->widthInMM(), 45, 1e-6);
+        EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{g}));
+    }
+}
+
+TEST_F(CreationTest, CreationIsUndoneAndRedoneByName)
+{
+    endUndoGroup();
+    canvas->addGraphicOfClass("KTDERectangle");
+    endUndoGroup();
+    const QString createItem = KTDEDesignItemController::undoString("Create Item");
+    EXPECT_EQ(undoManager()->undoActionName(), createItem);
+    undo();
+    EXPECT_TRUE(doc->graphics().isEmpty());
+    EXPECT_EQ(undoManager()->redoActionName(), createItem);
+    redo();
+    EXPECT_EQ(doc->graphics().size(), 1);
+    EXPECT_EQ(undoManager()->undoActionName(), createItem);
+}
+
+TEST_F(CreationTest, EmptyTextAreaIsRemovedWhenEditingEnds)
+{
+    canvas->addGraphicOfClass("KTDETextArea");
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_EQ(canvas->editingGraphic(), doc->graphics().first().get());
+    canvas->endEditing();
+    EXPECT_TRUE(doc->graphics().isEmpty());
+}
+
+TEST_F(CreationTest, LargeImageIsScaledAndCentred)
+{
+    QImage img(2000, 1000, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    KTDEObjectRef item = canvas->setNewImageItemFromImage(img);
+    ASSERT_TRUE(item);
+    const QRectF sheet = canvas->layoutRect();
+    EXPECT_NEAR(item->bounds().width(), sheet.width(), 1e-6);
+    EXPECT_NEAR(item->bounds().height(), sheet.width() / 2, 1e-6);
+    EXPECT_NEAR(item->bounds().center().x(), sheet.center().x(), 1e-6);
+    EXPECT_NEAR(item->bounds().center().y(), sheet.center().y(), 1e-6);
+}
+
+TEST_F(CreationTest, PictureFilesAreCentredOnTheDropPoint)
+{
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    const QString path = dir.filePath("small.png");
+    ASSERT_TRUE(small.save(path));
+    ASSERT_TRUE(canvas->makeNewImageFromContentsOfFile(path, QPointF(200, 300), true));
+    KTDEObject *g = doc->graphics().first().get();
+    EXPECT_NEAR(g->bounds().center().x(), 200, 1e-6);
+    EXPECT_NEAR(g->bounds().center().y(), 300, 1e-6);
+    EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
+}
+
+} // namespace
