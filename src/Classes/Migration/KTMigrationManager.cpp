@@ -61,6 +61,14 @@ bool KTMigrationManager::needsMigration(int *status)
         *status = NotInitialized;
         return false;
     }
+    // A file whose metadata cannot be read is damaged, not old: it is
+    // reported with the store's error and never migrated.
+    auto md = vp::PersistentStore::metadataForStoreAtPath(m_source);
+    if (!md) {
+        m_lastError = md.error();
+        *status = FailedToReadSource;
+        return false;
+    }
     const int file = getSchemaVersionFromFilePath(m_source).toInt();
     const int current = cfg->currentVersionKey().toInt();
     if (file == current) {
@@ -406,6 +414,7 @@ QString KTMigrationManager::messageForStatus(int status)
     case FailedToBackup: text = "Failed to backup previous version file."; break;
     case FailedToAssignURL: text = "Failed to assign url to migrated file."; break;
     case FailedToSave: text = "Failed to save migrated file."; break;
+    case FailedToReadSource: text = "The file is damaged and cannot be read."; break;
     case SchemaEqual: text = "File schema is equal to  current version."; break;
     case SchemaNewer: text = "File schema is newer than current version."; break;
     case SchemaOlder: text = "File schema is older than current version."; break;

@@ -24,6 +24,8 @@ public:
         FailedToBackup = 4,
         FailedToAssignURL = 5,
         FailedToSave = 6,
+        // The file's metadata cannot be read: it is damaged or not a store.
+        FailedToReadSource = 7,
         SchemaEqual = 16,
         SchemaNewer = 32,
         SchemaOlder = 33,

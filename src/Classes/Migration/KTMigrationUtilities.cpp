@@ -89,6 +89,11 @@ bool KTMigrationUtilities::migrateIfNeed(KTMigrationManager &manager,
         QVariantMap info{{QString::fromLatin1(vp::FilePathErrorKey), manager.sourceURL()}};
         if (!manager.lastError().domain().isEmpty())
             info.insert(QString::fromLatin1(vp::UnderlyingErrorKey), manager.lastError().localizedDescription());
+        if (*status == KTMigrationManager::FailedToReadSource && !manager.lastError().domain().isEmpty()) {
+            // The store's own error says what is wrong with the file.
+            *error = manager.lastError();
+            return false;
+        }
         *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
                            vp::localizedString(QStringLiteral("can't read file")), info);
     }

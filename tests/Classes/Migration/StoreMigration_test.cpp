@@ -487,3 +487,35 @@ TEST(StoreMigration, DisplayItemsLoseTheCheckMarkColumn)
 }
 
 } // namespace
+
+TEST(StoreMigration, DamagedBookIsReportedDamagedAndNeverMigrated)
+{
+    QTemporaryDir dir;
+    const QString path = writeBook(dir.path(), 18, 3);
+    {
+        // Damage the metadata table's page while leaving the file an SQLite file.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        ASSERT_GT(bytes.size(), 8192);
+        for (qsizetype i = 4096; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        f.seek(0);
+        f.write(bytes);
+    }
+    const QByteArray sum = digest(path);
+    KTCMContactListMigrationManager manager(path);
+    int status = 0;
+    EXPECT_FALSE(manager.needsMigration(&status));
+    EXPECT_EQ(status, KTMigrationManager::FailedToReadSource);
+    EXPECT_TRUE(KTMigrationManager::isErrorStatus(status));
+    EXPECT_FALSE(manager.migrate(&status));
+    EXPECT_EQ(status, KTMigrationManager::FailedToReadSource);
+    std::shared_ptr<vp::ManagedObjectContext> ctx;
+    vp::Error e;
+    EXPECT_FALSE(KTMigrationUtilities::migrateIfNeed(manager, &ctx, &status, &e, true));
+    EXPECT_EQ(e.code(), vp::FileReadCorruptFileError) << e.localizedDescription().toStdString();
+    EXPECT_TRUE(e.localizedDescription().contains("damaged")) << e.localizedDescription().toStdString();
+    EXPECT_FALSE(e.localizedDescription().contains("older"));
+    EXPECT_EQ(digest(path), sum);
+}
