@@ -1,12 +1,17 @@
 // User defaults: one property-list file per domain under the configuration
 // folder, a process-wide registration domain, typed getters with the
 // platform's conversions. All state lives in one store guarded by a mutex.
+// Changes are written in bursts: a set marks its domain dirty and queues one
+// flush on the application's event loop; the flush copies the dirty domains
+// under the lock and writes each file atomically outside it. synchronize(),
+// the application's quit and the process's exit flush too.
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,11 +19,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QVariantHash>
 #include <QtDebug>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace vp {
 
@@ -28,13 +36,20 @@ struct Domain {
     QVariantMap values;
     QString path;
     bool dirty = false;
+    // Counts changes, so a flush knows whether the values it wrote are still the latest.
+    quint64 generation = 0;
     // What the file looked like when we last read or wrote it.
     QDateTime fileTime;
     qint64 fileSize = -1;
 };
 
+bool flushPending(Error *error);
+
 struct Store {
     QMutex mutex;
+    QMutex writeMutex; // one flush at a time, so files are written in order
+    QPointer<QCoreApplication> flushQueuedOn; // null when no flush is queued
+    QPointer<QCoreApplication> quitHookedOn;
     QString applicationDomain = QStringLiteral("VarnoPellik");
     QHash<QString, Domain> domains;
     QVariantMap registration;
@@ -43,6 +58,9 @@ struct Store {
 Store &store()
 {
     static Store s;
+    // Registered after s is made, so it runs before s goes away.
+    static const bool exitHook = [] { return std::atexit([] { flushPending(nullptr); }) == 0; }();
+    Q_UNUSED(exitHook);
     return s;
 }
 
@@ -79,6 +97,19 @@ bool fileChanged(const Domain &d)
     return t != d.fileTime || s != d.fileSize;
 }
 
+// Renames a damaged file to "<name>.damaged" (or "<name>.damaged-2", ...),
+// never replacing a file; the new name, or empty when it could not be moved.
+QString moveAside(const QString &path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (QFileInfo::exists(target))
+            continue;
+        return QFile::rename(path, target) ? target : QString();
+    }
+    return {};
+}
+
 void readFile(const QString &name, Domain &d)
 {
     d.values.clear();
@@ -86,17 +117,24 @@ void readFile(const QString &name, Domain &d)
     if (!QFileInfo::exists(d.path))
         return;
     Result<QVariant> r = PropertyList::readFile(d.path);
-    if (!r.ok()) {
-        qWarning("user defaults: the file of the domain \"%s\" (%s) cannot be read and is ignored: %s",
-                 qPrintable(name), qPrintable(d.path), qPrintable(r.error().localizedFailureReason()));
+    QString problem;
+    if (!r.ok())
+        problem = r.error().localizedFailureReason().isEmpty() ? r.error().localizedDescription()
+                                                               : r.error().localizedFailureReason();
+    else if (r->metaType().id() != QMetaType::QVariantMap)
+        problem = QStringLiteral("it does not hold a dictionary");
+    if (problem.isEmpty()) {
+        d.values = r->toMap();
         return;
     }
-    if (r->metaType().id() != QMetaType::QVariantMap) {
-        qWarning("user defaults: the file of the domain \"%s\" (%s) does not hold a dictionary and is ignored",
-                 qPrintable(name), qPrintable(d.path));
-        return;
-    }
-    d.values = r->toMap();
+    // Kept for the user under a name of its own and never written over; the
+    // domain starts again from the registered (factory) values.
+    const QString aside = moveAside(d.path);
+    qWarning("user defaults: the file of the domain \"%s\" (%s) cannot be read (%s); it was moved to %s and the "
+             "domain starts from the default values",
+             qPrintable(name), qPrintable(d.path), qPrintable(problem),
+             aside.isEmpty() ? "nowhere (the move failed)" : qPrintable(aside));
+    recordFile(d);
 }
 
 // The domain, read from its file on first use. Call with the mutex held.
@@ -111,14 +149,12 @@ Domain &domainLocked(Store &s, const QString &name)
     return s.domains.insert(name, std::move(d)).value();
 }
 
-bool writeLocked(const QString &name, Domain &d, Error *error)
+// Writes one domain's values to its file (atomically); no lock is held.
+bool writeDomainFile(const QString &name, const QString &path, const QVariantMap &values, Error *error)
 {
-    if (d.values.isEmpty() && !QFileInfo::exists(d.path)) {
-        d.dirty = false;
-        recordFile(d);
+    if (values.isEmpty() && !QFileInfo::exists(path))
         return true;
-    }
-    const QString dir = QFileInfo(d.path).absolutePath();
+    const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir)) {
         qWarning("user defaults: cannot create the folder %s", qPrintable(dir));
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
@@ -126,15 +162,68 @@ bool writeLocked(const QString &name, Domain &d, Error *error)
                                      {{QString::fromLatin1(FilePathErrorKey), dir}}));
     }
     Error e;
-    if (!PropertyList::writeFile(d.path, d.values, PropertyList::Format::Binary, &e)) {
-        qWarning("user defaults: cannot write the domain \"%s\" to %s: %s", qPrintable(name), qPrintable(d.path),
-                 qPrintable(e.localizedFailureReason()));
-        d.dirty = true;
+    if (!PropertyList::writeFile(path, values, PropertyList::Format::Binary, &e)) {
+        qWarning("user defaults: cannot write the domain \"%s\" to %s: %s", qPrintable(name), qPrintable(path),
+                 qPrintable(e.localizedDescription()));
         return setError(error, e);
     }
-    d.dirty = false;
-    recordFile(d);
     return true;
+}
+
+// Writes every dirty domain. The values are copied under the lock and
+// written outside it, so readers and setters never wait for the disk.
+bool flushPending(Error *error)
+{
+    Store &s = store();
+    QMutexLocker writing(&s.writeMutex);
+    struct Job {
+        QString name, path;
+        QVariantMap values;
+        quint64 generation;
+    };
+    std::vector<Job> jobs;
+    {
+        QMutexLocker locker(&s.mutex);
+        s.flushQueuedOn = nullptr;
+        for (auto it = s.domains.begin(); it != s.domains.end(); ++it)
+            if (it->dirty)
+                jobs.push_back({it.key(), it->path, it->values, it->generation});
+    }
+    bool ok = true;
+    for (const Job &job : jobs) {
+        Error e;
+        const bool wrote = writeDomainFile(job.name, job.path, job.values, &e);
+        if (!wrote && ok) {
+            setError(error, e);
+            ok = false;
+        }
+        QMutexLocker locker(&s.mutex);
+        auto it = s.domains.find(job.name);
+        if (it == s.domains.end() || it->path != job.path)
+            continue;
+        if (wrote && it->generation == job.generation)
+            it->dirty = false;
+        recordFile(it.value());
+    }
+    return ok;
+}
+
+// Marks a domain changed and queues one flush for the burst. Call with the mutex held.
+void changedLocked(Store &s, Domain &d)
+{
+    d.dirty = true;
+    ++d.generation;
+    if (s.flushQueuedOn)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return; // written by synchronize() or at exit
+    s.flushQueuedOn = app;
+    if (s.quitHookedOn != app) {
+        s.quitHookedOn = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { flushPending(nullptr); });
+    }
+    QMetaObject::invokeMethod(app, [] { flushPending(nullptr); }, Qt::QueuedConnection);
 }
 
 // Brings values to the form they have after a trip through a file, so a
@@ -267,11 +356,9 @@ UserDefaults &UserDefaults::standard()
 
 void UserDefaults::resetStandardUserDefaults()
 {
+    flushPending(nullptr);
     Store &s = store();
     QMutexLocker locker(&s.mutex);
-    for (auto it = s.domains.begin(); it != s.domains.end(); ++it)
-        if (it->dirty)
-            writeLocked(it.key(), it.value(), nullptr);
     s.domains.clear();
     s.registration.clear();
 }
@@ -469,10 +556,9 @@ bool UserDefaults::setObject(const QVariant &value, const QString &key, Error *e
         const QString name = d->domain(s);
         Domain &dom = domainLocked(s, name);
         dom.values.insert(key, normalized(value));
-        dom.dirty = true;
         // The value is kept in memory even when the file cannot be written
-        // now (the failure is logged); synchronize() tries again and reports.
-        writeLocked(name, dom, nullptr);
+        // (the failure is logged); synchronize() tries again and reports.
+        changedLocked(s, dom);
     }
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
     return true;
@@ -507,8 +593,7 @@ void UserDefaults::removeObjectForKey(const QString &key)
         if (!dom.values.contains(key))
             return;
         dom.values.remove(key);
-        dom.dirty = true;
-        writeLocked(name, dom, nullptr);
+        changedLocked(s, dom);
     }
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
 }
@@ -551,8 +636,7 @@ void UserDefaults::setPersistentDomain(const QVariantMap &domain, const QString 
         QMutexLocker locker(&s.mutex);
         Domain &dom = domainLocked(s, domainName);
         dom.values = normalized(domain).toMap();
-        dom.dirty = true;
-        writeLocked(domainName, dom, nullptr);
+        changedLocked(s, dom);
     }
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);
 }
@@ -565,6 +649,7 @@ void UserDefaults::removePersistentDomainForName(const QString &domainName)
         Domain &dom = domainLocked(s, domainName);
         dom.values.clear();
         dom.dirty = false;
+        ++dom.generation;
         if (QFileInfo::exists(dom.path) && !QFile::remove(dom.path))
             qWarning("user defaults: cannot remove %s", qPrintable(dom.path));
         recordFile(dom);
@@ -574,21 +659,12 @@ void UserDefaults::removePersistentDomainForName(const QString &domainName)
 
 bool UserDefaults::synchronize(Error *error)
 {
+    const bool ok = flushPending(error);
     Store &s = store();
     QMutexLocker locker(&s.mutex);
-    bool ok = true;
-    for (auto it = s.domains.begin(); it != s.domains.end(); ++it) {
-        if (it->dirty) {
-            Error e;
-            if (!writeLocked(it.key(), it.value(), &e)) {
-                if (ok)
-                    setError(error, e);
-                ok = false;
-            }
-        } else if (fileChanged(it.value())) {
+    for (auto it = s.domains.begin(); it != s.domains.end(); ++it)
+        if (!it->dirty && fileChanged(it.value()))
             readFile(it.key(), it.value());
-        }
-    }
     return ok;
 }
 

@@ -5,7 +5,11 @@
 //
 // Look-up order: the instance's persistent domain, then the registration
 // domain (volatile, process-wide, filled by registerDefaults).
-// Changes are written to disk at once (atomically) and on synchronize().
+// Changes are written in bursts: one atomic write of each changed domain per
+// turn of the application's event loop, and on synchronize(), at the
+// application's quit and at exit. A file that cannot be read is moved aside
+// ("<file>.damaged") with a warning and the domain starts from the
+// registered values.
 #pragma once
 
 #include "Platform/Foundation/Error.h"

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,7 +48,12 @@ protected:
     }
 
     QString file(const QString &domain) const { return m_dir.filePath(domain + ".plist"); }
-    QVariantMap fileContents(const QString &domain) const { return PropertyList::readFile(file(domain))->toMap(); }
+    // What the file holds once pending changes are written.
+    QVariantMap fileContents(const QString &domain) const
+    {
+        UserDefaults::standard().synchronize();
+        return PropertyList::readFile(file(domain))->toMap();
+    }
     void writeRaw(const QString &domain, const QByteArray &bytes)
     {
         QFile f(file(domain));
@@ -227,27 +233,36 @@ TEST_F(UserDefaultsTest, ReadsXmlFilesAndPicksUpOutsideChangesOnSynchronize)
     EXPECT_TRUE(d.boolForKey("bb"));
 }
 
-TEST_F(UserDefaultsTest, ACorruptFileIsReportedAndKeptUntilTheNextWrite)
+TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndKeptWhileTheDomainStartsFromTheDefaults)
 {
     writeRaw("VarnoPellik", "bplist00 this is not really one");
+    {
+        QFile earlier(file("VarnoPellik") + ".damaged");
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier damaged file");
+    }
     UserDefaults &d = UserDefaults::standard();
-    EXPECT_FALSE(d.objectForKey("x").isValid());
-    EXPECT_TRUE(d.dictionaryRepresentation().isEmpty());
+    d.registerDefaults({{"x", qint64(1)}});
+    EXPECT_EQ(d.integerForKey("x"), 1);
     ASSERT_FALSE(g_warnings.isEmpty());
     EXPECT_TRUE(g_warnings.first().contains("VarnoPellik"));
-    EXPECT_TRUE(d.synchronize());
-    QFile f(file("VarnoPellik"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("bplist00 this is not really one"));
-    f.close();
+    EXPECT_TRUE(g_warnings.first().contains("moved")) << g_warnings.first().toStdString();
+    EXPECT_FALSE(QFile::exists(file("VarnoPellik")));
+    auto bytesOf = [this](const char *name) {
+        QFile f(m_dir.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytesOf("VarnoPellik.plist.damaged"), QByteArray("an earlier damaged file"));
+    EXPECT_EQ(bytesOf("VarnoPellik.plist.damaged-2"), QByteArray("bplist00 this is not really one"));
 
     d.setInteger(5, "x");
     EXPECT_EQ(fileContents("VarnoPellik"), (QVariantMap{{"x", qint64(5)}}));
+    EXPECT_EQ(bytesOf("VarnoPellik.plist.damaged-2"), QByteArray("bplist00 this is not really one"));
 
     // A file holding something other than a dictionary counts as corrupt too.
     ASSERT_TRUE(PropertyList::writeFile(file("jp.example.list"), QVariantList{qint64(1)}, PropertyList::Format::Binary));
     g_warnings.clear();
-    EXPECT_TRUE(UserDefaults("jp.example.list").dictionaryRepresentation().isEmpty());
+    EXPECT_TRUE(UserDefaults("jp.example.list").persistentDomainForName("jp.example.list").isEmpty());
     EXPECT_FALSE(g_warnings.isEmpty());
 }
 
@@ -278,6 +293,7 @@ TEST_F(UserDefaultsTest, PersistentDomainsByName)
     EXPECT_FALSE(d.hasPersistentDomain("VarnoPellik25"));
     d.setPersistentDomain({{"KTEtcSettings", QVariantMap{{"UseSnapMode", false}}}}, "VarnoPellik25");
     EXPECT_TRUE(d.hasPersistentDomain("VarnoPellik25"));
+    ASSERT_TRUE(d.synchronize());
     EXPECT_TRUE(QFile::exists(file("VarnoPellik25")));
     EXPECT_EQ(UserDefaults("VarnoPellik25").dictionaryForKey("KTEtcSettings").value("UseSnapMode"), QVariant(false));
 
@@ -296,6 +312,7 @@ TEST_F(UserDefaultsTest, DomainNamesStayInsideTheConfigurationFolder)
         suite.setInteger(1, "x");
         EXPECT_EQ(suite.integerForKey("x"), 1);
     }
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files.size(), 3) << files.join(", ").toStdString();
     for (const QString &f : files)
@@ -311,6 +328,7 @@ TEST_F(UserDefaultsTest, TheApplicationDomainCanBeRenamed)
     UserDefaults::setApplicationDomain("VarnoPellik30");
     UserDefaults::standard().setBool(true, "flag");
     EXPECT_EQ(UserDefaults::applicationDomain(), "VarnoPellik30");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     EXPECT_TRUE(QFile::exists(file("VarnoPellik30")));
     EXPECT_TRUE(UserDefaults("VarnoPellik30").boolForKey("flag"));
 }
@@ -378,4 +396,24 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedBySynchronizeAndTheValueKept)
     EXPECT_FALSE(d.synchronize(&error));
     EXPECT_FALSE(error.isNull());
     EXPECT_FALSE(g_warnings.isEmpty());
+}
+
+TEST_F(UserDefaultsTest, ABurstOfChangesIsOneWriteOnTheEventLoop)
+{
+    int argc = 1;
+    char name[] = "test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    UserDefaults &d = UserDefaults::standard();
+    for (int i = 0; i < 500; ++i)
+        d.setInteger(i, QStringLiteral("k%1").arg(i));
+    // Nothing reaches the disk while the burst runs...
+    EXPECT_FALSE(QFile::exists(file("VarnoPellik")));
+    // ...and the whole burst does on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(file("VarnoPellik")));
+    EXPECT_EQ(PropertyList::readFile(file("VarnoPellik"))->toMap().size(), 500);
+    d.setInteger(7, "late");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PropertyList::readFile(file("VarnoPellik"))->toMap().value("late"), QVariant(qint64(7)));
 }
