@@ -118,9 +118,16 @@ int Application::run()
 
 void Application::openFiles(const QStringList &paths)
 {
-    if (paths.isEmpty() || !d->delegate)
+    if (paths.isEmpty())
         return;
-    d->delegate->openFiles(paths);
+    // Before launch has finished, the files join the launch files.
+    if (!d->launched) {
+        d->launchFiles = launchFiles() + paths;
+        d->launchFilesSet = true;
+        return;
+    }
+    if (d->delegate)
+        d->delegate->openFiles(paths);
 }
 
 void Application::terminate()

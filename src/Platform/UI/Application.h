@@ -69,7 +69,8 @@ public:
     bool isFinishedLaunching() const;
     // finishLaunching() then the event loop; the exit code.
     int run();
-    // Files handed over after launch (a later start of the program).
+    // Files handed over by a later start of the program; before launch has
+    // finished they join the launch files.
     void openFiles(const QStringList &paths);
 
     // Asks the delegate and quits unless it cancels. With Later, the quit

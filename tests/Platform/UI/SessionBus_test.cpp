@@ -1,0 +1,192 @@
+// The session-bus services of the desktop layer, over a private bus that the
+// test starts and stops: one instance per user (a second start hands its files
+// to the first) and desktop notifications.
+#include "Platform/UI/Application.h"
+#include "Platform/UI/DesktopNotifications.h"
+#include "Platform/UI/SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !m_dir.isValid())
+            return;
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                               "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                    .arg(m_dir.path())
+                    .toUtf8());
+        f.close();
+        m_process.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
+                                 QStringLiteral("--nofork")});
+        if (!m_process.waitForStarted(5000))
+            return;
+        while (m_address.isEmpty() && m_process.state() == QProcess::Running && m_process.waitForReadyRead(5000))
+            if (m_process.canReadLine())
+                m_address = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_address;
+};
+
+struct Recorder : vp::ApplicationDelegate {
+    QList<QStringList> opened;
+    int reopens = 0;
+    void openFiles(const QStringList &paths) override { opened << paths; }
+    bool applicationShouldHandleReopen(bool) override
+    {
+        ++reopens;
+        return true;
+    }
+};
+
+const QString service = QStringLiteral("jp.co.tessaro.VarnoPellikTest");
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
+{
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    // Two connections stand for the two processes.
+    QDBusConnection first = QDBusConnection::connectToBus(bus.address(), QStringLiteral("first"));
+    QDBusConnection second = QDBusConnection::connectToBus(bus.address(), QStringLiteral("second"));
+    // Private connections must be closed before the last reference goes.
+    struct Closer {
+        ~Closer()
+        {
+            QDBusConnection::disconnectFromBus(QStringLiteral("first"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+        }
+    } closer;
+    ASSERT_TRUE(first.isConnected());
+    ASSERT_TRUE(second.isConnected());
+
+    vp::Application *app = vp::Application::instance();
+    Recorder recorder;
+    app->setDelegate(&recorder);
+    app->finishLaunching();
+
+    vp::SingleInstance primary(service, QStringLiteral("first"));
+    EXPECT_EQ(vp::SingleInstance::objectPathForService(service), QStringLiteral("/jp/co/tessaro/VarnoPellikTest"));
+    vp::SingleInstance later(service, QStringLiteral("second"));
+    // Nobody serves the name yet: the hand-off fails, so the later start would run itself.
+    EXPECT_FALSE(later.handOff({QStringLiteral("/tmp/a.vrb29")}, 1000));
+    ASSERT_TRUE(primary.registerPrimary(app));
+    EXPECT_FALSE(later.registerPrimary(app)); // the name is taken
+
+    // The primary answers on its own connection's thread while the caller blocks,
+    // so the call goes out from a helper thread of the test.
+    std::atomic<bool> handed{false};
+    std::thread caller([&] { handed = later.handOff({QStringLiteral("/tmp/住所録 1.vrb29"), QStringLiteral("/tmp/b.vrd29")}); });
+    while (!handed && recorder.opened.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    caller.join();
+    EXPECT_TRUE(handed);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), (QStringList{QStringLiteral("/tmp/住所録 1.vrb29"), QStringLiteral("/tmp/b.vrd29")}));
+
+    // Non-file URIs are dropped; an activation without files asks the delegate.
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/jp/co/tessaro/VarnoPellikTest"),
+                                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
+    call << QStringList{QStringLiteral("https://example.invalid/x.vrb29"), QStringLiteral("/relative/not-a-uri")} << QVariantMap();
+    second.send(call);
+    bool activated = false;
+    QObject::connect(&primary, &vp::SingleInstance::activated, [&] { activated = true; });
+    std::thread activator([&] { later.handOff({}); });
+    while (!activated)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    activator.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.reopens, 1);
+    app->setDelegate(nullptr);
+}
+
+namespace {
+
+// A notification server that records what it was sent.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList summaries, bodies;
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        summaries << summary;
+        bodies << body;
+        return uint(summaries.size());
+    }
+};
+
+} // namespace
+
+TEST(DesktopNotifications, TextIsEscapedAndTheServersIdComesBack)
+{
+    EXPECT_EQ(vp::DesktopNotifications::escapedBody(QStringLiteral("<b>新着</b> & \"x\"")),
+              QStringLiteral("&lt;b&gt;新着&lt;/b&gt; &amp; \"x\""));
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    {
+        QDBusConnection server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("server"));
+        QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
+        FakeNotificationServer fake;
+        ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
+                                          QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        vp::DesktopNotifications notifications(QStringLiteral("VarnoPellik"), QStringLiteral("client"));
+        std::atomic<uint> id{0};
+        std::thread caller([&] { id = notifications.notify(QStringLiteral("お知らせ"), QStringLiteral("a<b")); });
+        while (id == 0 && fake.bodies.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        caller.join();
+        EXPECT_EQ(id, 1u);
+        EXPECT_EQ(fake.bodies, QStringList{QStringLiteral("a&lt;b")});
+        server.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    // Without a server nothing is shown and the id is 0.
+    vp::DesktopNotifications none(QStringLiteral("VarnoPellik"), QStringLiteral("nobody"));
+    EXPECT_EQ(none.notify(QStringLiteral("x"), QStringLiteral("y")), 0u);
+}
+
+#include "SessionBus_test.moc"
