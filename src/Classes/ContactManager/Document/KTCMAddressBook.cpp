@@ -1,0 +1,517 @@
+// Reading and setting up an address book, its contacts, groups and selection.
+#include "KTCMAddressBook.h"
+
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMContactDefaults.h"
+#include "KTCMDuplicateFinder.h"
+#include "KTCMFetch.h"
+#include "KTCMGroupListUtil.h"
+#include "KTCMManagedObjectContextUtil.h"
+#include "KTCMModelSupport.h"
+#include "KTCMPasswordHash.h"
+
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/Migration/KTMigrationUtilities.h"
+#include "Classes/SearchCore/KTCMPredicUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+QString loc(const QString &key)
+{
+    return vp::localizedString(key);
+}
+
+vp::Error passwordError(const QString &displayName)
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3000,
+                     KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")), displayName),
+                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), QString(QLatin1String(""))}});
+}
+
+int currentYear()
+{
+    return vp::Clock::now().toTimeZone(QTimeZone("Asia/Tokyo")).date().year();
+}
+
+} // namespace
+
+KTCMAddressBook::KTCMAddressBook() : m_documentUUID(QUuid::createUuid())
+{
+    KTCMPredicUtil::installMigrationHooks();
+}
+
+KTCMAddressBook::~KTCMAddressBook()
+{
+    if (m_context) {
+        if (m_observer)
+            m_context->notificationCenter().removeObserver(this);
+        m_context->setUndoManager(nullptr);
+    }
+}
+
+void KTCMAddressBook::makeEmpty()
+{
+    m_context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+    observeContext();
+}
+
+void KTCMAddressBook::observeContext()
+{
+    m_observer = 1;
+    m_context->notificationCenter().addObserver(
+        this, QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_context.get(),
+        [this](const vp::Notification &n) { contextDidChange(n.userInfo); });
+}
+
+void KTCMAddressBook::contextDidChange(const QVariantMap &info)
+{
+    // Inserted or deleted contacts change the lists; any change may change
+    // what a group shows.
+    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey})
+        for (const QVariant &v : info.value(QString::fromLatin1(key)).toList())
+            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
+                m_contactsCache.reset();
+                break;
+            }
+    if (!m_contactsCache)
+        m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
+                                         [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),
+                          m_selection.end());
+    postArrangedChanged();
+}
+
+void KTCMAddressBook::postArrangedChanged()
+{
+    m_arrangedCache.reset();
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this);
+}
+
+bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 257,
+                               QStringLiteral("“%1” could not be opened because you don’t have permission to view it.")
+                                   .arg(info.fileName()),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+        return false;
+    }
+    (void)typeName; // the native reader serves every address-book type here
+    if (!readNative(path, error))
+        return false;
+    if (info.fileName().section(QLatin1Char('.'), -1) != QLatin1String("vrb29") ||
+        !info.fileName().contains(QLatin1Char('.'))) {
+        m_migratedDisplayName = info.completeBaseName();
+        m_path.clear();
+        m_wasMigrated = true;
+    } else {
+        m_path = info.absoluteFilePath();
+        rememberFileStamp();
+    }
+    return true;
+}
+
+bool KTCMAddressBook::readNative(const QString &path, vp::Error *error)
+{
+    int fileVersion = -1;
+    vp::Error e;
+    if (!KTMigrationUtilities::checkVersion(path, CurrentVersion, &fileVersion, &e)) {
+        if (error)
+            *error = !e.isNull() ? e
+                                 : vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
+                                             loc(QStringLiteral("file version was newer than current version")));
+        return false;
+    }
+    if (!checkPassword(path, error))
+        return false;
+    if (fileVersion >= 0 && fileVersion < CurrentVersion) {
+        KTCMContactListMigrationManager manager(path);
+        int status = 0;
+        m_context = manager.migrate(&status);
+        if (!m_context) {
+            if (error)
+                *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), status,
+                                   formatted(loc(QStringLiteral("can't read file")), QFileInfo(path).fileName()) +
+                                       QLatin1Char(' ') + KTMigrationManager::messageForStatus(status));
+            return false;
+        }
+        m_openedVersion = fileVersion;
+        KTCMContactDefaults::setupContactItemsOrderWithContext(m_context.get());
+        KTCMWindowStatus::initOldVersionWindowStatus(m_context.get());
+        KTCMWindowStatus::initCardWindowStatus(m_context.get());
+        if (fileVersion <= 7)
+            KTCMGroupListUtil::convertOneSystemGroupLayout(m_context.get());
+    } else {
+        m_context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+        vp::StoreOptions options;
+        // An on-disk rollback journal: a kill during a save leaves the old book.
+        options.sqliteJournalMode = QStringLiteral("DELETE");
+        if (!m_context->addStore(vp::StoreType::SQLite, path, options, error)) {
+            m_context.reset();
+            return false;
+        }
+    }
+    observeContext();
+    KTCMWindowStatus::setDefaultValues(m_context.get());
+    {
+        KTCMModel::StampingSuspender stamping;
+        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
+            KTCMContactDefaults::setContactXMLItemDefaultValues(static_cast<ContactXMLItem *>(o));
+    }
+    m_passwordVerified = true;
+    if (KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(m_context.get(), 3) && m_delegate &&
+        m_delegate->confirmClearPrintedOnOpen())
+        m_clearPrintedAfterLoad = true;
+    return true;
+}
+
+QString KTCMAddressBook::passwordStringOfFile(const QString &path)
+{
+    int fileVersion = -1;
+    if (!KTMigrationUtilities::checkVersion(path, CurrentVersion, &fileVersion, nullptr))
+        return {};
+    auto model = fileVersion < 0 ? KTCMContactListMigrationManager::latestManagedObjectModel()
+                                 : KTCMContactListMigrationManager::managedObjectModelForVersion(fileVersion);
+    if (!model)
+        return {};
+    vp::ManagedObjectContext ctx(model);
+    vp::StoreOptions options;
+    options.readOnly = true;
+    options.ignoreModelVersion = true;
+    if (!ctx.addStore(vp::StoreType::SQLite, path, options, nullptr))
+        return {};
+    for (vp::ManagedObject *o : ctx.fetch(QStringLiteral("ContactXML"))) {
+        const QString p = o->valueForKey(QStringLiteral("password")).toString();
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+}
+
+bool KTCMAddressBook::checkPassword(const QString &path, vp::Error *error)
+{
+    if (m_isInRevert)
+        return true;
+    const QString stored = passwordStringOfFile(path);
+    if (stored.isEmpty())
+        return true;
+    const QString name = QFileInfo(path).completeBaseName();
+    for (;;) {
+        const std::optional<QString> entry = m_delegate ? m_delegate->askPassword(name) : std::nullopt;
+        if (!entry) {
+            if (error)
+                *error = passwordError(name);
+            return false;
+        }
+        if (KTCMPasswordHash::verify(*entry, stored))
+            return true;
+    }
+}
+
+bool KTCMAddressBook::hasPassword() const
+{
+    return !m_path.isEmpty() && !passwordStringOfFile(m_path).isEmpty();
+}
+
+QString KTCMAddressBook::storedPassword() const
+{
+    const ContactXML *r = root();
+    return r ? r->valueForKey(QStringLiteral("password")).toString() : QString();
+}
+
+void KTCMAddressBook::changePassword(const QString &password)
+{
+    ContactXML *r = root();
+    if (!r)
+        return;
+    m_undo->performWithoutUndoRegistration(
+        [&] { r->setValueForKey(KTCMPasswordHash::hash(password), QStringLiteral("password")); });
+    updateChangeCount(KTCMUndoManager::ChangeDone);
+}
+
+QString KTCMAddressBook::displayName() const
+{
+    if (!m_path.isEmpty())
+        return QFileInfo(m_path).completeBaseName();
+    if (!m_migratedDisplayName.isEmpty())
+        return m_migratedDisplayName;
+    return loc(QStringLiteral("Untitled"));
+}
+
+void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
+{
+    m_changeCount += kind == KTCMUndoManager::ChangeUndone ? -1 : 1;
+    if (kind != KTCMUndoManager::ChangeDone) {
+        // Undo and redo bring contacts back or take them away.
+        m_contactsCache.reset();
+        postArrangedChanged();
+    }
+}
+
+QString KTCMAddressBook::formatted(const QString &text, const QString &argument)
+{
+    return text.contains(QLatin1String("%@")) ? QString(text).replace(QStringLiteral("%@"), argument) : text;
+}
+
+ContactXML *KTCMAddressBook::root() const
+{
+    if (!m_context)
+        return nullptr;
+    const QList<vp::ManagedObject *> roots = m_context->fetch(ContactXML::entityName());
+    return roots.isEmpty() ? nullptr : static_cast<ContactXML *>(roots.last());
+}
+
+void KTCMAddressBook::setupAfterLoad()
+{
+    if (!m_context)
+        makeEmpty();
+    vp::ManagedObjectContext *moc = m_context.get();
+    m_isNewDocument = false;
+    if (!root()) {
+        auto *r = moc->insertNewObject<ContactXML>(ContactXML::entityName());
+        const QDateTime now = vp::Clock::now();
+        r->setDateOfCreation(now);
+        r->setLastUpdate(now);
+        r->setValueForKey(15, QStringLiteral("majorVersion"));
+        r->setValueForKey(0, QStringLiteral("minorVersion"));
+        r->setValueForKey(currentYear(), QStringLiteral("nowYear"));
+        r->setUniqueID(KTCMModel::newUUIDString());
+        KTCMWindowStatus::setDefaultValues(moc);
+        m_isNewDocument = true;
+    }
+    if (KTCMGroupListUtil::groups(moc).isEmpty()) {
+        KTCMGroupListUtil::makeDefaultSysGroup(moc);
+        KTCMGroupListUtil::makeDefaultSmartGroup(moc);
+    }
+    // Record numbers 1..n in the stored order, so gaps and repeats disappear.
+    {
+        KTCMModel::StampingSuspender stamping;
+        qint64 n = 0;
+        for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
+            static_cast<ContactXMLItem *>(o)->setRecordNumber(++n);
+    }
+    m_contactsCache.reset();
+    moc->processPendingChanges();
+    m_undo = std::make_unique<KTCMUndoManager>();
+    m_undo->setChangeCountHandler([this](KTCMUndoManager::ChangeKind k) { updateChangeCount(k); });
+    moc->setUndoManager(m_undo.get());
+    m_undo->removeAllActions();
+    if (GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc))
+        m_selectedGroupID = all->groupIDValue();
+    KTCMListWindowLayout layout;
+    if (KTCMWindowStatus::loadListWindowStatus(moc, &layout) && KTCMGroupListUtil::findGroupInfItemByID(layout.selectedGroupID, moc))
+        m_selectedGroupID = layout.selectedGroupID;
+    // Opening in a new year moves the greeting year and marks the book
+    // edited; the file itself is written only when the user saves.
+    advanceGreetingYearIfNeeded();
+    // A migrated or imported book is unsaved in the current format.
+    if (m_wasMigrated)
+        m_changeCount = qMax(m_changeCount, 1);
+    if (m_clearPrintedAfterLoad) {
+        m_clearPrintedAfterLoad = false;
+        clearAllPrintStatus();
+    }
+    m_undo->processEndOfEvent();
+    m_undo->removeAllActions();
+    postArrangedChanged();
+}
+
+bool KTCMAddressBook::advanceGreetingYearIfNeeded()
+{
+    const int y = currentYear();
+    const QList<vp::ManagedObject *> roots = m_context->fetch(ContactXML::entityName());
+    int b = 0;
+    for (vp::ManagedObject *r : roots)
+        if (const int v = r->valueForKey(QStringLiteral("nowYear")).toInt(); v != 0) {
+            b = v;
+            break;
+        }
+    if (roots.isEmpty() || b >= y)
+        return false;
+    m_undo->performWithoutUndoRegistration([&] {
+        for (vp::ManagedObject *r : roots)
+            r->setValueForKey(y, QStringLiteral("nowYear"));
+        m_context->processPendingChanges();
+    });
+    updateChangeCount(KTCMUndoManager::ChangeDone);
+    return true;
+}
+
+void KTCMAddressBook::updateLastUpdateOfContactXML()
+{
+    ContactXML *r = root();
+    if (!r)
+        return;
+    const QTimeZone jst("Asia/Tokyo");
+    const QDateTime now = vp::Clock::now();
+    const QDateTime last = r->lastUpdate();
+    if (last.isValid() && last.toTimeZone(jst).date() == now.toTimeZone(jst).date())
+        return;
+    r->setLastUpdate(now);
+}
+
+QList<ContactXMLItem *> KTCMAddressBook::contacts() const
+{
+    if (!m_context)
+        return {};
+    if (!m_contactsCache) {
+        QList<ContactXMLItem *> list;
+        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
+            if (!o->isDeleted())
+                list << static_cast<ContactXMLItem *>(o);
+        std::stable_sort(list.begin(), list.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
+            return a->recordNumber() < b->recordNumber();
+        });
+        m_contactsCache = list;
+    }
+    return *m_contactsCache;
+}
+
+QList<ContactXMLItem *> KTCMAddressBook::arrangedContacts() const
+{
+    if (!m_arrangedCache) {
+        const ContactXML *r = root();
+        const int baseYear = r ? r->valueForKey(QStringLiteral("nowYear")).toInt() : 0;
+        const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
+        QList<ContactXMLItem *> out;
+        for (ContactXMLItem *c : contacts())
+            if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
+                out << c;
+        m_arrangedCache = out;
+    }
+    return *m_arrangedCache;
+}
+
+void KTCMAddressBook::setFilterPredicate(const vp::Predicate &filter)
+{
+    m_filter = filter;
+    postArrangedChanged();
+}
+
+GroupInfItem *KTCMAddressBook::selectedGroup() const
+{
+    if (!m_context)
+        return nullptr;
+    if (GroupInfItem *g = KTCMGroupListUtil::findGroupInfItemByID(m_selectedGroupID, m_context.get()))
+        return g;
+    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(m_context.get());
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+void KTCMAddressBook::selectGroup(GroupInfItem *group)
+{
+    if (!group)
+        return;
+    m_selectedGroupID = group->groupIDValue();
+    const int division = KTCMGroupListUtil::divisionOfSystemGroup(group);
+    const bool notify = division == KTCMGroupListUtil::Unclassified || division == KTCMGroupListUtil::Duplicates;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    if (notify)
+        center.postNotification(QString::fromLatin1(KTCMStartSearchNotification), this);
+    if (division == KTCMGroupListUtil::Duplicates)
+        KTCMDuplicateFinder::findDuplicates(contacts());
+    postArrangedChanged();
+    if (notify)
+        center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
+}
+
+void KTCMAddressBook::selectGroupID(qint64 groupID)
+{
+    selectGroup(KTCMGroupListUtil::findGroupInfItemByID(groupID, m_context.get()));
+}
+
+void KTCMAddressBook::findDuplicates()
+{
+    KTCMDuplicateFinder::findDuplicates(contacts());
+    postArrangedChanged();
+}
+
+QList<ContactXMLItem *> KTCMAddressBook::selectedContacts() const
+{
+    return m_selection;
+}
+
+void KTCMAddressBook::setSelectedContacts(const QList<ContactXMLItem *> &list)
+{
+    if (list == m_selection)
+        return;
+    m_selection = list;
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), this);
+}
+
+ContactXMLItem *KTCMAddressBook::addRecord()
+{
+    m_isAdding = true;
+    m_undo->beginUndoGrouping();
+    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Add Item"), QStringLiteral("UndoStrings")));
+    const int count = int(contacts().size());
+    ContactXMLItem *c = KTCMContactDefaults::newRecord(m_context.get(), count);
+    GroupInfItem *g = selectedGroup();
+    if (c && g && (g->groupTypeIDValue() == GroupInfItem::Tag || g->groupTypeIDValue() == GroupInfItem::Folder))
+        KTCMGroupListUtil::assignContactToGroup(c, g);
+    m_context->processPendingChanges();
+    m_undo->endUndoGrouping();
+    if (c)
+        vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(KTCMAddContactXMLItemNotification), c);
+    m_isAdding = false;
+    return c;
+}
+
+void KTCMAddressBook::deleteContacts(const QList<ContactXMLItem *> &list)
+{
+    if (list.isEmpty())
+        return;
+    m_undo->beginUndoGrouping();
+    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item"), QStringLiteral("UndoStrings")));
+    for (ContactXMLItem *c : list)
+        if (c && !c->isDeleted())
+            m_context->deleteObject(c);
+    m_context->processPendingChanges();
+    m_undo->endUndoGrouping();
+}
+
+void KTCMAddressBook::clearAllPrintStatus()
+{
+    m_undo->beginUndoGrouping();
+    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Clear Printed"), QStringLiteral("UndoStrings")));
+    KTCMManagedObjectContextUtil::changePrintStatusOnMoc(m_context.get(), 3, 1);
+    m_context->processPendingChanges();
+    m_undo->endUndoGrouping();
+}
+
+void KTCMAddressBook::groupsDidChange()
+{
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(KTCMDocumentGroupsChangedNotification),
+                                                             this);
+    postArrangedChanged();
+}
+
+void KTCMAddressBook::rememberFileStamp()
+{
+    const QFileInfo info(m_path);
+    m_fileModified = info.lastModified();
+    m_fileSize = info.size();
+}
+
+bool KTCMAddressBook::fileChangedOnDisk() const
+{
+    if (m_path.isEmpty())
+        return false;
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return false;
+    return info.lastModified() != m_fileModified || info.size() != m_fileSize;
+}

@@ -1,0 +1,187 @@
+// One open address book, without any window: its object context and undo
+// manager, reading (version check, password, migration of older stores into
+// an untitled book), the set-up of a loaded book (root record, default
+// groups, record numbers, the greeting year), saving with metadata, window
+// layout and backups, the password, new and deleted contacts, the selected
+// group and its contacts, and the selection. The window layer's document
+// owns one and answers its questions through KTCMAddressBookDelegate.
+//
+// Notifications (default centre, object = this book unless said otherwise):
+//   "KTCMAddContactXMLItem"                (object: the new contact)
+//   "KTCMDocumentAddressSelectionChanged"  the selected contacts changed
+//   "KTCMDocumentArrangedContactsChanged"  the shown contacts changed (group, filter, contents)
+//   "KTCMDocumentGroupsChanged"            groups were added, removed, renamed or moved
+//   "KTCMStartSearchContactXMLItemNotification" / "KTCMEndSearchContactXMLItemNotification"
+//                                          around applying the unclassified or duplicates group
+#pragma once
+
+#include "KTCMUndoManager.h"
+#include "KTCMWindowStatus.h"
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class ContactXML;
+class ContactXMLItem;
+class GroupInfItem;
+
+inline constexpr const char *KTCMAddContactXMLItemNotification = "KTCMAddContactXMLItem";
+inline constexpr const char *KTCMDocumentAddressSelectionChangedNotification = "KTCMDocumentAddressSelectionChanged";
+inline constexpr const char *KTCMDocumentArrangedContactsChangedNotification = "KTCMDocumentArrangedContactsChanged";
+inline constexpr const char *KTCMDocumentGroupsChangedNotification = "KTCMDocumentGroupsChanged";
+inline constexpr const char *KTCMStartSearchNotification = "KTCMStartSearchContactXMLItemNotification";
+inline constexpr const char *KTCMEndSearchNotification = "KTCMEndSearchContactXMLItemNotification";
+
+// What the book asks of its window and its user. Every answer has a safe default.
+class KTCMAddressBookDelegate {
+public:
+    virtual ~KTCMAddressBookDelegate() = default;
+    // The password for a protected file; none cancels the opening.
+    virtual std::optional<QString> askPassword(const QString &displayName) { (void)displayName; return std::nullopt; }
+    // The file was changed by another program since it was read: overwrite it?
+    virtual bool confirmOverwriteChangedFile(const QString &displayName) { (void)displayName; return false; }
+    // Offer to clear every printed mark when opening.
+    virtual bool confirmClearPrintedOnOpen() { return false; }
+    // The window's layout to write into the book; none without a window.
+    virtual std::optional<KTCMWindowState> windowState() { return std::nullopt; }
+    // An edit in progress is committed into the context (before saves and closes).
+    virtual void commitEditing() {}
+    // True while the user edits a field (autosave waits).
+    virtual bool isEditing() { return false; }
+};
+
+class KTCMAddressBook {
+public:
+    enum class SaveOperation { Save, SaveAs, Autosave, ClosingAutosave };
+    static constexpr int CurrentVersion = 18;
+
+    KTCMAddressBook();
+    ~KTCMAddressBook();
+    KTCMAddressBook(const KTCMAddressBook &) = delete;
+    KTCMAddressBook &operator=(const KTCMAddressBook &) = delete;
+
+    void setDelegate(KTCMAddressBookDelegate *delegate) { m_delegate = delegate; }
+    KTCMAddressBookDelegate *delegate() const { return m_delegate; }
+
+    // Reading. A file whose name does not end in exactly ".vrb29" opens as an
+    // untitled book named after the file (older stores are migrated in
+    // memory; the file is never written). Errors: 257 unreadable, "KTErrorDomain"
+    // 3000 password refused or cancelled, the store's and the migration's errors.
+    bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
+    // A new, empty book (no file).
+    void makeEmpty();
+    // The set-up after reading (or for a new book): root record, window
+    // records, default groups, record numbers, undo manager, greeting year.
+    void setupAfterLoad();
+
+    // Saving. Save and the autosaves write to the book's file, SaveAs to
+    // `path` (which becomes the book's file). Errors: "KTErrorDomain" 3072
+    // cancelled (autosave during an edit, a refused overwrite of a file that
+    // another program changed), 640 not enough space, the store's errors. A Save As of a
+    // protected book keeps its protection unless newPassword is given ("" removes it).
+    bool save(SaveOperation op, const QString &path, vp::Error *error,
+              const std::optional<QString> &newPassword = std::nullopt);
+    // The save's estimate of the file size, for the free-space check.
+    quint64 detectedFileSize() const;
+
+    // Password.
+    bool hasPassword() const; // the file on disk is protected
+    static QString passwordStringOfFile(const QString &path);
+    bool checkPassword(const QString &path, vp::Error *error);
+    // Stores a new password on the root (empty removes it); marks the book edited.
+    void changePassword(const QString &password);
+    QString storedPassword() const;
+
+    // State.
+    QString filePath() const { return m_path; }
+    QString displayName() const;
+    QString migratedDisplayName() const { return m_migratedDisplayName; }
+    bool wasMigrated() const { return m_wasMigrated; }
+    bool isNewDocument() const { return m_isNewDocument; }
+    bool isInRevert() const { return m_isInRevert; }
+    void setIsInRevert(bool on) { m_isInRevert = on; }
+    QUuid documentUUID() const { return m_documentUUID; }
+    bool isDocumentEdited() const { return m_changeCount != 0; }
+    void updateChangeCount(KTCMUndoManager::ChangeKind kind);
+    // The file was written last by an autosave (not by the user's save).
+    bool hasAutosavedChanges() const { return m_fileHoldsAutosave; }
+
+    vp::ManagedObjectContext *managedObjectContext() const { return m_context.get(); }
+    std::shared_ptr<vp::ManagedObjectContext> sharedContext() const { return m_context; }
+    KTCMUndoManager *undoManager() const { return m_undo.get(); }
+    ContactXML *root() const;
+
+    // Contacts, in record order; the shown ones (the selected group's, after the filter).
+    QList<ContactXMLItem *> contacts() const;
+    QList<ContactXMLItem *> arrangedContacts() const;
+    // An extra filter of the shown contacts (search field, history filter); null: none.
+    void setFilterPredicate(const vp::Predicate &filter);
+    vp::Predicate filterPredicate() const { return m_filter; }
+
+    // Groups and the selected one (the all-contacts group by default).
+    GroupInfItem *selectedGroup() const;
+    void selectGroup(GroupInfItem *group);
+    void selectGroupID(qint64 groupID);
+    // Marks the duplicates (the duplicates group's contacts).
+    void findDuplicates();
+
+    // Selection.
+    QList<ContactXMLItem *> selectedContacts() const;
+    void setSelectedContacts(const QList<ContactXMLItem *> &contacts);
+
+    // Commands, each one undo group.
+    ContactXMLItem *addRecord();
+    bool isAddingCXMLItem() const { return m_isAdding; }
+    void deleteContacts(const QList<ContactXMLItem *> &contacts);
+    void clearAllPrintStatus();
+    // The greeting year of the book is moved to the current year when it lags.
+    bool advanceGreetingYearIfNeeded();
+    void updateLastUpdateOfContactXML();
+
+    // A localised text with its "%@" filled (texts without one stand as they are).
+    static QString formatted(const QString &text, const QString &argument);
+
+    // Tells the observers that the groups changed (after a group command).
+    void groupsDidChange();
+
+private:
+    bool readNative(const QString &path, vp::Error *error);
+    void observeContext();
+    void contextDidChange(const QVariantMap &info);
+    void postArrangedChanged();
+    bool writeStore(SaveOperation op, const QString &target, vp::Error *error);
+    void rememberFileStamp();
+    bool fileChangedOnDisk() const;
+
+    KTCMAddressBookDelegate *m_delegate = nullptr;
+    std::shared_ptr<vp::ManagedObjectContext> m_context;
+    std::unique_ptr<KTCMUndoManager> m_undo;
+    QString m_path;
+    QString m_migratedDisplayName;
+    QUuid m_documentUUID;
+    bool m_wasMigrated = false;
+    bool m_isNewDocument = false;
+    bool m_isInRevert = false;
+    bool m_isAdding = false;
+    bool m_fileHoldsAutosave = false;
+    bool m_passwordVerified = false;
+    bool m_clearPrintedAfterLoad = false;
+    int m_openedVersion = CurrentVersion;
+    int m_changeCount = 0;
+    QDateTime m_fileModified;
+    qint64 m_fileSize = -1;
+    qint64 m_selectedGroupID = 0;
+    vp::Predicate m_filter;
+    mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
+    mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
+    QList<ContactXMLItem *> m_selection;
+    quint64 m_observer = 0;
+};

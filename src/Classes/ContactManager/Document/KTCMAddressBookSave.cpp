@@ -1,0 +1,182 @@
+// Saving an address book: the autosave gate, backups before and after, the
+// check for a file changed by another program, the free-space check, the
+// window layout, shown-item lists, password form and metadata written into
+// the store, and the write itself.
+#include "KTCMAddressBook.h"
+
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMBackup.h"
+#include "KTCMModelSupport.h"
+#include "KTCMPasswordHash.h"
+
+#include "Platform/Foundation/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+
+vp::Error saveError(long code, const QString &text, const QString &path)
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), code, text,
+                     {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+}
+
+QString versionString()
+{
+    const QString v = vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    return v.isEmpty() ? QCoreApplication::applicationVersion() : v;
+}
+
+bool isUserSave(KTCMAddressBook::SaveOperation op)
+{
+    return op == KTCMAddressBook::SaveOperation::Save || op == KTCMAddressBook::SaveOperation::SaveAs;
+}
+
+} // namespace
+
+quint64 KTCMAddressBook::detectedFileSize() const
+{
+    const qint64 c = contacts().size();
+    const qint64 g = m_context ? m_context->fetch(GroupInfItem::entityName()).size() : 0;
+    const qint64 sum = c * 10000 + g * 1500 - 9400;
+    return sum <= 0 ? 0 : quint64(double(sum) * 1.5);
+}
+
+bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *error,
+                           const std::optional<QString> &newPassword)
+{
+    if (!m_context) {
+        if (error)
+            *error = saveError(3072, QStringLiteral("Nothing to save."), path);
+        return false;
+    }
+    const bool autosave = op == SaveOperation::Autosave || op == SaveOperation::ClosingAutosave;
+    if (op == SaveOperation::Autosave && m_delegate && m_delegate->isEditing()) {
+        if (error)
+            *error = saveError(3072, QStringLiteral("The autosave waits for the edit to end."), m_path);
+        return false;
+    }
+    if (m_delegate)
+        m_delegate->commitEditing();
+    const QString target = op == SaveOperation::SaveAs ? QFileInfo(path).absoluteFilePath() : m_path;
+    if (target.isEmpty()) {
+        if (error)
+            *error = saveError(3072, QStringLiteral("The book has no file yet."), path);
+        return false;
+    }
+    const QString name = QFileInfo(target).fileName();
+
+    // A file changed by another program since we read or wrote it.
+    if (target == m_path && fileChangedOnDisk() &&
+        !(m_delegate && m_delegate->confirmOverwriteChangedFile(displayName()))) {
+        if (error)
+            *error = saveError(3072, formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), name), target);
+        return false;
+    }
+    // Enough room for the new file.
+    const QStorageInfo volume(QFileInfo(target).absolutePath());
+    if (volume.isValid() && quint64(volume.bytesAvailable()) < detectedFileSize()) {
+        if (error)
+            *error = saveError(640,
+                               formatted(vp::localizedString(QStringLiteral("Save Not Enough Space 10_5")), name) +
+                                   QLatin1Char('\n') + vp::localizedString(QStringLiteral("Save Not Enough Space Msg 10_5")),
+                               target);
+        return false;
+    }
+
+    // Backup before: the book's file as the user last saved it.
+    const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
+    bool madeBefore = false;
+    if (!m_path.isEmpty() && (isUserSave(op) || op == SaveOperation::ClosingAutosave)) {
+        QString source = m_path;
+        if (m_fileHoldsAutosave) {
+            const QString lastSaved = QDir(KTCMBackup::backupFolder(settings))
+                                          .filePath(KTCMBackup::backupName(m_path, false, settings.backupLimit, {}));
+            if (QFileInfo(lastSaved).isFile())
+                source = lastSaved;
+        }
+        madeBefore = !KTCMBackup::backUpFile(source, m_path, true, settings).isEmpty();
+    }
+
+    // What the store holds besides the contacts' own edits.
+    m_undo->performWithoutUndoRegistration([&] {
+        if (m_delegate)
+            if (const std::optional<KTCMWindowState> state = m_delegate->windowState())
+                KTCMWindowStatus::saveWindowStatus(m_context.get(), *state);
+        {
+            KTCMModel::StampingSuspender stamping;
+            for (ContactXMLItem *c : contacts())
+                c->reflectDisplayAddressItemList();
+        }
+        if (ContactXML *r = root()) {
+            const QString stored = r->valueForKey(QStringLiteral("password")).toString();
+            const QString value = op == SaveOperation::SaveAs && newPassword ? KTCMPasswordHash::hash(*newPassword)
+                                                                              : KTCMPasswordHash::upgraded(stored);
+            if (value != stored)
+                r->setValueForKey(value, QStringLiteral("password"));
+        }
+        m_context->setMetadataValue(QStringLiteral("Version"), CurrentVersion);
+        m_context->setMetadataValue(QStringLiteral("SavedVarnoVersion"), versionString());
+        m_context->processPendingChanges();
+    });
+
+    if (!writeStore(op, target, error))
+        return false;
+
+    if (op == SaveOperation::SaveAs) {
+        m_documentUUID = QUuid::createUuid();
+        m_path = target;
+        m_wasMigrated = false;
+        m_migratedDisplayName.clear();
+    }
+    m_changeCount = 0;
+    m_fileHoldsAutosave = autosave;
+    rememberFileStamp();
+    if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))
+        KTCMBackup::backUpFile(target, target, false, settings);
+    return true;
+}
+
+bool KTCMAddressBook::writeStore(SaveOperation op, const QString &target, vp::Error *error)
+{
+    vp::PersistentStore *store = m_context->store();
+    if (store && store->path() == target)
+        return m_context->save(error);
+
+    // A new file: a file already at the target (the user chose to replace it)
+    // is moved aside until the new one is complete, and put back on failure.
+    vp::StoreOptions options;
+    options.sqliteJournalMode = QStringLiteral("DELETE");
+    const QString aside = QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
+                          QStringLiteral(".replaced");
+    const bool replacing = QFileInfo::exists(target);
+    if (replacing) {
+        QFile::remove(aside);
+        if (!QFile::rename(target, aside)) {
+            if (error)
+                *error = saveError(513, QStringLiteral("“%1” could not be replaced.").arg(target), target);
+            return false;
+        }
+    }
+    bool ok;
+    if (store)
+        ok = m_context->migrateStore(target, vp::StoreType::SQLite, options, error);
+    else
+        ok = m_context->addStore(vp::StoreType::SQLite, target, options, error) && m_context->save(error);
+    (void)op;
+    if (!ok) {
+        QFile::remove(target);
+        if (replacing)
+            QFile::rename(aside, target);
+        return false;
+    }
+    if (replacing)
+        QFile::remove(aside);
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "KTCMBackup.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
+{
+    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+    KTCMBackupSettings s;
+    s.backup = etc.value(QStringLiteral("backup"), true).toBool();
+    s.backupLocation = etc.value(QStringLiteral("backupLocation"), 0).toInt();
+    s.backupPath = etc.value(QStringLiteral("backupPath")).toString();
+    s.backupLimit = etc.value(QStringLiteral("backupLimit"), true).toBool();
+    return s;
+}
+
+namespace KTCMBackup {
+
+QString defaultBackupFolder()
+{
+    return QStringLiteral("%1/Documents/Varno Backups/").arg(QDir::homePath());
+}
+
+QString backupFolder(const KTCMBackupSettings &s)
+{
+    // Without a cloud container, location 0 falls back to the default folder.
+    QString folder = s.backupLocation != 0 && !s.backupPath.isEmpty() ? s.backupPath : defaultBackupFolder();
+    if (!QFileInfo(folder).isDir()) {
+        folder = defaultBackupFolder();
+        QDir().mkpath(folder);
+    }
+    return folder;
+}
+
+QString backupName(const QString &file, bool beforeSave, bool limit, const QDateTime &now)
+{
+    const QFileInfo info(file);
+    if (!beforeSave)
+        return QStringLiteral("_$lastSaved%1").arg(info.fileName());
+    if (limit)
+        return QStringLiteral("_$%1").arg(info.fileName());
+    return QStringLiteral("%1 %2.%3")
+        .arg(info.completeBaseName(), now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmmss")), info.suffix());
+}
+
+bool copyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // QSaveFile writes beside the target, flushes and renames over it on commit.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty())
+        if (out.write(buffer) != buffer.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+QString backUpFile(const QString &source, const QString &namedAfter, bool beforeSave, const KTCMBackupSettings &settings)
+{
+    if (!settings.backup || !QFileInfo(source).isFile())
+        return {};
+    const QString target = QDir(backupFolder(settings))
+                               .filePath(backupName(namedAfter, beforeSave, settings.backupLimit, vp::Clock::now()));
+    return copyReplacing(source, target) ? target : QString();
+}
+
+QStringList backUp(const QStringList &files, bool beforeSave, const KTCMBackupSettings &settings)
+{
+    QStringList written;
+    for (const QString &file : files)
+        if (const QString t = backUpFile(file, file, beforeSave, settings); !t.isEmpty())
+            written << t;
+    return written;
+}
+
+} // namespace KTCMBackup

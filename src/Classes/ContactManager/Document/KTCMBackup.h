@@ -1,0 +1,41 @@
+// Backup copies of an address book in the backup folder, by the settings of
+// "KTEtcSettings": before a save the old file (one rolling "_$<name>" copy, or
+// a new "<name> <date time>.<ext>" each time), after a save the new file
+// ("_$lastSaved<name>"). Every copy is written to a temporary file in the
+// backup folder, flushed, and renamed over the old copy, so an old backup is
+// never deleted before its replacement is complete.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+struct KTCMBackupSettings {
+    bool backup = true;
+    int backupLocation = 0; // 0: the cloud container (unavailable here), else backupPath
+    QString backupPath;
+    bool backupLimit = true;
+
+    // The values of the user default "KTEtcSettings" (missing keys: factory values).
+    static KTCMBackupSettings fromUserDefaults();
+};
+
+namespace KTCMBackup {
+
+// "<home>/Documents/Varno Backups/".
+QString defaultBackupFolder();
+// The folder the settings name (created, or the default folder when the
+// configured one is missing or not a folder).
+QString backupFolder(const KTCMBackupSettings &settings);
+// The name the copy of `file` gets.
+QString backupName(const QString &file, bool beforeSave, bool limit, const QDateTime &now);
+// Copies each file (that exists) into the backup folder; returns the paths
+// written. Failures are skipped silently, as backups must never stop a save.
+QStringList backUp(const QStringList &files, bool beforeSave, const KTCMBackupSettings &settings);
+// One copy: `source` stored under the name `namedAfter` gives (the copy made
+// before a save of an autosaved file comes from the last deliberate save).
+QString backUpFile(const QString &source, const QString &namedAfter, bool beforeSave, const KTCMBackupSettings &settings);
+// Copies `source` to `target` through a temporary file and an atomic rename.
+bool copyReplacing(const QString &source, const QString &target);
+
+} // namespace KTCMBackup

@@ -1,0 +1,207 @@
+#include "KTCMContactDefaults.h"
+
+#include "ContactXMLItem.h"
+#include "HistoryItem.h"
+#include "KTCMModelSupport.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+namespace {
+
+struct Kind {
+    const char *text;     // in the shown-item lists
+    const char *relation; // relationship suffix: home<relation>
+    const char *entity;
+    const char *labelKey; // label attribute, numbered from 1
+    int labelCount;
+    const char *listKey;  // built-in label list
+};
+
+// In the order labels are set and cleared: phone, e-mail, messaging, URL, social.
+const Kind kinds[] = {
+    {"phone", "PhoneItems", "PhoneItem", "phoneDevice", 10, "TelType"},
+    {"email", "EMailItems", "EMailItem", "device", 5, "MailDomainType"},
+    {"im", "InstantMessageItems", "InstantMessageItem", "iMDomain", 10, "IMDomainType"},
+    {"url", "UrlItems", "URLItem", "urlType", 5, "URLType"},
+    {"social", "SocialItems", "SocialItem", "socialDomain", 10, "SocialType"},
+};
+const char *locations[] = {"home", "office", "etc"};
+
+vp::ManagedObject *slotObject(const ContactXMLItem *c, int location, const Kind &k)
+{
+    return c->toOne(QString::fromLatin1(locations[location]) + QString::fromLatin1(k.relation));
+}
+
+QString firstLabel(const Kind &k)
+{
+    const QStringList list = KTCMContactDefaults::infoValueForKey(QString::fromLatin1(k.listKey));
+    return list.isEmpty() ? QString() : list.first();
+}
+
+const Kind *kindNamed(const QString &text)
+{
+    for (const Kind &k : kinds)
+        if (text == QLatin1String(k.text))
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList KTCMContactDefaults::infoValueForKey(const QString &key)
+{
+    const QVariant v = vp::Bundle::mainBundle().objectForInfoDictionaryKey(key);
+    QStringList out;
+    for (const QVariant &e : v.toList())
+        out << e.toString();
+    return out;
+}
+
+QStringList KTCMContactDefaults::defaultDisplayAddressItemList()
+{
+    return {QStringLiteral("phone"), QStringLiteral("email")};
+}
+
+QStringList KTCMContactDefaults::availableCustomLabels(const ContactXMLItem *contact, const QString &kindText)
+{
+    const Kind *k = kindNamed(kindText);
+    QStringList out;
+    if (!contact || !k)
+        return out;
+    const QString notSelected = vp::localizedString(QStringLiteral("NotSelected"));
+    for (int loc = 0; loc < 3; ++loc)
+        if (vp::ManagedObject *slot = slotObject(contact, loc, *k))
+            for (int n = 1; n <= k->labelCount; ++n) {
+                const QString label = slot->valueForKey(QString::fromLatin1(k->labelKey) + QString::number(n)).toString();
+                if (!label.isEmpty() && label != notSelected && !out.contains(label))
+                    out << label;
+            }
+    for (const QString &builtIn : infoValueForKey(QString::fromLatin1(k->listKey)))
+        out.removeAll(builtIn);
+    return out;
+}
+
+void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
+{
+    if (c->uniqueID().isEmpty())
+        c->setUniqueID(KTCMModel::newUUIDString());
+    for (int loc = 0; loc < 3; ++loc) {
+        const QString orderKey = QString::fromLatin1(locations[loc]) + QStringLiteral("ContactItemsOrder");
+        if (c->valueForKey(orderKey).toByteArray().isEmpty() && c->tmpDisplayAddressItemList(loc).isEmpty())
+            c->setTmpDisplayAddressItemList(loc, defaultDisplayAddressItemList());
+    }
+    initOldVersionAddressType(c);
+}
+
+void KTCMContactDefaults::setupContactItemsOrderWithContactXMLItem(ContactXMLItem *c)
+{
+    static const char *order[] = {"phone", "email", "url", "im", "social"};
+    for (int loc = 0; loc < 3; ++loc) {
+        QStringList shown;
+        for (const char *text : order) {
+            const Kind *k = kindNamed(QString::fromLatin1(text));
+            vp::ManagedObject *slot = slotObject(c, loc, *k);
+            if (!slot)
+                continue;
+            // A slot counts when one of its values (not its labels) has text.
+            bool allBlank = true;
+            for (const vp::AttributeDescription &attr : slot->entity()->attributes())
+                if (!attr.name.startsWith(QLatin1String(k->labelKey)) && KTCMModel::hasText(slot->valueForKey(attr.name)))
+                    allBlank = false;
+            if (!allBlank)
+                shown << QString::fromLatin1(text);
+        }
+        if (!shown.isEmpty())
+            c->setTmpDisplayAddressItemList(loc, shown);
+    }
+}
+
+void KTCMContactDefaults::setupContactItemsOrderWithContext(vp::ManagedObjectContext *moc)
+{
+    KTCMModel::StampingSuspender stamping;
+    vp::UndoManager *undo = moc->undoManager();
+    if (undo)
+        undo->disableUndoRegistration();
+    for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
+        if (auto *c = dynamic_cast<ContactXMLItem *>(o)) {
+            setupContactItemsOrderWithContactXMLItem(c);
+            initOldVersionAddressType(c);
+        }
+    if (undo)
+        undo->enableUndoRegistration();
+}
+
+void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
+{
+    for (int loc = 0; loc < 3; ++loc) {
+        const QStringList shown = c->tmpDisplayAddressItemList(loc);
+        for (const Kind &k : kinds) {
+            vp::ManagedObject *slot = slotObject(c, loc, k);
+            if (!slot)
+                continue;
+            const QString key = QString::fromLatin1(k.labelKey) + QStringLiteral("1");
+            if (!shown.contains(QLatin1String(k.text))) {
+                if (slot->valueForKey(key).isValid())
+                    slot->setValueForKey(QVariant(), key);
+            } else if (slot->valueForKey(key).toString().isEmpty()) {
+                const QString label = firstLabel(k);
+                if (!label.isEmpty())
+                    slot->setValueForKey(label, key);
+            }
+        }
+    }
+}
+
+ContactXMLItem *KTCMContactDefaults::newRecord(vp::ManagedObjectContext *moc, int contactCount)
+{
+    auto *c = moc->insertNewObject<ContactXMLItem>(ContactXMLItem::entityName());
+    if (!c)
+        return nullptr;
+    const qint64 number = qint64(contactCount) + 1;
+    c->setRecordNumber(number);
+    const QString location =
+        vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings")).value(QStringLiteral("DefaultAddress")).toString();
+    if (!location.isEmpty())
+        c->setValueForKey(location, QStringLiteral("defaultPrintTargetLocation"));
+    if (location == QStringLiteral("会社"))
+        c->setValueForKey(true, QStringLiteral("occupationToPrint"));
+    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
+    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
+    const QDateTime now = vp::Clock::now();
+    c->setDateOfCreation(now);
+    c->setLastUpdate(now);
+    if (vp::ManagedObject *joint = moc->insertNewObject(QStringLiteral("JointNameItem"))) {
+        joint->setValueForKey(true, QStringLiteral("isToPrint1"));
+        c->setToOne(QStringLiteral("jointNameItems"), joint);
+    }
+    for (int loc = 0; loc < 3; ++loc)
+        for (const Kind &k : kinds) {
+            vp::ManagedObject *slot = moc->insertNewObject(QString::fromLatin1(k.entity));
+            if (!slot)
+                continue;
+            if (k.text == QLatin1String("phone") || k.text == QLatin1String("email")) {
+                const QString label = firstLabel(k);
+                if (!label.isEmpty())
+                    slot->setValueForKey(label, QString::fromLatin1(k.labelKey) + QStringLiteral("1"));
+            }
+            c->setToOne(QString::fromLatin1(locations[loc]) + QString::fromLatin1(k.relation), slot);
+        }
+    if (auto *history = HistoryItem::insertInManagedObjectContext(moc)) {
+        // Every status column 1: no greeting.
+        for (const vp::AttributeDescription &attr : history->entity()->attributes())
+            if (!attr.name.endsWith(QLatin1String("Memo")))
+                history->setValueForKey(1, attr.name);
+        history->setContactXMLItem(c);
+    }
+    c->setValueForKey(1, QStringLiteral("printStatus"));
+    for (const char *key : {"varnoModeCustomIndex", "aisatsujoModeCustomIndex", "giftModeCustomIndex",
+                            "appointmentModeCustomIndex", "invitationModeCustomIndex",
+                            "communicationLogModeCustomIndex"})
+        c->setValueForKey(number, QString::fromLatin1(key));
+    setContactXMLItemDefaultValues(c);
+    return c;
+}

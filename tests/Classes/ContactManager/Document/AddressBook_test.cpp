@@ -1,0 +1,368 @@
+// The address book without its window: open, save and reopen field by field,
+// older versions opening untitled, backups by name and content, the
+// password, the greeting year, new contacts and a file changed by another program.
+#include "BookTestSupport.h"
+
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMBackup.h"
+#include "KTCMGroupListUtil.h"
+#include "KTCMPasswordHash.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Store/Store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimeZone>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(AddressBook, OpenSaveReopenKeepsEveryField)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 40);
+    auto book = openBook(path);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->wasMigrated());
+    EXPECT_EQ(book->filePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(book->contacts().size(), 40);
+    book->contacts().first()->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
+    vp::Error e;
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
+    const QString before = AddressBookFixture::describe(*book->managedObjectContext());
+    EXPECT_FALSE(book->isDocumentEdited());
+    book.reset();
+
+    auto again = openBook(path);
+    ASSERT_TRUE(again);
+    const QString after = AddressBookFixture::describe(*again->managedObjectContext());
+    const QStringList a = before.split(QLatin1Char('\n')), b = after.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i;
+    EXPECT_EQ(a.size(), b.size());
+    auto md = vp::PersistentStore::metadataForStoreAtPath(path);
+    ASSERT_TRUE(md);
+    EXPECT_EQ(md->value(QStringLiteral("Version")).toInt(), 18);
+    EXPECT_TRUE(md->contains(QStringLiteral("SavedVarnoVersion")));
+}
+
+TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
+{
+    BookEnvironment env;
+    for (int version = 1; version < 18; ++version) {
+        const QString path = writeFixtureBook(env.path(QStringLiteral("Old%1.vrb%2").arg(version).arg(version + 11)),
+                                              version, 5);
+        const QByteArray original = contents(path);
+        auto book = openBook(path);
+        ASSERT_TRUE(book) << version;
+        EXPECT_TRUE(book->wasMigrated()) << version;
+        EXPECT_TRUE(book->filePath().isEmpty()) << version;
+        EXPECT_EQ(book->displayName(), QStringLiteral("Old%1").arg(version));
+        EXPECT_TRUE(book->isDocumentEdited()) << version;
+        EXPECT_EQ(book->contacts().size(), 5) << version;
+        EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::System, book->managedObjectContext()).size(), 3)
+            << version;
+        EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(book->managedObjectContext())) << version;
+        vp::Error e;
+        EXPECT_FALSE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << "no file yet";
+        const QString saved = env.path(QStringLiteral("New%1.vrb29").arg(version));
+        ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::SaveAs, saved, &e))
+            << version << e.localizedDescription().toStdString();
+        EXPECT_EQ(contents(path), original) << version;
+        auto reopened = openBook(saved);
+        ASSERT_TRUE(reopened) << version;
+        EXPECT_FALSE(reopened->wasMigrated());
+        EXPECT_EQ(reopened->contacts().size(), 5);
+    }
+}
+
+TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
+{
+    BookEnvironment env;
+    const QString upper = writeFixtureBook(env.path(QStringLiteral("a.VRB29")), 18, 2);
+    auto book = openBook(upper);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->wasMigrated());
+    EXPECT_EQ(book->displayName(), QStringLiteral("a"));
+
+    vp::Error e;
+    EXPECT_FALSE(openBook(env.path(QStringLiteral("missing.vrb29")), nullptr, &e));
+    EXPECT_EQ(e.code(), 257);
+    QFile junk(env.path(QStringLiteral("junk.vrb29")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a book at all");
+    junk.close();
+    e = {};
+    EXPECT_FALSE(openBook(junk.fileName(), nullptr, &e));
+    EXPECT_FALSE(e.isNull());
+}
+
+TEST(AddressBook, NewBookHasRootLayoutAndTwelveGroups)
+{
+    BookEnvironment env;
+    KTCMAddressBook book;
+    book.makeEmpty();
+    book.setupAfterLoad();
+    EXPECT_TRUE(book.isNewDocument());
+    EXPECT_FALSE(book.isDocumentEdited());
+    EXPECT_FALSE(book.undoManager()->canUndo());
+    ASSERT_TRUE(book.root());
+    const QList<GroupInfItem *> groups = KTCMGroupListUtil::groups(book.managedObjectContext());
+    ASSERT_EQ(groups.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(int(groups[i]->groupIDValue()), i);
+        EXPECT_EQ(groups[i]->groupTypeIDValue(), i < 3 ? 0 : 20);
+    }
+    KTCMListWindowLayout list;
+    ASSERT_TRUE(KTCMWindowStatus::loadListWindowStatus(book.managedObjectContext(), &list));
+    EXPECT_EQ(list.width, 1110);
+    EXPECT_EQ(list.height, 686);
+    EXPECT_EQ(list.groupListViewWidth, 215);
+    EXPECT_EQ(list.toolbarSizeMode, 1);
+    EXPECT_TRUE(list.isToolbarVisible);
+    EXPECT_FALSE(list.hasOrigin);
+    KTCMCardWindowLayout card;
+    ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(book.managedObjectContext(), &card));
+    EXPECT_FALSE(card.isWindowVisible);
+    EXPECT_EQ(card.selectedAddressViewID, 1);
+    EXPECT_EQ(card.selectedInfoViewID, 2);
+}
+
+TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 12);
+    auto book = openBook(path);
+    ASSERT_TRUE(book);
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
+    ASSERT_TRUE(folder);
+    book->selectGroup(folder);
+    const bool editedBefore = book->isDocumentEdited();
+    ContactXMLItem *c = book->addRecord();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->recordNumber(), 13);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("varnoModeCustomIndex")).toLongLong(), 13);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 1);
+    EXPECT_FALSE(c->uniqueID().isEmpty());
+    EXPECT_EQ(c->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+    EXPECT_FALSE(c->toOne(QStringLiteral("homeEMailItems"))->valueForKey(QStringLiteral("device1")).toString().isEmpty());
+    EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, folder));
+    EXPECT_TRUE(book->arrangedContacts().contains(c));
+    EXPECT_TRUE(book->isDocumentEdited());
+
+    book->undoManager()->undo();
+    EXPECT_FALSE(book->contacts().contains(c));
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    book->undoManager()->redo();
+    EXPECT_EQ(book->contacts().size(), 13);
+
+    // A smart group takes no members.
+    GroupInfItem *smart = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).value(0);
+    ASSERT_TRUE(smart);
+    book->selectGroup(smart);
+    ContactXMLItem *d = book->addRecord();
+    EXPECT_TRUE(d->groupAndListItems().isEmpty());
+}
+
+TEST(AddressBook, RecordNumbersCloseGapsOnOpen)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
+    auto book = openBook(path);
+    QList<qint64> numbers;
+    for (ContactXMLItem *c : book->contacts())
+        numbers << c->recordNumber();
+    EXPECT_EQ(numbers, (QList<qint64>{1, 2, 3}));
+}
+
+TEST(AddressBook, BackupsByNameAndContent)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
+    const QByteArray first = contents(path);
+    auto book = openBook(path);
+    book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
+    vp::Error e;
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    const QString before = env.backupFolder() + QStringLiteral("_$Book.vrb29");
+    const QString after = env.backupFolder() + QStringLiteral("_$lastSavedBook.vrb29");
+    EXPECT_EQ(contents(before), first);
+    EXPECT_EQ(contents(after), contents(path));
+    const QByteArray deliberate = contents(path);
+
+    // An autosave does not replace the deliberate copies; the next user save
+    // backs up the last deliberate save, not the autosaved state.
+    book->contacts().first()->setValueForKey(QStringLiteral("B"), QStringLiteral("memoLine1"));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Autosave, {}, &e));
+    EXPECT_EQ(contents(before), first);
+    EXPECT_TRUE(book->hasAutosavedChanges());
+    book->contacts().first()->setValueForKey(QStringLiteral("C"), QStringLiteral("memoLine1"));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_EQ(contents(before), deliberate);
+    EXPECT_EQ(contents(after), contents(path));
+    // No temporary files are left beside the copies.
+    EXPECT_EQ(QDir(env.backupFolder()).entryList(QDir::Files).size(), 2);
+
+    // Time-stamped copies when the limit is off.
+    vp::UserDefaults::standard().setObject(
+        QVariantMap{{QStringLiteral("backupLimit"), false}, {QStringLiteral("backupLocation"), 1},
+                    {QStringLiteral("backupPath"), env.path(QStringLiteral("gone"))}},
+        QStringLiteral("KTEtcSettings"));
+    vp::Clock::Override clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone("Asia/Tokyo")));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_TRUE(QFileInfo::exists(env.backupFolder() + QStringLiteral("Book 2026-01-02 030405.vrb29")));
+}
+
+TEST(AddressBook, BackupNames)
+{
+    const QDateTime t(QDate(2025, 12, 31), QTime(23, 59, 58), QTimeZone("Asia/Tokyo"));
+    struct Case {
+        bool before, limit;
+        const char *name;
+    } cases[] = {{true, true, "_$Book.vrb29"}, {true, false, "Book 2025-12-31 235958.vrb29"},
+                 {false, true, "_$lastSavedBook.vrb29"}, {false, false, "_$lastSavedBook.vrb29"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KTCMBackup::backupName(QStringLiteral("/x/Book.vrb29"), c.before, c.limit, t), QString::fromUtf8(c.name));
+}
+
+TEST(AddressBook, PasswordSetCheckedChangedAndKeptOverSaveAs)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    auto book = openBook(path);
+    book->changePassword(QStringLiteral("secret"));
+    EXPECT_TRUE(KTCMPasswordHash::isHashed(book->storedPassword()));
+    EXPECT_FALSE(book->storedPassword().contains(QStringLiteral("secret")));
+    vp::Error e;
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_TRUE(book->hasPassword());
+
+    // Wrong twice, then right.
+    ScriptedDelegate delegate;
+    delegate.passwords = {QStringLiteral("x"), QStringLiteral("Secret"), QStringLiteral("secret")};
+    auto again = openBook(path, &delegate, &e);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(delegate.asked, 3);
+
+    // Cancel fails with 3000.
+    ScriptedDelegate cancel;
+    e = {};
+    EXPECT_FALSE(openBook(path, &cancel, &e));
+    EXPECT_TRUE(e.is(QString::fromLatin1(vp::KTErrorDomain), 3000));
+
+    // Save As keeps the protection; with a new password the copy takes it.
+    const QString copy = env.path(QStringLiteral("Copy.vrb29"));
+    ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::SaveAs, copy, &e));
+    EXPECT_FALSE(KTCMAddressBook::passwordStringOfFile(copy).isEmpty());
+    const QString other = env.path(QStringLiteral("Other.vrb29"));
+    ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::SaveAs, other, &e, QStringLiteral("neu")));
+    EXPECT_TRUE(KTCMPasswordHash::verify(QStringLiteral("neu"), KTCMAddressBook::passwordStringOfFile(other)));
+
+    // An empty password removes the protection after the next save.
+    again->changePassword(QString());
+    ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_FALSE(again->hasPassword());
+}
+
+TEST(AddressBook, LegacyPlainPasswordOpensAndIsHashedOnSave)
+{
+    BookEnvironment env;
+    const QString path = env.path(QStringLiteral("Plain.vrb29"));
+    {
+        auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+        vp::ManagedObjectContext ctx(model);
+        AddressBookFixture::Options o;
+        o.contacts = 2;
+        AddressBookFixture::fill(ctx, o);
+        for (vp::ManagedObject *r : ctx.fetch(QStringLiteral("ContactXML")))
+            r->setValueForKey(QStringLiteral("abc"), QStringLiteral("password"));
+        ctx.setMetadataValue(QStringLiteral("Version"), 18);
+        ASSERT_TRUE(ctx.addStore(vp::StoreType::SQLite, path));
+        ASSERT_TRUE(ctx.save());
+    }
+    ScriptedDelegate delegate;
+    delegate.passwords = {QStringLiteral("abc")};
+    auto book = openBook(path, &delegate);
+    ASSERT_TRUE(book);
+    vp::Error e;
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    const QString stored = KTCMAddressBook::passwordStringOfFile(path);
+    EXPECT_TRUE(KTCMPasswordHash::isHashed(stored));
+    ScriptedDelegate again;
+    again.passwords = {QStringLiteral("abc")};
+    EXPECT_TRUE(openBook(path, &again));
+}
+
+TEST(AddressBook, NewYearMarksEditedWithoutSaving)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    {
+        auto book = openBook(path);
+        for (vp::ManagedObject *r : book->managedObjectContext()->fetch(QStringLiteral("ContactXML")))
+            r->setValueForKey(2025, QStringLiteral("nowYear"));
+        ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    }
+    const QByteArray saved = contents(path);
+    vp::Clock::Override clock(QDateTime(QDate(2026, 1, 1), QTime(0, 5), QTimeZone("Asia/Tokyo")));
+    auto book = openBook(path);
+    EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
+    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_FALSE(book->undoManager()->canUndo());
+    EXPECT_EQ(contents(path), saved);
+
+    // The same year again: nothing changes.
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    auto same = openBook(path);
+    EXPECT_FALSE(same->isDocumentEdited());
+}
+
+TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    ScriptedDelegate delegate;
+    auto book = openBook(path, &delegate);
+    {
+        auto other = openBook(path);
+        other->contacts().first()->setValueForKey(QStringLiteral("other"), QStringLiteral("memoLine2"));
+        QThread::msleep(20); // a later modification time than our own read
+        ASSERT_TRUE(other->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    }
+    book->contacts().first()->setValueForKey(QStringLiteral("mine"), QStringLiteral("memoLine2"));
+    vp::Error e;
+    EXPECT_FALSE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_EQ(e.code(), 3072);
+    EXPECT_EQ(openBook(path)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
+              QStringLiteral("other"));
+    delegate.overwrite = true;
+    EXPECT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+}
+
+TEST(AddressBook, ClearAllPrintStatusIsOneUndoStep)
+{
+    BookEnvironment env;
+    auto book = openBook(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 10));
+    for (ContactXMLItem *c : book->contacts())
+        c->setValueForKey(3, QStringLiteral("printStatus"));
+    book->undoManager()->processEndOfEvent();
+    book->clearAllPrintStatus();
+    for (ContactXMLItem *c : book->contacts())
+        EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 1);
+    book->undoManager()->undo();
+    for (ContactXMLItem *c : book->contacts())
+        EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 3);
+}
