@@ -1,0 +1,106 @@
+// What both contact lists and the address-book window share to copy, cut,
+// paste, delete and add contacts, and to keep their numbers: the record
+// number (position in the list last shown, in memory only) and the stored
+// manual order of each of the six view types.
+#pragma once
+
+#include "KTCMContactPayload.h"
+#include "KTCMListNode.h"
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Store/SortDescriptor.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ContactXML;
+class ContactXMLItem;
+class GroupInfItem;
+namespace vp {
+class ManagedObjectContext;
+class UndoManager;
+} // namespace vp
+
+// Where a paste or an addition goes.
+struct KTCMContactListTarget {
+    vp::ManagedObjectContext *context = nullptr;
+    vp::UndoManager *undoManager = nullptr;   // may be null
+    QString fileID;                            // of the target document
+    GroupInfItem *currentGroup = nullptr;      // the group shown (null: all contacts)
+    QList<ContactXMLItem *> arrangedContacts;  // the contacts the list shows now
+    // Called around the creation of contacts (the card panel stops following changes).
+    std::function<void()> suspendObservers;
+    std::function<void()> resumeObservers;
+};
+
+struct KTCMPasteResult {
+    QList<ContactXMLItem *> contacts; // created or linked, in payload order
+    bool linked = false;              // true when existing contacts were linked to a tag
+};
+
+class KTCMContactListOperationHelper {
+public:
+    // The most contacts one address book holds.
+    static constexpr int MaxContacts = 65535;
+    // Whether adding that many contacts to a book of existing contacts stays within the limit.
+    static bool canAddContacts(qsizetype existing, qsizetype adding);
+
+    // View types 0..5: "varno", "greeting", "gift", "appointment", "invitation",
+    // "communicationlog"; an empty text for other values.
+    static QString viewModeSortKeyNameWithviewType(int viewType);
+    static QString customIndexKeyForViewType(int viewType);
+
+    // Record numbers 1..n depth first over a list tree; not undoable.
+    static void renumberingRecordNumberInContacts(const KTCMListNode &root);
+    static void renumberItems(const QList<ContactXMLItem *> &contacts);
+    static QList<vp::SortDescriptor> recordNumberSortDescriptors(bool ascending);
+    // Manual order 1..n of a view type over contacts in their order.
+    static void resetCustomIndexInContacts(const QList<ContactXMLItem *> &contacts, int viewType);
+
+    // "display name,file URL" (the URL empty for an unsaved document).
+    static QString fileIDForDocument(const QString &displayName, const QString &filePath);
+
+    // Copy: the payload of the contacts.
+    static vp::Result<QByteArray> copiedContactsData(const QList<ContactXMLItem *> &contacts, bool cut,
+                                                     const ContactXML *root, const QString &fileID);
+
+    // Paste of a payload. Same document, a tag shown and not cut: the copied
+    // contacts (found by unique id) are linked to the tag. Otherwise new
+    // contacts are made with fresh unique ids, numbered after the highest
+    // record number shown, and put in the tag or folder shown. The whole
+    // paste is one undo group named "KTCM Paste Item"; a paste that fails
+    // midway is undone and reports the error.
+    static vp::Result<KTCMPasteResult> pasteData(const QByteArray &data, const KTCMContactListTarget &target);
+    static vp::Result<KTCMPasteResult> pasteEntries(const QList<KTCMContactPayloadEntry> &entries,
+                                                    const KTCMContactListTarget &target);
+
+    // Group membership.
+    static bool contactBelongsToGroup(const ContactXMLItem *contact, const GroupInfItem *group);
+    static void assignContactToGroup(ContactXMLItem *contact, GroupInfItem *group);
+    // Removes the contact's memberships of the group; true when one was removed.
+    static bool removeContactFromGroup(ContactXMLItem *contact, const GroupInfItem *group);
+
+    // Deletion: type 1 deletes the contacts from the book, type 2 removes them
+    // from the tag shown, inside one undo group named "KTCM Del Item".
+    enum DeleteType { DeleteCancel = 0, DeleteFromBook = 1, DeleteFromTag = 2 };
+    static void deleteContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
+                               const KTCMContactListTarget &target);
+    // The position to select after deleting positions D from a list of N
+    // when S was selected; nullopt for none.
+    static std::optional<qsizetype> indexAfterDeletion(const QList<qsizetype> &selected,
+                                                       const QSet<qsizetype> &deleted, qsizetype countBefore);
+    // Section-tree upkeep: the contacts leave the tree, empty sections go,
+    // and the remaining sections are numbered again from 1.
+    static void removeContactsFromSections(const QSet<const ContactXMLItem *> &contacts, KTCMListNode &root);
+
+    // A new contact: its joint-name and slot objects, a fresh unique id,
+    // numbered after the list, last in every manual order, in the tag or
+    // folder shown. Null (nothing changed) at the contact limit.
+    static ContactXMLItem *addContact(const KTCMContactListTarget &target, vp::Error *error = nullptr);
+    // Inserts a contact with its joint-name object and its fifteen slot objects.
+    static ContactXMLItem *insertContactWithItems(vp::ManagedObjectContext *context);
+};
