@@ -92,19 +92,34 @@ protected:
     }
 
     QPoint px(QPointF canvasPoint) const { return canvas->mapFromCanvas(canvasPoint).toPoint(); }
+    // Mouse events at exact sheet points (QTest rounds to whole pixels).
+    void send(QEvent::Type type, QPointF p, Qt::MouseButtons buttons, Qt::KeyboardModifiers m)
+    {
+        const QPointF local = canvas->mapFromCanvas(p);
+        QMouseEvent e(type, local, canvas->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, m);
+        QCoreApplication::sendEvent(canvas, &e);
+    }
     void press(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QTest::mousePress(canvas, Qt::LeftButton, m, px(p));
+        send(QEvent::MouseButtonPress, p, Qt::LeftButton, m);
+    }
+    void doubleClick(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, m);
     }
     void moveTo(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QMouseEvent e(QEvent::MouseMove, QPointF(px(p)), canvas->mapToGlobal(QPointF(px(p))), Qt::NoButton,
-                      Qt::LeftButton, m);
-        QCoreApplication::sendEvent(canvas, &e);
+        send(QEvent::MouseMove, p, Qt::LeftButton, m);
     }
     void release(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QTest::mouseRelease(canvas, Qt::LeftButton, m, px(p));
+        send(QEvent::MouseButtonRelease, p, Qt::NoButton, m);
+    }
+    void click(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        press(p, m);
+        release(p, m);
     }
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
