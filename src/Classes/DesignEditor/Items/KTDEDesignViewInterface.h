@@ -47,6 +47,14 @@ public:
     virtual bool isPenToolMode() const { return false; }
     // Aligns a rectangle to device pixels.
     virtual QRectF centerScanRect(const QRectF &r) const { return r; }
+    // Where a sheet rectangle lies in the canvas widget's own pixels (for a
+    // child widget such as the in-place text editor); the canvas adds its
+    // scrolling and the sheet's position.
+    virtual QRectF widgetRectForSheetRect(const QRectF &r) const
+    {
+        const double s = adjustedScaleFactor() > 0 ? adjustedScaleFactor() : 1.0;
+        return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
+    }
     virtual KTDEDocument *drawDocument() const { return nullptr; }
 
     // Redraws.

@@ -195,7 +195,9 @@ void KTDETextAreaInPlaceEditor::setFrame(const QRectF &frame)
         auto *w = static_cast<EditorWidget *>(m_widget.data());
         const double s = m_view ? KTDEObject::drawingScaleWithView(m_view) : 1.0;
         w->scale = s;
-        w->setGeometry(QRectF(frame.x() * s, frame.y() * s, frame.width() * s, frame.height() * s).toAlignedRect());
+        const QRectF r = m_view ? m_view->widgetRectForSheetRect(frame)
+                                : QRectF(frame.x() * s, frame.y() * s, frame.width() * s, frame.height() * s);
+        w->setGeometry(r.toAlignedRect());
         w->update();
     }
 }
