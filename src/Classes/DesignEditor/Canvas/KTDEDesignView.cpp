@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "KTCommon/KTCommonColorUtil.h"
@@ -228,7 +229,7 @@ void KTDEDesignView::resizeDesignView()
     m_bounds = target;
     if (m_scrollView)
         m_scrollView->updateScrollBars();
-    update();
+    transformDidChange();
 }
 
 void KTDEDesignView::resizeDesignViewWithScrollRect(const QRectF &r)
@@ -590,10 +591,24 @@ void KTDEDesignView::postSelectionDidChange()
 
 // ---------------------------------------------------------------- editing
 
-void KTDEDesignView::setEditingGraphic(KTDEObject *item, void *editorView)
+void KTDEDesignView::setEditingGraphic(KTDEObject *item, void *)
 {
     m_editingGraphic = item;
-    m_editorView = static_cast<QWidget *>(editorView);
+}
+
+QWidget *KTDEDesignView::editorView() const
+{
+    auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
+    auto *editor = text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
+    return editor ? editor->widget() : nullptr;
+}
+
+void KTDEDesignView::transformDidChange()
+{
+    if (auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic))
+        if (KTDETextAreaEditor *editor = text->textView())
+            editor->setFrame(editor->frame());
+    update();
 }
 
 void KTDEDesignView::startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event)
@@ -615,7 +630,6 @@ void KTDEDesignView::endEditing()
     KTDEObject *g = m_editingGraphic;
     KTDEObjectRef keep = g->shared_from_this();
     m_editingGraphic = nullptr;
-    m_editorView = nullptr;
     g->endEditingInView(this);
     if (g->className() == QLatin1String("KTDETextArea") && m_document) {
         auto *text = static_cast<KTDETextArea *>(g);

@@ -127,7 +127,11 @@ public:
     // ---- Editing.
     KTDEObject *editingGraphic() const override { return m_editingGraphic; }
     void setEditingGraphic(KTDEObject *item, void *editorView) override;
-    QWidget *editorView() const { return m_editorView; }
+    // The in-place text editor's widget while a text is edited, else none.
+    QWidget *editorView() const;
+    QRectF widgetRectForSheetRect(const QRectF &r) const override { return canvasTransform().mapRect(r); }
+    // The zoom or scrolling changed: child editors follow.
+    void transformDidChange();
     void startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event);
     void endEditing() override;
 
@@ -262,6 +266,7 @@ private:
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
     bool dropImageFiles(const QList<QString> &paths, QPointF at);
     void setDropTarget(KTDEObject *item);
+    QPointF calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF step);
 
     KTDEDocument *m_document = nullptr;
     KTDEScrollView *m_scrollView = nullptr; // owns the canvas
@@ -270,7 +275,6 @@ private:
     KTDESelection m_selection;
     KTDEObjectRef m_creatingGraphic;
     KTDEObject *m_editingGraphic = nullptr;
-    QPointer<QWidget> m_editorView;
     KTDEObject *m_dropTargetGraphic = nullptr;
     double m_gridSpacing = 8;
     QTimer m_unhideKnobsTimer;

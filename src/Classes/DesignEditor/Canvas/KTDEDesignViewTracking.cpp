@@ -18,6 +18,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QEventLoop>
+#include <array>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -751,52 +752,49 @@ namespace {
 double q6(double v) { return roundToDecimalPlaces(6, v); }
 } // namespace
 
-QPointF KTDEDesignView::calcSnapDistanceHorizRuler(const QRectF &S, const QRectF &D, QPointF R)
+QPointF KTDEDesignView::calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF R)
 {
     if (!hasRuler())
         return R;
+    auto edges = [horizontal](const QRectF &r) {
+        return horizontal ? std::array<double, 3>{r.left(), r.right(), r.center().x()}
+                          : std::array<double, 3>{r.top(), r.bottom(), r.center().y()};
+    };
+    const std::array<double, 3> own = edges(S), dragged = edges(D);
     bool accepted = false;
-    for (float gf : rulerHorizMarkers()) {
+    for (float gf : horizontal ? rulerHorizMarkers() : rulerVertMarkers()) {
         const double g = gf;
-        const double own[3] = {S.left(), S.right(), S.center().x()};
-        const double dragged[3] = {D.left(), D.right(), D.center().x()};
         for (int k = 0; k < 3; ++k) {
             const double d = q6(std::fabs(dragged[k] - g));
-            if (KTDEHapticToken t = isItemSnapRange(own[k], g, dragged[k], d, minMoved().x(), true)) {
+            const double best = horizontal ? minMoved().x() : minMoved().y();
+            const KTDEHapticToken t = isItemSnapRange(own[k], g, dragged[k], d, best, horizontal);
+            if (!t)
+                continue;
+            if (horizontal) {
                 R = snapPositionCalcOfHorizontal(own[k], g, QPointF(d, minMoved().y()), R, t);
                 if (k == 2)
                     setIsSnappingHorizontalCenter(true);
-                accepted = true;
+            } else {
+                R = snapPositionCalcOfVertical(own[k], g, QPointF(minMoved().x(), d), R, t);
+                if (k == 2)
+                    setIsSnappingVerticalCenter(true);
             }
+            accepted = true;
         }
     }
-    if (accepted || isHorizontalSnapMode())
+    if (accepted || (horizontal ? isHorizontalSnapMode() : isVerticalSnapMode()))
         return R;
-    return QPointF(D.x() - S.x(), R.y());
+    return horizontal ? QPointF(D.x() - S.x(), R.y()) : QPointF(R.x(), D.y() - S.y());
+}
+
+QPointF KTDEDesignView::calcSnapDistanceHorizRuler(const QRectF &S, const QRectF &D, QPointF R)
+{
+    return calcSnapDistanceRuler(true, S, D, R);
 }
 
 QPointF KTDEDesignView::calcSnapDistanceVertRuler(const QRectF &S, const QRectF &D, QPointF R)
 {
-    if (!hasRuler())
-        return R;
-    bool accepted = false;
-    for (float gf : rulerVertMarkers()) {
-        const double g = gf;
-        const double own[3] = {S.top(), S.bottom(), S.center().y()};
-        const double dragged[3] = {D.top(), D.bottom(), D.center().y()};
-        for (int k = 0; k < 3; ++k) {
-            const double d = q6(std::fabs(dragged[k] - g));
-            if (KTDEHapticToken t = isItemSnapRange(own[k], g, dragged[k], d, minMoved().y(), false)) {
-                R = snapPositionCalcOfVertical(own[k], g, QPointF(minMoved().x(), d), R, t);
-                if (k == 2)
-                    setIsSnappingVerticalCenter(true);
-                accepted = true;
-            }
-        }
-    }
-    if (accepted || isVerticalSnapMode())
-        return R;
-    return QPointF(R.x(), D.y() - S.y());
+    return calcSnapDistanceRuler(false, S, D, R);
 }
 
 void KTDEDesignView::snapLineConfirm()

@@ -66,7 +66,7 @@ void KTDEScrollView::applyScale(double f)
     updateScrollBars();
     if (!visible.isEmpty())
         scrollRectToVisible(QRectF(keep - QPointF(1, 1), QSizeF(2, 2)));
-    m_canvas->update();
+    m_canvas->transformDidChange();
     emit scaleFactorChanged(m_scaleFactor);
 }
 
@@ -157,7 +157,7 @@ void KTDEScrollView::adjustViewByWindowSizeScale()
         r.adjust(0, -(clip.height() - r.height()) / 2, 0, (clip.height() - r.height()) / 2);
     m_canvas->setCanvasBounds(r);
     updateScrollBars();
-    m_canvas->update();
+    m_canvas->transformDidChange();
 }
 
 void KTDEScrollView::updateScrollBars()
@@ -221,7 +221,7 @@ bool KTDEScrollView::viewportEvent(QEvent *e)
     return QAbstractScrollArea::viewportEvent(e);
 }
 
-void KTDEScrollView::scrollContentsBy(int, int) { m_canvas->update(); }
+void KTDEScrollView::scrollContentsBy(int, int) { m_canvas->transformDidChange(); }
 
 void KTDEScrollView::wheelEvent(QWheelEvent *e)
 {

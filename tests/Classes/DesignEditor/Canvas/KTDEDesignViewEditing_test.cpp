@@ -1,0 +1,228 @@
+// Keyboard, clipboard, pen tool, in-place typing and what the canvas draws.
+#include "CanvasTestSupport.h"
+
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+
+namespace {
+
+// An item that shows addressee data, for the secret mode.
+class FakeContactItem : public KTDERectangle {
+public:
+    QString className() const override { return QStringLiteral("KTDESubitem"); }
+};
+
+class EditingTest : public CanvasFixture {
+protected:
+    std::shared_ptr<KTDERectangle> red(QRectF r, qsizetype index = -1)
+    {
+        auto item = add<KTDERectangle>(r, index);
+        item->setDrawsFill(true);
+        item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+        item->setDrawsStroke(false);
+        return item;
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(canvas, Qt::Key(k), m); }
+};
+
+bool isRed(QRgb c) { return qRed(c) > 240 && qGreen(c) < 20 && qBlue(c) < 20; }
+bool isWhite(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
+
+TEST_F(EditingTest, ArrowKeysNudgeByOneOrFiveMillimetres)
+{
+    auto a = red(QRectF(50, 50, 20, 20));
+    controller()->selectGraphic(a.get());
+    endUndoGroup();
+    key(Qt::Key_Up);
+    EXPECT_NEAR(a->bounds().y(), 50 - pt(1), 1e-9);
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Nudge"));
+    EXPECT_TRUE(canvas->knobsHidden());
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(a->bounds().x(), 50 - pt(5), 1e-9);
+    undo();
+    EXPECT_NEAR(a->bounds().x(), 50, 1e-9);
+}
+
+TEST_F(EditingTest, ArrowKeysLeaveLockedItemsAlone)
+{
+    auto pic = add<KTDEImage>(QRectF(50, 50, 20, 20));
+    pic->setLocked(true);
+    controller()->selectGraphic(pic.get());
+    key(Qt::Key_Right);
+    EXPECT_EQ(pic->bounds().x(), 50);
+}
+
+TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
+{
+    auto front = red(QRectF(40, 40, 30, 30));
+    auto back = red(QRectF(60, 60, 30, 30));
+    controller()->selectGraphics({back.get(), front.get()});
+    canvas->copy();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(KTDEDesignView::DesignPasteboardType));
+    endUndoGroup();
+    canvas->paste();
+    ASSERT_EQ(doc->graphics().size(), 4);
+    KTDEObject *c0 = doc->graphics()[0].get();
+    KTDEObject *c1 = doc->graphics()[1].get();
+    EXPECT_NEAR(c0->bounds().x(), 40 + pt(3), 1e-6);
+    EXPECT_NEAR(c1->bounds().x(), 60 + pt(3), 1e-6);
+    EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{c0, c1}));
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Paste"));
+    endUndoGroup();
+    canvas->paste();
+    EXPECT_NEAR(doc->graphics()[0]->bounds().x(), 40 + pt(6), 1e-6);
+    undo();
+    undo();
+    EXPECT_EQ(doc->graphics().size(), 2);
+    // Undo gives back the selection the paste replaced.
+    EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{back.get(), front.get()}));
+}
+
+TEST_F(EditingTest, DamagedPasteboardDataPastesNothing)
+{
+    auto *md = new QMimeData;
+    md->setData(KTDEDesignView::DesignPasteboardType, QByteArray("not an archive"));
+    QGuiApplication::clipboard()->setMimeData(md);
+    canvas->paste();
+    EXPECT_TRUE(doc->graphics().isEmpty());
+}
+
+TEST_F(EditingTest, CutCopiesAndRemoves)
+{
+    auto a = red(QRectF(40, 40, 30, 30));
+    controller()->selectGraphic(a.get());
+    endUndoGroup();
+    canvas->cut();
+    EXPECT_TRUE(doc->graphics().isEmpty());
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Cut"));
+    canvas->paste();
+    EXPECT_EQ(doc->graphics().size(), 1);
+}
+
+TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
+{
+    auto a = red(QRectF(10, 10, 20, 20));
+    auto b = red(QRectF(50, 10, 20, 20));
+    EXPECT_FALSE(canvas->validateAction("copy:"));
+    controller()->selectGraphic(a.get());
+    EXPECT_TRUE(canvas->validateAction("copy:"));
+    EXPECT_FALSE(canvas->validateAction("alignItemTo:"));
+    EXPECT_FALSE(canvas->validateAction("createGroupItem:"));
+    controller()->selectGraphic(b.get());
+    EXPECT_TRUE(canvas->validateAction("alignItemTo:"));
+    EXPECT_TRUE(canvas->validateAction("createGroupItem:"));
+    bool handPen = true;
+    canvas->setHandPenModeProvider([&] { return handPen; });
+    EXPECT_FALSE(canvas->validateAction("copy:"));
+    handPen = false;
+    canvas->performAction("createGroupItem:");
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_EQ(doc->graphics().first()->className(), "KTDEGroup");
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("CreateGroup"));
+    canvas->performAction("removeGroupItem:");
+    EXPECT_EQ(doc->graphics().size(), 2);
+    EXPECT_EQ(controller()->selectedGraphics().size(), 2);
+}
+
+TEST_F(EditingTest, PenClicksPlaceAnchorsAndEscapeDropsASinglePoint)
+{
+    canvas->addGraphicOfClass("KTDEBezierPath");
+    EXPECT_TRUE(canvas->isPenToolMode());
+    click(QPointF(20, 20));
+    ASSERT_EQ(doc->graphics().size(), 1);
+    auto *path = dynamic_cast<KTDEBezierPath *>(doc->graphics().first().get());
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->numberOfAnchorPoint(), 1);
+    click(QPointF(80, 20));
+    click(QPointF(80, 80));
+    EXPECT_EQ(path->numberOfAnchorPoint(), 3);
+    doubleClick(QPointF(80, 80));
+    release(QPointF(80, 80));
+    EXPECT_FALSE(canvas->isPenToolMode());
+    EXPECT_EQ(doc->graphics().size(), 1);
+
+    canvas->addGraphicOfClass("KTDEBezierPath");
+    endUndoGroup();
+    const bool couldUndo = undoManager()->canUndo();
+    click(QPointF(150, 150));
+    ASSERT_EQ(doc->graphics().size(), 2);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(doc->graphics().size(), 1);
+    EXPECT_FALSE(canvas->isPenToolMode());
+    endUndoGroup();
+    EXPECT_EQ(undoManager()->canUndo(), couldUndo);
+}
+
+TEST_F(EditingTest, ItemsOutsideTheSheetAreDimmed)
+{
+    const QRectF sheet = canvas->layoutRect();
+    red(QRectF(sheet.right() - 20, 100, 40, 40));
+    const QImage img = render();
+    EXPECT_TRUE(isRed(pixelAt(img, QPointF(sheet.right() - 10, 120))));
+    const QRgb outside = pixelAt(img, QPointF(sheet.right() + 10, 120));
+    EXPECT_FALSE(isRed(outside));
+    EXPECT_GT(qRed(outside), qGreen(outside)); // still reddish under the mask
+    EXPECT_TRUE(isWhite(pixelAt(img, QPointF(30, 300))));
+}
+
+TEST_F(EditingTest, SecretModeHidesAddresseeItems)
+{
+    auto contact = std::make_shared<FakeContactItem>();
+    contact->setBounds(QRectF(20, 20, 40, 40));
+    contact->setDrawsFill(true);
+    contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    doc->insertGraphicAtIndex(contact, 0);
+    red(QRectF(100, 20, 40, 40));
+    EXPECT_TRUE(isRed(pixelAt(render(), QPointF(40, 40))));
+    canvas->beginExportToQuickLookInSecret();
+    const QImage secret = render();
+    canvas->endExportToQuickLookInSecret();
+    EXPECT_TRUE(isWhite(pixelAt(secret, QPointF(40, 40))));
+    EXPECT_TRUE(isRed(pixelAt(secret, QPointF(120, 40))));
+}
+
+TEST_F(EditingTest, SnapLinesAndHandlesAreDrawn)
+{
+    auto a = red(QRectF(20, 20, 40, 40));
+    controller()->selectGraphic(a.get());
+    const QImage img = render();
+    // The lower-right knob sits on the corner.
+    const QRgb knob = pixelAt(img, QPointF(60, 60));
+    EXPECT_FALSE(isRed(knob));
+    canvas->beginExportToJPEG();
+    EXPECT_TRUE(isRed(pixelAt(render(), QPointF(59, 59))));
+    canvas->endExportToJPEG();
+}
+
+TEST_F(EditingTest, TypingInPlaceGoesThroughTheInputMethodBothWays)
+{
+    for (bool vertical : {false, true}) {
+        canvas->addGraphicOfClass("KTDETextArea");
+        auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
+        ASSERT_TRUE(text);
+        text->setVertical(vertical);
+        QWidget *editor = canvas->editorView();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->parentWidget(), canvas);
+        QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+        QCoreApplication::sendEvent(editor, &preedit);
+        EXPECT_EQ(text->contents()->length(), 0);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("日本"));
+        QCoreApplication::sendEvent(editor, &commit);
+        EXPECT_EQ(text->contents()->string(), QStringLiteral("日本"));
+        // The editor sits over its item at the current zoom.
+        const QRect where = canvas->canvasTransform().mapRect(text->bounds()).toAlignedRect();
+        EXPECT_LE((editor->geometry().center() - where.center()).manhattanLength(), 40);
+        canvas->endEditing();
+        EXPECT_EQ(doc->graphics().size(), vertical ? 2 : 1);
+    }
+}
+
+} // namespace
