@@ -1,0 +1,253 @@
+#include "KTCMGroupSidebar.h"
+
+#include "KTCMMainWindow.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+namespace {
+
+constexpr int GroupIDRole = Qt::UserRole + 1;
+const QString IndexType = QStringLiteral("ContactXMLIndexType");
+
+QString undoName(const char *key)
+{
+    return vp::localizedString(QString::fromLatin1(key), QStringLiteral("UndoStrings"));
+}
+
+} // namespace
+
+KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent) : QTreeWidget(parent), m_book(book)
+{
+    setObjectName(QStringLiteral("GroupList"));
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (m_reloading || !item)
+            return;
+        m_book->selectGroupID(item->data(0, GroupIDRole).toLongLong());
+    });
+    auto &center = vp::NotificationCenter::defaultCenter();
+    for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
+        center.addObserver(this, QString::fromLatin1(name), m_book, [this](const vp::Notification &n) {
+            // Undo and redo can bring groups back: rebuild when the set differs.
+            if (n.name == QLatin1String(KTCMDocumentGroupsChangedNotification) ||
+                topLevelItemCount() != KTCMGroupListUtil::groups(m_book->managedObjectContext()).size())
+                reloadData();
+        });
+    reloadData();
+}
+
+KTCMGroupSidebar::~KTCMGroupSidebar()
+{
+    vp::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void KTCMGroupSidebar::reloadData()
+{
+    m_reloading = true;
+    clear();
+    const GroupInfItem *selected = m_book->selectedGroup();
+    QTreeWidgetItem *current = nullptr;
+    for (GroupInfItem *g : KTCMGroupListUtil::groups(m_book->managedObjectContext())) {
+        auto *item = new QTreeWidgetItem(this, QStringList{g->groupName()});
+        item->setData(0, GroupIDRole, qint64(g->groupIDValue()));
+        item->setData(0, Qt::UserRole + 2, g->groupTypeIDValue());
+        if (g == selected)
+            current = item;
+    }
+    if (current)
+        setCurrentItem(current);
+    m_reloading = false;
+}
+
+qint64 KTCMGroupSidebar::selectedGroupID() const
+{
+    const GroupInfItem *g = m_book->selectedGroup();
+    return g ? qint64(g->groupIDValue()) : -1;
+}
+
+void KTCMGroupSidebar::selectGroupID(qint64 groupID)
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->data(0, GroupIDRole).toLongLong() == groupID) {
+            if (currentItem() == topLevelItem(i))
+                m_book->selectGroupID(groupID);
+            else
+                setCurrentItem(topLevelItem(i));
+            return;
+        }
+}
+
+GroupInfItem *KTCMGroupSidebar::groupAtRow(int row) const
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    return item ? KTCMGroupListUtil::findGroupInfItemByID(item->data(0, GroupIDRole).toLongLong(),
+                                                          m_book->managedObjectContext())
+                : nullptr;
+}
+
+GroupInfItem *KTCMGroupSidebar::addUserGroup()
+{
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Add Group"));
+    GroupInfItem *g = KTCMGroupListUtil::newUserGroup(m_book->managedObjectContext());
+    m_book->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    if (g)
+        m_book->selectGroup(g);
+    m_book->groupsDidChange();
+    return g;
+}
+
+GroupInfItem *KTCMGroupSidebar::addFolder()
+{
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Add Group"));
+    GroupInfItem *g = KTCMGroupListUtil::newFolderGroup(m_book->managedObjectContext());
+    m_book->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    if (g)
+        m_book->selectGroup(g);
+    m_book->groupsDidChange();
+    return g;
+}
+
+void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
+{
+    GroupInfItem *g = m_book->selectedGroup();
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (!g || g->groupTypeIDValue() == GroupInfItem::System || name.trimmed().isEmpty() ||
+        !KTCMGroupListUtil::isUniqueName(name, g, moc))
+        return;
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Rename Group"));
+    g->setGroupName(name);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    m_book->groupsDidChange();
+}
+
+bool KTCMGroupSidebar::canDeleteSelectedGroup() const
+{
+    const GroupInfItem *g = m_book->selectedGroup();
+    return g && g->groupTypeIDValue() != GroupInfItem::System;
+}
+
+void KTCMGroupSidebar::deleteSelectedGroup()
+{
+    GroupInfItem *g = m_book->selectedGroup();
+    if (!canDeleteSelectedGroup())
+        return;
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (g->groupTypeIDValue() == GroupInfItem::Folder) {
+        const qsizetype n = KTCMGroupListUtil::contactsInFolder(g).size();
+        QString text = vp::localizedString(QStringLiteral("Delete Folder Message Text"));
+        text.replace(QStringLiteral("%1$@"), g->groupName()).replace(QStringLiteral("%2$ld"), QString::number(n));
+        if (!KTCMMainWindow::confirm(text + QLatin1Char('\n') +
+                                     vp::localizedString(QStringLiteral("Delete Folder Informative Text"))))
+            return;
+    }
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Del Group"));
+    if (g->groupTypeIDValue() == GroupInfItem::Folder)
+        KTCMGroupListUtil::deleteFolderWithContacts(g, moc);
+    else
+        KTCMGroupListUtil::deleteGroup(g, moc);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    m_book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    m_book->groupsDidChange();
+}
+
+bool KTCMGroupSidebar::dropContactRows(const QList<int> &rows, int groupRow)
+{
+    GroupInfItem *g = groupAtRow(groupRow);
+    if (!KTCMGroupListUtil::canAssignContactsToGroup(g))
+        return false;
+    const QList<ContactXMLItem *> shown = m_book->arrangedContacts();
+    QList<ContactXMLItem *> contacts;
+    for (int r : rows)
+        if (r >= 0 && r < shown.size())
+            contacts << shown[r];
+    if (contacts.isEmpty())
+        return false;
+    if (KTCMGroupListUtil::isDistinctGroup(g)) {
+        // Moving into a folder takes the contacts out of their folders: ask.
+        bool fromOtherFolder = false;
+        for (ContactXMLItem *c : contacts)
+            if (GroupInfItem *f = KTCMGroupListUtil::folderForContact(c); f && f != g)
+                fromOtherFolder = true;
+        if (fromOtherFolder &&
+            !KTCMMainWindow::confirm(KTCMAddressBook::formatted(
+                vp::localizedString(QStringLiteral("Move To Folder Message Text")), g->groupName())))
+            return false;
+    }
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Add Item To Group"));
+    for (ContactXMLItem *c : contacts)
+        KTCMGroupListUtil::assignContactToGroup(c, g);
+    m_book->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    return true;
+}
+
+QList<int> KTCMGroupSidebar::contactRowsOf(const QMimeData *mime) const
+{
+    QList<int> rows;
+    const QVariantList list = vp::Pasteboard::propertyList(mime, IndexType).toList();
+    if (list.isEmpty() || list.first().toString() != QLatin1String("contact"))
+        return rows;
+    for (qsizetype i = 1; i < list.size(); ++i) {
+        bool ok = false;
+        const int r = list[i].toInt(&ok);
+        if (ok)
+            rows << r;
+    }
+    return rows;
+}
+
+void KTCMGroupSidebar::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!contactRowsOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void KTCMGroupSidebar::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && KTCMGroupListUtil::canAssignContactsToGroup(groupAtRow(index.row())) &&
+        !contactRowsOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void KTCMGroupSidebar::dropEvent(QDropEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && dropContactRows(contactRowsOf(event->mimeData()), index.row()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,45 @@
+// The group sidebar: every group of the book in sidebar order (all contacts,
+// folders, unclassified, duplicates, tags, smart groups). Selecting a row
+// makes it the book's selected group; contacts dragged from the list
+// ("ContactXMLIndexType": "contact" and the rows) onto a tag, a folder or the
+// unclassified group join it in one undo step.
+#pragma once
+
+#include <QTreeWidget>
+
+class KTCMAddressBook;
+class GroupInfItem;
+
+class KTCMGroupSidebar : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent = nullptr);
+    ~KTCMGroupSidebar() override;
+
+    // Rebuilds the rows from the book's groups; keeps the selection.
+    void reloadData();
+    qint64 selectedGroupID() const;
+    void selectGroupID(qint64 groupID);
+    GroupInfItem *groupAtRow(int row) const;
+
+    // Commands (each one named undo group).
+    GroupInfItem *addUserGroup();
+    GroupInfItem *addFolder();
+    void renameSelectedGroup(const QString &name);
+    // A folder asks first, saying how many contacts go with it.
+    void deleteSelectedGroup();
+    bool canDeleteSelectedGroup() const;
+
+    // Drops: contacts (arranged rows of the book) onto the group of a row.
+    bool dropContactRows(const QList<int> &rows, int groupRow);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QList<int> contactRowsOf(const QMimeData *mime) const;
+    KTCMAddressBook *m_book;
+    bool m_reloading = false;
+};

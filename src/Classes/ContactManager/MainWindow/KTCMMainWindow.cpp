@@ -1,0 +1,214 @@
+#include "KTCMMainWindow.h"
+
+#include "KTCMMainWindowController.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+KTCMMainWindow::PasswordPrompt g_passwordPrompt;
+KTCMMainWindow::Confirmation g_confirmation;
+
+vp::Document::ChangeType changeType(KTCMUndoManager::ChangeKind kind)
+{
+    switch (kind) {
+    case KTCMUndoManager::ChangeUndone: return vp::Document::ChangeUndone;
+    case KTCMUndoManager::ChangeRedone: return vp::Document::ChangeRedone;
+    default: return vp::Document::ChangeDone;
+    }
+}
+
+// The undo manager's notifications go to a centre of their own: the
+// document's change count follows the manager's change-count callback
+// instead, which knows the groups that must not mark the book edited.
+vp::NotificationCenter &undoCenter()
+{
+    static vp::NotificationCenter center;
+    return center;
+}
+
+} // namespace
+
+KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent)
+{
+    setClassName(QStringLiteral("KTCMMainWindow"));
+    commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
+                   [this] { return m_book && !m_book->storedPassword().isEmpty(); });
+}
+
+KTCMMainWindow::~KTCMMainWindow()
+{
+    if (m_book && m_book->undoManager())
+        setUndoManager(nullptr);
+}
+
+void KTCMMainWindow::setPasswordPrompt(PasswordPrompt prompt)
+{
+    g_passwordPrompt = std::move(prompt);
+}
+
+void KTCMMainWindow::setConfirmation(Confirmation confirmation)
+{
+    g_confirmation = std::move(confirmation);
+}
+
+bool KTCMMainWindow::confirm(const QString &message)
+{
+    if (g_confirmation)
+        return g_confirmation(message);
+    return QMessageBox::question(QApplication::activeWindow(), QString(), message,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+KTCMMainWindowController *KTCMMainWindow::mainWindowController() const
+{
+    for (vp::WindowController *c : windowControllers())
+        if (auto *m = qobject_cast<KTCMMainWindowController *>(c))
+            return m;
+    return nullptr;
+}
+
+void KTCMMainWindow::installUndoManager()
+{
+    KTCMUndoManager *undo = m_book->undoManager();
+    setUndoManager(undo);
+    undo->setNotificationCenter(&undoCenter());
+    KTCMAddressBook *book = m_book.get();
+    undo->setChangeCountHandler([this, book](KTCMUndoManager::ChangeKind kind) {
+        book->updateChangeCount(kind);
+        updateChangeCount(changeType(kind));
+    });
+    if (m_book->isDocumentEdited())
+        updateChangeCount(ChangeDone);
+}
+
+void KTCMMainWindow::ensureBook()
+{
+    if (m_book)
+        return;
+    m_book = std::make_unique<KTCMAddressBook>();
+    m_book->setDelegate(this);
+    m_book->makeEmpty();
+    m_book->setupAfterLoad();
+    installUndoManager();
+}
+
+bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::Error *error)
+{
+    auto book = std::make_unique<KTCMAddressBook>();
+    book->setDelegate(this);
+    if (!book->readFromFile(path, type, error))
+        return false;
+    book->setupAfterLoad();
+    if (m_book)
+        setUndoManager(nullptr);
+    m_book = std::move(book);
+    installUndoManager();
+    return true;
+}
+
+bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOperation operation, vp::Error *error)
+{
+    ensureBook();
+    switch (operation) {
+    case SaveOperationSave:
+        if (m_book->filePath().isEmpty())
+            return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error);
+        return m_book->save(KTCMAddressBook::SaveOperation::Save, path, error);
+    case SaveAsOperation:
+        return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error);
+    case AutosaveOperation:
+        return m_book->save(KTCMAddressBook::SaveOperation::Autosave, path, error);
+    case SaveToOperation:
+    default:
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3072,
+                               QStringLiteral("An address book is saved in place or with Save As."));
+        return false;
+    }
+}
+
+bool KTCMMainWindow::autosave(vp::Error *error)
+{
+    // Address books autosave in place; an untitled book waits for its first save.
+    if (!m_book || m_book->filePath().isEmpty() || !isDocumentEdited())
+        return true;
+    if (!m_book->save(KTCMAddressBook::SaveOperation::Autosave, {}, error))
+        return false;
+    updateChangeCount(ChangeCleared);
+    return true;
+}
+
+void KTCMMainWindow::makeWindowControllers()
+{
+    ensureBook();
+    auto *controller = new KTCMMainWindowController(this);
+    addWindowController(controller);
+}
+
+QString KTCMMainWindow::displayName() const
+{
+    if (m_book && m_book->filePath().isEmpty() && !m_book->migratedDisplayName().isEmpty())
+        return m_book->migratedDisplayName();
+    return vp::Document::displayName();
+}
+
+void KTCMMainWindow::close()
+{
+    // The edit in progress reaches the context before the window goes.
+    commitEditing();
+    vp::Document::close();
+}
+
+std::optional<QString> KTCMMainWindow::askPassword(const QString &displayName)
+{
+    if (g_passwordPrompt)
+        return g_passwordPrompt(displayName);
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), displayName,
+                                               vp::localizedString(QStringLiteral("Input Password")),
+                                               QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+bool KTCMMainWindow::confirmOverwriteChangedFile(const QString &displayName)
+{
+    return confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), displayName) +
+                   QLatin1Char('\n') + vp::localizedString(QStringLiteral("Save Conflict Informative")));
+}
+
+std::optional<KTCMWindowState> KTCMMainWindow::windowState()
+{
+    if (KTCMMainWindowController *c = mainWindowController())
+        return c->currentWindowState();
+    return std::nullopt;
+}
+
+void KTCMMainWindow::commitEditing()
+{
+    if (KTCMMainWindowController *c = mainWindowController())
+        c->commitEditing();
+}
+
+void KTCMMainWindow::changePassword()
+{
+    if (!m_book)
+        return;
+    const std::optional<QString> entry = askPassword(displayName());
+    if (!entry)
+        return;
+    if (entry->size() > 20) {
+        confirm(vp::localizedString(QStringLiteral("invalid password1")));
+        return;
+    }
+    m_book->changePassword(*entry);
+    updateChangeCount(ChangeDone);
+}

@@ -1,0 +1,52 @@
+// The address-book document: a vp::Document over one KTCMAddressBook. It
+// reads and writes through the book, saves in place when autosaving, drives
+// the window title's edited state from the book's undo manager and answers
+// the book's questions (password, overwriting a changed file) with dialogs.
+#pragma once
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+
+#include "Platform/UI/Document.h"
+
+#include <functional>
+#include <memory>
+
+class KTCMMainWindowController;
+
+class KTCMMainWindow : public vp::Document, public KTCMAddressBookDelegate {
+    Q_OBJECT
+public:
+    explicit KTCMMainWindow(QObject *parent = nullptr);
+    ~KTCMMainWindow() override;
+
+    KTCMAddressBook *addressBook() const { return m_book.get(); }
+    KTCMMainWindowController *mainWindowController() const;
+
+    bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
+    bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
+    bool autosave(vp::Error *error) override;
+    void makeWindowControllers() override;
+    QString displayName() const override;
+    void close() override;
+
+    // The dialogs, replaceable (tests answer them without a person).
+    using PasswordPrompt = std::function<std::optional<QString>(const QString &displayName)>;
+    using Confirmation = std::function<bool(const QString &message)>;
+    static void setPasswordPrompt(PasswordPrompt prompt);
+    static void setConfirmation(Confirmation confirmation);
+    static bool confirm(const QString &message);
+
+    // KTCMAddressBookDelegate
+    std::optional<QString> askPassword(const QString &displayName) override;
+    bool confirmOverwriteChangedFile(const QString &displayName) override;
+    std::optional<KTCMWindowState> windowState() override;
+    void commitEditing() override;
+
+    // Menu commands of the document.
+    void changePassword();
+
+private:
+    void ensureBook();
+    void installUndoManager();
+    std::unique_ptr<KTCMAddressBook> m_book;
+};

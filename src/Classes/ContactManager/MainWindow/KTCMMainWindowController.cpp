@@ -1,0 +1,260 @@
+#include "KTCMMainWindowController.h"
+
+#include "KTCMContactNameTable.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
+#include "KTCMPaneFactory.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString uniqueIDsKey()
+{
+    return QStringLiteral("selectedUniqueIDs");
+}
+
+} // namespace
+
+KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document) : m_document(document)
+{
+    setDocument(document);
+}
+
+KTCMMainWindowController::~KTCMMainWindowController()
+{
+    if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
+                                               book->undoManager()->viewStateProvider() == this)
+        book->undoManager()->setViewStateProvider(nullptr);
+}
+
+KTCMAddressBook *KTCMMainWindowController::addressBook() const
+{
+    return m_document ? m_document->addressBook() : nullptr;
+}
+
+QMainWindow *KTCMMainWindowController::makeWindow()
+{
+    auto *w = new QMainWindow;
+    w->setObjectName(QStringLiteral("KTCMListWindow"));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void KTCMMainWindowController::windowDidLoad()
+{
+    KTCMAddressBook *book = addressBook();
+    QMainWindow *w = window();
+    buildToolbar();
+
+    m_mainSplit = new QSplitter(Qt::Horizontal, w);
+    m_mainSplit->setObjectName(QStringLiteral("MainSplitView"));
+    m_sidebar = new KTCMGroupSidebar(book, m_mainSplit);
+    m_listCardSplit = new QSplitter(Qt::Horizontal, m_mainSplit);
+    m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        m_listPane = factory->makeContactListPane(book, m_listCardSplit);
+    if (!m_listPane)
+        m_listPane = new KTCMContactNameTable(book, m_listCardSplit);
+    m_listPane->setObjectName(QStringLiteral("TableView"));
+    // The card of a contact is its own part of the program; its place waits here.
+    m_cardPane = new QWidget(m_listCardSplit);
+    m_cardPane->setObjectName(QStringLiteral("CardPanel"));
+    m_cardPane->setMinimumWidth(280);
+    m_mainSplit->setStretchFactor(1, 1);
+    w->setCentralWidget(m_mainSplit);
+
+    registerCommands();
+    book->undoManager()->setViewStateProvider(this);
+    applyLayout();
+    vp::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
+        [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+}
+
+void KTCMMainWindowController::buildToolbar()
+{
+    auto &router = vp::CommandRouter::shared();
+    m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
+    m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
+    m_toolbar->addAction(router.action(QStringLiteral("addAction:"), QStringLiteral("新規連絡先"),
+                                       QKeySequence(Qt::CTRL | Qt::Key_N | Qt::SHIFT)));
+    m_toolbar->addAction(router.action(QStringLiteral("deleteAction:"), QStringLiteral("削除")));
+    m_toolbar->addSeparator();
+    m_toolbar->addAction(router.action(QStringLiteral("newUserGroup:"), QStringLiteral("新規タグ")));
+    m_toolbar->addAction(router.action(QStringLiteral("newFolderGroup:"), QStringLiteral("新規フォルダ")));
+    m_toolbar->addSeparator();
+    // Printing, export and the Contacts sync belong to their own parts of the
+    // program; until they are there the commands stay disabled.
+    m_toolbar->addAction(router.action(QStringLiteral("print:"), QStringLiteral("プリント…"), QKeySequence::Print));
+    m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
+    m_toolbar->addAction(router.action(QStringLiteral("syncContacts:"), QStringLiteral("連絡先と同期")));
+    m_toolbar->addAction(router.action(QStringLiteral("toggleCard:"), QStringLiteral("カード")));
+    auto *spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+    m_search = new QLineEdit(m_toolbar);
+    m_search->setObjectName(QStringLiteral("SearchField"));
+    m_search->setPlaceholderText(QStringLiteral("検索"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(240);
+    m_toolbar->addWidget(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, &KTCMMainWindowController::searchTextChanged);
+}
+
+void KTCMMainWindowController::registerCommands()
+{
+    KTCMAddressBook *book = addressBook();
+    vp::CommandHandlers &c = commands();
+    c.add(QStringLiteral("addAction:"), [book] { book->addRecord(); });
+    c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
+          [book] { return !book->selectedContacts().isEmpty(); });
+    c.add(QStringLiteral("newUserGroup:"), [this] { m_sidebar->addUserGroup(); });
+    c.add(QStringLiteral("newFolderGroup:"), [this] { m_sidebar->addFolder(); });
+    c.add(QStringLiteral("deleteGroup:"), [this] { m_sidebar->deleteSelectedGroup(); },
+          [this] { return m_sidebar->canDeleteSelectedGroup(); });
+    c.add(QStringLiteral("clearAllPrintStatus:"), [book] { book->clearAllPrintStatus(); });
+    c.add(QStringLiteral("toggleCard:"), [this] { setCardViewVisible(!isCardPanelActive()); });
+    for (const char *off : {"print:", "exportDocument:", "syncContacts:"})
+        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+}
+
+void KTCMMainWindowController::searchTextChanged(const QString &text)
+{
+    KTCMAddressBook *book = addressBook();
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        book->setFilterPredicate({});
+        return;
+    }
+    book->setFilterPredicate(vp::Predicate::format(
+        QStringLiteral("compName CONTAINS[cd] %@ OR compNamePronunciation CONTAINS[cd] %@ OR "
+                       "organizationName CONTAINS[cd] %@ OR address CONTAINS[cd] %@"),
+        {t, t, t, t}));
+}
+
+void KTCMMainWindowController::deleteSelectedContacts()
+{
+    KTCMAddressBook *book = addressBook();
+    book->deleteContacts(book->selectedContacts());
+    book->setSelectedContacts({});
+}
+
+bool KTCMMainWindowController::isCardPanelActive() const
+{
+    QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
+    return m_cardPane && m_cardPane->isVisibleTo(w);
+}
+
+void KTCMMainWindowController::setCardViewVisible(bool visible)
+{
+    if (!m_cardPane || visible == isCardPanelActive())
+        return;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    const QVariantMap info{{QStringLiteral("visibility"), visible}};
+    center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
+    m_cardPane->setVisible(visible);
+    center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
+}
+
+KTCMWindowState KTCMMainWindowController::currentWindowState() const
+{
+    KTCMWindowState s;
+    QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
+    if (w)
+        s.frame = QRectF(w->geometry());
+    if (m_mainSplit && m_mainSplit->sizes().size() > 0 && m_mainSplit->sizes().first() > 0)
+        s.groupListViewWidth = m_mainSplit->sizes().first();
+    if (const KTCMAddressBook *book = addressBook())
+        if (const GroupInfItem *g = book->selectedGroup())
+            s.selectedGroupID = g->groupIDValue();
+    if (m_toolbar) {
+        s.isToolbarVisible = m_toolbar->isVisibleTo(w);
+        s.toolbarDisplayMode = m_toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? 2 : 0;
+    }
+    s.cardVisible = isCardPanelActive();
+    return s;
+}
+
+void KTCMMainWindowController::applyLayout()
+{
+    KTCMAddressBook *book = addressBook();
+    QMainWindow *w = window();
+    KTCMListWindowLayout list;
+    if (KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list)) {
+        if (list.width > 0 && list.height > 0)
+            w->resize(int(list.width), int(list.height));
+        if (list.hasOrigin)
+            w->move(int(list.originX), int(list.originY));
+        const int sidebar = list.groupListViewWidth > 0 ? int(list.groupListViewWidth) : 215;
+        m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
+        if (m_toolbar)
+            m_toolbar->setVisible(list.isToolbarVisible);
+        m_sidebar->selectGroupID(list.selectedGroupID);
+    }
+    KTCMCardWindowLayout card;
+    const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
+                             card.isWindowVisible;
+    m_cardPane->setVisible(cardVisible);
+}
+
+void KTCMMainWindowController::commitEditing()
+{
+    // Moving the focus ends an edit in progress, which writes it into the context.
+    if (QWidget *focus = QApplication::focusWidget(); focus && window() && window()->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
+QVariantMap KTCMMainWindowController::captureViewState()
+{
+    QVariantMap state;
+    KTCMAddressBook *book = addressBook();
+    if (!book)
+        return state;
+    if (const GroupInfItem *g = book->selectedGroup())
+        state.insert(QStringLiteral("selectedGroupID"), qint64(g->groupIDValue()));
+    QStringList ids;
+    for (ContactXMLItem *c : book->selectedContacts())
+        ids << c->uniqueID();
+    state.insert(uniqueIDsKey(), ids);
+    state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
+    if (m_search)
+        state.insert(QStringLiteral("searchText"), m_search->text());
+    return state;
+}
+
+void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book || !window())
+        return;
+    // Held by value (identifiers and numbers), so a snapshot never points at
+    // a view or contact that went away.
+    if (m_search && !m_search->text().isEmpty())
+        m_search->clear();
+    setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
+    if (state.contains(QStringLiteral("selectedGroupID")))
+        m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
+    const QStringList ids = state.value(uniqueIDsKey()).toStringList();
+    QList<ContactXMLItem *> selection;
+    for (ContactXMLItem *c : book->arrangedContacts())
+        if (ids.contains(c->uniqueID()))
+            selection << c;
+    book->setSelectedContacts(selection);
+}

@@ -1,0 +1,15 @@
+#include "KTCMPaneFactory.h"
+
+namespace {
+KTCMPaneFactory *g_factory = nullptr;
+}
+
+KTCMPaneFactory *KTCMPaneFactory::shared()
+{
+    return g_factory;
+}
+
+void KTCMPaneFactory::setShared(KTCMPaneFactory *factory)
+{
+    g_factory = factory;
+}

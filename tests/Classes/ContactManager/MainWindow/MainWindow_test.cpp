@@ -1,0 +1,198 @@
+// The address-book window: it opens a book, the sidebar shows the groups,
+// selecting a group filters the list, dropping contacts on a tag and undoing
+// restores memberships and the view, and the layout survives save and reopen.
+#include "BookTestSupport.h"
+
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMContactNameTable.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Platform/UI/Commands.h"
+
+#include <QMainWindow>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+KTCMMainWindow *openWindow(const QString &path)
+{
+    auto *doc = new KTCMMainWindow;
+    vp::Error e;
+    if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e)) {
+        ADD_FAILURE() << e.localizedDescription().toStdString();
+        delete doc;
+        return nullptr;
+    }
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    return doc;
+}
+
+int rowOfGroup(KTCMGroupSidebar *sidebar, const GroupInfItem *g)
+{
+    for (int i = 0; i < sidebar->topLevelItemCount(); ++i)
+        if (sidebar->groupAtRow(i) == g)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 20);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(c);
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size());
+    KTCMCardWindowLayout card;
+    ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
+    EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
+    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
+    ASSERT_TRUE(table);
+    c->groupList()->selectGroupID(0);
+    EXPECT_EQ(table->model()->rowCount(), 20);
+
+    // Clicking a folder shows its contacts only.
+    GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
+    ASSERT_TRUE(folder);
+    const int row = rowOfGroup(c->groupList(), folder);
+    const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
+    QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(book->selectedGroup(), folder);
+    EXPECT_EQ(table->model()->rowCount(), KTCMGroupListUtil::contactsInFolder(folder).size());
+
+    // The search field narrows the shown contacts.
+    c->groupList()->selectGroupID(0);
+    const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
+    c->searchField()->setText(name);
+    EXPECT_GE(table->model()->rowCount(), 1);
+    EXPECT_LT(table->model()->rowCount(), 20);
+    c->searchField()->clear();
+    EXPECT_EQ(table->model()->rowCount(), 20);
+
+    // Printing and export wait for their parts of the program.
+    EXPECT_EQ(c->validateCommand(QStringLiteral("print:"), nullptr), vp::CommandResponse::Disabled);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("addAction:"), nullptr), vp::CommandResponse::Enabled);
+    doc->close();
+}
+
+TEST(MainWindow, DropOnTagAndUndoRestoreMembershipsAndView)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 10);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    GroupInfItem *tag = c->groupList()->addUserGroup();
+    ASSERT_TRUE(tag);
+    book->undoManager()->processEndOfEvent();
+    c->groupList()->selectGroupID(0);
+    c->setCardViewVisible(false);
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    book->setSelectedContacts({shown[1], shown[2]});
+    const bool edited = doc->isDocumentEdited();
+    ASSERT_TRUE(c->groupList()->dropContactRows({1, 2}, rowOfGroup(c->groupList(), tag)));
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
+    EXPECT_TRUE(doc->isDocumentEdited());
+
+    // Look elsewhere, then undo: memberships go and the view comes back.
+    c->groupList()->selectGroupID(tag->groupIDValue());
+    book->setSelectedContacts({});
+    c->setCardViewVisible(true);
+    book->undoManager()->undo();
+    EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
+    EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(shown[2], tag));
+    EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0u);
+    EXPECT_EQ(book->selectedContacts(), (QList<ContactXMLItem *>{shown[1], shown[2]}));
+    EXPECT_FALSE(c->isCardPanelActive());
+    EXPECT_EQ(doc->isDocumentEdited(), edited);
+    book->undoManager()->redo();
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[2], tag));
+    EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
+    doc->close();
+}
+
+TEST(MainWindow, DeletingAFolderSaysHowManyContactsGo)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 12));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, book->managedObjectContext()).value(0);
+    ASSERT_TRUE(folder);
+    const qsizetype n = KTCMGroupListUtil::contactsInFolder(folder).size();
+    QString asked;
+    KTCMMainWindow::setConfirmation([&](const QString &m) {
+        asked = m;
+        return false;
+    });
+    c->groupList()->selectGroupID(folder->groupIDValue());
+    c->groupList()->deleteSelectedGroup();
+    EXPECT_TRUE(asked.contains(QString::number(n))) << asked.toStdString();
+    EXPECT_FALSE(folder->isDeleted());
+    KTCMMainWindow::setConfirmation([](const QString &) { return true; });
+    c->groupList()->deleteSelectedGroup();
+    EXPECT_EQ(book->contacts().size(), 12 - n);
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), 12);
+    KTCMMainWindow::setConfirmation({});
+    doc->close();
+}
+
+TEST(MainWindow, LayoutSurvivesSaveAndReopen)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 5);
+    qint64 tagID = -1;
+    {
+        KTCMMainWindow *doc = openWindow(path);
+        KTCMMainWindowController *c = doc->mainWindowController();
+        c->window()->resize(900, 600);
+        GroupInfItem *tag = c->groupList()->addUserGroup();
+        tagID = tag->groupIDValue();
+        c->setCardViewVisible(true);
+        vp::Error e;
+        ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+        EXPECT_FALSE(doc->isDocumentEdited());
+        doc->close();
+    }
+    KTCMMainWindow *doc = openWindow(path);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    EXPECT_EQ(c->window()->width(), 900);
+    EXPECT_EQ(c->window()->height(), 600);
+    EXPECT_TRUE(c->isCardPanelActive());
+    EXPECT_EQ(qint64(doc->addressBook()->selectedGroup()->groupIDValue()), tagID);
+    doc->close();
+}
+
+TEST(MainWindow, OlderBookOpensUntitledAndAsksForAPlace)
+{
+    BookEnvironment env;
+    const QString old = writeFixtureBook(env.path(QStringLiteral("Contacts.vrb28")), 17, 3);
+    KTCMMainWindow *doc = new KTCMMainWindow;
+    vp::Error e;
+    ASSERT_TRUE(doc->readFromFile(old, {}, &e));
+    doc->setFilePath(old); // the controller's step; an untitled book keeps no file
+    EXPECT_TRUE(doc->filePath().isEmpty() || doc->addressBook()->filePath().isEmpty());
+    EXPECT_EQ(doc->displayName(), QStringLiteral("Contacts"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    const QString target = env.path(QStringLiteral("Contacts.vrb29"));
+    ASSERT_TRUE(doc->saveAs(target, {}, &e)) << e.localizedDescription().toStdString();
+    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_FALSE(doc->isDocumentEdited());
+    delete doc;
+}
