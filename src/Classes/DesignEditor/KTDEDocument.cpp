@@ -1,13 +1,20 @@
 // The design document's item list and state.
 #include "Classes/DesignEditor/KTDEDocument.h"
 
+#include "Classes/DesignEditor/Document/KTDEDesignMigrationManager.h"
+#include "Classes/DesignEditor/Document/KTDEDesignStoreWriter.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
 
 #include <QFileInfo>
 
-KTDEDocument::KTDEDocument() : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_senderID(defaultSenderID()) {}
+KTDEDocument::KTDEDocument()
+    : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_senderID(defaultSenderID()),
+      m_pictureCache(std::make_unique<KTDEPictureDataCache>())
+{
+}
 
 KTDEDocument::~KTDEDocument()
 {
@@ -58,6 +65,7 @@ void KTDEDocument::insertGraphicAtIndex(const KTDEObjectRef &item, qsizetype ind
     }
     m_undoManager.registerUndo(this, [this, index] { removeGraphicAtIndex(index); });
     m_graphics.insert(index, item);
+    ++m_contentGeneration;
     item->setDocument(this);
     invalidateGraphic(item.get());
     for (KTDEDocumentWindowController *c : m_windowControllers)
@@ -80,6 +88,7 @@ void KTDEDocument::removeGraphicAtIndex(qsizetype index)
     if (item->isEditing())
         item->endEditing();
     m_graphics.removeAt(index);
+    ++m_contentGeneration;
     invalidateGraphic(item.get());
     m_undoManager.registerUndo(this, [this, item, index] { insertGraphicAtIndex(item, index); });
     postInsertOrRemove();
@@ -107,6 +116,7 @@ void KTDEDocument::moveGraphicToIndex(KTDEObject *item, qsizetype n)
     const KTDEObjectRef ref = m_graphics.at(c);
     m_undoManager.registerUndo(this, [this, ref, back] { moveGraphicToIndex(ref.get(), back); });
     m_graphics.removeAt(c);
+    ++m_contentGeneration;
     m_graphics.insert(c < n ? n - 1 : n, ref);
     invalidateGraphic(ref.get());
 }
@@ -153,6 +163,7 @@ void KTDEDocument::setLayoutSize(QSizeF mm)
     info.insert(QStringLiteral("oldLayoutWidth"), m_layoutSize.width());
     info.insert(QStringLiteral("oldLayoutHeight"), m_layoutSize.height());
     m_layoutSize = mm;
+    ++m_contentGeneration;
     if (!m_windowControllers.isEmpty())
         m_windowControllers.first()->checkPrintableArea();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(LayoutRectDidChangeNotification),
@@ -230,6 +241,8 @@ void KTDEDocument::setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict
 
 void KTDEDocument::updateChangeCount(int kind)
 {
+    if (kind != ChangeCleared)
+        ++m_contentGeneration;
     switch (kind) {
     case ChangeDone:
         ++m_changeCount;

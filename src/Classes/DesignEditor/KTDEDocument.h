@@ -8,7 +8,9 @@
 // Saving, reading, printing and the window come in their own files; the
 // window controllers reach the document through KTDEDocumentWindowController.
 #pragma once
+#include "Classes/DesignEditor/Document/KTDEPrintInfo.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QByteArray>
@@ -19,6 +21,22 @@
 #include <memory>
 
 class KTDEDesignViewInterface;
+class KTDEDocument;
+class KTDEPictureDataCache;
+class KTDEDesignMigrationManager;
+namespace vp {
+class ManagedObjectContext;
+class ManagedObject;
+}
+
+// The kinds of save (the platform's save operations).
+enum class KTDESaveOperation {
+    Save,            // to the document's own file (or a first save)
+    SaveAs,          // to a new file that becomes the document's file
+    SaveTo,          // a copy; the document keeps its file
+    Autosave,        // an autosave elsewhere
+    AutosaveInPlace, // an autosave to the document's own file
+};
 
 // What the document asks of each of its window controllers.
 class KTDEDocumentWindowController {
@@ -33,6 +51,14 @@ public:
     virtual bool isWindowFullScreen() const { return false; }
     virtual bool validatePrintDocument() const { return true; }
     virtual bool validateNetPrintDocument() const { return true; }
+    // Makes the Quick Look images of the next save (setTumbnail, setPreview)
+    // and answers true; false leaves it to the document, which draws them
+    // itself (KTDEQuickLook).
+    virtual bool createImagesForQuickLook(KTDEDocument &) { return false; }
+    // Writes the window frame and zoom into the window status row.
+    virtual void saveWindowStatus(vp::ManagedObject &) {}
+    // Told before a save (ends text editing and temporary modes).
+    virtual void documentWillSaveWithSaveOperation(KTDEDocument &, KTDESaveOperation) {}
 };
 
 // Items that print a sender adopt this (the sender block and the sender
@@ -97,6 +123,8 @@ public:
     // ---- Sizes.
     QSizeF layoutSize() const { return m_layoutSize; }
     void setLayoutSize(QSizeF mm);
+    // Without the layout-change notification (the read walk).
+    void setLayoutSizeNoNotification(QSizeF mm) { m_layoutSize = mm; }
     // Paper size of the print settings in points (set by the print settings).
     QSizeF documentSize() const { return m_documentSize; }
     void setDocumentSize(QSizeF points) { m_documentSize = points; }
@@ -115,11 +143,16 @@ public:
     // ---- Label sheet (nil for designs that are not label designs).
     const std::optional<QVariantMap> &labelLayoutInfoDict() const { return m_labelLayoutInfoDict; }
     void setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict);
+    // Without an undo step (the read walk).
+    void setLabelLayoutInfoDictNoUndo(const std::optional<QVariantMap> &dict) { m_labelLayoutInfoDict = dict; }
     bool isLabelDesign() const { return m_labelLayoutInfoDict.has_value(); }
 
     // ---- State.
     void updateChangeCount(int kind);
     qint64 changeCount() const { return m_changeCount; }
+    // Grows with every change of the design (never goes back), so cached
+    // renderings know when they are stale.
+    quint64 contentGeneration() const { return m_contentGeneration; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
     // Menu validation by action name ("printDocument:", "saveDocument:", ...);
     // other actions answer the default.
@@ -138,6 +171,38 @@ public:
     QString defaultDraftName() const;
     QString migratedDisplayName() const { return m_migratedDisplayName; }
     void setMigratedDisplayName(const QString &name) { m_migratedDisplayName = name; }
+
+    // ---- File side (KTDEDocumentFile.cpp).
+    // Reads a design file: the current version, an older one through the
+    // migration, or a label-layout XML file (an empty label design). The
+    // document is filled only when the whole read succeeds.
+    bool readFromURL(const QString &path, const QString &typeName, vp::Error *error);
+    // Saves: rebuilds the stored graph from the items, writes the metadata
+    // and the Quick Look images and writes the store (atomically). A
+    // failure leaves the file as it was and answers false with the error.
+    // SaveTo writes a copy and keeps the document's own file.
+    bool writeSafelyToURL(const QString &path, const QString &typeName, KTDESaveOperation operation,
+                          vp::Error *error);
+    // The free space a save needs: the size of the current file plus 1.5 MiB.
+    static quint64 detectedFileSize(const QString &targetPath, const QString &originalContentsPath);
+    // The stored rows (after a read or a save), or none.
+    vp::ManagedObjectContext *managedObjectContext() const { return m_context.get(); }
+    // Makes a label sheet dictionary (the label-layout file's) this design's
+    // sheet: print orientation, the label as the layout size.
+    void applyLabelLayout(const QVariantMap &labelSheet);
+    // The migration manager for the next read (a template's is set by the
+    // document controller before the read); the read clears it.
+    void setMigrationManager(std::unique_ptr<KTDEDesignMigrationManager> manager);
+    KTDEDesignMigrationManager *migrationManager() const { return m_migrationManager.get(); }
+    // The design window status row of the context, made when missing.
+    void setDefaultValues(vp::ManagedObjectContext &context);
+    // The document's user-defaults print record ("KTDEDesignPrintInfo" or
+    // "KTDELabelDesignPrintInfo") written after each successful save.
+    static QString printInfoDefaultsKey(bool labelDesign);
+
+    // ---- Print settings.
+    const KTDEPrintInfo &printInfo() const { return m_printInfo; }
+    void setPrintInfo(const KTDEPrintInfo &info);
 
     // ---- Quick Look images for the next save.
     QByteArray thumbnail() const { return m_thumbnail; }
@@ -167,6 +232,8 @@ public:
 
 private:
     void postInsertOrRemove();
+    bool makeQuickLookImages();
+
 
     std::shared_ptr<KTDEDocument *> m_lifetime;
     vp::UndoManager m_undoManager;
@@ -189,4 +256,10 @@ private:
     QString m_fileName;
     QString m_fileType;
     qint64 m_changeCount = 0;
+    std::shared_ptr<vp::ManagedObjectContext> m_context;
+    std::unique_ptr<KTDEPictureDataCache> m_pictureCache;
+    std::unique_ptr<KTDEDesignMigrationManager> m_migrationManager;
+    KTDEPrintInfo m_printInfo;
+    quint64 m_contentGeneration = 1;
+    quint64 m_quickLookGeneration = 0;
 };

@@ -1,0 +1,97 @@
+// Quick Look images drawn from the items.
+#include "Classes/DesignEditor/Document/KTDEQuickLook.h"
+
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/LegacyArchiver.h"
+#include "Platform/Foundation/LegacyUnarchiver.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <cmath>
+
+namespace KTDEQuickLook {
+
+namespace {
+// Largest side drawn (pixels), whatever a damaged layout size says.
+constexpr int kMaxSide = 8000;
+}
+
+bool isSecretItemClass(const QString &c)
+{
+    return c == QLatin1String("KTDEAutoAddress") || c == QLatin1String("KTDEAutoName") ||
+           c == QLatin1String("KTDEAutoPostalCode") || c == QLatin1String("KTDEAutoCustomerBarcode") ||
+           c == QLatin1String("KTDESubitem");
+}
+
+QImage renderImage(const KTDEDocument &document, double dpi)
+{
+    const QSizeF mm = document.layoutSize();
+    const int w = int(std::lround(mm.width() / 25.4 * dpi));
+    const int h = int(std::lround(mm.height() / 25.4 * dpi));
+    const int border = int(std::ceil(dpi / 72.0 * 0.5));
+    if (w <= 2 * border || h <= 2 * border || w > kMaxSide || h > kMaxSide)
+        return {};
+    QImage image(w - 2 * border, h - 2 * border, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-border, -border);
+    painter.scale(dpi / 72.0, dpi / 72.0);
+    const QList<KTDEObjectRef> &items = document.graphics();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        KTDEObject &item = *items[i];
+        if (isSecretItemClass(item.className()))
+            continue;
+        painter.save();
+        if (auto *group = dynamic_cast<KTDEGroup *>(&item); group && group->hasKTDEAutoItem())
+            group->drawInViewWithoutAutoItem(painter, nullptr, false);
+        else
+            item.drawInView(painter, nullptr, false);
+        painter.restore();
+    }
+    painter.end();
+    return image;
+}
+
+QByteArray jpegData(const KTDEDocument &document, double dpi)
+{
+    const QImage image = renderImage(document, dpi);
+    if (image.isNull())
+        return {};
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    if (!writer.write(image))
+        return {};
+    return out;
+}
+
+QByteArray archivedImageData(const QByteArray &jpeg)
+{
+    auto r = vp::LegacyArchiver::archivedData(jpeg);
+    return r.ok() ? r.value() : QByteArray();
+}
+
+std::optional<QImage> imageFromArchivedData(const QByteArray &archive)
+{
+    if (archive.isEmpty())
+        return std::nullopt;
+    auto r = vp::LegacyUnarchiver::unarchivedObject(archive, vp::LegacyUnarchiver::propertyListClasses());
+    if (!r.ok() || r.value().typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    auto image = KTDEImage::imageFromData(r.value().toByteArray());
+    if (!image || image->isNull())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace KTDEQuickLook

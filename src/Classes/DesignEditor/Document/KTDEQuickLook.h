@@ -1,0 +1,34 @@
+// The Quick Look images of a design: the page drawn through the same item
+// drawing as printing (each item on the painter it is given), at 144 dpi for
+// the thumbnail and 300 dpi for the preview, as JPEG of the best quality.
+// Always drawn in secret mode: the items that print an addressee's data
+// (address, name, postal code, customer barcode, single contact fields)
+// are left out, so no file browser shows a contact.
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+class KTDEDocument;
+
+namespace KTDEQuickLook {
+
+inline constexpr double kThumbnailDPI = 144;
+inline constexpr double kPreviewDPI = 300;
+
+// The design's layout rectangle drawn at dpi, white behind the items, with a
+// border of ceil(dpi / 72 * 0.5) pixels cut away on every side.
+QImage renderImage(const KTDEDocument &document, double dpi);
+// renderImage as JPEG data (quality 100, the resolution recorded).
+QByteArray jpegData(const KTDEDocument &document, double dpi);
+
+// The classes left out in secret mode.
+bool isSecretItemClass(const QString &className);
+
+// Metadata helpers: the classic non-keyed archive whose root is the image
+// data, and the image of such an archive (none when it holds no image).
+QByteArray archivedImageData(const QByteArray &jpeg);
+std::optional<QImage> imageFromArchivedData(const QByteArray &archive);
+
+} // namespace KTDEQuickLook

@@ -1,0 +1,303 @@
+// Saving and reopening designs: every item kind comes back equal, the
+// stored rows have the documented shape, metadata and previews are
+// readable without opening the store, and bad files fail cleanly.
+#include "DesignStoreTestSupport.h"
+
+#include "Classes/DesignEditor/Document/KTDEDesignMetadata.h"
+#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
+#include "Classes/DesignEditor/Document/KTDEDesignStoreReader.h"
+#include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/Store.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray fileBytes(const QString &p)
+{
+    QFile f(p);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class UnknownItem : public KTDEObject {
+public:
+    QString className() const override { return QStringLiteral("KTDEUnknownThing"); }
+};
+
+} // namespace
+
+class KTDEDesignStoreRoundTrip : public DesignStoreTest,
+                                 public ::testing::WithParamInterface<std::tuple<DesignFixtures::Kind, bool>> {};
+
+TEST_P(KTDEDesignStoreRoundTrip, EveryItemComesBackEqualKeyByKey)
+{
+    const auto [kind, vertical] = GetParam();
+    auto doc = fixture(kind, vertical, 7);
+    const QString file = path(QStringLiteral("design.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(save(*doc, file, KTDESaveOperation::SaveAs, &error)) << qPrintable(error.localizedDescription());
+    auto reopened = open(file, &error);
+    ASSERT_TRUE(reopened) << qPrintable(error.localizedDescription());
+    expectSameItems(*doc, *reopened);
+    EXPECT_NEAR(doc->layoutSize().width(), reopened->layoutSize().width(), 1e-9);
+    EXPECT_NEAR(doc->layoutSize().height(), reopened->layoutSize().height(), 1e-9);
+    EXPECT_EQ(doc->isLabelDesign(), reopened->isLabelDesign());
+    if (doc->isLabelDesign())
+        expectSameValue(*doc->labelLayoutInfoDict(), *reopened->labelLayoutInfoDict(), QStringLiteral("label"));
+    EXPECT_EQ(reopened->printInfo(), doc->printInfo());
+    EXPECT_FALSE(reopened->isDocumentEdited());
+    EXPECT_FALSE(reopened->undoManager()->canUndo());
+
+    // Saving the reopened design again gives the same items once more.
+    const QString again = path(QStringLiteral("again.vrd29"));
+    ASSERT_TRUE(save(*reopened, again));
+    auto third = open(again);
+    ASSERT_TRUE(third);
+    expectSameItems(*doc, *third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KTDEDesignStoreRoundTrip,
+                         ::testing::Combine(::testing::Values(DesignFixtures::Kind::Postcard,
+                                                              DesignFixtures::Kind::Envelope,
+                                                              DesignFixtures::Kind::Labels),
+                                            ::testing::Bool()));
+
+TEST_F(DesignStoreTest, StoredRowsFollowZOrderGroupsAndMasks)
+{
+    auto doc = fixture();
+    const QString file = path(QStringLiteral("rows.vrd29"));
+    ASSERT_TRUE(save(*doc, file));
+    vp::ManagedObjectContext *ctx = doc->managedObjectContext();
+    ASSERT_TRUE(ctx);
+    ASSERT_EQ(ctx->fetch(QStringLiteral("DesignXML")).size(), 1);
+    EXPECT_EQ(ctx->fetch(QStringLiteral("DesignWindowStatus")).size(), 1);
+    // Every index row has exactly one kind row; top-level rows count 0, 1, 2 ...
+    QList<double> topLevel;
+    for (vp::ManagedObject *index : ctx->fetch(QStringLiteral("DesignObjectItem"))) {
+        const auto kinds = KTDEDesignStoreReader::kindRowsOfIndexRow(index);
+        ASSERT_EQ(kinds.size(), 1);
+        if (!kinds.first()->toOne(QStringLiteral("groupItem")) && !kinds.first()->toOne(QStringLiteral("maskItem")))
+            topLevel << index->valueForKey(QStringLiteral("sequence")).toDouble();
+    }
+    std::sort(topLevel.begin(), topLevel.end());
+    ASSERT_EQ(topLevel.size(), doc->graphics().size());
+    for (qsizetype i = 0; i < topLevel.size(); ++i)
+        EXPECT_EQ(topLevel[i], double(i));
+    // A mask group: three index rows with one sequence.
+    for (vp::ManagedObject *mask : ctx->fetch(QStringLiteral("MaskItem"))) {
+        const double s = mask->toOne(QStringLiteral("designObjectItem"))->valueForKey(QStringLiteral("sequence")).toDouble();
+        EXPECT_EQ(mask->toOne(QStringLiteral("pictureItem"))->toOne(QStringLiteral("designObjectItem"))->valueForKey(QStringLiteral("sequence")).toDouble(), s);
+        EXPECT_EQ(mask->toOne(QStringLiteral("shapeItem"))->toOne(QStringLiteral("designObjectItem"))->valueForKey(QStringLiteral("sequence")).toDouble(), s);
+    }
+    // Saving twice leaves no row of the first save behind.
+    const int rows = int(ctx->registeredObjects().size());
+    ASSERT_TRUE(save(*doc, file, KTDESaveOperation::Save));
+    EXPECT_EQ(int(doc->managedObjectContext()->registeredObjects().size()), rows);
+    // A text area's archive is stored as hexadecimal text.
+    const auto strings = doc->managedObjectContext()->fetch(QStringLiteral("StringItem"));
+    ASSERT_FALSE(strings.isEmpty());
+    EXPECT_TRUE(strings.first()->valueForKey(QStringLiteral("stringData")).toString().startsWith(QLatin1Char('<')));
+}
+
+TEST_F(DesignStoreTest, HexTextFormOfArchives)
+{
+    EXPECT_EQ(KTDEStoreArchive::hexText(QByteArray::fromHex("0a1b2c")), QStringLiteral("<0A1B2C>"));
+    EXPECT_EQ(KTDEStoreArchive::hexText(QByteArray::fromHex("01020304")), QStringLiteral("<01020304 >"));
+    const QByteArray eight = QByteArray::fromHex("0001020304050607");
+    EXPECT_EQ(KTDEStoreArchive::hexText(eight), QStringLiteral("<00010203 04050607 >"));
+    EXPECT_EQ(KTDEStoreArchive::dataFromHexText(KTDEStoreArchive::hexText(eight)), eight);
+    for (const char *bad : {"", "<", "0A>", "<0A1>", "<0G>", "<0A 1B"})
+        EXPECT_FALSE(KTDEStoreArchive::dataFromHexText(QString::fromLatin1(bad))) << bad;
+}
+
+TEST_F(DesignStoreTest, MetadataAndPreviewsReadWithoutTheStore)
+{
+    auto doc = fixture(DesignFixtures::Kind::Postcard);
+    const QString file = path(QStringLiteral("meta.vrd29"));
+    ASSERT_TRUE(save(*doc, file));
+    auto md = KTDEDesignMetadata::metadataForDesignAtPath(file);
+    ASSERT_TRUE(md.ok());
+    EXPECT_EQ(md.value().value(QStringLiteral("Version")).toLongLong(), 17);
+    EXPECT_FALSE(md.value().value(QStringLiteral("SavedVarnoVersion")).toString().isEmpty());
+    auto thumb = KTDEDesignMetadata::quickLookImageAtPath(file, KTDEDesignMetadata::Thumbnail);
+    auto preview = KTDEDesignMetadata::quickLookImageAtPath(file, KTDEDesignMetadata::Preview);
+    ASSERT_TRUE(thumb && preview);
+    // 100 x 148 mm at 144 and 300 dpi, less the border cut on every side.
+    EXPECT_EQ(thumb->width(), 567 - 2);
+    EXPECT_EQ(thumb->height(), 839 - 2);
+    EXPECT_EQ(preview->width(), 1181 - 6);
+    EXPECT_EQ(preview->height(), 1748 - 6);
+    // Pixels are drawn: not all white.
+    const QImage small = thumb->scaled(16, 16);
+    bool coloured = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            coloured |= small.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(coloured);
+}
+
+TEST_F(DesignStoreTest, SaveAsLeavesTheOriginalFileAsItWas)
+{
+    auto doc = fixture();
+    const QString first = path(QStringLiteral("first.vrd29"));
+    ASSERT_TRUE(save(*doc, first));
+    const QByteArray before = fileBytes(first);
+    auto rect = std::make_shared<KTDERectangle>();
+    rect->setBounds(QRectF(1, 2, 30, 40));
+    doc->insertGraphicAtIndex(rect, 0);
+    doc->updateChangeCount(KTDEDocument::ChangeDone);
+    const QString second = path(QStringLiteral("second.vrd29"));
+    ASSERT_TRUE(save(*doc, second, KTDESaveOperation::SaveAs));
+    EXPECT_EQ(fileBytes(first), before);
+    auto reopened = open(second);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->graphics().size(), doc->graphics().size());
+    // A copy (save to) writes the new file and keeps the document's own.
+    const QString copy = path(QStringLiteral("copy.vrd29"));
+    ASSERT_TRUE(save(*doc, copy, KTDESaveOperation::SaveTo));
+    EXPECT_EQ(doc->managedObjectContext()->store()->path(), second);
+    EXPECT_TRUE(open(copy));
+}
+
+TEST_F(DesignStoreTest, AnItemTheStoreCannotKeepFailsTheSaveAndTouchesNothing)
+{
+    auto doc = fixture();
+    const QString file = path(QStringLiteral("keep.vrd29"));
+    ASSERT_TRUE(save(*doc, file));
+    const QByteArray before = fileBytes(file);
+    doc->insertGraphicAtIndex(std::make_shared<UnknownItem>(), 0);
+    vp::Error error;
+    EXPECT_FALSE(save(*doc, file, KTDESaveOperation::Save, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("KTDEUnknownThing")));
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(DesignStoreTest, FreeSpaceEstimate)
+{
+    EXPECT_EQ(KTDEDocument::detectedFileSize(path(QStringLiteral("new.vrd29")), QString()), 1572864u);
+    const QString existing = path(QStringLiteral("existing.bin"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'x'));
+    f.close();
+    EXPECT_EQ(KTDEDocument::detectedFileSize(existing, existing), 1672864u);
+}
+
+TEST_F(DesignStoreTest, DamagedFilesGiveClearErrors)
+{
+    auto doc = fixture();
+    const QString good = path(QStringLiteral("good.vrd29"));
+    ASSERT_TRUE(save(*doc, good));
+    const QByteArray bytes = fileBytes(good);
+    const QList<std::pair<const char *, QByteArray>> cases{
+        {"empty", QByteArray()},
+        {"text", QByteArray("this is not a design")},
+        {"half", bytes.left(bytes.size() / 2)},
+        {"header only", bytes.left(64)},
+        {"flipped", [&] {
+             QByteArray b = bytes;
+             for (qsizetype i = b.size() / 3; i < b.size() / 3 + 256 && i < b.size(); ++i)
+                 b[i] = char(~b[i]);
+             return b;
+         }()},
+    };
+    for (const auto &[name, data] : cases) {
+        const QString p = path(QStringLiteral("bad-%1.vrd29").arg(QString::fromLatin1(name)));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        vp::Error error;
+        auto target = std::make_unique<KTDEDocument>();
+        EXPECT_FALSE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
+        EXPECT_FALSE(error.isNull()) << name;
+        EXPECT_TRUE(target->graphics().isEmpty()) << name;
+    }
+    vp::Error missing;
+    EXPECT_FALSE(open(path(QStringLiteral("missing.vrd29")), &missing));
+    EXPECT_FALSE(missing.isNull());
+}
+
+// Stores written by hand with the faults a damaged or hostile file can hold.
+TEST_F(DesignStoreTest, DamagedGraphsAreRefused)
+{
+    auto model = KTDEDesignModel::latestModel();
+    ASSERT_TRUE(model.ok());
+    using Maker = std::function<void(vp::ManagedObjectContext &, vp::ManagedObject *root)>;
+    auto index = [](vp::ManagedObjectContext &c, vp::ManagedObject *root, double seq) {
+        vp::ManagedObject *i = c.insertNewObject(QStringLiteral("DesignObjectItem"));
+        i->setValueForKey(seq, QStringLiteral("sequence"));
+        i->setToOne(QStringLiteral("designXML"), root);
+        return i;
+    };
+    const QList<std::pair<const char *, Maker>> cases{
+        {"no kind row", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) { index(c, root, 0); }},
+        {"two kind rows", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) {
+             vp::ManagedObject *i = index(c, root, 0);
+             c.insertNewObject(QStringLiteral("GroupItem"))->setToOne(QStringLiteral("designObjectItem"), i);
+             c.insertNewObject(QStringLiteral("StringItem"))->setToOne(QStringLiteral("designObjectItem"), i);
+         }},
+        {"mask without shape", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) {
+             vp::ManagedObject *m = c.insertNewObject(QStringLiteral("MaskItem"));
+             m->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
+             vp::ManagedObject *p = c.insertNewObject(QStringLiteral("PictureItem"));
+             p->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
+             p->setToOne(QStringLiteral("maskItem"), m);
+         }},
+        {"group in itself", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) {
+             vp::ManagedObject *top = c.insertNewObject(QStringLiteral("GroupItem"));
+             top->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
+             vp::ManagedObject *a = c.insertNewObject(QStringLiteral("GroupItem"));
+             a->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
+             vp::ManagedObject *b = c.insertNewObject(QStringLiteral("GroupItem"));
+             b->setToOne(QStringLiteral("designObjectItem"), index(c, root, 1));
+             a->setToOne(QStringLiteral("groupItem"), top);
+             b->setToOne(QStringLiteral("groupItem"), a);
+             // b also holds a: a loop a -> b -> a below the top group.
+             b->addToMany(QStringLiteral("groupItems"), a);
+         }},
+        {"shape without data", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) {
+             c.insertNewObject(QStringLiteral("ShapeItem"))->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
+         }},
+    };
+    for (const auto &[name, make] : cases) {
+        auto ctx = std::make_shared<vp::ManagedObjectContext>(model.value());
+        vp::ManagedObject *root = ctx->insertNewObject(QStringLiteral("DesignXML"));
+        root->setValueForKey(100.0, QStringLiteral("layoutSizeW"));
+        root->setValueForKey(148.0, QStringLiteral("layoutSizeH"));
+        make(*ctx, root);
+        const QString p = path(QStringLiteral("graph-%1.vrd29").arg(QString::fromLatin1(name)).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ctx->setMetadataValue(QStringLiteral("Version"), qint64(17));
+        vp::Error e;
+        ASSERT_TRUE(ctx->addStore(vp::StoreType::Binary, p, {}, &e)) << name;
+        ASSERT_TRUE(ctx->save(&e)) << name << qPrintable(e.localizedDescription());
+        vp::Error error;
+        auto target = std::make_unique<KTDEDocument>();
+        EXPECT_FALSE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
+        EXPECT_EQ(error.code(), vp::FileReadCorruptFileError) << name << qPrintable(error.localizedDescription());
+        EXPECT_TRUE(target->graphics().isEmpty()) << name;
+    }
+}
+
+TEST_F(DesignStoreTest, NewerOrMissingVersions)
+{
+    auto doc = fixture();
+    const QString file = path(QStringLiteral("v.vrd29"));
+    ASSERT_TRUE(save(*doc, file));
+    QVariantMap md = vp::PersistentStore::metadataForStoreAtPath(file).value();
+    md.insert(QStringLiteral("Version"), qint64(18));
+    ASSERT_TRUE(vp::PersistentStore::setMetadataForStoreAtPath(file, md));
+    vp::Error error;
+    EXPECT_FALSE(open(file, &error));
+    EXPECT_FALSE(error.isNull());
+}
+

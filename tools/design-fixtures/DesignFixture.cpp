@@ -1,0 +1,197 @@
+// Builds the fixture designs from the item classes themselves.
+#include "DesignFixture.h"
+
+#include "Classes/DesignEditor/Document/KTDELabelProperties.h"
+#include "Classes/DesignEditor/Items/KTDEArc.h"
+#include "Classes/DesignEditor/Items/KTDEArrowPath.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDECircle.h"
+#include "Classes/DesignEditor/Items/KTDECircleBalloon.h"
+#include "Classes/DesignEditor/Items/KTDEComment.h"
+#include "Classes/DesignEditor/Items/KTDEDate.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDEPolygon.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDERoundedRectangle.h"
+#include "Classes/DesignEditor/Items/KTDERoundedRectangleBalloon.h"
+#include "Classes/DesignEditor/Items/KTDEStar.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Font.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+namespace DesignFixtures {
+
+namespace {
+
+class Builder {
+public:
+    Builder(KTDEDocument &d, const Options &o) : m_doc(d), m_options(o), m_random(o.seed) {}
+
+    double number(double low, double high) { return low + m_random.generateDouble() * (high - low); }
+    QRectF rect(double w, double h)
+    {
+        const QSizeF page = m_doc.layoutSize() * (72.0 / 25.4);
+        return QRectF(number(0, std::max(1.0, page.width() - w)), number(0, std::max(1.0, page.height() - h)), w, h);
+    }
+    KTDEColorRef color()
+    {
+        return KTDEMakeColor(vp::Color::fromRGB(number(0, 1), number(0, 1), number(0, 1)));
+    }
+    QImage picture(int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, w, h);
+        g.setColorAt(0, QColor::fromRgbF(number(0, 1), number(0, 1), number(0, 1)));
+        g.setColorAt(1, QColor::fromRgbF(number(0, 1), number(0, 1), number(0, 1)));
+        p.fillRect(image.rect(), g);
+        p.setPen(Qt::black);
+        p.drawEllipse(QRectF(w * 0.2, h * 0.2, w * 0.6, h * 0.6));
+        return image;
+    }
+    std::shared_ptr<KTDETextArea> text(const QString &s, bool vertical, double angle, bool fill)
+    {
+        auto t = std::make_shared<KTDETextArea>();
+        vp::TextAttributes a;
+        a.font = vp::Font::named(QStringLiteral("IPAMincho"), 12 + int(number(0, 6)));
+        a.foregroundColor = *color();
+        t->setContents(vp::AttributedString(s, a));
+        t->setVertical(vertical);
+        t->setBounds(rect(vertical ? 40 : 120, vertical ? 120 : 40));
+        if (fill)
+            t->setBackgroundColor(color());
+        if (angle != 0)
+            t->setBoundsRotation(angle);
+        return t;
+    }
+    std::shared_ptr<KTDEImage> image(double angle, bool locked, bool flipped)
+    {
+        auto i = std::make_shared<KTDEImage>();
+        i->setImage(picture(64 + int(number(0, 64)), 48 + int(number(0, 48))));
+        i->setBounds(rect(80, 60));
+        if (flipped)
+            i->setFlippedHorizontally(true);
+        i->setBrightness(qint64(number(-20, 20)));
+        if (angle != 0)
+            i->setBoundsRotation(angle);
+        i->setLocked(locked);
+        return i;
+    }
+    template <typename T>
+    std::shared_ptr<T> shape(double w, double h)
+    {
+        auto s = std::make_shared<T>();
+        s->setBounds(rect(w, h));
+        s->setStrokeColor(color());
+        s->setStrokeLineWidth(1 + int(number(0, 3)));
+        s->setFillColor(color());
+        s->setDrawsFill(true);
+        return s;
+    }
+    std::shared_ptr<KTDEBezierPath> freePath()
+    {
+        auto b = std::make_shared<KTDEBezierPath>();
+        QVariantMap p = b->propertyListRepresentation();
+        QVariantList raw;
+        const QRectF r = rect(60, 60);
+        const QList<QPointF> pts{r.topLeft(), r.topLeft() + QPointF(10, 0), r.center() - QPointF(10, 0),
+                                 r.center(), r.center() + QPointF(10, 0), r.bottomRight() - QPointF(10, 0),
+                                 r.bottomRight()};
+        for (const QPointF &q : pts)
+            raw << KTDEObjectPlist::pointToString(q);
+        p[QStringLiteral("BezierPoints")] = raw;
+        p[QStringLiteral("BezierIsPathClosed")] = false;
+        p[QStringLiteral("BezierPathAnchorPointTypes")] = QVariantList{qint64(1), qint64(2), qint64(1)};
+        b->loadPropertyListRepresentation(p);
+        b->prv_refreshBounds();
+        b->setStrokeColor(color());
+        return b;
+    }
+    std::shared_ptr<KTDEMaskGroup> mask()
+    {
+        auto m = std::make_shared<KTDEMaskGroup>();
+        auto picture = image(0, false, false);
+        auto circle = shape<KTDECircle>(50, 50);
+        circle->setBounds(picture->bounds().adjusted(10, 5, -10, -5));
+        m->setImageObject(picture);
+        m->setMaskObject(circle);
+        return m;
+    }
+
+    void build()
+    {
+        QList<KTDEObjectRef> items;
+        const bool v = m_options.vertical;
+        items << text(QStringLiteral("謹賀新年"), v, 0, false);
+        items << text(QStringLiteral("旧年中は大変お世話になりました。"), !v, 30, true);
+        items << text(QStringLiteral("本年もよろしくお願い申し上げます"), v, 300, false);
+        auto date = std::make_shared<KTDEDate>();
+        date->setVertical(v);
+        date->setDateFormatType(2);
+        date->setIsKanji(true);
+        date->setBounds(rect(30, 100));
+        items << date;
+        auto comment = std::make_shared<KTDEComment>();
+        comment->setBounds(rect(80, 30));
+        items << comment;
+        items << image(90, true, true) << image(0, false, false);
+        items << shape<KTDELine>(80, 20) << shape<KTDERectangle>(60, 40) << shape<KTDERoundedRectangle>(60, 40)
+              << shape<KTDECircle>(40, 40) << shape<KTDEArc>(40, 40) << shape<KTDEPolygon>(40, 40)
+              << shape<KTDEStar>(40, 40) << shape<KTDECircleBalloon>(60, 40)
+              << shape<KTDERoundedRectangleBalloon>(60, 40) << shape<KTDEArrowPath>(60, 30) << freePath();
+        items << mask();
+        auto inner = std::make_shared<KTDEGroup>();
+        inner->setGroupItems({mask(), shape<KTDEStar>(30, 30)});
+        auto outer = std::make_shared<KTDEGroup>();
+        outer->setGroupItems({text(QStringLiteral("グループ"), !v, 0, false), inner, shape<KTDERectangle>(20, 20)});
+        outer->setLocked(true);
+        items << outer;
+        for (int i = 0; i < m_options.extraPictures; ++i)
+            items << image(i % 3 == 0 ? 90 : 0, false, i % 2 == 0);
+        for (int i = 0; i < m_options.extraTextAreas; ++i)
+            items << text(QStringLiteral("テキスト%1").arg(i), (i % 2 == 0) == v, i % 4 == 0 ? 30 : 0, i % 5 == 0);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_doc.insertGraphicAtIndex(items[i], i);
+    }
+
+private:
+    KTDEDocument &m_doc;
+    Options m_options;
+    QRandomGenerator m_random;
+};
+
+} // namespace
+
+void fill(KTDEDocument &document, const Options &options)
+{
+    document.undoManager()->disableUndoRegistration();
+    switch (options.kind) {
+    case Kind::Postcard:
+        document.setLayoutSize(QSizeF(100, 148));
+        break;
+    case Kind::Envelope:
+        document.setLayoutSize(QSizeF(120, 235));
+        break;
+    case Kind::Labels: {
+        KTDELabelProperties sheet;
+        QVariantMap d = sheet.dictionaryPresentation();
+        d.insert(QStringLiteral("printOrientation"), qint64(0));
+        document.setLabelLayoutInfoDict(d);
+        document.setLayoutSize(QSizeF(sheet.labelWidth(), sheet.labelHeight()));
+        break;
+    }
+    }
+    Builder(document, options).build();
+    document.undoManager()->enableUndoRegistration();
+    document.undoManager()->removeAllActions();
+}
+
+} // namespace DesignFixtures

@@ -1,0 +1,27 @@
+// Test and benchmark designs: a postcard, an envelope or a label sheet with
+// every stored item kind (text areas in both directions and rotated, dates,
+// a comment, pictures, every shape, a free path, groups nested with a mask
+// group inside, a mask group and locked items), placed from a seed.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class KTDEDocument;
+
+namespace DesignFixtures {
+
+enum class Kind { Postcard, Envelope, Labels };
+
+struct Options {
+    Kind kind = Kind::Postcard;
+    bool vertical = true;
+    quint32 seed = 1;
+    // Extra pictures and text areas on top of the one-of-each set.
+    int extraPictures = 0;
+    int extraTextAreas = 0;
+};
+
+// Fills an empty document (layout size, label sheet, items).
+void fill(KTDEDocument &document, const Options &options);
+
+} // namespace DesignFixtures
