@@ -75,8 +75,10 @@ public:
     std::shared_ptr<KTDEImage> image(double angle, bool locked, bool flipped)
     {
         auto i = std::make_shared<KTDEImage>();
-        i->setImage(picture(64 + int(number(0, 64)), 48 + int(number(0, 48))));
-        i->setBounds(rect(80, 60));
+        const QImage p = picture(64 + int(number(0, 64)), 48 + int(number(0, 48)));
+        i->setImage(p);
+        // Pictures keep their aspect ratio.
+        i->setBounds(rect(80, 80.0 * p.height() / p.width()));
         if (flipped)
             i->setFlippedHorizontally(true);
         i->setBrightness(qint64(number(-20, 20)));
