@@ -48,6 +48,14 @@ private:
     double m_angle;
 };
 
+// The bounds of a kind whose bounds follow its rotation, read at angle 0.
+QRectF unrotatedBounds(KTDEObject &item, double *angle)
+{
+    UnrotatedScope unrotated(item);
+    *angle = unrotated.angle();
+    return item.bounds();
+}
+
 } // namespace
 
 QByteArray KTDEPictureDataCache::tiffData(const std::shared_ptr<const QImage> &image)
@@ -206,13 +214,8 @@ bool KTDEDesignStoreWriter::writeItem(KTDEObject &item, qint64 sequence, Managed
 bool KTDEDesignStoreWriter::writeStringItem(KTDEObject &o, qint64 sequence, ManagedObject *root, ManagedObject *group)
 {
     auto &item = static_cast<KTDETextArea &>(o);
-    QRectF bounds;
     double angle = 0;
-    {
-        UnrotatedScope unrotated(item);
-        angle = unrotated.angle();
-        bounds = item.bounds();
-    }
+    const QRectF bounds = unrotatedBounds(item, &angle);
     const vp::AttributedString text = item.contents() ? item.contents()->attributedString() : vp::AttributedString();
     QVariant rootObject = QVariant::fromValue(text);
     if (item.drawsFill() && item.fillColor()) {
@@ -238,13 +241,8 @@ bool KTDEDesignStoreWriter::writeStringItem(KTDEObject &o, qint64 sequence, Mana
 bool KTDEDesignStoreWriter::writeDateItem(KTDEObject &o, qint64 sequence, ManagedObject *root, ManagedObject *group)
 {
     auto &item = static_cast<KTDEDate &>(o);
-    QRectF bounds;
     double angle = 0;
-    {
-        UnrotatedScope unrotated(item);
-        angle = unrotated.angle();
-        bounds = item.bounds();
-    }
+    const QRectF bounds = unrotatedBounds(item, &angle);
     ManagedObject *row = insertRows(QStringLiteral("DateItem"), sequence, root, group, nullptr);
     if (!row)
         return false;
@@ -276,13 +274,8 @@ bool KTDEDesignStoreWriter::writeCommentItem(KTDEObject &o, qint64 sequence, Man
 bool KTDEDesignStoreWriter::writeImageItem(KTDEImage &item, qint64 sequence, ManagedObject *root,
                                            ManagedObject *mask, ManagedObject *group)
 {
-    QRectF bounds;
     double angle = 0;
-    {
-        UnrotatedScope unrotated(item);
-        angle = unrotated.angle();
-        bounds = item.bounds();
-    }
+    const QRectF bounds = unrotatedBounds(item, &angle);
     QByteArray tiff;
     if (item.image()) {
         tiff = m_pictureCache ? m_pictureCache->tiffData(item.image()) : tiffRepresentation(*item.image());
