@@ -100,12 +100,12 @@ GroupInfItem *KTCMGroupSidebar::groupAtRow(int row) const
                 : nullptr;
 }
 
-GroupInfItem *KTCMGroupSidebar::addUserGroup()
+GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *))
 {
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Add Group"));
-    GroupInfItem *g = KTCMGroupListUtil::newUserGroup(m_book->managedObjectContext());
+    GroupInfItem *g = make(m_book->managedObjectContext());
     m_book->managedObjectContext()->processPendingChanges();
     undo->endUndoGrouping();
     if (g)
@@ -114,18 +114,14 @@ GroupInfItem *KTCMGroupSidebar::addUserGroup()
     return g;
 }
 
+GroupInfItem *KTCMGroupSidebar::addUserGroup()
+{
+    return addGroup(&KTCMGroupListUtil::newUserGroup);
+}
+
 GroupInfItem *KTCMGroupSidebar::addFolder()
 {
-    KTCMUndoManager *undo = m_book->undoManager();
-    undo->beginUndoGrouping();
-    undo->setActionName(undoName("KTCM Add Group"));
-    GroupInfItem *g = KTCMGroupListUtil::newFolderGroup(m_book->managedObjectContext());
-    m_book->managedObjectContext()->processPendingChanges();
-    undo->endUndoGrouping();
-    if (g)
-        m_book->selectGroup(g);
-    m_book->groupsDidChange();
-    return g;
+    return addGroup(&KTCMGroupListUtil::newFolderGroup);
 }
 
 void KTCMGroupSidebar::renameSelectedGroup(const QString &name)

@@ -9,6 +9,9 @@
 
 class KTCMAddressBook;
 class GroupInfItem;
+namespace vp {
+class ManagedObjectContext;
+}
 
 class KTCMGroupSidebar : public QTreeWidget {
     Q_OBJECT
@@ -39,6 +42,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *));
     QList<int> contactRowsOf(const QMimeData *mime) const;
     KTCMAddressBook *m_book;
     bool m_reloading = false;

@@ -1,0 +1,123 @@
+// The address-book document: opening a whole book (store, defaults, groups,
+// record numbers, undo manager) at 1,000 to 30,000 contacts with its peak
+// memory, an autosave after one edit, the duplicate finder, and undo and redo
+// of clearing every printed mark.
+#include "AddressBookFixture.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMDuplicateFinder.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXMLItem.h"
+
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace {
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    static const bool once = [] {
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("VARNO_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        vp::UserDefaults::resetStandardUserDefaults();
+        // Backups are part of a save; the benchmark measures the save itself.
+        vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("backup"), false}},
+                                               QStringLiteral("KTEtcSettings"));
+        return true;
+    }();
+    (void)once;
+    return dir;
+}
+
+// A book of n contacts, written once per size.
+QString bookOf(int n)
+{
+    static QHash<int, QString> made;
+    if (made.contains(n))
+        return made[n];
+    const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
+    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    AddressBookFixture::fill(ctx, o);
+    ctx.setMetadataValue(QStringLiteral("Version"), 18);
+    ctx.addStore(vp::StoreType::SQLite, path);
+    ctx.save();
+    made[n] = path;
+    return path;
+}
+
+std::unique_ptr<KTCMAddressBook> open(const QString &path)
+{
+    auto book = std::make_unique<KTCMAddressBook>();
+    if (!book->readFromFile(path, {}, nullptr))
+        return nullptr;
+    book->setupAfterLoad();
+    return book;
+}
+
+void BM_OpenWholeDocument(benchmark::State &state)
+{
+    const QString path = bookOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto book = open(path);
+        benchmark::DoNotOptimize(book->contacts().size());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_AutosaveAfterOneEdit(benchmark::State &state)
+{
+    const QString source = bookOf(10000);
+    const QString path = workDir().filePath(QStringLiteral("Autosave.vrb29"));
+    QFile::remove(path);
+    QFile::copy(source, path);
+    auto book = open(path);
+    ContactXMLItem *c = book->contacts().first();
+    // The first save writes the shown-item lists the open filled in.
+    book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        c->setValueForKey(QStringLiteral("memo %1").arg(++i), QStringLiteral("memoLine1"));
+        if (!book->save(KTCMAddressBook::SaveOperation::Autosave, {}, nullptr))
+            state.SkipWithError("autosave failed");
+    }
+}
+
+void BM_DuplicateFinder(benchmark::State &state)
+{
+    auto book = open(bookOf(10000));
+    const QList<ContactXMLItem *> contacts = book->contacts();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KTCMDuplicateFinder::findDuplicates(contacts));
+}
+
+void BM_UndoRedoClearPrinted(benchmark::State &state)
+{
+    auto book = open(bookOf(10000));
+    for (ContactXMLItem *c : book->contacts())
+        c->setValueForKey(3, QStringLiteral("printStatus"));
+    book->undoManager()->removeAllActions();
+    book->clearAllPrintStatus();
+    for (auto _ : state) {
+        book->undoManager()->undo();
+        book->undoManager()->redo();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenWholeDocument)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutosaveAfterOneEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateFinder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoClearPrinted)->Unit(benchmark::kMillisecond);
