@@ -1,6 +1,7 @@
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/ObjectModel.h"
 
 #include <QTimeZone>
@@ -29,12 +30,18 @@ qint64 int64FromDate(const QDateTime &date)
 {
     if (!date.isValid())
         return NoDate;
-    return (date.toMSecsSinceEpoch() - ReferenceMsecs) / 1000; // C++ division cuts toward zero
+    qint64 ms = 0;
+    if (__builtin_sub_overflow(date.toMSecsSinceEpoch(), ReferenceMsecs, &ms))
+        return NoDate;
+    return ms / 1000; // C++ division cuts toward zero
 }
 
 QDateTime dateFromInt64(qint64 seconds)
 {
     if (seconds == NoDate)
+        return {};
+    // Beyond the range of stored dates (and of the multiplication) is no date.
+    if (seconds > qint64(vp::PropertyList::MaxReferenceSeconds) || seconds < -qint64(vp::PropertyList::MaxReferenceSeconds))
         return {};
     return QDateTime::fromMSecsSinceEpoch(ReferenceMsecs + seconds * 1000, Qt::UTC);
 }

@@ -776,7 +776,12 @@ QVariant readDate(LegacyUnarchiver &u)
     const double seconds = u.decodeValue("d").toDouble();
     if (u.failed())
         return {};
-    return PropertyList::fromReferenceTime(seconds);
+    const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(seconds);
+    if (!date) {
+        u.failWithReason(QStringLiteral("A date of the archive is out of range."));
+        return {};
+    }
+    return *date;
 }
 
 } // namespace

@@ -29,7 +29,7 @@ namespace {
 // Seconds between 1970-01-01 and 2001-01-01.
 constexpr double ReferenceEpochOffset = 978307200.0;
 // Dates further than this from 2001 (about 3 million years) are not dates.
-constexpr double MaxReferenceSeconds = 1e14;
+constexpr double MaxReferenceSeconds = PropertyList::MaxReferenceSeconds;
 
 Error corrupt(const QString &reason)
 {
@@ -1057,10 +1057,17 @@ double PropertyList::toReferenceTime(const QDateTime &dateTime)
     return double(dateTime.toMSecsSinceEpoch()) / 1000.0 - ReferenceEpochOffset;
 }
 
-QDateTime PropertyList::fromReferenceTime(double seconds)
+std::optional<QDateTime> PropertyList::dateFromReferenceTime(double seconds)
 {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > MaxReferenceSeconds)
+        return std::nullopt;
     const double ms = std::round((seconds + ReferenceEpochOffset) * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+}
+
+QDateTime PropertyList::fromReferenceTime(double seconds)
+{
+    return dateFromReferenceTime(seconds).value_or(QDateTime());
 }
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace vp {
 
 // A keyed-archive object reference ("CF$UID"). Registered with QMetaType.
@@ -64,6 +66,13 @@ public:
     // Converts between QDateTime and the platform's date value: seconds since
     // 2001-01-01 00:00:00 UTC.
     static double toReferenceTime(const QDateTime &dateTime);
+    // The largest magnitude a stored date may have, in seconds from the
+    // reference date (about three million years).
+    static constexpr double MaxReferenceSeconds = 1e14;
+    // The date, or nullopt when seconds is not finite or beyond
+    // MaxReferenceSeconds: every reader of stored dates goes through this.
+    static std::optional<QDateTime> dateFromReferenceTime(double seconds);
+    // As dateFromReferenceTime, an invalid date for a number out of range.
     static QDateTime fromReferenceTime(double seconds);
 
     // How a value is stored when it is a whole number: int, uint, long, short

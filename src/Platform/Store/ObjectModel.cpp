@@ -1,6 +1,7 @@
 // Loading and checking object-model descriptions.
 #include "Platform/Store/ObjectModel.h"
 
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Store/KeyValueCoding.h"
@@ -230,8 +231,12 @@ QVariant jsonDefault(const QJsonValue &v, const AttributeDescription &a, bool *o
             *ok = false;
             return QVariant();
         }
-        static const QDateTime ref(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-        return QVariant(ref.addMSecs(qint64(v.toDouble() * 1000.0)));
+        const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(v.toDouble());
+        if (!date) {
+            *ok = false;
+            return QVariant();
+        }
+        return QVariant(*date);
     }
     if (a.type == AttributeType::Binary) {
         if (!v.isString()) {

@@ -2,6 +2,7 @@
 // parser of the query language and the text form.
 #include "Platform/Store/Predicate.h"
 
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/StoreErrors.h"
@@ -1505,8 +1506,12 @@ private:
                 return fail(QStringLiteral("CAST needs a value and a class name"));
             const QString cls = args[1].constantValue().toString();
             const QVariant v = args[0].constantValue();
-            if (cls == QLatin1String("NSDate") && isNumber(v))
-                *out = Expression::constant(referenceDate().addMSecs(qint64(std::llround(v.toDouble() * 1000.0))));
+            if (cls == QLatin1String("NSDate") && isNumber(v)) {
+                const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(v.toDouble());
+                if (!date)
+                    return fail(QStringLiteral("CAST to NSDate of a number out of range"));
+                *out = Expression::constant(*date);
+            }
             else if (cls == QLatin1String("NSNumber"))
                 *out = Expression::constant(v.toDouble());
             else if (cls == QLatin1String("NSString"))

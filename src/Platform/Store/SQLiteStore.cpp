@@ -36,6 +36,8 @@
 // are added on save.
 #include "Platform/Store/StoreBackends.h"
 
+#include "Platform/Foundation/PropertyList.h"
+
 #include "Platform/Store/ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
 #include "Platform/Store/ValueCodec.h"
@@ -265,7 +267,8 @@ bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const 
     return false;
 }
 
-QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a)
+// A stored date that is not finite or out of range sets *damaged.
+QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a, bool *damaged)
 {
     const int t = sqlite3_column_type(s, col);
     if (t == SQLITE_NULL)
@@ -302,10 +305,12 @@ QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a)
     case AttributeType::Decimal:
         return a.coerce(QVariant(sqlite3_column_double(s, col)));
     case AttributeType::Date: {
-        const double secs = sqlite3_column_double(s, col);
-        if (!std::isfinite(secs))
+        const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(sqlite3_column_double(s, col));
+        if (!date) {
+            *damaged = true;
             return QVariant();
-        return QVariant(referenceDate().addMSecs(qint64(std::llround(secs * 1000.0))));
+        }
+        return QVariant(*date);
     }
     case AttributeType::Binary: {
         const int n = sqlite3_column_bytes(s, col);
@@ -617,8 +622,11 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             maxKey = std::max(maxKey, key);
             auto &values = ContextAccess::attributes(o);
             int col = 1;
+            bool damaged = false;
             for (int i : attrs)
-                values[size_t(i)] = columnValue(s.get(), col++, e->attributes()[size_t(i)]);
+                values[size_t(i)] = columnValue(s.get(), col++, e->attributes()[size_t(i)], &damaged);
+            if (damaged)
+                return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
             for (int i : ones) {
                 if (sqlite3_column_type(s.get(), col) != SQLITE_NULL)
                     links.push_back({o, i, sqlite3_column_int64(s.get(), col)});

@@ -1,6 +1,7 @@
 // The binary value form shared by the stores.
 #include "Platform/Store/ValueCodec.h"
 
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/KeyValueCoding.h"
 
 #include <QDateTime>
@@ -214,10 +215,14 @@ bool Reader::read(QVariant *out, int depth)
         m_p += 8;
         double d;
         std::memcpy(&d, &bits, 8);
-        if (tag == 4)
+        if (tag == 4) {
             *out = QVariant(d);
-        else
-            *out = QVariant(referenceDate().addMSecs(qint64(d * 1000.0 + (d < 0 ? -0.5 : 0.5))));
+            return true;
+        }
+        const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(d);
+        if (!date)
+            return false; // not finite or out of range: the value is damaged
+        *out = QVariant(*date);
         return true;
     }
     case 5: {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class ModelHelpers : public ::testing::Test {
@@ -133,3 +135,12 @@ TEST_F(ModelHelpers, NewSectionSettingIsUngrouped)
 }
 
 } // namespace
+
+TEST(KTCMModelSupport, Int64DatesOutOfRangeAreNoDateInsteadOfOverflowing)
+{
+    const QDateTime d(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(KTCMModel::dateFromInt64(KTCMModel::int64FromDate(d)), d);
+    for (qint64 s : {std::numeric_limits<qint64>::max() - 1, std::numeric_limits<qint64>::min() + 1,
+                     std::numeric_limits<qint64>::max() / 1000 + 1})
+        EXPECT_FALSE(KTCMModel::dateFromInt64(s).isValid()) << s;
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <functional>
 #include <random>
@@ -672,5 +674,19 @@ TEST(LegacyUnarchiver, RandomDamageNeverCrashes)
         const auto r = decode(d);
         if (!r.ok())
             EXPECT_EQ(r.error().code(), 4864);
+    }
+}
+
+TEST(LegacyUnarchiver, ADateThatIsNotFiniteOrOutOfRangeIsRefused)
+{
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+        StreamWriter w(false);
+        w.group("@");
+        w.beginObject({{"NSDate", 0}, {"NSObject", 0}});
+        w.group("d");
+        w.real(bad, true);
+        w.end();
+        const auto r = LegacyUnarchiver::unarchivedObject(w.bytes, LegacyUnarchiver::propertyListClasses());
+        EXPECT_FALSE(r.ok()) << bad;
     }
 }
