@@ -6,6 +6,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedArchiverPrivate.h"
 #include "Platform/Foundation/LegacyUnarchiver.h"
+#include "Platform/Foundation/StackGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,8 @@ struct KeyedUnarchiver::Impl {
             return fail(QStringLiteral("object %1 refers to itself").arg(index));
         if (depth >= options.maxDepth)
             return fail(QStringLiteral("objects nested deeper than %1 levels").arg(options.maxDepth));
+        if (!hasStackSpace())
+            return fail(QStringLiteral("objects nested too deep for this thread's stack"));
         state[index] = 1;
         ++depth;
         QVariant v = decodeIndex(index, self);

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/LegacyUnarchiver.h"
 
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/StackGuard.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -461,6 +462,8 @@ struct LegacyUnarchiver::Impl {
         const int maxDepth = qMin(options.maxDepth, kMaxDepthCap);
         if (depth >= maxDepth)
             return fail(QStringLiteral("Objects are nested more than %1 deep.").arg(maxDepth));
+        if (!hasStackSpace())
+            return fail(QStringLiteral("Objects are nested too deep for this thread's stack."));
         int index = 0;
         if (!addEntry({Entry::Object, {}}, &index))
             return false;

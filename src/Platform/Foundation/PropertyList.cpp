@@ -6,6 +6,7 @@
 // sign (and unsigned 64-bit values their magnitude) across a round trip.
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/StackGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,7 +101,7 @@ QVariantMap dictOf(const QVariant &v)
 
 bool checkValue(const QVariant &v, bool allowUID, int depth, QString *why)
 {
-    if (depth > PropertyList::MaxDepth) {
+    if (depth > PropertyList::MaxDepth || !hasStackSpace()) {
         if (why)
             *why = QStringLiteral("nesting deeper than %1 levels").arg(PropertyList::MaxDepth);
         return false;
@@ -228,7 +229,7 @@ private:
             return m_cache[index];
         if (m_state[index] == 1)
             return fail(QStringLiteral("an object contains itself"));
-        if (depth > PropertyList::MaxDepth)
+        if (depth > PropertyList::MaxDepth || !hasStackSpace())
             return fail(QStringLiteral("nesting too deep"));
         m_state[index] = 1;
         const quint64 off = be(m_data + m_tableOffset + index * m_offsetSize, m_offsetSize);
@@ -646,7 +647,7 @@ private:
     // Reads the value at the current start element.
     QVariant value(int depth)
     {
-        if (depth > PropertyList::MaxDepth)
+        if (depth > PropertyList::MaxDepth || !hasStackSpace())
             return fail(QStringLiteral("nesting too deep"));
         const QStringView name = m_xml.name();
         QString t;

@@ -3,6 +3,7 @@
 #include "Platform/Store/Predicate.h"
 
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/StackGuard.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/StoreErrors.h"
@@ -887,6 +888,16 @@ private:
     qsizetype m_nextArg = 0;
     std::vector<Token> m_toks;
     size_t m_i = 0;
+    // Nesting of the predicate and expression being read: bounded, so deep
+    // text ends with an error and not with the stack.
+    int m_depth = 0;
+    static constexpr int kMaxDepth = 128;
+    struct Nested {
+        int &depth;
+        explicit Nested(int &d) : depth(++d) {}
+        ~Nested() { --depth; }
+    };
+    bool tooDeep() { return m_depth > kMaxDepth || !hasStackSpace(); }
     Error m_error;
 
     bool fail(const QString &what, qsizetype pos = -1)
@@ -1147,6 +1158,9 @@ private:
 
     bool parseNot(Predicate *out)
     {
+        const Nested nested(m_depth);
+        if (tooDeep())
+            return fail(QStringLiteral("the predicate is nested too deep"));
         if (isKeyword(cur(), "NOT") || isSymbol(cur(), "!")) {
             advance();
             Predicate inner;
@@ -1350,6 +1364,9 @@ private:
 
     bool parsePrimaryExpression(Expression *out)
     {
+        const Nested nested(m_depth);
+        if (tooDeep())
+            return fail(QStringLiteral("the expression is nested too deep"));
         const Token t = cur();
         switch (t.type) {
         case Tok::End:
