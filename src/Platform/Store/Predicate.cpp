@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QSet>
 
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
@@ -705,6 +706,48 @@ const QDateTime &referenceDate()
     return ref;
 }
 
+// Words the parser reads as keywords or constants: as names of keys or
+// functions they are written with "#" so they read back as names.
+bool isReservedWord(const QString &word)
+{
+    static const QSet<QString> words{
+        QStringLiteral("AND"),      QStringLiteral("OR"),        QStringLiteral("NOT"),        QStringLiteral("IN"),
+        QStringLiteral("BETWEEN"),  QStringLiteral("LIKE"),      QStringLiteral("MATCHES"),    QStringLiteral("CONTAINS"),
+        QStringLiteral("BEGINSWITH"), QStringLiteral("ENDSWITH"), QStringLiteral("TRUEPREDICATE"),
+        QStringLiteral("FALSEPREDICATE"), QStringLiteral("NIL"),  QStringLiteral("NULL"),       QStringLiteral("YES"),
+        QStringLiteral("NO"),       QStringLiteral("TRUE"),      QStringLiteral("FALSE"),      QStringLiteral("SELF"),
+        QStringLiteral("ANY"),      QStringLiteral("SOME"),      QStringLiteral("ALL"),        QStringLiteral("NONE"),
+        QStringLiteral("SUBQUERY"), QStringLiteral("FUNCTION"),  QStringLiteral("CAST"),       QStringLiteral("FIRST"),
+        QStringLiteral("LAST"),     QStringLiteral("SIZE"),      QStringLiteral("UTI")};
+    return words.contains(word.toUpper());
+}
+
+// A name the tokenizer reads as one identifier: an optional "@", then a
+// letter or "_", then letters, digits and "_".
+bool isPlainName(const QString &name)
+{
+    qsizetype i = name.startsWith(QLatin1Char('@')) ? 1 : 0;
+    if (i >= name.size() || !(name.at(i).isLetter() || name.at(i) == QLatin1Char('_')))
+        return false;
+    for (; i < name.size(); ++i)
+        if (!(name.at(i).isLetterOrNumber() || name.at(i) == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+QString formatName(const QString &name)
+{
+    return isReservedWord(name) ? QLatin1Char('#') + name : name;
+}
+
+QString formatKeyPath(const QString &path)
+{
+    QStringList steps = path.split(QLatin1Char('.'));
+    for (QString &s : steps)
+        s = formatName(s);
+    return steps.join(QLatin1Char('.'));
+}
+
 QString formatConstant(const QVariant &v)
 {
     if (!v.isValid())
@@ -780,7 +823,7 @@ QString Expression::format() const
     case Type::EvaluatedObject:
         return QStringLiteral("SELF");
     case Type::KeyPath:
-        return d->base ? Expression(d->base).format() + QLatin1Char('.') + d->name : d->name;
+        return d->base ? Expression(d->base).format() + QLatin1Char('.') + formatKeyPath(d->name) : formatKeyPath(d->name);
     case Type::Variable:
         return QLatin1Char('$') + d->name;
     case Type::Aggregate: {
@@ -796,7 +839,14 @@ QString Expression::format() const
         QStringList parts;
         for (const Expression &e : d->args)
             parts << e.format();
-        return d->name + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!isPlainName(d->name) && !parts.isEmpty()) {
+            // Any other name goes in quotes: FUNCTION(receiver, "name", arguments...).
+            // The reader drops one trailing ":", so a name that ends with one gets another.
+            const QString name = d->name.endsWith(QLatin1Char(':')) ? d->name + QLatin1Char(':') : d->name;
+            parts.insert(1, quoteText(name));
+            return QStringLiteral("FUNCTION(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return formatName(d->name) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     }
     return QString();

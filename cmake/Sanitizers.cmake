@@ -1,0 +1,23 @@
+# Sanitizer and fuzzing builds (both in a build folder of their own).
+#   -DVP_SANITIZE=ON    AddressSanitizer and UndefinedBehaviorSanitizer on all
+#                       code, gcc or clang (scripts/test-sanitize.sh).
+#   -DVP_BUILD_FUZZ=ON  the libFuzzer targets of tests/fuzz; clang only. The
+#                       libraries get the fuzzer's coverage hooks and the
+#                       sanitizers, so one build runs both the tests and the
+#                       fuzzers (scripts/fuzz.sh).
+option(VP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VP_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
+
+if(VP_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VP_BUILD_FUZZ needs clang: configure with VP_COMPILER=clang (CC=clang CXX=clang++)")
+  endif()
+  set(VP_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(VP_SANITIZE)
+  # Every undefined behaviour stops the program, so a test cannot pass over it.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,158 @@
+// Writes the seed corpus of every fuzz target from real files and from values
+// written by the program's own writers: make_seeds OUTPUT_FOLDER SOURCE_FOLDER BUILD_FOLDER.
+#include "Classes/DesignEditor/Items/KTDEComment.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/ObjectModel.h"
+#include "Platform/Store/Store.h"
+#include "Platform/Store/ValueCodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+QDir g_out;
+
+void seed(const char *target, const QString &name, const QByteArray &bytes)
+{
+    g_out.mkpath(QString::fromLatin1(target));
+    QFile f(g_out.filePath(QStringLiteral("%1/%2").arg(QLatin1String(target), name)));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void seedFiles(const char *target, const QString &folder, const QStringList &patterns)
+{
+    QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        seed(target, QFileInfo(path).fileName(), fileBytes(path));
+    }
+}
+
+const QVariantMap &sampleValue()
+{
+    static const QVariantMap v{
+        {"name", QStringLiteral("山田 太郎")},
+        {"count", qint64(-42)},
+        {"ratio", 0.5},
+        {"flag", true},
+        {"when", QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC)},
+        {"blob", QByteArray("\x00\x01\x02", 3)},
+        {"list", QVariantList{QStringLiteral("a"), qint64(1), QVariantMap{{"k", QStringLiteral("v")}}}},
+    };
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: make_seeds OUTPUT SOURCE BUILD\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    g_out = QDir(QString::fromLocal8Bit(argv[1]));
+    const QString source = QString::fromLocal8Bit(argv[2]), build = QString::fromLocal8Bit(argv[3]);
+    using vp::PropertyList;
+
+    // Property lists: every one in the resources and the test data, in both forms.
+    QDirIterator plists(source + "/resources", {"*.plist"}, QDir::Files, QDirIterator::Subdirectories);
+    while (plists.hasNext()) {
+        const QString path = plists.next();
+        const QByteArray bytes = fileBytes(path);
+        seed("plist", QFileInfo(path).fileName(), bytes);
+        if (auto v = PropertyList::read(bytes); v.ok())
+            seed("plist", QFileInfo(path).fileName() + ".binary", *PropertyList::write(*v, PropertyList::Format::Binary));
+    }
+    seedFiles("plist", source + "/tests/Platform/Foundation/data", {"sample.*"});
+    seed("plist", "sample-value.binary", *PropertyList::write(sampleValue(), PropertyList::Format::Binary));
+
+    // Keyed archives: the test data's and one of each value kind.
+    seedFiles("keyedarchive", source + "/tests/Platform/Foundation/data", {"archive-*"});
+    seed("keyedarchive", "sample-value", *vp::KeyedArchiver::archivedData(sampleValue()));
+    seed("keyedarchive", "date", *vp::KeyedArchiver::archivedData(sampleValue().value("when")));
+    // The older form has no writer: its reader starts from the keyed seeds'
+    // values and the signature of the stream.
+    seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08NSString\x01\x84\x84\x08NSObject\x00\x85\x84\x01\x2b\x03abc\x86", 47));
+
+    // Store values.
+    seed("valuecodec", "sample-value", vp::codec::encode(sampleValue()));
+    seed("valuecodec", "date", vp::codec::encode(sampleValue().value("when")));
+
+    // Both stores: a small book of the fuzz model.
+    auto model = vp::ObjectModel::fromFile(source + "/tests/Platform/Store/data/VPTestBook/2.json");
+    if (model.ok()) {
+        for (auto type : {vp::StoreType::SQLite, vp::StoreType::Binary}) {
+            const QString path = QDir::temp().filePath(QStringLiteral("vp-seed-%1").arg(int(type)));
+            QFile::remove(path);
+            {
+                vp::ManagedObjectContext ctx(*model);
+                if (ctx.addStore(type, path)) {
+                    for (int i = 0; i < 3; ++i) {
+                        auto *o = ctx.insertNewObject("Person");
+                        o->setValueForKey(QStringLiteral("名前%1").arg(i), "name");
+                        o->setValueForKey(sampleValue().value("when"), "birthday");
+                    }
+                    ctx.save();
+                }
+            }
+            seed(type == vp::StoreType::SQLite ? "store_sqlite" : "store_binary", "book", fileBytes(path));
+            QFile::remove(path);
+        }
+    }
+
+    // Predicates, as the smart groups and the filters write them.
+    const char *const predicates[] = {
+        "name == \"山田\"", "age > 3 AND (name BEGINSWITH[cd] \"や\" OR email ENDSWITH \".jp\")",
+        "ANY phones.number CONTAINS \"03\"", "NOT name IN {\"a\", \"b\"}", "birthday < CAST(100.5, \"NSDate\")",
+        "SUBQUERY(phones, $p, $p.number LIKE \"0?0*\").@count > 0", "FUNCTION(name, \"uppercaseString\") == \"A\"",
+        "#AND == 1", "name MATCHES \"^[あ-お]\"", "score BETWEEN {1, 5}", "TRUEPREDICATE", "name ==[c] nil"};
+    int n = 0;
+    for (const char *p : predicates)
+        seed("predicate", QString::number(n++), QByteArray(p));
+
+    // Text: the resources' text files and one Japanese text in each encoding.
+    seedFiles("textencoding", source + "/resources", {"*.txt", "*.tsv"});
+    const QString text = QStringLiteral("郵便番号 〒100-0001 東京都千代田区 ﾃｽﾄ ①");
+    for (auto e : {vp::Encoding::ShiftJIS, vp::Encoding::JapaneseEUC, vp::Encoding::ISO2022JP, vp::Encoding::UTF8,
+                   vp::Encoding::Unicode, vp::Encoding::UTF32})
+        seed("textencoding", QStringLiteral("sample-%1").arg(quint64(e)), vp::TextEncoding::encode(text, e, nullptr, true));
+
+    // String tables.
+    seedFiles("stringtable", source + "/resources", {"*.strings"});
+
+    // Design items, as the items write themselves.
+    const std::shared_ptr<KTDEObject> items[] = {std::make_shared<KTDERectangle>(), std::make_shared<KTDELine>(),
+                                                 std::make_shared<KTDETextArea>(), std::make_shared<KTDEComment>(),
+                                                 std::make_shared<KTDEGroup>()};
+    n = 0;
+    for (const auto &item : items)
+        seed("designitems", QString::number(n++),
+             *PropertyList::write(item->propertyListRepresentation(), PropertyList::Format::Binary));
+
+    // The dictionaries the build makes.
+    seed("namedictionary", "seimei.dic", fileBytes(build + "/resources/seimei.dic"));
+    seed("postaldictionary", "postal-office.dic", fileBytes(build + "/resources/postal-office.dic"));
+    return 0;
+}
