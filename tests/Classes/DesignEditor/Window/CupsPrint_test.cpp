@@ -1,0 +1,90 @@
+#include "PrintTestSupport.h"
+#include "PrivateCups.h"
+
+#include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
+#include "Platform/Print/PrintOperation.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#ifdef VP_HAVE_LIBCUPS
+#include <cups/cups.h>
+#endif
+
+using namespace printtest;
+
+// One print through a real queue: a private cupsd with a cups-pdf queue,
+// three addressees, three pages spooled; the PDF the queue wrote shows each
+// addressee on its page, and the run counts as spooled.
+TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
+{
+#ifndef VP_HAVE_LIBCUPS
+    GTEST_SKIP() << "built without libcups";
+#else
+    const QString why = PrivateCups::unavailableReason();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PrivateCups cups;
+    QString error;
+    ASSERT_TRUE(cups.start(&error)) << error.toStdString() << cups.errorLog().toStdString();
+    // Before Qt's print support first asks CUPS for its printers.
+    qputenv("CUPS_SERVER", cups.socketPath().toLocal8Bit());
+    cupsSetServer(cups.socketPath().toLocal8Bit().constData());
+    // A user the system does not know: cups-pdf writes to its anonymous folder.
+    cupsSetUser("vp-print-test");
+
+    auto book = makeBook(5);
+    KTDEBookContactListSource source(book, QStringLiteral("住所録"));
+    const QList<ContactXMLItem *> three = source.arrangedContacts().mid(1, 3);
+    auto design = makePostcard();
+    const QString before = describeDesign(*design);
+
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(QString::fromLatin1(PrivateCups::Queue));
+    ASSERT_FALSE(queue.isNull()) << "the queue is not visible to Qt";
+    QPrinter printer(queue, QPrinter::HighResolution);
+    const QString title = QStringLiteral("vp-cups-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    printer.setDocName(title);
+
+    auto view = KTDEPrintSetup::newPrintView(*design, three, 3, {});
+    ASSERT_TRUE(view);
+    vp::PrintOperation operation(*view, KTDEPrintSetup::printInfoForDocument(*design));
+    vp::Error printError;
+    ASSERT_TRUE(operation.runOnPrinter(printer, &printError)) << printError.localizedDescription().toStdString();
+    EXPECT_EQ(operation.jobDisposition(), vp::JobDisposition::Spool);
+    EXPECT_EQ(view->newlyMarkedArray(), three);
+
+    const QString pdf = cups.waitForOutput(title, 90000);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue\n" << cups.errorLog().toStdString();
+    const auto pages = pdfreadback::readPages(pdf);
+    ASSERT_EQ(pages.size(), 3) << cups.errorLog().toStdString();
+    // The queue's PDF went through PostScript and Ghostscript onto the
+    // queue's paper: the glyphs survive but not the characters of CJK fonts,
+    // and the page may be moved. Compare with the same pages written straight
+    // to a file: every page differs from its direct twin in the same way.
+    QTemporaryDir dir;
+    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
+    ASSERT_TRUE(KTDEPrintSetup::printToPdf(*design, three, direct));
+    const auto expected = pdfreadback::readPages(direct);
+    ASSERT_EQ(expected.size(), 3);
+    QList<qsizetype> countDifference;
+    QList<QPointF> shift;
+    for (int i = 0; i < 3; ++i) {
+        const QString want = pdfreadback::pageText(expected[i]);
+        EXPECT_TRUE(want.contains(three[i]->compNameNonSpace()));
+        ASSERT_FALSE(pages[i].isEmpty()) << "page " << i + 1;
+        countDifference.append(pdfreadback::pageText(pages[i]).size() - want.size());
+        shift.append(pages[i].first().box.topLeft() - expected[i].first().box.topLeft());
+    }
+    EXPECT_NE(pdfreadback::pageText(expected[0]).size(), pdfreadback::pageText(expected[1]).size())
+        << "the fixture should give pages of different lengths";
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(countDifference[i], countDifference[0]) << "page " << i + 1;
+        EXPECT_NEAR(shift[i].x(), shift[0].x(), 0.5);
+        EXPECT_NEAR(shift[i].y(), shift[0].y(), 0.5);
+    }
+    EXPECT_LE(std::abs(countDifference[0]), 1);
+    EXPECT_EQ(describeDesign(*design), before);
+#endif
+}
