@@ -20,8 +20,10 @@ class UndoManager;
 class KTDEContactListSource : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    ~KTDEContactListSource() override = default;
+    explicit KTDEContactListSource(QObject *parent = nullptr);
+    ~KTDEContactListSource() override;
+    // The open address books, in the order they opened.
+    static QList<KTDEContactListSource *> openSources();
 
     virtual QString displayName() const = 0;
     virtual bool hasPassword() const { return false; }
@@ -42,6 +44,10 @@ public:
     virtual QList<ContactXMLItem *> arrangedContacts() const = 0;
     virtual QList<int> selectionIndexes() const = 0;
     virtual void setSelectionIndexes(const QList<int> &indexes) = 0;
+
+    // Address-book windows post "changeKTCMWindow" (object: their source) with
+    // "Type" "becomeKTCMWindow", "closeKTCMWindow" or "miniaturizeKTCMWindow".
+    static constexpr const char *ChangeWindowNotification = "changeKTCMWindow";
 
 signals:
     // The list's contents, its selection or the selected group changed.

@@ -1,0 +1,526 @@
+// The design window: canvas, toolbar, bottom bar, binding and printing.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
+#include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistoryPanelController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
+#include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
+#include "Classes/DesignEditor/Window/KTDERenderingView.h"
+#include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
+#include "ContactXMLItem.h"
+#include "KTPrintSelectDialog/KTPSDViewController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Print/PrintOperation.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
+
+// Which window shows a canvas: the automatic items ask for the contact to show.
+QHash<const KTDEDesignViewInterface *, QPointer<KTDEDesignWindowController>> &windowsByCanvas()
+{
+    static QHash<const KTDEDesignViewInterface *, QPointer<KTDEDesignWindowController>> map;
+    return map;
+}
+
+void installSelectedContactProvider()
+{
+    static const bool installed = [] {
+        KTDEAutoLayoutItem::setSelectedContactProvider([](KTDEDesignViewInterface *view) -> const ContactXMLItem * {
+            const auto it = windowsByCanvas().constFind(view);
+            return it != windowsByCanvas().constEnd() && *it ? (*it)->currentContact() : nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+bool isAddresseeItem(const KTDEObject &item)
+{
+    static const QStringList kinds{QStringLiteral("KTDESubitem"), QStringLiteral("KTDEAutoPostalCode"),
+                                   QStringLiteral("KTDEAutoAddress"), QStringLiteral("KTDEAutoName"),
+                                   QStringLiteral("KTDEAutoCustomerBarcode")};
+    if (kinds.contains(item.className()) || dynamic_cast<const KTDEAutoLayoutItem *>(&item))
+        return true;
+    const auto *group = dynamic_cast<const KTDEGroup *>(&item);
+    return group && group->hasKTDEAutoItem();
+}
+}
+
+KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, QObject *parent)
+    : vp::WindowController(nullptr, parent)
+{
+    if (document) {
+        m_document = document->lifetimeToken();
+        document->addWindowController(this);
+        m_printInfo = KTDEPrintSetup::printInfoForDocument(*document);
+    }
+    m_printPanel.setDocument(document);
+    installSelectedContactProvider();
+    buildWindow();
+    registerCommands();
+    m_windowObserver = vp::ScopedObserver(QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), nullptr,
+                                          [this](const vp::Notification &n) { followFrontAddressBook(n); });
+    const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
+    if (!open.isEmpty())
+        bindToContactListSource(open.last());
+    else
+        updateBottomBar();
+}
+
+KTDEDesignWindowController::~KTDEDesignWindowController()
+{
+    windowsByCanvas().remove(designView());
+    if (KTDEDocument *d = designDocument())
+        d->removeWindowController(this);
+}
+
+KTDEDocument *KTDEDesignWindowController::designDocument() const
+{
+    const auto d = m_document.lock();
+    return d ? *d : nullptr;
+}
+
+KTDEDesignView *KTDEDesignWindowController::canvas() const { return m_scrollView ? m_scrollView->designView() : nullptr; }
+KTDEDesignViewInterface *KTDEDesignWindowController::designView() const { return canvas(); }
+
+void KTDEDesignWindowController::buildWindow()
+{
+    QMainWindow *w = window();
+    w->setObjectName(QStringLiteral("KTDEDesignWindow"));
+    auto *central = new QWidget(w);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_scrollView = new KTDEScrollView(central);
+    if (KTDEDocument *d = designDocument()) {
+        m_scrollView->designView()->setDrawDocument(d);
+        m_scrollView->designView()->setHasLayout(true);
+    }
+    windowsByCanvas().insert(designView(), this);
+    m_scrollView->setRulersVisible(true);
+    m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow);
+    layout->addWidget(m_scrollView, 1);
+    m_bottomBar = new KTDEBottomBar(central);
+    layout->addWidget(m_bottomBar);
+    connect(m_bottomBar, &KTDEBottomBar::addressBookChosen, this,
+            [this](KTDEContactListSource *s) { bindToContactListSource(s); });
+    connect(m_bottomBar, &KTDEBottomBar::moveRecord, this, [this](int segment) { moveRecord(segment); });
+    w->setCentralWidget(central);
+    m_layoutAccessory = new KTDEPrintPanelLayoutController(w);
+    m_layoutAccessory->hide();
+    m_layoutAccessory->setDocument(designDocument());
+    m_layoutAccessory->loadPrintPosition(vp::UserDefaults::standard());
+    buildToolbar();
+    w->resize(900, 700);
+}
+
+void KTDEDesignWindowController::buildToolbar()
+{
+    auto *bar = window()->addToolBar(text("DesignToolbar"));
+    bar->setObjectName(QStringLiteral("KTDEToolbar"));
+    auto add = [this, bar](const char *key, std::function<void()> f) {
+        QAction *a = bar->addAction(text(key));
+        a->setObjectName(QString::fromLatin1(key));
+        connect(a, &QAction::triggered, this, std::move(f));
+    };
+    add("ToolbarPrintOne", [this] { printOne(); });
+    add("ToolbarPrint", [this] { showPrintSelectDialogAtWindowSheet(); });
+    add("ToolbarPreview", [this] { showPrintPreview(); });
+    add("ToolbarPageSetup", [this] { runPageLayout(); });
+    bar->addSeparator();
+    add("ToolbarZoomIn", [this] { m_scrollView->zoomIn(); });
+    add("ToolbarZoomOut", [this] { m_scrollView->zoomOut(); });
+    add("ToolbarZoomFit", [this] { m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow); });
+}
+
+void KTDEDesignWindowController::registerCommands()
+{
+    commands().add(QStringLiteral("printDocument:"), [this] { showPrintSelectDialogAtWindowSheet(); });
+    commands().add(QStringLiteral("printOne:"), [this] { printOne(); });
+    commands().add(QStringLiteral("runPageLayout:"), [this] { runPageLayout(); });
+    commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
+    commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
+    commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },
+                   [this] { return m_accessor.validateMovingToNextRecord(); });
+    commands().add(QStringLiteral("moveToPreviousRecord:"), [this] { moveRecord(1); },
+                   [this] { return m_accessor.validateMovingToPreviousRecord(); });
+}
+
+// ---------------------------------------------------------------- document hooks
+
+void KTDEDesignWindowController::invalidateGraphic(KTDEObject *item)
+{
+    if (KTDEDesignView *c = canvas())
+        c->invalidateGraphic(item);
+}
+
+void KTDEDesignWindowController::resizeLayoutViewWithScrollObject(KTDEObject *)
+{
+    if (KTDEDesignView *c = canvas())
+        c->resizeDesignViewWithScrollRect({});
+}
+
+void KTDEDesignWindowController::checkPrintableArea()
+{
+    if (KTDEDocument *d = designDocument())
+        if (!d->isLabelDesign())
+            m_printInfo.paperSize = KTDEPrintSetup::printInfoForDocument(*d).paperSize;
+}
+
+// ---------------------------------------------------------------- binding
+
+void KTDEDesignWindowController::bindToContactListSource(KTDEContactListSource *source)
+{
+    for (auto &c : m_sourceConnections)
+        disconnect(c);
+    m_accessor = KTDEContactListAccessor(source);
+    m_printPanel.setContactListAccessor(source ? std::optional(m_accessor) : std::nullopt);
+    if (source) {
+        auto changed = [this] {
+            updateBottomBar();
+            postContactInfDidUpdate();
+        };
+        m_sourceConnections[0] = connect(source, &KTDEContactListSource::contactsChanged, this, changed);
+        m_sourceConnections[1] = connect(source, &KTDEContactListSource::selectionChanged, this, changed);
+        m_sourceConnections[2] = connect(source, &KTDEContactListSource::groupSelectionChanged, this, changed);
+        connect(source, &QObject::destroyed, this, [this, source] {
+            if (m_accessor.source() == nullptr || m_accessor.source() == source) {
+                const QList<KTDEContactListSource *> rest = KTDEContactListSource::openSources();
+                bindToContactListSource(rest.isEmpty() ? nullptr : rest.last());
+            }
+        }, Qt::QueuedConnection);
+    }
+    updateBottomBar();
+    postContactInfDidUpdate();
+}
+
+void KTDEDesignWindowController::followFrontAddressBook(const vp::Notification &notification)
+{
+    auto *source = static_cast<KTDEContactListSource *>(const_cast<void *>(notification.object));
+    const QString type = notification.userInfo.value(QStringLiteral("Type")).toString();
+    const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
+    if (!open.contains(source))
+        return;
+    if (type == QLatin1String("becomeKTCMWindow")) {
+        bindToContactListSource(source);
+    } else if (source == m_accessor.source()) {
+        KTDEContactListSource *next = nullptr;
+        for (KTDEContactListSource *s : open)
+            if (s != source)
+                next = s;
+        bindToContactListSource(next);
+    }
+}
+
+ContactXMLItem *KTDEDesignWindowController::currentContact() const
+{
+    const QList<ContactXMLItem *> selected = m_accessor.selectedObjects();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void KTDEDesignWindowController::moveRecord(int segment)
+{
+    m_accessor.moveRecord(segment);
+    updateBottomBar();
+}
+
+void KTDEDesignWindowController::updateBottomBar()
+{
+    if (m_bottomBar)
+        m_bottomBar->update(KTDEContactListSource::openSources(), m_accessor);
+}
+
+void KTDEDesignWindowController::postContactInfDidUpdate()
+{
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ContactInfDidUpdateNotification), this);
+    if (KTDEDesignView *c = canvas())
+        c->update();
+}
+
+// ---------------------------------------------------------------- printing
+
+bool KTDEDesignWindowController::hasKTDEItemOnDesign() const
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    for (const KTDEObjectRef &g : d->graphics())
+        if (g && isAddresseeItem(*g))
+            return true;
+    return false;
+}
+
+bool KTDEDesignWindowController::prv_shouldUseContactsInPrinting() const
+{
+    return hasKTDEItemOnDesign() && !m_accessor.arrangedObjects().isEmpty();
+}
+
+void KTDEDesignWindowController::printOne()
+{
+    m_printContactXMLItemList = m_accessor.selectedObjects();
+    m_printPanel.setPrintMode(1);
+    showPrintDocumentWindow();
+}
+
+void KTDEDesignWindowController::showPrintSelectDialogAtWindowSheet()
+{
+    m_printContactXMLItemList.clear();
+    if (hasKTDEItemOnDesign())
+        printFrontSideDesign();
+    else
+        printBackSideDesign();
+}
+
+void KTDEDesignWindowController::printBackSideDesign() { printOne(); }
+
+void KTDEDesignWindowController::printFrontSideDesign()
+{
+    if (!m_printSelectViewController)
+        m_printSelectViewController = std::make_unique<KTPSDViewController>();
+    if (!m_printSelectViewController->delegate())
+        m_printSelectViewController->setDelegate(this);
+    m_printSelectViewController->setupDataSource(std::make_unique<KTPrintSelectDialogData>(
+        m_accessor.hasContactList() ? std::optional(m_accessor) : std::nullopt));
+    int code = 0;
+    if (m_selectDialogRunner) {
+        code = m_selectDialogRunner(*m_printSelectViewController);
+    } else {
+        auto *sheet = new QDialog(window());
+        sheet->setWindowModality(Qt::WindowModal);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->addWidget(m_printSelectViewController.get());
+        m_printSelectViewController->setParent(sheet);
+        m_printSelectViewController->show();
+        m_printSelectWindow = sheet;
+        code = sheet->exec();
+        // The dialog keeps living with this window, not with the sheet.
+        if (m_printSelectViewController) {
+            m_printSelectViewController->setParent(nullptr);
+            m_printSelectViewController->hide();
+        }
+        delete sheet;
+    }
+    if (code != 1)
+        return;
+    showWaringDuplexPrintingAlertIfNeed();
+    m_printSelectViewController.reset();
+    showPrintDocumentWindow();
+}
+
+void KTDEDesignWindowController::nextFromPrintSelectDialog()
+{
+    if (m_printSelectViewController)
+        m_printContactXMLItemList = m_printSelectViewController->printAddressItemList();
+    if (m_printSelectWindow)
+        m_printSelectWindow->done(1);
+}
+
+void KTDEDesignWindowController::cancelFromPrintSelectDialog()
+{
+    if (m_printSelectWindow)
+        m_printSelectWindow->done(0);
+}
+
+void KTDEDesignWindowController::showWaringDuplexPrintingAlertIfNeed()
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    const QString key = QStringLiteral("showWarningDuplexPrintingWindow");
+    if (m_selectDialogRunner || (defaults.objectForKey(key).isValid() && !defaults.boolForKey(key)))
+        return;
+    QMessageBox box(QMessageBox::Warning, text("Warning Duplex Printing Dialog Message Text"),
+                    text("Warning Duplex Printing Dialog Message Text"), QMessageBox::Ok, window());
+    box.setInformativeText(text("Warning Duplex Printing Dialog Information Text"));
+    auto *suppress = new QCheckBox(text("Warning Duplex Printing Dialog Suppression Checkbox Title"), &box);
+    box.setCheckBox(suppress);
+    box.exec();
+    if (suppress->isChecked())
+        defaults.setBool(false, key);
+}
+
+std::unique_ptr<KTDERenderingView> KTDEDesignWindowController::newPrintView(vp::Error *error)
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return nullptr;
+    KTDERenderingInfo geometry;
+    geometry.printPosition = m_layoutAccessory ? m_layoutAccessory->printPosition() : QPointF();
+    const qint64 pages = m_printPanel.numOfPrintPages(m_printContactXMLItemList.size());
+    QList<ContactXMLItem *> list = m_printContactXMLItemList;
+    if (!m_printPanel.isUsingContactsInPrinting() && !d->isLabelDesign())
+        list = list.mid(0, 1);
+    return KTDEPrintSetup::newPrintView(*d, list, pages, geometry, error);
+}
+
+bool KTDEDesignWindowController::showPrintDocumentWindow()
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    if (d->isLabelDesign()) {
+        vp::Error error;
+        const vp::LabelSheet sheet = KTDELabelSheetInfo::sheetFromDictionary(
+            *d->labelLayoutInfoDict(), m_printInfo.orientation == QPageLayout::Portrait);
+        if (!sheet.validate(&error)) {
+            if (!m_printDialogRunner)
+                QMessageBox::warning(window(), text("VarnoPellik"), error.localizedDescription());
+            m_printPanel.setPrintMode(0);
+            return false;
+        }
+    }
+    m_printPanel.setIsUsingContactsInPrinting(prv_shouldUseContactsInPrinting());
+    if (canvas())
+        canvas()->endEditing();
+    QPrinter printer(QPrinter::HighResolution);
+    vp::PrintInfo info = m_printInfo;
+    info.duplex = false;
+    info.applyTo(printer);
+    m_layoutAccessory->setPaperSize(info.paperSize);
+    m_layoutAccessory->redrawPrintLayoutImage();
+    bool accepted = false;
+    if (m_printDialogRunner) {
+        accepted = m_printDialogRunner(printer, m_layoutAccessory);
+    } else {
+        QPrintDialog dialog(&printer, window());
+        m_layoutAccessory->show();
+        dialog.setOptionTabs({m_layoutAccessory});
+        accepted = dialog.exec() == QDialog::Accepted;
+        m_layoutAccessory->setParent(window());
+        m_layoutAccessory->hide();
+    }
+    if (!accepted) {
+        didEndPrintSheet(false, vp::JobDisposition::Spool, nullptr);
+        return false;
+    }
+    return runPrint(printer);
+}
+
+bool KTDEDesignWindowController::runPrint(QPrinter &printer)
+{
+    vp::Error error;
+    std::unique_ptr<KTDERenderingView> view = newPrintView(&error);
+    bool ok = false;
+    vp::JobDisposition disposition = vp::JobDisposition::Spool;
+    if (view) {
+        vp::PrintOperation operation(*view, m_printInfo);
+        ok = operation.runOnPrinter(printer, &error, true);
+        disposition = operation.jobDisposition();
+    }
+    if (!ok && !m_printDialogRunner)
+        QMessageBox::warning(window(), text("VarnoPellik"), error.localizedDescription());
+    didEndPrintSheet(ok, disposition, view.get());
+    return ok;
+}
+
+void KTDEDesignWindowController::didEndPrintSheet(bool printed, vp::JobDisposition disposition,
+                                                  KTDERenderingView *view)
+{
+    if (m_layoutAccessory)
+        m_layoutAccessory->savePrintPosition(&vp::UserDefaults::standard());
+    const bool usedContacts = m_printPanel.isUsingContactsInPrinting();
+    m_printPanel.setPrintMode(0);
+    if (!printed)
+        return;
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DocumentWillPrintNotification),
+                                                             designDocument());
+    if (canvas())
+        canvas()->endEditing();
+    if (view && disposition == vp::JobDisposition::Spool && usedContacts && !view->newlyMarkedArray().isEmpty())
+        runWriteBack(view->newlyMarkedArray());
+    if (view)
+        view->clearNewlyMarkedArray();
+    m_accessor.updateListViewBySelectedGroup();
+}
+
+void KTDEDesignWindowController::runWriteBack(const QList<ContactXMLItem *> &printed)
+{
+    if (m_writeBackRunner) {
+        m_writeBackRunner(printed);
+        return;
+    }
+    auto *dialog = KTDEPrintStatusAndHistoryPanelController::sharedPrintStatusAndHistoryPanelController();
+    if (dialog->runModal(m_accessor.managedObjectContext()) != 1)
+        return;
+    auto setter = KTDEPrintStatusAndHistorySetter::setter();
+    setter->runModalWindow(*KTDEProgressPanelController::sharedProgressPanelController(), dialog->choice(),
+                           m_accessor.undoManager(), printed);
+}
+
+void KTDEDesignWindowController::showPrintPreview()
+{
+    if (!designDocument())
+        return;
+    m_printContactXMLItemList = m_accessor.selectedObjects();
+    m_printPanel.setIsUsingContactsInPrinting(prv_shouldUseContactsInPrinting());
+    QPrinter printer(QPrinter::HighResolution);
+    m_printInfo.applyTo(printer);
+    QPrintPreviewDialog preview(&printer, window());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+        if (std::unique_ptr<KTDERenderingView> view = newPrintView()) {
+            vp::PrintOperation operation(*view, m_printInfo);
+            operation.runForPreview(*p);
+        }
+    });
+    preview.exec();
+}
+
+void KTDEDesignWindowController::runPageLayout()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    m_printInfo.applyTo(printer);
+    QPageSetupDialog dialog(&printer, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    vp::PrintInfo info = m_printInfo;
+    const vp::PrintInfo chosen = vp::PrintInfo::fromPrinter(printer);
+    info.paperSize = chosen.paperSize;
+    info.orientation = chosen.orientation;
+    setPageLayoutWithPrintInfo(info);
+}
+
+void KTDEDesignWindowController::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return;
+    vp::UndoManager *um = d->undoManager();
+    const vp::PrintInfo old = m_printInfo;
+    QPointer<KTDEDesignWindowController> self(this);
+    um->registerUndo(this, [self, old] {
+        if (self)
+            self->setPageLayoutWithPrintInfo(old);
+    });
+    um->disableUndoRegistration();
+    m_printInfo = info;
+    if (d->isLabelDesign() && old.orientation != info.orientation) {
+        QVariantMap label = *d->labelLayoutInfoDict();
+        label.insert(QStringLiteral("printOrientation"), info.orientation == QPageLayout::Landscape ? 1 : 0);
+        d->setLabelLayoutInfoDict(label);
+        const QSizeF size = d->layoutSize();
+        d->setLayoutSize(QSizeF(size.height(), size.width()));
+        checkPrintableArea();
+    }
+    um->enableUndoRegistration();
+    um->setActionName(vp::localizedString(QStringLiteral("Set Page Settings"), QStringLiteral("UndoStrings")));
+}

@@ -1,0 +1,126 @@
+// The window of one design: the canvas in its zooming scroll view, the
+// toolbar, the bottom bar binding the design to an open address book, and
+// everything that prints from the window (print one, print for chosen
+// addressees through the address-selection dialog, preview, page setup, the
+// after-print write-back).
+//
+// The window follows the front-most address book without owning it: it
+// holds the book through an accessor (QPointer), so a book or window that
+// goes away leaves it unbound, never dangling.
+#pragma once
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
+#include "KTPrintSelectDialog/KTPSDDataSource.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Print/PrintInfo.h"
+#include "Platform/UI/WindowController.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ContactXMLItem;
+class KTDEBottomBar;
+class KTDEDesignView;
+class KTDEPrintPanelLayoutController;
+class KTDERenderingView;
+class KTDEScrollView;
+class KTPSDViewController;
+class QDialog;
+class QPrinter;
+
+class KTDEDesignWindowController : public vp::WindowController,
+                                   public KTDEDocumentWindowController,
+                                   public KTPSDViewControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
+    static constexpr const char *ContactInfDidUpdateNotification = "KTCMContactInfDidUpdate";
+
+    explicit KTDEDesignWindowController(KTDEDocument *document, QObject *parent = nullptr);
+    ~KTDEDesignWindowController() override;
+
+    KTDEDocument *designDocument() const;
+    KTDEScrollView *scrollView() const { return m_scrollView; }
+    KTDEDesignView *canvas() const;
+    KTDEBottomBar *bottomBar() const { return m_bottomBar; }
+
+    // ---- What the document asks of its window.
+    void invalidateGraphic(KTDEObject *item) override;
+    void resizeLayoutViewWithScrollObject(KTDEObject *item) override;
+    void checkPrintableArea() override;
+    KTDEDesignViewInterface *designView() const override;
+
+    // ---- Address-book binding.
+    void bindToContactListSource(KTDEContactListSource *source);
+    const KTDEContactListAccessor &contactListAccessor() const { return m_accessor; }
+    // The contact the canvas shows: the first selected one of the bound book.
+    ContactXMLItem *currentContact() const;
+    void moveRecord(int segment);
+
+    // ---- Printing.
+    bool hasKTDEItemOnDesign() const;
+    void printOne();
+    void showPrintSelectDialogAtWindowSheet();
+    void nextFromPrintSelectDialog() override;
+    void cancelFromPrintSelectDialog() override;
+    const QList<ContactXMLItem *> &printContactXMLItemList() const { return m_printContactXMLItemList; }
+    void setPrintContactXMLItemList(const QList<ContactXMLItem *> &list) { m_printContactXMLItemList = list; }
+    KTDEPrintPanelController &printPanelController() { return m_printPanel; }
+    KTDEPrintPanelLayoutController *printPanelLayoutController() const { return m_layoutAccessory; }
+    // A rendering view for the current request (page count from the print
+    // settings); none for a label sheet that cannot be printed.
+    std::unique_ptr<KTDERenderingView> newPrintView(vp::Error *error = nullptr);
+    // The print dialog (with the accessory), then the print; false when
+    // cancelled or refused.
+    bool showPrintDocumentWindow();
+    void showPrintPreview();
+    void runPageLayout();
+    // Page setup with undo ("Set Page Settings"); a label design that turns
+    // swaps its layout width and height and stores the new orientation.
+    void setPageLayoutWithPrintInfo(const vp::PrintInfo &info);
+    const vp::PrintInfo &printInfo() const { return m_printInfo; }
+
+    // Test hooks: how the print dialog, the address dialog and the after-print
+    // dialogs run (the real dialogs by default). The print runner answers
+    // whether the user chose Print, after setting up the printer.
+    using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *accessory)>;
+    void setPrintDialogRunner(PrintDialogRunner runner) { m_printDialogRunner = std::move(runner); }
+    using SelectDialogRunner = std::function<int(KTPSDViewController &dialog)>;
+    void setSelectDialogRunner(SelectDialogRunner runner) { m_selectDialogRunner = std::move(runner); }
+    using WriteBackRunner = std::function<void(const QList<ContactXMLItem *> &printed)>;
+    void setWriteBackRunner(WriteBackRunner runner) { m_writeBackRunner = std::move(runner); }
+
+private:
+    void buildWindow();
+    void buildToolbar();
+    void registerCommands();
+    void updateBottomBar();
+    void postContactInfDidUpdate();
+    void followFrontAddressBook(const vp::Notification &notification);
+    void printFrontSideDesign();
+    void printBackSideDesign();
+    bool prv_shouldUseContactsInPrinting() const;
+    bool runPrint(QPrinter &printer);
+    void didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view);
+    void runWriteBack(const QList<ContactXMLItem *> &printed);
+    void showWaringDuplexPrintingAlertIfNeed();
+
+    std::weak_ptr<KTDEDocument *> m_document;
+    KTDEScrollView *m_scrollView = nullptr;
+    KTDEBottomBar *m_bottomBar = nullptr;
+    KTDEContactListAccessor m_accessor;
+    QMetaObject::Connection m_sourceConnections[3];
+    KTDEPrintPanelController m_printPanel;
+    QPointer<KTDEPrintPanelLayoutController> m_layoutAccessory;
+    QList<ContactXMLItem *> m_printContactXMLItemList;
+    std::unique_ptr<KTPSDViewController> m_printSelectViewController;
+    QPointer<QDialog> m_printSelectWindow;
+    vp::PrintInfo m_printInfo;
+    vp::ScopedObserver m_windowObserver;
+    PrintDialogRunner m_printDialogRunner;
+    SelectDialogRunner m_selectDialogRunner;
+    WriteBackRunner m_writeBackRunner;
+};

@@ -1,0 +1,159 @@
+#include "PrintTestSupport.h"
+
+#include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "KTPrintSelectDialog/KTPSDViewController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace printtest;
+
+namespace {
+
+// A design with an automatic item counts as a front side; the test item
+// stands in through a group-free subclass check, so give the window one.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
+        book = makeBook(6);
+        source = std::make_unique<KTDEBookContactListSource>(book, QStringLiteral("家族"));
+        design = makePostcard();
+        window = std::make_unique<KTDEDesignWindowController>(design.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        source.reset();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<vp::ManagedObjectContext> book;
+    std::unique_ptr<KTDEBookContactListSource> source;
+    std::unique_ptr<KTDEDocument> design;
+    std::unique_ptr<KTDEDesignWindowController> window;
+};
+
+} // namespace
+
+TEST_F(WindowTest, BindsToTheOpenBookAndStepsThroughItsContacts)
+{
+    EXPECT_EQ(window->contactListAccessor().source(), source.get());
+    source->setSelectionIndexes({2});
+    EXPECT_EQ(window->bottomBar()->counter()->text(), QStringLiteral("3 / 6"));
+    EXPECT_EQ(window->currentContact(), source->arrangedContacts().at(2));
+    window->moveRecord(2);
+    EXPECT_EQ(window->bottomBar()->counter()->text(), QStringLiteral("4 / 6"));
+    window->moveRecord(3);
+    EXPECT_FALSE(window->bottomBar()->moveButton(2)->isEnabled());
+    EXPECT_TRUE(window->bottomBar()->moveButton(1)->isEnabled());
+
+    source.reset(); // the address book closes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->contactListAccessor().hasContactList());
+    EXPECT_EQ(window->currentContact(), nullptr);
+    EXPECT_TRUE(window->bottomBar()->counter()->text().isEmpty());
+}
+
+TEST_F(WindowTest, PrintOneToAFileUsesTheFirstSelectedContactAndOffersNoWriteBack)
+{
+    source->setSelectionIndexes({4, 1});
+    const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
+    int writeBacks = 0;
+    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    const QString before = describeDesign(*design);
+    window->printOne();
+    const auto pages = pdfreadback::readPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    // The test item is no automatic item: contacts are not used, and the
+    // page shows the first selected contact only because the list has it.
+    EXPECT_EQ(window->printPanelController().printMode(), 0);
+    EXPECT_EQ(writeBacks, 0);
+    EXPECT_EQ(describeDesign(*design), before);
+    EXPECT_FALSE(design->undoManager()->canUndo());
+}
+
+TEST_F(WindowTest, ACancelledPrintDialogPrintsNothing)
+{
+    bool asked = false;
+    window->setPrintDialogRunner([&](QPrinter &, QWidget *) {
+        asked = true;
+        return false;
+    });
+    EXPECT_FALSE(window->showPrintDocumentWindow());
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(WindowTest, TurningALabelDesignInPageSetupSwapsItsLayoutAndUndoesInOneStep)
+{
+    design->setLabelLayoutInfoDict(QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4},
+                                               {"labelHeight", 42.3}, {"numberOfHorizontalLabels", 2},
+                                               {"numberOfVerticalLabels", 5}, {"numberOfLabelCopies", 1}});
+    design->setLayoutSize(QSizeF(86.4, 42.3));
+    design->undoManager()->removeAllActions();
+    vp::PrintInfo landscape = window->printInfo();
+    landscape.orientation = QPageLayout::Landscape;
+    design->undoManager()->beginUndoGrouping();
+    window->setPageLayoutWithPrintInfo(landscape);
+    design->undoManager()->endUndoGrouping();
+    EXPECT_EQ(design->layoutSize(), QSizeF(42.3, 86.4));
+    EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 1);
+    EXPECT_EQ(design->undoManager()->undoActionName(), vp::localizedString(QStringLiteral("Set Page Settings"), QStringLiteral("UndoStrings")));
+    design->undoManager()->undo();
+    EXPECT_EQ(design->layoutSize(), QSizeF(86.4, 42.3));
+    EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 0);
+    EXPECT_EQ(window->printInfo().orientation, QPageLayout::Portrait);
+}
+
+TEST_F(WindowTest, ThePrintPositionAccessory)
+{
+    KTDEPrintPanelLayoutController *accessory = window->printPanelLayoutController();
+    accessory->setPaperSize(QSizeF(595.28, 841.89));
+    accessory->printHCenterClicked();
+    accessory->printBottomClicked();
+    EXPECT_NEAR(accessory->printPositionInMM().x(), 55, 0.05);
+    EXPECT_NEAR(accessory->printPositionInMM().y(), 149, 0.05);
+    EXPECT_EQ(accessory->redrawPrintLayoutImage().width(), 922); // 841.89 + 80 points
+    accessory->setPrintPositionX(0.123456789);
+    vp::UserDefaults defaults(QStringLiteral("printing-test"));
+    EXPECT_FALSE(accessory->savePrintPosition(nullptr));
+    ASSERT_TRUE(accessory->savePrintPosition(&defaults));
+    KTDEPrintPanelLayoutController again;
+    again.loadPrintPosition(defaults);
+    EXPECT_DOUBLE_EQ(again.printPositionInMM().x(), double(0.123456789f));
+}
+
+TEST(PrintPanelController, PageCountsAndModes)
+{
+    application();
+    auto book = makeBook(3);
+    KTDEBookContactListSource source(book, QStringLiteral("b"));
+    KTDEPrintPanelController panel;
+    panel.setIsUsingContactsInPrinting(true);
+    EXPECT_FALSE(panel.isUsingContactsInPrinting()); // no book bound
+    EXPECT_EQ(panel.numOfPrintPages(5), 1);
+    panel.setContactListAccessor(KTDEContactListAccessor(&source));
+    EXPECT_EQ(panel.numOfPrintPages(5), 5);
+    panel.setPrintMode(1);
+    EXPECT_EQ(panel.numOfPrintPages(3), 1);
+    EXPECT_EQ(panel.selectedPrintingTarget(), 2);
+    panel.setSelectedPrintingTarget(0);
+    EXPECT_EQ(panel.selectedPrintingTarget(), 2);
+    EXPECT_FALSE(panel.isPrintTargetSelectable());
+    EXPECT_FALSE(panel.isNumberOfLabelCopiesEnabled());
+    panel.setPrintMode(0);
+    EXPECT_TRUE(panel.isPrintTargetSelectable());
+}
