@@ -22,10 +22,12 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -157,6 +159,7 @@ private:
     void observeContext();
     void contextDidChange(const QVariantMap &info);
     void postArrangedChanged();
+    void reflectDisplayAddressItemLists();
     bool writeStore(SaveOperation op, const QString &target, vp::Error *error);
     void rememberFileStamp();
     bool fileChangedOnDisk() const;
@@ -183,5 +186,7 @@ private:
     mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
     mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
     QList<ContactXMLItem *> m_selection;
+    // The shown-item lists as last written, per contact.
+    QHash<const ContactXMLItem *, std::array<QStringList, 3>> m_reflectedLists;
     quint64 m_observer = 0;
 };

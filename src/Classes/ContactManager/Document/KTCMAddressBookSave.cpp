@@ -109,11 +109,7 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
         if (m_delegate)
             if (const std::optional<KTCMWindowState> state = m_delegate->windowState())
                 KTCMWindowStatus::saveWindowStatus(m_context.get(), *state);
-        {
-            KTCMModel::StampingSuspender stamping;
-            for (ContactXMLItem *c : contacts())
-                c->reflectDisplayAddressItemList();
-        }
+        reflectDisplayAddressItemLists();
         if (ContactXML *r = root()) {
             const QString stored = r->valueForKey(QStringLiteral("password")).toString();
             const QString value = op == SaveOperation::SaveAs && newPassword ? KTCMPasswordHash::hash(*newPassword)
@@ -141,6 +137,34 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))
         KTCMBackup::backUpFile(target, target, false, settings);
     return true;
+}
+
+void KTCMAddressBook::reflectDisplayAddressItemLists()
+{
+    // Only lists that differ from what the store holds are written, so a
+    // save after one edit touches one contact, not all of them.
+    KTCMModel::StampingSuspender stamping;
+    for (ContactXMLItem *c : contacts()) {
+        auto it = m_reflectedLists.find(c);
+        if (it == m_reflectedLists.end()) {
+            std::array<QStringList, 3> stored;
+            for (int loc = 0; loc < 3; ++loc)
+                // An absent list is written even when the shown list is empty.
+                stored[loc] = c->primitiveValueForKey(ContactXMLItem::itemsOrderKeyFromLocation(
+                                                          ContactXMLItem::locationTypeStr(loc)))
+                                      .isValid()
+                                  ? c->displayAddressItemList(loc)
+                                  : QStringList{QStringLiteral("(absent)")};
+            it = m_reflectedLists.insert(c, stored);
+        }
+        for (int loc = 0; loc < 3; ++loc) {
+            const QStringList shown = c->tmpDisplayAddressItemList(loc);
+            if (shown != (*it)[loc]) {
+                c->setDisplayAddressItemList(loc, shown);
+                (*it)[loc] = shown;
+            }
+        }
+    }
 }
 
 bool KTCMAddressBook::writeStore(SaveOperation op, const QString &target, vp::Error *error)
