@@ -1,0 +1,279 @@
+#include "KTCMDictionaryDownloader.h"
+
+#include "KTZipExtractor.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/HttpSession.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using Completion = std::function<void(const QStringList &, const vp::Error &)>;
+
+vp::Error downloadError(const QString &key, const QString &detail = {})
+{
+    QString text = vp::localizedString(key);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4, text);
+}
+
+void onMainThread(std::function<void()> f)
+{
+    QObject *app = QCoreApplication::instance();
+    if (!app) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+}
+
+QVariantMap readMap(const QString &path)
+{
+    auto r = vp::PropertyList::readFile(path);
+    return r ? r->toMap() : QVariantMap();
+}
+
+QString fileNameForKey(const QString &key)
+{
+    static const QVariantMap names{{QStringLiteral("pmconv"), QStringLiteral("pmconv.dic")},
+                                   {QStringLiteral("modic"), QStringLiteral("zipcodeDicCity.modic")},
+                                   {QStringLiteral("zipdic"), QStringLiteral("zipcodeDicCity.zipdic")},
+                                   {QStringLiteral("city"), QStringLiteral("zipcodeDicCity.plist")}};
+    return names.value(key).toString();
+}
+
+// One download run: its staging folder lives beside the installed files,
+// so the final moves are renames on one file system.
+struct Run : std::enable_shared_from_this<Run> {
+    QVariantMap list;
+    QStringList keys;
+    int next = 0;
+    Completion completion;
+    std::shared_ptr<vp::HttpSession> session;
+    std::unique_ptr<QTemporaryDir> staging;
+    QStringList staged; // staged file per key, in key order
+
+    void finish(const vp::Error &error)
+    {
+        QStringList installed;
+        if (error.isNull()) {
+            for (int i = 0; i < keys.size(); ++i) {
+                const QString target = KTCMDictionaryDownloader::localFilePathWithKey(keys[i]);
+                // rename() replaces the old file in one step.
+                if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData()) != 0) {
+                    completion(installed, downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"),
+                                                        target));
+                    return;
+                }
+                installed << keys[i];
+            }
+            QVariantMap release = readMap(KTCMDictionaryDownloader::localReleasePath());
+            release.insert(QStringLiteral("release_dic"),
+                           list.value(QStringLiteral("release")).toMap().value(QStringLiteral("releaseDate")));
+            vp::PropertyList::writeFile(KTCMDictionaryDownloader::localReleasePath(), release);
+        }
+        completion(installed, error);
+    }
+
+    void step()
+    {
+        if (next >= keys.size()) {
+            finish({});
+            return;
+        }
+        const QString key = keys[next];
+        const QString serverPath = list.value(key).toString();
+        const QString expected =
+            list.value(QStringLiteral("checksums")).toMap().value(key).toString().trimmed().toLower();
+        if (expected.size() != 64) {
+            finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), serverPath));
+            return;
+        }
+        const QUrl url = KTCMDictionaryDownloader::serverBaseURL().resolved(QUrl(serverPath));
+        if (!url.isValid() || url.scheme() != KTCMDictionaryDownloader::serverBaseURL().scheme() ||
+            url.host() != KTCMDictionaryDownloader::serverBaseURL().host()) {
+            finish(downloadError(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed"), serverPath));
+            return;
+        }
+        auto self = shared_from_this();
+        session->dataTaskWithURL(url, [self, key, expected](const std::optional<QByteArray> &data,
+                                                            const std::optional<vp::HttpResponse> &response,
+                                                            const vp::Error &error) {
+            const QByteArray body = data.value_or(QByteArray());
+            const int status = response ? response->statusCode : 0;
+            onMainThread([self, key, expected, body, status, error] { self->received(key, expected, body, status, error); });
+        });
+    }
+
+    void received(const QString &key, const QString &expected, const QByteArray &body, int status,
+                  const vp::Error &error)
+    {
+        if (!error.isNull() || status != 200) {
+            finish(!error.isNull() ? error
+                                   : downloadError(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed"),
+                                                   QStringLiteral("HTTP %1").arg(status)));
+            return;
+        }
+        if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != expected) {
+            finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), key));
+            return;
+        }
+        const QString archive = staging->filePath(key + QStringLiteral(".zip"));
+        QSaveFile f(archive);
+        if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit()) {
+            finish(downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"), archive));
+            return;
+        }
+        const QString unpack = staging->filePath(key);
+        QStringList files;
+        vp::Error zipError;
+        const QString wanted = QFileInfo(KTCMDictionaryDownloader::localFilePathWithKey(key)).fileName();
+        if (!KTZipExtractor::extract(archive, unpack, &files, &zipError) || !files.contains(wanted)) {
+            finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextUnzipFailed"),
+                                 zipError.isNull() ? wanted : zipError.localizedDescription()));
+            return;
+        }
+        staged << QDir(unpack).filePath(wanted);
+        ++next;
+        step();
+    }
+};
+
+} // namespace
+
+QUrl KTCMDictionaryDownloader::serverBaseURL()
+{
+    const vp::UserDefaults &d = vp::UserDefaults::standard();
+    QString text = d.stringForKey(QString::fromLatin1(BaseURLKey));
+    if (text.isEmpty())
+        text = vp::Bundle::mainBundle().objectForInfoDictionaryKey(QString::fromLatin1(BaseURLKey)).toString();
+    QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    if (url.scheme() == QLatin1String("http") && !d.boolForKey(QString::fromLatin1(AllowsHTTPKey)))
+        return {};
+    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        return {};
+    if (!url.path().endsWith(QLatin1Char('/')))
+        url.setPath(url.path() + QLatin1Char('/'));
+    return url;
+}
+
+QString KTCMDictionaryDownloader::installFolder()
+{
+    return vp::Paths::applicationSupportDirectory() + QStringLiteral("/Dictionaries");
+}
+
+QString KTCMDictionaryDownloader::localReleasePath()
+{
+    return installFolder() + QStringLiteral("/localRelease.plist");
+}
+
+QDateTime KTCMDictionaryDownloader::installedReleaseDate()
+{
+    return readMap(localReleasePath()).value(QStringLiteral("release_dic")).toDateTime();
+}
+
+QString KTCMDictionaryDownloader::dateStringFromFilePath(const QString &serverPath)
+{
+    const QStringList parts = QFileInfo(serverPath).fileName().split(QLatin1Char('.'));
+    return parts.size() == 4 ? parts[2] : QString();
+}
+
+QString KTCMDictionaryDownloader::localFilePathWithKey(const QString &key)
+{
+    const QString name = fileNameForKey(key);
+    return name.isEmpty() ? QString() : QDir(installFolder()).filePath(name);
+}
+
+bool KTCMDictionaryDownloader::needsUpdateFileAtServerPath(const QString &serverPath, const QDateTime &installed)
+{
+    const QString date = dateStringFromFilePath(serverPath);
+    if (date.size() != 8)
+        return false;
+    if (!installed.isValid())
+        return true;
+    return installed.toString(QStringLiteral("yyyyMMdd")) < date;
+}
+
+QStringList KTCMDictionaryDownloader::fileKeysToBeUpdated(const QVariantMap &list, const QDateTime &installed)
+{
+    QStringList keys;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (!localFilePathWithKey(it.key()).isEmpty() && needsUpdateFileAtServerPath(it.value().toString(), installed))
+            keys << it.key();
+    return keys;
+}
+
+void KTCMDictionaryDownloader::fetchList(std::function<void(const QVariantMap &, const vp::Error &)> completion)
+{
+    const QUrl base = serverBaseURL();
+    if (!base.isValid()) {
+        completion({}, downloadError(QStringLiteral("KTIBDownloadErrorMessageTextServer")));
+        return;
+    }
+    vp::HttpSessionConfiguration config;
+    config.timeoutIntervalForRequest = 20;
+    config.maximumBodySize = 1024 * 1024;
+    auto session = vp::HttpSession::create(config);
+    session->dataTaskWithURL(base.resolved(QUrl(QString::fromLatin1(ListName))),
+                             [session, completion](const std::optional<QByteArray> &data,
+                                                   const std::optional<vp::HttpResponse> &response, const vp::Error &error) {
+                                 session->finishTasksAndInvalidate();
+                                 QVariantMap list;
+                                 vp::Error e = error;
+                                 if (e.isNull() && (!response || response->statusCode != 200))
+                                     e = downloadError(QStringLiteral("KTIBDownloadErrorMessageTextServer"));
+                                 if (e.isNull()) {
+                                     auto parsed = vp::PropertyList::read(data.value_or(QByteArray()));
+                                     if (parsed && parsed->typeId() == QMetaType::QVariantMap)
+                                         list = parsed->toMap();
+                                     else
+                                         e = downloadError(QStringLiteral("KTIBDownloadErrorMessageTextServer"));
+                                 }
+                                 onMainThread([completion, list, e] { completion(list, e); });
+                             });
+}
+
+void KTCMDictionaryDownloader::downloadNewDictionaries(const QVariantMap &list, Completion completion)
+{
+    QVariantMap files = list;
+    files.remove(QStringLiteral("release"));
+    files.remove(QStringLiteral("checksums"));
+    const QStringList keys = fileKeysToBeUpdated(files, installedReleaseDate());
+    if (keys.isEmpty()) {
+        completion({}, downloadError(QStringLiteral("AWS Dictionary No Download")));
+        return;
+    }
+    if (!serverBaseURL().isValid()) {
+        completion({}, downloadError(QStringLiteral("KTIBDownloadErrorMessageTextServer")));
+        return;
+    }
+    QDir().mkpath(installFolder());
+    auto run = std::make_shared<Run>();
+    run->list = list;
+    run->keys = keys;
+    run->completion = std::move(completion);
+    run->staging = std::make_unique<QTemporaryDir>(installFolder() + QStringLiteral("/.staging-XXXXXX"));
+    if (!run->staging->isValid()) {
+        run->completion({}, downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed")));
+        return;
+    }
+    vp::HttpSessionConfiguration config;
+    config.timeoutIntervalForRequest = 20;
+    run->session = vp::HttpSession::create(config);
+    run->step();
+}

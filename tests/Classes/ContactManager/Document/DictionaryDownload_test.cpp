@@ -1,0 +1,254 @@
+// The address-dictionary download against a loopback server: what is newer,
+// checksums, hostile archives, staged installation, and the settings.
+#include "BookTestSupport.h"
+
+#include "KTCMDictionaryDownloader.h"
+#include "KTZipExtractor.h"
+
+#include "../../../Platform/Net/LoopbackHttpServer.h"
+
+#include "Platform/Foundation/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <minizip/zip.h>
+
+namespace {
+
+struct ZipEntry {
+    QByteArray name, data;
+    bool symlink = false;
+};
+
+QByteArray makeZip(const QList<ZipEntry> &entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    for (const ZipEntry &e : entries) {
+        zip_fileinfo info{};
+        if (e.symlink)
+            info.external_fa = (0120777u << 16);
+        zipOpenNewFileInZip4_64(z, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
+                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0, 0);
+        zipWriteInFileInZip(z, e.data.constData(), unsigned(e.data.size()));
+        zipCloseFileInZip(z);
+    }
+    zipClose(z, nullptr);
+    QFile f(QFile::decodeName(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QString sha(const QByteArray &b)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+}
+
+struct Server {
+    testing_http::LoopbackHttpServer http;
+    QHash<QByteArray, QByteArray> files;
+    Server()
+    {
+        http.handler = [this](const QByteArray &target) {
+            testing_http::Reply r;
+            if (files.contains(target))
+                r.body = files[target];
+            else
+                r.status = 404;
+            return r;
+        };
+        vp::UserDefaults::standard().setObject(QString::fromLatin1(http.baseURL() + "/content/"),
+                                               QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+        vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+    }
+};
+
+QVariantMap listFor(const QVariantMap &paths, const QVariantMap &checksums, const QDate &release)
+{
+    QVariantMap list = paths;
+    list.insert(QStringLiteral("release"),
+                QVariantMap{{QStringLiteral("releaseDate"), QDateTime(release, QTime(0, 0), Qt::UTC)}});
+    list.insert(QStringLiteral("checksums"), checksums);
+    return list;
+}
+
+struct Outcome {
+    bool done = false;
+    QStringList installed;
+    vp::Error error;
+};
+
+Outcome download(const QVariantMap &list)
+{
+    Outcome o;
+    KTCMDictionaryDownloader::downloadNewDictionaries(list, [&](const QStringList &installed, const vp::Error &e) {
+        o.installed = installed;
+        o.error = e;
+        o.done = true;
+    });
+    EXPECT_TRUE(testing_http::waitUntil([&] { return o.done; }));
+    return o;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DictionaryDownload, DatesFromServerPaths)
+{
+    struct Case {
+        const char *path, *date;
+    } cases[] = {{"dic/pmconv.zip.20260101.zip", "20260101"}, {"dic/pmconv.20260101.zip", ""},
+                 {"a.b.c.d.e", ""}, {"x/a.b.20251231.z", "20251231"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KTCMDictionaryDownloader::dateStringFromFilePath(QString::fromLatin1(c.path)),
+                  QString::fromLatin1(c.date));
+    const QDateTime installed(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_FALSE(KTCMDictionaryDownloader::needsUpdateFileAtServerPath(QStringLiteral("a.b.20260101.z"), installed));
+    EXPECT_TRUE(KTCMDictionaryDownloader::needsUpdateFileAtServerPath(QStringLiteral("a.b.20260102.z"), installed));
+    EXPECT_FALSE(KTCMDictionaryDownloader::needsUpdateFileAtServerPath(QStringLiteral("a.20260102.z"), installed));
+}
+
+TEST(DictionaryDownload, InstallsNewerFilesAndRecordsTheRelease)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    BookEnvironment env;
+    qputenv("VARNO_DATA_HOME", env.path(QStringLiteral("data")).toUtf8());
+    Server server;
+    const QByteArray pm = makeZip({{"pmconv.dic", "VPPMCONV 1\n"}});
+    const QByteArray city = makeZip({{"zipcodeDicCity.plist", "<plist/>"}});
+    server.files["/content/dic/pmconv.dic.20260301.zip"] = pm;
+    server.files["/content/dic/city.plist.20260301.zip"] = city;
+    server.files["/content/_server_dic.plist"] = *vp::PropertyList::write(listFor(
+        {{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")},
+         {QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")}},
+        {{QStringLiteral("pmconv"), sha(pm)}, {QStringLiteral("city"), sha(city)}}, QDate(2026, 3, 1)));
+
+    bool fetched = false;
+    QVariantMap list;
+    KTCMDictionaryDownloader::fetchList([&](const QVariantMap &l, const vp::Error &e) {
+        EXPECT_TRUE(e.isNull()) << e.localizedDescription().toStdString();
+        EXPECT_EQ(QThread::currentThread(), app.thread());
+        list = l;
+        fetched = true;
+    });
+    ASSERT_TRUE(testing_http::waitUntil([&] { return fetched; }));
+    const Outcome o = download(list);
+    EXPECT_TRUE(o.error.isNull()) << o.error.localizedDescription().toStdString();
+    EXPECT_EQ(o.installed, (QStringList{QStringLiteral("city"), QStringLiteral("pmconv")}));
+    EXPECT_EQ(fileContents(KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"))),
+              QByteArray("VPPMCONV 1\n"));
+    EXPECT_EQ(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2026, 3, 1));
+    // No staging folders are left.
+    EXPECT_EQ(QDir(KTCMDictionaryDownloader::installFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+
+    // The same list again: nothing newer.
+    const Outcome again = download(list);
+    EXPECT_FALSE(again.error.isNull());
+    EXPECT_TRUE(again.installed.isEmpty());
+    qunsetenv("VARNO_DATA_HOME");
+}
+
+TEST(DictionaryDownload, HostileAndBrokenDownloadsInstallNothing)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    BookEnvironment env;
+    qputenv("VARNO_DATA_HOME", env.path(QStringLiteral("data")).toUtf8());
+    Server server;
+    const QByteArray good = makeZip({{"zipcodeDicCity.plist", "new"}});
+    struct Case {
+        const char *what;
+        QByteArray archive;
+        bool rightChecksum;
+    } cases[] = {
+        {"parent path", makeZip({{"../pmconv.dic", "evil"}}), true},
+        {"absolute path", makeZip({{"/tmp/pmconv.dic", "evil"}}), true},
+        {"link", makeZip({{"pmconv.dic", "/etc/passwd", true}}), true},
+        {"wrong checksum", makeZip({{"pmconv.dic", "VPPMCONV 1\n"}}), false},
+        {"not a zip", QByteArray("plain text"), true},
+        {"missing file", makeZip({{"other.dic", "x"}}), true},
+    };
+    QDir().mkpath(KTCMDictionaryDownloader::installFolder());
+    const QString cityTarget = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("city"));
+    QFile old(cityTarget);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (const Case &c : cases) {
+        server.files["/content/dic/city.plist.20260301.zip"] = good;
+        server.files["/content/dic/pmconv.dic.20260301.zip"] = c.archive;
+        const QVariantMap list = listFor(
+            {{QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")},
+             {QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")}},
+            {{QStringLiteral("city"), sha(good)},
+             {QStringLiteral("pmconv"), c.rightChecksum ? sha(c.archive) : sha("other")}},
+            QDate(2026, 3, 1));
+        const Outcome o = download(list);
+        EXPECT_FALSE(o.error.isNull()) << c.what;
+        EXPECT_TRUE(o.installed.isEmpty()) << c.what;
+        // The first file was fine, yet it is not installed alone.
+        EXPECT_EQ(fileContents(cityTarget), QByteArray("old")) << c.what;
+        EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("data/pmconv.dic")))) << c.what;
+        EXPECT_FALSE(KTCMDictionaryDownloader::installedReleaseDate().isValid()) << c.what;
+    }
+    // A server error and a list without checksums.
+    server.files.remove("/content/dic/pmconv.dic.20260301.zip");
+    const Outcome missing = download(listFor({{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")}},
+                                             {{QStringLiteral("pmconv"), sha("x")}}, QDate(2026, 3, 1)));
+    EXPECT_FALSE(missing.error.isNull());
+    const Outcome unchecked = download(listFor({{QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")}},
+                                               {}, QDate(2026, 3, 1)));
+    EXPECT_FALSE(unchecked.error.isNull());
+    EXPECT_EQ(fileContents(cityTarget), QByteArray("old"));
+    qunsetenv("VARNO_DATA_HOME");
+}
+
+TEST(DictionaryDownload, PlainHttpNeedsTheSettingAndBadListsFail)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    BookEnvironment env;
+    Server server;
+    vp::UserDefaults::standard().setObject(false, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+    EXPECT_FALSE(KTCMDictionaryDownloader::serverBaseURL().isValid());
+    vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+    ASSERT_TRUE(KTCMDictionaryDownloader::serverBaseURL().isValid());
+    server.files["/content/_server_dic.plist"] = "this is no property list";
+    bool done = false;
+    vp::Error error;
+    KTCMDictionaryDownloader::fetchList([&](const QVariantMap &, const vp::Error &e) {
+        error = e;
+        done = true;
+    });
+    ASSERT_TRUE(testing_http::waitUntil([&] { return done; }));
+    EXPECT_FALSE(error.isNull());
+}
+
+TEST(ZipExtractor, RefusesEntriesThatLeaveTheFolder)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("x.zip"));
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip({{"ok.txt", "fine"}, {"sub/../../escape.txt", "evil"}}));
+    f.close();
+    vp::Error e;
+    EXPECT_FALSE(KTZipExtractor::extract(archive, dir.filePath(QStringLiteral("out")), nullptr, &e));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escape.txt"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/ok.txt"))));
+    QStringList written;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip({{"a/b.txt", "fine"}}));
+    f.close();
+    EXPECT_TRUE(KTZipExtractor::extract(archive, dir.filePath(QStringLiteral("out")), &written, &e));
+    EXPECT_EQ(written, QStringList{QStringLiteral("a/b.txt")});
+}
