@@ -492,6 +492,46 @@ void KTCMAddressBook::clearAllPrintStatus()
     m_undo->endUndoGrouping();
 }
 
+bool KTCMAddressBook::validateClearAllPrintStatusPrinted() const
+{
+    return m_context && KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(m_context.get(), 3);
+}
+
+void KTCMAddressBook::setValueOnContacts(const QList<ContactXMLItem *> &list, const QString &key, const QVariant &value)
+{
+    for (ContactXMLItem *c : list)
+        if (c && !c->isDeleted())
+            c->setValueForKey(value, key);
+    m_context->processPendingChanges();
+}
+
+void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int a, int b)
+{
+    static const char *prefixes[] = {"home", "office", "etc"};
+    static const char *suffixes[] = {"PostCode",      "SpecialNum",          "AddressLine1", "AddressLine2",
+                                     "AddressLine3",  "PhoneItems",          "InstantMessageItems",
+                                     "EMailItems",    "UrlItems",            "NearestStation", "SocialItems"};
+    if (a < 0 || a > 2 || b < 0 || b > 2 || a == b)
+        return;
+    m_undo->beginUndoGrouping();
+    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Exchange Address"), QStringLiteral("UndoStrings")));
+    for (ContactXMLItem *c : list) {
+        if (!c || c->isDeleted())
+            continue;
+        for (const char *suffix : suffixes) {
+            const QString ka = QString::fromLatin1(prefixes[a]) + QString::fromLatin1(suffix);
+            const QString kb = QString::fromLatin1(prefixes[b]) + QString::fromLatin1(suffix);
+            const QVariant va = c->valueForKey(ka), vb = c->valueForKey(kb);
+            c->setValueForKey(va, kb);
+            c->setValueForKey(vb, ka);
+        }
+        c->swapContactItemsOrderWithLocationForLocation(ContactXMLItem::locationTypeStr(a),
+                                                        ContactXMLItem::locationTypeStr(b));
+    }
+    m_context->processPendingChanges();
+    m_undo->endUndoGrouping();
+}
+
 void KTCMAddressBook::groupsDidChange()
 {
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(KTCMDocumentGroupsChangedNotification),

@@ -144,6 +144,14 @@ public:
     bool isAddingCXMLItem() const { return m_isAdding; }
     void deleteContacts(const QList<ContactXMLItem *> &contacts);
     void clearAllPrintStatus();
+    // True when a contact of the book is marked printed (status 3).
+    bool validateClearAllPrintStatusPrinted() const;
+    // Sets one value on each contact (default print location, check mark,
+    // print status); recorded as ordinary edits.
+    void setValueOnContacts(const QList<ContactXMLItem *> &contacts, const QString &key, const QVariant &value);
+    // Exchanges two addresses (0 home, 1 office, 2 other) of each contact,
+    // with their slot records and item order, in one named undo group.
+    void exchangeAddresses(const QList<ContactXMLItem *> &contacts, int locationA, int locationB);
     // The greeting year of the book is moved to the current year when it lags.
     bool advanceGreetingYearIfNeeded();
     void updateLastUpdateOfContactXML();

@@ -4,6 +4,9 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
+#include "KTCMUpdateAddressVerificationController.h"
+
+#include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
@@ -131,8 +134,71 @@ void KTCMMainWindowController::registerCommands()
           [this] { return m_sidebar->canDeleteSelectedGroup(); });
     c.add(QStringLiteral("clearAllPrintStatus:"), [book] { book->clearAllPrintStatus(); });
     c.add(QStringLiteral("toggleCard:"), [this] { setCardViewVisible(!isCardPanelActive()); });
+    // Commands on the selected contacts.
+    auto selected = [book] { return !book->selectedContacts().isEmpty(); };
+    const struct {
+        const char *command, *key;
+        QVariant value;
+    } setters[] = {
+        {"changeDefaultHome:", "defaultPrintTargetLocation", QStringLiteral("自宅")},
+        {"changeDefaultOffice:", "defaultPrintTargetLocation", QStringLiteral("会社")},
+        {"changeDefaultEtc:", "defaultPrintTargetLocation", QStringLiteral("その他")},
+        {"changeCheckMarkOn:", "checkMark", true},
+        {"changeCheckMarkOff:", "checkMark", false},
+        {"changePrintStatusPrint:", "printStatus", 1},
+        {"changePrintStatusNotPrint:", "printStatus", 2},
+        {"changePrintStatusPrinted:", "printStatus", 3},
+    };
+    for (const auto &s : setters) {
+        const QString key = QString::fromLatin1(s.key);
+        const QVariant value = s.value;
+        c.add(QString::fromLatin1(s.command), [this, book, key, value] {
+            commitEditing();
+            book->setValueOnContacts(book->selectedContacts(), key, value);
+        }, selected);
+    }
+    c.add(QStringLiteral("clearAllPrintStatusPrinted:"), [book] {
+        if (KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("All Clear Printed Status Message Text"))))
+            book->clearAllPrintStatus();
+    }, [book] { return book->validateClearAllPrintStatusPrinted(); });
+    const struct {
+        const char *command;
+        int a, b;
+    } exchanges[] = {{"excangeHomeAddress:", 0, 1}, {"excangeOfficeAddress:", 1, 2}, {"excangeEtcAddress:", 2, 0}};
+    for (const auto &x : exchanges) {
+        const int a = x.a, b = x.b;
+        c.add(QString::fromLatin1(x.command), [this, book, a, b] {
+            commitEditing();
+            book->exchangeAddresses(book->selectedContacts(), a, b);
+        }, selected);
+    }
+    c.add(QStringLiteral("addGroup:"), [this] { m_sidebar->addUserGroup(); });
+    c.add(QStringLiteral("addFolder:"), [this] { m_sidebar->addFolder(); });
+    c.add(QStringLiteral("showCardWindow:"), [this] { setCardViewVisible(!isCardPanelActive()); });
+    c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); });
     for (const char *off : {"print:", "exportDocument:", "syncContacts:"})
         c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+}
+
+void KTCMMainWindowController::updateOldAddress()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!KTCMMainWindow::confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("pmconv caption")),
+                                                            m_document->displayName())))
+        return;
+    KTCMUpdateAddressVerificationController chooser(window());
+    KTCMOldAddressUpdater::Result result;
+    vp::Error error;
+    const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
+    if (!KTCMOldAddressUpdater::run(book, dictionary, true, &chooser, &result, &error)) {
+        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
+                                vp::localizedString(QStringLiteral("pmconv dic not found2")));
+        return;
+    }
+    if (result.written > 0)
+        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv update ok")));
+    else if (!result.cancelled)
+        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv not update")));
 }
 
 void KTCMMainWindowController::searchTextChanged(const QString &text)

@@ -53,6 +53,7 @@ private:
     void registerCommands();
     void searchTextChanged(const QString &text);
     void deleteSelectedContacts();
+    void updateOldAddress();
 
     KTCMMainWindow *m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;

@@ -8,8 +8,10 @@
 #include "GroupInfItem.h"
 #include "KTCMBackup.h"
 #include "KTCMGroupListUtil.h"
+#include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/Store.h"
 
@@ -365,4 +367,32 @@ TEST(AddressBook, ClearAllPrintStatusIsOneUndoStep)
     book->undoManager()->undo();
     for (ContactXMLItem *c : book->contacts())
         EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 3);
+}
+
+TEST(AddressBook, ExchangingAddressesTwiceRestoresTheContact)
+{
+    BookEnvironment env;
+    auto book = openBook(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
+    ContactXMLItem *c = book->contacts().first();
+    const QString before = AddressBookFixture::describe(*book->managedObjectContext());
+    const QVariant homeLine = c->valueForKey(QStringLiteral("homeAddressLine1"));
+    const QVariant officeLine = c->valueForKey(QStringLiteral("officeAddressLine1"));
+    vp::ManagedObject *homePhones = c->toOne(QStringLiteral("homePhoneItems"));
+    const QVariant country = c->valueForKey(QStringLiteral("homeCountry"));
+    book->undoManager()->processEndOfEvent();
+    // The exchange stamps the contact; the graphs are compared without the stamp.
+    KTCMModel::StampingSuspender stamping;
+    book->exchangeAddresses({c}, 0, 1);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("officeAddressLine1")), homeLine);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("homeAddressLine1")), officeLine);
+    EXPECT_EQ(c->toOne(QStringLiteral("officePhoneItems")), homePhones);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("homeCountry")), country);
+    EXPECT_EQ(book->undoManager()->undoActionName(),
+              vp::localizedString(QStringLiteral("KTCM Exchange Address"), QStringLiteral("UndoStrings")));
+    book->exchangeAddresses({c}, 0, 1);
+    EXPECT_EQ(AddressBookFixture::describe(*book->managedObjectContext()), before);
+    book->undoManager()->undo();
+    book->undoManager()->undo();
+    EXPECT_EQ(AddressBookFixture::describe(*book->managedObjectContext()), before);
+    EXPECT_EQ(c->toOne(QStringLiteral("homePhoneItems")), homePhones);
 }

@@ -196,3 +196,30 @@ TEST(MainWindow, OlderBookOpensUntitledAndAsksForAPlace)
     EXPECT_FALSE(doc->isDocumentEdited());
     delete doc;
 }
+
+TEST(MainWindow, ContactCommandsActOnTheSelection)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 6));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    c->groupList()->selectGroupID(0);
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    book->setSelectedContacts({});
+    EXPECT_EQ(c->validateCommand(QStringLiteral("changePrintStatusPrinted:"), nullptr), vp::CommandResponse::Disabled);
+    for (ContactXMLItem *x : shown)
+        x->setValueForKey(1, QStringLiteral("printStatus"));
+    EXPECT_EQ(c->validateCommand(QStringLiteral("clearAllPrintStatusPrinted:"), nullptr), vp::CommandResponse::Disabled);
+    book->setSelectedContacts({shown[0], shown[3]});
+    ASSERT_TRUE(c->performCommand(QStringLiteral("changePrintStatusPrinted:"), nullptr));
+    ASSERT_TRUE(c->performCommand(QStringLiteral("changeDefaultOffice:"), nullptr));
+    EXPECT_EQ(shown[0]->valueForKey(QStringLiteral("printStatus")).toInt(), 3);
+    EXPECT_EQ(shown[1]->valueForKey(QStringLiteral("printStatus")).toInt(), 1);
+    EXPECT_EQ(shown[3]->valueForKey(QStringLiteral("defaultPrintTargetLocation")).toString(), QStringLiteral("会社"));
+    EXPECT_EQ(c->validateCommand(QStringLiteral("clearAllPrintStatusPrinted:"), nullptr), vp::CommandResponse::Enabled);
+    KTCMMainWindow::setConfirmation([](const QString &) { return true; });
+    ASSERT_TRUE(c->performCommand(QStringLiteral("clearAllPrintStatusPrinted:"), nullptr));
+    EXPECT_EQ(shown[0]->valueForKey(QStringLiteral("printStatus")).toInt(), 1);
+    KTCMMainWindow::setConfirmation({});
+    doc->close();
+}
