@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Commands.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -28,7 +29,7 @@ class KTDERulerMarkers;
 class KTDEDesignViewTracker;
 class QMimeData;
 
-class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
+class KTDEDesignView : public QWidget, public KTDEDesignViewInterface, public vp::CommandTarget {
     Q_OBJECT
 public:
     static constexpr const char *SelectionDidChangeNotification = "KTDEDesignViewSelectionDidChange";
@@ -155,6 +156,11 @@ public:
     // ---- Commands (menu validation by action name, e.g. "copy:").
     bool validateAction(const QString &action, int tag = 0) const;
     void performAction(const QString &action, int tag = 0);
+    // The commands the canvas answers in the responder chain (the shared
+    // actions' names); a QAction's data() carries the tag.
+    static const QStringList &canvasCommands();
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
     void copy();
     void cut();
     void paste();

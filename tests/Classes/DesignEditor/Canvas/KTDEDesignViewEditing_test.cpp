@@ -130,6 +130,17 @@ TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
     EXPECT_EQ(controller()->selectedGraphics().size(), 2);
 }
 
+TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
+{
+    auto a = red(QRectF(10, 10, 20, 20));
+    EXPECT_EQ(canvas->validateCommand("print:", nullptr), vp::CommandResponse::NotHandled);
+    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Disabled);
+    controller()->selectGraphic(a.get());
+    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(canvas->performCommand("delete:", nullptr));
+    EXPECT_TRUE(doc->graphics().isEmpty());
+}
+
 TEST_F(EditingTest, PenClicksPlaceAnchorsAndEscapeDropsASinglePoint)
 {
     canvas->addGraphicOfClass("KTDEBezierPath");
