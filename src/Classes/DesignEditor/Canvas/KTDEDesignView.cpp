@@ -603,8 +603,26 @@ QWidget *KTDEDesignView::editorView() const
     return editor ? editor->widget() : nullptr;
 }
 
+void KTDEDesignView::beginEchoingMoveToRulers(const QRectF &r) { continueEchoingMoveToRulers(r); }
+
+void KTDEDesignView::continueEchoingMoveToRulers(const QRectF &r)
+{
+    m_rulerEcho = r;
+    if (m_scrollView)
+        m_scrollView->updateRulers();
+}
+
+void KTDEDesignView::stopEchoingMoveToRulers()
+{
+    m_rulerEcho = QRectF();
+    if (m_scrollView)
+        m_scrollView->updateRulers();
+}
+
 void KTDEDesignView::transformDidChange()
 {
+    if (m_scrollView)
+        m_scrollView->updateRulers();
     if (auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic))
         if (KTDETextAreaEditor *editor = text->textView())
             editor->setFrame(editor->frame());

@@ -203,6 +203,11 @@ public:
 
     // ---- Rulers and snapping.
     bool hasRuler() const override;
+    // The echo of the moving item on the rulers (sheet points), null when none.
+    QRectF rulerEchoRect() const { return m_rulerEcho; }
+    void beginEchoingMoveToRulers(const QRectF &r) override;
+    void continueEchoingMoveToRulers(const QRectF &r) override;
+    void stopEchoingMoveToRulers() override;
     QList<float> rulerHorizMarkers() const override;
     QList<float> rulerVertMarkers() const override;
     bool isHapticFeedbackButton() const override;
@@ -298,6 +303,7 @@ private:
     bool m_rubberbandIsToggleSelecting = false;
     std::function<bool()> m_handPenMode;
     QRectF m_bounds;
+    QRectF m_rulerEcho;
     std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     KTDEEvent m_lastTrackEvent;
     QPointF m_dragOriginOffset;

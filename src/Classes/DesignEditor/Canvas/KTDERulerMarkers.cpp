@@ -20,12 +20,14 @@ void KTDERulerMarkers::removeHorizMarker(qsizetype i)
 {
     if (i >= 0 && i < m_horiz.size())
         m_horiz.removeAt(i);
+    m_movingHoriz = -1;
 }
 
 void KTDERulerMarkers::removeVertMarker(qsizetype i)
 {
     if (i >= 0 && i < m_vert.size())
         m_vert.removeAt(i);
+    m_movingVert = -1;
 }
 
 void KTDERulerMarkers::moveHorizontalMarkersBy(double dx)
@@ -44,6 +46,7 @@ void KTDERulerMarkers::reset()
 {
     m_horiz.clear();
     m_vert.clear();
+    clearMovingMarkerInfo();
 }
 
 namespace {
@@ -74,9 +77,11 @@ void KTDERulerMarkers::drawGuideLinesOn(QPainter &p, const QRectF &b, double sca
     QPen pen(Qt::magenta);
     pen.setWidthF(1.0 / (scale > 0 ? scale : 1));
     p.setPen(pen);
-    for (float x : m_horiz)
-        p.drawLine(QPointF(x, b.top()), QPointF(x, b.bottom()));
-    for (float y : m_vert)
-        p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
+    for (qsizetype i = 0; i < m_horiz.size(); ++i)
+        if (i != m_movingHoriz)
+            p.drawLine(QPointF(m_horiz[i], b.top()), QPointF(m_horiz[i], b.bottom()));
+    for (qsizetype i = 0; i < m_vert.size(); ++i)
+        if (i != m_movingVert)
+            p.drawLine(QPointF(b.left(), m_vert[i]), QPointF(b.right(), m_vert[i]));
     p.restore();
 }

@@ -27,9 +27,16 @@ public:
     // the list, or -1.
     qsizetype horizMarkerNear(double x, double tolerance) const;
     qsizetype vertMarkerNear(double y, double tolerance) const;
+    // The guide being dragged along its ruler is not drawn on the canvas.
+    void setMovingHorizMarker(qsizetype index) { m_movingHoriz = index; }
+    void setMovingVertMarker(qsizetype index) { m_movingVert = index; }
+    void clearMovingMarkerInfo() { m_movingHoriz = m_movingVert = -1; }
+    qsizetype movingHorizMarker() const { return m_movingHoriz; }
+    qsizetype movingVertMarker() const { return m_movingVert; }
     // Magenta hairlines across the canvas bounds.
     void drawGuideLinesOn(QPainter &p, const QRectF &canvasBounds, double scale) const;
 
 private:
     QList<float> m_horiz, m_vert;
+    qsizetype m_movingHoriz = -1, m_movingVert = -1;
 };

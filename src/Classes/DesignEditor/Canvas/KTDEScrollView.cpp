@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDERulerView.h"
 
 #include <QNativeGestureEvent>
 #include <QResizeEvent>
@@ -16,6 +17,26 @@ KTDEScrollView::KTDEScrollView(QWidget *parent) : QAbstractScrollArea(parent)
     m_canvas->setScrollView(this);
     m_canvas->setGeometry(viewport()->rect());
     setFocusProxy(m_canvas);
+    m_hRuler = new KTDERulerView(m_canvas, true, this);
+    m_vRuler = new KTDERulerView(m_canvas, false, this);
+    m_hRuler->hide();
+    m_vRuler->hide();
+}
+
+void KTDEScrollView::layoutRulers()
+{
+    const QRect vp = viewport()->geometry();
+    const int t = KTDERulerView::Thickness;
+    m_hRuler->setGeometry(vp.left(), vp.top() - t, vp.width(), t);
+    m_vRuler->setGeometry(vp.left() - t, vp.top(), t, vp.height());
+}
+
+void KTDEScrollView::updateRulers()
+{
+    if (!m_rulersVisible)
+        return;
+    m_hRuler->update();
+    m_vRuler->update();
 }
 
 KTDEScrollView::~KTDEScrollView() = default;
@@ -136,6 +157,15 @@ QString KTDEScrollView::scaleFactorTitle() const
 void KTDEScrollView::setRulersVisible(bool on)
 {
     m_rulersVisible = on;
+    const int t = on ? KTDERulerView::Thickness : 0;
+    setViewportMargins(t, t, 0, 0);
+    m_hRuler->setVisible(on);
+    m_vRuler->setVisible(on);
+    layoutRulers();
+    if (m_scaleFactor == FitToWindow)
+        adjustViewByWindowSizeScale();
+    else
+        m_canvas->resizeDesignView();
     m_canvas->update();
 }
 
@@ -207,6 +237,7 @@ void KTDEScrollView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     m_canvas->setGeometry(viewport()->rect());
+    layoutRulers();
     if (m_scaleFactor == FitToWindow)
         adjustViewByWindowSizeScale();
     else

@@ -8,6 +8,7 @@
 #include <QPointF>
 
 class KTDEDesignView;
+class KTDERulerView;
 
 class KTDEScrollView : public QAbstractScrollArea {
     Q_OBJECT
@@ -47,6 +48,9 @@ public:
 
     void setRulersVisible(bool on);
     bool rulersVisible() const { return m_rulersVisible; }
+    KTDERulerView *horizontalRuler() const { return m_hRuler; }
+    KTDERulerView *verticalRuler() const { return m_vRuler; }
+    void updateRulers();
 
     // Widget pixel of the canvas bounds' top-left corner.
     QPointF pixelOffset() const;
@@ -68,9 +72,12 @@ protected:
 
 private:
     void applyScale(double f);
+    void layoutRulers();
     int selectedIndex() const;
 
     KTDEDesignView *m_canvas = nullptr;
+    KTDERulerView *m_hRuler = nullptr;
+    KTDERulerView *m_vRuler = nullptr;
     double m_scaleFactor = FitToWindow;
     double m_fitFactor = 1;
     bool m_rulersVisible = false;
