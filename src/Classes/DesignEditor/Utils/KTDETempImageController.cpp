@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <sys/stat.h>
@@ -49,12 +48,13 @@ QString KTDETempDir::pathForPromisedName(const QString &name) const
     return m_dir->filePath(base);
 }
 
-KTDETempImageController::KTDETempImageController(QObject *parent) : QObject(parent) {}
+KTDETempImageController::KTDETempImageController() = default;
 
 KTDETempImageController::~KTDETempImageController()
 {
     // A running wait stops at its next poll; its result goes nowhere.
     m_state->cancelled.store(true);
+    m_state->alive = false;
 }
 
 QString KTDETempImageController::makeTempImageForPromisedName(const QString &name)
@@ -102,7 +102,7 @@ bool KTDETempImageController::executeTaskAfterReadableFile(std::function<void(bo
     std::shared_ptr<State> state = m_state;
     const QByteArray path = QFile::encodeName(m_imagePath);
     const int pollMs = m_pollMs, maxPolls = m_maxPolls;
-    QPointer<KTDETempImageController> self(this);
+    KTDETempImageController *self = this;
     std::thread([state, path, pollMs, maxPolls, self, task = std::move(task)]() mutable {
         qInfo("Start waiting for readable temp file");
         bool ready = false;
@@ -129,7 +129,7 @@ bool KTDETempImageController::executeTaskAfterReadableFile(std::function<void(bo
             QCoreApplication::instance(),
             [state, self, ready, task = std::move(task)] {
                 state->waiting.store(false);
-                if (!self)
+                if (!state->alive)
                     return;
                 const bool cancelled = state->cancelled.load();
                 if (task && !cancelled)
@@ -138,7 +138,8 @@ bool KTDETempImageController::executeTaskAfterReadableFile(std::function<void(bo
                     self->m_tempDir->deleteTempDir();
                     self->m_tempDir.reset();
                 }
-                emit self->waitFinished(ready && !cancelled);
+                if (self->m_finished)
+                    self->m_finished(ready && !cancelled);
             },
             Qt::QueuedConnection);
     }).detach();

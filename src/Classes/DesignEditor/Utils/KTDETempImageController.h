@@ -4,7 +4,6 @@
 // and the caller's task run on the main thread afterwards, after which the
 // folder (and only it) is removed.
 #pragma once
-#include <QObject>
 #include <QString>
 
 #include <atomic>
@@ -35,16 +34,17 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-class KTDETempImageController : public QObject {
-    Q_OBJECT
+class KTDETempImageController {
 public:
     enum DownloadState { Downloading = 0, Downloaded = 1, Failed = 2 };
     // About two minutes in polls of 0.1 s, as the waits of the platform did.
     static constexpr int kDefaultMaxPolls = 1201;
     static constexpr int kDefaultPollIntervalMs = 100;
 
-    explicit KTDETempImageController(QObject *parent = nullptr);
-    ~KTDETempImageController() override;
+    KTDETempImageController();
+    ~KTDETempImageController();
+    KTDETempImageController(const KTDETempImageController &) = delete;
+    KTDETempImageController &operator=(const KTDETempImageController &) = delete;
 
     // Makes a private folder for a promised picture and answers the path the
     // file must be written to (empty when the name is refused or the folder
@@ -65,25 +65,29 @@ public:
     // Waits on a background thread until imagePath() holds a complete file
     // (a regular file whose size stayed the same over two polls), the
     // download failed, cancel() was called or the polls ran out; then runs
-    // the task on this object's thread with whether the file is ready, and
+    // the task on the main thread with whether the file is ready, and
     // removes the private folder. Nothing happens without an image path.
     // Answers false when a wait is already running.
     bool executeTaskAfterReadableFile(std::function<void(bool ready)> task);
     void cancel() { m_state->cancelled.store(true); }
     bool isWaiting() const { return m_state->waiting.load(); }
 
-signals:
-    void waitFinished(bool ready);
+    // Called on the main thread after every wait (after the task), with
+    // whether a complete file was found and the wait was not cancelled.
+    void setFinishedHandler(std::function<void(bool ready)> handler) { m_finished = std::move(handler); }
 
 private:
     struct State {
         std::atomic<int> downloadState{Downloading};
         std::atomic<bool> cancelled{false};
         std::atomic<bool> waiting{false};
+        // Cleared when the controller goes; read and written on the main thread.
+        bool alive = true;
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
     std::unique_ptr<KTDETempDir> m_tempDir;
     QString m_imagePath;
     int m_pollMs = kDefaultPollIntervalMs;
     int m_maxPolls = kDefaultMaxPolls;
+    std::function<void(bool)> m_finished;
 };

@@ -30,7 +30,7 @@ bool waitForFinish(KTDETempImageController &c)
 {
     QEventLoop loop;
     bool finished = false;
-    QObject::connect(&c, &KTDETempImageController::waitFinished, &loop, [&] {
+    c.setFinishedHandler([&](bool) {
         finished = true;
         loop.quit();
     });
