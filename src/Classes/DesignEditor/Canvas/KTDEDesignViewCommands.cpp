@@ -5,7 +5,6 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
-#include "Classes/DesignEditor/Canvas/KTDEPasteboardCoder.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -13,19 +12,17 @@
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -182,31 +179,7 @@ QMimeData *KTDEDesignView::mimeDataForSelection() const
         KTDESelectionHelper::helperWithObjects(m_controller->orderedSelectedGraphics()).copyableObjects();
     if (items.isEmpty())
         return nullptr;
-    auto *md = new QMimeData;
-    md->setData(mimeType(), KTDEPasteboardCoder::encode(*m_document, items));
-    // The picture of the items, for other programs.
-    QRectF area;
-    for (KTDEObject *g : items)
-        area = area.isNull() ? g->drawingBounds() : area.united(g->drawingBounds());
-    if (!area.isEmpty() && area.width() < 20000 && area.height() < 20000) {
-        QImage img(area.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.translate(-area.topLeft());
-        for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            p.save();
-            p.setClipRect(items[i]->drawingBounds());
-            items[i]->drawInView(p, nullptr, false);
-            p.restore();
-        }
-        p.end();
-        QByteArray tiff;
-        QBuffer buf(&tiff);
-        buf.open(QIODevice::WriteOnly);
-        if (img.save(&buf, "TIFF"))
-            md->setData(QStringLiteral("image/tiff"), tiff);
-    }
-    return md;
+    return KTDEPasteboard::mimeDataForGraphics(*m_document, items, mimeType());
 }
 
 void KTDEDesignView::copy()
@@ -248,7 +221,7 @@ bool KTDEDesignView::pasteFromMimeData(const QMimeData *md)
         return false;
     if (md->hasFormat(mimeType())) {
         endEditing();
-        const QList<KTDEObjectRef> items = KTDEPasteboardCoder::decode(md->data(mimeType()));
+        const QList<KTDEObjectRef> items = KTDEPasteboard::graphicsFromData(md->data(mimeType()));
         if (items.isEmpty())
             return false;
         insertPastedGraphics(items);

@@ -10,6 +10,7 @@
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTToolTip.h"
@@ -63,12 +64,8 @@ public:
         for (KTDEObject *g : m_items)
             m_keep << g->shared_from_this();
         m_rulers = m_view.hasRuler();
-        if (m_rulers && m_view.drawDocument()) {
-            QList<KTDEObjectRef> refs;
-            for (KTDEObject *g : m_items)
-                refs << g->shared_from_this();
-            m_view.beginEchoingMoveToRulers(m_start);
-        }
+        if (m_rulers)
+            m_view.beginEchoingMoveToRulers(KTDEPasteboard::rulerBoundsForGraphics(m_items));
         m_view.setIsHorizontalSnapMode(false);
         m_view.setIsVerticalSnapMode(false);
     }
