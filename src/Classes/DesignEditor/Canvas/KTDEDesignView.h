@@ -28,6 +28,7 @@ class KTDEScrollView;
 class KTDERulerMarkers;
 class KTDEDesignViewTracker;
 class QMimeData;
+class KTDEImage;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface, public vp::CommandTarget {
     Q_OBJECT
@@ -168,6 +169,14 @@ public:
     void selectAll();
     void createGroupItem();
     void removeGroupItem();
+    // Masks (pictures clipped by shapes).
+    void addMaskGraphicOfClass(const QString &shapeClass);
+    void removeMask();
+    // Puts a picture into a shape (a new mask group) or into a mask group
+    // (replacing its picture, undoably); false when neither applies.
+    bool maskItemIfNeeded(const std::shared_ptr<KTDEImage> &picture, KTDEObject *target);
+    static void resizeImageForNewMask(KTDEImage &picture, const KTDEObject &mask);
+    static void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect);
     void lockItem();
     void unlockItem();
     // Moves the movable selection by an offset in points ("Nudge").
@@ -275,7 +284,7 @@ private:
     void finishTracker();
     void scheduleUnhideKnobs();
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
-    bool dropImageFiles(const QList<QString> &paths, QPointF at);
+    bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
     void setDropTarget(KTDEObject *item);
     QPointF calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF step);
 

@@ -18,6 +18,7 @@ const QStringList &KTDEDesignView::canvasCommands()
         QStringLiteral("ClickFlipHrizonal:"), QStringLiteral("createGroupItem:"),
         QStringLiteral("removeGroupItem:"), QStringLiteral("lockItem:"),
         QStringLiteral("unLockItem:"),     QStringLiteral("editPath:"),
+        QStringLiteral("removeMask:"),
     };
     return commands;
 }

@@ -15,6 +15,7 @@
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTImageUtil.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -103,6 +104,10 @@ bool KTDEDesignView::validateAction(const QString &a, int tag) const
         return sel.size() > 1 && groupMembers(sel).size() >= 2;
     if (a == QLatin1String("removeGroupItem:"))
         return any([](KTDEObject *g) { return dynamic_cast<KTDEGroup *>(g) && !g->isLocked(); });
+    if (a == QLatin1String("addMask:"))
+        return sel.size() == 1 && !sel[0]->isLocked() && sel[0]->maskable();
+    if (a == QLatin1String("removeMask:"))
+        return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
     if (a == QLatin1String("selectAll:"))
         return m_document && !m_document->graphics().isEmpty();
     if (a == QLatin1String("deselectAll:"))
@@ -155,6 +160,8 @@ void KTDEDesignView::performAction(const QString &a, int tag)
         createGroupItem();
     else if (a == QLatin1String("removeGroupItem:"))
         removeGroupItem();
+    else if (a == QLatin1String("removeMask:"))
+        removeMask();
     else if (a == QLatin1String("lockItem:"))
         lockItem();
     else if (a == QLatin1String("unLockItem:"))
@@ -586,8 +593,19 @@ void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e)
 
 void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { setDropTarget(nullptr); }
 
-bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at)
+bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
 {
+    // One picture onto a shape or mask group goes into it.
+    if (target && paths.size() == 1 && KTDEFileCheck::isReadablePictureFile(paths.first())) {
+        const QImage image = KTImageUtil::makeNewImageFromFile(paths.first());
+        if (image.isNull())
+            return false;
+        auto picture = std::make_shared<KTDEImage>();
+        picture->setBounds(QRectF(QPointF(0, 0), QSizeF(image.size())));
+        picture->setImage(image);
+        if (maskItemIfNeeded(picture, target))
+            return true;
+    }
     bool any = false;
     for (const QString &path : paths)
         any |= makeNewImageFromContentsOfFile(path, at, true);
@@ -613,7 +631,7 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
         for (const QUrl &u : md->urls())
             if (u.isLocalFile())
                 paths << u.toLocalFile();
-        done = dropImageFiles(paths, p);
+        done = dropImageFiles(paths, p, target);
         if (done)
             name(m_document, QStringLiteral("Create Item"));
     } else if (md->hasImage()) {

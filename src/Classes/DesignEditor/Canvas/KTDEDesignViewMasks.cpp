@@ -1,0 +1,164 @@
+// Masks on the canvas: masking pictures with new shapes, taking masks off,
+// and pictures dropped into shapes and mask groups.
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <cmath>
+
+void KTDEDesignView::resizeImageForNewMask(KTDEImage &P, const KTDEObject &M)
+{
+    if (!(M.width() < P.width() || M.height() < P.height()))
+        return;
+    const double L = KTDEUtil::convertMm(1.15 * std::min(M.width(), M.height()));
+    const bool fixed = P.isFixedRatio();
+    P.setFixedRatio(true);
+    if (P.width() < P.height())
+        P.setWidthInMM(L);
+    else
+        P.setHeightInMM(L);
+    P.setFixedRatio(fixed);
+}
+
+void KTDEDesignView::resizeImageForReplaceMask(KTDEImage &P, const QRectF &R)
+{
+    const double w0 = KTDEUtil::convertMm(R.width()), h0 = KTDEUtil::convertMm(R.height());
+    const double w = P.widthInMM(), h = P.heightInMM();
+    if (!(w > 0 && h > 0))
+        return;
+    const double f = std::sqrt((w0 * h0) / (w * h));
+    const bool fixed = P.isFixedRatio();
+    P.setFixedRatio(false);
+    P.setWidthInMM(w * f);
+    P.setHeightInMM(h * f);
+    P.setFixedRatio(fixed);
+}
+
+void KTDEDesignView::addMaskGraphicOfClass(const QString &shapeClass)
+{
+    if (!m_document)
+        return;
+    const QList<KTDEObject *> selection = selectedGraphics();
+    QList<KTDEObjectRef> keep;
+    for (KTDEObject *g : selection)
+        keep << g->shared_from_this();
+    m_controller->clearSelection();
+    QList<KTDEObject *> next;
+    for (KTDEObject *I : selection) {
+        if (I->isLocked() || !dynamic_cast<KTDEImage *>(I)) {
+            next << I;
+            continue;
+        }
+        auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
+            createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+        if (!G)
+            continue;
+        G->setDocument(m_document);
+        G->setImageObject(std::static_pointer_cast<KTDEImage>(I->shared_from_this()));
+        m_controller->replaceItemAtIndex(m_document->indexOfGraphic(I), G);
+        if (shapeClass == QLatin1String("KTDEBezierPath")) {
+            startPenTool();
+        } else if (auto M = std::dynamic_pointer_cast<KTDEPathObject>(createGraphicOfClass(shapeClass, nullptr, false))) {
+            const QRectF b = I->bounds();
+            const double side = 0.85 * std::min(b.width(), b.height());
+            M->setBounds(QRectF(b.center().x() - side / 2, b.center().y() - side / 2, side, side));
+            M->setLineType(1);
+            M->setFillType(0);
+            G->setMaskObject(M);
+        }
+        next << G.get();
+    }
+    m_controller->selectGraphics(next);
+    update();
+}
+
+void KTDEDesignView::removeMask()
+{
+    if (!m_document || !validateAction(QStringLiteral("removeMask:")))
+        return;
+    const QList<KTDEObject *> S = selectedGraphics();
+    QList<KTDEObjectRef> keep;
+    for (KTDEObject *g : S)
+        keep << g->shared_from_this();
+    QList<KTDEObject *> R = S;
+    m_controller->clearSelection();
+    for (KTDEObject *A : S) {
+        if (A->className() != QLatin1String("KTDEMaskGroup") || A->isLocked())
+            continue;
+        auto *group = static_cast<KTDEMaskGroup *>(A);
+        if (A == m_editingGraphic)
+            endEditing();
+        std::shared_ptr<KTDEImage> P = group->imageObject();
+        if (!P)
+            return;
+        R.replace(R.indexOf(A), P.get());
+        m_controller->replaceItemAtIndex(m_document->indexOfGraphic(A), P);
+        P->setDocument(m_document);
+    }
+    m_controller->selectGraphics(R);
+    update();
+}
+
+bool KTDEDesignView::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEObject *T)
+{
+    if (!P || !T || !P->maskable() || !m_document)
+        return false;
+    if (auto *shape = dynamic_cast<KTDEPathObject *>(T)) {
+        auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
+            createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+        if (!G)
+            return false;
+        G->setDocument(m_document);
+        const qsizetype i = m_document->indexOfGraphic(T);
+        std::shared_ptr<KTDEObject> Tref = T->shared_from_this();
+        const bool fixed = T->isFixedRatio();
+        std::weak_ptr<KTDEObject> wt = Tref;
+        m_document->undoManager()->registerUndo(this, [wt, fixed] {
+            if (auto t = wt.lock())
+                t->setFixedRatio(fixed);
+        });
+        m_controller->replaceItemAtIndex(i, G);
+        P->setDocument(m_document);
+        resizeImageForNewMask(*P, *T);
+        P->setBounds(KTDEUtil::adjustedCenterRectOther(P->bounds(), T->bounds(), true));
+        G->setImageObject(P);
+        shape->setFillType(0);
+        G->setMaskObject(std::static_pointer_cast<KTDEPathObject>(Tref));
+        m_controller->selectGraphic(G.get());
+        G->startEditingWithEvent(nullptr, this);
+        setEditingGraphic(G.get(), nullptr);
+        update();
+        return true;
+    }
+    if (auto *group = dynamic_cast<KTDEMaskGroup *>(T)) {
+        std::shared_ptr<KTDEImage> O = group->imageObject();
+        std::weak_ptr<KTDEObject> wg = T->shared_from_this();
+        std::weak_ptr<KTDEImage> wo = O;
+        vp::UndoManager *um = m_document->undoManager();
+        um->registerUndo(this, [this, wg, wo] {
+            auto g = wg.lock();
+            auto o = wo.lock();
+            if (g && o)
+                maskItemIfNeeded(o, g.get());
+        });
+        P->setDocument(m_document);
+        if (O && !um->isUndoing() && !um->isRedoing()) {
+            resizeImageForReplaceMask(*P, O->bounds());
+            P->setBounds(KTDEUtil::adjustedCenterRectOther(P->bounds(), O->bounds(), true));
+            P->setBoundsRotation(O->angle());
+            P->setFlippedVertically(O->flippedVertically());
+            P->setFlippedHorizontally(O->flippedHorizontally());
+        }
+        group->setImageObject(P);
+        m_controller->selectGraphic(T);
+        update();
+        return true;
+    }
+    return false;
+}
