@@ -146,6 +146,76 @@ void KTDEScrollView::zoomOut()
     setScaleFactor(steps[std::clamp(i, 0, int(steps.size()) - 1)]);
 }
 
+double KTDEScrollView::nextZoomInValue(double x)
+{
+    const QList<double> &steps = scaleFactorList();
+    if (x >= steps.last())
+        return steps.last();
+    for (double s : steps)
+        if (s > x)
+            return s;
+    return steps.last();
+}
+
+double KTDEScrollView::nextZoomOutValue(double x)
+{
+    const QList<double> &steps = scaleFactorList();
+    if (x <= steps.first())
+        return steps.first();
+    for (qsizetype i = steps.size() - 1; i >= 0; --i)
+        if (steps[i] < x)
+            return steps[i];
+    return steps.first();
+}
+
+void KTDEScrollView::gestureStateBegin(double increment)
+{
+    m_stateChangeCount = 0;
+    m_magnificationDiffSum = 0;
+    gestureStateChanged(increment);
+    m_stateChangeCount = 0;
+}
+
+void KTDEScrollView::gestureStateChanged(double increment)
+{
+    ++m_stateChangeCount;
+    m_magnificationDiffSum += increment;
+    if (m_scaleFactor == FitToWindow)
+        return;
+    setScaleFactorForGesture(std::clamp(m_scaleFactor + increment, minScaleFactor(), maxScaleFactor()));
+}
+
+void KTDEScrollView::gestureStateEnded(double increment)
+{
+    m_magnificationDiffSum += increment;
+    if (m_scaleFactor != FitToWindow && m_stateChangeCount < 4) {
+        const double target =
+            m_magnificationDiffSum >= 0 ? nextZoomInValue(m_scaleFactor) : nextZoomOutValue(m_scaleFactor);
+        if (target != m_scaleFactor)
+            setScaleFactorForGesture(target);
+    }
+    m_stateChangeCount = 0;
+    m_magnificationDiffSum = 0;
+}
+
+bool KTDEScrollView::event(QEvent *e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto *g = static_cast<QNativeGestureEvent *>(e);
+        switch (g->gestureType()) {
+        case Qt::BeginNativeGesture: gestureStateBegin(0); return true;
+        case Qt::ZoomNativeGesture: gestureStateChanged(g->value()); return true;
+        case Qt::EndNativeGesture: gestureStateEnded(0); return true;
+        case Qt::SwipeNativeGesture:
+            if (g->value() != 0)
+                emit pageSwiped(g->value());
+            return true;
+        default: break;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
 bool KTDEScrollView::availableZoomOut() const { return adjustedScaleFactor() < maxScaleFactor(); }
 bool KTDEScrollView::availableZoomIn() const { return adjustedScaleFactor() > minScaleFactor(); }
 
@@ -246,9 +316,10 @@ void KTDEScrollView::resizeEvent(QResizeEvent *e)
 
 bool KTDEScrollView::viewportEvent(QEvent *e)
 {
-    if (e->type() == QEvent::Resize) {
+    if (e->type() == QEvent::Resize)
         m_canvas->setGeometry(viewport()->rect());
-    }
+    if (e->type() == QEvent::NativeGesture)
+        return event(e);
     return QAbstractScrollArea::viewportEvent(e);
 }
 

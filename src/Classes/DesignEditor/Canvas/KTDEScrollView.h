@@ -43,6 +43,13 @@ public:
     bool availableZoomIn() const;
     static int zoomInIndex(double x, int i);
     static int zoomOutIndex(double x, int i);
+    static double nextZoomInValue(double x);
+    static double nextZoomOutValue(double x);
+    // Pinch zoom: increments of magnification; a short pinch (fewer than 4
+    // changes) ends on the next step in its direction. Nothing in fit mode.
+    void gestureStateBegin(double increment);
+    void gestureStateChanged(double increment);
+    void gestureStateEnded(double increment);
     // "100 %" style title of the factor in use.
     QString scaleFactorTitle() const;
 
@@ -63,12 +70,16 @@ public:
 
 signals:
     void scaleFactorChanged(double factor);
+    // A horizontal two-finger swipe: positive to the previous addressee,
+    // negative to the next.
+    void pageSwiped(double amount);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void applyScale(double f);
@@ -81,4 +92,6 @@ private:
     double m_scaleFactor = FitToWindow;
     double m_fitFactor = 1;
     bool m_rulersVisible = false;
+    int m_stateChangeCount = 0;
+    double m_magnificationDiffSum = 0;
 };

@@ -69,6 +69,29 @@ TEST_F(ZoomTest, GestureFactorsStayWithinTheSteps)
     EXPECT_EQ(scroll->scaleFactor(), 0.5);
 }
 
+TEST_F(ZoomTest, ShortPinchEndsOnTheNextStep)
+{
+    scroll->setScaleFactor(1);
+    scroll->gestureStateBegin(0.05);
+    scroll->gestureStateChanged(0.05);
+    EXPECT_NEAR(scroll->scaleFactor(), 1.1, 1e-9);
+    scroll->gestureStateEnded(0);
+    EXPECT_EQ(scroll->scaleFactor(), 1.25);
+    // A long pinch stays where it ended.
+    scroll->gestureStateBegin(-0.01);
+    for (int i = 0; i < 5; ++i)
+        scroll->gestureStateChanged(-0.02);
+    scroll->gestureStateEnded(0);
+    EXPECT_NEAR(scroll->scaleFactor(), 1.25 - 0.01 - 0.1, 1e-9);
+    // In fit mode pinching does nothing.
+    scroll->setScaleFactor(0);
+    scroll->gestureStateBegin(0.5);
+    scroll->gestureStateEnded(0);
+    EXPECT_EQ(scroll->scaleFactor(), KTDEScrollView::FitToWindow);
+    EXPECT_EQ(KTDEScrollView::nextZoomInValue(4), 4);
+    EXPECT_EQ(KTDEScrollView::nextZoomOutValue(0.75), 0.5);
+}
+
 TEST_F(ZoomTest, ZoomKeepsMouseHitsOnTheSameSheetPoint)
 {
     for (double f : {0.5, 1.0, 2.0, 4.0}) {
