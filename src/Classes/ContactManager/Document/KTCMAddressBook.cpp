@@ -555,3 +555,18 @@ bool KTCMAddressBook::fileChangedOnDisk() const
         return false;
     return info.lastModified() != m_fileModified || info.size() != m_fileSize;
 }
+
+QString KTCMAddressBook::itemNameFromIdentifier(const QString &identifier) const
+{
+    if (m_context) {
+        const auto names = KTCMFetch::fetchAllWithMoc(m_context.get(), QStringLiteral("CustomItemName"));
+        for (vp::ManagedObject *record : names.value_or(QList<vp::ManagedObject *>())) {
+            if (record->valueForKey(QStringLiteral("identifier")).toString() != identifier)
+                continue;
+            const QString name = record->valueForKey(QStringLiteral("name")).toString();
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return vp::localizedString(identifier);
+}

@@ -156,6 +156,10 @@ public:
     bool advanceGreetingYearIfNeeded();
     void updateLastUpdateOfContactXML();
 
+    // The display title of a contact attribute or column: the book's own name
+    // for it (its CustomItemName records) or the localised one.
+    QString itemNameFromIdentifier(const QString &identifier) const;
+
     // A localised text with its "%@" filled (texts without one stand as they are).
     static QString formatted(const QString &text, const QString &argument);
 

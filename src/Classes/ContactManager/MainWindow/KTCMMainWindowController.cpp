@@ -8,6 +8,7 @@
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "ContactXMLItem.h"
@@ -76,9 +77,10 @@ void KTCMMainWindowController::windowDidLoad()
     if (!m_listPane)
         m_listPane = new KTCMContactNameTable(book, m_listCardSplit);
     m_listPane->setObjectName(QStringLiteral("TableView"));
-    // The card of a contact is its own part of the program; its place waits here.
-    m_cardPane = new QWidget(m_listCardSplit);
-    m_cardPane->setObjectName(QStringLiteral("CardPanel"));
+    // The card edits the selected contacts beside the list.
+    auto *card = new KTCMCardPanelController(m_listCardSplit);
+    card->setCurrentDoc(book);
+    m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     m_mainSplit->setStretchFactor(1, 1);
     w->setCentralWidget(m_mainSplit);

@@ -1,0 +1,384 @@
+// The contact card.
+#include "KTCMCardPanelController.h"
+
+#include "KTCMAddressViewController.h"
+#include "KTCMAutoRubyTextView.h"
+#include "KTCMNameInfoViewController.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "Classes/Util/KTDateUtil.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNotSelectedItem = QStringLiteral("選択なし");
+const QString kMultipleValueItem = QStringLiteral("複数の値");
+
+bool autoControlIME()
+{
+    const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
+    return input.value(QStringLiteral("CardWindowSettings")).toMap().value(QStringLiteral("AutoIME")).toBool();
+}
+
+void addItemIfNeeded(QComboBox *box, const QString &title)
+{
+    if (box->findText(title) < 0)
+        box->addItem(title);
+}
+
+void removeItemIfNeeded(QComboBox *box, const QString &title)
+{
+    const int i = box->findText(title);
+    if (i >= 0)
+        box->removeItem(i);
+}
+
+// The part of a location title after its last full-width colon.
+QString locationOfTitle(const QString &title)
+{
+    const qsizetype at = title.lastIndexOf(QChar(0xFF1A));
+    return at < 0 ? title : title.mid(at + 1);
+}
+
+} // namespace
+
+KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CardPanelController"));
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    m_name = new KTCMNameInfoViewController(content);
+    column->addWidget(m_name);
+
+    auto *addressBar = new QHBoxLayout;
+    m_defaultAddress = new QComboBox(content);
+    m_defaultAddress->setObjectName(QStringLiteral("DefaultAddress"));
+    for (const QString &location : KTCMContactDefaults::locationType())
+        m_defaultAddress->addItem(location);
+    addressBar->addStretch();
+    addressBar->addWidget(m_defaultAddress);
+    column->addLayout(addressBar);
+
+    m_addressTabs = new QTabWidget(content);
+    m_addressTabs->setObjectName(QStringLiteral("addressTabView"));
+    m_home = new KTCMHomeAddressViewController(m_addressTabs);
+    m_office = new KTCMOfficeAddressViewController(m_addressTabs);
+    m_etc = new KTCMEtcAddressViewController(m_addressTabs);
+    const QStringList locations = KTCMContactDefaults::locationType();
+    const QString titles[3] = {QStringLiteral("自宅"), QStringLiteral("会社"), QStringLiteral("その他")};
+    KTCMAddressViewController *editors[3] = {m_home, m_office, m_etc};
+    for (int i = 0; i < 3; ++i)
+        m_addressTabs->addTab(editors[i], i < locations.size() ? locations.at(i) : titles[i]);
+    column->addWidget(m_addressTabs);
+    column->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto *bottom = new QHBoxLayout;
+    m_previous = new QToolButton(this);
+    m_previous->setArrowType(Qt::UpArrow);
+    m_next = new QToolButton(this);
+    m_next->setArrowType(Qt::DownArrow);
+    m_updatedAt = new QLabel(this);
+    m_updatedAt->setObjectName(QStringLiteral("updatedAtField"));
+    bottom->addWidget(m_previous);
+    bottom->addWidget(m_next);
+    bottom->addStretch();
+    bottom->addWidget(m_updatedAt);
+    outer->addLayout(bottom);
+
+    m_autoRuby = new KTCMAutoRubyTextView(this);
+    connect(m_previous, &QToolButton::clicked, this, &KTCMCardPanelController::MoveUpRecord);
+    connect(m_next, &QToolButton::clicked, this, &KTCMCardPanelController::MoveDownRecord);
+    connect(m_defaultAddress, &QComboBox::activated, this,
+            [this](int index) { changeDefaultAddress(m_defaultAddress->itemText(index)); });
+    connect(m_addressTabs, &QTabWidget::currentChanged, this, [this] {
+        if (auto *editor = qobject_cast<KTCMAddressViewController *>(m_addressTabs->currentWidget()))
+            editor->synchronizeViews();
+    });
+}
+
+KTCMCardPanelController::~KTCMCardPanelController()
+{
+    removeObservers();
+}
+
+QList<KTCMAddressViewController *> KTCMCardPanelController::addressEditors() const
+{
+    return {m_home, m_office, m_etc};
+}
+
+KTCMAddressViewController *KTCMCardPanelController::addressViewController(int tag) const
+{
+    return tag == 1 ? m_home : tag == 2 ? m_office : tag == 3 ? m_etc : nullptr;
+}
+
+void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
+{
+    if (doc == m_doc)
+        return;
+    removeObservers();
+    m_doc = doc;
+    m_name->setCurrentDoc(doc);
+    m_name->setCardPanelController(this);
+    for (KTCMAddressViewController *editor : addressEditors()) {
+        editor->setCurrentDoc(doc);
+        editor->setCardPanelController(this);
+    }
+    m_name->initView();
+    for (KTCMAddressViewController *editor : addressEditors())
+        editor->initView();
+    m_name->setupAutoRubyControls(m_autoRuby);
+    m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
+    for (KTCMTextField *field : findChildren<KTCMTextField *>())
+        field->setEditingListener(this);
+    if (doc)
+        addObservers();
+    synchronizeViews();
+    selectAddressTabWithTag(1);
+}
+
+void KTCMCardPanelController::addObservers()
+{
+    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
+    auto refresh = [this](const vp::Notification &) { synchronizeViews(); };
+    m_tokens << center.addObserver(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh)
+             << center.addObserver(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh)
+             << center.addObserver(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh);
+    // Undo and redo of a contact change always refresh the card.
+    if (vp::UndoManager *undo = m_doc->undoManager()) {
+        for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
+            m_tokens << undo->notificationCenter().addObserver(QString::fromLatin1(name), undo, refresh);
+    }
+    if (vp::ManagedObjectContext *context = m_doc->managedObjectContext())
+        m_tokens << context->notificationCenter().addObserver(
+            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), context,
+            [this](const vp::Notification &n) { contactDataDidUpdate(n); });
+}
+
+void KTCMCardPanelController::removeObservers()
+{
+    for (const vp::ObserverToken &t : std::as_const(m_tokens)) {
+        vp::NotificationCenter::defaultCenter().removeObserver(t);
+        if (m_doc && m_doc->managedObjectContext())
+            m_doc->managedObjectContext()->notificationCenter().removeObserver(t);
+        if (m_doc && m_doc->undoManager())
+            m_doc->undoManager()->notificationCenter().removeObserver(t);
+    }
+    m_tokens.clear();
+}
+
+void KTCMCardPanelController::contactDataDidUpdate(const vp::Notification &n)
+{
+    // Only changes of contacts concern the card (not of groups or settings).
+    bool contactChanged = false;
+    for (const char *key : {"inserted", "updated", "deleted"}) {
+        for (const QVariant &v : n.userInfo.value(QLatin1String(key)).toList()) {
+            if (dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v))) {
+                contactChanged = true;
+                break;
+            }
+        }
+    }
+    if (!contactChanged)
+        return;
+    vp::UndoManager *undo = m_doc ? m_doc->undoManager() : nullptr;
+    // While the user types in this window only the last update changes; an
+    // undo, a redo or a change from elsewhere refreshes everything.
+    if (window() && window()->isActiveWindow() && undo && !undo->isUndoing() && !undo->isRedoing() &&
+        m_lastEditedTextField) {
+        synchronizeUpdatedAtField();
+        return;
+    }
+    synchronizeViews();
+}
+
+void KTCMCardPanelController::synchronizeViews()
+{
+    if (!m_doc)
+        return;
+    vp::UndoManager *undo = m_doc->undoManager();
+    const bool wasOn = undo && undo->isUndoRegistrationEnabled();
+    if (wasOn)
+        undo->disableUndoRegistration();
+    m_name->synchronizeViews();
+    for (KTCMAddressViewController *editor : addressEditors())
+        editor->synchronizeViews();
+    synchronizeUpdatedAtField();
+    synchronizeDefaultAddress();
+    synchronizeRecordSelector();
+    if (wasOn)
+        undo->enableUndoRegistration();
+}
+
+void KTCMCardPanelController::synchronizeUpdatedAtField()
+{
+    m_updatedAt->clear();
+    const QList<ContactXMLItem *> contacts = m_doc ? m_doc->selectedContacts() : QList<ContactXMLItem *>();
+    if (contacts.size() == 1) {
+        const QDateTime last = contacts.first()->lastUpdate();
+        if (last.isValid())
+            m_updatedAt->setText(KTDateUtil::dateFormatter_yyyyMMdd().stringFromDate(last));
+        return;
+    }
+    m_updatedAt->setText(vp::localizedString(contacts.isEmpty() ? QStringLiteral("NotSelected")
+                                                                 : QStringLiteral("MultipleValue")));
+}
+
+void KTCMCardPanelController::synchronizeDefaultAddress()
+{
+    const QList<ContactXMLItem *> contacts = m_doc ? m_doc->selectedContacts() : QList<ContactXMLItem *>();
+    if (contacts.isEmpty()) {
+        addItemIfNeeded(m_defaultAddress, kNotSelectedItem);
+        m_defaultAddress->setCurrentText(kNotSelectedItem);
+        m_defaultAddress->setCurrentIndex(m_defaultAddress->findText(kNotSelectedItem));
+        m_defaultAddress->setEnabled(false);
+        return;
+    }
+    m_defaultAddress->setEnabled(true);
+    const QString first = contacts.first()->defaultPrintTargetLocation();
+    bool same = true;
+    for (const ContactXMLItem *c : contacts)
+        if (c->defaultPrintTargetLocation().isEmpty() || c->defaultPrintTargetLocation() != first)
+            same = contacts.size() > 1 ? false : same;
+    if (contacts.size() == 1 || same) {
+        removeItemIfNeeded(m_defaultAddress, kNotSelectedItem);
+        if (contacts.size() == 1)
+            removeItemIfNeeded(m_defaultAddress, kMultipleValueItem);
+        int index = -1;
+        for (int i = 0; i < m_defaultAddress->count(); ++i)
+            if (locationOfTitle(m_defaultAddress->itemText(i)) == first)
+                index = i;
+        m_defaultAddress->setCurrentIndex(index);
+        return;
+    }
+    addItemIfNeeded(m_defaultAddress, kMultipleValueItem);
+    m_defaultAddress->setCurrentIndex(m_defaultAddress->findText(kMultipleValueItem));
+}
+
+void KTCMCardPanelController::changeDefaultAddress(const QString &title)
+{
+    if (title == kMultipleValueItem || title == kNotSelectedItem || !m_doc)
+        return;
+    const QString location = locationOfTitle(title);
+    for (ContactXMLItem *contact : m_doc->selectedContacts())
+        if (contact->defaultPrintTargetLocation() != location)
+            contact->setDefaultPrintTargetLocation(location);
+    removeItemIfNeeded(m_defaultAddress, kMultipleValueItem);
+    for (KTCMAddressViewController *editor : addressEditors())
+        editor->synchronizeViews();
+    synchronizeDefaultAddress();
+}
+
+void KTCMCardPanelController::synchronizeRecordSelector()
+{
+    const int n = m_doc ? int(m_doc->selectedContacts().size()) : 0;
+    m_previous->setEnabled(n > 1 || (n == 1 && canShiftSelection(false)));
+    m_next->setEnabled(n > 1 || (n == 1 && canShiftSelection(true)));
+}
+
+bool KTCMCardPanelController::canShiftSelection(bool ascending) const
+{
+    if (!m_doc)
+        return false;
+    const QList<ContactXMLItem *> selected = m_doc->selectedContacts();
+    if (selected.size() != 1)
+        return false;
+    const QList<ContactXMLItem *> shown = m_doc->arrangedContacts();
+    const qsizetype at = shown.indexOf(selected.first());
+    return at >= 0 && (ascending ? at + 1 < shown.size() : at > 0);
+}
+
+void KTCMCardPanelController::shiftSelection(bool ascending)
+{
+    if (!canShiftSelection(ascending))
+        return;
+    // The edit in progress ends first: its field writes itself back.
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    const QList<ContactXMLItem *> shown = m_doc->arrangedContacts();
+    const qsizetype at = shown.indexOf(m_doc->selectedContacts().first());
+    m_doc->setSelectedContacts({shown.at(at + (ascending ? 1 : -1))});
+    m_name->getInitActiveField()->setFocus();
+}
+
+void KTCMCardPanelController::MoveUpRecord() { shiftSelection(false); }
+void KTCMCardPanelController::MoveDownRecord() { shiftSelection(true); }
+
+void KTCMCardPanelController::selectAddressTabWithTag(int tag)
+{
+    if (KTCMAddressViewController *editor = addressViewController(tag))
+        m_addressTabs->setCurrentWidget(editor);
+}
+
+int KTCMCardPanelController::selectedAddressTabTag() const
+{
+    const QWidget *current = m_addressTabs->currentWidget();
+    return current == m_home ? 1 : current == m_office ? 2 : current == m_etc ? 3 : 0;
+}
+
+void KTCMCardPanelController::makeTextFieldFirstResponder(QWidget *field)
+{
+    if (!field || !isAncestorOf(field))
+        return;
+    for (int tag = 1; tag <= 3; ++tag)
+        if (addressViewController(tag)->isAncestorOf(field))
+            selectAddressTabWithTag(tag);
+    field->setFocus();
+}
+
+bool KTCMCardPanelController::isTextFieldIsApplyKeyScriptRoman(QWidget *field) const
+{
+    for (KTCMAddressViewController *editor : addressEditors())
+        if (editor->isTextFieldIsApplyKeyScriptRoman(field))
+            return true;
+    return false;
+}
+
+bool KTCMCardPanelController::enteredTextEditing(QWidget *field)
+{
+    // The name fields are edited with the automatic-reading field editor.
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (edit && m_name->needsAutoRubyFieldEditorForControl(field) &&
+        KTCMAutoRubyTextView::needsAutoRubyOnCardByUserDefaults())
+        m_autoRuby->setClient(edit, field, m_name);
+    else
+        m_autoRuby->setClient(nullptr, nullptr, nullptr);
+    if (autoControlIME()) {
+        if (isTextFieldIsApplyKeyScriptRoman(field)) {
+            if (m_lastEditedTextField && !isTextFieldIsApplyKeyScriptRoman(m_lastEditedTextField))
+                KTKeyScriptChanger::storeCurrentKeyScript();
+            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::changeKeyScriptToRoman(); });
+        } else {
+            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::restoreKeyScript(); });
+        }
+    }
+    m_lastEditedTextField = field;
+    return true;
+}
+
+bool KTCMCardPanelController::resignTextEditing(QWidget *field)
+{
+    (void)field;
+    m_lastEditedTextField = nullptr;
+    return true;
+}

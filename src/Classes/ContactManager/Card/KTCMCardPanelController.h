@@ -1,0 +1,89 @@
+// The contact card: the editor of the contact or contacts selected in an
+// address-book window. It composes the name editor and the home, office and
+// other address tabs, keeps them in step with the selection and with every
+// change of the contact data (refreshing with undo registration off), shows
+// the last update and the default print location of the selection, steps to
+// the previous and next contact, hands the automatic-reading field editor to
+// the name fields and switches the keyboard to roman input in the fields that
+// take it.
+#pragma once
+
+#include "KTCMTextField.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QWidget>
+
+class ContactXMLItem;
+class KTCMAddressBook;
+class KTCMAddressViewController;
+class KTCMAutoRubyTextView;
+class KTCMNameInfoViewController;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+class KTCMCardPanelController : public QWidget, public KTCMTextEditingListener {
+    Q_OBJECT
+public:
+    explicit KTCMCardPanelController(QWidget *parent = nullptr);
+    ~KTCMCardPanelController() override;
+
+    // The book edited; its notifications are observed from then on.
+    void setCurrentDoc(KTCMAddressBook *doc);
+    KTCMAddressBook *currentDoc() const { return m_doc; }
+
+    // Refreshes every editor from the selection.
+    void synchronizeViews();
+    void synchronizeUpdatedAtField();
+    void synchronizeDefaultAddress();
+    void synchronizeRecordSelector();
+
+    // Address tabs: 1 home, 2 office, 3 other.
+    void selectAddressTabWithTag(int tag);
+    int selectedAddressTabTag() const;
+
+    // The previous or next contact of the shown list.
+    void MoveUpRecord();
+    void MoveDownRecord();
+    bool canShiftSelection(bool ascending) const;
+    bool isSwipe() const { return m_nowSwipe; }
+    void setSwipe(bool on) { m_nowSwipe = on; }
+
+    void changeDefaultAddress(const QString &title);
+
+    KTCMNameInfoViewController *nameInfoViewController() const { return m_name; }
+    KTCMAddressViewController *addressViewController(int tag) const;
+    KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
+    QLabel *updatedAtField() const { return m_updatedAt; }
+    QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
+    QWidget *lastEditedTextField() const { return m_lastEditedTextField; }
+    // Brings an edited field back (undo restores the focus with it).
+    void makeTextFieldFirstResponder(QWidget *field);
+
+    // KTCMTextEditingListener
+    bool enteredTextEditing(QWidget *field) override;
+    bool resignTextEditing(QWidget *field) override;
+    bool isTextFieldIsApplyKeyScriptRoman(QWidget *field) const;
+
+private:
+    void addObservers();
+    void removeObservers();
+    void contactDataDidUpdate(const vp::Notification &n);
+    void shiftSelection(bool ascending);
+    QList<KTCMAddressViewController *> addressEditors() const;
+
+    KTCMAddressBook *m_doc = nullptr;
+    KTCMNameInfoViewController *m_name = nullptr;
+    KTCMAddressViewController *m_home = nullptr, *m_office = nullptr, *m_etc = nullptr;
+    QTabWidget *m_addressTabs = nullptr;
+    QLabel *m_updatedAt = nullptr;
+    QComboBox *m_defaultAddress = nullptr;
+    QToolButton *m_previous = nullptr, *m_next = nullptr;
+    KTCMAutoRubyTextView *m_autoRuby = nullptr;
+    QWidget *m_lastEditedTextField = nullptr;
+    QList<vp::ObserverToken> m_tokens;
+    bool m_nowSwipe = false;
+    bool m_settingUp = false;
+};

@@ -1,0 +1,287 @@
+// The contact card on a real book: what it shows for one, several and no
+// contacts, what an edit writes (and what passing through writes not), the
+// reading captured while a name is composed, undo of name and reading, the
+// default print location, record stepping, and the postal look-ups both ways
+// through the candidate panels over the shipped dictionaries.
+#include "KTCMAddressViewController.h"
+#include "KTCMAutoRubyTextView.h"
+#include "KTCMCardPanelController.h"
+#include "KTCMNameInfoViewController.h"
+#include "KTCMTextField.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "CardPanel_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *a = new QApplication(argc, argv);
+    return a;
+}
+
+// Runs action on the next modal dialog, from the event loop the modal run spins.
+void onNextModal(std::function<void(QDialog *)> action)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(w);
+    });
+    timer->start();
+}
+
+class CardPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        qputenv("VARNO_CONFIG_HOME", config.path().toUtf8());
+        vp::UserDefaults::resetStandardUserDefaults();
+        vp::Bundle::resetMainBundle();
+        book.makeEmpty();
+        book.setupAfterLoad();
+        for (int i = 0; i < 3; ++i)
+            contacts << book.addRecord();
+        set(contacts[0], "lastName", "山田");
+        set(contacts[0], "lastNamePronunciation", "やまだ");
+        set(contacts[0], "homeAddressLine1", "東京都千代田区丸の内");
+        set(contacts[1], "lastName", "佐藤");
+        set(contacts[1], "homeAddressLine1", "東京都千代田区丸の内");
+        settle();
+        card.setCurrentDoc(&book);
+        card.resize(600, 700);
+        card.show();
+    }
+    void TearDown() override { vp::UserDefaults::resetStandardUserDefaults(); }
+
+    static void set(ContactXMLItem *c, const char *key, const char *value)
+    {
+        c->setValueForKey(QString::fromUtf8(value), QLatin1String(key));
+    }
+    static QString get(ContactXMLItem *c, const char *key) { return c->valueForKey(QLatin1String(key)).toString(); }
+    void settle()
+    {
+        book.managedObjectContext()->processPendingChanges();
+        book.undoManager()->processEndOfEvent();
+        QApplication::processEvents();
+    }
+    // Types text into a card field and leaves it with Tab.
+    void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        settle();
+    }
+    KTCMNameInfoViewController *name() { return card.nameInfoViewController(); }
+    KTCMAddressViewController *home() { return card.addressViewController(1); }
+
+    QApplication *application = app();   // before the widgets
+    QTemporaryDir config;
+    KTCMAddressBook book;
+    QList<ContactXMLItem *> contacts;
+    KTCMCardPanelController card;
+};
+
+} // namespace
+
+TEST_F(CardPanel, ShowsNoneOneAndSeveralContacts)
+{
+    book.setSelectedContacts({});
+    settle();
+    EXPECT_FALSE(name()->lastNameField()->isEnabled());
+    EXPECT_EQ(name()->lastNameField()->placeholderText(), vp::localizedString(QStringLiteral("NotSelected")));
+    EXPECT_FALSE(card.defaultAddressPopUp()->isEnabled());
+    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("選択なし"));
+
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    EXPECT_TRUE(name()->lastNameField()->isEnabled());
+    EXPECT_EQ(name()->lastNameField()->text(), QStringLiteral("山田"));
+    EXPECT_EQ(name()->lastNameKanaField()->text(), QStringLiteral("やまだ"));
+    EXPECT_EQ(home()->addressField(1)->text(), QStringLiteral("東京都千代田区丸の内"));
+    EXPECT_FALSE(card.updatedAtField()->text().isEmpty());
+
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_TRUE(name()->lastNameField()->text().isEmpty());
+    EXPECT_EQ(name()->lastNameField()->placeholderText(), vp::localizedString(QStringLiteral("MultipleValue")));
+    // The same address in both shows it.
+    EXPECT_EQ(home()->addressField(1)->text(), QStringLiteral("東京都千代田区丸の内"));
+    EXPECT_EQ(card.updatedAtField()->text(), vp::localizedString(QStringLiteral("MultipleValue")));
+}
+
+TEST_F(CardPanel, EditsWriteChangedValuesAndPassingThroughWritesNothing)
+{
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    // Tabbing through the last name that shows differing values keeps both.
+    name()->lastNameField()->setFocus();
+    QTest::keyClick(name()->lastNameField(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(get(contacts[0], "lastName"), QStringLiteral("山田"));
+    EXPECT_EQ(get(contacts[1], "lastName"), QStringLiteral("佐藤"));
+    // Typing writes to both.
+    type(home()->addressField(2), QStringLiteral("1-1"));
+    EXPECT_EQ(get(contacts[0], "homeAddressLine2"), QStringLiteral("1-1"));
+    EXPECT_EQ(get(contacts[1], "homeAddressLine2"), QStringLiteral("1-1"));
+    // An empty address line is stored as none.
+    type(home()->addressField(2), QString());
+    home()->addressField(2)->clear();
+    home()->updateAddress(2);
+    EXPECT_TRUE(contacts[0]->valueForKey(QStringLiteral("homeAddressLine2")).isNull());
+}
+
+TEST_F(CardPanel, AComposedNameFillsAnEmptyReadingAndOneUndoTakesBothBack)
+{
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    KTCMAutoRubyTextField *field = name()->firstNameField();
+    field->setFocus();
+    ASSERT_EQ(card.autoRubyTextView()->client(), field);
+    for (const QString &p : {QStringLiteral("は"), QStringLiteral("はなこ"), QStringLiteral("花子")}) {
+        QInputMethodEvent e(p, {});
+        QApplication::sendEvent(field, &e);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("花子"));
+    QApplication::sendEvent(field, &commit);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(get(contacts[2], "firstName"), QStringLiteral("花子"));
+    EXPECT_EQ(get(contacts[2], "firstNamePronunciation"), QStringLiteral("はなこ"));
+    EXPECT_EQ(name()->firstNameKanaField()->text(), QStringLiteral("はなこ"));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_TRUE(get(contacts[2], "firstName").isEmpty());
+    EXPECT_TRUE(get(contacts[2], "firstNamePronunciation").isEmpty());
+    EXPECT_TRUE(name()->firstNameField()->text().isEmpty());
+}
+
+TEST_F(CardPanel, AReadingAlreadyThereIsKeptAndErasingTheNameClearsIt)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    KTCMAutoRubyTextField *field = name()->lastNameField();
+    field->setFocus();
+    QInputMethodEvent e(QStringLiteral("やまもと"), {});
+    QApplication::sendEvent(field, &e);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("山本"));
+    field->selectAll();
+    QApplication::sendEvent(field, &commit);
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(get(contacts[0], "lastName"), QStringLiteral("山本"));
+    EXPECT_EQ(get(contacts[0], "lastNamePronunciation"), QStringLiteral("やまだ"));
+
+    // Erasing the name empties its reading at once; undo brings both back.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(get(contacts[0], "lastNamePronunciation").isEmpty());
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(get(contacts[0], "lastName").isEmpty());
+    book.undoManager()->undo();
+    settle();
+    EXPECT_EQ(get(contacts[0], "lastName"), QStringLiteral("山本"));
+    EXPECT_EQ(get(contacts[0], "lastNamePronunciation"), QStringLiteral("やまだ"));
+}
+
+TEST_F(CardPanel, DefaultPrintLocationOfOneAndSeveral)
+{
+    contacts[0]->setDefaultPrintTargetLocation(QStringLiteral("会社"));
+    contacts[1]->setDefaultPrintTargetLocation(QStringLiteral("自宅"));
+    settle();
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("会社"));
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("複数の値"));
+    // Choosing a location gives it to both; only the text after the last
+    // full-width colon counts.
+    card.changeDefaultAddress(QStringLiteral("印刷先：その他"));
+    settle();
+    EXPECT_EQ(contacts[0]->defaultPrintTargetLocation(), QStringLiteral("その他"));
+    EXPECT_EQ(contacts[1]->defaultPrintTargetLocation(), QStringLiteral("その他"));
+    card.changeDefaultAddress(QStringLiteral("複数の値"));
+    EXPECT_EQ(contacts[0]->defaultPrintTargetLocation(), QStringLiteral("その他"));
+}
+
+TEST_F(CardPanel, StepsThroughTheShownContacts)
+{
+    const QList<ContactXMLItem *> shown = book.arrangedContacts();
+    ASSERT_GE(shown.size(), 3);
+    book.setSelectedContacts({shown.first()});
+    settle();
+    EXPECT_FALSE(card.canShiftSelection(false));
+    EXPECT_TRUE(card.canShiftSelection(true));
+    card.MoveDownRecord();
+    settle();
+    EXPECT_EQ(book.selectedContacts(), QList<ContactXMLItem *> {shown.at(1)});
+    card.MoveUpRecord();
+    settle();
+    EXPECT_EQ(book.selectedContacts(), QList<ContactXMLItem *> {shown.first()});
+    book.setSelectedContacts({shown.at(0), shown.at(1)});
+    card.MoveDownRecord();   // several selected: nothing
+    EXPECT_EQ(book.selectedContacts().size(), 2);
+}
+
+TEST_F(CardPanel, PostalLookUpsBothWaysThroughTheCandidatePanels)
+{
+    qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+    vp::Bundle::resetMainBundle();
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    KTCMAddressViewController *office = card.addressViewController(2);
+    card.selectAddressTabWithTag(2);
+    office->postCodeField()->setText(QStringLiteral("1000005"));
+    onNextModal([](QDialog *d) { d->accept(); });   // the first candidate
+    office->performPostCodeToAddress();
+    settle();
+    EXPECT_EQ(get(contacts[2], "officePostCode"), QStringLiteral("100-0005"));
+    EXPECT_TRUE(get(contacts[2], "officeAddressLine1").startsWith(QStringLiteral("東京都千代田区丸の内")))
+        << get(contacts[2], "officeAddressLine1").toStdString();
+
+    // Back from the address: the code of the town.
+    contacts[2]->setValueForKey(QVariant(), QStringLiteral("officePostCode"));
+    settle();
+    office->synchronizeViews();
+    onNextModal([](QDialog *d) { d->accept(); });
+    office->performAddressToPostCode();
+    settle();
+    // The first candidate of the town's codes.
+    EXPECT_TRUE(get(contacts[2], "officePostCode").startsWith(QStringLiteral("100-")))
+        << get(contacts[2], "officePostCode").toStdString();
+    EXPECT_EQ(office->postCodeField()->text(), get(contacts[2], "officePostCode"));
+}
