@@ -1,6 +1,7 @@
 // The card editors' common base.
 #include "KTCMAbstractCardPanelViewController.h"
 
+#include "KTCMAutoRubyTextView.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -157,4 +158,59 @@ void KTCMAbstractCardPanelViewController::updateTextField(KTCMTextField *field, 
             contact->setValueForKey(text, key);
     }
     synchronizeTextField(field, key);
+}
+
+void KTCMAbstractCardPanelViewController::synchronizeCheckBox(QCheckBox *box, const QString &key)
+{
+    const QList<ContactXMLItem *> contacts = selectedItems();
+    box->setText(itemName(key));
+    if (disabledCheckButtonIfEmptyItems(box, contacts))
+        return;
+    box->setEnabled(true);
+    if (contacts.size() > 1 && !hasSameNumberValue(contacts, key)) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    box->setTristate(false);
+    box->setChecked(contacts.first()->valueForKey(key).toBool());
+}
+
+void KTCMAbstractCardPanelViewController::updateCheckBox(QCheckBox *box, const QString &key)
+{
+    const QList<ContactXMLItem *> contacts = selectedItems();
+    if (contacts.isEmpty())
+        return;
+    // A click on the mixed state sets the flag on every contact.
+    if (box->checkState() == Qt::PartiallyChecked)
+        box->setCheckState(Qt::Checked);
+    box->setTristate(false);
+    const int state = box->isChecked() ? 1 : 0;
+    for (ContactXMLItem *contact : contacts)
+        if (contact->valueForKey(key).toInt() != state)
+            contact->setValueForKey(state, key);
+}
+
+void KTCMAbstractCardPanelViewController::applyAutoRubyForObject(KTCMAutoRubyTextView *fieldEditor,
+                                                                 QLineEdit *control,
+                                                                 const QList<ContactXMLItem *> &contacts,
+                                                                 const QString &nameKey, const QString &rubyKey)
+{
+    if (!fieldEditor || fieldEditor->client() != control || contacts.isEmpty())
+        return;
+    if (!contacts.first()->valueForKey(rubyKey).toString().isEmpty()) {
+        fieldEditor->clearBuffer();
+        return;
+    }
+    if (!fieldEditor->buffer().isEmpty()) {
+        fieldEditor->appendPreBufferToBuffer();
+        // Each contact gets the reading it can hold, as the list writes it.
+        const QString ruby = KTCMAutoRubyTextView::validatedStringForColumnIdentifier(fieldEditor->buffer(), nameKey);
+        for (ContactXMLItem *contact : contacts)
+            contact->setValueForKey(ruby, rubyKey);
+    }
+    for (ContactXMLItem *contact : contacts)
+        fieldEditor->registerUndoInvocationsToUndoManagerWithItem(m_doc ? m_doc->undoManager() : nullptr, contact);
+    fieldEditor->clearUndoInvocaitons();
+    fieldEditor->clearBuffer();
 }

@@ -11,6 +11,7 @@
 class ContactXML;
 class ContactXMLItem;
 class KTCMAddressBook;
+class KTCMAutoRubyTextView;
 class KTCMCardPanelController;
 class KTCMTextField;
 class QAbstractButton;
@@ -69,6 +70,18 @@ public:
     // differs (none and empty count as equal; the empty text is stored as none
     // unless storeEmpty); then shows the field again.
     void updateTextField(KTCMTextField *field, const QString &key, bool storeEmpty = false);
+    // The same for a 0/1 flag: the common state, or the mixed state when the
+    // selected contacts differ; a click gives every contact the new state.
+    void synchronizeCheckBox(QCheckBox *box, const QString &key);
+    void updateCheckBox(QCheckBox *box, const QString &key);
+
+    // After a name was written: when the first contact's reading is empty,
+    // the reading the field editor captured for the control (cut to what the
+    // reading holds) goes into every contact, in the same undo step; the
+    // readings an erasure cleared are restored by that step's undo.
+    void applyAutoRubyForObject(KTCMAutoRubyTextView *fieldEditor, QLineEdit *control,
+                                const QList<ContactXMLItem *> &contacts, const QString &nameKey,
+                                const QString &rubyKey);
 
 private:
     KTCMAddressBook *m_doc = nullptr;

@@ -127,21 +127,7 @@ void KTCMAddressViewController::synchronizeAddress1() { synchronizeTextField(m_a
 void KTCMAddressViewController::synchronizeAddress2() { synchronizeTextField(m_address[1], addressLine2Key()); }
 void KTCMAddressViewController::synchronizeAddress3() { synchronizeTextField(m_address[2], addressLine3Key()); }
 
-void KTCMAddressViewController::synchronizeSpecialNum()
-{
-    const QList<ContactXMLItem *> contacts = selectedItems();
-    m_specialNum->setText(itemName(specialNumKey()));
-    if (disabledCheckButtonIfEmptyItems(m_specialNum, contacts))
-        return;
-    m_specialNum->setEnabled(true);
-    if (contacts.size() > 1 && !hasSameNumberValue(contacts, specialNumKey())) {
-        m_specialNum->setTristate(true);
-        m_specialNum->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    m_specialNum->setTristate(false);
-    m_specialNum->setChecked(contacts.first()->valueForKey(specialNumKey()).toBool());
-}
+void KTCMAddressViewController::synchronizeSpecialNum() { synchronizeCheckBox(m_specialNum, specialNumKey()); }
 
 void KTCMAddressViewController::updatePostCode() { updateTextField(m_postCode, postCodeKey()); }
 
@@ -151,16 +137,7 @@ void KTCMAddressViewController::updateAddress(int line)
     updateTextField(m_address[line - 1], keys[line - 1]);
 }
 
-void KTCMAddressViewController::updateSpecialNum()
-{
-    if (m_specialNum->checkState() == Qt::PartiallyChecked)
-        m_specialNum->setCheckState(Qt::Checked);
-    m_specialNum->setTristate(false);
-    const int state = m_specialNum->isChecked() ? 1 : 0;
-    for (ContactXMLItem *contact : selectedItems())
-        if (contact->valueForKey(specialNumKey()).toInt() != state)
-            contact->setValueForKey(state, specialNumKey());
-}
+void KTCMAddressViewController::updateSpecialNum() { updateCheckBox(m_specialNum, specialNumKey()); }
 
 void KTCMAddressViewController::performPostCodeToAddress()
 {

@@ -4,6 +4,7 @@
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMNameInfoViewController.h"
+#include "KTCMOfficeNameViewController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
@@ -85,9 +86,17 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_etc = new KTCMEtcAddressViewController(m_addressTabs);
     const QStringList locations = KTCMContactDefaults::locationType();
     const QString titles[3] = {QStringLiteral("自宅"), QStringLiteral("会社"), QStringLiteral("その他")};
-    KTCMAddressViewController *editors[3] = {m_home, m_office, m_etc};
+    // The office tab holds the organization above the office address.
+    auto *officeTab = new QWidget(m_addressTabs);
+    auto *officeColumn = new QVBoxLayout(officeTab);
+    officeColumn->setContentsMargins(0, 0, 0, 0);
+    m_officeName = new KTCMOfficeNameViewController(officeTab);
+    m_office->setParent(officeTab);
+    officeColumn->addWidget(m_officeName);
+    officeColumn->addWidget(m_office);
+    QWidget *tabs[3] = {m_home, officeTab, m_etc};
     for (int i = 0; i < 3; ++i)
-        m_addressTabs->addTab(editors[i], i < locations.size() ? locations.at(i) : titles[i]);
+        m_addressTabs->addTab(tabs[i], i < locations.size() ? locations.at(i) : titles[i]);
     column->addWidget(m_addressTabs);
     column->addStretch();
     scroll->setWidget(content);
@@ -112,7 +121,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     connect(m_defaultAddress, &QComboBox::activated, this,
             [this](int index) { changeDefaultAddress(m_defaultAddress->itemText(index)); });
     connect(m_addressTabs, &QTabWidget::currentChanged, this, [this] {
-        if (auto *editor = qobject_cast<KTCMAddressViewController *>(m_addressTabs->currentWidget()))
+        if (KTCMAddressViewController *editor = addressViewController(selectedAddressTabTag()))
             editor->synchronizeViews();
     });
 }
@@ -144,10 +153,14 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
         editor->setCurrentDoc(doc);
         editor->setCardPanelController(this);
     }
+    m_officeName->setCurrentDoc(doc);
+    m_officeName->setCardPanelController(this);
     m_name->initView();
     for (KTCMAddressViewController *editor : addressEditors())
         editor->initView();
+    m_officeName->initView();
     m_name->setupAutoRubyControls(m_autoRuby);
+    m_officeName->setupAutoRubyControls(m_autoRuby);
     m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
     for (KTCMTextField *field : findChildren<KTCMTextField *>())
         field->setEditingListener(this);
@@ -223,6 +236,7 @@ void KTCMCardPanelController::synchronizeViews()
     m_name->synchronizeViews();
     for (KTCMAddressViewController *editor : addressEditors())
         editor->synchronizeViews();
+    m_officeName->synchronizeViews();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
     synchronizeRecordSelector();
@@ -327,13 +341,13 @@ void KTCMCardPanelController::MoveDownRecord() { shiftSelection(true); }
 void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
     if (KTCMAddressViewController *editor = addressViewController(tag))
-        m_addressTabs->setCurrentWidget(editor);
+        m_addressTabs->setCurrentIndex(tag - 1);
 }
 
 int KTCMCardPanelController::selectedAddressTabTag() const
 {
-    const QWidget *current = m_addressTabs->currentWidget();
-    return current == m_home ? 1 : current == m_office ? 2 : current == m_etc ? 3 : 0;
+    const int index = m_addressTabs->currentIndex();
+    return index < 0 ? 0 : index + 1;
 }
 
 void KTCMCardPanelController::makeTextFieldFirstResponder(QWidget *field)
@@ -341,7 +355,7 @@ void KTCMCardPanelController::makeTextFieldFirstResponder(QWidget *field)
     if (!field || !isAncestorOf(field))
         return;
     for (int tag = 1; tag <= 3; ++tag)
-        if (addressViewController(tag)->isAncestorOf(field))
+        if (m_addressTabs->widget(tag - 1)->isAncestorOf(field))
             selectAddressTabWithTag(tag);
     field->setFocus();
 }
@@ -358,9 +372,13 @@ bool KTCMCardPanelController::enteredTextEditing(QWidget *field)
 {
     // The name fields are edited with the automatic-reading field editor.
     auto *edit = qobject_cast<QLineEdit *>(field);
-    if (edit && m_name->needsAutoRubyFieldEditorForControl(field) &&
-        KTCMAutoRubyTextView::needsAutoRubyOnCardByUserDefaults())
-        m_autoRuby->setClient(edit, field, m_name);
+    KTCMAutoRubyDelegate *owner = nullptr;
+    if (m_name->needsAutoRubyFieldEditorForControl(field))
+        owner = m_name;
+    else if (m_officeName->needsAutoRubyFieldEditorForControl(field))
+        owner = m_officeName;
+    if (edit && owner && KTCMAutoRubyTextView::needsAutoRubyOnCardByUserDefaults())
+        m_autoRuby->setClient(edit, field, owner);
     else
         m_autoRuby->setClient(nullptr, nullptr, nullptr);
     if (autoControlIME()) {

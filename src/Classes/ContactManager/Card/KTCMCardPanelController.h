@@ -19,6 +19,7 @@ class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
 class KTCMNameInfoViewController;
+class KTCMOfficeNameViewController;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -55,6 +56,7 @@ public:
 
     KTCMNameInfoViewController *nameInfoViewController() const { return m_name; }
     KTCMAddressViewController *addressViewController(int tag) const;
+    KTCMOfficeNameViewController *officeNameViewController() const { return m_officeName; }
     KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
     QLabel *updatedAtField() const { return m_updatedAt; }
     QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
@@ -77,6 +79,7 @@ private:
     KTCMAddressBook *m_doc = nullptr;
     KTCMNameInfoViewController *m_name = nullptr;
     KTCMAddressViewController *m_home = nullptr, *m_office = nullptr, *m_etc = nullptr;
+    KTCMOfficeNameViewController *m_officeName = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;

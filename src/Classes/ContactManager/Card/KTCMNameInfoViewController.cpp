@@ -165,7 +165,8 @@ void KTCMNameInfoViewController::updateName(const NameField &f)
             contact->setValueForKey(text, key);
     }
     synchronizeTextField(f.name, key);
-    applyAutoRuby(f, contacts);
+    applyAutoRubyForObject(m_fieldEditor, f.name, contacts, key, QLatin1String(f.kanaKey));
+    synchronizeTextField(f.kana, QLatin1String(f.kanaKey));
 }
 
 void KTCMNameInfoViewController::updateHonorificName()
@@ -185,31 +186,6 @@ void KTCMNameInfoViewController::updateHonorificName()
     }
     field->setModified(false);
     synchronizeHonorificName();
-}
-
-void KTCMNameInfoViewController::applyAutoRuby(const NameField &f, const QList<ContactXMLItem *> &contacts)
-{
-    if (!m_fieldEditor || m_fieldEditor->client() != f.name || contacts.isEmpty())
-        return;
-    const QString rubyKey = QLatin1String(f.kanaKey);
-    if (!contacts.first()->valueForKey(rubyKey).toString().isEmpty()) {
-        m_fieldEditor->clearBuffer();
-        return;
-    }
-    if (!m_fieldEditor->buffer().isEmpty()) {
-        m_fieldEditor->appendPreBufferToBuffer();
-        const QString ruby = m_fieldEditor->buffer();
-        // Each contact gets the reading it can hold, as the list writes it.
-        for (ContactXMLItem *contact : contacts)
-            contact->setValueForKey(KTCMAutoRubyTextView::validatedStringForColumnIdentifier(ruby, QLatin1String(f.nameKey)),
-                                    rubyKey);
-        synchronizeTextField(f.kana, rubyKey);
-    }
-    for (ContactXMLItem *contact : contacts)
-        m_fieldEditor->registerUndoInvocationsToUndoManagerWithItem(currentDoc() ? currentDoc()->undoManager() : nullptr,
-                                                                    contact);
-    m_fieldEditor->clearUndoInvocaitons();
-    m_fieldEditor->clearBuffer();
 }
 
 void KTCMNameInfoViewController::autoRubyTextViewObjectDidBecomeEmpty(KTCMAutoRubyTextView *fieldEditor, QObject *object)

@@ -56,8 +56,6 @@ private:
     void updateName(const NameField &f);
     void updateHonorificName();
     void synchronizeHonorificName();
-    // Writes the captured reading into contacts whose reading is empty.
-    void applyAutoRuby(const NameField &f, const QList<ContactXMLItem *> &contacts);
 
     KTCMAutoRubyTextField *m_lastName, *m_firstName, *m_middleName;
     KTCMTextField *m_lastNameKana, *m_firstNameKana, *m_middleNameKana;

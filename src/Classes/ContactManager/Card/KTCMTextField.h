@@ -27,6 +27,8 @@ public:
     void setHasInputFixationAction(bool on) { m_hasInputFixation = on; }
     // The user typed or composed in this field since it got the focus.
     bool isTextShouldBeginEditingCalled() const { return m_beganEditing; }
+    // The text was changed by a pick from a list, not typed: an edit as well.
+    void markEdited() { beginEditing(); }
 
 signals:
     // The field's action: editing ended (Return, Tab, focus elsewhere).

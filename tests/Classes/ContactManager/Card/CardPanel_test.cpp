@@ -7,6 +7,7 @@
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMNameInfoViewController.h"
+#include "KTCMOfficeNameViewController.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -17,6 +18,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -284,4 +286,64 @@ TEST_F(CardPanel, PostalLookUpsBothWaysThroughTheCandidatePanels)
     EXPECT_TRUE(get(contacts[2], "officePostCode").startsWith(QStringLiteral("100-")))
         << get(contacts[2], "officePostCode").toStdString();
     EXPECT_EQ(office->postCodeField()->text(), get(contacts[2], "officePostCode"));
+}
+
+TEST_F(CardPanel, OrganizationEditorOnTheOfficeTab)
+{
+    set(contacts[0], "jobTitle", "部長");
+    set(contacts[1], "jobTitle", "課長");
+    settle();
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    KTCMOfficeNameViewController *org = card.officeNameViewController();
+    KTCMTextField *job = org->field(QStringLiteral("jobTitle"));
+    EXPECT_TRUE(job->text().isEmpty());
+    EXPECT_EQ(job->placeholderText(), vp::localizedString(QStringLiteral("MultipleValue")));
+    card.selectAddressTabWithTag(2);
+    job->setFocus();
+    QTest::keyClick(job, Qt::Key_Tab);   // passing through writes nothing
+    settle();
+    EXPECT_EQ(get(contacts[0], "jobTitle"), QStringLiteral("部長"));
+    EXPECT_EQ(get(contacts[1], "jobTitle"), QStringLiteral("課長"));
+
+    // The organization name composed through the input method fills the empty reading.
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    KTCMTextField *nameField = org->field(QStringLiteral("organizationName"));
+    nameField->setFocus();
+    ASSERT_EQ(card.autoRubyTextView()->client(), nameField);
+    QInputMethodEvent pre(QStringLiteral("みほんしょうじ"), {});
+    QApplication::sendEvent(nameField, &pre);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("見本商事"));
+    QApplication::sendEvent(nameField, &commit);
+    QTest::keyClick(nameField, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(get(contacts[2], "organizationName"), QStringLiteral("見本商事"));
+    EXPECT_EQ(get(contacts[2], "organizationNamePronunciation"), QStringLiteral("みほんしょうじ"));
+    EXPECT_EQ(org->field(QStringLiteral("organizationNamePronunciation"))->text(), QStringLiteral("みほんしょうじ"));
+    // Clearing the name stores the empty text and empties the reading.
+    nameField->setFocus();
+    nameField->selectAll();
+    QTest::keyClick(nameField, Qt::Key_Backspace);
+    QTest::keyClick(nameField, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(contacts[2]->valueForKey(QStringLiteral("organizationName")).isNull());
+    EXPECT_TRUE(get(contacts[2], "organizationName").isEmpty());
+    EXPECT_TRUE(get(contacts[2], "organizationNamePronunciation").isEmpty());
+
+    // The mixed flag set on both by one click.
+    contacts[0]->setValueForKey(1, QStringLiteral("occupationToPrint"));
+    contacts[1]->setValueForKey(0, QStringLiteral("occupationToPrint"));
+    settle();
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_EQ(org->occupationToPrintCheckBox()->checkState(), Qt::PartiallyChecked);
+    ASSERT_TRUE(org->occupationToPrintCheckBox()->isVisible());
+    QCheckBox *flag = org->occupationToPrintCheckBox();
+    QTest::mouseClick(flag, Qt::LeftButton, {}, QPoint(8, flag->height() / 2));   // on the box itself
+    EXPECT_EQ(org->occupationToPrintCheckBox()->checkState(), Qt::Checked);
+    settle();
+    EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("occupationToPrint")).toInt(),
+              contacts[1]->valueForKey(QStringLiteral("occupationToPrint")).toInt());
 }
