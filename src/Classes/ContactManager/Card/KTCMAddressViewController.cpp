@@ -2,9 +2,11 @@
 #include "KTCMAddressViewController.h"
 
 #include "KTCMCardPanelController.h"
+#include "KTCMContactItemList.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/Util/KTCMPostCodeFormatter.h"
 #include "Classes/Util/KTCMStringFormatter.h"
@@ -18,6 +20,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QUrl>
 #include <QUrlQuery>
@@ -91,6 +94,30 @@ void KTCMAddressViewController::initView()
     for (int i = 0; i < 3; ++i)
         connect(m_address[i], &KTCMTextField::action, this, [this, i] { updateAddress(i + 1); });
     connect(m_specialNum, &QCheckBox::clicked, this, [this] { updateSpecialNum(); });
+    if (m_itemLists.isEmpty()) {
+        auto *grid = static_cast<QGridLayout *>(layout());
+        int row = 4;
+        for (const QString &name : KTCMContactItemList::kindNames()) {
+            auto *list = new KTCMContactItemList(KTCMContactItemList::kind(name), locationPrefix(), this, this);
+            connect(list, &KTCMContactItemList::listEmptied, this, [this](KTCMContactItemList *l) {
+                if (ContactXMLItem *contact = selectedItem())
+                    contact->removeTmpDisplayAddressItem(locationIndex(), QLatin1String(l->itemKind().name));
+                synchronizeContactItems();
+                m_address[2]->setFocus();
+            });
+            grid->addWidget(list, row++, 0, 1, 4);
+            m_itemLists << list;
+        }
+        m_addContactItem = new QPushButton(QStringLiteral("＋"), this);
+        m_addContactItem->setObjectName(QStringLiteral("addContactItemButton"));
+        auto *menu = new QMenu(m_addContactItem);
+        const std::pair<const char *, const char *> titles[] = {
+            {"phone", "電話"}, {"im", "インスタントメッセージ"}, {"email", "メール"}, {"url", "URL"}, {"social", "SNS"}};
+        for (const auto &[kind, title] : titles)
+            menu->addAction(QString::fromUtf8(title), this, [this, k = QString::fromLatin1(kind)] { addDisplayAddressItem(k); });
+        m_addContactItem->setMenu(menu);
+        grid->addWidget(m_addContactItem, row, 0);
+    }
     KTCMAbstractCardPanelViewController::initView();
 }
 
@@ -120,6 +147,64 @@ void KTCMAddressViewController::synchronizeViews()
     m_openMap->setEnabled(!selectedItems().isEmpty());
     m_performDic->setEnabled(selectedItems().size() == 1);
     ContactXMLItem::setEnableUpdateLastUpdate(stamping);
+    synchronizeContactItems();
+}
+
+KTCMContactItemList *KTCMAddressViewController::itemList(const QString &kind) const
+{
+    for (KTCMContactItemList *list : m_itemLists)
+        if (kind == QLatin1String(list->itemKind().name))
+            return list;
+    return nullptr;
+}
+
+QStringList KTCMAddressViewController::displayAddressItemList() const
+{
+    const QList<ContactXMLItem *> contacts = selectedItems();
+    if (contacts.size() != 1)
+        return KTCMContactDefaults::defaultDisplayAddressItemList();
+    return contacts.first()->tmpDisplayAddressItemList(locationIndex());
+}
+
+void KTCMAddressViewController::addDisplayAddressItem(const QString &kind)
+{
+    ContactXMLItem *contact = selectedItems().size() == 1 ? selectedItem() : nullptr;
+    KTCMContactItemList *list = itemList(kind);
+    if (!contact || !list)
+        return;
+    // Showing a list is not an edit of its own (no undo step).
+    if (!contact->tmpDisplayAddressItemList(locationIndex()).contains(kind))
+        contact->addTmpDisplayAddressItem(locationIndex(), kind);
+    synchronizeContactItems();
+    list->valueField(0)->setFocus();
+}
+
+void KTCMAddressViewController::synchronizeContactItems()
+{
+    const QStringList shown = displayAddressItemList();
+    auto *grid = static_cast<QGridLayout *>(layout());
+    // The shown lists in the contact's order, the others hidden. A list that
+    // stays is not hidden on the way: that would take the focus from a row
+    // being edited and write its text back in the middle of a refresh.
+    for (KTCMContactItemList *list : m_itemLists) {
+        grid->removeWidget(list);
+        if (!shown.contains(QLatin1String(list->itemKind().name)))
+            list->hide();
+    }
+    int row = 4;
+    for (const QString &kind : shown) {
+        KTCMContactItemList *list = itemList(kind);
+        if (!list)
+            continue;
+        grid->addWidget(list, row++, 0, 1, 4);
+        list->synchronize();
+        list->show();
+    }
+    if (m_addContactItem) {
+        grid->removeWidget(m_addContactItem);
+        grid->addWidget(m_addContactItem, 10, 0);
+        m_addContactItem->setEnabled(selectedItems().size() == 1);
+    }
 }
 
 void KTCMAddressViewController::synchronizePostCode() { synchronizeTextField(m_postCode, postCodeKey()); }

@@ -6,6 +6,7 @@
 
 #include "KTCMAbstractCardPanelViewController.h"
 
+class KTCMContactItemList;
 class KTCMTextField;
 class LUDic;
 class QCheckBox;
@@ -23,6 +24,10 @@ public:
     virtual QString addressLine3Key() const { return QString(); }
     virtual QString specialNumKey() const { return QString(); }
     virtual QString defaultPrintTargetLocationStr() const { return QString(); }
+    // The prefix of the location's item relationships ("home" → "homePhoneItems").
+    virtual QString locationPrefix() const { return QString(); }
+    // 0 home, 1 office, 2 other: the contact's lists of shown item kinds.
+    virtual int locationIndex() const { return 0; }
 
     // The postal dictionary the look-ups use (the program's interface instance).
     static void setPostalDictionary(LUDic *dic);
@@ -55,6 +60,13 @@ public:
     void performOpenMap();
     bool isDefaultAddress() const;
 
+    // The lists of contact items: shown kinds in the contact's order; a kind
+    // is added from the add menu and hidden when its last row goes.
+    KTCMContactItemList *itemList(const QString &kind) const;
+    QStringList displayAddressItemList() const;
+    void addDisplayAddressItem(const QString &kind);
+    void synchronizeContactItems();
+
     KTCMTextField *postCodeField() const { return m_postCode; }
     KTCMTextField *addressField(int line) const { return m_address[line - 1]; }
     QCheckBox *specialNumBox() const { return m_specialNum; }
@@ -67,6 +79,8 @@ private:
     QCheckBox *m_specialNum = nullptr;
     QPushButton *m_openMap = nullptr;
     QPushButton *m_performDic = nullptr;
+    QPushButton *m_addContactItem = nullptr;
+    QList<KTCMContactItemList *> m_itemLists;
     bool m_isZipDlgShowing = false;
 };
 
@@ -80,6 +94,8 @@ public:
     QString addressLine3Key() const override { return QStringLiteral("homeAddressLine3"); }
     QString specialNumKey() const override { return QStringLiteral("homeSpecialNum"); }
     QString defaultPrintTargetLocationStr() const override { return QStringLiteral("自宅"); }
+    QString locationPrefix() const override { return QStringLiteral("home"); }
+    int locationIndex() const override { return 0; }
 };
 
 class KTCMOfficeAddressViewController : public KTCMAddressViewController {
@@ -92,6 +108,8 @@ public:
     QString addressLine3Key() const override { return QStringLiteral("officeAddressLine3"); }
     QString specialNumKey() const override { return QStringLiteral("officeSpecialNum"); }
     QString defaultPrintTargetLocationStr() const override { return QStringLiteral("会社"); }
+    QString locationPrefix() const override { return QStringLiteral("office"); }
+    int locationIndex() const override { return 1; }
 };
 
 class KTCMEtcAddressViewController : public KTCMAddressViewController {
@@ -104,4 +122,6 @@ public:
     QString addressLine3Key() const override { return QStringLiteral("etcAddressLine3"); }
     QString specialNumKey() const override { return QStringLiteral("etcSpecialNum"); }
     QString defaultPrintTargetLocationStr() const override { return QStringLiteral("その他"); }
+    QString locationPrefix() const override { return QStringLiteral("etc"); }
+    int locationIndex() const override { return 2; }
 };

@@ -6,12 +6,14 @@
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
+#include "KTCMContactItemList.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXMLItem.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -346,4 +349,90 @@ TEST_F(CardPanel, OrganizationEditorOnTheOfficeTab)
     settle();
     EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("occupationToPrint")).toInt(),
               contacts[1]->valueForKey(QStringLiteral("occupationToPrint")).toInt());
+}
+
+TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
+{
+    ContactXMLItem *c = contacts[2];
+    auto *phones = dynamic_cast<vp::ManagedObject *>(vp::keyValueObject(c->valueForKey(QStringLiteral("homePhoneItems"))));
+    ASSERT_TRUE(phones);
+    // Slots 1 and 3 filled, 2 blank: the card shows two rows and closes the gap.
+    phones->setValueForKey(QStringLiteral("03-1111-1111"), QStringLiteral("id1"));
+    phones->setValueForKey(QStringLiteral("090-3333-3333"), QStringLiteral("id3"));
+    phones->setValueForKey(QStringLiteral("携帯"), QStringLiteral("phoneDevice3"));
+    settle();
+    book.undoManager()->removeAllActions();
+    book.setSelectedContacts({c});
+    settle();
+    KTCMContactItemList *list = home()->itemList(QStringLiteral("phone"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->visibleRows(), 2);
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id2")).toString(), QStringLiteral("090-3333-3333"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice2")).toString(), QStringLiteral("携帯"));
+    EXPECT_TRUE(phones->valueForKey(QStringLiteral("id3")).toString().isEmpty());
+    EXPECT_EQ(list->valueField(1)->text(), QStringLiteral("090-3333-3333"));
+    EXPECT_FALSE(book.undoManager()->canUndo());   // the repair leaves no undo step
+
+    // A row added after the last, typed into.
+    list->addRow(1);
+    EXPECT_EQ(list->visibleRows(), 3);
+    type(list->valueField(2), QStringLiteral("0120-000-000"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id3")).toString(), QStringLiteral("0120-000-000"));
+
+    // Removing the first row moves the others up; undo brings it back.
+    list->removeRow(0);
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("090-3333-3333"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id2")).toString(), QStringLiteral("0120-000-000"));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("03-1111-1111"));
+    EXPECT_EQ(list->valueField(0)->text(), QStringLiteral("03-1111-1111"));
+
+    // A kind added from the menu shows its list; the last row removed hides it.
+    home()->addDisplayAddressItem(QStringLiteral("url"));
+    EXPECT_TRUE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    KTCMContactItemList *urls = home()->itemList(QStringLiteral("url"));
+    EXPECT_TRUE(urls->isVisibleTo(&card));
+    urls->removeRow(0);
+    EXPECT_FALSE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    EXPECT_FALSE(urls->isVisibleTo(&card));
+}
+
+TEST(ContactItemList, SlotRepairsTable)
+{
+    app();
+    auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+    vp::ManagedObjectContext ctx(model);
+    auto *item = ctx.insertNewObject(QStringLiteral("PhoneItem"));
+    ASSERT_TRUE(item);
+    const KTCMContactItemList::Kind &phone = KTCMContactItemList::kind(QStringLiteral("phone"));
+    struct Case {
+        QStringList before;   // id1..idN, "" blank
+        QStringList after;
+        int count;
+        bool gap;
+    };
+    const Case cases[] = {
+        {{"a", "", "b"}, {"a", "b", ""}, 2, true},
+        {{"", "", "c"}, {"c", "", ""}, 1, true},
+        {{"a", "b", ""}, {"a", "b", ""}, 2, false},
+        {{"", "", ""}, {"", "", ""}, 0, false},
+        {{"", "x", "", "y", "", "", "", "", "", "z"}, {"x", "y", "z", "", "", "", "", "", "", ""}, 3, true},
+    };
+    for (const Case &c : cases) {
+        for (int s = 1; s <= phone.slotCount; ++s) {
+            item->setValueForKey(s <= c.before.size() && !c.before.at(s - 1).isEmpty() ? QVariant(c.before.at(s - 1)) : QVariant(),
+                                 QStringLiteral("id%1").arg(s));
+            item->setValueForKey(QStringLiteral("L%1").arg(s), QStringLiteral("phoneDevice%1").arg(s));
+        }
+        bool gap = false;
+        EXPECT_EQ(KTCMContactItemList::numberOfValidItems(item, phone, &gap), c.count);
+        EXPECT_EQ(gap, c.gap);
+        KTCMContactItemList::deleteBlankRows(item, phone);
+        for (int s = 1; s <= c.after.size(); ++s)
+            EXPECT_EQ(item->valueForKey(QStringLiteral("id%1").arg(s)).toString(), c.after.at(s - 1)) << s;
+        KTCMContactItemList::numberOfValidItems(item, phone, &gap);
+        EXPECT_FALSE(gap);
+    }
 }
