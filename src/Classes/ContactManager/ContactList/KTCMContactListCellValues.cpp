@@ -2,7 +2,7 @@
 #include "KTCMContactListCellValues.h"
 
 #include "KTCMContactListColumns.h"
-#include "KTCMContactListOperationHelper.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/Util/KTAttributedText.h"
@@ -77,16 +77,6 @@ const QStringList &plainTargets()
         return l;
     }();
     return t;
-}
-
-GroupInfItem *folderOf(const ContactXMLItem *c)
-{
-    for (vp::ManagedObject *m : c->toMany(u"groupAndListItems"_qs)) {
-        auto *g = dynamic_cast<GroupInfItem *>(m->toOne(u"groupInfo"_qs));
-        if (g && g->groupTypeIDValue() == GroupInfItem::Folder)
-            return g;
-    }
-    return nullptr;
 }
 
 QList<GroupInfItem *> folderChoices(const KTCMCellContext &ctx)
@@ -222,7 +212,7 @@ QVariant KTCMContactListCellValues::objectValue(ContactXMLItem *c, const QString
     if (id == QLatin1String("bloodType"))
         return int(ctx.bloodTypes.indexOf(c->bloodType()));
     if (id == QLatin1String("folder")) {
-        GroupInfItem *f = folderOf(c);
+        GroupInfItem *f = KTCMGroupListUtil::folderForContact(c);
         if (!f)
             f = ctx.unclassified;
         return int(folderChoices(ctx).indexOf(f));
@@ -440,13 +430,11 @@ bool KTCMContactListCellValues::setObjectValue(ContactXMLItem *c, const QString 
     }
     if (id == QLatin1String("folder")) {
         GroupInfItem *folder = folderChoices(ctx).value(value.toInt());
-        GroupInfItem *current = folderOf(c);
-        if (folder == current || (!current && folder == ctx.unclassified))
+        GroupInfItem *current = KTCMGroupListUtil::folderForContact(c);
+        if (!folder || folder == current || (!current && folder == ctx.unclassified))
             return false;
-        if (current)
-            KTCMContactListOperationHelper::removeContactFromGroup(c, current);
-        if (folder && folder->groupTypeIDValue() == GroupInfItem::Folder)
-            KTCMContactListOperationHelper::assignContactToGroup(c, folder);
+        // A folder replaces the previous one; the unclassified group takes the contact out of its folder.
+        KTCMGroupListUtil::assignContactToGroup(c, folder);
         return true;
     }
     if (plainTargets().contains(id)) {

@@ -7,13 +7,15 @@
 #include "ContactXMLItem.h"
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "KTCMFetch.h"
+#include "KTCMModelSupport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QUrl>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -27,11 +29,6 @@ vp::Error operationError(const QString &message)
 QString limitMessage()
 {
     return QStringLiteral("1 つのアドレス帳に登録できる連絡先は %1 件までです。").arg(KTCMContactListOperationHelper::MaxContacts);
-}
-
-QString freshUniqueID()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 qsizetype contactCount(vp::ManagedObjectContext *context)
@@ -148,61 +145,6 @@ vp::Result<QByteArray> KTCMContactListOperationHelper::copiedContactsData(const 
     return KTCMContactPayload::encode(contacts, cut, root, fileID);
 }
 
-bool KTCMContactListOperationHelper::contactBelongsToGroup(const ContactXMLItem *contact, const GroupInfItem *group)
-{
-    if (!contact || !group)
-        return false;
-    const qint64 id = group->groupIDValue();
-    for (vp::ManagedObject *m : contact->toMany(QStringLiteral("groupAndListItems"))) {
-        if (m->valueForKey(QStringLiteral("groupID")).toLongLong() == id)
-            return true;
-    }
-    return false;
-}
-
-void KTCMContactListOperationHelper::assignContactToGroup(ContactXMLItem *contact, GroupInfItem *group)
-{
-    if (!contact || !group || contactBelongsToGroup(contact, group))
-        return;
-    auto *item = contact->managedObjectContext()->insertNewObject<GroupAndListItem>(QStringLiteral("GroupAndListItem"));
-    if (!item)
-        return;
-    item->setValueForKey(qint64(group->groupIDValue()), QStringLiteral("groupID"));
-    item->setToOne(QStringLiteral("groupInfo"), group);
-    contact->addGroupAndListItemsObject(item);
-}
-
-bool KTCMContactListOperationHelper::removeContactFromGroup(ContactXMLItem *contact, const GroupInfItem *group)
-{
-    if (!contact || !group)
-        return false;
-    bool removed = false;
-    const qint64 id = group->groupIDValue();
-    for (vp::ManagedObject *m : contact->toMany(QStringLiteral("groupAndListItems"))) {
-        if (m->valueForKey(QStringLiteral("groupID")).toLongLong() != id)
-            continue;
-        contact->removeGroupAndListItemsObject(static_cast<GroupAndListItem *>(m));
-        contact->managedObjectContext()->deleteObject(m);
-        removed = true;
-    }
-    return removed;
-}
-
-ContactXMLItem *KTCMContactListOperationHelper::insertContactWithItems(vp::ManagedObjectContext *context)
-{
-    auto *c = context->insertNewObject<ContactXMLItem>(QStringLiteral("ContactXMLItem"));
-    if (!c)
-        return nullptr;
-    if (vp::ManagedObject *j = context->insertNewObject(QStringLiteral("JointNameItem")))
-        c->setToOne(QStringLiteral("jointNameItems"), j);
-    for (int i = 0; i < 15; ++i) {
-        if (vp::ManagedObject *s = context->insertNewObject(KTCMContactPayload::slotEntity(i)))
-            c->setToOne(KTCMContactPayload::slotRelationships()[i], s);
-    }
-    c->setUniqueID(freshUniqueID());
-    return c;
-}
-
 vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteData(const QByteArray &data,
                                                                      const KTCMContactListTarget &target)
 {
@@ -241,9 +183,9 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
                 if (!c || c->isDeleted())
                     continue; // deleted since the copy
                 result.contacts << c;
-                if (contactBelongsToGroup(c, target.currentGroup))
+                if (KTCMGroupListUtil::contactBelongsToGroup(c, target.currentGroup))
                     continue;
-                assignContactToGroup(c, target.currentGroup);
+                KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);
                 c->setRecordNumber(firstNumber + linked++);
                 c->setSection({});
             }
@@ -267,7 +209,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
             if (!c)
                 return operationError(QStringLiteral("連絡先を作成できませんでした。"));
             setValues(c, entry.attributes, skip);
-            c->setUniqueID(freshUniqueID());
+            c->setUniqueID(KTCMModel::newUUIDString());
             c->setRecordNumber(firstNumber + e);
             c->setSection({});
             for (const QString &k : KTCMSectioningUtil::customIndexKeys())
@@ -286,7 +228,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
             }
             const int type = groupType(target.currentGroup);
             if (type == GroupInfItem::Folder || type == GroupInfItem::Tag)
-                assignContactToGroup(c, target.currentGroup);
+                KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);
             if (sameDocument)
                 c->setDateOfCreation(now);
             else
@@ -313,7 +255,7 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
     for (ContactXMLItem *c : contacts) {
         c->setSection({});
         if (type == DeleteFromTag)
-            removeContactFromGroup(c, target.currentGroup);
+            KTCMGroupListUtil::removeContactFromGroup(c, target.currentGroup);
         else
             target.context->deleteObject(c);
     }
@@ -405,14 +347,12 @@ ContactXMLItem *KTCMContactListOperationHelper::addContact(const KTCMContactList
     }
     if (target.undoManager)
         target.undoManager->beginUndoGrouping();
-    ContactXMLItem *c = insertContactWithItems(target.context);
+    ContactXMLItem *c = KTCMContactDefaults::newRecord(target.context, int(existing));
     if (c) {
         c->setRecordNumber(highestRecordNumber(target.arrangedContacts) + 1);
-        for (const QString &k : KTCMSectioningUtil::customIndexKeys())
-            c->setValueForKey(qint64(existing + 1), k);
         const int type = groupType(target.currentGroup);
         if (type == GroupInfItem::Folder || type == GroupInfItem::Tag)
-            assignContactToGroup(c, target.currentGroup);
+            KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);
     }
     if (target.undoManager)
         target.undoManager->endUndoGrouping();

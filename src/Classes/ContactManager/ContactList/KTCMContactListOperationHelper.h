@@ -78,12 +78,6 @@ public:
     static vp::Result<KTCMPasteResult> pasteEntries(const QList<KTCMContactPayloadEntry> &entries,
                                                     const KTCMContactListTarget &target);
 
-    // Group membership.
-    static bool contactBelongsToGroup(const ContactXMLItem *contact, const GroupInfItem *group);
-    static void assignContactToGroup(ContactXMLItem *contact, GroupInfItem *group);
-    // Removes the contact's memberships of the group; true when one was removed.
-    static bool removeContactFromGroup(ContactXMLItem *contact, const GroupInfItem *group);
-
     // Deletion: type 1 deletes the contacts from the book, type 2 removes them
     // from the tag shown, inside one undo group named "KTCM Del Item".
     enum DeleteType { DeleteCancel = 0, DeleteFromBook = 1, DeleteFromTag = 2 };
@@ -97,10 +91,8 @@ public:
     // and the remaining sections are numbered again from 1.
     static void removeContactsFromSections(const QSet<const ContactXMLItem *> &contacts, KTCMListNode &root);
 
-    // A new contact: its joint-name and slot objects, a fresh unique id,
-    // numbered after the list, last in every manual order, in the tag or
-    // folder shown. Null (nothing changed) at the contact limit.
+    // A new contact with the book's defaults, numbered after the list, last
+    // in every manual order, in the tag or folder shown. Null (nothing
+    // changed) at the contact limit.
     static ContactXMLItem *addContact(const KTCMContactListTarget &target, vp::Error *error = nullptr);
-    // Inserts a contact with its joint-name object and its fifteen slot objects.
-    static ContactXMLItem *insertContactWithItems(vp::ManagedObjectContext *context);
 };

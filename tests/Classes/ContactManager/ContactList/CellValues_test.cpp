@@ -2,6 +2,9 @@
 // each edit with undo returning the stored value.
 #include "ListTestBook.h"
 
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+
 #include "KTCMContactListCellValues.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListOperationHelper.h"
@@ -20,7 +23,7 @@ struct CellBook : ListTestBook {
     ContactXMLItem *contact = nullptr;
     CellBook()
     {
-        contact = KTCMContactListOperationHelper::insertContactWithItems(context.get());
+        contact = KTCMContactDefaults::newRecord(context.get(), 0);
         contact->setValueForKey(u"会社"_qs, u"defaultPrintTargetLocation"_qs);
         context->processPendingChanges();
         recordUndo();
@@ -109,8 +112,8 @@ TEST(CellValues, EditsPerColumnWithUndo)
         {u"postCode"_qs, u"５３０ー０００１"_qs, u"officePostCode"_qs, u"530-0001"_qs},
         {u"addressLine1"_qs, u"東京都千代田区"_qs, u"officeAddressLine1"_qs, u"東京都千代田区"_qs},
         {u"printStatus"_qs, 2, u"printStatus"_qs, 3},
-        {u"bloodType"_qs, 4, u"bloodType"_qs, u"選択なし"_qs},
         {u"bloodType"_qs, 1, u"bloodType"_qs, u"B"_qs},
+        {u"bloodType"_qs, 4, u"bloodType"_qs, u"選択なし"_qs},
         {u"defaultPrintTargetLocation"_qs, 0, u"defaultPrintTargetLocation"_qs, u"自宅"_qs},
         {u"checkMark"_qs, true, u"checkMark"_qs, true},
         {u"memoLine3"_qs, u"メモ"_qs, u"memoLine3"_qs, u"メモ"_qs},

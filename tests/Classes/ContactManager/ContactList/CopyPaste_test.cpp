@@ -3,6 +3,9 @@
 // limit, payloads from elsewhere, and the positions selected after a delete.
 #include "ListTestBook.h"
 
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactPayload.h"
 #include "KTCMListNode.h"
@@ -114,7 +117,7 @@ TEST(CopyPaste, SameBookIntoATagLinksByUniqueId)
     const auto all = asList(book.contacts());
     QList<ContactXMLItem *> outside;
     for (ContactXMLItem *c : all) {
-        if (!Helper::contactBelongsToGroup(c, tag))
+        if (!KTCMGroupListUtil::contactBelongsToGroup(c, tag))
             outside << c;
     }
     ASSERT_GE(outside.size(), 3);
@@ -133,10 +136,10 @@ TEST(CopyPaste, SameBookIntoATagLinksByUniqueId)
     EXPECT_EQ(pasted->contacts, copied);
     EXPECT_EQ(book.contacts().size(), all.size()) << "no contact is made";
     for (ContactXMLItem *c : copied)
-        EXPECT_TRUE(Helper::contactBelongsToGroup(c, tag));
+        EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, tag));
     book.undo.undo();
     for (ContactXMLItem *c : copied)
-        EXPECT_FALSE(Helper::contactBelongsToGroup(c, tag));
+        EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(c, tag));
 
     // Cut and pasted into a tag of the same book: new contacts, in the tag.
     const auto cutData = Helper::copiedContactsData(copied, true, nullptr, fileID);
@@ -145,7 +148,7 @@ TEST(CopyPaste, SameBookIntoATagLinksByUniqueId)
     EXPECT_FALSE(created->linked);
     EXPECT_EQ(book.contacts().size(), all.size() + 3);
     for (ContactXMLItem *c : created->contacts)
-        EXPECT_TRUE(Helper::contactBelongsToGroup(c, tag));
+        EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, tag));
 }
 
 TEST(CopyPaste, PayloadsFromElsewhereAreRefused)
@@ -156,7 +159,7 @@ TEST(CopyPaste, PayloadsFromElsewhereAreRefused)
     auto archive = [](const QVariant &v) { return *vp::KeyedArchiver::archivedData(v); };
     const QVariantList goodEntry = [&] {
         ListTestBook b;
-        auto *c = Helper::insertContactWithItems(b.context.get());
+        auto *c = KTCMContactDefaults::newRecord(b.context.get(), 0);
         return KTCMContactPayload::entryForContact(c, false, {}, u"x,"_qs);
     }();
     QVariantList wrongType = goodEntry;
@@ -247,14 +250,14 @@ TEST(Delete, FromTheBookAndFromATag)
     GroupInfItem *tag = groupOfType(book, GroupInfItem::Tag);
     QList<ContactXMLItem *> members;
     for (ContactXMLItem *c : book.contacts())
-        if (Helper::contactBelongsToGroup(c, tag))
+        if (KTCMGroupListUtil::contactBelongsToGroup(c, tag))
             members << c;
     ASSERT_FALSE(members.isEmpty());
     t.currentGroup = tag;
     Helper::deleteContacts(members, Helper::DeleteFromTag, t);
     EXPECT_EQ(book.contacts().size(), 40u);
     for (ContactXMLItem *c : members)
-        EXPECT_FALSE(Helper::contactBelongsToGroup(c, tag));
+        EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(c, tag));
 }
 
 TEST(Sections, RemovingTheLastContactOfASectionRenumbers)
@@ -292,7 +295,7 @@ TEST(Add, NumberedAfterTheListAndInTheFolderShown)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->recordNumber(), 11);
     EXPECT_EQ(c->valueForKey(u"giftModeCustomIndex"_qs).toLongLong(), 11);
-    EXPECT_TRUE(Helper::contactBelongsToGroup(c, t.currentGroup));
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, t.currentGroup));
     EXPECT_NE(c->toOne(u"jointNameItems"_qs), nullptr);
     EXPECT_NE(c->toOne(u"etcSocialItems"_qs), nullptr);
     EXPECT_FALSE(c->uniqueID().isEmpty());
