@@ -1,0 +1,50 @@
+// What the contact list needs of the address-book window it sits in: the
+// book's context and undo manager, the contacts of the selected group, the
+// shared selection and a few document answers. The main window implements
+// it; tests implement it over a bare context.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class ContactXML;
+class ContactXMLItem;
+class GroupInfItem;
+namespace vp {
+class ManagedObjectContext;
+class UndoManager;
+} // namespace vp
+
+class KTCMContactListHost {
+public:
+    virtual ~KTCMContactListHost() = default;
+
+    virtual vp::ManagedObjectContext *managedObjectContext() = 0;
+    virtual vp::UndoManager *undoManager() = 0;
+    // The contacts of the selected group after its filter (any order).
+    virtual QList<ContactXMLItem *> arrangedContacts() = 0;
+    virtual QList<ContactXMLItem *> selectedContacts() = 0;
+    virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
+
+    virtual GroupInfItem *selectedGroup() { return nullptr; }
+    // The identifier pasted payloads carry ("display name,file URL").
+    virtual QString fileID() = 0;
+    // Display name of the document, for the vCard file of a drag.
+    virtual QString displayName() { return QStringLiteral("連絡先"); }
+    // View type 0..5 of the view selector.
+    virtual int viewType() { return 0; }
+    // The column title of an identifier.
+    virtual QString itemNameFromIdentifier(const QString &identifier) { return identifier; }
+    // The list shows changes of the card at once (the card panel refreshes).
+    virtual void synchronizeViews() {}
+    // Shows an error to the user (a sheet of the window); tests record it.
+    virtual void presentError(const QString &message) = 0;
+    // Stored column widths by identifier (the list window status).
+    virtual QMap<QString, int> columnWidths() { return m_widths; }
+    virtual void setColumnWidths(const QMap<QString, int> &widths) { m_widths = widths; }
+
+private:
+    QMap<QString, int> m_widths;
+};

@@ -1,0 +1,230 @@
+// The contact list's item model.
+#include "KTCMContactListModel.h"
+
+#include "KTCMContactListColumns.h"
+#include "KTCMContactPayload.h"
+
+#include "ContactXMLItem.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QMimeData>
+
+KTCMContactListModel::KTCMContactListModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    m_root = std::make_unique<KTCMListNode>();
+    m_root->kind = KTCMListNode::Root;
+}
+
+void KTCMContactListModel::indexContacts(const KTCMListNode &node)
+{
+    for (const auto &c : node.children) {
+        if (c->kind == KTCMListNode::Contact)
+            m_nodeOfContact.insert(c->contact, c.get());
+        else
+            indexContacts(*c);
+    }
+}
+
+void KTCMContactListModel::setTree(KTCMListTree tree)
+{
+    beginResetModel();
+    m_root = tree ? std::move(tree) : std::make_unique<KTCMListNode>();
+    m_root->kind = KTCMListNode::Root;
+    m_nodeOfContact.clear();
+    indexContacts(*m_root);
+    endResetModel();
+}
+
+void KTCMContactListModel::setColumns(const QStringList &identifiers)
+{
+    beginResetModel();
+    m_columns = identifiers;
+    endResetModel();
+}
+
+void KTCMContactListModel::refreshValues()
+{
+    if (rowCount() > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
+    emit layoutChanged();
+}
+
+KTCMListNode *KTCMContactListModel::nodeForIndex(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<KTCMListNode *>(index.internalPointer()) : m_root.get();
+}
+
+QModelIndex KTCMContactListModel::indexForNode(const KTCMListNode *node, int column) const
+{
+    if (!node || node == m_root.get() || !node->parent)
+        return {};
+    return createIndex(node->row, column, const_cast<KTCMListNode *>(node));
+}
+
+QModelIndex KTCMContactListModel::indexForContact(const ContactXMLItem *contact, int column) const
+{
+    return indexForNode(m_nodeOfContact.value(contact), column);
+}
+
+QModelIndex KTCMContactListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const KTCMListNode *p = nodeForIndex(parent);
+    if (!p || row < 0 || size_t(row) >= p->children.size() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column, p->children[size_t(row)].get());
+}
+
+QModelIndex KTCMContactListModel::parent(const QModelIndex &child) const
+{
+    const KTCMListNode *n = nodeForIndex(child);
+    if (!child.isValid() || !n || !n->parent || n->parent == m_root.get())
+        return {};
+    return createIndex(n->parent->row, 0, n->parent);
+}
+
+int KTCMContactListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const KTCMListNode *n = nodeForIndex(parent);
+    return n && n->kind != KTCMListNode::Contact ? int(n->children.size()) : 0;
+}
+
+int KTCMContactListModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
+
+QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
+{
+    const KTCMListNode *n = nodeForIndex(index);
+    if (!index.isValid() || !n)
+        return {};
+    const QString id = m_columns.value(index.column());
+    if (role == IdentifierRole)
+        return id;
+    if (role == NodeRole)
+        return QVariant::fromValue(static_cast<void *>(const_cast<KTCMListNode *>(n)));
+    if (n->kind != KTCMListNode::Contact) {
+        // A section or organization row shows its title in the first column.
+        if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() == 0)
+            return n->name;
+        return {};
+    }
+    const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
+    KTCMCellContext ctx = m_context;
+    ctx.row = m_positions.value(n->contact, -1);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
+            return {};
+        return KTCMContactListCellValues::displayText(n->contact, id, ctx);
+    case Qt::EditRole:
+        if (info.kind == KTCMCellKind::Date)
+            return KTCMContactListCellValues::displayText(n->contact, id, ctx);
+        return KTCMContactListCellValues::objectValue(n->contact, id, ctx);
+    case Qt::CheckStateRole:
+        if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
+            return KTCMContactListCellValues::objectValue(n->contact, id, ctx).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case PopUpTitlesRole:
+        return KTCMContactListCellValues::popUpTitles(id, ctx);
+    case CellKindRole:
+        return int(info.kind);
+    case ComboEntriesRole:
+        return KTCMContactListCellValues::comboEntries(KTCMContactListCellValues::slotItem(n->contact, id, ctx));
+    case Qt::TextAlignmentRole:
+        if (id == QLatin1String("giftAmount") || id == QLatin1String("invitationQuantity"))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool KTCMContactListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const KTCMListNode *n = nodeForIndex(index);
+    if (!index.isValid() || !n || n->kind != KTCMListNode::Contact || !m_editor)
+        return false;
+    const QString id = m_columns.value(index.column());
+    QVariant v = value;
+    bool typed = true;
+    if (role == Qt::CheckStateRole)
+        v = value.toInt() == Qt::Checked;
+    else if (role == ComboEntriesRole)
+        typed = false; // an entry chosen from the list: value is its position
+    else if (role != Qt::EditRole)
+        return false;
+    if (!m_editor(n->contact, id, v, typed))
+        return false;
+    emit dataChanged(this->index(index.row(), 0, index.parent()),
+                     this->index(index.row(), columnCount() - 1, index.parent()));
+    return true;
+}
+
+Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
+{
+    const KTCMListNode *n = nodeForIndex(index);
+    if (!index.isValid() || !n)
+        return Qt::ItemIsDropEnabled;
+    if (n->kind == KTCMListNode::Section)
+        return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled; // never selectable
+    if (n->kind == KTCMListNode::Organization)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    const QString id = m_columns.value(index.column());
+    const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
+    if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
+        f |= Qt::ItemIsUserCheckable;
+    const bool popUp = info.kind == KTCMCellKind::PrintStatus || info.kind == KTCMCellKind::Location
+        || info.kind == KTCMCellKind::BloodType || info.kind == KTCMCellKind::Folder
+        || info.kind == KTCMCellKind::LegacyMark;
+    if ((info.editable || popUp) && info.kind != KTCMCellKind::History && id != QLatin1String("index"))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant KTCMContactListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const QString id = m_columns[section];
+    if (role == IdentifierRole)
+        return id;
+    if (role == Qt::DisplayRole) {
+        if (id == QLatin1String("checkMark"))
+            return u"★"_qs;
+        return m_title ? m_title(id) : id;
+    }
+    return {};
+}
+
+QStringList KTCMContactListModel::mimeTypes() const
+{
+    return {vp::Pasteboard::mimeTypeForType(QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)),
+            vp::Pasteboard::mimeTypeForType(QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType)),
+            u"text/uri-list"_qs, u"text/vcard"_qs, u"text/x-vcard"_qs};
+}
+
+QMimeData *KTCMContactListModel::mimeData(const QModelIndexList &indexes) const
+{
+    return m_mime ? m_mime(indexes) : nullptr;
+}
+
+bool KTCMContactListModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    if (!data)
+        return false;
+    for (const QString &t : mimeTypes()) {
+        if (data->hasFormat(t))
+            return true;
+    }
+    return false;
+}
+
+bool KTCMContactListModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
+                                        const QModelIndex &parent)
+{
+    return m_drop && data ? m_drop(data, action, parent) : false;
+}

@@ -1,0 +1,75 @@
+// The item model of the contact list over its row tree: section rows that
+// span the row with their title, contact rows with one column per
+// identifier. Values and edits go through the cell rules; an edit is one
+// undo group that remembers its cell, so undo can return to it.
+#pragma once
+
+#include "KTCMContactListCellValues.h"
+#include "KTCMListNode.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
+
+#include <functional>
+
+class KTCMContactListModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    // Roles: the column identifier of an index, the list node, the pop-up titles.
+    enum Roles { IdentifierRole = Qt::UserRole + 1, NodeRole, PopUpTitlesRole, CellKindRole, ComboEntriesRole };
+
+    explicit KTCMContactListModel(QObject *parent = nullptr);
+
+    void setTree(KTCMListTree tree);
+    KTCMListNode *root() const { return m_root.get(); }
+    void setColumns(const QStringList &identifiers);
+    const QStringList &columns() const { return m_columns; }
+    void setCellContext(const KTCMCellContext &context) { m_context = context; }
+    KTCMCellContext &cellContext() { return m_context; }
+    // Arranged position of each contact (the "index" column).
+    void setPositions(const QHash<const ContactXMLItem *, int> &positions) { m_positions = positions; }
+    void setTitleProvider(std::function<QString(const QString &)> f) { m_title = std::move(f); }
+    // Called for every finished edit: (contact, identifier, value, typed) -> written.
+    using Editor = std::function<bool(ContactXMLItem *, const QString &, const QVariant &, bool)>;
+    void setEditor(Editor editor) { m_editor = std::move(editor); }
+    using MimeProvider = std::function<QMimeData *(const QModelIndexList &)>;
+    void setMimeProvider(MimeProvider p) { m_mime = std::move(p); }
+    using DropHandler = std::function<bool(const QMimeData *, Qt::DropAction, const QModelIndex &parent)>;
+    void setDropHandler(DropHandler h) { m_drop = std::move(h); }
+
+    KTCMListNode *nodeForIndex(const QModelIndex &index) const;
+    QModelIndex indexForContact(const ContactXMLItem *contact, int column = 0) const;
+    QModelIndex indexForNode(const KTCMListNode *node, int column = 0) const;
+    // Marks every cell changed (values edited elsewhere).
+    void refreshValues();
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+
+private:
+    void indexContacts(const KTCMListNode &node);
+
+    KTCMListTree m_root;
+    QStringList m_columns;
+    KTCMCellContext m_context;
+    QHash<const ContactXMLItem *, int> m_positions;
+    QHash<const ContactXMLItem *, const KTCMListNode *> m_nodeOfContact;
+    std::function<QString(const QString &)> m_title;
+    Editor m_editor;
+    MimeProvider m_mime;
+    DropHandler m_drop;
+};

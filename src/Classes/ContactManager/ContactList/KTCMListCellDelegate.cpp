@@ -1,0 +1,112 @@
+// Cell editors of the contact list.
+#include "KTCMListCellDelegate.h"
+
+#include "KTCMContactListColumns.h"
+#include "KTCMContactListModel.h"
+#include "KTCMListMetrics.h"
+
+#include "Classes/JapaneseText/KTKeyScriptChanger.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+bool isPopUp(KTCMCellKind k)
+{
+    return k == KTCMCellKind::PrintStatus || k == KTCMCellKind::Location || k == KTCMCellKind::BloodType
+        || k == KTCMCellKind::Folder || k == KTCMCellKind::LegacyMark;
+}
+} // namespace
+
+KTCMListCellDelegate::KTCMListCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void KTCMListCellDelegate::enteredEditColumn(const QString &identifier) const
+{
+    if (m_autoIME) {
+        if (KTCMContactListColumns::isColumnIsApplyKeyScriptRoman(identifier)) {
+            if (!m_lastEdited.isEmpty() && !KTCMContactListColumns::isColumnIsApplyKeyScriptRoman(m_lastEdited))
+                KTKeyScriptChanger::storeCurrentKeyScript();
+            QTimer::singleShot(m_delay, [] { KTKeyScriptChanger::changeKeyScriptToRoman(); });
+        } else {
+            QTimer::singleShot(m_delay, [] { KTKeyScriptChanger::restoreKeyScript(); });
+        }
+    }
+    m_lastEdited = identifier;
+}
+
+void KTCMListCellDelegate::listWindowDidResignKey()
+{
+    if (!m_autoIME)
+        return;
+    m_lastEdited.clear();
+    KTKeyScriptChanger::restoreKeyScript();
+}
+
+QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    const QString id = index.data(KTCMContactListModel::IdentifierRole).toString();
+    const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
+    enteredEditColumn(id);
+    if (isPopUp(info.kind)) {
+        auto *box = new QComboBox(parent);
+        box->addItems(index.data(KTCMContactListModel::PopUpTitlesRole).toStringList());
+        return box;
+    }
+    if (info.kind == KTCMCellKind::Combo) {
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(index.data(KTCMContactListModel::ComboEntriesRole).toStringList());
+        if (info.maxLength > 0)
+            box->lineEdit()->setMaxLength(info.maxLength * 2);
+        return box;
+    }
+    QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        // The write-back cuts to user-visible characters; the field only keeps
+        // runaway input out.
+        if (info.maxLength > 0)
+            line->setMaxLength(info.maxLength * 2);
+    }
+    return w;
+}
+
+void KTCMListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        if (box->isEditable()) {
+            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+        } else {
+            box->setCurrentIndex(index.data(Qt::EditRole).toInt());
+        }
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void KTCMListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        if (!box->isEditable()) {
+            model->setData(index, box->currentIndex(), Qt::EditRole);
+            return;
+        }
+        // A slot cell: an entry chosen from the list moves to the first slot;
+        // anything typed becomes the first slot.
+        const int chosen = box->currentIndex();
+        if (chosen > 0 && box->currentText() == box->itemText(chosen))
+            model->setData(index, chosen, KTCMContactListModel::ComboEntriesRole);
+        else if (box->currentText() != box->itemText(0) || box->count() == 0)
+            model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QSize KTCMListCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(KTCMListMetrics::rowPitch(m_fontSize));
+    return s;
+}

@@ -1,0 +1,36 @@
+// The editors of the contact list's cells: text fields cut to the column's
+// length, pop-ups of the print status, location, blood type, folder and
+// greeting marks, and combo boxes of slot values. Entering a cell switches
+// the keyboard to roman input for postal codes, numbers and dates and back
+// to the remembered input source elsewhere (when the setting asks for it).
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class KTCMListCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit KTCMListCellDelegate(QObject *parent = nullptr);
+
+    void setFontSize(int size) { m_fontSize = size; }
+    void setAutoControlIME(bool on) { m_autoIME = on; }
+    bool isAutoControlIME() const { return m_autoIME; }
+    // The delay before the input source changes (0.1 s; tests set 0).
+    void setKeyScriptDelay(int msecs) { m_delay = msecs; }
+    // The identifier of the column last entered for editing.
+    const QString &lastEditedColumnIdentifier() const { return m_lastEdited; }
+    void listWindowDidResignKey();
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    void enteredEditColumn(const QString &identifier) const;
+
+    int m_fontSize = 13;
+    bool m_autoIME = false;
+    int m_delay = 100;
+    mutable QString m_lastEdited;
+};

@@ -1,0 +1,639 @@
+// The contact list controller.
+#include "KTCMListTableView.h"
+
+#include "KTCMContactListColumns.h"
+#include "KTCMContactListHost.h"
+#include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListSectionManager.h"
+#include "KTCMIndexStrip.h"
+#include "KTCMListCellDelegate.h"
+#include "KTCMListSortOrder.h"
+#include "KTCMTableView.h"
+
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/JapaneseText/PostalLUDic.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMFetch.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr qint64 MaxVCardFileBytes = 64LL * 1024 * 1024;
+
+ContactXML *rootOf(vp::ManagedObjectContext *context)
+{
+    return context ? dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ContactXML")))
+                   : nullptr;
+}
+
+std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
+{
+    return std::vector<ContactXMLItem *>(l.begin(), l.end());
+}
+
+// A text column sorts in the Japanese collation, everything else by value.
+vp::SortComparison comparisonFor(const QString &identifier)
+{
+    const KTCMCellKind k = KTCMContactListColumns::columnInfo(identifier).kind;
+    const bool text = k == KTCMCellKind::Text || k == KTCMCellKind::ReadOnlyText || k == KTCMCellKind::PostCode
+        || k == KTCMCellKind::AddressLine1 || k == KTCMCellKind::Combo;
+    return text && identifier != QLatin1String("recordNumber") && identifier != QLatin1String("index")
+        ? vp::SortComparison::LocalizedCompare
+        : vp::SortComparison::Compare;
+}
+
+} // namespace
+
+KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
+                                     QWidget *parent)
+    : QObject(parent), m_host(host), m_sections(sectionManager)
+{
+    m_pane = new QWidget(parent);
+    m_pane->setObjectName(u"ContactListPane"_qs);
+    auto *layout = new QHBoxLayout(m_pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_index = new KTCMIndexStrip(m_pane);
+    m_outline = new KTCMTableView(m_pane);
+    layout->addWidget(m_index);
+    layout->addWidget(m_outline, 1);
+    m_model = new KTCMContactListModel(this);
+    m_delegate = new KTCMListCellDelegate(this);
+    m_outline->setModel(m_model);
+    m_outline->setItemDelegate(m_delegate);
+
+    m_model->setTitleProvider([this](const QString &id) { return m_host->itemNameFromIdentifier(id); });
+    m_model->setEditor([this](ContactXMLItem *c, const QString &id, const QVariant &v, bool typed) {
+        return writeBack(c, id, v, typed);
+    });
+    m_model->setMimeProvider([this](const QModelIndexList &indexes) {
+        QList<ContactXMLItem *> contacts;
+        QSet<ContactXMLItem *> seen;
+        for (const QModelIndex &i : indexes) {
+            KTCMListNode *n = m_model->nodeForIndex(i);
+            if (n && n->kind == KTCMListNode::Contact && !seen.contains(n->contact)) {
+                seen.insert(n->contact);
+                contacts << n->contact;
+            }
+        }
+        return contacts.isEmpty() ? nullptr : mimeDataForContacts(contacts);
+    });
+    m_model->setDropHandler([this](const QMimeData *data, Qt::DropAction, const QModelIndex &) {
+        return acceptDrop(data);
+    });
+    connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { pushSelectionToHost(); });
+    connect(m_outline->header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+        sortByColumn(m_model->columns().value(section), order == Qt::AscendingOrder);
+    });
+    connect(m_outline->header(), &QHeaderView::sectionResized, this, [this] { saveSettings(); });
+    connect(m_outline->header(), &QHeaderView::sectionMoved, this, [this] { saveSettings(); });
+    connect(m_outline->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &p) {
+        const int section = m_outline->header()->logicalIndexAt(p);
+        QMenu menu;
+        menu.addAction(u"最適な表示幅を適用"_qs, this, [this, section] { m_outline->resizeColumnToContents(section); });
+        menu.addAction(u"すべての項目列に最適な表示幅を適用"_qs, this, [this] {
+            for (int c = 0; c < m_model->columnCount(); ++c)
+                m_outline->resizeColumnToContents(c);
+        });
+        menu.exec(m_outline->header()->mapToGlobal(p));
+    });
+    connect(m_outline, &KTCMTableView::deleteRequested, this,
+            [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
+    connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &l) { scrollToIndexLetter(l); });
+    addAllTypeColumn();
+}
+
+KTCMListTableView::~KTCMListTableView() = default;
+
+QString KTCMListTableView::viewModeIdentifier() const
+{
+    return KTCMContactListOperationHelper::viewModeSortKeyNameWithviewType(m_host->viewType());
+}
+
+QList<vp::SortDescriptor> KTCMListTableView::listSortDescriptors() const
+{
+    std::optional<QList<vp::SortDescriptor>> stored;
+    if (ContactXML *root = rootOf(m_host->managedObjectContext()))
+        stored = root->sortDescriptorsForKey(viewModeIdentifier());
+    if (!stored || stored->isEmpty())
+        stored = QList<vp::SortDescriptor> {
+            vp::SortDescriptor(u"lastNamePronunciation"_qs, true, vp::SortComparison::LocalizedCompare)};
+    return KTCMListSortOrder::sortDescriptors(stored).value_or(QList<vp::SortDescriptor> {});
+}
+
+void KTCMListTableView::addAllTypeColumn()
+{
+    QStringList ids;
+    if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
+        if (auto stored = root->displayItemsForKey(viewModeIdentifier()))
+            ids = *stored;
+        else
+            ids = root->defaultDisplayItemList().value(viewModeIdentifier()).toStringList();
+    }
+    ids.removeAll(u"index"_qs);
+    ids.prepend(u"index"_qs);
+    m_model->setColumns(ids);
+    applyColumnWidths();
+}
+
+void KTCMListTableView::applyColumnWidths()
+{
+    const QMap<QString, int> stored = m_host->columnWidths();
+    const QStringList &ids = m_model->columns();
+    for (int c = 0; c < ids.size(); ++c) {
+        const int w = stored.value(ids[c], KTCMContactListColumns::columnInfo(ids[c]).defaultWidth);
+        QSignalBlocker block(m_outline->header());
+        m_outline->setColumnWidth(c, w);
+    }
+}
+
+void KTCMListTableView::saveSettings()
+{
+    QMap<QString, int> widths = m_host->columnWidths();
+    const QStringList &ids = m_model->columns();
+    for (int c = 0; c < ids.size(); ++c)
+        widths.insert(ids[c], m_outline->columnWidth(c));
+    m_host->setColumnWidths(widths);
+}
+
+void KTCMListTableView::reload()
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (!context)
+        return;
+    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
+    context->processPendingChanges();
+    if (m_rebuildEnabled) {
+        const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
+        KTCMCellContext ctx;
+        ctx.locationTypes = KTCMContactDefaults::locationType();
+        if (ctx.locationTypes.size() < 3)
+            ctx.locationTypes = KTCMCellContext().locationTypes;
+        const QStringList blood = KTCMContactDefaults::infoValueForKey(u"BloodType"_qs);
+        if (!blood.isEmpty())
+            ctx.bloodTypes = blood;
+        ctx.folders = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, context);
+        ctx.unclassified = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, context);
+        m_model->setCellContext(ctx);
+        const auto descriptors = KTCMListSortOrder::withoutSectionPriority(listSortDescriptors());
+        KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
+        KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
+        QHash<const ContactXMLItem *, int> positions;
+        std::vector<ContactXMLItem *> order;
+        tree->collectContacts(order);
+        for (size_t i = 0; i < order.size(); ++i)
+            positions.insert(order[i], int(i));
+        m_model->setPositions(positions);
+        m_model->setTree(std::move(tree));
+    } else {
+        KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
+        m_model->refreshValues();
+    }
+    m_outline->decorateSections();
+    applyColumnWidths();
+    selectContacts(remembered);
+    updateIndexView();
+    emit reloaded();
+}
+
+void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
+{
+    if (identifier.isEmpty() || identifier == QLatin1String("index"))
+        return;
+    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
+    const auto canonical =
+        KTCMListSortOrder::sortDescriptors(QList<vp::SortDescriptor> {vp::SortDescriptor(identifier, ascending, comparisonFor(identifier))});
+    if (ContactXML *root = rootOf(m_host->managedObjectContext()); root && canonical) {
+        vp::UndoManager *undo = m_host->undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        root->setSortDescriptorsForKey(*canonical, viewModeIdentifier());
+        if (undo)
+            undo->endUndoGrouping();
+    }
+    reload();
+    selectContacts(remembered);
+}
+
+QList<ContactXMLItem *> KTCMListTableView::displayedContacts() const
+{
+    std::vector<ContactXMLItem *> order;
+    m_model->root()->collectContacts(order);
+    return QList<ContactXMLItem *>(order.begin(), order.end());
+}
+
+QList<ContactXMLItem *> KTCMListTableView::selectedContacts() const
+{
+    QList<ContactXMLItem *> out;
+    const QModelIndexList rows = m_outline->selectionModel()->selectedRows();
+    QSet<ContactXMLItem *> chosen;
+    for (const QModelIndex &i : rows) {
+        KTCMListNode *n = m_model->nodeForIndex(i);
+        if (n && n->kind == KTCMListNode::Contact)
+            chosen.insert(n->contact);
+    }
+    // In display order.
+    for (ContactXMLItem *c : displayedContacts()) {
+        if (chosen.contains(c))
+            out << c;
+    }
+    return out;
+}
+
+void KTCMListTableView::selectContacts(const QList<ContactXMLItem *> &contacts)
+{
+    m_pushingSelection = true;
+    QItemSelection selection;
+    QModelIndex last;
+    for (ContactXMLItem *c : contacts) {
+        const QModelIndex i = m_model->indexForContact(c);
+        if (!i.isValid())
+            continue; // no longer shown
+        selection.select(i, m_model->index(i.row(), m_model->columnCount() - 1, i.parent()));
+        last = i;
+    }
+    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (last.isValid()) {
+        m_outline->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        m_outline->scrollTo(last);
+    }
+    m_pushingSelection = false;
+    pushSelectionToHost();
+}
+
+void KTCMListTableView::syncSelectionFromHost()
+{
+    selectContacts(m_host->selectedContacts());
+}
+
+void KTCMListTableView::pushSelectionToHost()
+{
+    if (m_pushingSelection)
+        return;
+    const QList<ContactXMLItem *> selected = selectedContacts();
+    if (selected != m_host->selectedContacts())
+        m_host->setSelectedContacts(selected);
+}
+
+void KTCMListTableView::updateIndexView()
+{
+    QStringList letters;
+    if (m_sections->needIndexView()) {
+        for (const auto &s : m_model->root()->children) {
+            if (s->kind == KTCMListNode::Section && !s->index.isEmpty())
+                letters << s->index;
+        }
+    }
+    m_index->updateSections(letters);
+    m_index->setVisible(!letters.isEmpty());
+}
+
+void KTCMListTableView::scrollToIndexLetter(const QString &letter)
+{
+    for (const auto &s : m_model->root()->children) {
+        if (s->kind == KTCMListNode::Section && s->index == letter) {
+            m_outline->scrollTo(m_model->indexForNode(s.get()), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed)
+{
+    const QModelIndex cell = m_model->indexForContact(contact, int(m_model->columns().indexOf(identifier)));
+    m_lastEditedRow = cell.row();
+    m_lastEditedColumn = cell.column();
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    QString error;
+    const bool changed =
+        KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
+    if (undo)
+        undo->endUndoGrouping();
+    m_lastEditedRow = -1;
+    m_lastEditedColumn = -1;
+    if (!error.isEmpty())
+        m_host->presentError(error);
+    if (changed) {
+        m_undoCells << EditedCell {contact, identifier};
+        m_redoCells.clear();
+        m_host->synchronizeViews();
+    }
+    return changed;
+}
+
+void KTCMListTableView::returnToCell(const EditedCell &cell)
+{
+    m_model->refreshValues();
+    const int column = int(m_model->columns().indexOf(cell.identifier));
+    const QModelIndex i = m_model->indexForContact(cell.contact, std::max(column, 0));
+    if (!i.isValid())
+        return;
+    selectContacts({cell.contact});
+    m_outline->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    m_outline->scrollTo(i);
+}
+
+void KTCMListTableView::undo()
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (!undo || !undo->canUndo())
+        return;
+    undo->undo();
+    if (!m_undoCells.isEmpty()) {
+        const EditedCell cell = m_undoCells.takeLast();
+        m_redoCells << cell;
+        returnToCell(cell);
+    } else {
+        reload();
+    }
+}
+
+void KTCMListTableView::redo()
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (!undo || !undo->canRedo())
+        return;
+    undo->redo();
+    if (!m_redoCells.isEmpty()) {
+        const EditedCell cell = m_redoCells.takeLast();
+        m_undoCells << cell;
+        returnToCell(cell);
+    } else {
+        reload();
+    }
+}
+
+namespace {
+KTCMContactListTarget targetOf(KTCMContactListHost *host)
+{
+    KTCMContactListTarget t;
+    t.context = host->managedObjectContext();
+    t.undoManager = host->undoManager();
+    t.fileID = host->fileID();
+    t.currentGroup = host->selectedGroup();
+    t.arrangedContacts = host->arrangedContacts();
+    return t;
+}
+} // namespace
+
+QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> &contacts) const
+{
+    auto *mime = new QMimeData;
+    const auto payload = KTCMContactListOperationHelper::copiedContactsData(
+        contacts, false, rootOf(m_host->managedObjectContext()), m_host->fileID());
+    if (payload.ok())
+        vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
+    QVariantList rows {u"contact"_qs};
+    const QList<ContactXMLItem *> arranged = displayedContacts();
+    for (ContactXMLItem *c : contacts)
+        rows << qint64(arranged.indexOf(c));
+    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType), rows);
+    // The contacts as one vCard file (lines ending in CRLF) for the file manager.
+    QList<const ContactXMLItem *> cards;
+    QList<ContactXMLItem *> byNumber = contacts;
+    std::stable_sort(byNumber.begin(), byNumber.end(),
+                     [](ContactXMLItem *a, ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
+    for (ContactXMLItem *c : byNumber)
+        cards << c;
+    const QString text = KTVCardConverter::textFromContacts(cards);
+    mime->setData(u"text/vcard"_qs, text.toUtf8());
+    auto &dir = const_cast<std::unique_ptr<QTemporaryDir> &>(m_dragDir);
+    dir = std::make_unique<QTemporaryDir>();
+    if (dir->isValid() && !text.isEmpty()) {
+        const QString base = QFileInfo(m_host->displayName()).completeBaseName();
+        const QString path = dir->filePath((base.isEmpty() ? u"連絡先"_qs : base) + u".vcf"_qs);
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+            if (file.commit())
+                vp::Pasteboard::setFilePaths(mime, {path});
+        }
+    }
+    return mime;
+}
+
+void KTCMListTableView::copy()
+{
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    if (contacts.isEmpty())
+        return;
+    QApplication::clipboard()->setMimeData(mimeDataForContacts(contacts));
+}
+
+void KTCMListTableView::cut()
+{
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    if (contacts.isEmpty())
+        return;
+    m_outline->setFocus(); // ends cell editing
+    GroupInfItem *group = m_host->selectedGroup();
+    const bool inTag = group && group->groupTypeIDValue() == GroupInfItem::Tag;
+    QMimeData *mime = mimeDataForContacts(contacts);
+    const auto payload = KTCMContactListOperationHelper::copiedContactsData(
+        contacts, !inTag, rootOf(m_host->managedObjectContext()), m_host->fileID());
+    if (payload.ok())
+        vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
+    QApplication::clipboard()->setMimeData(mime);
+    deleteSelected(inTag ? KTCMContactListOperationHelper::DeleteFromTag : KTCMContactListOperationHelper::DeleteFromBook);
+    if (vp::UndoManager *undo = m_host->undoManager())
+        undo->setActionName(u"KTCM Cut Item"_qs);
+}
+
+bool KTCMListTableView::paste()
+{
+    return pasteMimeData(QApplication::clipboard()->mimeData());
+}
+
+bool KTCMListTableView::pasteMimeData(const QMimeData *data)
+{
+    const QByteArray payload = vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType));
+    if (payload.isEmpty())
+        return false;
+    const auto result = KTCMContactListOperationHelper::pasteData(payload, targetOf(m_host));
+    if (!result.ok()) {
+        m_host->presentError(result.error().localizedDescription());
+        reload();
+        return false;
+    }
+    reload();
+    selectContacts(result->contacts);
+    return true;
+}
+
+void KTCMListTableView::deleteSelected(int deleteType)
+{
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    if (contacts.isEmpty() || deleteType == KTCMContactListOperationHelper::DeleteCancel)
+        return;
+    const QList<ContactXMLItem *> before = displayedContacts();
+    QList<qsizetype> selectedPositions;
+    QSet<qsizetype> deleted;
+    for (ContactXMLItem *c : contacts) {
+        const qsizetype p = before.indexOf(c);
+        selectedPositions << p;
+        deleted.insert(p);
+    }
+    KTCMContactListOperationHelper::deleteContacts(
+        contacts, KTCMContactListOperationHelper::DeleteType(deleteType), targetOf(m_host));
+    m_host->setSelectedContacts({});
+    reload();
+    const auto next = KTCMContactListOperationHelper::indexAfterDeletion(selectedPositions, deleted, before.size());
+    const QList<ContactXMLItem *> after = displayedContacts();
+    if (next && *next < after.size())
+        selectContacts({after[*next]});
+}
+
+ContactXMLItem *KTCMListTableView::addContact()
+{
+    vp::Error error;
+    ContactXMLItem *c = KTCMContactListOperationHelper::addContact(targetOf(m_host), &error);
+    if (!c) {
+        if (!error.localizedDescription().isEmpty())
+            m_host->presentError(error.localizedDescription());
+        return nullptr;
+    }
+    reload();
+    selectContacts({c});
+    return c;
+}
+
+bool KTCMListTableView::importVCardText(const QString &text)
+{
+    const auto cards = KTVCardParser::parse(text);
+    if (!cards.ok()) {
+        m_host->presentError(cards.error().localizedDescription());
+        return false;
+    }
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    const auto count = context->countForFetchRequest(vp::FetchRequest(u"ContactXMLItem"_qs));
+    const qsizetype existing = count.ok() ? *count : 0;
+    if (!KTCMContactListOperationHelper::canAddContacts(existing, cards->size())) {
+        m_host->presentError(QStringLiteral("1 つのアドレス帳に登録できる連絡先は %1 件までです。")
+                                 .arg(KTCMContactListOperationHelper::MaxContacts));
+        return false;
+    }
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    GroupInfItem *group = m_host->selectedGroup();
+    int made = 0;
+    const auto contacts = KTVCardConverter::contactsFromCards(*cards, [&]() -> ContactXMLItem * {
+        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(existing) + made++);
+        if (c && group && (group->groupTypeIDValue() == GroupInfItem::Tag || group->groupTypeIDValue() == GroupInfItem::Folder))
+            KTCMGroupListUtil::assignContactToGroup(c, group);
+        return c;
+    });
+    if (undo) {
+        undo->setActionName(u"KTCM Import Item"_qs);
+        undo->endUndoGrouping();
+    }
+    reload();
+    selectContacts(contacts);
+    return !contacts.isEmpty();
+}
+
+bool KTCMListTableView::acceptDrop(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)))
+        return pasteMimeData(data);
+    bool any = false;
+    for (const QString &path : vp::Pasteboard::filePaths(data)) {
+        if (!path.endsWith(QLatin1String(".vcf")))
+            continue;
+        QFile file(path);
+        if (file.size() > MaxVCardFileBytes) {
+            m_host->presentError(QStringLiteral("%1 は大きすぎて読み込めません。").arg(QFileInfo(path).fileName()));
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+            continue;
+        }
+        any = importVCardText(QString::fromUtf8(file.readAll())) || any;
+    }
+    if (!any && (data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs))) {
+        const QByteArray text = data->hasFormat(u"text/vcard"_qs) ? data->data(u"text/vcard"_qs)
+                                                                  : data->data(u"text/x-vcard"_qs);
+        if (text.size() <= MaxVCardFileBytes)
+            any = importVCardText(QString::fromUtf8(text));
+    }
+    return any;
+}
+
+bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
+{
+    KTCMListNode *n = m_model->nodeForIndex(index);
+    if (!index.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    ContactXMLItem *c = n->contact;
+    const QString id = m_model->columns().value(index.column());
+    const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
+    const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
+    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1))
+        return false;
+    const QString prefix = resolved.left(resolved.indexOf(kind == KTCMCellKind::PostCode ? u"PostCode"_qs : u"AddressLine1"_qs));
+    const QString codeKey = prefix + u"PostCode"_qs, addressKey = prefix + u"AddressLine1"_qs;
+    LUDic dic;
+    QString zip, address, office, sub;
+    bool found = false;
+    if (kind == KTCMCellKind::PostCode) {
+        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(c->valueForKey(codeKey).toString());
+        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0;
+    } else {
+        found = dic.lookupAddrOfficeZipSilentSelZipSubAddr(c->valueForKey(addressKey).toString(), QString(),
+                                                           c->valueForKey(codeKey).toString(), silent, &zip, &sub) > 0;
+    }
+    if (!found)
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    bool changed = false;
+    if (!zip.isEmpty() && c->valueForKey(codeKey).toString() != zip) {
+        c->setValueForKey(zip, codeKey);
+        changed = true;
+    }
+    if (kind == KTCMCellKind::PostCode && !address.isEmpty() && c->valueForKey(addressKey).toString() != address) {
+        c->setValueForKey(address, addressKey);
+        changed = true;
+    }
+    if (undo)
+        undo->endUndoGrouping();
+    if (changed) {
+        m_model->refreshValues();
+        m_host->synchronizeViews();
+    }
+    return changed;
+}
+
+void KTCMListTableView::settingUpdate(int fontSize)
+{
+    m_outline->applyFontSize(fontSize);
+    m_delegate->setFontSize(fontSize);
+    m_model->refreshValues();
+    m_outline->doItemsLayout();
+}

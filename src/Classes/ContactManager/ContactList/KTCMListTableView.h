@@ -1,0 +1,124 @@
+// The controller of an address-book window's contact list: builds the
+// sectioned row tree of the selected group's contacts and keeps it current,
+// keeps the list's selection and the window's selection in step, sorts by
+// header clicks in the canonical order stored per view mode, writes
+// in-place edits back (undo returns to the edited cell), looks postal codes
+// and addresses up, and copies, cuts, pastes, drags, drops, adds and
+// deletes contacts.
+#pragma once
+
+#include "KTCMContactListModel.h"
+
+#include "Platform/Store/SortDescriptor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class KTCMContactListHost;
+class KTCMContactListSectionManager;
+class KTCMIndexStrip;
+class KTCMListCellDelegate;
+class KTCMTableView;
+class QMimeData;
+class QWidget;
+
+class KTCMListTableView : public QObject {
+    Q_OBJECT
+public:
+    KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
+                      QWidget *parent = nullptr);
+    ~KTCMListTableView() override;
+
+    // The pane the main window places: the index strip and the outline.
+    QWidget *view() const { return m_pane; }
+    KTCMTableView *outlineView() const { return m_outline; }
+    KTCMContactListModel *model() const { return m_model; }
+    KTCMIndexStrip *indexViewController() const { return m_index; }
+    KTCMListCellDelegate *cellDelegate() const { return m_delegate; }
+
+    // The rebuild gate: closed, reload only sorts, numbers and redisplays.
+    void enableRebuildDataTree() { m_rebuildEnabled = true; }
+    void disableRebuildDataTree() { m_rebuildEnabled = false; }
+    bool rebuildDataTreeEnabled() const { return m_rebuildEnabled; }
+
+    // Full refresh: tree, record numbers, selection, index strip, floating header.
+    void reload();
+    // The columns of the view mode (the book's stored list, else the default).
+    void addAllTypeColumn();
+    QString viewModeIdentifier() const;
+    // The stored order of the view mode in canonical form.
+    QList<vp::SortDescriptor> listSortDescriptors() const;
+    // A header click: sorts by the column and stores the canonical order.
+    void sortByColumn(const QString &identifier, bool ascending);
+
+    // Selection, both ways.
+    QList<ContactXMLItem *> selectedContacts() const;
+    void selectContacts(const QList<ContactXMLItem *> &contacts);
+    void syncSelectionFromHost();
+    // Contacts in display order.
+    QList<ContactXMLItem *> displayedContacts() const;
+
+    // Commands.
+    void copy();
+    void cut();
+    bool paste();
+    bool pasteMimeData(const QMimeData *data);
+    void deleteSelected(int deleteType);
+    ContactXMLItem *addContact();
+    // Undo and redo of the book, returning to the cell last edited.
+    void undo();
+    void redo();
+    // Looks the address up from the postal code in the row's postal-code
+    // column (or the code from address line 1); true when a value was written.
+    bool lookUpPostalCode(const QModelIndex &index, bool silent);
+
+    // The data of a drag of the contacts: the contact payload, the row list
+    // and a vCard file in a private folder.
+    QMimeData *mimeDataForContacts(const QList<ContactXMLItem *> &contacts) const;
+    // A drop: vCard files or text, or contacts of another list.
+    bool acceptDrop(const QMimeData *data);
+    // Reads vCard text into new contacts of the book (one undo group).
+    bool importVCardText(const QString &text);
+
+    // Font size of the list ("KTInputSettings" "ListFontSize").
+    void settingUpdate(int fontSize);
+    // Column widths: stored by identifier through the host.
+    void saveSettings();
+
+    // The cell an undo returns to (-1, -1 when none).
+    int lastEditedRowIndex() const { return m_lastEditedRow; }
+    int lastEditedColumnIndex() const { return m_lastEditedColumn; }
+
+signals:
+    void reloaded();
+
+private:
+    bool writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed);
+    void pushSelectionToHost();
+    void updateIndexView();
+    void scrollToIndexLetter(const QString &letter);
+    void applyColumnWidths();
+    struct EditedCell {
+        ContactXMLItem *contact = nullptr;
+        QString identifier;
+    };
+    void returnToCell(const EditedCell &cell);
+
+    KTCMContactListHost *m_host;
+    KTCMContactListSectionManager *m_sections;
+    QWidget *m_pane = nullptr;
+    KTCMTableView *m_outline = nullptr;
+    KTCMIndexStrip *m_index = nullptr;
+    KTCMContactListModel *m_model = nullptr;
+    KTCMListCellDelegate *m_delegate = nullptr;
+    bool m_rebuildEnabled = false;
+    bool m_pushingSelection = false;
+    int m_lastEditedRow = -1;
+    int m_lastEditedColumn = -1;
+    QList<EditedCell> m_undoCells;
+    QList<EditedCell> m_redoCells;
+    std::unique_ptr<class QTemporaryDir> m_dragDir;
+};
