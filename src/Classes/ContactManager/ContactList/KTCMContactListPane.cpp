@@ -1,0 +1,98 @@
+// The contact list pane over an open address book.
+#include "KTCMContactListPane.h"
+
+#include "KTCMContactListHost.h"
+#include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListSectionManager.h"
+#include "KTCMListTableView.h"
+#include "KTCMSectioningUtil.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+class AddressBookHost : public KTCMContactListHost {
+public:
+    AddressBookHost(KTCMAddressBook *book, QWidget *window) : m_book(book), m_window(window) {}
+    vp::ManagedObjectContext *managedObjectContext() override { return m_book->managedObjectContext(); }
+    vp::UndoManager *undoManager() override { return m_book->undoManager(); }
+    QList<ContactXMLItem *> arrangedContacts() override { return m_book->arrangedContacts(); }
+    QList<ContactXMLItem *> selectedContacts() override { return m_book->selectedContacts(); }
+    void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
+    GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
+    QString fileID() override
+    {
+        return KTCMContactListOperationHelper::fileIDForDocument(m_book->displayName(), m_book->filePath());
+    }
+    QString displayName() override { return m_book->displayName(); }
+    int viewType() override { return m_viewType; }
+    void presentError(const QString &message) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, m_window);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    }
+    int m_viewType = 0;
+
+private:
+    KTCMAddressBook *m_book;
+    QWidget *m_window;
+};
+
+} // namespace
+
+struct KTCMContactListPane::Impl {
+    KTCMAddressBook *book;
+    std::unique_ptr<AddressBookHost> host;
+    std::unique_ptr<KTCMContactListSectionManager> sections;
+    KTCMListTableView *list = nullptr;
+    vp::ScopedObserver arranged, selection;
+};
+
+KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
+{
+    KTCMSectioningUtil::installSectionResolver();
+    d->book = book;
+    d->host = std::make_unique<AddressBookHost>(book, this);
+    d->sections = std::make_unique<KTCMContactListSectionManager>(book->managedObjectContext());
+    d->list = new KTCMListTableView(d->host.get(), d->sections.get(), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->list->view());
+    auto &center = vp::NotificationCenter::defaultCenter();
+    d->arranged = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentArrangedContactsChanged"_qs, book,
+                                                                [this](const vp::Notification &) { d->list->reload(); }));
+    d->selection = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentAddressSelectionChanged"_qs, book,
+                                                                 [this](const vp::Notification &) {
+                                                                     d->list->syncSelectionFromHost();
+                                                                 }));
+    d->list->enableRebuildDataTree();
+    d->list->reload();
+}
+
+KTCMContactListPane::~KTCMContactListPane()
+{
+    // The list goes before the host and the section manager it uses.
+    d->arranged = {};
+    d->selection = {};
+    QWidget *view = d->list->view();
+    delete d->list;
+    delete view;
+}
+
+KTCMListTableView *KTCMContactListPane::listController() const
+{
+    return d->list;
+}
+
+void KTCMContactListPane::setViewType(int viewType)
+{
+    d->host->m_viewType = viewType;
+    d->sections->setDisplayMode(KTCMContactListSectionManager::displayModeForViewType(viewType));
+    d->list->addAllTypeColumn();
+    d->list->reload();
+}

@@ -1,0 +1,26 @@
+// The contact list pane of an address-book window: the list controller over
+// an open book, with the book's section settings, following the book's
+// group, contents and selection. The main window places pane() as its list.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class KTCMAddressBook;
+class KTCMListTableView;
+
+class KTCMContactListPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit KTCMContactListPane(KTCMAddressBook *book, QWidget *parent = nullptr);
+    ~KTCMContactListPane() override;
+
+    KTCMListTableView *listController() const;
+    // The view type 0..5 of the window's view selector; reloads the list.
+    void setViewType(int viewType);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
