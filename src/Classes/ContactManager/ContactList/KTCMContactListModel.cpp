@@ -7,6 +7,7 @@
 #include "ContactXMLItem.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QColor>
 #include <QMimeData>
 
 KTCMContactListModel::KTCMContactListModel(QObject *parent) : QAbstractItemModel(parent)
@@ -133,6 +134,13 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
         return int(info.kind);
     case ComboEntriesRole:
         return KTCMContactListCellValues::comboEntries(KTCMContactListCellValues::slotItem(n->contact, id, ctx));
+    case Qt::ForegroundRole:
+        // The print status to print in blue, the others in grey.
+        if (info.kind == KTCMCellKind::PrintStatus) {
+            const int i = KTCMContactListCellValues::objectValue(n->contact, id, ctx).toInt();
+            return i == 0 ? QColor(0, 122, 255) : QColor(142, 142, 147);
+        }
+        return {};
     case Qt::TextAlignmentRole:
         if (id == QLatin1String("giftAmount") || id == QLatin1String("invitationQuantity"))
             return int(Qt::AlignRight | Qt::AlignVCenter);

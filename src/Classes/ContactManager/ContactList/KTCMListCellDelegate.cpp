@@ -49,6 +49,7 @@ QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     const QString id = index.data(KTCMContactListModel::IdentifierRole).toString();
     const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
     enteredEditColumn(id);
+    m_lastIndex = index;
     if (isPopUp(info.kind)) {
         auto *box = new QComboBox(parent);
         box->addItems(index.data(KTCMContactListModel::PopUpTitlesRole).toStringList());

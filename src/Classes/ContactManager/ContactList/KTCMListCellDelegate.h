@@ -20,6 +20,8 @@ public:
     // The identifier of the column last entered for editing.
     const QString &lastEditedColumnIdentifier() const { return m_lastEdited; }
     void listWindowDidResignKey();
+    // The cell of the editor made last.
+    QModelIndex lastEditedIndex() const { return m_lastIndex; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -33,4 +35,5 @@ private:
     bool m_autoIME = false;
     int m_delay = 100;
     mutable QString m_lastEdited;
+    mutable QPersistentModelIndex m_lastIndex;
 };

@@ -19,6 +19,7 @@
 #include "GroupInfItem.h"
 #include "KTCMFetch.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
@@ -106,7 +107,7 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         sortByColumn(m_model->columns().value(section), order == Qt::AscendingOrder);
     });
     connect(m_outline->header(), &QHeaderView::sectionResized, this, [this] { saveSettings(); });
-    connect(m_outline->header(), &QHeaderView::sectionMoved, this, [this] { saveSettings(); });
+    connect(m_outline->header(), &QHeaderView::sectionMoved, this, [this] { columnsDidMove(); });
     connect(m_outline->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &p) {
         const int section = m_outline->header()->logicalIndexAt(p);
         QMenu menu;
@@ -119,6 +120,17 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     });
     connect(m_outline, &KTCMTableView::deleteRequested, this,
             [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
+                    lookUpPostalCode(m_delegate->lastEditedIndex(), false);
+            });
+    const QVariantMap list = vp::UserDefaults::standard()
+                                 .dictionaryForKey(u"KTInputSettings"_qs)
+                                 .value(u"ListWindowSettings"_qs)
+                                 .toMap();
+    m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
+    m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
     connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &l) { scrollToIndexLetter(l); });
     addAllTypeColumn();
 }
@@ -174,6 +186,27 @@ void KTCMListTableView::saveSettings()
     for (int c = 0; c < ids.size(); ++c)
         widths.insert(ids[c], m_outline->columnWidth(c));
     m_host->setColumnWidths(widths);
+}
+
+void KTCMListTableView::columnsDidMove()
+{
+    // The shown order of the columns but "index" becomes the view mode's stored list.
+    QStringList order;
+    QHeaderView *h = m_outline->header();
+    for (int v = 0; v < h->count(); ++v) {
+        const QString id = m_model->columns().value(h->logicalIndex(v));
+        if (id != QLatin1String("index") && !h->isSectionHidden(h->logicalIndex(v)))
+            order << id;
+    }
+    if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
+        vp::UndoManager *undo = m_host->undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        root->setDisplayItemsForKey(order, viewModeIdentifier());
+        if (undo)
+            undo->endUndoGrouping();
+    }
+    saveSettings();
 }
 
 void KTCMListTableView::reload()
@@ -624,6 +657,8 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
+        m_undoCells << EditedCell {c, id};
+        m_redoCells.clear();
         m_model->refreshValues();
         m_host->synchronizeViews();
     }

@@ -74,6 +74,9 @@ public:
     // Looks the address up from the postal code in the row's postal-code
     // column (or the code from address line 1); true when a value was written.
     bool lookUpPostalCode(const QModelIndex &index, bool silent);
+    // Tab out of a postal-code or address-line-1 cell looks up the other one
+    // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
+    void setAutoPostCode(bool on) { m_autoPostCode = on; }
 
     // The data of a drag of the contacts: the contact payload, the row list
     // and a vCard file in a private folder.
@@ -87,6 +90,8 @@ public:
     void settingUpdate(int fontSize);
     // Column widths: stored by identifier through the host.
     void saveSettings();
+    // A column moved: the view mode's column list is stored in the new order.
+    void columnsDidMove();
 
     // The cell an undo returns to (-1, -1 when none).
     int lastEditedRowIndex() const { return m_lastEditedRow; }
@@ -115,6 +120,7 @@ private:
     KTCMContactListModel *m_model = nullptr;
     KTCMListCellDelegate *m_delegate = nullptr;
     bool m_rebuildEnabled = false;
+    bool m_autoPostCode = false;
     bool m_pushingSelection = false;
     int m_lastEditedRow = -1;
     int m_lastEditedColumn = -1;

@@ -261,6 +261,24 @@ TEST(ListView, DragOutAndBackInThroughVCard)
     EXPECT_FALSE(b.host.errors.isEmpty());
 }
 
+TEST(ListView, PostalLookUpsInTheList)
+{
+    ListFixture f(3);
+    ContactXMLItem *c = f.list->displayedContacts().at(0);
+    c->setValueForKey(u"会社"_qs, u"defaultPrintTargetLocation"_qs);
+    // Typed through the input method: full-width digits and a long-vowel mark.
+    ASSERT_TRUE(f.list->model()->setData(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)),
+                                         u"０６０ー００４２"_qs));
+    EXPECT_EQ(c->valueForKey(u"officePostCode"_qs).toString(), u"060-0042"_qs);
+    ASSERT_TRUE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    EXPECT_EQ(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
+    f.list->undo();
+    EXPECT_NE(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
+    // No such code: nothing written.
+    c->setValueForKey(u"000-0000"_qs, u"officePostCode"_qs);
+    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+}
+
 TEST(ListView, DeleteReselectsTheNextContact)
 {
     ListFixture f(20, 6);
