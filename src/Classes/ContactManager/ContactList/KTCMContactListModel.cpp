@@ -231,8 +231,8 @@ bool KTCMContactListModel::canDropMimeData(const QMimeData *data, Qt::DropAction
     return false;
 }
 
-bool KTCMContactListModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
+bool KTCMContactListModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
                                         const QModelIndex &parent)
 {
-    return m_drop && data ? m_drop(data, action, parent) : false;
+    return m_drop && data ? m_drop(data, action, row, parent) : false;
 }

@@ -34,7 +34,7 @@ public:
     void setEditor(Editor editor) { m_editor = std::move(editor); }
     using MimeProvider = std::function<QMimeData *(const QModelIndexList &)>;
     void setMimeProvider(MimeProvider p) { m_mime = std::move(p); }
-    using DropHandler = std::function<bool(const QMimeData *, Qt::DropAction, const QModelIndex &parent)>;
+    using DropHandler = std::function<bool(const QMimeData *, Qt::DropAction, int row, const QModelIndex &parent)>;
     void setDropHandler(DropHandler h) { m_drop = std::move(h); }
 
     KTCMListNode *nodeForIndex(const QModelIndex &index) const;

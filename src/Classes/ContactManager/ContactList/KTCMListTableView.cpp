@@ -5,6 +5,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListSortOrder.h"
@@ -98,8 +99,8 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         }
         return contacts.isEmpty() ? nullptr : mimeDataForContacts(contacts);
     });
-    m_model->setDropHandler([this](const QMimeData *data, Qt::DropAction, const QModelIndex &) {
-        return acceptDrop(data);
+    m_model->setDropHandler([this](const QMimeData *data, Qt::DropAction, int row, const QModelIndex &parent) {
+        return acceptDrop(data, parent.isValid() ? -1 : row);
     });
     connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { pushSelectionToHost(); });
@@ -452,6 +453,7 @@ QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> 
         cards << c;
     const QString text = KTVCardConverter::textFromContacts(cards);
     mime->setData(u"text/vcard"_qs, text.toUtf8());
+    mime->setData(u"application/x-varnopellik-contact-list"_qs, QByteArray::number(quintptr(this)));
     auto &dir = const_cast<std::unique_ptr<QTemporaryDir> &>(m_dragDir);
     dir = std::make_unique<QTemporaryDir>();
     if (dir->isValid() && !text.isEmpty()) {
@@ -587,12 +589,67 @@ bool KTCMListTableView::importVCardText(const QString &text)
     return !contacts.isEmpty();
 }
 
-bool KTCMListTableView::acceptDrop(const QMimeData *data)
+bool KTCMListTableView::dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex)
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (moved.isEmpty() || !context)
+        return false;
+    const int viewType = m_host->viewType();
+    const QString key = KTCMDragAndDropOperationHelper::sortCustomIndexKeyNameWithMode(viewType);
+    QList<ContactXMLItem *> all;
+    for (vp::ManagedObject *o : context->fetch(u"ContactXMLItem"_qs))
+        all << static_cast<ContactXMLItem *>(o);
+    std::stable_sort(all.begin(), all.end(), [&](ContactXMLItem *a, ContactXMLItem *b) {
+        return a->valueForKey(key).toLongLong() < b->valueForKey(key).toLongLong();
+    });
+    const QList<ContactXMLItem *> order =
+        KTCMDragAndDropOperationHelper::orderAfterMove(displayedContacts(), moved, insertIndex, all);
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    KTCMContactListOperationHelper::resetCustomIndexInContacts(order, viewType);
+    if (ContactXML *root = rootOf(context)) {
+        const auto stored = root->sortDescriptorsForKey(viewModeIdentifier()).value_or(QList<vp::SortDescriptor> {});
+        root->setSortDescriptorsForKey(
+            KTCMDragAndDropOperationHelper::customIndexSortDescriptorWithSortDescriptor(stored, viewType),
+            viewModeIdentifier());
+    }
+    if (undo) {
+        undo->setActionName(u"KTCM Drag Move Item"_qs);
+        undo->endUndoGrouping();
+    }
+    reload();
+    selectContacts(moved);
+    return true;
+}
+
+bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
 {
     if (!data)
         return false;
-    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)))
+    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType))) {
+        // Rows of this very list, dropped between the rows of a list without sections: a move.
+        const QByteArray source = data->data(u"application/x-varnopellik-contact-list"_qs);
+        const bool fromHere = !source.isEmpty() && source == QByteArray::number(quintptr(this));
+        if (fromHere) {
+            if (m_sections->sectionMode() != 6 || row < 0)
+                return false;
+            const auto entries = KTCMContactPayload::decode(
+                vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
+            if (!entries.ok())
+                return false;
+            QHash<QString, ContactXMLItem *> byID;
+            for (ContactXMLItem *c : displayedContacts())
+                byID.insert(c->uniqueID(), c);
+            QList<ContactXMLItem *> moved;
+            for (const KTCMContactPayloadEntry &e : *entries) {
+                if (ContactXMLItem *c = byID.value(e.attributes.value(u"uniqueID"_qs).toString()))
+                    moved << c;
+            }
+            return dragMoveContacts(moved, row);
+        }
         return pasteMimeData(data);
+    }
     bool any = false;
     for (const QString &path : vp::Pasteboard::filePaths(data)) {
         if (!path.endsWith(QLatin1String(".vcf")))

@@ -81,8 +81,12 @@ public:
     // The data of a drag of the contacts: the contact payload, the row list
     // and a vCard file in a private folder.
     QMimeData *mimeDataForContacts(const QList<ContactXMLItem *> &contacts) const;
-    // A drop: vCard files or text, or contacts of another list.
-    bool acceptDrop(const QMimeData *data);
+    // A drop: vCard files or text, or contacts of another list; rows of this
+    // list dropped before a row of a list without sections move there.
+    bool acceptDrop(const QMimeData *data, int row = -1);
+    // Moves the contacts before the shown row insertIndex in the manual order
+    // of the view type; the list then shows the manual order (one undo step).
+    bool dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex);
     // Reads vCard text into new contacts of the book (one undo group).
     bool importVCardText(const QString &text);
 

@@ -279,6 +279,34 @@ TEST(ListView, PostalLookUpsInTheList)
     EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
 }
 
+TEST(ListView, DragMoveSetsTheManualOrder)
+{
+    ListFixture f(12, 7);
+    f.sections.setSectionMode(6);
+    f.list->sortByColumn(u"varnoModeCustomIndex"_qs, true); // the manual order shown
+    const QList<ContactXMLItem *> before = f.list->displayedContacts();
+    // Down: the first two before row 5.
+    std::unique_ptr<QMimeData> drag(f.list->mimeDataForContacts({before[0], before[1]}));
+    ASSERT_TRUE(f.list->acceptDrop(drag.get(), 5));
+    QList<ContactXMLItem *> want = {before[2], before[3], before[4], before[0], before[1]};
+    want << before.mid(5);
+    EXPECT_EQ(f.list->displayedContacts(), want);
+    EXPECT_EQ(f.book.undo.undoActionName(), u"KTCM Drag Move Item"_qs);
+    EXPECT_EQ(f.list->listSortDescriptors().value(1).key(), u"varnoModeCustomIndex"_qs);
+    // Up: the last one to the top.
+    std::unique_ptr<QMimeData> up(f.list->mimeDataForContacts({want.last()}));
+    ASSERT_TRUE(f.list->acceptDrop(up.get(), 0));
+    EXPECT_EQ(f.list->displayedContacts().first(), want.last());
+    f.list->undo();
+    f.list->undo();
+    EXPECT_EQ(f.list->displayedContacts(), before);
+    // In a sectioned list rows do not move.
+    f.sections.setSectionMode(0);
+    f.list->reload();
+    std::unique_ptr<QMimeData> again(f.list->mimeDataForContacts({before[0]}));
+    EXPECT_FALSE(f.list->acceptDrop(again.get(), 3));
+}
+
 TEST(ListView, DeleteReselectsTheNextContact)
 {
     ListFixture f(20, 6);
