@@ -151,6 +151,8 @@ bool KTCMAddressBook::readNative(const QString &path, vp::Error *error)
         KTCMContactDefaults::setupContactItemsOrderWithContext(m_context.get());
         KTCMWindowStatus::initOldVersionWindowStatus(m_context.get());
         KTCMWindowStatus::initCardWindowStatus(m_context.get());
+        if (fileVersion <= 2)
+            KTCMGroupListUtil::convertFirstGroupLayout(m_context.get());
         if (fileVersion <= 7)
             KTCMGroupListUtil::convertOneSystemGroupLayout(m_context.get());
     } else {

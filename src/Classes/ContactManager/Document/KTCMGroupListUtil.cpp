@@ -424,6 +424,60 @@ vp::Predicate KTCMGroupListUtil::predicateForGroup(GroupInfItem *group, const vp
     }
 }
 
+void KTCMGroupListUtil::convertFirstGroupLayout(vp::ManagedObjectContext *moc)
+{
+    QList<GroupInfItem *> list = groups(moc);
+    bool old = false;
+    for (GroupInfItem *g : list)
+        old = old || g->groupType() == QLatin1String("system");
+    if (!old)
+        return;
+    std::optional<QStringList> columns;
+    std::optional<QList<vp::SortDescriptor>> sort;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        GroupInfItem *g = list[i];
+        if (g->groupType() == QLatin1String("system")) {
+            if (g->groupIDValue() == 0) {
+                columns = g->displayItemList();
+                sort = g->sortDescriptors();
+            }
+            for (GroupAndListItem *m : g->groupAndListItems()) {
+                if (ContactXMLItem *c = m->contactXMLItem())
+                    c->removeGroupAndListItemsObject(m);
+                moc->deleteObject(m);
+            }
+            moc->deleteObject(g);
+            list.removeAt(i);
+        } else if (g->groupType() == QLatin1String("user")) {
+            g->setGroupType(QStringLiteral("user"));
+            g->setGroupTypeIDValue(GroupInfItem::Tag);
+            g->setGroupSubTypeIDValue(10);
+        }
+    }
+    // Memberships of the tags find their group by its old number.
+    for (vp::ManagedObject *o : moc->fetch(GroupAndListItem::entityName())) {
+        auto *m = static_cast<GroupAndListItem *>(o);
+        if (m->isDeleted() || m->groupInfo())
+            continue;
+        for (GroupInfItem *g : list)
+            if (qint32(g->groupIDValue()) == m->groupIDValue())
+                m->setGroupInfo(g);
+    }
+    makeDefaultSysGroup(moc);
+    QList<GroupInfItem *> ordered = groupsOfTypeID(GroupInfItem::System, moc);
+    if (GroupInfItem *all = ordered.value(0)) {
+        if (columns)
+            all->setDisplayItemList(*columns);
+        if (sort)
+            all->setSortDescriptors(*sort);
+    }
+    for (GroupInfItem *g : list)
+        ordered << g;
+    renumber(ordered);
+    updateGroupAndListItems(moc);
+    makeDefaultSmartGroup(moc);
+}
+
 void KTCMGroupListUtil::convertOneSystemGroupLayout(vp::ManagedObjectContext *moc)
 {
     QList<GroupInfItem *> list = groups(moc);

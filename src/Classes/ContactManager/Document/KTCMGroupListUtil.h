@@ -87,6 +87,12 @@ public:
     // none); baseYear is the book's current year for greeting rules.
     static vp::Predicate predicateForGroup(GroupInfItem *group, const vp::Predicate &filter, int baseYear);
 
+    // Books of the first group layout (system groups "system" numbered 0..7,
+    // user groups from 8): the user groups become tags, memberships of the
+    // old system groups go, the three system groups and the default smart
+    // groups are made, and the old all-contacts columns and order move to
+    // the new all-contacts group.
+    static void convertFirstGroupLayout(vp::ManagedObjectContext *moc);
     // Books of the older layout with one system group get the unclassified and
     // duplicates groups after the all-contacts group; numbers follow.
     static void convertOneSystemGroupLayout(vp::ManagedObjectContext *moc);

@@ -283,3 +283,46 @@ TEST(GroupListUtil, DuplicateFinderMatchesAllPairsOracle)
     EXPECT_TRUE(cs[10]->duplicateName().isEmpty());
     EXPECT_TRUE(cs[11]->duplicateName().isEmpty());
 }
+
+TEST(GroupListUtil, FirstGroupLayoutBecomesTheCurrentOne)
+{
+    BookEnvironment env;
+    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+    vp::ManagedObjectContext *moc = &ctx;
+    auto group = [&](int id, const char *type) {
+        auto *g = moc->insertNewObject<GroupInfItem>(GroupInfItem::entityName());
+        g->setGroupIDValue(quint32(id));
+        g->setGroupType(QString::fromLatin1(type));
+        g->setGroupName(QStringLiteral("G%1").arg(id));
+        return g;
+    };
+    QList<GroupInfItem *> old;
+    for (int i = 0; i < 8; ++i)
+        old << group(i, "system");
+    old[0]->setDisplayItemList(QStringList{QStringLiteral("lastName"), QStringLiteral("memoLine1")});
+    GroupInfItem *u8 = group(8, "user");
+    GroupInfItem *u9 = group(9, "user");
+    auto *k = moc->insertNewObject<ContactXMLItem>(ContactXMLItem::entityName());
+    for (GroupInfItem *g : {old[3], u9}) {
+        auto *m = moc->insertNewObject<GroupAndListItem>(GroupAndListItem::entityName());
+        m->setGroupIDValue(qint32(g->groupIDValue()));
+        m->setGroupInfo(g);
+        k->addGroupAndListItemsObject(m);
+    }
+    KTCMGroupListUtil::convertFirstGroupLayout(moc);
+    KTCMGroupListUtil::convertOneSystemGroupLayout(moc); // adds nothing more
+    moc->processPendingChanges();
+    QStringList expected{QStringLiteral("0:0"), QStringLiteral("1:0"), QStringLiteral("2:0"), QStringLiteral("3:10"),
+                         QStringLiteral("4:10")};
+    for (int i = 5; i <= 13; ++i)
+        expected << QStringLiteral("%1:20").arg(i);
+    EXPECT_EQ(sidebar(moc), expected);
+    EXPECT_EQ(u8->groupIDValue(), 3u);
+    EXPECT_EQ(u9->groupIDValue(), 4u);
+    ASSERT_EQ(k->groupAndListItems().size(), 1);
+    EXPECT_EQ(k->groupAndListItems().first()->groupInfo(), u9);
+    EXPECT_EQ(k->groupAndListItems().first()->groupIDValue(), 4);
+    EXPECT_EQ(KTCMGroupListUtil::systemGroupForDivision(0, moc)->displayItemList(),
+              (QStringList{QStringLiteral("lastName"), QStringLiteral("memoLine1")}));
+    EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
+}
