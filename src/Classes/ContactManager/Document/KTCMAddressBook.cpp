@@ -108,7 +108,20 @@ bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName,
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return false;
     }
-    (void)typeName; // the native reader serves every address-book type here
+    // Imported formats (comma and tab text, vCard, the XML address format and
+    // the classic binary books) have readers of their own; until they are
+    // there such a file is refused with a clear error.
+    static const QStringList imported{QStringLiteral("CSV Text"), QStringLiteral("Tab Text"), QStringLiteral("vCard"),
+                                      QStringLiteral("XML Address Data"),
+                                      QStringLiteral("VarnoPellik Classic Address Book")};
+    if (imported.contains(typeName) || typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
+                               formatted(loc(QStringLiteral("can't read file")), info.fileName()) + QLatin1Char('\n') +
+                                   loc(QStringLiteral("Import Format Not Available")),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+        return false;
+    }
     if (!readNative(path, error))
         return false;
     if (info.fileName().section(QLatin1Char('.'), -1) != QLatin1String("vrb29") ||

@@ -108,6 +108,11 @@ TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
     e = {};
     EXPECT_FALSE(openBook(junk.fileName(), nullptr, &e));
     EXPECT_FALSE(e.isNull());
+    // Imported formats are refused clearly until their readers exist.
+    KTCMAddressBook csv;
+    e = {};
+    EXPECT_FALSE(csv.readFromFile(junk.fileName(), QStringLiteral("CSV Text"), &e));
+    EXPECT_EQ(e.code(), vp::FileReadUnknownError);
 }
 
 TEST(AddressBook, NewBookHasRootLayoutAndTwelveGroups)
