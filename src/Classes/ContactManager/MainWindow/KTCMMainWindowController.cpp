@@ -176,9 +176,18 @@ void KTCMMainWindowController::registerCommands()
     }
     c.add(QStringLiteral("addGroup:"), [this] { m_sidebar->addUserGroup(); });
     c.add(QStringLiteral("addFolder:"), [this] { m_sidebar->addFolder(); });
-    c.add(QStringLiteral("showCardWindow:"), [this] { setCardViewVisible(!isCardPanelActive()); });
-    c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); });
-    for (const char *off : {"print:", "exportDocument:", "syncContacts:"})
+    c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
+          [book] { return !book->contacts().isEmpty(); });
+    c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
+          [this](QAction *action) {
+              if (action) {
+                  action->setCheckable(true);
+                  action->setChecked(isCardPanelActive());
+              }
+              return true;
+          });
+    for (const char *off : {"print:", "printDocument:", "runPageLayout:", "renameDocument:", "exportDocument:",
+                            "syncContacts:", "synchronizeAddressBook:"})
         c.add(QString::fromLatin1(off), [] {}, [] { return false; });
 }
 
