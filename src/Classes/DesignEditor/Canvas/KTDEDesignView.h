@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/AttributedString.h"
 #include "Platform/UI/Commands.h"
 
 #include <QPointer>
@@ -169,6 +170,14 @@ public:
     void selectAll();
     void createGroupItem();
     void removeGroupItem();
+    // Font-panel changes of the selected texts: the font converted from the
+    // first character's (all text takes the first character's attributes),
+    // every character's attributes converted, or the background colour.
+    static constexpr const char *FontAttributesWillChangeNotification =
+        "KTDEDesignViewFontAttributesWillChangeNotification";
+    void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
+    void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
+    void changeDocumentBackgroundColor(const KTDEColorRef &color);
     // Masks (pictures clipped by shapes).
     void addMaskGraphicOfClass(const QString &shapeClass);
     void removeMask();

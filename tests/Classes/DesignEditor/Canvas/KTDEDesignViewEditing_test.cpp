@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Platform/Graphics/Font.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -128,6 +129,33 @@ TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
     canvas->performAction("removeGroupItem:");
     EXPECT_EQ(doc->graphics().size(), 2);
     EXPECT_EQ(controller()->selectedGraphics().size(), 2);
+}
+
+TEST_F(EditingTest, FontPanelChangesReachTheSelectedTexts)
+{
+    auto t = add<KTDETextArea>(QRectF(20, 20, 120, 40));
+    vp::TextAttributes a;
+    a.font = vp::Font::systemFont(10);
+    vp::AttributedString text(QStringLiteral("年賀"), a);
+    vp::TextAttributes bigger = a;
+    bigger.font = vp::Font::systemFont(14);
+    text.setAttributes(bigger, {1, 1});
+    t->setContents(text);
+    controller()->selectGraphic(t.get());
+    endUndoGroup();
+    canvas->changeFont([](const vp::Font &f) { return vp::Font::systemFont(f.pointSize() * 2); });
+    EXPECT_EQ(t->contents()->attributedString().attributesAt(0).font->pointSize(), 20);
+    EXPECT_EQ(t->contents()->attributedString().attributesAt(1).font->pointSize(), 20);
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Font"));
+    undo();
+    EXPECT_EQ(t->contents()->attributedString().attributesAt(1).font->pointSize(), 14);
+    canvas->changeAttributes([](vp::TextAttributes x) {
+        x.foregroundColor = vp::Color::fromRGB(0, 0, 1);
+        return x;
+    });
+    const vp::TextAttributes after = t->contents()->attributedString().attributesAt(1);
+    EXPECT_EQ(after.font->pointSize(), 14); // each character keeps its own font
+    EXPECT_TRUE(after.strokeColor && *after.strokeColor == vp::Color::fromRGB(0, 0, 1));
 }
 
 TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
