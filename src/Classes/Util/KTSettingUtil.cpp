@@ -9,13 +9,11 @@
 #include "Platform/Net/HttpSession.h"
 #include "Platform/Store/Store.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSysInfo>
-#include <QWidget>
 
 #include <atomic>
 
@@ -210,32 +208,6 @@ void KTRelativePathManager::restoreCurrentPath()
 {
     if (!m_oldPath.isEmpty())
         QDir::setCurrent(m_oldPath);
-}
-
-QString KTWindowControllerUtil::activeFrontWindow()
-{
-    QWidget *front = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
-    if (!front && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow()) {
-                front = w;
-                break;
-            }
-    }
-    if (front && front->inherits("KTCMListWindow"))
-        return kOperationAPIActiveWindowAddressBook;
-    if (front && front->inherits("KTDEDesignWindow"))
-        return kOperationAPIActiveWindowDesign;
-    return kOperationAPIActiveWindowOther;
-}
-
-void KTWindowControllerUtil::closeFaultWindowByVirsionBrowser(const QMetaObject *windowClass)
-{
-    if (!windowClass || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->metaObject() == windowClass && !w->property("ktWindowController").isValid())
-            w->close();
 }
 
 bool KTIsSecureURL(const QUrl &url)

@@ -14,7 +14,9 @@
 
 #include <functional>
 
-class QWidget;
+// The window helpers, declared beside these for the callers that used them from here.
+#include "Classes/Util/KTWindowControllerUtil.h"
+
 
 class KTSettingUtil {
 public:
@@ -100,17 +102,6 @@ public:
 
 private:
     QString m_oldPath;
-};
-
-class KTWindowControllerUtil {
-public:
-    KTWindowControllerUtil() = delete;
-    // The usage-report value of the front window: an address-book window
-    // (a KTCMListWindow), a design window (a KTDEDesignWindow), or other.
-    static QString activeFrontWindow();
-    // Closes every top-level window of exactly that class that has no window
-    // controller (the property "ktWindowController" unset).
-    static void closeFaultWindowByVirsionBrowser(const QMetaObject *windowClass);
 };
 
 class KTDocumentUtil {
