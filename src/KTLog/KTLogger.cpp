@@ -18,6 +18,7 @@
 #include <spdlog/sinks/syslog_sink.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -229,10 +230,51 @@ void KTLogWrite(bool asynchronous, int32_t flag, const char *file, const char *f
     r.queueChanged.notify_all();
 }
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Messages of the platform layer and of Qt (qWarning and the like) go to the
+// program's loggers too, then on to the handler that was there (the console).
+void forwardQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // A logger that itself warns through Qt must not loop back here.
+    thread_local bool inside = false;
+    if (!inside) {
+        inside = true;
+        int32_t flag = KTLogFlagInfo;
+        switch (type) {
+        case QtDebugMsg: flag = KTLogFlagDebug; break;
+        case QtInfoMsg: flag = KTLogFlagInfo; break;
+        case QtWarningMsg: flag = KTLogFlagWarning; break;
+        case QtCriticalMsg:
+        case QtFatalMsg: flag = KTLogFlagError; break;
+        }
+        if (ddLogLevel & flag)
+            KTLogWrite(type != QtFatalMsg && type != QtCriticalMsg, flag, context.file ? context.file : "",
+                       context.function ? context.function : "", static_cast<unsigned long>(context.line > 0 ? context.line : 0),
+                       message);
+        if (type == QtFatalMsg)
+            KTLogger::flush();
+        inside = false;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 void KTLogger::setup()
 {
     setupAppleSystemLogger(KTLogLevelAll);
     setupFileLogger(KTLogLevelAll);
+    static const bool forwarding = [] {
+        g_previousHandler = qInstallMessageHandler(forwardQtMessage);
+        return true;
+    }();
+    Q_UNUSED(forwarding);
     vp::UserDefaults suite(loggingSuiteName());
     const QVariant level = suite.objectForKey(QStringLiteral("level"));
     if (level.isValid())

@@ -204,3 +204,20 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+TEST(KTLogger, PlatformWarningsReachTheLogFile)
+{
+    vp::UserDefaults(KTLogger::loggingSuiteName()).setObject(QStringLiteral("INFO"), QStringLiteral("level"));
+    KTLogger::setup();
+    const QString path = KTLogger::logFilePath();
+    ASSERT_FALSE(path.isEmpty());
+    const qint64 before = QFileInfo(path).size();
+    qWarning("user defaults: a platform warning %d", 42);
+    qCritical("a critical platform message");
+    qDebug("a debug message below the level");
+    KTLogger::flush();
+    const QByteArray log = readFrom(path, before);
+    EXPECT_TRUE(log.contains("user defaults: a platform warning 42")) << log.constData();
+    EXPECT_TRUE(log.contains("a critical platform message"));
+    EXPECT_FALSE(log.contains("a debug message below the level"));
+}
