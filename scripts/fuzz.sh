@@ -27,21 +27,35 @@ else
   targets="$target"
 fi
 
-status=0
-for t in $targets; do
-  corpus="$build/fuzz/corpus/$t" faults="$build/fuzz/faults/$t"
+# One target: its log in fuzz/TARGET.log, a line of figures or the fault.
+run_one() {
+  local t="$1" corpus="$build/fuzz/corpus/$1" faults="$build/fuzz/faults/$1"
   mkdir -p "$corpus" "$faults"
-  echo "== $t: ${seconds}s"
-  # Dictionaries and stores are whole files: allow inputs as large as the seeds.
-  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
-        -max_len=2000000 -print_final_stats=1 -artifact_prefix="$faults/" \
-        "$corpus" "$build/fuzz/seeds/$t" 2>"$build/fuzz/$t.log"; then
-    echo "!! $t found a fault: see $build/fuzz/$t.log and $faults/"
-    tail -30 "$build/fuzz/$t.log"
-    status=1
+  # Dictionaries and stores are whole files: inputs may be as large as the seeds.
+  if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+       -max_len=2000000 -print_final_stats=1 -artifact_prefix="$faults/" \
+       "$corpus" "$build/fuzz/seeds/$t" >"$build/fuzz/$t.log" 2>&1; then
+    echo "== $t (${seconds}s): $(grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$build/fuzz/$t.log" | tr '\n' ' ')"
   else
-    grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$build/fuzz/$t.log" | tr '\n' ' '
-    echo
+    echo "!! $t found a fault: see $build/fuzz/$t.log and $faults/"
+    tail -40 "$build/fuzz/$t.log"
+    return 1
   fi
+}
+
+# VP_FUZZ_PARALLEL targets at a time (1 unless set).
+parallel="${VP_FUZZ_PARALLEL:-1}"
+status=0
+pids=()
+for t in $targets; do
+  run_one "$t" &
+  pids+=($!)
+  if [ "${#pids[@]}" -ge "$parallel" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do
+  wait "$p" || status=1
 done
 exit $status

@@ -13,7 +13,6 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Store/ContextAccess.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -66,26 +65,11 @@ vp::ManagedObject *first(vp::ManagedObjectContext &moc, const char *entity)
     return KTCMFetch::fetchFirstWithMoc(&moc, QString::fromLatin1(entity));
 }
 
-// Links a new, not yet linked object to its target and the target back,
-// without searching the target's members (history conversions link tens of
-// thousands of entries to a handful of categories).
+// Links a new object to its target; the store keeps the inverse side.
 void linkNewObject(vp::ManagedObject *object, const QString &key, vp::ManagedObject *target)
 {
-    const int i = object->entity()->relationshipIndex(key);
-    if (i < 0 || !target)
-        return;
-    const vp::RelationshipDescription &r = object->entity()->relationships()[size_t(i)];
-    vp::ContextAccess::relations(object)[size_t(i)].one = target;
-    if (!r.inverse)
-        return;
-    const int j = target->entity()->relationshipIndex(r.inverse->name);
-    if (j < 0)
-        return;
-    auto &slot = vp::ContextAccess::relations(target)[size_t(j)];
-    if (r.inverse->toMany)
-        slot.many.append(object);
-    else
-        slot.one = object;
+    if (target && object->entity()->relationship(key))
+        object->setToOne(key, target);
 }
 
 KTCMContactListMigrationManager::RuleSetConverter g_ruleSetConverter;

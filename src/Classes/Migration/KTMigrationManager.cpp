@@ -3,7 +3,6 @@
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Store/ContextAccess.h"
 #include "Platform/Store/StoreMigration.h"
 
 #include <QDir>
@@ -216,112 +215,11 @@ std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateOldModelToL
 bool KTMigrationManager::migrateManagedObjectContextFrom(vp::ManagedObjectContext &dest,
                                                         const vp::ManagedObjectContext &src)
 {
-    // Objects and attributes by name, in the source model's entity order.
-    // Which source key lands in which destination slot is worked out once per
-    // pair of entities, not once per object.
-    struct Slots {
-        std::vector<std::pair<int, int>> attributes;          // source index, destination index
-        std::vector<std::pair<int, int>> toOne, toMany;       // the same for relationships
-    };
-    QHash<QPair<const vp::EntityDescription *, const vp::EntityDescription *>, std::shared_ptr<Slots>> slotsCache;
-    auto slotsFor = [&](const vp::EntityDescription *se, const vp::EntityDescription *de) -> const Slots & {
-        auto &entry = slotsCache[qMakePair(se, de)];
-        if (!entry) {
-            entry = std::make_shared<Slots>();
-            for (const vp::AttributeDescription &a : se->attributes()) {
-                const int di = de->attributeIndex(a.name);
-                if (di >= 0)
-                    entry->attributes.emplace_back(se->attributeIndex(a.name), di);
-            }
-            for (const vp::RelationshipDescription &r : se->relationships()) {
-                const int di = de->relationshipIndex(r.name);
-                if (di < 0 || de->relationships()[size_t(di)].toMany != r.toMany)
-                    continue;
-                (r.toMany ? entry->toMany : entry->toOne).emplace_back(se->relationshipIndex(r.name), di);
-            }
-        }
-        return *entry;
-    };
-    // Source object -> its copy. Source objects are found by their key
-    // (stored keys and temporary keys each count up from 1), which is much
-    // cheaper than hashing pointers for hundreds of thousands of objects;
-    // far-off keys by pointer.
-    struct CopyMap {
-        std::vector<vp::ManagedObject *> byKey[2]; // [0] stored keys, [1] temporary keys
-        qint64 count = 0;
-        QHash<vp::ManagedObject *, vp::ManagedObject *> others;
-
-        vp::ManagedObject *value(vp::ManagedObject *o) const
-        {
-            if (!o)
-                return nullptr;
-            const vp::ObjectID &id = o->objectID();
-            const auto &table = byKey[id.isTemporaryID() ? 1 : 0];
-            if (id.key() >= 0 && id.key() < qint64(table.size()) && table[size_t(id.key())])
-                return table[size_t(id.key())];
-            return others.value(o);
-        }
-        bool contains(vp::ManagedObject *o) const { return value(o) != nullptr; }
-        void insert(vp::ManagedObject *o, vp::ManagedObject *copy)
-        {
-            const vp::ObjectID &id = o->objectID();
-            auto &table = byKey[id.isTemporaryID() ? 1 : 0];
-            const qint64 k = id.key();
-            if (k >= 0 && k < 4 * (count + 1024)) {
-                if (k >= qint64(table.size()))
-                    table.resize(std::max(size_t(k) + 1, table.size() * 2));
-                table[size_t(k)] = copy;
-            } else {
-                others.insert(o, copy);
-            }
-            ++count;
-        }
-    };
-    CopyMap map;
-    std::vector<std::pair<vp::ManagedObject *, vp::ManagedObject *>> order;
-    for (const auto &e : src.model().entities()) {
-        if (e->isAbstract())
-            continue;
-        const vp::EntityDescription *de = dest.model().entity(e->name());
-        if (!de || de->isAbstract())
-            continue;
-        vp::FetchRequest request(e->name());
-        const auto objects = src.executeFetchRequest(request);
-        if (!objects)
-            continue;
-        order.reserve(order.size() + size_t(objects->size()));
-        for (vp::ManagedObject *o : *objects) {
-            if (map.contains(o))
-                continue;
-            vp::ManagedObject *copy = dest.insertNewObject(e->name());
-            if (!copy)
-                continue;
-            auto &values = vp::ContextAccess::attributes(copy);
-            for (const auto &[si, di] : slotsFor(o->entity(), de).attributes)
-                values[size_t(di)] = o->attributeValueAt(si);
-            entityCopyingDidEnd(o, copy, e->name());
-            map.insert(o, copy);
-            order.emplace_back(o, copy);
-        }
-    }
-    // Relationships: both sides are copied from the consistent source graph,
-    // so each side is written directly (to-many in the source's order), which
-    // keeps the copy linear in the number of links.
-    for (const auto &[o, copy] : order) {
-        auto &links = vp::ContextAccess::relations(copy);
-        const auto &from = vp::ContextAccess::relations(o);
-        const Slots &mapping = slotsFor(o->entity(), copy->entity());
-        for (const auto &[si, di] : mapping.toMany) {
-            QList<vp::ManagedObject *> members;
-            members.reserve(from[size_t(si)].many.size());
-            for (vp::ManagedObject *m : from[size_t(si)].many)
-                if (vp::ManagedObject *c = map.value(m))
-                    members.append(c);
-            links[size_t(di)].many = std::move(members);
-        }
-        for (const auto &[si, di] : mapping.toOne)
-            links[size_t(di)].one = map.value(from[size_t(si)].one);
-    }
+    // The platform's copy: objects, attributes and relationships by name,
+    // with inverses and change tracking kept.
+    vp::copyObjects(dest, src, [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
+        entityCopyingDidEnd(from, to, entity);
+    });
     return true;
 }
 
