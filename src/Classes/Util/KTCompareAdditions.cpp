@@ -1,6 +1,8 @@
 // The comparisons that sort descriptors of the lists name.
 #include "Classes/Util/KTCompareAdditions.h"
 
+#include "Platform/Store/SortDescriptor.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -9,14 +11,6 @@ int sign(int r)
 {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
-// The user's collation; the C locale compares code units only, so it falls
-// back to a real one there.
-QCollator userCollator()
-{
-    const QLocale l;
-    return QCollator(l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l);
-}
-
 template <typename T>
 int order(const T &a, const T &b)
 {
@@ -56,7 +50,8 @@ int localizedCompare(const QVariant &a, const QVariant &b)
         if (okA && okB)
             return localizedCompare(x, y);
     }
-    return sign(userCollator().compare(a.toString(), b.toString()));
+    // Texts in the one localized order of the program (that of sort descriptors).
+    return vp::localizedCompare(a.toString(), b.toString());
 }
 
 qint64 convertNumber(qint64 state)
@@ -75,22 +70,12 @@ int mixedStateCompare(qint64 a, qint64 b)
 
 int localizedStandardCompare(const QString &a, const QString &b)
 {
-    QCollator c = userCollator();
-    c.setNumericMode(true);
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return sign(c.compare(a, b));
+    return vp::localizedStandardCompare(a, b);
 }
 
 int localizedStandardSpaceSweepingCompare(const QString &a, const QString &b)
 {
-    const int r = localizedStandardCompare(a, b);
-    if (r == 0)
-        return 0;
-    if (a.isEmpty())
-        return 1;
-    if (b.isEmpty())
-        return -1;
-    return r;
+    return vp::localizedStandardSpaceSweepingCompare(a, b);
 }
 
 } // namespace KTCompare

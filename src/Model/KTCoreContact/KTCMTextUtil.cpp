@@ -1,6 +1,6 @@
 #include "KTCMTextUtil.h"
 
-#include <QCollator>
+#include "Platform/Store/SortDescriptor.h"
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
@@ -36,19 +36,7 @@ QString substringWithNumOfChars(const QString &text, int count)
 
 int localizedStandardSpaceSweepingCompare(const QString &a, const QString &b)
 {
-    if (a.isEmpty() || b.isEmpty()) {
-        if (a.isEmpty() && b.isEmpty())
-            return 0;
-        return a.isEmpty() ? 1 : -1;
-    }
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Japanese, QLocale::Japan));
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int r = collator.compare(a, b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return vp::localizedStandardSpaceSweepingCompare(a, b);
 }
 
 int ageOf(const QDate &birth, const QDate &today)

@@ -96,6 +96,13 @@ int localizedStandardCompare(const QString &a, const QString &b)
     return collate(CollatorKind::Standard, a, b);
 }
 
+int localizedStandardSpaceSweepingCompare(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? 1 : -1);
+    return localizedStandardCompare(a, b);
+}
+
 int caseInsensitiveCompare(const QString &a, const QString &b)
 {
     const int r = QString::compare(foldForComparison(a, Predicate::CaseInsensitive),

@@ -77,6 +77,8 @@ void sortValues(QVariantList &values, const QList<SortDescriptor> &descriptors);
 int localizedCompare(const QString &a, const QString &b);
 int localizedCaseInsensitiveCompare(const QString &a, const QString &b);
 int localizedStandardCompare(const QString &a, const QString &b);
+// localizedStandardCompare with an empty text ordered after every other.
+int localizedStandardSpaceSweepingCompare(const QString &a, const QString &b);
 int caseInsensitiveCompare(const QString &a, const QString &b);
 
 } // namespace vp

@@ -14,7 +14,6 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QSet>
 

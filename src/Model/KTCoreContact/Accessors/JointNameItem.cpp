@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 
-#include <QCollator>
+#include "Platform/Store/SortDescriptor.h"
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -428,7 +428,5 @@ int JointNameItem::compare(const JointNameItem *other) const
 
 int JointNameItem::localizedCompare(const JointNameItem *other) const
 {
-    const QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-    const int c = collator.compare(displayingString(), other->displayingString());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return vp::localizedCompare(displayingString(), other->displayingString());
 }
