@@ -1,6 +1,7 @@
 // Mouse handling of the canvas: the press dispatch, the trackers of a drag
 // (move with its 2-point threshold and snapping, knob resize, custom
 // handle, rubber band, rotation) and the pulled events of item-driven drags.
+#include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
@@ -321,10 +322,17 @@ public:
         m_item->setIsRotating(true);
         m_center = m_view.rotationCenterOfGraphic(m_item.get());
         m_view.setRotating(true);
+        setCursorFor(press.location);
         m_view.update();
+    }
+    void setCursorFor(QPointF p)
+    {
+        if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(KTDEGeometry::octadrantAtPointCenter(p, m_center)))
+            m_view.setCursor(*c);
     }
     bool drag(const KTDEEvent &e) override
     {
+        setCursorFor(e.location);
         m_item->setBoundsRotation(m_startAngle + KTDEGeometry::angleFromToCenter(m_press, e.location, m_center));
         showTip(m_view, QString::asprintf("%.1lf %s", m_item->angle(), "°"), e.location);
         if (!m_hitHandle && !e.command())
@@ -508,24 +516,26 @@ std::optional<KTDEEvent> KTDEDesignView::nextDragOrUpEvent()
 void KTDEDesignView::updateCursorForPoint(const KTDEEvent &e)
 {
     if (m_isPenToolMode) {
-        setCursor(Qt::CrossCursor);
+        setCursor(KTDEObject::creationCursor());
         return;
     }
     for (KTDEObject *g : selectedGraphics()) {
         const bool rotateHit = isHitRotateHandleWithPoint(g, e.location);
+        const QPointF centre = prv_rotationCenterOfGraphic(g);
         if (g->isRotatable() && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
             (rotateHit || g->hitTest(e.location, true))) {
-            setCursor(Qt::PointingHandCursor);
-            return;
+            if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(
+                    KTDEGeometry::octadrantAtPointCenter(e.location, centre))) {
+                setCursor(*c);
+                return;
+            }
         }
-        if (g->movable() && g->knobUnderPoint(e.location)) {
-            const int oct = KTDEGeometry::octadrantAtPointCenter(g->rotatedKnobCenter(g->knobUnderPoint(e.location)),
-                                                                 prv_rotationCenterOfGraphic(g));
-            static const Qt::CursorShape shapes[] = {Qt::SizeVerCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                     Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-                                                     Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor};
-            setCursor(oct >= 0 && oct <= 8 ? shapes[oct] : Qt::ArrowCursor);
-            return;
+        if (const qint64 knob = g->knobUnderPoint(e.location); knob && g->movable()) {
+            if (auto c = KTDECanvasCursors::resizeCursorForOctadrant(
+                    KTDEGeometry::octadrantAtPointCenter(g->rotatedKnobCenter(knob), centre))) {
+                setCursor(*c);
+                return;
+            }
         }
     }
     unsetCursor();

@@ -3,6 +3,7 @@
 // rotation knob, and snapping among items and guides.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -105,6 +106,38 @@ TEST(CanvasRotateKnob, HitSquareAboveTheTopEdge)
     EXPECT_FALSE(KTDEDesignView::isRotateHandleUnderPoint(QPointF(50, -30), QRectF(0, 0, 100, 40), geo, 1));
     // At zoom 2 the knob stands 10 sheet points above the edge.
     EXPECT_TRUE(KTDEDesignView::isRotateHandleUnderPoint(QPointF(50, -10), QRectF(0, 0, 100, 40), geo, 2));
+}
+
+TEST(CanvasCursors, OneCursorPerCompassSector)
+{
+    ensureWidgetApp();
+    // Rotation pictures run clockwise from north-west; 0 counts as north.
+    const int rotation[9] = {2, 2, 3, 4, 1, 8, 5, 6, 7};
+    const int resize[9] = {0, 0, 2, 1, 3, 1, 3, 0, 2};
+    for (int o = 0; o <= 8; ++o) {
+        EXPECT_EQ(KTDECanvasCursors::rotationCursorNumber(o), rotation[o]) << o;
+        EXPECT_EQ(KTDECanvasCursors::resizeCursorIndex(o), resize[o]) << o;
+        const auto c = KTDECanvasCursors::rotationCursorForOctadrant(o);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->hotSpot(), QPoint(7, 7));
+        EXPECT_FALSE(c->pixmap().isNull());
+    }
+    EXPECT_FALSE(KTDECanvasCursors::rotationCursorForOctadrant(9));
+    EXPECT_FALSE(KTDECanvasCursors::resizeCursorForOctadrant(-1));
+    EXPECT_EQ(KTDECanvasCursors::resizeCursor(0).hotSpot(), QPoint(8, 8));
+}
+
+TEST_F(MouseTest, CursorShowsResizeOverAKnobAndRotateOverTheKnobAbove)
+{
+    controller()->selectGraphic(a.get());
+    QMouseEvent over(QEvent::MouseMove, canvas->mapFromCanvas(QPointF(60, 60)), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &over);
+    EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), KTDECanvasCursors::resizeCursor(3).pixmap().cacheKey());
+    QMouseEvent knob(QEvent::MouseMove, canvas->mapFromCanvas(QPointF(40, 0)), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &knob);
+    EXPECT_EQ(canvas->cursor().hotSpot(), QPoint(7, 7));
 }
 
 TEST_F(MouseTest, DraggingTheRotationKnobTurnsTheItem)
