@@ -205,6 +205,8 @@ public:
     void rotateByEvent(const KTDEEvent &e) override;
     void trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *item, const KTDEEvent &e) override;
     std::optional<KTDEEvent> nextDragOrUpEvent() override;
+    // Scrolls towards a drag that left the visible area.
+    void autoscroll(const KTDEEvent &e) override;
     bool isTracking() const { return m_tracker != nullptr; }
     // State the trackers share with the canvas.
     QPointF dragOriginOffset() const { return m_dragOriginOffset; }

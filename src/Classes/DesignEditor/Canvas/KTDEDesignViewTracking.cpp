@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <array>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <cmath>
 
 namespace {
@@ -73,6 +74,7 @@ public:
 
     bool drag(const KTDEEvent &e) override
     {
+        m_view.autoscroll(e);
         const QPointF p = e.location;
         if (!m_started) {
             if (std::fabs(p.x() - m_startPoint.x()) < KTDEDesignView::MoveThreshold &&
@@ -165,6 +167,7 @@ public:
 
     bool drag(const KTDEEvent &e) override
     {
+        m_view.autoscroll(e);
         if (e.location == m_prev)
             return true;
         m_view.invalidateGraphic(m_item.get());
@@ -261,6 +264,7 @@ public:
     }
     bool drag(const KTDEEvent &e) override
     {
+        m_view.autoscroll(e);
         KTDESelection &band = m_view.rubberBand();
         if (e.location == m_press) {
             if (band.hasRect()) {
@@ -496,6 +500,23 @@ void KTDEDesignView::hideEvent(QHideEvent *e)
         m_pullLoop->quit();
     finishTracker();
     QWidget::hideEvent(e);
+}
+
+void KTDEDesignView::autoscroll(const KTDEEvent &e)
+{
+    if (!m_scrollView)
+        return;
+    const QPointF w = mapFromCanvas(e.location);
+    const QRectF r = QRectF(rect());
+    QScrollBar *h = m_scrollView->horizontalScrollBar(), *v = m_scrollView->verticalScrollBar();
+    if (w.x() < r.left())
+        h->setValue(h->value() - int(std::ceil(r.left() - w.x())));
+    else if (w.x() > r.right())
+        h->setValue(h->value() + int(std::ceil(w.x() - r.right())));
+    if (w.y() < r.top())
+        v->setValue(v->value() - int(std::ceil(r.top() - w.y())));
+    else if (w.y() > r.bottom())
+        v->setValue(v->value() + int(std::ceil(w.y() - r.bottom())));
 }
 
 std::optional<KTDEEvent> KTDEDesignView::nextDragOrUpEvent()

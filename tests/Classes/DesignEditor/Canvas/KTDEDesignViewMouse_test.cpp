@@ -8,6 +8,8 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <QScrollBar>
+
 namespace {
 
 class MouseTest : public CanvasFixture {
@@ -152,6 +154,20 @@ TEST_F(MouseTest, DraggingTheRotationKnobTurnsTheItem)
     EXPECT_NEAR(top.x(), 60, 0.01);
     EXPECT_NEAR(top.y(), 40, 0.01);
     EXPECT_FALSE(canvas->isRotating());
+}
+
+TEST_F(MouseTest, DraggingPastTheEdgeScrolls)
+{
+    scroll->setScaleFactor(4);
+    controller()->selectGraphic(a.get());
+    scroll->scrollRectToVisible(a->bounds());
+    QScrollBar *v = scroll->verticalScrollBar();
+    const int before = v->value();
+    press(a->bounds().center());
+    const QPointF below = canvas->mapToCanvas(QPointF(canvas->width() / 2.0, canvas->height() + 40));
+    moveTo(below, Qt::MetaModifier);
+    release(below);
+    EXPECT_GT(v->value(), before);
 }
 
 TEST_F(MouseTest, SnapTieGoesToTheItemFurtherBack)
