@@ -161,6 +161,7 @@ public:
     // The commands the canvas answers in the responder chain (the shared
     // actions' names); a QAction's data() carries the tag.
     static const QStringList &canvasCommands();
+    static QStringList menuTwinCommands();
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
     void copy();

@@ -20,7 +20,8 @@ const QStringList &KTDEDesignView::canvasCommands()
         QStringLiteral("unLockItem:"),     QStringLiteral("editPath:"),
         QStringLiteral("removeMask:"),
     };
-    return commands;
+    static const QStringList all = commands + menuTwinCommands();
+    return all;
 }
 
 vp::CommandResponse KTDEDesignView::validateCommand(const QString &command, QAction *action)

@@ -24,6 +24,7 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QHash>
 #include <QScrollBar>
 
 namespace {
@@ -55,8 +56,43 @@ QList<KTDEObject *> groupMembers(const QList<KTDEObject *> &ordered)
 
 // ---------------------------------------------------------------- validation
 
-bool KTDEDesignView::validateAction(const QString &a, int tag) const
+namespace {
+
+// The reporting twins of the menu ("bringToFrontMenu:"): their usage report
+// and the plain command they then run.
+struct MenuTwin {
+    const char *report;
+    const char *plain;
+};
+
+const QHash<QString, MenuTwin> &menuTwins()
 {
+    static const QHash<QString, MenuTwin> twins = {
+        {QStringLiteral("bringToFullFrontMenu:"), {"M5-0001", "bringToFullFront:"}},
+        {QStringLiteral("bringToFrontMenu:"), {"M5-0002", "bringToFront:"}},
+        {QStringLiteral("sendToBackMenu:"), {"M5-0003", "sendToBack:"}},
+        {QStringLiteral("sendToFullBackMenu:"), {"M5-0004", "sendToFullBack:"}},
+        {QStringLiteral("ClickFlipVerticalMenu:"), {"M5-0019", "ClickFlipVertical:"}},
+        {QStringLiteral("ClickFlipHrizonalMenu:"), {"M5-0020", "ClickFlipHrizonal:"}},
+        {QStringLiteral("lockItemMenu:"), {"M5-0023", "lockItem:"}},
+        {QStringLiteral("unLockItemMenu:"), {"M5-0024", "unLockItem:"}},
+        {QStringLiteral("createGroupItemMenu:"), {"M5-0025", "createGroupItem:"}},
+        {QStringLiteral("removeGroupItemMenu:"), {"M5-0026", "removeGroupItem:"}},
+        // The align and move reports depend on the tag (the item controller's tables).
+        {QStringLiteral("alignItemToMenu:"), {nullptr, "alignItemTo:"}},
+        {QStringLiteral("moveItemToMenu:"), {nullptr, "moveItemTo:"}},
+    };
+    return twins;
+}
+
+} // namespace
+
+QStringList KTDEDesignView::menuTwinCommands() { return menuTwins().keys(); }
+
+bool KTDEDesignView::validateAction(const QString &command, int tag) const
+{
+    const auto twin = menuTwins().constFind(command);
+    const QString a = twin != menuTwins().constEnd() ? QString::fromLatin1(twin->plain) : command;
     (void)tag;
     if (isHandPenMode())
         return false;
@@ -115,10 +151,27 @@ bool KTDEDesignView::validateAction(const QString &a, int tag) const
     return true;
 }
 
-void KTDEDesignView::performAction(const QString &a, int tag)
+void KTDEDesignView::performAction(const QString &command, int tag)
 {
-    if (!validateAction(a, tag))
+    if (!validateAction(command, tag))
         return;
+    QString a = command;
+    const auto twin = menuTwins().constFind(command);
+    if (twin != menuTwins().constEnd()) {
+        if (twin->report)
+            KTDEUsageReport::send(QString::fromLatin1(twin->report));
+        else if (command == QLatin1String("alignItemToMenu:"))
+            m_controller->alignItemToMenu(tag);
+        else if (command == QLatin1String("moveItemToMenu:")) {
+            // The controller's twin reports and moves.
+            if (m_editingGraphic && m_editingGraphic->className() == QLatin1String("KTDETextArea"))
+                endEditing();
+            m_controller->moveItemToMenu(tag);
+            update();
+            return;
+        }
+        a = QString::fromLatin1(twin->plain);
+    }
     KTDEDesignItemController *c = m_controller.get();
     if (a == QLatin1String("copy:"))
         copy();
@@ -427,14 +480,6 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
     if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
         if (validateAction(QStringLiteral("delete:")) || m_editingGraphic)
             deleteSelection();
-        return;
-    }
-    if (k == Qt::Key_Tab) {
-        nudgeSelectionBy(QPointF(m_gridSpacing, 0));
-        return;
-    }
-    if (k == Qt::Key_Backtab) {
-        nudgeSelectionBy(QPointF(-m_gridSpacing, 0));
         return;
     }
     if (e == QKeySequence::Copy) {

@@ -158,6 +158,26 @@ TEST_F(EditingTest, FontPanelChangesReachTheSelectedTexts)
     EXPECT_TRUE(after.strokeColor && *after.strokeColor == vp::Color::fromRGB(0, 0, 1));
 }
 
+TEST_F(EditingTest, MenuTwinsReportThenRunThePlainCommand)
+{
+    QStringList reports;
+    KTDEUsageReport::setSender([&](const QString &id, const QString &action, const QString &, const QString &) {
+        reports << id + "/" + action;
+    });
+    auto a = red(QRectF(10, 10, 20, 20));
+    auto b = red(QRectF(50, 40, 20, 20));
+    controller()->selectGraphic(b.get());
+    canvas->performAction("bringToFrontMenu:");
+    EXPECT_EQ(doc->graphics().first().get(), b.get());
+    controller()->selectGraphic(a.get());
+    canvas->performAction("alignItemToMenu:", 7);
+    EXPECT_EQ(b->bounds().x(), 10);
+    canvas->performAction("moveItemToMenu:", 9);
+    EXPECT_NEAR(a->bounds().center().x(), canvas->layoutRect().center().x(), 1e-9);
+    EXPECT_EQ(reports, (QStringList{"M5-0002/0001", "M5-0005/0001", "M5-0014/0001"}));
+    KTDEUsageReport::setSender(nullptr);
+}
+
 TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
 {
     auto a = red(QRectF(10, 10, 20, 20));
