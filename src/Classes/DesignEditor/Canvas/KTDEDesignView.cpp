@@ -17,6 +17,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "KTCommon/KTCommonColorUtil.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -55,8 +56,11 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
 
 KTDEDesignView::~KTDEDesignView()
 {
-    if (m_observing)
+    if (m_observing) {
         vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
+        for (const vp::ObserverToken &t : m_undoObservers)
+            vp::NotificationCenter::defaultCenter().removeObserver(t);
+    }
     if (m_pullLoop)
         m_pullLoop->quit();
 }
@@ -65,6 +69,9 @@ void KTDEDesignView::setDrawDocument(KTDEDocument *document)
 {
     if (m_observing) {
         vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
+        for (const vp::ObserverToken &t : m_undoObservers)
+            vp::NotificationCenter::defaultCenter().removeObserver(t);
+        m_undoObservers.clear();
         m_observing = false;
     }
     m_document = document;
@@ -75,25 +82,38 @@ void KTDEDesignView::setDrawDocument(KTDEDocument *document)
         m_listObserver = vp::NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(KTDEDocument::ObjectInsertOrRemoveNotification), document,
             [this](const vp::Notification &) {
-                const QList<KTDEObject *> all = graphics();
-                bool changed = false;
-                for (KTDEObject *g : m_controller->selectedGraphics())
-                    if (!all.contains(g)) {
-                        m_controller->dropSelectedGraphic(g);
-                        changed = true;
-                    }
-                if (m_editingGraphic && !all.contains(m_editingGraphic))
-                    m_editingGraphic = nullptr;
-                if (m_dropTargetGraphic && !all.contains(m_dropTargetGraphic))
-                    m_dropTargetGraphic = nullptr;
-                if (changed)
-                    postSelectionDidChange();
+                pruneSelection();
                 update();
             });
+        // Undo and redo may swap items in place (replacements post no list
+        // change): the selection keeps only items still in the list.
+        for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
+            m_undoObservers << vp::NotificationCenter::defaultCenter().addObserver(
+                QString::fromLatin1(name), document->undoManager(), [this](const vp::Notification &) {
+                    pruneSelection();
+                    update();
+                });
         m_observing = true;
     }
     resizeDesignView();
     update();
+}
+
+void KTDEDesignView::pruneSelection()
+{
+    const QList<KTDEObject *> all = graphics();
+    bool changed = false;
+    for (KTDEObject *g : m_controller->selectedGraphics())
+        if (!all.contains(g)) {
+            m_controller->dropSelectedGraphic(g);
+            changed = true;
+        }
+    if (m_editingGraphic && !all.contains(m_editingGraphic))
+        m_editingGraphic = nullptr;
+    if (m_dropTargetGraphic && !all.contains(m_dropTargetGraphic))
+        m_dropTargetGraphic = nullptr;
+    if (changed)
+        postSelectionDidChange();
 }
 
 void KTDEDesignView::setHasLayout(bool on)

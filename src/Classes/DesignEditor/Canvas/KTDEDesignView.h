@@ -298,6 +298,8 @@ private:
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
     bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
     void setDropTarget(KTDEObject *item);
+    // Forgets selected, edited and drop-target items that left the list.
+    void pruneSelection();
     QPointF calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF step);
 
     KTDEDocument *m_document = nullptr;
@@ -333,5 +335,6 @@ private:
     class QEventLoop *m_pullLoop = nullptr;
     std::optional<KTDEEvent> m_pulledEvent;
     vp::ObserverToken m_listObserver;
+    QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;
 };

@@ -178,6 +178,24 @@ TEST_F(EditingTest, MenuTwinsReportThenRunThePlainCommand)
     KTDEUsageReport::setSender(nullptr);
 }
 
+TEST_F(EditingTest, EditPathSwapsTheShapeAndUndoSwapsItBack)
+{
+    auto r = red(QRectF(20, 20, 60, 40));
+    controller()->selectGraphic(r.get());
+    endUndoGroup();
+    canvas->performAction("editPath:");
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_EQ(doc->graphics().first()->className(), "KTDEBezierPath");
+    EXPECT_EQ(canvas->editingGraphic(), doc->graphics().first().get());
+    EXPECT_TRUE(canvas->isPenToolMode());
+    canvas->endEditing();
+    canvas->endPenTool();
+    undo();
+    EXPECT_EQ(doc->graphics().first().get(), r.get());
+    for (KTDEObject *g : controller()->selectedGraphics())
+        EXPECT_GE(doc->indexOfGraphic(g), 0);
+}
+
 TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
 {
     auto a = red(QRectF(10, 10, 20, 20));
