@@ -173,6 +173,37 @@ void KTCMGroupSidebar::deleteSelectedGroup()
     m_book->groupsDidChange();
 }
 
+bool KTCMGroupSidebar::canMoveSelectedGroup(int delta) const
+{
+    const GroupInfItem *g = m_book->selectedGroup();
+    if (!g || g->groupTypeIDValue() == GroupInfItem::System || g->groupTypeIDValue() == GroupInfItem::Search)
+        return false;
+    const QList<GroupInfItem *> same = KTCMGroupListUtil::groupsOfTypeID(g->groupTypeIDValue(), m_book->managedObjectContext());
+    const qsizetype at = same.indexOf(const_cast<GroupInfItem *>(g));
+    return at + delta >= 0 && at + delta < same.size();
+}
+
+bool KTCMGroupSidebar::moveSelectedGroup(int delta)
+{
+    if (!canMoveSelectedGroup(delta))
+        return false;
+    GroupInfItem *g = m_book->selectedGroup();
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(moc);
+    const int from = int(all.indexOf(g));
+    // Positions count before the move: down by one lands two places on.
+    const int to = delta < 0 ? from - 1 : from + 2;
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Move Group"));
+    KTCMGroupListUtil::moveGroupFrom(from, to, moc);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    m_book->selectGroup(g);
+    m_book->groupsDidChange();
+    return true;
+}
+
 bool KTCMGroupSidebar::dropContactRows(const QList<int> &rows, int groupRow)
 {
     GroupInfItem *g = groupAtRow(groupRow);

@@ -33,6 +33,11 @@ public:
     void deleteSelectedGroup();
     bool canDeleteSelectedGroup() const;
 
+    // Moves the selected folder, tag or smart group one place up (-1) or
+    // down (+1) among the groups of its kind; false when it cannot move.
+    bool moveSelectedGroup(int delta);
+    bool canMoveSelectedGroup(int delta) const;
+
     // Drops: contacts (arranged rows of the book) onto the group of a row.
     bool dropContactRows(const QList<int> &rows, int groupRow);
 

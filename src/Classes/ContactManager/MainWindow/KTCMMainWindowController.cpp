@@ -174,6 +174,10 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
+    c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
+          [this] { return m_sidebar->canMoveSelectedGroup(-1); });
+    c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
+          [this] { return m_sidebar->canMoveSelectedGroup(1); });
     c.add(QStringLiteral("addGroup:"), [this] { m_sidebar->addUserGroup(); });
     c.add(QStringLiteral("addFolder:"), [this] { m_sidebar->addFolder(); });
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },

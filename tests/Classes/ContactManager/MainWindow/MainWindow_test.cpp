@@ -223,3 +223,31 @@ TEST(MainWindow, ContactCommandsActOnTheSelection)
     KTCMMainWindow::setConfirmation({});
     doc->close();
 }
+
+TEST(MainWindow, GroupsMoveWithinTheirKindAndMembershipsFollow)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
+    ASSERT_GE(tags.size(), 2);
+    GroupInfItem *first = tags.first(), *second = tags[1];
+    KTCMGroupListUtil::assignContactToGroup(book->contacts().first(), second);
+    c->groupList()->selectGroupID(first->groupIDValue());
+    EXPECT_FALSE(c->groupList()->canMoveSelectedGroup(-1));
+    const quint32 firstID = first->groupIDValue();
+    ASSERT_TRUE(c->groupList()->moveSelectedGroup(1));
+    EXPECT_EQ(second->groupIDValue(), firstID);
+    EXPECT_EQ(first->groupIDValue(), firstID + 1);
+    EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
+    EXPECT_EQ(book->selectedGroup(), first);
+    book->undoManager()->undo();
+    EXPECT_EQ(first->groupIDValue(), firstID);
+    EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
+    // The last smart group cannot go down; a system group does not move.
+    c->groupList()->selectGroupID(0);
+    EXPECT_FALSE(c->groupList()->canMoveSelectedGroup(1));
+    doc->close();
+}
