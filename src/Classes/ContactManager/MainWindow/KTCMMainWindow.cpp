@@ -4,8 +4,10 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -14,6 +16,7 @@ namespace {
 
 KTCMMainWindow::PasswordPrompt g_passwordPrompt;
 KTCMMainWindow::Confirmation g_confirmation;
+KTCMMainWindow::SavePathPrompt g_savePathPrompt;
 
 vp::Document::ChangeType changeType(KTCMUndoManager::ChangeKind kind)
 {
@@ -40,6 +43,10 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent)
     setClassName(QStringLiteral("KTCMMainWindow"));
     commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
                    [this] { return m_book && !m_book->storedPassword().isEmpty(); });
+    commands().add(QStringLiteral("saveDocument:"), [this] { saveDocumentFromMenu(false); },
+                   [this] { return !m_saving; });
+    commands().add(QStringLiteral("saveDocumentAs:"), [this] { saveDocumentFromMenu(true); },
+                   [this] { return !m_saving; });
 }
 
 KTCMMainWindow::~KTCMMainWindow()
@@ -196,6 +203,53 @@ void KTCMMainWindow::commitEditing()
 {
     if (KTCMMainWindowController *c = mainWindowController())
         c->commitEditing();
+}
+
+void KTCMMainWindow::setSavePathPrompt(SavePathPrompt prompt)
+{
+    g_savePathPrompt = std::move(prompt);
+}
+
+bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
+{
+    if (m_saving)
+        return false;
+    ensureBook();
+    // The edit in progress goes into the book before it is written.
+    commitEditing();
+    m_saving = true;
+    vp::Error error;
+    bool ok;
+    if (!asNew && !m_book->filePath().isEmpty()) {
+        ok = save(&error);
+    } else {
+        QString path;
+        if (g_savePathPrompt) {
+            path = g_savePathPrompt(displayName());
+        } else {
+            QFileDialog dialog(QApplication::activeWindow(), QString(),
+                               vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() +
+                                   QStringLiteral(".vrb29"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilter(QStringLiteral("*.vrb29"));
+            dialog.setDefaultSuffix(QStringLiteral("vrb29"));
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                path = dialog.selectedFiles().first();
+        }
+        if (path.isEmpty()) {
+            m_saving = false;
+            return false;
+        }
+        if (!path.endsWith(QLatin1String(".vrb29")))
+            path += QStringLiteral(".vrb29");
+        // A protected book stays protected in its new file.
+        ok = vp::Document::saveAs(path, QStringLiteral("VarnoPellik Address Book"), &error);
+    }
+    m_saving = false;
+    if (!ok && error.code() != 3072)
+        confirm(error.localizedDescription());
+    return ok;
 }
 
 void KTCMMainWindow::changePassword()

@@ -35,6 +35,13 @@ public:
     static void setPasswordPrompt(PasswordPrompt prompt);
     static void setConfirmation(Confirmation confirmation);
     static bool confirm(const QString &message);
+    // Asks where to save (empty: cancelled).
+    using SavePathPrompt = std::function<QString(const QString &displayName)>;
+    static void setSavePathPrompt(SavePathPrompt prompt);
+
+    // Save and Save As from the menu: ends the edit, asks for a place when
+    // the book has none (or for Save As), reports a failure.
+    bool saveDocumentFromMenu(bool saveAs);
 
     // KTCMAddressBookDelegate
     std::optional<QString> askPassword(const QString &displayName) override;
@@ -49,4 +56,5 @@ private:
     void ensureBook();
     void installUndoManager();
     std::unique_ptr<KTCMAddressBook> m_book;
+    bool m_saving = false;
 };

@@ -251,3 +251,33 @@ TEST(MainWindow, GroupsMoveWithinTheirKindAndMembershipsFollow)
     EXPECT_FALSE(c->groupList()->canMoveSelectedGroup(1));
     doc->close();
 }
+
+TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
+{
+    BookEnvironment env;
+    auto *doc = new KTCMMainWindow;
+    doc->makeWindowControllers();
+    KTCMAddressBook *book = doc->addressBook();
+    book->addRecord();
+    book->changePassword(QStringLiteral("pw"));
+    int asked = 0;
+    const QString target = env.path(QStringLiteral("New"));
+    KTCMMainWindow::setSavePathPrompt([&](const QString &) {
+        ++asked;
+        return target;
+    });
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("saveDocument:")) ||
+                doc->saveDocumentFromMenu(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(book->filePath(), QFileInfo(target + QStringLiteral(".vrb29")).absoluteFilePath());
+    EXPECT_FALSE(doc->isDocumentEdited());
+    book->addRecord();
+    ASSERT_TRUE(doc->saveDocumentFromMenu(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(book->hasPassword());
+    ASSERT_TRUE(doc->saveDocumentFromMenu(true));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(book->hasPassword());
+    KTCMMainWindow::setSavePathPrompt({});
+    doc->close();
+}
