@@ -19,7 +19,9 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -273,6 +275,15 @@ void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
         m_contactsCache.reset();
         postArrangedChanged();
     }
+}
+
+QString KTCMAddressBook::commonFolderPath(const QString &commonFolder, const QString &uniqueID)
+{
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    if (commonFolder.isEmpty() || !uuid.match(uniqueID).hasMatch())
+        return {};
+    return QDir(commonFolder).filePath(uniqueID);
 }
 
 QString KTCMAddressBook::formatted(const QString &text, const QString &argument)

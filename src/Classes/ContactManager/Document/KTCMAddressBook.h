@@ -160,6 +160,11 @@ public:
     // for it (its CustomItemName records) or the localised one.
     QString itemNameFromIdentifier(const QString &identifier) const;
 
+    // The book's folder inside the shared common folder, named by the root's
+    // unique id. Only an id in UUID form names a folder (an id read from a
+    // file could otherwise lead anywhere); empty for any other.
+    static QString commonFolderPath(const QString &commonFolder, const QString &uniqueID);
+
     // A localised text with its "%@" filled (texts without one stand as they are).
     static QString formatted(const QString &text, const QString &argument);
 

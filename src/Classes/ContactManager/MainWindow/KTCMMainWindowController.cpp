@@ -11,15 +11,18 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "KTCommon/KTCommonConfig.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -87,6 +90,12 @@ void KTCMMainWindowController::windowDidLoad()
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
+    if (const ContactXML *root = book->root()) {
+        const QString folder = KTCMAddressBook::commonFolderPath(
+            KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+    }
     applyLayout();
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,

@@ -401,3 +401,12 @@ TEST(AddressBook, ExchangingAddressesTwiceRestoresTheContact)
     EXPECT_EQ(AddressBookFixture::describe(*book->managedObjectContext()), before);
     EXPECT_EQ(c->toOne(QStringLiteral("homePhoneItems")), homePhones);
 }
+
+TEST(AddressBook, CommonFolderOnlyForUUIDs)
+{
+    const QString uuid = QStringLiteral("547E1915-8AA1-5889-BB5A-534E3CA90E50");
+    EXPECT_EQ(KTCMAddressBook::commonFolderPath(QStringLiteral("/c"), uuid), QStringLiteral("/c/") + uuid);
+    for (const char *bad : {"../../etc", "", "547E1915-8AA1-5889-BB5A-534E3CA90E50/..", "/abs", "x"})
+        EXPECT_TRUE(KTCMAddressBook::commonFolderPath(QStringLiteral("/c"), QString::fromLatin1(bad)).isEmpty()) << bad;
+    EXPECT_TRUE(KTCMAddressBook::commonFolderPath(QString(), uuid).isEmpty());
+}
