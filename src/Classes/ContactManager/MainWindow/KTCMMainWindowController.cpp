@@ -119,7 +119,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar->addAction(router.action(QStringLiteral("print:"), QStringLiteral("プリント…"), QKeySequence::Print));
     m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
     m_toolbar->addAction(router.action(QStringLiteral("syncContacts:"), QStringLiteral("連絡先と同期")));
-    m_toolbar->addAction(router.action(QStringLiteral("toggleCard:"), QStringLiteral("カード")));
+    m_toolbar->addAction(router.action(QStringLiteral("showCardWindow:"), QStringLiteral("カード")));
     auto *spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
@@ -144,7 +144,6 @@ void KTCMMainWindowController::registerCommands()
     c.add(QStringLiteral("deleteGroup:"), [this] { m_sidebar->deleteSelectedGroup(); },
           [this] { return m_sidebar->canDeleteSelectedGroup(); });
     c.add(QStringLiteral("clearAllPrintStatus:"), [book] { book->clearAllPrintStatus(); });
-    c.add(QStringLiteral("toggleCard:"), [this] { setCardViewVisible(!isCardPanelActive()); });
     // Commands on the selected contacts.
     auto selected = [book] { return !book->selectedContacts().isEmpty(); };
     const struct {
