@@ -152,6 +152,38 @@ bool KTCMMainWindow::autosave(vp::Error *error)
     return true;
 }
 
+bool KTCMMainWindow::revertToSaved(vp::Error *error)
+{
+    if (!m_book || m_book->filePath().isEmpty())
+        return vp::Document::revertToSaved(error);
+    auto book = std::make_unique<KTCMAddressBook>();
+    book->setDelegate(this);
+    if (!book->readFromFile(m_book->filePath(), fileType(), error))
+        return false; // the book stays as it was
+    book->setupAfterLoad();
+    const bool hadWindow = !windowControllers().isEmpty();
+    for (vp::WindowController *c : windowControllers()) {
+        removeWindowController(c);
+        c->close();
+        c->deleteLater();
+    }
+    setUndoManager(nullptr);
+    // The old views go at the next turn of the event loop; the old book
+    // stays until after them, so none of them sees it freed.
+    auto *holder = new QObject;
+    std::shared_ptr<KTCMAddressBook> old(m_book.release());
+    QObject::connect(holder, &QObject::destroyed, [old] {});
+    holder->deleteLater();
+    m_book = std::move(book);
+    installUndoManager();
+    if (hadWindow) {
+        makeWindowControllers();
+        showWindows();
+    }
+    updateChangeCount(ChangeCleared);
+    return true;
+}
+
 void KTCMMainWindow::makeWindowControllers()
 {
     ensureBook();

@@ -25,6 +25,9 @@ public:
     bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
     bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
     bool autosave(vp::Error *error) override;
+    // Reads the file again into a new book (the password is asked again);
+    // the window is rebuilt over it, so no view keeps the old book.
+    bool revertToSaved(vp::Error *error) override;
     void makeWindowControllers() override;
     QString displayName() const override;
     void close() override;

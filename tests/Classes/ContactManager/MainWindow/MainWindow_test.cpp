@@ -281,3 +281,25 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     KTCMMainWindow::setSavePathPrompt({});
     doc->close();
 }
+
+TEST(MainWindow, RevertRebuildsTheWindowOverTheSavedBook)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 5);
+    KTCMMainWindow *doc = openWindow(path);
+    doc->addressBook()->addRecord();
+    EXPECT_EQ(doc->addressBook()->contacts().size(), 6);
+    vp::Error e;
+    ASSERT_TRUE(doc->revertToSaved(&e)) << e.localizedDescription().toStdString();
+    EXPECT_EQ(doc->addressBook()->contacts().size(), 5);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(c);
+    QCoreApplication::processEvents();
+    // The new window works over the new book.
+    c->groupList()->selectGroupID(0);
+    EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 5);
+    ASSERT_TRUE(c->performCommand(QStringLiteral("addAction:"), nullptr));
+    EXPECT_EQ(doc->addressBook()->contacts().size(), 6);
+    doc->close();
+}
