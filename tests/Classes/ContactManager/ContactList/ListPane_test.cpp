@@ -3,6 +3,9 @@
 #include "TestHost.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMContactListPaneRegistration.h"
+
+#include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
 #include "KTCMListTableView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -32,6 +35,20 @@ TEST(ListPane, FollowsTheBookAndItsSelection)
     EXPECT_EQ(book.selectedContacts(), QList<ContactXMLItem *> {b});
     pane.setViewType(2);
     EXPECT_EQ(pane.listController()->displayedContacts().size(), 2);
+}
+
+TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
+{
+    ensureApplication();
+    registerContactListPane();
+    ASSERT_NE(KTCMPaneFactory::shared(), nullptr);
+    KTCMAddressBook book;
+    book.makeEmpty();
+    book.setupAfterLoad();
+    QWidget parent;
+    QWidget *pane = KTCMPaneFactory::shared()->makeContactListPane(&book, &parent);
+    EXPECT_NE(qobject_cast<KTCMContactListPane *>(pane), nullptr);
+    EXPECT_EQ(pane->parent(), &parent);
 }
 
 } // namespace
