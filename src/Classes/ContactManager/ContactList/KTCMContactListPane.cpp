@@ -9,6 +9,8 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Commands.h"
 
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -51,6 +53,7 @@ struct KTCMContactListPane::Impl {
     std::unique_ptr<KTCMContactListSectionManager> sections;
     KTCMListTableView *list = nullptr;
     vp::ScopedObserver arranged, selection;
+    vp::CommandHandlers commands;
 };
 
 KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
@@ -70,6 +73,17 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                                                  [this](const vp::Notification &) {
                                                                      d->list->syncSelectionFromHost();
                                                                  }));
+    // The edit commands while the list has the focus; undo returns to the edited cell.
+    KTCMListTableView *list = d->list;
+    auto selected = [list] { return !list->selectedContacts().isEmpty(); };
+    d->commands.add(u"copy:"_qs, [list] { list->copy(); }, selected);
+    d->commands.add(u"cut:"_qs, [list] { list->cut(); }, selected);
+    d->commands.add(u"paste:"_qs, [list] { list->paste(); });
+    d->commands.add(u"delete:"_qs, [list] { list->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); },
+                    selected);
+    d->commands.add(u"undo:"_qs, [list] { list->undo(); }, [book] { return book->undoManager()->canUndo(); });
+    d->commands.add(u"redo:"_qs, [list] { list->redo(); }, [book] { return book->undoManager()->canRedo(); });
+    vp::CommandRouter::setCommandTarget(this, &d->commands);
     d->list->enableRebuildDataTree();
     d->list->reload();
 }
@@ -77,6 +91,7 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
 KTCMContactListPane::~KTCMContactListPane()
 {
     // The list goes before the host and the section manager it uses.
+    vp::CommandRouter::setCommandTarget(this, nullptr);
     d->arranged = {};
     d->selection = {};
     QWidget *view = d->list->view();

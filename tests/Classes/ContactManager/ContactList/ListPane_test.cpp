@@ -9,6 +9,7 @@
 #include "KTCMListTableView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Platform/UI/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,16 @@ TEST(ListPane, FollowsTheBookAndItsSelection)
     EXPECT_EQ(pane.listController()->selectedContacts(), QList<ContactXMLItem *> {a});
     pane.listController()->selectContacts({b});
     EXPECT_EQ(book.selectedContacts(), QList<ContactXMLItem *> {b});
+    // The edit commands reach the list through the pane.
+    vp::CommandTarget *target = vp::CommandRouter::commandTarget(&pane);
+    ASSERT_NE(target, nullptr);
+    book.undoManager()->processEndOfEvent();
+    EXPECT_TRUE(target->performCommand(u"copy:"_qs, nullptr));
+    EXPECT_TRUE(target->performCommand(u"paste:"_qs, nullptr));
+    book.undoManager()->processEndOfEvent();
+    EXPECT_EQ(book.contacts().size(), 3);
+    EXPECT_TRUE(target->performCommand(u"undo:"_qs, nullptr));
+    EXPECT_EQ(book.contacts().size(), 2);
     pane.setViewType(2);
     EXPECT_EQ(pane.listController()->displayedContacts().size(), 2);
 }
