@@ -110,6 +110,8 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
         // A section or organization row shows its title in the first column.
         if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() == 0)
             return n->name;
+        if (role == Qt::ForegroundRole && n->kind == KTCMListNode::Section)
+            return QColor(137, 149, 162); // the section header rows
         return {};
     }
     const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);

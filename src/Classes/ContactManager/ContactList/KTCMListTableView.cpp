@@ -19,6 +19,7 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMFetch.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -126,17 +127,33 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
                     lookUpPostalCode(m_delegate->lastEditedIndex(), false);
             });
-    const QVariantMap list = vp::UserDefaults::standard()
-                                 .dictionaryForKey(u"KTInputSettings"_qs)
-                                 .value(u"ListWindowSettings"_qs)
-                                 .toMap();
-    m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
-    m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
+    readSettings();
+    m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
+        this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
     connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &l) { scrollToIndexLetter(l); });
     addAllTypeColumn();
 }
 
-KTCMListTableView::~KTCMListTableView() = default;
+KTCMListTableView::~KTCMListTableView()
+{
+    vp::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void KTCMListTableView::readSettings()
+{
+    const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(u"KTInputSettings"_qs);
+    const QVariantMap list = input.value(u"ListWindowSettings"_qs).toMap();
+    m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
+    m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
+    const QString family = input.value(u"ListFontName"_qs).toString();
+    if (!family.isEmpty()) {
+        QFont f = m_outline->font();
+        f.setFamily(family);
+        m_outline->setFont(f);
+    }
+    const int size = input.value(u"ListFontSize"_qs).toInt();
+    settingUpdate(size > 0 && size < 100 ? size : 13);
+}
 
 QString KTCMListTableView::viewModeIdentifier() const
 {

@@ -9,6 +9,7 @@
 
 #include "KTCMContactListModel.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
 
 #include <QObject>
@@ -92,6 +93,9 @@ public:
 
     // Font size of the list ("KTInputSettings" "ListFontSize").
     void settingUpdate(int fontSize);
+    // Reads the list font and the list's input settings ("KTInputSettings";
+    // also on "KTCMSettingDidChange").
+    void readSettings();
     // Column widths: stored by identifier through the host.
     void saveSettings();
     // A column moved: the view mode's column list is stored in the new order.
@@ -125,6 +129,7 @@ private:
     KTCMListCellDelegate *m_delegate = nullptr;
     bool m_rebuildEnabled = false;
     bool m_autoPostCode = false;
+    vp::ObserverToken m_settingObserver;
     bool m_pushingSelection = false;
     int m_lastEditedRow = -1;
     int m_lastEditedColumn = -1;

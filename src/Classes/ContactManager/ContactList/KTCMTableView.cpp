@@ -30,6 +30,11 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setFixedHeight(KTCMListMetrics::headerHeight);
+    // Flat header cells: 11-point titles in grey blue.
+    QFont headerFont = header()->font();
+    headerFont.setPointSize(11);
+    header()->setFont(headerFont);
+    header()->setStyleSheet(u"QHeaderView::section { color: rgb(118,130,145); padding-left: 4px; }"_qs);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_floating->setObjectName(u"floatingSectionView"_qs);
     m_floating->setStyleSheet(u"background: palette(window); color: rgb(137,149,162); padding-left: 4px;"_qs);
