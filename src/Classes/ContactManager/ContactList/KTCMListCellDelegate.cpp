@@ -69,6 +69,8 @@ QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
         // runaway input out.
         if (info.maxLength > 0)
             line->setMaxLength(info.maxLength * 2);
+        if (m_editorCreated)
+            m_editorCreated(line, index);
     }
     return w;
 }

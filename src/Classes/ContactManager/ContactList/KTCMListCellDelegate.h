@@ -7,6 +7,10 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
+class QLineEdit;
+
 class KTCMListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -20,6 +24,9 @@ public:
     // The identifier of the column last entered for editing.
     const QString &lastEditedColumnIdentifier() const { return m_lastEdited; }
     void listWindowDidResignKey();
+    // Called with every text editor made for a cell (the list attaches the
+    // automatic-reading field editor to name cells).
+    void setEditorCreated(std::function<void(QLineEdit *, const QModelIndex &)> f) { m_editorCreated = std::move(f); }
     // The cell of the editor made last.
     QModelIndex lastEditedIndex() const { return m_lastIndex; }
 
@@ -36,4 +43,5 @@ private:
     int m_delay = 100;
     mutable QString m_lastEdited;
     mutable QPersistentModelIndex m_lastIndex;
+    std::function<void(QLineEdit *, const QModelIndex &)> m_editorCreated;
 };

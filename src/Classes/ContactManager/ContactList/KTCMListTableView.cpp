@@ -11,6 +11,8 @@
 #include "KTCMListSortOrder.h"
 #include "KTCMTableView.h"
 
+#include "KTCMAutoRubyTextView.h"
+
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Exchange/KTVCardConverter.h"
@@ -65,6 +67,12 @@ vp::SortComparison comparisonFor(const QString &identifier)
 }
 
 } // namespace
+
+// The name cells' field editor reports here; the reading itself is written
+// with the name (writeBack), so one undo step holds both.
+struct KTCMListTableView::AutoRubyDelegate : KTCMAutoRubyDelegate {
+    void autoRubyTextViewObjectDidBecomeEmpty(KTCMAutoRubyTextView *, QObject *) override {}
+};
 
 KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
                                      QWidget *parent)
@@ -127,6 +135,19 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
                     lookUpPostalCode(m_delegate->lastEditedIndex(), false);
             });
+    {
+        m_autoRuby = new KTCMAutoRubyTextView(this);
+        m_autoRubyDelegate = std::make_unique<AutoRubyDelegate>();
+        m_delegate->setEditorCreated([this](QLineEdit *line, const QModelIndex &index) {
+            const QString id = index.data(KTCMContactListModel::IdentifierRole).toString();
+            if (!m_autoRubyEnabled || !KTCMAutoRubyTextView::listTableColumnIdentifiers().contains(id))
+                return;
+            m_autoRuby->clearBuffer();
+            m_autoRuby->clearPreBuffer();
+            m_autoRuby->setUndoManager(m_host->undoManager());
+            m_autoRuby->setClient(line, line, m_autoRubyDelegate.get());
+        });
+    }
     readSettings();
     m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
         this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
@@ -145,6 +166,7 @@ void KTCMListTableView::readSettings()
     const QVariantMap list = input.value(u"ListWindowSettings"_qs).toMap();
     m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
     m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
+    m_autoRubyEnabled = KTCMAutoRubyTextView::needsAutoRubyOnListByUserDefaults();
     const QString family = input.value(u"ListFontName"_qs).toString();
     if (!family.isEmpty()) {
         QFont f = m_outline->font();
@@ -378,8 +400,28 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
     if (undo)
         undo->beginUndoGrouping();
     QString error;
-    const bool changed =
+    bool changed =
         KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
+    // A name typed with the input method brings its reading, when the contact has none yet;
+    // an emptied name takes its reading with it.
+    if (KTCMAutoRubyTextView::listTableColumnIdentifiers().contains(identifier)) {
+        const QString rubyKey = KTCMAutoRubyTextView::rubyColumnIdentifierFromColumnIdentifier(identifier);
+        if (!rubyKey.isEmpty() && rubyKey != identifier) {
+            if (changed && value.toString().isEmpty()) {
+                if (!contact->valueForKey(rubyKey).toString().isEmpty()) {
+                    contact->setValueForKey(QString(), rubyKey);
+                    contact->updateFilterFieldValue();
+                }
+            } else if (changed && m_autoRuby && m_autoRuby->client() && !m_autoRuby->buffer().isEmpty()
+                       && contact->valueForKey(rubyKey).toString().isEmpty()) {
+                contact->setValueForKey(
+                    KTCMAutoRubyTextView::validatedStringForColumnIdentifier(m_autoRuby->buffer(), identifier), rubyKey);
+                contact->updateFilterFieldValue();
+            }
+            if (m_autoRuby)
+                m_autoRuby->clearBuffer();
+        }
+    }
     if (undo)
         undo->endUndoGrouping();
     m_lastEditedRow = -1;

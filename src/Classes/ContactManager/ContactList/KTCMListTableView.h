@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class KTCMAutoRubyTextView;
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
@@ -39,6 +40,10 @@ public:
     KTCMContactListModel *model() const { return m_model; }
     KTCMIndexStrip *indexViewController() const { return m_index; }
     KTCMListCellDelegate *cellDelegate() const { return m_delegate; }
+    // The automatic-reading field editor of the name cells, attached while
+    // automatic readings are on ("KTInputSettings" "ListWindowSettings" "AutoRuby").
+    KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
+    void setAutoRubyEnabled(bool on) { m_autoRubyEnabled = on; }
 
     // The rebuild gate: closed, reload only sorts, numbers and redisplays.
     void enableRebuildDataTree() { m_rebuildEnabled = true; }
@@ -136,4 +141,8 @@ private:
     QList<EditedCell> m_undoCells;
     QList<EditedCell> m_redoCells;
     std::unique_ptr<class QTemporaryDir> m_dragDir;
+    KTCMAutoRubyTextView *m_autoRuby = nullptr;
+    bool m_autoRubyEnabled = true;
+    struct AutoRubyDelegate;
+    std::unique_ptr<AutoRubyDelegate> m_autoRubyDelegate;
 };

@@ -13,6 +13,8 @@
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
 
+#include "KTCMAutoRubyTextView.h"
+
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "GroupInfItem.h"
 #include "Platform/UI/Pasteboard.h"
@@ -305,6 +307,28 @@ TEST(ListView, DragMoveSetsTheManualOrder)
     f.list->reload();
     std::unique_ptr<QMimeData> again(f.list->mimeDataForContacts({before[0]}));
     EXPECT_FALSE(f.list->acceptDrop(again.get(), 3));
+}
+
+TEST(ListView, TypedNamesBringTheirReadings)
+{
+    ListFixture f(3);
+    f.list->setAutoRubyEnabled(true);
+    ContactXMLItem *c = f.list->displayedContacts().at(0);
+    c->setValueForKey(QString(), u"lastNamePronunciation"_qs);
+    const QModelIndex cell = f.list->model()->indexForContact(c, f.column(u"lastName"_qs));
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(f.list->cellDelegate()->createEditor(f.list->outlineView()->viewport(), option, cell));
+    ASSERT_EQ(f.list->autoRubyTextView()->client(), editor.get());
+    f.list->autoRubyTextView()->setBufferWithString(u"やまだ"_qs); // as the input method composed it
+    ASSERT_TRUE(f.list->model()->setData(cell, u"山田"_qs));
+    EXPECT_EQ(c->lastName(), u"山田"_qs);
+    EXPECT_FALSE(c->lastNamePronunciation().isEmpty());
+    f.list->undo();
+    EXPECT_TRUE(c->lastNamePronunciation().isEmpty()) << "name and reading are one undo step";
+    f.list->redo();
+    // Emptying the name takes the reading with it.
+    ASSERT_TRUE(f.list->model()->setData(cell, u""_qs));
+    EXPECT_TRUE(c->lastNamePronunciation().isEmpty());
 }
 
 TEST(ListView, DeleteReselectsTheNextContact)
