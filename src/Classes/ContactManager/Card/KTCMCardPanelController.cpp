@@ -3,6 +3,7 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
 
@@ -98,6 +99,8 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     for (int i = 0; i < 3; ++i)
         m_addressTabs->addTab(tabs[i], i < locations.size() ? locations.at(i) : titles[i]);
     column->addWidget(m_addressTabs);
+    m_memo = new KTCMMemoViewController(content);
+    column->addWidget(m_memo);
     column->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll);
@@ -159,6 +162,8 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     for (KTCMAddressViewController *editor : addressEditors())
         editor->initView();
     m_officeName->initView();
+    m_memo->setCurrentDocCardPanelController(doc, this);
+    m_memo->initView();
     m_name->setupAutoRubyControls(m_autoRuby);
     m_officeName->setupAutoRubyControls(m_autoRuby);
     m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
@@ -237,6 +242,7 @@ void KTCMCardPanelController::synchronizeViews()
     for (KTCMAddressViewController *editor : addressEditors())
         editor->synchronizeViews();
     m_officeName->synchronizeViews();
+    m_memo->synchronizeViews();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
     synchronizeRecordSelector();
@@ -365,7 +371,7 @@ bool KTCMCardPanelController::isTextFieldIsApplyKeyScriptRoman(QWidget *field) c
     for (KTCMAddressViewController *editor : addressEditors())
         if (editor->isTextFieldIsApplyKeyScriptRoman(field))
             return true;
-    return false;
+    return m_memo->personalInfoViewController()->isTextFieldIsApplyKeyScriptRoman(field);
 }
 
 bool KTCMCardPanelController::enteredTextEditing(QWidget *field)

@@ -19,6 +19,7 @@ class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
 class KTCMNameInfoViewController;
+class KTCMMemoViewController;
 class KTCMOfficeNameViewController;
 class QComboBox;
 class QLabel;
@@ -57,6 +58,7 @@ public:
     KTCMNameInfoViewController *nameInfoViewController() const { return m_name; }
     KTCMAddressViewController *addressViewController(int tag) const;
     KTCMOfficeNameViewController *officeNameViewController() const { return m_officeName; }
+    KTCMMemoViewController *memoViewController() const { return m_memo; }
     KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
     QLabel *updatedAtField() const { return m_updatedAt; }
     QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
@@ -80,6 +82,7 @@ private:
     KTCMNameInfoViewController *m_name = nullptr;
     KTCMAddressViewController *m_home = nullptr, *m_office = nullptr, *m_etc = nullptr;
     KTCMOfficeNameViewController *m_officeName = nullptr;
+    KTCMMemoViewController *m_memo = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;

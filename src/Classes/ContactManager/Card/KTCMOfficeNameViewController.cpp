@@ -1,12 +1,12 @@
 // The card's organization editor.
 #include "KTCMOfficeNameViewController.h"
 
+#include "KTCMPickListComboBox.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXMLItem.h"
-#include "Platform/Foundation/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,15 +28,10 @@ KTCMOfficeNameViewController::KTCMOfficeNameViewController(QWidget *parent)
         {"departmentLine1", "departmentLine1List"}, {"departmentLine2", "departmentLine2List"},
         {"jobTitle", "jobTitleList"}};
     for (int i = 0; i < 5; ++i) {
-        auto *box = new QComboBox(this);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
+        const QString name = QLatin1String(keys[i].first);
         // The organization name is edited with the automatic-reading field editor.
-        KTCMTextField *field = i == 1 ? new KTCMAutoRubyTextField(box) : new KTCMTextField(box);
-        field->setObjectName(QLatin1String(keys[i].first));
-        box->setLineEdit(field);
-        box->setObjectName(QLatin1String(keys[i].first) + QStringLiteral("ComboBox"));
-        m_entries[i] = {keys[i].first, keys[i].second, box, field};
+        QComboBox *box = KTCMPickListComboBox::make(this, name, i == 1 ? new KTCMAutoRubyTextField : nullptr);
+        m_entries[i] = {keys[i].first, keys[i].second, box, KTCMPickListComboBox::field(box)};
         grid->addWidget(box, i < 2 ? i : i - 1, i == 4 ? 1 : 0, 1, i == 4 ? 1 : (i < 2 ? 2 : 1));
     }
     m_occupationToPrint = new QCheckBox(this);
@@ -55,8 +50,6 @@ void KTCMOfficeNameViewController::initView()
                 synchronizeOfficeNameKana();
             }
         });
-        // A pick from the list is an edit of the field.
-        connect(e.box, &QComboBox::activated, e.field, [f = e.field] { f->markEdited(); });
     }
     connect(m_occupationToPrint, &QCheckBox::clicked, this, &KTCMOfficeNameViewController::updateOccupationToPrint);
     KTCMAbstractCardPanelViewController::initView();
@@ -70,14 +63,8 @@ void KTCMOfficeNameViewController::setupFormatters()
 
 void KTCMOfficeNameViewController::setupPopButtons()
 {
-    const QVariantMap lists = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputLists"));
-    for (const Entry &e : m_entries) {
-        const QString text = e.field->text();
-        e.box->clear();
-        for (const QVariant &v : lists.value(QLatin1String(e.listKey)).toList())
-            e.box->addItem(v.toString());
-        e.field->setText(text);
-    }
+    for (const Entry &e : m_entries)
+        KTCMPickListComboBox::fill(e.box, QLatin1String(e.listKey));
 }
 
 QComboBox *KTCMOfficeNameViewController::comboBox(const QString &key) const

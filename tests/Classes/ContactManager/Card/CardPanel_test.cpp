@@ -7,6 +7,7 @@
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMContactItemList.h"
+#include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
 #include "KTCMTextField.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -435,4 +437,47 @@ TEST(ContactItemList, SlotRepairsTable)
         KTCMContactItemList::numberOfValidItems(item, phone, &gap);
         EXPECT_FALSE(gap);
     }
+}
+
+TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    KTCMPersonalInfoViewController *info = card.memoViewController()->personalInfoViewController();
+    // A birth date gives the age, zodiac sign and year animal.
+    type(info->dateOfBirthField(), QStringLiteral("1990/04/15"));
+    ASSERT_TRUE(contacts[0]->dateOfBirth().isValid());
+    EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15));
+    EXPECT_FALSE(info->ageField()->text().isEmpty());
+    EXPECT_EQ(info->constellationField()->text(), contacts[0]->constellation());
+    EXPECT_EQ(info->etoField()->text(), contacts[0]->eto());
+    // An unreadable date is refused and the stored one kept.
+    type(info->dateOfBirthField(), QStringLiteral("1990/13/45"));
+    EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15));
+    EXPECT_EQ(info->dateOfBirthField()->text(), QStringLiteral("1990/04/15"));
+    // Sex is shown as 男性/女性 and stored as 男/女.
+    info->sex()->setCurrentIndex(info->sex()->findText(QStringLiteral("女性")));
+    info->updateSex();
+    EXPECT_EQ(get(contacts[0], "sex"), QStringLiteral("女"));
+    EXPECT_EQ(KTCMPersonalInfoViewController::changeSexStr(QStringLiteral("男")), QStringLiteral("男性"));
+    EXPECT_EQ(KTCMPersonalInfoViewController::changeSexStr(QStringLiteral("不明")), QStringLiteral("不明"));
+    KTCMTextField *hobby = info->textField(QStringLiteral("hobby"));
+    hobby->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("釣り"));
+    QApplication::sendEvent(hobby, &commit);
+    QTest::keyClick(hobby, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(get(contacts[0], "hobby"), QStringLiteral("釣り"));
+
+    // An appendix text is written when it loses the focus, cut to 250 characters.
+    KTCMAppendixViewController *appendix = card.memoViewController()->appendixInfoViewController();
+    card.memoViewController()->remarksTabView()->setCurrentWidget(appendix);
+    QPlainTextEdit *text = appendix->appendixTextView(2);
+    text->setFocus();
+    text->setPlainText(QString(251, QChar(0x3042)));
+    text->document()->setModified(true);
+    name()->lastNameField()->setFocus();
+    settle();
+    EXPECT_EQ(get(contacts[0], "appendixInf2").size(), 250);
 }
