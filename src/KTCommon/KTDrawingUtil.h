@@ -43,10 +43,3 @@ public:
     // coordinates), without the window frame, one pixel per point.
     static QImage screenshotWithInsideRect(QWidget *view, const QRect &rect);
 };
-
-class KTImageUtil {
-public:
-    // Writes the image as an opaque JPEG of best quality. Never overwrites: an
-    // existing file fails with CocoaErrorDomain 516 and stays as it was.
-    static bool writeAsJpegToError(const QImage &image, const QString &path, vp::Error *error);
-};

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     seed("keyedarchive", "date", *vp::KeyedArchiver::archivedData(sampleValue().value("when")));
     // The older form has no writer: its reader starts from the keyed seeds'
     // values and the signature of the stream.
-    seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08NSString\x01\x84\x84\x08NSObject\x00\x85\x84\x01\x2b\x03abc\x86", 47));
+    seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08" "NSString\x01\x84\x84\x08" "NSObject\x00\x85\x84\x01\x2b\x03" "abc\x86", 47));
 
     // Store values.
     seed("valuecodec", "sample-value", vp::codec::encode(sampleValue()));

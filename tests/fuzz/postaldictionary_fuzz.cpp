@@ -6,7 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    using postal::CLookDic98;
     const QByteArray path = fuzz::scratchFile(data, size, ".dic").toLocal8Bit();
     char line[CLookDic98::kLineSize];
     for (bool office : {false, true}) {

@@ -3,8 +3,11 @@
 
 #include "Classes/Util/KTPathComponents.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMimeDatabase>
 #include <QPainter>
 
@@ -157,4 +160,42 @@ QImage KTImageRep::imageWithResolution() const
     if (dpiY() > 0)
         out.setDotsPerMeterY(int(std::lround(dpiY() * kInchesPerMeter)));
     return out;
+}
+
+bool KTImageUtil::writeAsJpegToError(const QImage &image, const QString &path, vp::Error *error)
+{
+    const QVariantMap info{{QString::fromLatin1(vp::FilePathErrorKey), path}};
+    if (image.isNull())
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                             QStringLiteral("画像がありません。"), info));
+    // Opaque: the alpha channel is dropped, not blended.
+    QImage opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(100);
+        if (!writer.write(opaque))
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                                 writer.errorString(), info));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        long code = vp::FileWriteUnknownError;
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            code = 516; // the platform's "file exists" error
+        else if (file.error() == QFileDevice::PermissionsError)
+            code = vp::FileWriteNoPermissionError;
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), code, file.errorString(), info));
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const long code = file.error() == QFileDevice::ResourceError ? vp::FileWriteOutOfSpaceError : vp::FileWriteUnknownError;
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), code, why, info));
+    }
+    return true;
 }

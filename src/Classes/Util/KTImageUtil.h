@@ -5,6 +5,8 @@
 // the system's type registry speaks MIME types.
 #pragma once
 
+#include "Platform/Foundation/Error.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -27,6 +29,10 @@ public:
     // decoded within the allocation limit.
     static QImage makeNewImageFromURL(const QUrl &fileURL);
     static bool isPICTFileAtPath(const QString &path);
+
+    // Writes the image as an opaque JPEG of best quality. Never overwrites: an
+    // existing file fails with CocoaErrorDomain 516 and stays as it was.
+    static bool writeAsJpegToError(const QImage &image, const QString &path, vp::Error *error);
 
     // The largest decoded image, in megabytes (512 unless set).
     static int allocationLimitMB();
