@@ -3,6 +3,7 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
@@ -70,6 +71,8 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     auto *column = new QVBoxLayout(content);
     m_name = new KTCMNameInfoViewController(content);
     column->addWidget(m_name);
+    m_jointNames = new KTCMJointNameInfoController(content);
+    column->addWidget(m_jointNames);
 
     auto *addressBar = new QHBoxLayout;
     m_defaultAddress = new QComboBox(content);
@@ -164,6 +167,9 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     m_officeName->initView();
     m_memo->setCurrentDocCardPanelController(doc, this);
     m_memo->initView();
+    m_jointNames->setCurrentDoc(doc);
+    m_jointNames->setCardPanelController(this);
+    m_jointNames->initView();
     m_name->setupAutoRubyControls(m_autoRuby);
     m_officeName->setupAutoRubyControls(m_autoRuby);
     m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
@@ -243,6 +249,7 @@ void KTCMCardPanelController::synchronizeViews()
         editor->synchronizeViews();
     m_officeName->synchronizeViews();
     m_memo->synchronizeViews();
+    m_jointNames->synchronizeViews();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
     synchronizeRecordSelector();

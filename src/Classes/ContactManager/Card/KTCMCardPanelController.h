@@ -19,6 +19,7 @@ class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
 class KTCMNameInfoViewController;
+class KTCMJointNameInfoController;
 class KTCMMemoViewController;
 class KTCMOfficeNameViewController;
 class QComboBox;
@@ -59,6 +60,7 @@ public:
     KTCMAddressViewController *addressViewController(int tag) const;
     KTCMOfficeNameViewController *officeNameViewController() const { return m_officeName; }
     KTCMMemoViewController *memoViewController() const { return m_memo; }
+    KTCMJointNameInfoController *jointNameInfoViewController() const { return m_jointNames; }
     KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
     QLabel *updatedAtField() const { return m_updatedAt; }
     QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
@@ -83,6 +85,7 @@ private:
     KTCMAddressViewController *m_home = nullptr, *m_office = nullptr, *m_etc = nullptr;
     KTCMOfficeNameViewController *m_officeName = nullptr;
     KTCMMemoViewController *m_memo = nullptr;
+    KTCMJointNameInfoController *m_jointNames = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;

@@ -7,6 +7,7 @@
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMContactItemList.h"
+#include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
@@ -14,6 +15,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXMLItem.h"
+#include "JointNameItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -480,4 +482,54 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
     name()->lastNameField()->setFocus();
     settle();
     EXPECT_EQ(get(contacts[0], "appendixInf2").size(), 250);
+}
+
+TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)
+{
+    ContactXMLItem *c = contacts[0];
+    auto *joint = dynamic_cast<JointNameItem *>(vp::keyValueObject(c->valueForKey(QStringLiteral("jointNameItems"))));
+    ASSERT_TRUE(joint);
+    // Six joint names with a gap before the last: the gap is closed without undo.
+    const char *names[] = {"花子", "一郎", "次郎", "三郎", "四郎", "", "五郎"};
+    for (int i = 0; i < 7; ++i)
+        if (*names[i])
+            joint->setValueForKey(QString::fromUtf8(names[i]), QStringLiteral("name%1").arg(i + 1));
+    for (int i = 1; i <= 5; ++i)
+        joint->setValueForKey(1, QStringLiteral("isToPrint%1").arg(i));
+    settle();
+    book.undoManager()->removeAllActions();
+    book.setSelectedContacts({c});
+    settle();
+    KTCMJointNameInfoController *editor = card.jointNameInfoViewController();
+    EXPECT_EQ(editor->visibleRows(), 6);
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name6")).toString(), QStringLiteral("五郎"));
+    EXPECT_FALSE(book.undoManager()->canUndo());
+    // Five marked: the sixth cannot be marked, the marked ones can be cleared.
+    EXPECT_FALSE(editor->printCheckBox(5)->isEnabled());
+    EXPECT_TRUE(editor->printCheckBox(0)->isEnabled());
+    editor->printCheckBox(0)->setChecked(false);
+    editor->updateIsToPrint(0);
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("isToPrint1")).toInt(), 0);
+    EXPECT_TRUE(editor->printCheckBox(5)->isEnabled());
+
+    // A row added after the last and typed into becomes slot 7.
+    editor->addRow(5);
+    EXPECT_EQ(editor->visibleRows(), 7);
+    type(editor->nameField(6), QStringLiteral("Ken"));
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name7")).toString(), QStringLiteral("Ken"));
+    // Removing the first moves the others up in one undo step.
+    editor->removeRow(0);
+    settle();
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name1")).toString(), QStringLiteral("一郎"));
+    EXPECT_EQ(editor->nameField(0)->text(), QStringLiteral("一郎"));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name1")).toString(), QStringLiteral("花子"));
+    EXPECT_EQ(editor->nameField(0)->text(), QStringLiteral("花子"));
+
+    // Several contacts: one disabled row.
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_EQ(editor->visibleRows(), 1);
+    EXPECT_FALSE(editor->nameField(0)->isEnabled());
 }

@@ -1,0 +1,295 @@
+// The card's joint names.
+#include "KTCMJointNameInfoController.h"
+
+#include "KTCMPickListComboBox.h"
+#include "KTCMTextField.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/Util/KTCMStringFormatter.h"
+#include "ContactXMLItem.h"
+#include "JointNameItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The keys that move with a row.
+const char *const kSlotKeys[] = {"name", "namePronunciation", "honorificName", "isToPrint", "dateOfBirth", "relation"};
+
+QString key(const char *field, int slot) { return QLatin1String(field) + QString::number(slot); }
+
+// Full-width digits of a number ("１２").
+QString zenkakuNumber(int n)
+{
+    QString out;
+    for (const QChar c : QString::number(n))
+        out += QChar(0xFF10 + (c.unicode() - u'0'));
+    return out;
+}
+
+// Runs the repair without an undo step or a last-update stamp.
+template <typename F>
+void quietly(JointNameItem *item, F repair)
+{
+    vp::ManagedObjectContext *context = item->managedObjectContext();
+    vp::UndoManager *undo = context ? context->undoManager() : nullptr;
+    const bool registering = undo && undo->isUndoRegistrationEnabled();
+    const bool stamping = ContactXMLItem::enableUpdateLastUpdate();
+    if (context)
+        context->processPendingChanges();
+    if (registering)
+        undo->disableUndoRegistration();
+    ContactXMLItem::setEnableUpdateLastUpdate(false);
+    repair();
+    if (context)
+        context->processPendingChanges();
+    ContactXMLItem::setEnableUpdateLastUpdate(stamping);
+    if (registering)
+        undo->enableUndoRegistration();
+}
+
+} // namespace
+
+KTCMJointNameInfoController::KTCMJointNameInfoController(QWidget *parent)
+    : KTCMAbstractCardPanelViewController(parent)
+{
+    setObjectName(QStringLiteral("JointNameInfoController"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < Rows; ++i) {
+        Row r;
+        r.view = new QWidget(this);
+        auto *line = new QHBoxLayout(r.view);
+        line->setContentsMargins(0, 0, 0, 0);
+        r.print = new QCheckBox(r.view);
+        r.name = new KTCMTextField(r.view);
+        r.name->setObjectName(QStringLiteral("jointName%1").arg(i + 1));
+        r.honorific = KTCMPickListComboBox::make(r.view, QStringLiteral("jointNameHonorific%1").arg(i + 1));
+        r.remove = new QToolButton(r.view);
+        r.remove->setText(QStringLiteral("−"));
+        r.add = new QToolButton(r.view);
+        r.add->setText(QStringLiteral("+"));
+        line->addWidget(r.print);
+        line->addWidget(r.name, 1);
+        line->addWidget(r.honorific);
+        line->addWidget(r.remove);
+        line->addWidget(r.add);
+        column->addWidget(r.view);
+        m_rows << r;
+    }
+}
+
+void KTCMJointNameInfoController::initView()
+{
+    for (int i = 0; i < Rows; ++i) {
+        const Row &r = m_rows.at(i);
+        r.name->setPlaceholderText(vp::localizedString(QStringLiteral("JointName")) + zenkakuNumber(i + 1));
+        KTCMPickListComboBox::field(r.honorific)->setPlaceholderText(vp::localizedString(QStringLiteral("JointNameHonorific")));
+        connect(r.name, &KTCMTextField::action, this, [this, i] { updateName(i); });
+        connect(KTCMPickListComboBox::field(r.honorific), &KTCMTextField::action, this, [this, i] { updateHonorificName(i); });
+        connect(r.print, &QCheckBox::clicked, this, [this, i] { updateIsToPrint(i); });
+        connect(r.add, &QToolButton::clicked, this, [this, i] { addRow(i); });
+        connect(r.remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
+    }
+    disabledState();
+    KTCMAbstractCardPanelViewController::initView();
+    m_rows.first().print->setChecked(true);
+}
+
+void KTCMJointNameInfoController::setupFormatters()
+{
+    for (const Row &r : m_rows) {
+        KTCMStringFormatter::setMaxLengthOnControl(15, r.name);
+        KTCMStringFormatter::setMaxLengthOnControl(6, KTCMPickListComboBox::field(r.honorific));
+    }
+}
+
+void KTCMJointNameInfoController::setupPopButtons()
+{
+    for (const Row &r : m_rows)
+        KTCMPickListComboBox::fill(r.honorific, QStringLiteral("honorificNameList"));
+}
+
+JointNameItem *KTCMJointNameInfoController::jointNameItem() const
+{
+    ContactXMLItem *contact = selectedItem();
+    return contact ? dynamic_cast<JointNameItem *>(
+                         vp::keyValueObject(contact->valueForKey(QStringLiteral("jointNameItems"))))
+                   : nullptr;
+}
+
+KTCMTextField *KTCMJointNameInfoController::nameField(int row) const
+{
+    return row >= 0 && row < Rows ? m_rows.at(row).name : nullptr;
+}
+
+QComboBox *KTCMJointNameInfoController::honorificBox(int row) const
+{
+    return row >= 0 && row < Rows ? m_rows.at(row).honorific : nullptr;
+}
+
+QCheckBox *KTCMJointNameInfoController::printCheckBox(int row) const
+{
+    return row >= 0 && row < Rows ? m_rows.at(row).print : nullptr;
+}
+
+void KTCMJointNameInfoController::showRows(int count, bool enabled)
+{
+    m_visible = count;
+    for (int i = 0; i < Rows; ++i) {
+        const Row &r = m_rows.at(i);
+        r.view->setVisible(i < count);
+        r.name->setEnabled(enabled);
+        r.honorific->setEnabled(enabled);
+        r.print->setEnabled(enabled);
+        // Add only on the last shown row while rows remain; remove while more than one.
+        r.add->setEnabled(enabled && i == count - 1 && count < Rows);
+        r.remove->setEnabled(enabled && (i > 0 || count > 1));
+    }
+}
+
+void KTCMJointNameInfoController::disabledState()
+{
+    showRows(1, false);
+    const Row &r = m_rows.first();
+    r.name->clear();
+    KTCMPickListComboBox::field(r.honorific)->clear();
+    r.print->setChecked(false);
+}
+
+void KTCMJointNameInfoController::deleteSlot(JointNameItem *item, int slot)
+{
+    for (int s = slot; s < Rows; ++s)
+        for (const char *field : kSlotKeys)
+            item->setValueForKey(item->valueForKey(key(field, s + 1)), key(field, s));
+    for (const char *field : kSlotKeys)
+        item->setValueForKey(QVariant(), key(field, Rows));
+}
+
+void KTCMJointNameInfoController::deleteBlankSlots(JointNameItem *item)
+{
+    bool gap = false;
+    item->numberOfValidItems(&gap);
+    // Each pass removes the first blank slot before a valid one.
+    for (int pass = 0; gap && pass < Rows; ++pass) {
+        const QList<int> valid = item->effectiveJointNameIndexs();
+        int blank = 0;
+        for (int slot = 1; slot <= Rows && !blank; ++slot)
+            if (!valid.contains(slot) && std::any_of(valid.cbegin(), valid.cend(), [slot](int v) { return v > slot; }))
+                blank = slot;
+        if (!blank)
+            break;
+        deleteSlot(item, blank);
+        item->numberOfValidItems(&gap);
+    }
+}
+
+void KTCMJointNameInfoController::synchronizeViews()
+{
+    const QList<ContactXMLItem *> contacts = selectedItems();
+    JointNameItem *item = contacts.size() == 1 ? jointNameItem() : nullptr;
+    if (!item) {
+        disabledState();
+        return;
+    }
+    bool gap = false;
+    int n = item->numberOfValidItems(&gap);
+    if (gap)
+        quietly(item, [&] { deleteBlankSlots(item); });
+    n = item->numberOfValidItems(nullptr);
+    showRows(std::max(n, 1), true);
+    for (int i = 0; i < Rows; ++i) {
+        const Row &r = m_rows.at(i);
+        synchronizeWithStringValue(r.name, item->valueForKey(key("name", i + 1)).toString());
+        synchronizeWithStringValue(KTCMPickListComboBox::field(r.honorific),
+                                   item->valueForKey(key("honorificName", i + 1)).toString());
+        r.print->setChecked(item->valueForKey(key("isToPrint", i + 1)).toInt() != 0);
+    }
+    updatePrintCheckBoxStatus();
+}
+
+void KTCMJointNameInfoController::updatePrintCheckBoxStatus()
+{
+    int marked = 0;
+    for (const Row &r : m_rows)
+        marked += r.print->isChecked() ? 1 : 0;
+    // With five marked, only a marked one can change (be cleared).
+    for (int i = 0; i < m_visible; ++i)
+        m_rows.at(i).print->setEnabled(marked < MaxPrintFlags || m_rows.at(i).print->isChecked());
+}
+
+void KTCMJointNameInfoController::updateName(int row)
+{
+    JointNameItem *item = jointNameItem();
+    if (!item || selectedItems().size() != 1)
+        return;
+    const QString k = key("name", row + 1);
+    const QString stored = item->valueForKey(k).toString();
+    const QString text = m_rows.at(row).name->text();
+    if ((!item->valueForKey(k).isNull() || !text.isEmpty()) && stored != text)
+        item->setValueForKey(text, k);
+}
+
+void KTCMJointNameInfoController::updateHonorificName(int row)
+{
+    JointNameItem *item = jointNameItem();
+    if (!item || selectedItems().size() != 1)
+        return;
+    const QString k = key("honorificName", row + 1);
+    const QString stored = item->valueForKey(k).toString();
+    const QString text = KTCMPickListComboBox::field(m_rows.at(row).honorific)->text();
+    if ((!item->valueForKey(k).isNull() || !text.isEmpty()) && stored != text)
+        item->setValueForKey(text, k);
+}
+
+void KTCMJointNameInfoController::updateIsToPrint(int row)
+{
+    JointNameItem *item = jointNameItem();
+    if (!item)
+        return;
+    const int state = m_rows.at(row).print->isChecked() ? 1 : 0;
+    const QString k = key("isToPrint", row + 1);
+    if (item->valueForKey(k).toInt() != state)
+        item->setValueForKey(state, k);
+    updatePrintCheckBoxStatus();
+}
+
+void KTCMJointNameInfoController::addRow(int row)
+{
+    if (!jointNameItem() || row + 1 >= Rows)
+        return;
+    // The new row stays empty (and unsaved) until something is typed into it.
+    showRows(std::min(m_visible + 1, Rows), true);
+    const Row &r = m_rows.at(row + 1);
+    r.name->clear();
+    KTCMPickListComboBox::field(r.honorific)->clear();
+    r.print->setChecked(false);
+    updatePrintCheckBoxStatus();
+    r.name->setFocus();
+}
+
+void KTCMJointNameInfoController::removeRow(int row)
+{
+    JointNameItem *item = jointNameItem();
+    if (!item)
+        return;
+    if (vp::UndoManager *undo = currentDoc() ? currentDoc()->undoManager() : nullptr) {
+        undo->beginUndoGrouping();
+        undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item's item"), QStringLiteral("UndoStrings")));
+        deleteSlot(item, row + 1);
+        undo->endUndoGrouping();
+    } else {
+        deleteSlot(item, row + 1);
+    }
+    synchronizeViews();
+    if (KTCMTextField *next = nameField(std::max(0, row - 1)))
+        next->setFocus();
+}

@@ -1,0 +1,58 @@
+// The joint names of the selected contact, below the name editor: one row per
+// filled slot of its JointNameItem (at least one, at most twenty) with name,
+// honorific and print flag, a row added after the last and any row removed.
+// At most five joint names can be marked for printing. A refresh closes the
+// gaps between filled slots without undo.
+#pragma once
+
+#include "KTCMAbstractCardPanelViewController.h"
+
+class JointNameItem;
+class QCheckBox;
+class QComboBox;
+class QToolButton;
+
+class KTCMJointNameInfoController : public KTCMAbstractCardPanelViewController {
+    Q_OBJECT
+public:
+    static constexpr int Rows = 20;
+    static constexpr int MaxPrintFlags = 5;
+
+    explicit KTCMJointNameInfoController(QWidget *parent = nullptr);
+
+    void initView() override;
+    void setupFormatters() override;
+    void setupPopButtons() override;
+    void synchronizeViews() override;
+
+    JointNameItem *jointNameItem() const;
+    int visibleRows() const { return m_visible; }
+    KTCMTextField *nameField(int row) const;
+    QComboBox *honorificBox(int row) const;
+    QCheckBox *printCheckBox(int row) const;
+
+    void updateName(int row);
+    void updateHonorificName(int row);
+    void updateIsToPrint(int row);
+    void addRow(int row);
+    void removeRow(int row);
+    // Slot repairs: removes the slot, the later ones moving up.
+    static void deleteSlot(JointNameItem *item, int slot);
+    static void deleteBlankSlots(JointNameItem *item);
+
+private:
+    struct Row {
+        QWidget *view;
+        KTCMTextField *name;
+        QComboBox *honorific;
+        QCheckBox *print;
+        QToolButton *add;
+        QToolButton *remove;
+    };
+    void showRows(int count, bool enabled);
+    void updatePrintCheckBoxStatus();
+    void disabledState();
+
+    QList<Row> m_rows;
+    int m_visible = 0;
+};
