@@ -5,12 +5,14 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -38,9 +40,17 @@ vp::NotificationCenter &undoCenter()
 
 } // namespace
 
-KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent)
+KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosaveTimer(new QTimer(this))
 {
     setClassName(QStringLiteral("KTCMMainWindow"));
+    m_autosaveTimer->setSingleShot(true);
+    connect(m_autosaveTimer, &QTimer::timeout, this, [this] {
+        vp::Error error;
+        // Refused while a field is being edited: try again later.
+        if (!autosave(&error) && error.code() == 3072)
+            scheduleAutosave();
+    });
+    connect(this, &vp::Document::changeCountChanged, this, [this] { scheduleAutosave(); });
     commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
                    [this] { return m_book && !m_book->storedPassword().isEmpty(); });
     commands().add(QStringLiteral("saveDocument:"), [this] { saveDocumentFromMenu(false); },
@@ -139,6 +149,19 @@ bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOpera
                                QStringLiteral("An address book is saved in place or with Save As."));
         return false;
     }
+}
+
+double KTCMMainWindow::autosaveDelay()
+{
+    const QVariant v = vp::UserDefaults::standard().objectForKey(QStringLiteral("KTCMAutosaveDelay"));
+    return v.isValid() ? v.toDouble() : 30.0;
+}
+
+void KTCMMainWindow::scheduleAutosave()
+{
+    if (!m_book || m_book->filePath().isEmpty() || !isDocumentEdited() || isPlaceholder())
+        return;
+    m_autosaveTimer->start(int(qMax(0.0, autosaveDelay()) * 1000));
 }
 
 bool KTCMMainWindow::autosave(vp::Error *error)

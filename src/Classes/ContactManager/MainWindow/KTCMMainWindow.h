@@ -12,6 +12,7 @@
 #include <memory>
 
 class KTCMMainWindowController;
+class QTimer;
 
 class KTCMMainWindow : public vp::Document, public KTCMAddressBookDelegate {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
     bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
     bool autosave(vp::Error *error) override;
+    // Seconds after a change before the book saves itself in place
+    // (user default "KTCMAutosaveDelay", 30 when unset; 0 or less: at the
+    // next turn of the event loop).
+    static double autosaveDelay();
     // Reads the file again into a new book (the password is asked again);
     // the window is rebuilt over it, so no view keeps the old book.
     bool revertToSaved(vp::Error *error) override;
@@ -58,6 +63,8 @@ public:
 private:
     void ensureBook();
     void installUndoManager();
+    void scheduleAutosave();
     std::unique_ptr<KTCMAddressBook> m_book;
     bool m_saving = false;
+    QTimer *m_autosaveTimer = nullptr;
 };

@@ -303,3 +303,21 @@ TEST(MainWindow, RevertRebuildsTheWindowOverTheSavedBook)
     EXPECT_EQ(doc->addressBook()->contacts().size(), 6);
     doc->close();
 }
+
+TEST(MainWindow, ChangesAreAutosavedInPlaceAfterTheDelay)
+{
+    BookEnvironment env;
+    vp::UserDefaults::standard().setObject(0, QStringLiteral("KTCMAutosaveDelay"));
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
+    KTCMMainWindow *doc = openWindow(path);
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e));
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("autosaved"), QStringLiteral("memoLine4"));
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    EXPECT_TRUE(doc->isDocumentEdited());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->isDocumentEdited(); }, 5000));
+    EXPECT_TRUE(doc->addressBook()->hasAutosavedChanges());
+    auto reread = openBook(path);
+    EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine4")).toString(), QStringLiteral("autosaved"));
+    doc->close();
+}
