@@ -20,6 +20,22 @@ qsizetype charLen(const QString &s, qsizetype i)
     return 1;
 }
 
+// True when the unit at i continues the character before it: the low half of
+// a surrogate pair or a combining mark.
+bool continuesCharacter(const QString &s, qsizetype i)
+{
+    if (i <= 0 || i >= s.size())
+        return false;
+    const QChar c = s.at(i);
+    if (c.isLowSurrogate() && s.at(i - 1).isHighSurrogate())
+        return true;
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+        const char32_t u = QChar::surrogateToUcs4(c, s.at(i + 1));
+        return QChar::isMark(u) || (u >= 0xE0100 && u <= 0xE01EF);
+    }
+    return c.isMark() || c.unicode() == 0x200D || (c.unicode() >= 0xFE00 && c.unicode() <= 0xFE0F);
+}
+
 bool isKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30FA; }
 
 qsizetype digitRun(const QString &s, qsizetype i)
@@ -82,6 +98,16 @@ bool isAsciiDigit(char16_t c) { return c >= '0' && c <= '9'; }
 bool isSoundMark(char16_t c) { return c >= 0x3099 && c <= 0x309C; }
 bool isHalfWidth(char16_t c) { return (c >= 0x0001 && c <= 0x007F) || (c >= 0xFF61 && c <= 0xFF9F); }
 bool isHyphen(char16_t c) { return KTDETextUtil::isHyphen(c); }
+
+QString cutAtCharacterBoundary(const QString &text, qsizetype maxUnits)
+{
+    qsizetype n = std::max<qsizetype>(0, maxUnits);
+    if (text.size() <= n)
+        return text;
+    while (n > 0 && continuesCharacter(text, n))
+        --n;
+    return text.left(n);
+}
 
 QString removeLineBreaks(const QString &text, bool remove)
 {

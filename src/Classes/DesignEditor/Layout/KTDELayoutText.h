@@ -20,6 +20,9 @@ bool isSoundMark(char16_t c);   // U+3099-U+309C
 bool isHalfWidth(char16_t c);   // U+0001-U+007F, U+FF61-U+FF9F
 bool isHyphen(char16_t c);
 
+// At most maxUnits UTF-16 units of the text, never splitting a surrogate
+// pair or a base character from its combining marks.
+QString cutAtCharacterBoundary(const QString &text, qsizetype maxUnits);
 // Removes U+0009-U+000D, U+0085, U+2028, U+2029 (or turns them into spaces).
 QString removeLineBreaks(const QString &text, bool remove = true);
 // Every hyphen-like character becomes "-".

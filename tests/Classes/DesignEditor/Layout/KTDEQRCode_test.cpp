@@ -1,0 +1,158 @@
+// The QR code item: payload texts of both formats and the bookmark, Shift_JIS
+// bytes, the module size and version rules, the stored form, and a rendered
+// page whose symbol decodes to the exact payload.
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "LayoutItemsTestSupport.h"
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+class QRCode : public layoutitems::Fixture {
+protected:
+    std::shared_ptr<KTDEQRCode> card()
+    {
+        auto q = std::make_shared<KTDEQRCode>();
+        q->setSenderName(QStringLiteral("山田太郎"));
+        q->setSenderNamePronunciation(QStringLiteral("やまだたろう"));
+        q->setPhone1(QStringLiteral("03-1234-5678"));
+        q->setPhone3(QStringLiteral("090-1111-2222"));
+        q->setEMail1(QStringLiteral("taro@example.jp"));
+        q->setAddressMemo(QStringLiteral("東京都千代田区1;2"));
+        return q;
+    }
+};
+
+TEST_F(QRCode, PayloadTexts)
+{
+    auto q = card();
+    EXPECT_EQ(q->encodedDataString(),
+              QStringLiteral("MECARD:N:山田太郎;SOUND:やまだたろう;TEL:03-1234-5678;EMAIL:taro@example.jp;"
+                             "NOTE:東京都千代田区1\\;2;;"));
+    q->setViewIndex(1);
+    EXPECT_EQ(q->carrier(), 1);
+    EXPECT_EQ(q->encodedDataString(),
+              QStringLiteral("MEMORY:東京都千代田区1;2\r\nNAME1:山田太郎\r\nNAME2:やまだたろう\r\n"
+                             "TEL1:03-1234-5678\r\nTEL2:090-1111-2222\r\nMAIL1:taro@example.jp\r\n"));
+    q->setViewIndex(2);
+    q->setBookMarksubject(QStringLiteral("店"));
+    q->setUrl(QStringLiteral("https://example.jp/a,b"));
+    EXPECT_EQ(q->encodedDataString(), QStringLiteral("MEBKM:TITLE:店;URL:https\\://example.jp/a\\,b;;"));
+    q->setCarrier(1); // a bookmark in memory format has no payload
+    EXPECT_TRUE(q->data().isEmpty());
+}
+
+TEST_F(QRCode, FieldsCannotAddLinesOrBreakShiftJIS)
+{
+    auto q = card();
+    q->setViewIndex(1);
+    q->setSenderName(QStringLiteral("山田\r\nTEL1:0000"));
+    const QString memory = q->encodedDataString();
+    EXPECT_TRUE(memory.contains(QStringLiteral("NAME1:山田TEL1:0000\r\n")));
+    EXPECT_EQ(memory.count(QStringLiteral("TEL1:")), 2); // the forged one stays inside NAME1
+    q->setViewIndex(0);
+    q->setSenderName(QStringLiteral("山田\t\u0007太郎"));
+    EXPECT_TRUE(q->encodedDataString().startsWith(QStringLiteral("MECARD:N:山田 太郎;")));
+    q->setSenderName(QStringLiteral("😀"));
+    EXPECT_TRUE(q->data().isEmpty());
+    // A cut never splits a surrogate pair: 29 units and a pair at the limit of 30.
+    q->setSenderName(QString(29, QChar(u'あ')) + QStringLiteral("𠮷"));
+    EXPECT_TRUE(q->encodedDataString().startsWith(QStringLiteral("MECARD:N:") + QString(29, QChar(u'あ')) + QLatin1Char(';')));
+}
+
+TEST_F(QRCode, RenderedSymbolDecodesToTheShiftJisPayload)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    for (qint64 view : {0, 1}) {
+        auto q = card();
+        q->setViewIndex(view);
+        q->setErrorCorrectionRateIndex(view == 0 ? 2 : 0); // both within version 10
+        q->setBounds(QRectF(20, 20, 170, 170));
+        QImage page(240, 240, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            q->drawItem(p, nullptr, false);
+        }
+        ASSERT_FALSE(q->image().isNull());
+        EXPECT_LE(q->version(), 10);
+        EXPECT_LE(q->sizeOfCell(), 1.0);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("page.png"));
+        page.scaled(960, 960).save(path);
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), path});
+        z.waitForFinished(30000);
+        QByteArray read = z.readAllStandardOutput();
+        EXPECT_EQ(read, vp::TextEncoding::encode(q->encodedDataString(), vp::Encoding::ShiftJIS)) << "view " << view;
+    }
+}
+
+TEST_F(QRCode, SizesVersionsAndLevels)
+{
+    auto q = card();
+    q->setBounds(QRectF(0, 0, 50, 50));
+    q->setVersion(15);
+    q->setSizeOfCell(0.2);
+    q->setIsAutoSized(false); // a fixed size: at least 0.35 mm, at most version 10
+    EXPECT_DOUBLE_EQ(q->sizeOfCell(), 0.35);
+    EXPECT_EQ(q->version(), 10);
+    const double side = KTDEUtil::convertPoint(double(q->moduleNumber()) * 0.35);
+    EXPECT_GE(q->bounds().width(), side - 1e-9); // raised to the symbol, never shrunk
+    EXPECT_NEAR(q->minSize().width(), side, 1e-9);
+
+    q->setErrorCorrectionRate(9); // from a file: bounded to H
+    EXPECT_EQ(q->errorCorrectionRateIndex(), 2);
+    q->setErrorCorrectionRate(-4);
+    EXPECT_EQ(q->errorCorrectionRateIndex(), 0);
+    q->setVersion(1000);
+    EXPECT_EQ(q->version(), 40);
+    q->setSizeOfCell(-1);
+    EXPECT_DOUBLE_EQ(q->sizeOfCell(), 0.35);
+    EXPECT_GT(q->preferedQRCodeVersion(), 0);
+
+    // Too much data for the fixed version: no image, the version stays.
+    q->setVersion(1);
+    q->setAddressMemo(QString(60, QChar(u'東')));
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    q->drawItem(p, nullptr, false);
+    EXPECT_TRUE(q->image().isNull());
+    EXPECT_EQ(q->version(), 1);
+}
+
+TEST_F(QRCode, StoredForm)
+{
+    auto q = card();
+    q->setViewIndex(1);
+    q->setErrorCorrectionRateIndex(1);
+    q->setIsAutoSized(false);
+    q->setSizeOfCell(0.5);
+    q->setVersion(6);
+    const QVariantMap plist = q->propertyListRepresentation();
+    EXPECT_EQ(plist.value(QStringLiteral("ErrorCorrectionRate")).toLongLong(), 2);
+    EXPECT_EQ(plist.value(QStringLiteral("IsAutoSized")).toString(), QStringLiteral("NO"));
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto *l = dynamic_cast<KTDEQRCode *>(loaded.get());
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->encodedDataString(), q->encodedDataString());
+    EXPECT_EQ(l->viewIndex(), 1);
+    EXPECT_EQ(l->errorCorrectionRateIndex(), 1);
+    EXPECT_EQ(l->version(), 6);
+    EXPECT_DOUBLE_EQ(l->sizeOfCell(), 0.5);
+    EXPECT_FALSE(l->isAutoSized());
+
+    // A version above 10 loads as 10 with auto size off.
+    QVariantMap big = plist;
+    big.insert(QStringLiteral("Version"), 30);
+    big.insert(QStringLiteral("SizeOfCell"), QStringLiteral("nonsense"));
+    KTDEQRCode b;
+    b.loadPropertyListRepresentation(big);
+    EXPECT_EQ(b.version(), 10);
+    EXPECT_GE(b.sizeOfCell(), 0.35);
+}
+
+} // namespace
