@@ -6,12 +6,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ContactXMLItem;
 
 struct KTDEContactFields {
     QString postCode;
     QString addressLine1, addressLine2, addressLine3;
+    QString lastName, firstName, honorificName;
+    QString organizationName, departmentLine1, departmentLine2, jobTitle;
+    bool occupationToPrint = false;
+    // The joint names marked for printing, in slot order, with their
+    // honorifics (empty where the slot has none).
+    QStringList jointNames, jointHonorificNames;
 
     // Empty fields for no contact or a contact without a known location.
     static KTDEContactFields fromContact(const ContactXMLItem *contact);

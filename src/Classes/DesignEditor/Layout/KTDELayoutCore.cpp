@@ -76,6 +76,8 @@ AtLayChar &KTDELayoutCore::getLayoutCharBuf()
     return buffer;
 }
 
+AtLayChar &KTDELayoutCore::currentLayoutCharBuf() { return sharedBuffer(); }
+
 _AtLayParam &KTDELayoutCore::getLayoutParamBuf()
 {
     m_param.mNameDisp.kaishaKeisho.clear();
@@ -124,6 +126,10 @@ void KTDELayoutCore::dispatch(const AtRect &area)
     case RecipientAddress:
         clean({&b.adrs1, &b.adrs2, &b.adrs3});
         makeAdrsAdrsChar(area);
+        break;
+    case RecipientName:
+        clean({&b.name, &b.renmei, &b.keisho, &b.renKeisho, &b.kaisha, &b.busho1, &b.busho2, &b.yakushoku});
+        makeAdrsNameChar(area);
         break;
     case RecipientZip:
     case SenderZip:

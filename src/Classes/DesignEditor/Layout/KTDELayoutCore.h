@@ -22,6 +22,8 @@ public:
     // The one buffer of the program, cleared (every text empty, the
     // side-arrange and join flags 2).
     static AtLayChar &getLayoutCharBuf();
+    // The same buffer as it stands (what the current layout reads).
+    static AtLayChar &currentLayoutCharBuf();
     // The engine's parameter block; the three default honorifics are cleared,
     // every other field keeps its value from the previous layout.
     _AtLayParam &getLayoutParamBuf();
@@ -80,6 +82,7 @@ protected:
 private:
     void dispatch(const AtRect &area);
     void makeAdrsAdrsChar(const AtRect &area);
+    void makeAdrsNameChar(const AtRect &area);
     void SetAdrsData(const AtRect &area, qint16 w1, qint16 w2, qint16 w3, bool isVert);
     void makeZipChar(const AtRect &area);
     AtCharStyle *styleOf(int part);

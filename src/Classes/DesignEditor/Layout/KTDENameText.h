@@ -1,0 +1,51 @@
+// Name text preparation of the layout engine: the joint names parsed out of
+// their packed string, names split into surname and given name, honorifics
+// completed, the organization, department and job-title lines rearranged, and
+// company-type abbreviations expanded ("(株)" and "㈱" to "株式会社").
+#pragma once
+
+#include "Classes/DesignEditor/Layout/KTDELayoutTypes.h"
+
+#include <QString>
+
+namespace KTDENameText {
+
+// Separators of the packed joint-name string.
+inline constexpr char16_t kHonorificMark = 0x202A, kEntryEnd = 0x202B, kCountMark = 0x202C, kReadingMark = 0x202D;
+
+struct RenmeiSb {
+    QString ren, zok, kana;
+};
+struct Renmei {
+    RenmeiSb entries[5];
+    int num = 0;
+};
+struct SeimeiSb {
+    QString sei, mei, seiKana, meiKana;
+};
+struct Seimei {
+    SeimeiSb entries[6];
+};
+
+// Parses up to five entries; with isLayout, closes gaps and drops entries past the count.
+void separateRenmei(const QString &text, Renmei &renmei, bool isLayout);
+// Splits a name at the first space after its first word.
+void separateSeimeiSub(const QString &text, QString &sei, QString &mei);
+// Entry 0 from the name, entries 1-5 from the joint names; a lone word after
+// a name with a given name is a given name.
+void separateSeimei(const QString &name, const Renmei &renmei, Seimei &seimei);
+// The organization name with company-type abbreviations expanded.
+QString changeRyakugo(const QString &source);
+// The company-type words in their row order (the first four characters of an
+// organization name are compared with them).
+const QStringList &companyTypeWords();
+
+// The organization lines after rearrangement (CheckKaisha).
+struct KaishaLines {
+    QString kaisha, busho1, busho2, yakushoku;
+    QString mKaisha, mBusho, mYakushoku;
+};
+// Rearranges the lines of the buffer by the parameters; name is the person's name.
+KaishaLines checkKaisha(const AtLayChar &buffer, const QString &name, _AtLayParam &param);
+
+} // namespace KTDENameText

@@ -1,0 +1,167 @@
+// The recipient name item: what it takes from the contact, the name block
+// drawn into a PDF and read back (honorific after the name, organization
+// before it), joint names, the stored form.
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#include "JointNameItem.h"
+#include "LayoutItemsTestSupport.h"
+
+namespace {
+
+class AutoName : public layoutitems::Fixture {
+protected:
+    ContactXMLItem *person(const QString &last, const QString &first, const QString &honorific = {})
+    {
+        ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("100-0001"), QStringLiteral("千代田区"));
+        c->setValueForKey(last, QStringLiteral("lastName"));
+        c->setValueForKey(first, QStringLiteral("firstName"));
+        if (!honorific.isEmpty())
+            c->setValueForKey(honorific, QStringLiteral("honorificName"));
+        return c;
+    }
+    void addJoint(ContactXMLItem *c, int slot, const QString &name, bool print, const QString &hon = {})
+    {
+        auto *j = c->jointNameItems();
+        if (!j) {
+            j = dynamic_cast<JointNameItem *>(ctx->insertNewObject(QStringLiteral("JointNameItem")));
+            c->setValueForKey(QVariant::fromValue<vp::ManagedObject *>(j), QStringLiteral("jointNameItems"));
+            if (!c->jointNameItems())
+                j->setValueForKey(QVariant::fromValue<vp::ManagedObject *>(c), QStringLiteral("contactXMLItem"));
+        }
+        ASSERT_TRUE(c->jointNameItems());
+        j->setValueForKey(name, QStringLiteral("name%1").arg(slot));
+        j->setValueForKey(print, QStringLiteral("isToPrint%1").arg(slot));
+        if (!hon.isEmpty())
+            j->setValueForKey(hon, QStringLiteral("honorificName%1").arg(slot));
+    }
+    static QString placed(const KTDEAutoName &item)
+    {
+        QString s;
+        for (const AtLayData &e : item.autoLayouter().layoutArray())
+            if (e.kind)
+                s += QChar(char16_t(e.kind));
+        return s;
+    }
+    static QString draw(KTDEAutoName &item)
+    {
+        QImage img(400, 400, QImage::Format_ARGB32);
+        QPainter p(&img);
+        item.drawItem(p, nullptr, false);
+        return placed(item);
+    }
+};
+
+TEST_F(AutoName, NameAndHonorificVertical)
+{
+    ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"));
+    KTDEAutoName item;
+    item.setBounds(QRectF(100, 40, 80, 320));
+    item.setVertical(true);
+    item.setContactXMLItem(c);
+    const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
+                                                     [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
+    EXPECT_EQ(placed(item), QStringLiteral("山田太郎様"));
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QMap<QString, QRectF> at;
+    for (const auto &w : pages.first()) {
+        at.insert(w.text, w.box);
+        EXPECT_TRUE(item.bounds().adjusted(-1, -1, 1, 1).contains(w.box.center())) << qPrintable(w.text);
+    }
+    ASSERT_TRUE(at.contains(QStringLiteral("様")));
+    // One column, top to bottom: surname, given name, then the honorific.
+    for (const char16_t *ch : {u"山", u"田", u"太", u"郎"}) {
+        const QString k = QString::fromUtf16(ch);
+        ASSERT_TRUE(at.contains(k)) << qPrintable(k);
+        EXPECT_LT(at[k].bottom(), at[QStringLiteral("様")].top() + 0.5) << qPrintable(k);
+        EXPECT_NEAR(at[k].center().x(), at[QStringLiteral("様")].center().x(), 6);
+    }
+    EXPECT_LT(at[QStringLiteral("山")].top(), at[QStringLiteral("田")].top());
+    EXPECT_LT(at[QStringLiteral("田")].top(), at[QStringLiteral("太")].top());
+}
+
+TEST_F(AutoName, HonorificsAndJointNames)
+{
+    ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("無"));
+    KTDEAutoName item;
+    item.setBounds(QRectF(0, 0, 320, 120));
+    item.setContactXMLItem(c);
+    EXPECT_EQ(draw(item), QStringLiteral("山田太郎")); // "無": no honorific
+
+    ContactXMLItem *d = person(QStringLiteral("山田"), QStringLiteral("太郎"));
+    addJoint(d, 1, QStringLiteral("花子"), true);
+    addJoint(d, 2, QStringLiteral("次郎"), false);
+    addJoint(d, 3, QStringLiteral("一郎"), true, QStringLiteral("くん"));
+    item.setContactXMLItem(d);
+    item.setSetting(KTDEAutoName::NameArangement, 1); // up to two joint names on lines of their own
+    const QString twoLines = draw(item);
+    EXPECT_EQ(twoLines, QStringLiteral("山田太郎様花子様一郎くん"));
+    item.setSetting(KTDEAutoName::NameArangement, 2); // joined on one line, with the joint honorific
+    EXPECT_EQ(draw(item), QStringLiteral("山田太郎様花子・一郎くん"));
+    item.setSetting(KTDEAutoName::IsNameHonorific, 1); // only the primary name
+    EXPECT_EQ(draw(item), QStringLiteral("山田太郎様花子・一郎"));
+}
+
+TEST_F(AutoName, OrganizationAndTitle)
+{
+    ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"));
+    c->setValueForKey(QStringLiteral("(株)山田商事"), QStringLiteral("organizationName"));
+    c->setValueForKey(QStringLiteral("営業部"), QStringLiteral("departmentLine1"));
+    c->setValueForKey(QStringLiteral("部長"), QStringLiteral("jobTitle"));
+    KTDEAutoName item;
+    item.setBounds(QRectF(0, 0, 320, 160));
+    item.setContactXMLItem(c);
+    EXPECT_EQ(draw(item), QStringLiteral("山田太郎様")); // not printed without occupationToPrint
+    c->setValueForKey(true, QStringLiteral("occupationToPrint"));
+    item.setContactXMLItem(c);
+    item.setSetting(KTDEAutoName::IsOrganizationNameConvert, 1);
+    item.setSetting(KTDEAutoName::PositionNameArrangement, 0); // title before the name
+    EXPECT_EQ(draw(item), QStringLiteral("株式会社山田商事営業部部長山田太郎様"));
+
+    // An organization alone takes the organization honorific.
+    ContactXMLItem *o = contact(QStringLiteral("会社"), {}, QStringLiteral("港区"));
+    o->setValueForKey(QStringLiteral("山田商事"), QStringLiteral("organizationName"));
+    o->setValueForKey(true, QStringLiteral("occupationToPrint"));
+    item.setContactXMLItem(o);
+    EXPECT_EQ(draw(item), QStringLiteral("山田商事御中"));
+}
+
+TEST_F(AutoName, HostileContactsDrawSomething)
+{
+    ContactXMLItem *c = person(QString(70, QChar(u'長')) + QStringLiteral("😀\u202B"), QStringLiteral("\u202A\u202C9"));
+    for (int i = 1; i <= 9; ++i)
+        addJoint(c, i, QStringLiteral("名前%1\u202B\u202C").arg(i), true, QString(12, QChar(u'様')));
+    KTDEAutoName item;
+    item.setContactXMLItem(c);
+    for (const QRectF &r : {QRectF(0, 0, 320, 160), QRectF(0, 0, 3, 3), QRectF(0, 0, 40, 400)})
+        for (bool v : {false, true}) {
+            item.setBounds(r);
+            item.setVertical(v);
+            for (qint64 a = 0; a < 3; ++a) {
+                item.setSetting(KTDEAutoName::NameArangement, a);
+                item.setSetting(KTDEAutoName::IsJointNameJoinSingleLine, a == 1);
+                EXPECT_NO_THROW(draw(item));
+            }
+        }
+}
+
+TEST_F(AutoName, StoredForm)
+{
+    KTDEAutoName item;
+    item.setVertical(true);
+    item.setSetting(KTDEAutoName::OrganizationNameThreshold, 150);
+    EXPECT_EQ(item.setting(KTDEAutoName::OrganizationNameThreshold), 99);
+    item.setSetting(KTDEAutoName::NameAlignment, 1);
+    item.setSetting(KTDEAutoName::IsDepartmentSizeSmall, 1);
+    const QVariantMap plist = item.propertyListRepresentation();
+    EXPECT_EQ(plist.size() - KTDEObject().propertyListRepresentation().size(), 18);
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto *n = dynamic_cast<KTDEAutoName *>(loaded.get());
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->isVertical());
+    EXPECT_EQ(n->setting(KTDEAutoName::OrganizationNameThreshold), 99);
+    EXPECT_EQ(n->setting(KTDEAutoName::NameAlignment), 1);
+    EXPECT_EQ(n->setting(KTDEAutoName::IsDepartmentSizeSmall), 1);
+    EXPECT_EQ(n->valueForKey(QStringLiteral("nameAlignment")).toLongLong(), 1);
+}
+
+} // namespace
