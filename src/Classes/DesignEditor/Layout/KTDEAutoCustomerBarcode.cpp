@@ -1,0 +1,215 @@
+// The customer barcode item.
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
+#include "Classes/DesignEditor/Layout/KTDEContactFields.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutText.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/JapaneseText/PostalLUDic.h"
+#include "ContactXMLItem.h"
+
+#include <QPainter>
+
+KTDE_REGISTER_ITEM(KTDEAutoCustomerBarcode)
+
+namespace CB = KTDECustomerBarcode;
+
+namespace {
+
+std::function<LUDic *()> &dicProvider()
+{
+    static std::function<LUDic *()> p;
+    return p;
+}
+
+KTDEAutoCustomerBarcode::SelectedContactProvider &contactProvider()
+{
+    static KTDEAutoCustomerBarcode::SelectedContactProvider p;
+    return p;
+}
+
+} // namespace
+
+KTDEAutoCustomerBarcode::KTDEAutoCustomerBarcode() = default;
+
+std::shared_ptr<KTDEObject> KTDEAutoCustomerBarcode::copy() const
+{
+    auto c = std::make_shared<KTDEAutoCustomerBarcode>();
+    copyBaseTo(*c);
+    return c;
+}
+
+void KTDEAutoCustomerBarcode::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0005")); }
+
+void KTDEAutoCustomerBarcode::setZipDicProvider(std::function<LUDic *()> provider)
+{
+    dicProvider() = std::move(provider);
+}
+
+LUDic *KTDEAutoCustomerBarcode::zipDic()
+{
+    if (dicProvider())
+        return dicProvider()();
+    // The item's own dictionary instance: the address-book windows look up
+    // through another, so the two never share look-up state.
+    static LUDic *background = new LUDic;
+    return background;
+}
+
+void KTDEAutoCustomerBarcode::setSelectedContactProvider(SelectedContactProvider provider)
+{
+    contactProvider() = std::move(provider);
+}
+
+QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *contact)
+{
+    if (!contact || contact->locationType() < 0)
+        return {};
+    const KTDEContactFields f = KTDEContactFields::fromContact(contact);
+    CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->specialNum().toBool()};
+    return CB::barcodeString(a, zipDic());
+}
+
+bool KTDEAutoCustomerBarcode::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
+{
+    const bool ok = KTDEObject::createWithEvent(event, view);
+    setVertical(heightInMM() > widthInMM());
+    return ok;
+}
+
+QSizeF KTDEAutoCustomerBarcode::maxSize() const
+{
+    if (KTDEDocument *d = document())
+        if (!d->documentSize().isEmpty())
+            return d->documentSize();
+    return KTDEObject::maxSize();
+}
+
+void KTDEAutoCustomerBarcode::setBounds(const QRectF &r)
+{
+    QRectF b = r;
+    const QSizeF m = minSize();
+    b.setWidth(std::max(b.width(), m.width()));
+    b.setHeight(std::max(b.height(), m.height()));
+    KTDEObject::setBounds(b);
+}
+
+void KTDEAutoCustomerBarcode::setVertical(bool on)
+{
+    if (on == m_isVertical)
+        return;
+    const bool old = m_isVertical;
+    registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setVertical(old); });
+    m_isVertical = on;
+    didChange();
+}
+
+void KTDEAutoCustomerBarcode::setBarCodeWidth(qint64 width)
+{
+    if (width == m_barCodeWidth)
+        return;
+    const qint64 old = m_barCodeWidth;
+    registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setBarCodeWidth(old); });
+    m_barCodeWidth = width;
+    didChange();
+}
+
+void KTDEAutoCustomerBarcode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
+{
+    const QRectF b = bounds();
+    if (view && (view->editingGraphic() == this || isCreating())) {
+        painter.save();
+        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(b.adjusted(-1, -1, 1, 1));
+        painter.restore();
+        return;
+    }
+    const ContactXMLItem *contact = (view && contactProvider()) ? contactProvider()(view)
+                                                                : static_cast<const ContactXMLItem *>(contactXMLItem());
+    const int length = CB::areaLength(m_isVertical ? b.height() : b.width());
+    m_barcodeString.clear();
+    if (CB::barSizeForAreaLength(length) == 0)
+        return;
+    m_barcodeString = barcodeStringForContact(contact);
+    if (m_barcodeString.isEmpty())
+        return;
+    m_barSize = CB::barSizeForAreaLength(length);
+    m_barWeight = CB::barWeightForWidthIndex(m_barCodeWidth, m_barWeight);
+    drawBarcodeInRect(painter, b, m_isVertical, m_barcodeString, m_barSize, m_barWeight);
+}
+
+void KTDEAutoCustomerBarcode::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
+{
+    const QRectF b = bounds();
+    const double size = CB::barSizeForAreaLength(CB::areaLength(m_isVertical ? b.height() : b.width()));
+    if (size == 0)
+        return;
+    const QString s = barcodeStringForContact(contact);
+    if (!s.isEmpty())
+        drawBarcodeInRect(painter, b, m_isVertical, s, size, CB::barWeightForWidthIndex(m_barCodeWidth, m_barWeight));
+}
+
+void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF &b, bool vertical,
+                                                const QString &barcode, double barSize, double barWeight)
+{
+    double advance = 0;
+    const QList<QRectF> bars = CB::barRects(barcode, {barSize, barWeight}, &advance);
+    if (bars.isEmpty())
+        return;
+    const double offset = ((vertical ? b.height() : b.width()) - advance) / 2;
+    painter.save();
+    painter.setClipRect(b, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRectF &r : bars) {
+        QRectF out;
+        if (!vertical)
+            out = QRectF(r.x() + b.x() + offset, r.y() + b.y() + (b.height() - bars.first().height()) / 2, r.width(),
+                         r.height());
+        else
+            out = QRectF(b.x() + (b.width() - bars.first().height()) / 2 + r.y(),
+                         b.y() + b.height() - r.x() - r.width() - offset, r.height(), r.width());
+        painter.fillRect(out, Qt::black);
+    }
+    painter.restore();
+}
+
+QVariantMap KTDEAutoCustomerBarcode::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEObject::propertyListRepresentation();
+    d.insert(QStringLiteral("CustomerBarcodeBarWidth"), m_barCodeWidth);
+    d.insert(QStringLiteral("CustomerBarcodeIsVertical"), m_isVertical ? QStringLiteral("YES") : QStringLiteral("NO"));
+    return d;
+}
+
+void KTDEAutoCustomerBarcode::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    KTDEObject::loadPropertyListRepresentation(p);
+    if (p.contains(QStringLiteral("CustomerBarcodeIsVertical")))
+        m_isVertical = KTDEObjectPlist::yes(p.value(QStringLiteral("CustomerBarcodeIsVertical")));
+    if (p.contains(QStringLiteral("CustomerBarcodeBarWidth")))
+        m_barCodeWidth = p.value(QStringLiteral("CustomerBarcodeBarWidth")).toLongLong();
+}
+
+QVariant KTDEAutoCustomerBarcode::valueForKey(const QString &key) const
+{
+    if (key == QLatin1String("barCodeWidth"))
+        return m_barCodeWidth;
+    if (key == QLatin1String("isVertical"))
+        return m_isVertical;
+    return KTDEObject::valueForKey(key);
+}
+
+bool KTDEAutoCustomerBarcode::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("barCodeWidth")) {
+        setBarCodeWidth(value.toLongLong());
+        return true;
+    }
+    if (key == QLatin1String("isVertical")) {
+        setVertical(value.toBool());
+        return true;
+    }
+    return KTDEObject::setValueForKey(value, key);
+}

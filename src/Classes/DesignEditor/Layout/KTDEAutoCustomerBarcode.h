@@ -1,0 +1,63 @@
+// The customer barcode item: the Japan Post customer barcode of the
+// addressee (postal code and house number), drawn in black bars along the
+// item's width, or turned along its height for vertical designs.
+#pragma once
+
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+
+#include <functional>
+
+class ContactXMLItem;
+class LUDic;
+
+class KTDEAutoCustomerBarcode : public KTDEObject {
+public:
+    KTDEAutoCustomerBarcode();
+    QString className() const override { return QStringLiteral("KTDEAutoCustomerBarcode"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    void calledOperationAPI() const override;
+
+    bool isVertical() const { return m_isVertical; }
+    void setVertical(bool on);
+    qint64 barCodeWidth() const { return m_barCodeWidth; }
+    void setBarCodeWidth(qint64 width);
+    double barSize() const { return m_barSize; }
+    double barWeight() const { return m_barWeight; }
+
+    // The postal dictionary the item looks up (its own instance unless one is installed).
+    static void setZipDicProvider(std::function<LUDic *()> provider);
+    static LUDic *zipDic();
+    // The barcode string of a contact (empty when it gives none).
+    static QString barcodeStringForContact(const ContactXMLItem *contact);
+    QString barcodeString() const { return m_barcodeString; }
+
+    // The selected contact of a canvas (installed by the design window).
+    using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
+    static void setSelectedContactProvider(SelectedContactProvider provider);
+
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    void resetRotationUnit() override { setRotationUnit(90); }
+    bool drawsStroke() const override { return false; }
+    bool canDrawStroke() const override { return false; }
+    QSizeF maxSize() const override;
+    void setBounds(const QRectF &r) override;
+    void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    // Draws the barcode of a contact without touching the item's state.
+    void drawForContact(QPainter &painter, const ContactXMLItem *contact) const;
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    QVariant valueForKey(const QString &key) const override;
+    bool setValueForKey(const QVariant &value, const QString &key) override;
+
+    // Draws a barcode string centred in a rectangle, along it or turned.
+    static void drawBarcodeInRect(QPainter &painter, const QRectF &bounds, bool vertical, const QString &barcode,
+                                  double barSize, double barWeight);
+
+private:
+
+    bool m_isVertical = false;
+    qint64 m_barCodeWidth = 4;
+    QString m_barcodeString;
+    double m_barSize = 10, m_barWeight = 0.6;
+};

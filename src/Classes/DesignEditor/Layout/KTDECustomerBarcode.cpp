@@ -1,0 +1,306 @@
+// The customer barcode's string and bars.
+#include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
+
+#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/JapaneseText/KTKanjiUtil.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/JapaneseText/PostalLUDic.h"
+
+#include <cmath>
+
+namespace KTDECustomerBarcode {
+
+namespace {
+
+struct Symbol {
+    char16_t c;
+    const char *bars;
+};
+const Symbol kSymbols[] = {
+    {'1', "114"}, {'2', "132"}, {'3', "312"}, {'4', "123"},  {'5', "141"},  {'6', "321"}, {'7', "213"},
+    {'8', "231"}, {'9', "411"}, {'0', "144"}, {'-', "414"},  {'!', "324"},  {'"', "342"}, {'#', "234"},
+    {'$', "432"}, {'%', "243"}, {'&', "423"}, {'\'', "441"}, {'(', "111"}, {'<', "13"},  {'>', "31"},
+};
+const char16_t kCheckTable[] = u"0123456789-!\"#$%&'(";
+constexpr int kMaxBars = 69;
+
+bool isLetter(QChar c) { return KTKanjiUtil::isAlphabet(c); }
+bool isDigit(QChar c) { return KTKanjiUtil::isNumeric(c); }
+
+// Digits from offset: ASCII kept, full width turned into ASCII.
+QString numberFrom(const QString &s, qsizetype offset)
+{
+    QString out;
+    for (qsizetype i = offset; i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        if (u >= '0' && u <= '9')
+            out += QChar(u);
+        else if (u >= 0xFF10 && u <= 0xFF19)
+            out += QChar(char16_t('0' + (u - 0xFF10)));
+        else
+            break;
+    }
+    return out;
+}
+
+QString boxNumber(const Address &a)
+{
+    for (const QString *line : {&a.line1, &a.line2, &a.line3}) {
+        const qsizetype at = line->indexOf(QStringLiteral("私書箱"));
+        if (at < 0 || at + 3 >= line->size())
+            continue;
+        const QString n = numberFrom(*line, at + 3);
+        if (n.size() >= 1 && n.size() <= 4)
+            return n;
+    }
+    return {};
+}
+
+void standardizeAreaNumber(QString &t)
+{
+    if (t.size() < 2)
+        return;
+    for (qsizetype fromEnd = 0; fromEnd < t.size() - 1; ++fromEnd) {
+        const qsizetype i = t.size() - 1 - fromEnd;
+        if (i < 1)
+            break;
+        const QChar c = t.at(i);
+        const bool marker = c == QChar(u'丁') || c == QChar(u'番') || c == QChar(u'号') || c == QChar(u'線') ||
+                            c == QChar(u'の') || c == QChar(u'ノ') || c == QChar(0xFF89) ||
+                            (c == QChar(u'地') && i + 1 < t.size() && t.at(i + 1) == QChar(u'割'));
+        if (!marker)
+            continue;
+        KTTextRange range;
+        const long long v = KTKanjiUtil::extractNumericNumberFromCJKNumberFromIndexWithRange(t, i - 1, &range);
+        if (v < 0 || range.length <= 0)
+            continue;
+        t.replace(range.location, range.length, QString::number(v));
+    }
+}
+
+void stripFloor(QString &t)
+{
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('F') && i > 0 && isDigit(t.at(i - 1))) {
+            const bool last = i == t.size() - 1;
+            const bool twoLetters = i + 2 < t.size() && isLetter(t.at(i + 1)) && isLetter(t.at(i + 2));
+            if (last || twoLetters) {
+                t.remove(i, 1);
+                continue;
+            }
+            if (isDigit(t.at(i + 1)) || t.at(i + 1) == QLatin1Char('-'))
+                t[i] = QLatin1Char('-');
+            ++i;
+            continue;
+        }
+        if (!isLetter(c) && !isDigit(c) && c != QLatin1Char('-'))
+            t[i] = QLatin1Char('-');
+        ++i;
+    }
+}
+
+} // namespace
+
+QString barsOfSymbol(QChar symbol)
+{
+    for (const Symbol &s : kSymbols)
+        if (s.c == symbol.unicode())
+            return QString::fromLatin1(s.bars);
+    return {};
+}
+
+QChar symbolOfBars(const QString &bars)
+{
+    for (const Symbol &s : kSymbols)
+        if (bars == QLatin1String(s.bars))
+            return QChar(s.c);
+    return QChar();
+}
+
+QString addressPartFromRemainder(const QString &remainder)
+{
+    QString t = remainder;
+    for (qsizetype i = t.size() - 1; i >= 0; --i) {
+        const char16_t u = t.at(i).unicode();
+        if (u == '&' || u == '.' || u == '/' || u == 0x30FB || u == 0xFF06 || u == 0xFF0E || u == 0xFF0F ||
+            u == 0xFF65)
+            t.remove(i, 1);
+        else if ((u >= 0x2010 && u <= 0x2015) || u == 0x2212 || u == 0xFE63 || u == 0xFF0D)
+            t[i] = QLatin1Char('-');
+    }
+    t = KTDETextUtil::hankaku(t).toUpper();
+    standardizeAreaNumber(t);
+    stripFloor(t);
+    // Runs of two or more letters become one hyphen.
+    QString r;
+    for (qsizetype i = 0; i < t.size();) {
+        if (isLetter(t.at(i))) {
+            qsizetype j = i;
+            while (j < t.size() && isLetter(t.at(j)))
+                ++j;
+            r += j - i >= 2 ? QString(QLatin1Char('-')) : t.mid(i, 1);
+            i = j;
+        } else {
+            r += t.at(i++);
+        }
+    }
+    // One hyphen of each run, none at either end.
+    QString h;
+    for (QChar c : r)
+        if (!(c == QLatin1Char('-') && h.endsWith(QLatin1Char('-'))))
+            h += c;
+    while (h.startsWith(QLatin1Char('-')))
+        h.remove(0, 1);
+    while (h.endsWith(QLatin1Char('-')))
+        h.chop(1);
+    // No hyphen beside a letter.
+    QString out;
+    for (qsizetype i = 0; i < h.size(); ++i) {
+        if (h.at(i) == QLatin1Char('-') &&
+            ((i > 0 && isLetter(h.at(i - 1))) || (i + 1 < h.size() && isLetter(h.at(i + 1)))))
+            continue;
+        out += h.at(i);
+    }
+    return out;
+}
+
+QString expandAlphabets(const QString &data)
+{
+    QString out;
+    for (QChar c : data) {
+        const char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'J')
+            out += QStringLiteral("!") + QChar(char16_t('0' + (u - 'A')));
+        else if (u >= 'K' && u <= 'T')
+            out += QStringLiteral("\"") + QChar(char16_t('0' + (u - 'K')));
+        else if (u >= 'U' && u <= 'Z')
+            out += QStringLiteral("#") + QChar(char16_t('0' + (u - 'U')));
+        else
+            out += c;
+    }
+    return out;
+}
+
+int checkValue(const QString &data)
+{
+    int sum = 0;
+    for (QChar c : data) {
+        for (int v = 0; v < 19; ++v)
+            if (kCheckTable[v] == c.unicode()) {
+                sum += v;
+                break;
+            }
+    }
+    return sum % 19 == 0 ? 0 : 19 - sum % 19;
+}
+
+QChar checkCharacter(int value) { return value >= 0 && value < 19 ? QChar(kCheckTable[value]) : QChar(); }
+
+QString barcodeString(const Address &a, LUDic *dic)
+{
+    // The postcode as digits: full-width digits, 〒 marks and other signs of
+    // imported codes would otherwise become characters without bars.
+    QString pc;
+    for (QChar c : KTDETextUtil::hankaku(a.postCode))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            pc += c;
+    if (pc.size() < 7)
+        return {};
+    const QString key = pc.left(3) + QLatin1Char('-') + pc.mid(3);
+    QString data;
+    bool complete = false;
+    if (a.specialNum) {
+        data = pc;
+        complete = true;
+    } else {
+        data = pc.left(7);
+        QString selZip;
+        if (dic && dic->lookupZipSilentDicSelZipSelAddrSelOffice(key, true, 2, &selZip, nullptr, nullptr) == 0 &&
+            selZip == key) {
+            complete = true;
+        } else {
+            const QString box = boxNumber(a);
+            if (pc.mid(3, 3) == QLatin1String("869") && !box.isEmpty()) {
+                data += box;
+                complete = true;
+            } else if (pc.at(3) == QLatin1Char('8') && QStringLiteral("567").contains(pc.at(4))) {
+                complete = true;
+            } else if (a.line1.isEmpty() && a.line2.isEmpty() && a.line3.isEmpty() && dic &&
+                       dic->lookupZipSilentDicSelZipSelAddrSelOffice(key, true, 0, &selZip, nullptr, nullptr) == 0 &&
+                       selZip == key) {
+                complete = true;
+            }
+        }
+    }
+    if (!complete) {
+        if (!dic)
+            return {};
+        QString selZip, sub;
+        const int r = dic->lookupAddrOfficeZipSilentSelZipSubAddr(a.line1 + a.line2 + a.line3, a.line3, a.postCode,
+                                                                   true, &selZip, &sub);
+        if (r != 1 && r != 3)
+            return {};
+        data += addressPartFromRemainder(sub);
+    }
+    if (data.isEmpty())
+        return {};
+    return finish(data);
+}
+
+QString finish(const QString &raw)
+{
+    QString data = expandAlphabets(raw);
+    if (data.size() > 20)
+        data.truncate(20);
+    data = data.leftJustified(20, QLatin1Char('$'));
+    return QLatin1Char('<') + data + checkCharacter(checkValue(data)) + QLatin1Char('>');
+}
+
+int areaLength(double points) { return int(std::floor(points * 25.4 / 72 * 10 + 0.001)); }
+
+double barSizeForAreaLength(int length)
+{
+    if (length >= 980)
+        return 11.5;
+    if (length >= 900)
+        return 11;
+    if (length >= 820)
+        return 10;
+    if (length >= 740)
+        return 9;
+    if (length >= 650)
+        return 8;
+    return 0;
+}
+
+double barWeightForWidthIndex(qint64 index, double current)
+{
+    return index >= 1 && index <= 7 ? 0.4 + 0.05 * double(index) : current;
+}
+
+QList<QRectF> barRects(const QString &barcode, const Geometry &g, double *advance)
+{
+    const double s = g.barSize / 10, unit = 72 / 25.4;
+    const double w = s * g.barWeight * unit, H = s * 3.6 * unit, space = s * (1.2 - g.barWeight) * unit;
+    QList<QRectF> bars;
+    double x = space;
+    for (QChar c : barcode)
+        for (QChar k : barsOfSymbol(c)) {
+            QRectF cell(x, 0, w, H);
+            switch (k.unicode()) {
+            case '2': cell.setHeight(H * 2 / 3); break;
+            case '3': cell = QRectF(x, H / 3, w, H * 2 / 3); break;
+            case '4': cell = QRectF(x, H / 3, w, H / 3); break;
+            default: break;
+            }
+            if (bars.size() < kMaxBars)
+                bars.append(cell);
+            x += w + space;
+        }
+    if (advance)
+        *advance = x;
+    return bars;
+}
+
+} // namespace KTDECustomerBarcode

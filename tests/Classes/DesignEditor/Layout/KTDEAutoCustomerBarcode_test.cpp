@@ -1,0 +1,184 @@
+// The customer barcode: the worked examples of the barcode string, and the
+// bars read back from a raster of the drawing by an independent decoder,
+// horizontal and vertical, for the examples and for generated addresses.
+#include "AddressBookFixture.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+#include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "LayoutItemsTestSupport.h"
+
+namespace CB = KTDECustomerBarcode;
+
+namespace {
+
+constexpr double kScale = 8; // pixels per point of the raster
+
+// Reads the bars of a raster: dark runs along the middle line, each
+// classified by whether it reaches into the top and bottom thirds.
+QString decode(const QImage &img, const QRectF &bounds, bool vertical)
+{
+    const QPointF c = bounds.center() * kScale;
+    const double third = KTDEUtil::convertPoint(3.6) / 3 * kScale; // at size 10
+    auto dark = [&](double along, double across) {
+        const int x = int(vertical ? c.x() + across : along), y = int(vertical ? along : c.y() + across);
+        return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
+    };
+    const int from = int((vertical ? bounds.bottom() : bounds.left()) * kScale);
+    const int to = int((vertical ? bounds.top() : bounds.right()) * kScale);
+    const int step = vertical ? -1 : 1;
+    QString kinds;
+    bool in = false;
+    int runStart = 0;
+    for (int p = from; p != to; p += step) {
+        const bool d = dark(p, 0);
+        if (d && !in) {
+            in = true;
+            runStart = p;
+        } else if (!d && in) {
+            in = false;
+            const double mid = (runStart + p - step) / 2.0;
+            // Vertical drawings put the bars' tops towards the item's left.
+            const bool top = vertical ? dark(mid, -third) : dark(mid, -third);
+            const bool bottom = vertical ? dark(mid, third) : dark(mid, third);
+            kinds += QLatin1Char(top && bottom ? '1' : top ? '2' : bottom ? '3' : '4');
+        }
+    }
+    if (kinds.size() < 4)
+        return {};
+    QString out = QString(CB::symbolOfBars(kinds.left(2)));
+    for (qsizetype i = 2; i + 3 <= kinds.size() - 2; i += 3)
+        out += CB::symbolOfBars(kinds.mid(i, 3));
+    out += CB::symbolOfBars(kinds.right(2));
+    return out;
+}
+
+QImage render(const std::function<void(QPainter &)> &draw)
+{
+    QImage img(int(300 * kScale), int(300 * kScale), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(kScale, kScale);
+    draw(p);
+    return img;
+}
+
+TEST(CustomerBarcode, WorkedExamples)
+{
+    struct Case {
+        QString data, barcode;
+    } cases[] = {
+        {QStringLiteral("1234567") + CB::addressPartFromRemainder(QStringLiteral("一丁目2番3号")),
+         QStringLiteral("<12345671-2-3$$$$$$$$5>")},
+        {QStringLiteral("1234567"), QStringLiteral("<1234567$$$$$$$$$$$$$(>")},
+        {QStringLiteral("1234567") + CB::addressPartFromRemainder(QStringLiteral("2-10-5A棟")),
+         QStringLiteral("<12345672-10-5!0$$$$$%>")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CB::finish(c.data), c.barcode) << qPrintable(c.data);
+
+    struct Part {
+        QString remainder, part;
+    } parts[] = {
+        {QStringLiteral("3-2-1ABCビル5F"), QStringLiteral("3-2-1-5")},
+        {QStringLiteral("3F301"), QStringLiteral("3-301")},
+        {QStringLiteral("3FAB"), QStringLiteral("3")},
+        {QStringLiteral("F5"), QStringLiteral("F5")},
+        {QStringLiteral("２－１０－５Ａ棟"), QStringLiteral("2-10-5A")},
+        {QStringLiteral("十二番地三号"), QStringLiteral("12-3")},
+        {QStringLiteral("十二番地の三"), QStringLiteral("12")}, // a kanji number without a marker after it is dropped
+    };
+    for (const Part &p : parts)
+        EXPECT_EQ(CB::addressPartFromRemainder(p.remainder), p.part) << qPrintable(p.remainder);
+    EXPECT_EQ(CB::finish(QStringLiteral("1234567F5")).mid(8, 2), QStringLiteral("!5"));
+    // Longer than 20 after expansion: cut, even between a control character and its digit.
+    EXPECT_EQ(CB::finish(QStringLiteral("1234567") + QString(6, QLatin1Char('9')) + QStringLiteral("ABCD")).size(), 23);
+
+    // Sizes by area length; weights by width index.
+    EXPECT_EQ(CB::barSizeForAreaLength(650), 8);
+    EXPECT_EQ(CB::barSizeForAreaLength(649), 0);
+    EXPECT_EQ(CB::barSizeForAreaLength(980), 11.5);
+    EXPECT_EQ(CB::barSizeForAreaLength(CB::areaLength(KTDEUtil::convertPoint(88.2))), 10);
+    EXPECT_DOUBLE_EQ(CB::barWeightForWidthIndex(0, 0.6), 0.6);
+    EXPECT_DOUBLE_EQ(CB::barWeightForWidthIndex(8, 0.6), 0.6);
+    EXPECT_DOUBLE_EQ(CB::barWeightForWidthIndex(1, 0.6), 0.45);
+}
+
+TEST(CustomerBarcode, ExamplesReadBackFromARaster)
+{
+    layoutitems::application();
+    const QString examples[] = {QStringLiteral("<12345671-2-3$$$$$$$$5>"), QStringLiteral("<1234567$$$$$$$$$$$$$(>"),
+                                QStringLiteral("<12345672-10-5!0$$$$$%>")};
+    for (const QString &s : examples)
+        for (bool vertical : {false, true}) {
+            const QRectF b = vertical ? QRectF(40, 20, 20, 250) : QRectF(20, 40, 250, 20);
+            const QImage img = render([&](QPainter &p) {
+                KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, 0.6);
+            });
+            EXPECT_EQ(decode(img, b, vertical), s) << qPrintable(s) << (vertical ? " vertical" : "");
+        }
+}
+
+class GeneratedBarcodes : public layoutitems::Fixture {};
+
+TEST_F(GeneratedBarcodes, ItemDrawsWhatItsStringSays)
+{
+    AddressBookFixture::Options o;
+    o.contacts = 24;
+    o.history = false;
+    AddressBookFixture::fill(*ctx, o);
+    int drawn = 0;
+    for (vp::ManagedObject *m : ctx->fetch(QStringLiteral("ContactXMLItem"))) {
+        auto *c = dynamic_cast<ContactXMLItem *>(m);
+        ASSERT_TRUE(c);
+        for (bool vertical : {false, true}) {
+            KTDEAutoCustomerBarcode item;
+            item.setBounds(vertical ? QRectF(40, 20, 20, 250) : QRectF(20, 40, 250, 20));
+            item.setVertical(vertical);
+            item.setContactXMLItem(c);
+            const QImage img = render([&](QPainter &p) { item.drawItem(p, nullptr, false); });
+            const QString expected = item.barcodeString();
+            if (expected.isEmpty())
+                continue;
+            EXPECT_EQ(expected.size(), 23);
+            EXPECT_TRUE(expected.startsWith(QLatin1Char('<')) && expected.endsWith(QLatin1Char('>')));
+            // The data start with the postcode's seven digits.
+            QString digits = c->postCode();
+            digits.remove(QLatin1Char('-'));
+            EXPECT_EQ(expected.mid(1, 7), digits.left(7));
+            EXPECT_EQ(decode(img, item.bounds(), vertical), expected) << qPrintable(c->address());
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 10);
+}
+
+TEST_F(GeneratedBarcodes, PostcodeRulesAndStoredForm)
+{
+    ContactXMLItem *special = contact(QStringLiteral("自宅"), QStringLiteral("１２３－４５６７"), QStringLiteral("どこか"));
+    special->setValueForKey(true, QStringLiteral("homeSpecialNum"));
+    EXPECT_EQ(KTDEAutoCustomerBarcode::barcodeStringForContact(special), QStringLiteral("<1234567$$$$$$$$$$$$$(>"));
+    ContactXMLItem *office = contact(QStringLiteral("会社"), QStringLiteral("100-8799"), QStringLiteral("千代田区"));
+    EXPECT_EQ(KTDEAutoCustomerBarcode::barcodeStringForContact(office).mid(1, 8), QStringLiteral("1008799$"));
+    ContactXMLItem *shortCode = contact(QStringLiteral("自宅"), QStringLiteral("123-45"), QStringLiteral("千代田区"));
+    EXPECT_TRUE(KTDEAutoCustomerBarcode::barcodeStringForContact(shortCode).isEmpty());
+    EXPECT_TRUE(KTDEAutoCustomerBarcode::barcodeStringForContact(nullptr).isEmpty());
+
+    KTDEAutoCustomerBarcode item;
+    item.setBounds(QRectF(0, 0, 20, KTDEUtil::convertPoint(64.9)));
+    item.setVertical(true);
+    item.setContactXMLItem(special);
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    item.drawItem(p, nullptr, false);
+    EXPECT_TRUE(item.barcodeString().isEmpty()); // shorter than 65 mm: nothing
+
+    item.setBarCodeWidth(6);
+    const QVariantMap plist = item.propertyListRepresentation();
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto *b = dynamic_cast<KTDEAutoCustomerBarcode *>(loaded.get());
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->isVertical());
+    EXPECT_EQ(b->barCodeWidth(), 6);
+}
+
+} // namespace
