@@ -1,0 +1,110 @@
+// The address layout: layout and drawing per addressee of the recipient
+// address, name and postal-code items together into a PDF page (real fonts,
+// generated address book), and QR codes of version 10-H and 40-L.
+#include "AddressBookFixture.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/QREncode.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXMLItem.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QGuiApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "layout_bench";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VARNO_RESOURCES", VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources");
+        vp::initializeFonts();
+        return new QGuiApplication(argc, argv);
+    }();
+    return a;
+}
+
+struct Book {
+    std::unique_ptr<vp::ManagedObjectContext> ctx;
+    QList<ContactXMLItem *> contacts;
+};
+
+Book &book()
+{
+    static Book *b = [] {
+        auto *bk = new Book;
+        bk->ctx = std::make_unique<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+        AddressBookFixture::Options o;
+        o.contacts = 1000;
+        o.history = false;
+        AddressBookFixture::fill(*bk->ctx, o);
+        for (vp::ManagedObject *m : bk->ctx->fetch(QStringLiteral("ContactXMLItem")))
+            if (auto *c = dynamic_cast<ContactXMLItem *>(m))
+                bk->contacts.append(c);
+        return bk;
+    }();
+    return *b;
+}
+
+void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
+{
+    app();
+    Book &b = book();
+    const bool vertical = state.range(0) != 0;
+    KTDEAutoAddress address;
+    address.setVertical(vertical);
+    address.setBounds(vertical ? QRectF(110, 80, 110, 300) : QRectF(20, 80, 240, 110));
+    KTDEAutoName name;
+    name.setVertical(vertical);
+    name.setBounds(vertical ? QRectF(40, 80, 70, 320) : QRectF(20, 200, 240, 90));
+    KTDEAutoPostalCode zip;
+    zip.setBounds(QRectF(121, 24, 138, 28));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
+    QPainter p(&writer);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        ContactXMLItem *c = b.contacts[i++ % b.contacts.size()];
+        address.drawForContact(p, c);
+        name.drawForContact(p, c);
+        zip.drawForContact(p, c);
+        writer.newPage();
+    }
+    p.end();
+    state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
+}
+BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_QRCode(benchmark::State &state)
+{
+    const int version = int(state.range(0)), level = int(state.range(1));
+    QREncode probe;
+    QByteArray data;
+    while (true) {
+        const QByteArray next = data + "MECARD:N:YAMADA,TARO;TEL:0312345678;";
+        const int v = probe.getEncodeVersionWithData(next, level, -1);
+        if (v == 0 || v > version)
+            break;
+        data = next;
+    }
+    for (auto _ : state) {
+        QREncode e;
+        benchmark::DoNotOptimize(e.encodeData(data, level, version, false, -1));
+    }
+}
+BENCHMARK(BM_QRCode)->Args({10, QREncode::LevelH})->Args({40, QREncode::LevelL})->Unit(benchmark::kMillisecond);
+
+} // namespace
