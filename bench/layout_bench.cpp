@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
@@ -87,6 +88,23 @@ void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
     state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
 }
 BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SingleFieldShrinkToFit(benchmark::State &state)
+{
+    app();
+    Book &b = book();
+    KTDESubitem item;
+    item.setItemType(5003); // the whole address of the print location
+    item.setFontSizeType(1);
+    item.setFontSize(24);
+    item.setBounds(QRectF(0, 0, 120, 24));
+    QImage img(130, 30, QImage::Format_ARGB32);
+    QPainter p(&img);
+    qsizetype i = 0;
+    for (auto _ : state)
+        item.drawForContact(p, b.contacts[i++ % b.contacts.size()]);
+}
+BENCHMARK(BM_SingleFieldShrinkToFit)->Unit(benchmark::kMillisecond);
 
 void BM_QRCode(benchmark::State &state)
 {

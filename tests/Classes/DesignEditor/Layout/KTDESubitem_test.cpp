@@ -1,0 +1,149 @@
+// The single-field item: field texts by identifier with their notations,
+// the shrink-to-fit size, the stored form.
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
+#include "JointNameItem.h"
+#include "LayoutItemsTestSupport.h"
+
+namespace {
+
+using namespace KTDESubitemText;
+
+class Subitem : public layoutitems::Fixture {
+protected:
+    ContactXMLItem *person()
+    {
+        ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("123456789"), QStringLiteral("1丁目15番地2号"),
+                                    QStringLiteral("山田ビル"));
+        c->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
+        c->setValueForKey(QStringLiteral("太郎"), QStringLiteral("firstName"));
+        c->setValueForKey(QString(QLatin1String("")), QStringLiteral("honorificName"));
+        c->setValueForKey(QStringLiteral("（株）山田商事"), QStringLiteral("organizationName"));
+        c->setValueForKey(QStringLiteral("123-4567"), QStringLiteral("officePostCode"));
+        return c;
+    }
+    QString text(qint64 id, const ContactXMLItem *c, KTDESubitemNotations n = {}, bool addName = false,
+                 const QString &name = QStringLiteral("電話"))
+    {
+        return compose(id, c, n, {QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")}, addName, name);
+    }
+};
+
+TEST_F(Subitem, FieldTexts)
+{
+    ContactXMLItem *c = person();
+    KTDESubitemNotations autoHon;
+    autoHon.isAutoHonorific = true;
+    EXPECT_EQ(text(1000, c), QStringLiteral("山田 太郎"));
+    EXPECT_EQ(text(1010, c, autoHon), QStringLiteral("山田 太郎 様"));
+    EXPECT_EQ(text(1013, c, autoHon), QString()); // present but empty
+    EXPECT_EQ(text(3007, c, autoHon), QStringLiteral("（株）山田商事 御中"));
+    EXPECT_EQ(text(3012, c, autoHon), QString());
+    KTDESubitemNotations convert;
+    convert.isOrganizationNameConvert = true;
+    EXPECT_EQ(text(3000, c, convert), QStringLiteral("株式会社山田商事"));
+    KTDESubitemNotations onlyCompany;
+    onlyCompany.isOnlyCompany = true;
+    EXPECT_EQ(text(3000, c, onlyCompany), QString()); // printed at home
+    EXPECT_EQ(text(5000, c), QStringLiteral("123-4567"));
+    EXPECT_EQ(text(5001, c), QStringLiteral("89"));
+    EXPECT_EQ(text(5002, c), QStringLiteral("123456789"));
+    EXPECT_EQ(text(5014, c), QStringLiteral("123-4567")); // the office code as stored, formatted
+    EXPECT_EQ(text(5015, c), QString());
+    KTDESubitemNotations kanji;
+    kanji.numberConvertType = 0;
+    EXPECT_EQ(text(5004, c, kanji), QStringLiteral("一丁目十五番地二号"));
+    kanji.numberConvertType = 2;
+    EXPECT_EQ(text(5004, c, kanji), QStringLiteral("一丁目一五番地二号"));
+    EXPECT_EQ(text(5003, c), QStringLiteral("1丁目15番地2号 山田ビル"));
+    EXPECT_EQ(text(6000, c, {}, true), QStringLiteral("電話 ")); // an empty phone with its name
+    EXPECT_EQ(text(5000, c, {}, true, QStringLiteral("〒")), QStringLiteral("〒123-4567"));
+    EXPECT_EQ(text(9999, c), QString());
+    ContactXMLItem *nowhere = contact(QString(), {}, QStringLiteral("港区"));
+    EXPECT_EQ(text(1000, nowhere, {}, true), QString()); // no print location: nothing, not even the name
+
+    // The last line: an organization alone is the last line.
+    ContactXMLItem *org = contact(QStringLiteral("会社"), {}, QStringLiteral("港区"));
+    org->setValueForKey(QStringLiteral("山田商事"), QStringLiteral("organizationName"));
+    KTDESubitemNotations disable;
+    disable.isDisableLastLine = true;
+    EXPECT_EQ(text(3000, org, disable), QString());
+    EXPECT_EQ(text(4000, org), QStringLiteral("山田商事"));
+}
+
+TEST_F(Subitem, Notations)
+{
+    struct Case {
+        QString in, kansuji2;
+    } cases[] = {{QStringLiteral("23"), QStringLiteral("二十三")}, {QStringLiteral("20"), QStringLiteral("二十")},
+                 {QStringLiteral("10"), QStringLiteral("十")},     {QStringLiteral("15"), QStringLiteral("十五")},
+                 {QStringLiteral("05"), QStringLiteral("〇五")},   {QStringLiteral("00"), QStringLiteral("〇十")},
+                 {QStringLiteral("105"), QStringLiteral("一〇五")}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(convertKansuji2(c.in), c.kansuji2) << qPrintable(c.in);
+        EXPECT_EQ(convertKansuji2(convertKansuji2(c.in)), c.kansuji2) << qPrintable(c.in);
+    }
+    EXPECT_EQ(convertHyphen(convertKansuji(QStringLiteral("03-1234")), 1), QStringLiteral("〇三ノ一二三四"));
+    EXPECT_EQ(convertCompanyName(QStringLiteral("㈲")), QStringLiteral("有限会社"));
+    EXPECT_EQ(convertCompanyName(QStringLiteral("（同）山田")), QStringLiteral("合同会社山田"));
+    EXPECT_TRUE(isAutoHonorificID(1010));
+    EXPECT_FALSE(isAutoHonorificID(1000));
+}
+
+TEST_F(Subitem, ShrinkToFitAndStoredForm)
+{
+    ContactXMLItem *c = person();
+    KTDESubitem item;
+    item.setItemType(5003);
+    item.setFontSizeType(1);
+    item.setFontSize(40);
+    item.setBounds(QRectF(0, 0, 80, 30));
+    item.setContactXMLItem(c);
+    QImage img(100, 40, QImage::Format_ARGB32);
+    QPainter p(&img);
+    item.drawItem(p, nullptr, false);
+    EXPECT_EQ(item.target(), QStringLiteral("1丁目15番地2号 山田ビル"));
+    EXPECT_LT(item.drawnFontSize(), 40);
+    EXPECT_GE(item.drawnFontSize(), 0.1);
+    // A box too small for any text ends at the floor, without hanging.
+    item.setBounds(QRectF(0, 0, 1, 1));
+    item.drawItem(p, nullptr, false);
+    EXPECT_LE(item.drawnFontSize(), 0.31);
+
+    item.setVertical(true);
+    item.setIsAddSubitemName(true);
+    item.setSubitemName(QStringLiteral("住所"));
+    const QVariantMap plist = item.propertyListRepresentation();
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto *s = dynamic_cast<KTDESubitem *>(loaded.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->subitemType(), 5003);
+    EXPECT_EQ(s->fontSizeType(), 1);
+    EXPECT_DOUBLE_EQ(s->fontSize(), 40);
+    EXPECT_TRUE(s->isVertical());
+    EXPECT_TRUE(s->isAddSubitemName());
+    EXPECT_EQ(s->subitemName(), QStringLiteral("住所"));
+}
+
+TEST_F(Subitem, VerticalTextReadsBackFromPdf)
+{
+    ContactXMLItem *c = person();
+    KTDESubitem item;
+    item.setItemType(1000);
+    item.setVertical(true);
+    item.setFontSizeType(1);
+    item.setFontSize(20);
+    item.setBounds(QRectF(100, 40, 40, 200));
+    item.setContactXMLItem(c);
+    const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
+                                                     [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QString all;
+    for (const auto &w : pages.first()) {
+        all += w.text;
+        EXPECT_TRUE(item.bounds().adjusted(-1, -1, 1, 1).contains(w.box.center())) << qPrintable(w.text);
+    }
+    EXPECT_EQ(all.remove(QLatin1Char(' ')), QStringLiteral("山田太郎"));
+}
+
+} // namespace
