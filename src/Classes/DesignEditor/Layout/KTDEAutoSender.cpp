@@ -1,0 +1,185 @@
+// The sender placeholder item.
+#include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
+
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QPainter>
+
+KTDE_REGISTER_ITEM(KTDEAutoSender)
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("Sashidashinin");
+
+vp::TextLayout &measureLayout()
+{
+    static vp::TextLayout *l = [] {
+        auto *t = new vp::TextLayout;
+        t->setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+        return t;
+    }();
+    return *l;
+}
+
+} // namespace
+
+KTDEAutoSender::KTDEAutoSender() = default;
+
+const QStringList &KTDEAutoSender::senderSettingKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("address1ConvertType"), QStringLiteral("address2ConvertType"),
+        QStringLiteral("address3ConvertType"), QStringLiteral("addressConvertHyphen"),
+        QStringLiteral("contactConvertHyphen"), QStringLiteral("contactConvertType"),
+        QStringLiteral("depertmentArrangement"), QStringLiteral("fontAttributeAddress"),
+        QStringLiteral("fontAttributeContact"), QStringLiteral("fontAttributeName"),
+        QStringLiteral("fontAttributePostCode"), QStringLiteral("fontSizePostCode"), QStringLiteral("fontSizeAddress"),
+        QStringLiteral("fontSizeContact"), QStringLiteral("fontSizeName"), QStringLiteral("isAddress23SizeSmall"),
+        QStringLiteral("isDepartmentSizeSmall"), QStringLiteral("isfamilyRelationPrintNextLine"),
+        QStringLiteral("isOrganizationNameConvert"), QStringLiteral("isOrganizationSizeSmall"),
+        QStringLiteral("isPlexNumberHyphen"), QStringLiteral("isPrefectureDisplay"), QStringLiteral("isPostCodeMark"),
+        QStringLiteral("isPostCodePlaced"), QStringLiteral("isPrintfamilyRelation"),
+        QStringLiteral("isSingleLinedPostCode"), QStringLiteral("jointNamejoinSize"),
+        QStringLiteral("jointNameSingleSize"), QStringLiteral("nameAlignment"),
+        QStringLiteral("nameAlignmentOnlyLastName"), QStringLiteral("nameArangement"),
+        QStringLiteral("organizationNameThreshold"), QStringLiteral("positionNameArrangement"),
+        QStringLiteral("senderLayout1"), QStringLiteral("senderLayout2"), QStringLiteral("isPrintOrganizationLayout1"),
+        QStringLiteral("isPrintOrganizationLayout2"), QStringLiteral("addressLine1"), QStringLiteral("addressLine2"),
+        QStringLiteral("addressLine3"), QStringLiteral("departmentName"), QStringLiteral("organizationName"),
+        QStringLiteral("postCode"), QStringLiteral("senderName"), QStringLiteral("phoneNumber"),
+        QStringLiteral("emailAddress"), QStringLiteral("imID"), QStringLiteral("jointNameItem")};
+    return keys;
+}
+
+std::shared_ptr<KTDEObject> KTDEAutoSender::copy() const
+{
+    auto c = std::make_shared<KTDEAutoSender>();
+    copyBaseTo(*c);
+    c->m_contents = m_contents;
+    return c;
+}
+
+void KTDEAutoSender::setContents(const QString &text)
+{
+    if (text == m_contents)
+        return;
+    const QString old = m_contents;
+    registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setContents(old); });
+    m_contents = text;
+    didChange();
+}
+
+void KTDEAutoSender::setVertical(bool on)
+{
+    if (on == m_isVertical)
+        return;
+    const bool old = m_isVertical;
+    registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setVertical(old); });
+    m_isVertical = on;
+    didChange();
+}
+
+QSizeF KTDEAutoSender::maxSize() const
+{
+    if (KTDEDocument *d = document())
+        if (!d->documentSize().isEmpty())
+            return d->documentSize();
+    return KTDEObject::maxSize();
+}
+
+void KTDEAutoSender::setBounds(const QRectF &r)
+{
+    QRectF b = r;
+    const QSizeF m = minSize();
+    b.setWidth(std::max(b.width(), m.width()));
+    b.setHeight(std::max(b.height(), m.height()));
+    KTDEObject::setBounds(b);
+}
+
+QSizeF KTDEAutoSender::requiredSize(double widthLimit) const
+{
+    const QSizeF m = minSize();
+    if (m_contents.isEmpty())
+        return m;
+    vp::TextLayout &L = measureLayout();
+    const QSizeF maximum = maxSize();
+    L.setContainerSize(QSizeF(std::min({widthLimit, maximum.width(), vp::TextLayout::LargeContainerExtent}),
+                              std::min(maximum.height(), vp::TextLayout::LargeContainerExtent)));
+    L.setAttributedString(vp::AttributedString(m_contents));
+    const QRectF used = L.usedRect();
+    return QSizeF(std::max(used.width() + 1, m.width()), std::max(used.height(), m.height()));
+}
+
+void KTDEAutoSender::makeNaturalSize()
+{
+    if (m_contents.isEmpty())
+        m_contents = kPlaceholder;
+    setBounds(QRectF(bounds().topLeft(), requiredSize(1000000)));
+}
+
+void KTDEAutoSender::drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected)
+{
+    const QRectF b = bounds();
+    if (drawsFill() && fillColor())
+        painter.fillRect(b, fillColor()->toQColor());
+    if (view && (view->editingGraphic() == this || isCreating())) {
+        painter.save();
+        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(b.adjusted(-1, -1, 1, 1));
+        painter.restore();
+        return;
+    }
+    m_contents = kPlaceholder; // no undo, no change report
+    vp::TextLayout &L = measureLayout();
+    L.setContainerSize(b.size());
+    L.setAttributedString(vp::AttributedString(m_contents));
+    L.draw(painter, b.topLeft());
+    L.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+    KTDEObject::drawInView(painter, view, selected);
+}
+
+QVariantMap KTDEAutoSender::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEObject::propertyListRepresentation();
+    d.insert(QStringLiteral("AutoSender"), KTDETextStorage::archivedData(vp::AttributedString(m_contents)));
+    return d;
+}
+
+void KTDEAutoSender::loadPropertyListRepresentation(const QVariantMap &p)
+{
+    KTDEObject::loadPropertyListRepresentation(p);
+    if (p.value(QStringLiteral("AutoSender")).typeId() == QMetaType::QByteArray)
+        if (auto t = KTDETextStorage::textFromArchivedData(p.value(QStringLiteral("AutoSender")).toByteArray()))
+            setContents(t->string());
+}
+
+QVariant KTDEAutoSender::valueForKey(const QString &key) const
+{
+    if (key == QLatin1String("isVertical"))
+        return m_isVertical;
+    if (key == QLatin1String("contents"))
+        return m_contents;
+    if (senderSettingKeys().contains(key))
+        return m_settings.value(key);
+    return KTDEObject::valueForKey(key);
+}
+
+bool KTDEAutoSender::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == QLatin1String("isVertical")) {
+        setVertical(value.toBool());
+        return true;
+    }
+    if (key == QLatin1String("contents")) {
+        setContents(value.toString());
+        return true;
+    }
+    if (senderSettingKeys().contains(key)) {
+        m_settings.insert(key, value);
+        return true;
+    }
+    return KTDEObject::setValueForKey(value, key);
+}
