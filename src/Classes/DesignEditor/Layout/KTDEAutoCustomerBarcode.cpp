@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
@@ -20,12 +21,6 @@ namespace {
 std::function<LUDic *()> &dicProvider()
 {
     static std::function<LUDic *()> p;
-    return p;
-}
-
-KTDEAutoCustomerBarcode::SelectedContactProvider &contactProvider()
-{
-    static KTDEAutoCustomerBarcode::SelectedContactProvider p;
     return p;
 }
 
@@ -57,11 +52,6 @@ LUDic *KTDEAutoCustomerBarcode::zipDic()
     return background;
 }
 
-void KTDEAutoCustomerBarcode::setSelectedContactProvider(SelectedContactProvider provider)
-{
-    contactProvider() = std::move(provider);
-}
-
 QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *contact)
 {
     if (!contact || contact->locationType() < 0)
@@ -78,22 +68,9 @@ bool KTDEAutoCustomerBarcode::createWithEvent(const KTDEEvent &event, KTDEDesign
     return ok;
 }
 
-QSizeF KTDEAutoCustomerBarcode::maxSize() const
-{
-    if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
-    return KTDEObject::maxSize();
-}
+QSizeF KTDEAutoCustomerBarcode::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }
 
-void KTDEAutoCustomerBarcode::setBounds(const QRectF &r)
-{
-    QRectF b = r;
-    const QSizeF m = minSize();
-    b.setWidth(std::max(b.width(), m.width()));
-    b.setHeight(std::max(b.height(), m.height()));
-    KTDEObject::setBounds(b);
-}
+void KTDEAutoCustomerBarcode::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r)); }
 
 void KTDEAutoCustomerBarcode::setVertical(bool on)
 {
@@ -118,16 +95,9 @@ void KTDEAutoCustomerBarcode::setBarCodeWidth(qint64 width)
 void KTDEAutoCustomerBarcode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
     const QRectF b = bounds();
-    if (view && (view->editingGraphic() == this || isCreating())) {
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(b.adjusted(-1, -1, 1, 1));
-        painter.restore();
+    if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
-    }
-    const ContactXMLItem *contact = (view && contactProvider()) ? contactProvider()(view)
-                                                                : static_cast<const ContactXMLItem *>(contactXMLItem());
+    const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
     const int length = CB::areaLength(m_isVertical ? b.height() : b.width());
     m_barcodeString.clear();
     if (CB::barSizeForAreaLength(length) == 0)

@@ -31,10 +31,6 @@ public:
     static QString barcodeStringForContact(const ContactXMLItem *contact);
     QString barcodeString() const { return m_barcodeString; }
 
-    // The selected contact of a canvas (installed by the design window).
-    using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
-    static void setSelectedContactProvider(SelectedContactProvider provider);
-
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void resetRotationUnit() override { setRotationUnit(90); }
     bool drawsStroke() const override { return false; }

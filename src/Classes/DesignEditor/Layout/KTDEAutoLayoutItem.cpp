@@ -3,21 +3,12 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Graphics/AttributedString.h"
 
 #include <QPainter>
-
-namespace {
-
-KTDEAutoLayoutItem::SelectedContactProvider &provider()
-{
-    static KTDEAutoLayoutItem::SelectedContactProvider p;
-    return p;
-}
-
-} // namespace
 
 KTDEAutoLayoutItem::KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize)
     : m_engine(std::make_unique<KTDEAutoLayout>(layoutType)), m_fontName(fontName), m_detailFontSize(detailFontSize)
@@ -38,13 +29,14 @@ void KTDEAutoLayoutItem::observe()
                                            });
 }
 
-void KTDEAutoLayoutItem::setSelectedContactProvider(SelectedContactProvider p) { provider() = std::move(p); }
+void KTDEAutoLayoutItem::setSelectedContactProvider(SelectedContactProvider provider)
+{
+    KTDEAutoItemSupport::setSelectedContactProvider(std::move(provider));
+}
 
 const ContactXMLItem *KTDEAutoLayoutItem::contactForView(KTDEDesignViewInterface *view) const
 {
-    if (view && provider())
-        return provider()(view);
-    return static_cast<const ContactXMLItem *>(contactXMLItem());
+    return KTDEAutoItemSupport::contactFor(*this, view);
 }
 
 void KTDEAutoLayoutItem::setContactXMLItem(void *contact)
@@ -56,13 +48,7 @@ void KTDEAutoLayoutItem::setContactXMLItem(void *contact)
 void KTDEAutoLayoutItem::setBounds(const QRectF &r)
 {
     m_needMakeLayout = true;
-    QRectF b = r;
-    const QSizeF m = minSize();
-    if (b.width() < m.width())
-        b.setWidth(m.width());
-    if (b.height() < m.height())
-        b.setHeight(m.height());
-    KTDEObject::setBounds(b);
+    KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r));
 }
 
 void KTDEAutoLayoutItem::setDocument(KTDEDocument *document)
@@ -71,24 +57,12 @@ void KTDEAutoLayoutItem::setDocument(KTDEDocument *document)
     m_needMakeLayout = true;
 }
 
-QSizeF KTDEAutoLayoutItem::maxSize() const
-{
-    if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
-    return KTDEObject::maxSize();
-}
+QSizeF KTDEAutoLayoutItem::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }
 
 void KTDEAutoLayoutItem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
-    if (view && (view->editingGraphic() == this || isCreating())) {
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds().adjusted(-1, -1, 1, 1));
-        painter.restore();
+    if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
-    }
     if (m_needMakeLayout) {
         fillEngine(*m_engine, contactForView(view));
         m_engine->makeLayout(bounds(), layoutDirection());

@@ -19,9 +19,9 @@ class KTDEAutoLayoutItem : public KTDEObject {
 public:
     ~KTDEAutoLayoutItem() override;
 
-    // The contact the canvas shows (its first selected contact); installed by
-    // the design window. Without one, or without a view, the item's own
-    // contact (setContactXMLItem) is used.
+    // The contact the canvas shows (its first selected contact), installed by
+    // the design window for every automatic item (KTDEAutoItemSupport). Without
+    // one, or without a view, the item's own contact (setContactXMLItem) is used.
     using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
     static void setSelectedContactProvider(SelectedContactProvider provider);
     const ContactXMLItem *contactForView(KTDEDesignViewInterface *view) const;

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <QPainter>
@@ -81,22 +82,9 @@ void KTDEAutoSender::setVertical(bool on)
     didChange();
 }
 
-QSizeF KTDEAutoSender::maxSize() const
-{
-    if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
-    return KTDEObject::maxSize();
-}
+QSizeF KTDEAutoSender::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }
 
-void KTDEAutoSender::setBounds(const QRectF &r)
-{
-    QRectF b = r;
-    const QSizeF m = minSize();
-    b.setWidth(std::max(b.width(), m.width()));
-    b.setHeight(std::max(b.height(), m.height()));
-    KTDEObject::setBounds(b);
-}
+void KTDEAutoSender::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r)); }
 
 QSizeF KTDEAutoSender::requiredSize(double widthLimit) const
 {
@@ -124,14 +112,8 @@ void KTDEAutoSender::drawInView(QPainter &painter, KTDEDesignViewInterface *view
     const QRectF b = bounds();
     if (drawsFill() && fillColor())
         painter.fillRect(b, fillColor()->toQColor());
-    if (view && (view->editingGraphic() == this || isCreating())) {
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(b.adjusted(-1, -1, 1, 1));
-        painter.restore();
+    if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
-    }
     m_contents = kPlaceholder; // no undo, no change report
     vp::TextLayout &L = measureLayout();
     L.setContainerSize(b.size());

@@ -1,6 +1,7 @@
 // The QR code item.
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -363,14 +364,8 @@ void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool
     const QRectF b = bounds();
     if (drawsFill() && fillColor())
         painter.fillRect(b, fillColor()->toQColor());
-    if (view && (view->editingGraphic() == this || isCreating())) {
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(b.adjusted(-1, -1, 1, 1));
-        painter.restore();
+    if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
-    }
     const QByteArray bytes = data();
     if (bytes.isEmpty()) {
         m_image = QImage();

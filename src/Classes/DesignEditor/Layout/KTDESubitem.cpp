@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "ContactXMLItem.h"
 #include "Platform/Graphics/AttributedString.h"
@@ -15,12 +16,6 @@
 KTDE_REGISTER_ITEM(KTDESubitem)
 
 namespace {
-
-KTDESubitem::SelectedContactProvider &provider()
-{
-    static KTDESubitem::SelectedContactProvider p;
-    return p;
-}
 
 vp::TextLayout &sharedLayout()
 {
@@ -52,8 +47,6 @@ std::shared_ptr<KTDEObject> KTDESubitem::copy() const
 }
 
 void KTDESubitem::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0021")); }
-
-void KTDESubitem::setSelectedContactProvider(SelectedContactProvider p) { provider() = std::move(p); }
 
 template <typename T>
 void KTDESubitem::setWithUndo(T KTDESubitem::*member, const T &value)
@@ -132,22 +125,9 @@ bool KTDESubitem::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterfac
     return ok;
 }
 
-QSizeF KTDESubitem::maxSize() const
-{
-    if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
-    return KTDEObject::maxSize();
-}
+QSizeF KTDESubitem::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }
 
-void KTDESubitem::setBounds(const QRectF &r)
-{
-    QRectF b = r;
-    const QSizeF m = minSize();
-    b.setWidth(std::max(b.width(), m.width()));
-    b.setHeight(std::max(b.height(), m.height()));
-    KTDEObject::setBounds(b);
-}
+void KTDESubitem::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r)); }
 
 bool KTDESubitem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_fontName); }
 
@@ -167,16 +147,9 @@ void KTDESubitem::useSystemFontIfNeed()
 
 void KTDESubitem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
-    if (view && (view->editingGraphic() == this || isCreating())) {
-        painter.save();
-        painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds().adjusted(-1, -1, 1, 1));
-        painter.restore();
+    if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
-    }
-    const ContactXMLItem *contact = (view && provider()) ? provider()(view)
-                                                         : static_cast<const ContactXMLItem *>(contactXMLItem());
+    const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
     m_target = textForContact(contact);
     m_picture = QImage();
     if (m_subitemType == 7013 && contact)

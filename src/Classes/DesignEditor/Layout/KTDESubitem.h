@@ -53,9 +53,6 @@ public:
     // The size the text was drawn at last (after any shrinking).
     double drawnFontSize() const { return m_drawnFontSize; }
 
-    using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
-    static void setSelectedContactProvider(SelectedContactProvider provider);
-
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     bool drawsStroke() const override { return false; }
     bool canDrawStroke() const override { return false; }
