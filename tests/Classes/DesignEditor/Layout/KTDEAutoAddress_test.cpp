@@ -1,7 +1,9 @@
 // The recipient address item: contact fields by print location, drawing into
 // a PDF read back character by character, the stored form and undo.
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
 #include "LayoutItemsTestSupport.h"
+#include "Platform/Foundation/UndoManager.h"
 
 namespace {
 
@@ -123,6 +125,35 @@ TEST_F(AutoAddress, StoredFormRoundTripAndUndo)
     b.loadPropertyListRepresentation(damaged);
     EXPECT_EQ(b.address1ConvertType(), 0);
     EXPECT_FALSE(b.isVertical());
+}
+
+TEST_F(AutoAddress, UndoRestoresTheNotationAndRelaysOut)
+{
+    KTDEDocument doc;
+    doc.setDocumentSize(QSizeF(283.46, 419.53));
+    doc.undoManager()->setGroupsByEvent(true);
+    auto item = std::make_shared<KTDEAutoAddress>();
+    item->setBounds(QRectF(0, 0, 300, 60));
+    doc.insertGraphicAtIndex(item, 0);
+    doc.undoManager()->processEndOfEvent();
+    item->setContactXMLItem(contact(QStringLiteral("自宅"), {}, QStringLiteral("港区芝公園4-2-8")));
+    QImage img(310, 70, QImage::Format_ARGB32);
+    QPainter p(&img);
+    item->drawItem(p, nullptr, false);
+    EXPECT_FALSE(item->needsLayout());
+    item->setAddress1ConvertType(KTDEAutoAddress::KTDEConvertNumberTypeConvertKanjiType2);
+    EXPECT_TRUE(item->needsLayout());
+    item->drawItem(p, nullptr, false);
+    QString placed;
+    for (const AtLayData &e : item->autoLayouter().layoutArray())
+        if (e.kind)
+            placed += QChar(char16_t(e.kind));
+    EXPECT_EQ(placed, QStringLiteral("港区芝公園四－二－八"));
+    doc.undoManager()->processEndOfEvent();
+    doc.undoManager()->undo();
+    EXPECT_EQ(item->address1ConvertType(), 0);
+    EXPECT_TRUE(item->needsLayout());
+    EXPECT_EQ(item->maxSize(), QSizeF(283.46, 419.53));
 }
 
 TEST_F(AutoAddress, NewBoundsAreNeverBelowTheMinimum)
