@@ -5,6 +5,7 @@
 // right in horizontal writing), and every postal-code digit in its box.
 #include "AddressBookFixture.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "LayoutItemsTestSupport.h"
 
@@ -144,6 +145,54 @@ TEST_F(GeneratedBook, EveryCharacterInItsLineAndEveryDigitInItsBox)
                 }
             }
             EXPECT_EQ(zipRead, expectedZip[i]) << "contact " << i;
+        }
+        EXPECT_GT(checked, 20);
+    }
+}
+
+TEST_F(GeneratedBook, HonorificFollowsTheNameInItsLine)
+{
+    for (const bool vertical : {true, false}) {
+        KTDEAutoName name;
+        name.setVertical(vertical);
+        name.setBounds(vertical ? QRectF(60, 40, 140, 340) : QRectF(20, 120, 240, 160));
+        const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), int(contacts.size()),
+                                                         [&](QPainter &p, int i) { name.drawForContact(p, contacts[i]); });
+        if (pages.isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        int checked = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString last = contacts[i]->valueForKey(QStringLiteral("lastName")).toString();
+            const QString first = contacts[i]->valueForKey(QStringLiteral("firstName")).toString();
+            QString honorific = contacts[i]->valueForKey(QStringLiteral("honorificName")).toString();
+            if (honorific.isEmpty())
+                honorific = QStringLiteral("様");
+            if (last.isEmpty() || honorific.startsWith(QChar(u'無')))
+                continue;
+            // The line holding the surname's first character, read in writing order.
+            QList<PdfChar> words = pages[i];
+            const auto anchor = std::find_if(words.begin(), words.end(),
+                                             [&](const PdfChar &w) { return w.text.startsWith(last.at(0)); });
+            ASSERT_NE(anchor, words.end()) << "contact " << i;
+            const double key = vertical ? anchor->box.center().x() : anchor->box.center().y();
+            QList<PdfChar> line;
+            for (const PdfChar &w : words) {
+                EXPECT_TRUE(name.bounds().adjusted(-1, -1, 1, 1).contains(w.box.center())) << qPrintable(w.text);
+                if (std::abs((vertical ? w.box.center().x() : w.box.center().y()) - key) < 4)
+                    line.append(w);
+            }
+            std::sort(line.begin(), line.end(), [&](const PdfChar &a, const PdfChar &b) {
+                return vertical ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+            });
+            QString text;
+            for (const PdfChar &w : line)
+                text += w.text;
+            const qsizetype at = text.indexOf(last);
+            ASSERT_GE(at, 0) << qPrintable(text);
+            EXPECT_TRUE(text.endsWith(honorific)) << qPrintable(text) << " contact " << i;
+            if (!first.isEmpty())
+                EXPECT_GT(text.indexOf(first, at), at) << qPrintable(text);
+            ++checked;
         }
         EXPECT_GT(checked, 20);
     }
