@@ -3,7 +3,7 @@
 
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
-#include "Classes/Util/KTDateUtil.h"
+#include "Platform/Foundation/Bundle.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
 #include "Platform/Foundation/Clock.h"
@@ -45,19 +45,35 @@ bool isDigit(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19);
 }
 
+// A birthday stored without its year carries one of the placeholder years
+// of the bundle's "OmitYears" (1604 when the list is absent).
+bool hasOmitYear(const QDateTime &date)
+{
+    static const QList<qint64> years = [] {
+        const QVariant v = vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("OmitYears"));
+        if (!v.isValid())
+            return QList<qint64>{1604};
+        QList<qint64> out;
+        for (const QVariant &e : v.toList())
+            out.append(e.toLongLong());
+        return out;
+    }();
+    return date.isValid() && years.contains(date.toLocalTime().date().year());
+}
+
 QString birthdayText(const QDateTime &date)
 {
     if (!date.isValid())
         return {};
     const QDate d = date.toLocalTime().date();
-    if (KTDateUtil::hasOmitYear(date))
+    if (hasOmitYear(date))
         return QString::asprintf("%02d.%02d", d.month(), d.day());
     return QString::asprintf("%04d.%02d.%02d", d.year(), d.month(), d.day());
 }
 
 QString ageText(const QDateTime &date)
 {
-    if (!date.isValid() || KTDateUtil::hasOmitYear(date))
+    if (!date.isValid() || hasOmitYear(date))
         return {};
     const QTimeZone jst("Asia/Tokyo");
     const QDate born = date.toTimeZone(jst).date();
