@@ -32,6 +32,7 @@ public:
     }
     QString displayName() override { return m_book->displayName(); }
     int viewType() override { return m_viewType; }
+    QString itemNameFromIdentifier(const QString &identifier) override { return m_book->itemNameFromIdentifier(identifier); }
     void presentError(const QString &message) override
     {
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, m_window);
