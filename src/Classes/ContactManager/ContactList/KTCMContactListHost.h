@@ -29,6 +29,8 @@ public:
     virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
 
     virtual GroupInfItem *selectedGroup() { return nullptr; }
+    // The document the list's notifications name as their object.
+    virtual const void *document() { return nullptr; }
     // The identifier pasted payloads carry ("display name,file URL").
     virtual QString fileID() = 0;
     // Display name of the document, for the vCard file of a drag.

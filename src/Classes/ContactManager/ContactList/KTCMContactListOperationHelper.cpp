@@ -12,6 +12,7 @@
 #include "KTCMFetch.h"
 #include "KTCMModelSupport.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -275,6 +276,14 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
     if (target.undoManager) {
         target.undoManager->setActionName(QStringLiteral("KTCM Del Item"));
         target.undoManager->endUndoGrouping();
+    }
+    if (type == DeleteFromTag && target.currentGroup) {
+        QVariantList removed;
+        for (ContactXMLItem *c : contacts)
+            removed << QVariant::fromValue(static_cast<vp::ManagedObject *>(c));
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("KTCMContactListOperationHelperDidRemoveContactsFromTagNotification"), target.document,
+            {{QStringLiteral("contacts"), removed}, {QStringLiteral("groupID"), qint64(target.currentGroup->groupIDValue())}});
     }
 }
 

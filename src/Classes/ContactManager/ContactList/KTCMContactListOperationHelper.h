@@ -31,6 +31,7 @@ struct KTCMContactListTarget {
     vp::UndoManager *undoManager = nullptr;   // may be null
     QString fileID;                            // of the target document
     GroupInfItem *currentGroup = nullptr;      // the group shown (null: all contacts)
+    const void *document = nullptr;            // the sender of the list notifications
     QList<ContactXMLItem *> arrangedContacts;  // the contacts the list shows now
     // Called around the creation of contacts (the card panel stops following changes).
     std::function<void()> suspendObservers;
@@ -79,7 +80,9 @@ public:
                                                     const KTCMContactListTarget &target);
 
     // Deletion: type 1 deletes the contacts from the book, type 2 removes them
-    // from the tag shown, inside one undo group named "KTCM Del Item".
+    // from the tag shown, inside one undo group named "KTCM Del Item"; type 2
+    // then posts "KTCMContactListOperationHelperDidRemoveContactsFromTagNotification"
+    // (object: the document; "contacts", "groupID").
     enum DeleteType { DeleteCancel = 0, DeleteFromBook = 1, DeleteFromTag = 2 };
     static void deleteContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
                                const KTCMContactListTarget &target);

@@ -26,6 +26,7 @@ public:
     QList<ContactXMLItem *> selectedContacts() override { return m_book->selectedContacts(); }
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
     GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
+    const void *document() override { return m_book; }
     QString fileID() override
     {
         return KTCMContactListOperationHelper::fileIDForDocument(m_book->displayName(), m_book->filePath());

@@ -486,6 +486,7 @@ KTCMContactListTarget targetOf(KTCMContactListHost *host)
     t.undoManager = host->undoManager();
     t.fileID = host->fileID();
     t.currentGroup = host->selectedGroup();
+    t.document = host->document();
     t.arrangedContacts = host->arrangedContacts();
     return t;
 }

@@ -14,6 +14,7 @@
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,16 @@ TEST(Delete, FromTheBookAndFromATag)
             members << c;
     ASSERT_FALSE(members.isEmpty());
     t.currentGroup = tag;
+    int posted = 0;
+    vp::ScopedObserver observer(u"KTCMContactListOperationHelperDidRemoveContactsFromTagNotification"_qs, &book,
+                                [&](const vp::Notification &n) {
+                                    ++posted;
+                                    EXPECT_EQ(n.userInfo.value(u"groupID"_qs).toLongLong(), tag->groupIDValue());
+                                    EXPECT_EQ(n.userInfo.value(u"contacts"_qs).toList().size(), members.size());
+                                });
+    t.document = &book;
     Helper::deleteContacts(members, Helper::DeleteFromTag, t);
+    EXPECT_EQ(posted, 1);
     EXPECT_EQ(book.contacts().size(), 40u);
     for (ContactXMLItem *c : members)
         EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(c, tag));
