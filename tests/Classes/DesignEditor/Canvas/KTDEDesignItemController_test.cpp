@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <cmath>
@@ -20,6 +21,22 @@ protected:
         return out;
     }
 };
+
+TEST_F(ControllerTest, EveryCanvasUndoNameIsInTheStringTable)
+{
+    const char *keys[] = {"Create Item", "Paste", "Cut", "Nudge", "Resize", "Move", "Selection Change", "Delete",
+                          "Set Font", "Set Font Attribute", "Set Fill Color", "最前面へ", "最背面へ",
+                          "Set Item Alignments", "Set Bounds", "Make Same Width", "Make Same Height",
+                          "Make Natural Size", "CreateGroup", "RemoveGroup"};
+    for (const char *k : keys) {
+        const QString key = QString::fromUtf8(k);
+        const QString text = vp::localizedString(key, QStringLiteral("UndoStrings"));
+        EXPECT_FALSE(text.isEmpty()) << k;
+        // Every name but the two that are already Japanese is translated.
+        if (key.at(0).unicode() < 0x80)
+            EXPECT_NE(text, key) << k;
+    }
+}
 
 TEST_F(ControllerTest, SelectionChangesAreUndoableAndAnnounced)
 {
