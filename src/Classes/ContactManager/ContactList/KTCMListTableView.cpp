@@ -453,8 +453,10 @@ void KTCMListTableView::undo()
     vp::UndoManager *undo = m_host->undoManager();
     if (!undo || !undo->canUndo())
         return;
+    // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
+    const bool cellEdit = undo->undoActionName().isEmpty() && !m_undoCells.isEmpty();
     undo->undo();
-    if (!m_undoCells.isEmpty()) {
+    if (cellEdit) {
         const EditedCell cell = m_undoCells.takeLast();
         m_redoCells << cell;
         returnToCell(cell);
@@ -468,8 +470,9 @@ void KTCMListTableView::redo()
     vp::UndoManager *undo = m_host->undoManager();
     if (!undo || !undo->canRedo())
         return;
+    const bool cellEdit = undo->redoActionName().isEmpty() && !m_redoCells.isEmpty();
     undo->redo();
-    if (!m_redoCells.isEmpty()) {
+    if (cellEdit) {
         const EditedCell cell = m_redoCells.takeLast();
         m_undoCells << cell;
         returnToCell(cell);

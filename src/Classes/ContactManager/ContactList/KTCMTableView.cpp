@@ -2,10 +2,12 @@
 #include "KTCMTableView.h"
 
 #include "KTCMContactListModel.h"
+#include "KTCMContactListColumns.h"
 #include "KTCMListMetrics.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -108,6 +110,18 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void KTCMTableView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    // Pop-up cells open with one click, as pop-up buttons do.
+    const QModelIndex i = indexAt(event->position().toPoint());
+    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
+    const bool popUp = kind == KTCMCellKind::PrintStatus || kind == KTCMCellKind::Location
+        || kind == KTCMCellKind::BloodType || kind == KTCMCellKind::Folder || kind == KTCMCellKind::LegacyMark;
+    if (i.isValid() && popUp && (i.flags() & Qt::ItemIsEditable) && event->button() == Qt::LeftButton)
+        edit(i);
 }
 
 void KTCMTableView::scrollContentsBy(int dx, int dy)

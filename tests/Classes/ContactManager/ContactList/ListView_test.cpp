@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -329,6 +330,27 @@ TEST(ListView, TypedNamesBringTheirReadings)
     // Emptying the name takes the reading with it.
     ASSERT_TRUE(f.list->model()->setData(cell, u""_qs));
     EXPECT_TRUE(c->lastNamePronunciation().isEmpty());
+}
+
+TEST(ListView, PrintStatusPopUpOpensWithOneClick)
+{
+    ListFixture f(4);
+    f.sections.setSectionMode(6);
+    f.list->reload();
+    f.list->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.list->view()));
+    ContactXMLItem *c = f.list->displayedContacts().at(1);
+    const QModelIndex cell = f.list->model()->indexForContact(c, f.column(u"printStatus"_qs));
+    KTCMTableView *view = f.list->outlineView();
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    auto *box = view->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(box, nullptr) << "the pop-up is open";
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(2);
+    f.list->cellDelegate()->setModelData(box, f.list->model(), cell);
+    EXPECT_EQ(c->valueForKey(u"printStatus"_qs).toInt(), 3);
+    EXPECT_EQ(cell.data().toString(), u"印刷済"_qs);
 }
 
 TEST(ListView, DeleteReselectsTheNextContact)
