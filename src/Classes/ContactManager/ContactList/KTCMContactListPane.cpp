@@ -4,10 +4,12 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
 #include "KTCMSectioningUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Commands.h"
@@ -34,6 +36,19 @@ public:
     QString displayName() override { return m_book->displayName(); }
     int viewType() override { return m_viewType; }
     QString itemNameFromIdentifier(const QString &identifier) override { return m_book->itemNameFromIdentifier(identifier); }
+    QMap<QString, int> columnWidths() override
+    {
+        return KTCMListColumnSettings::load(m_book->managedObjectContext(), inSearchGroup());
+    }
+    void setColumnWidths(const QMap<QString, int> &widths) override
+    {
+        KTCMListColumnSettings::save(m_book->managedObjectContext(), inSearchGroup(), widths);
+    }
+    bool inSearchGroup() const
+    {
+        GroupInfItem *g = m_book->selectedGroup();
+        return g && g->groupTypeIDValue() == GroupInfItem::Search;
+    }
     void presentError(const QString &message) override
     {
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, m_window);

@@ -197,10 +197,19 @@ void KTCMListTableView::addAllTypeColumn()
 {
     QStringList ids;
     if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
+        // Reading the lists may store the default ones: no undo step for that.
+        vp::UndoManager *undo = m_host->undoManager();
+        const bool wasEnabled = undo && undo->isUndoRegistrationEnabled();
+        if (wasEnabled)
+            undo->disableUndoRegistration();
         if (auto stored = root->displayItemsForKey(viewModeIdentifier()))
             ids = *stored;
         else
             ids = root->defaultDisplayItemList().value(viewModeIdentifier()).toStringList();
+        if (wasEnabled) {
+            m_host->managedObjectContext()->processPendingChanges();
+            undo->enableUndoRegistration();
+        }
     }
     ids.removeAll(u"index"_qs);
     ids.prepend(u"index"_qs);

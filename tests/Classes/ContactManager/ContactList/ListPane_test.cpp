@@ -7,6 +7,7 @@
 
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
 #include "KTCMListTableView.h"
+#include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Platform/UI/Commands.h"
@@ -46,6 +47,28 @@ TEST(ListPane, FollowsTheBookAndItsSelection)
     EXPECT_EQ(book.contacts().size(), 2);
     pane.setViewType(2);
     EXPECT_EQ(pane.listController()->displayedContacts().size(), 2);
+}
+
+TEST(ListPane, ColumnWidthsAreKeptInTheBook)
+{
+    ensureApplication();
+    KTCMAddressBook book;
+    book.makeEmpty();
+    book.setupAfterLoad();
+    {
+        KTCMContactListPane pane(&book);
+        KTCMListTableView *list = pane.listController();
+        book.undoManager()->processEndOfEvent();
+        EXPECT_FALSE(book.undoManager()->canUndo()) << "showing the list is no edit";
+        const int column = int(list->model()->columns().indexOf(u"lastName"_qs));
+        ASSERT_GE(column, 0);
+        list->outlineView()->setColumnWidth(column, 123);
+        book.undoManager()->processEndOfEvent();
+        EXPECT_FALSE(book.undoManager()->canUndo()) << "window state is no edit";
+    }
+    KTCMContactListPane again(&book);
+    KTCMListTableView *list = again.listController();
+    EXPECT_EQ(list->outlineView()->columnWidth(int(list->model()->columns().indexOf(u"lastName"_qs))), 123);
 }
 
 TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
