@@ -2,6 +2,7 @@
 #include "KTCMContactListSectionManager.h"
 
 #include "KTCMDLSection.h"
+#include "KTCMWithoutUndo.h"
 
 #include "AbstractSectionSetting.h"
 #include "ContactXML.h"
@@ -31,22 +32,17 @@ AbstractSectionSetting *KTCMContactListSectionManager::settingObjectWithDisplayM
     const QString entity = classForSectionSetting(mode);
     if (!m_context || entity.isEmpty())
         return nullptr;
-    vp::UndoManager *undo = m_context->undoManager();
-    const bool wasEnabled = undo && undo->isUndoRegistrationEnabled();
-    if (wasEnabled)
-        undo->disableUndoRegistration();
     auto *setting = dynamic_cast<AbstractSectionSetting *>(KTCMFetch::fetchFirstWithMoc(m_context, entity));
-    if (!setting) {
+    if (setting)
+        return setting;
+    // Made on first use, never as an undoable change.
+    KTCMPerformWithoutUndo(m_context, [&] {
         setting = dynamic_cast<AbstractSectionSetting *>(m_context->insertNewObject(entity));
         if (setting) {
             if (vp::ManagedObject *root = KTCMFetch::fetchFirstWithMoc(m_context, QStringLiteral("ContactXML")))
                 setting->setToOne(QStringLiteral("contactXML"), root);
         }
-    }
-    if (wasEnabled) {
-        m_context->processPendingChanges();
-        undo->enableUndoRegistration();
-    }
+    });
     return setting;
 }
 

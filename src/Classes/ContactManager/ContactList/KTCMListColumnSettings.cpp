@@ -1,9 +1,10 @@
 // Stored column widths of the contact list.
 #include "KTCMListColumnSettings.h"
 
+#include "KTCMWithoutUndo.h"
+
 #include "KTCMFetch.h"
 #include "KTLog/KTLogLevel.h"
-#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -67,15 +68,9 @@ void save(vp::ManagedObjectContext *context, bool searchGroup, const QMap<QStrin
     vp::ManagedObject *status = context ? KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ListWindowStatus")) : nullptr;
     if (!status)
         return;
-    vp::UndoManager *undo = context->undoManager();
-    const bool wasEnabled = undo && undo->isUndoRegistrationEnabled();
-    if (wasEnabled)
-        undo->disableUndoRegistration();
-    status->setArchivedValueForKey(settingsOf(widths), QStringLiteral("groupListColumnSetting"));
-    if (wasEnabled) {
-        context->processPendingChanges();
-        undo->enableUndoRegistration();
-    }
+    KTCMPerformWithoutUndo(context, [&] {
+        status->setArchivedValueForKey(settingsOf(widths), QStringLiteral("groupListColumnSetting"));
+    });
 }
 
 } // namespace KTCMListColumnSettings

@@ -10,6 +10,7 @@
 #include "KTCMListCellDelegate.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMTableView.h"
+#include "KTCMWithoutUndo.h"
 
 #include "KTCMAutoRubyTextView.h"
 
@@ -198,18 +199,12 @@ void KTCMListTableView::addAllTypeColumn()
     QStringList ids;
     if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
         // Reading the lists may store the default ones: no undo step for that.
-        vp::UndoManager *undo = m_host->undoManager();
-        const bool wasEnabled = undo && undo->isUndoRegistrationEnabled();
-        if (wasEnabled)
-            undo->disableUndoRegistration();
-        if (auto stored = root->displayItemsForKey(viewModeIdentifier()))
-            ids = *stored;
-        else
-            ids = root->defaultDisplayItemList().value(viewModeIdentifier()).toStringList();
-        if (wasEnabled) {
-            m_host->managedObjectContext()->processPendingChanges();
-            undo->enableUndoRegistration();
-        }
+        KTCMPerformWithoutUndo(m_host->managedObjectContext(), [&] {
+            if (auto stored = root->displayItemsForKey(viewModeIdentifier()))
+                ids = *stored;
+            else
+                ids = root->defaultDisplayItemList().value(viewModeIdentifier()).toStringList();
+        });
     }
     ids.removeAll(u"index"_qs);
     ids.prepend(u"index"_qs);
