@@ -98,6 +98,25 @@ QString KTCMContactListOperationHelper::customIndexKeyForViewType(int viewType)
     return (viewType >= 0 && viewType < keys.size()) ? keys[viewType] : QString();
 }
 
+bool KTCMContactListOperationHelper::setPrintStatus(const QList<ContactXMLItem *> &contacts, int status,
+                                                    vp::UndoManager *undo)
+{
+    QList<ContactXMLItem *> differing;
+    for (ContactXMLItem *c : contacts) {
+        if (c->valueForKey(QStringLiteral("printStatus")).toInt() != status)
+            differing << c;
+    }
+    if (status < 1 || status > 3 || differing.isEmpty())
+        return false;
+    if (undo)
+        undo->beginUndoGrouping();
+    for (ContactXMLItem *c : differing)
+        c->setValueForKey(status, QStringLiteral("printStatus"));
+    if (undo)
+        undo->endUndoGrouping();
+    return true;
+}
+
 void KTCMContactListOperationHelper::renumberingRecordNumberInContacts(const KTCMListNode &root)
 {
     std::vector<ContactXMLItem *> contacts;

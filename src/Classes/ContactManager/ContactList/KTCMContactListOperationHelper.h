@@ -55,6 +55,10 @@ public:
     static QString viewModeSortKeyNameWithviewType(int viewType);
     static QString customIndexKeyForViewType(int viewType);
 
+    // Print status 1, 2 or 3 for the contacts whose status differs, in one
+    // undo group; false when none changed.
+    static bool setPrintStatus(const QList<ContactXMLItem *> &contacts, int status, vp::UndoManager *undo);
+
     // Record numbers 1..n depth first over a list tree; not undoable.
     static void renumberingRecordNumberInContacts(const KTCMListNode &root);
     static void renumberItems(const QList<ContactXMLItem *> &contacts);

@@ -128,3 +128,21 @@ void KTCMContactListPane::setViewType(int viewType)
     d->list->addAllTypeColumn();
     d->list->reload();
 }
+
+void KTCMContactListPane::setSectionMode(qint64 mode)
+{
+    if (mode < 0 || mode > 6)
+        return;
+    d->sections->setSectionMode(mode);
+    d->list->reload();
+}
+
+qint64 KTCMContactListPane::sectionMode() const
+{
+    return d->sections->sectionMode();
+}
+
+KTCMContactListSectionManager *KTCMContactListPane::sectionManager() const
+{
+    return d->sections.get();
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 class KTCMAddressBook;
+class KTCMContactListSectionManager;
 class KTCMListTableView;
 
 class KTCMContactListPane : public QWidget {
@@ -19,6 +20,10 @@ public:
     KTCMListTableView *listController() const;
     // The view type 0..5 of the window's view selector; reloads the list.
     void setViewType(int viewType);
+    // The section mode 0..6 and the organization flag of the present view (stored in the book).
+    void setSectionMode(qint64 mode);
+    qint64 sectionMode() const;
+    KTCMContactListSectionManager *sectionManager() const;
 
 private:
     struct Impl;

@@ -227,23 +227,8 @@ void KTCMDetailListViewController::pushSelection()
 
 bool KTCMDetailListViewController::setPrintStatusOfSelection(int status)
 {
-    if (status < 1 || status > 3)
+    if (!KTCMContactListOperationHelper::setPrintStatus(selectedContacts(), status, m_host->undoManager()))
         return false;
-    const QList<ContactXMLItem *> contacts = selectedContacts();
-    QList<ContactXMLItem *> differing;
-    for (ContactXMLItem *c : contacts) {
-        if (c->valueForKey(u"printStatus"_qs).toInt() != status)
-            differing << c;
-    }
-    if (differing.isEmpty())
-        return false;
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    for (ContactXMLItem *c : differing)
-        c->setValueForKey(status, u"printStatus"_qs);
-    if (undo)
-        undo->endUndoGrouping();
     KTCMSectioningUtil::synchronizeOrganizationPrintStatus(*m_model->root());
     m_model->refreshValues();
     return true;

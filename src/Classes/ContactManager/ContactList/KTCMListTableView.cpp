@@ -129,6 +129,30 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         });
         menu.exec(m_outline->header()->mapToGlobal(p));
     });
+    m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_outline, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QModelIndex at = m_outline->indexAt(p);
+        QMenu menu;
+        const bool any = !selectedContacts().isEmpty();
+        menu.addAction(u"カット"_qs, this, [this] { cut(); })->setEnabled(any);
+        menu.addAction(u"コピー"_qs, this, [this] { copy(); })->setEnabled(any);
+        menu.addAction(u"ペースト"_qs, this, [this] { paste(); });
+        menu.addAction(u"削除"_qs, this, [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); })
+            ->setEnabled(any);
+        menu.addSeparator();
+        for (int i = 0; i < 3; ++i) {
+            menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [this, i] {
+                setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
+            })->setEnabled(any);
+        }
+        const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
+        if (at.isValid() && (kind == KTCMCellKind::PostCode || kind == KTCMCellKind::AddressLine1)) {
+            menu.addSeparator();
+            menu.addAction(kind == KTCMCellKind::PostCode ? u"郵便番号から住所を入力"_qs : u"住所から郵便番号を入力"_qs,
+                           this, [this, at] { lookUpPostalCode(at, false); });
+        }
+        menu.exec(m_outline->viewport()->mapToGlobal(p));
+    });
     connect(m_outline, &KTCMTableView::deleteRequested, this,
             [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
@@ -787,6 +811,15 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
         m_host->synchronizeViews();
     }
     return changed;
+}
+
+bool KTCMListTableView::setPrintStatusOfSelection(int status)
+{
+    if (!KTCMContactListOperationHelper::setPrintStatus(selectedContacts(), status, m_host->undoManager()))
+        return false;
+    m_model->refreshValues();
+    m_host->synchronizeViews();
+    return true;
 }
 
 void KTCMListTableView::settingUpdate(int fontSize)

@@ -74,6 +74,8 @@ public:
     bool pasteMimeData(const QMimeData *data);
     void deleteSelected(int deleteType);
     ContactXMLItem *addContact();
+    // Print status 1, 2 or 3 for the selected contacts (one undo step).
+    bool setPrintStatusOfSelection(int status);
     // Undo and redo of the book, returning to the cell last edited.
     void undo();
     void redo();

@@ -45,6 +45,12 @@ TEST(ListPane, FollowsTheBookAndItsSelection)
     EXPECT_EQ(book.contacts().size(), 3);
     EXPECT_TRUE(target->performCommand(u"undo:"_qs, nullptr));
     EXPECT_EQ(book.contacts().size(), 2);
+    pane.setSectionMode(6);
+    EXPECT_EQ(pane.sectionMode(), 6);
+    pane.listController()->selectContacts({a, b});
+    EXPECT_TRUE(pane.listController()->setPrintStatusOfSelection(3));
+    EXPECT_EQ(a->valueForKey(u"printStatus"_qs).toInt(), 3);
+    EXPECT_EQ(b->valueForKey(u"printStatus"_qs).toInt(), 3);
     pane.setViewType(2);
     EXPECT_EQ(pane.listController()->displayedContacts().size(), 2);
 }
