@@ -4,15 +4,18 @@
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Commands.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -61,6 +64,20 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
 
 void KTCMNameInfoViewController::initView()
 {
+    KTCMNameDicPanelController::installCommand();
+    for (const NameField &f : m_fields) {
+        // The field's own edit menu, then the name dictionary.
+        f.name->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(f.name, &QWidget::customContextMenuRequested, f.name, [field = f.name](const QPoint &at) {
+            QMenu *menu = field->createStandardContextMenu();
+            menu->addSeparator();
+            menu->addAction(QStringLiteral("姓名辞書入力..."), [] {
+                vp::CommandRouter::shared().perform(QStringLiteral("performNameDictionary:"));
+            });
+            menu->exec(field->mapToGlobal(at));
+            delete menu;
+        });
+    }
     for (const NameField &f : m_fields) {
         connect(f.name, &KTCMTextField::action, this, [this, &f] { updateName(f); });
         connect(f.kana, &KTCMTextField::action, this, [this, &f] {
