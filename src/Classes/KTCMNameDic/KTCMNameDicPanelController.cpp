@@ -2,6 +2,7 @@
 #include "KTCMNameDicPanelController.h"
 
 #include "KTCMNameDicKanjiSelecter.h"
+#include "KTCMTextInsertion.h"
 
 #include "Classes/JapaneseText/NameReadingSearch.h"
 #include "Platform/Foundation/Paths.h"
@@ -12,7 +13,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -233,23 +233,7 @@ QWidget *KTCMNameDicPanelController::targetWindow() const
 
 void KTCMNameDicPanelController::sendNameString(const QString &text)
 {
-    QWidget *window = targetWindow();
-    if (text.isEmpty() || !window)
-        return;
-    QWidget *focus = window->focusWidget();
-    // Inserted as text at the insertion point (replacing the selection), as
-    // typed text would be; never as synthetic key presses.
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        line->insert(text);
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        plain->insertPlainText(text);
-    } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
-        rich->insertPlainText(text);
-    } else if (focus) {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(focus, &commit);
-    }
+    KTCMTextInsertion::insertText(targetWindow(), text);
 }
 
 void KTCMNameDicPanelController::showSampleView(bool show)

@@ -4,6 +4,7 @@
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXML.h"
@@ -65,6 +66,7 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
 void KTCMNameInfoViewController::initView()
 {
     KTCMNameDicPanelController::installCommand();
+    KTCMGaijiPanelController::installCommand();
     for (const NameField &f : m_fields) {
         // The field's own edit menu, then the name dictionary.
         f.name->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -73,6 +75,9 @@ void KTCMNameInfoViewController::initView()
             menu->addSeparator();
             menu->addAction(QStringLiteral("姓名辞書入力..."), [] {
                 vp::CommandRouter::shared().perform(QStringLiteral("performNameDictionary:"));
+            });
+            menu->addAction(QStringLiteral("人名外字入力..."), [] {
+                vp::CommandRouter::shared().perform(QStringLiteral("performStringPalette:"));
             });
             menu->exec(field->mapToGlobal(at));
             delete menu;
