@@ -154,6 +154,19 @@ public:
     static double getResizeRatio(const QRectF &sheet, QSizeF imageSize);
     KTDEObjectRef setNewImageItemFromImage(const QImage &image);
     bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
+    // A picture with exactly these bounds (sheet points; the hand-pen drawing).
+    KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
+
+    // ---- Roller stamps: pictures made since stamping began, in order.
+    // The image's size is divided by the tool's output magnification; the
+    // point counts from the top-left corner of the canvas bounds.
+    KTDEObjectRef setNewImageItemFromStampImage(const QImage &image, QPointF point, double magnification);
+    void selectCreatedStamp();
+    void removeCreatedStamp();
+    void resetKorokoroStamp() { m_creatingStampArray.clear(); }
+    const QList<std::weak_ptr<KTDEObject>> &creatingStampArray() const { return m_creatingStampArray; }
+    // Asks the window to end stamp mode (signal stampModeEndRequested).
+    void endKorokoroStampMode() { emit stampModeEndRequested(); }
 
     // ---- Commands (menu validation by action name, e.g. "copy:").
     bool validateAction(const QString &action, int tag = 0) const;
@@ -257,6 +270,8 @@ signals:
     // A double-click on an item that shows addressee data: the window brings
     // the bound address book to the front.
     void contactWindowFrontRequested();
+    // Any new item ends the roller-stamp mode of the window.
+    void stampModeEndRequested();
     // The item context menu is wanted at a global position (item may be none).
     void contextMenuRequested(KTDEObject *item, QPoint globalPos);
 
@@ -327,6 +342,7 @@ private:
     std::function<bool()> m_handPenMode;
     QRectF m_bounds;
     QRectF m_rulerEcho;
+    QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
     std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     KTDEEvent m_lastTrackEvent;
     QPointF m_dragOriginOffset;

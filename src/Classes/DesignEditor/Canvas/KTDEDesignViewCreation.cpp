@@ -176,6 +176,7 @@ KTDEObjectRef KTDEDesignView::createGraphicOfClass(const QString &className, con
 {
     if (className != QLatin1String("KTDEBezierPath") && m_isPenToolMode)
         endPenTool();
+    endKorokoroStampMode();
     if (!m_document)
         return nullptr;
     vp::UndoManager *um = m_document->undoManager();
@@ -230,6 +231,7 @@ KTDEObjectRef KTDEDesignView::setNewImageItemFromImage(const QImage &image)
 {
     if (!m_document || image.isNull())
         return nullptr;
+    endKorokoroStampMode();
     if (m_isPenToolMode) {
         endEditing();
         endPenTool();
@@ -281,4 +283,51 @@ bool KTDEDesignView::makeNewImageFromContentsOfFile(const QString &path, QPointF
         m_controller->selectGraphic(item.get());
     }
     return true;
+}
+
+KTDEObjectRef KTDEDesignView::setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size)
+{
+    if (!m_document || image.isNull())
+        return nullptr;
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(m_document);
+    item->setBounds(QRectF(origin, size));
+    item->setImage(image);
+    m_document->insertGraphicAtIndex(item, 0);
+    m_controller->clearSelection();
+    m_controller->selectGraphic(item.get());
+    return item;
+}
+
+KTDEObjectRef KTDEDesignView::setNewImageItemFromStampImage(const QImage &image, QPointF point, double magnification)
+{
+    if (!m_document || image.isNull() || !(magnification > 0))
+        return nullptr;
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(m_document);
+    item->setBounds(QRectF(point + m_bounds.topLeft(), QSizeF(image.size()) / magnification));
+    item->setImage(image);
+    m_document->insertGraphicAtIndex(item, 0);
+    m_controller->clearSelection();
+    m_creatingStampArray << item;
+    return item;
+}
+
+void KTDEDesignView::selectCreatedStamp()
+{
+    QList<KTDEObject *> items;
+    for (const auto &w : m_creatingStampArray)
+        if (auto s = w.lock())
+            items << s.get();
+    m_controller->selectGraphics(items);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void KTDEDesignView::removeCreatedStamp()
+{
+    for (const auto &w : m_creatingStampArray)
+        if (auto s = w.lock())
+            m_controller->removeGraphic(s.get());
+    setFocus(Qt::OtherFocusReason);
+    update();
 }

@@ -105,4 +105,28 @@ TEST_F(CreationTest, PictureFilesAreCentredOnTheDropPoint)
     EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
 }
 
+TEST_F(CreationTest, RollerStampsAreSelectedOrRemovedTogether)
+{
+    int endRequests = 0;
+    QObject::connect(canvas, &KTDEDesignView::stampModeEndRequested, [&] { ++endRequests; });
+    QImage stamp(40, 20, QImage::Format_ARGB32);
+    stamp.fill(Qt::magenta);
+    for (int i = 0; i < 3; ++i)
+        canvas->setNewImageItemFromStampImage(stamp, QPointF(10 * i, 10), 2);
+    ASSERT_EQ(doc->graphics().size(), 3);
+    EXPECT_EQ(doc->graphics().first()->bounds().size(), QSizeF(20, 10));
+    EXPECT_EQ(doc->graphics().first()->bounds().topLeft(), QPointF(20, 10) + canvas->canvasBounds().topLeft());
+    EXPECT_TRUE(controller()->selectedGraphics().isEmpty());
+    EXPECT_EQ(endRequests, 0);
+    canvas->selectCreatedStamp();
+    EXPECT_EQ(controller()->selectedGraphics().size(), 3);
+    canvas->removeCreatedStamp();
+    EXPECT_TRUE(doc->graphics().isEmpty());
+    canvas->resetKorokoroStamp();
+    EXPECT_TRUE(canvas->creatingStampArray().isEmpty());
+    // Any new item ends stamp mode.
+    canvas->addGraphicOfClass("KTDERectangle");
+    EXPECT_EQ(endRequests, 1);
+}
+
 } // namespace
