@@ -32,6 +32,16 @@ bool isPathClass(const QString &className)
     return path;
 }
 
+// A picture item of the document with these bounds and pixels, not inserted.
+std::shared_ptr<KTDEImage> pictureItem(KTDEDocument *document, const QRectF &bounds, const QImage &image)
+{
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(document);
+    item->setBounds(bounds);
+    item->setImage(image);
+    return item;
+}
+
 QRectF toPoints(const QRectF &mm)
 {
     return QRectF(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y()), KTDEUtil::convertPoint(mm.width()),
@@ -289,10 +299,7 @@ KTDEObjectRef KTDEDesignView::setNewImageItemNotResizeFromImage(const QImage &im
 {
     if (!m_document || image.isNull())
         return nullptr;
-    auto item = std::make_shared<KTDEImage>();
-    item->setDocument(m_document);
-    item->setBounds(QRectF(origin, size));
-    item->setImage(image);
+    auto item = pictureItem(m_document, QRectF(origin, size), image);
     m_document->insertGraphicAtIndex(item, 0);
     m_controller->clearSelection();
     m_controller->selectGraphic(item.get());
@@ -303,10 +310,7 @@ KTDEObjectRef KTDEDesignView::setNewImageItemFromStampImage(const QImage &image,
 {
     if (!m_document || image.isNull() || !(magnification > 0))
         return nullptr;
-    auto item = std::make_shared<KTDEImage>();
-    item->setDocument(m_document);
-    item->setBounds(QRectF(point + m_bounds.topLeft(), QSizeF(image.size()) / magnification));
-    item->setImage(image);
+    auto item = pictureItem(m_document, QRectF(point + m_bounds.topLeft(), QSizeF(image.size()) / magnification), image);
     m_document->insertGraphicAtIndex(item, 0);
     m_controller->clearSelection();
     m_creatingStampArray << item;
