@@ -2,6 +2,7 @@
 #include "CanvasTestSupport.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -262,6 +263,39 @@ TEST_F(EditingTest, SecretModeHidesAddresseeItems)
     canvas->endExportToQuickLookInSecret();
     EXPECT_TRUE(isWhite(pixelAt(secret, QPointF(40, 40))));
     EXPECT_TRUE(isRed(pixelAt(secret, QPointF(120, 40))));
+}
+
+TEST_F(EditingTest, SecretGroupsDrawWithoutTheirAddresseeItems)
+{
+    auto contact = std::make_shared<FakeContactItem>();
+    contact->setBounds(QRectF(20, 20, 40, 40));
+    contact->setDrawsFill(true);
+    contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    auto other = std::make_shared<KTDERectangle>();
+    other->setBounds(QRectF(100, 20, 40, 40));
+    other->setDrawsFill(true);
+    other->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    auto group = std::make_shared<KTDEGroup>();
+    group->setGroupItems({contact, other});
+    doc->insertGraphicAtIndex(group, 0);
+    canvas->beginExportToQuickLookInSecret();
+    const QImage secret = render();
+    canvas->endExportToQuickLookInSecret();
+    EXPECT_TRUE(isWhite(pixelAt(secret, QPointF(40, 40))));
+    EXPECT_TRUE(isRed(pixelAt(secret, QPointF(120, 40))));
+    EXPECT_TRUE(isRed(pixelAt(render(), QPointF(40, 40))));
+}
+
+TEST_F(EditingTest, ItemsAreDrawnWhereTheZoomPutsThem)
+{
+    red(QRectF(100, 100, 10, 10));
+    for (double f : {0.5, 2.0, 4.0}) {
+        scroll->setScaleFactor(f);
+        scroll->scrollRectToVisible(QRectF(95, 95, 20, 20));
+        const QImage img = render();
+        EXPECT_TRUE(isRed(pixelAt(img, QPointF(105, 105)))) << f;
+        EXPECT_FALSE(isRed(pixelAt(img, QPointF(105, 100 - 4 / f)))) << f;
+    }
 }
 
 TEST_F(EditingTest, SnapLinesAndHandlesAreDrawn)

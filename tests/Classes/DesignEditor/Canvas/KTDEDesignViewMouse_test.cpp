@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/Util/KTToolTip.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QScrollBar>
@@ -94,6 +95,9 @@ TEST_F(MouseTest, KnobDragResizesAndAlwaysNamesResize)
     endUndoGroup();
     press(QPointF(60, 60));
     moveTo(QPointF(80, 70), Qt::MetaModifier); // Control: no snapping
+    ASSERT_TRUE(KTToolTip::shared());
+    EXPECT_EQ(KTToolTip::shared()->textField()->text(),
+              QString::asprintf("幅 : %.1lf mm  高さ : %.1lf mm", mm(60), mm(50)));
     release(QPointF(80, 70), Qt::MetaModifier);
     EXPECT_NEAR(a->bounds().width(), 60, 0.01);
     EXPECT_NEAR(a->bounds().height(), 50, 0.01);
