@@ -85,6 +85,20 @@ void KTDEDesignView::setDrawDocument(KTDEDocument *document)
                 pruneSelection();
                 update();
             });
+        // A new layout size resizes the canvas and keeps the guides' distance
+        // from the sheet's centre.
+        m_undoObservers << vp::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(KTDEDocument::LayoutRectDidChangeNotification), document,
+            [this](const vp::Notification &n) {
+                const QVariant w = n.userInfo.value(QStringLiteral("oldLayoutWidth"));
+                const QVariant h = n.userInfo.value(QStringLiteral("oldLayoutHeight"));
+                if (m_scrollView && m_scrollView->scaleFactor() == KTDEScrollView::FitToWindow)
+                    m_scrollView->adjustViewByWindowSizeScale();
+                if (w.isValid() && h.isValid())
+                    shouldResizeWithOldLayoutSize(QSizeF(w.toDouble(), h.toDouble()));
+                else
+                    resizeDesignViewWithScrollRect(QRectF());
+            });
         // Undo and redo may swap items in place (replacements post no list
         // change): the selection keeps only items still in the list.
         for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})

@@ -218,8 +218,8 @@ TEST_F(MouseTest, GuidesAttractOnlyWithRulersShown)
 TEST_F(MouseTest, LayoutChangeMovesGuidesByHalfTheDifference)
 {
     canvas->rulerMarkers()->addHorizMarker(50);
+    // The canvas follows the document's layout notification by itself.
     doc->setLayoutSize(QSizeF(148, 148));
-    canvas->shouldResizeWithOldLayoutSize(QSizeF(100, 148));
     EXPECT_NEAR(canvas->rulerMarkers()->horizMarkers().first(), 50 + pt(48) / 2, 1e-3);
 }
 
