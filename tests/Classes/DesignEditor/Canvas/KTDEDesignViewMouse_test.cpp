@@ -104,6 +104,27 @@ TEST_F(MouseTest, KnobDragResizesAndAlwaysNamesResize)
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Resize"));
 }
 
+TEST_F(MouseTest, ControlClickIsARightClick)
+{
+    KTDEObject *menuItem = nullptr;
+    int menus = 0;
+    QObject::connect(canvas, &KTDEDesignView::contextMenuRequested, [&](KTDEObject *g, QPoint) {
+        menuItem = g;
+        ++menus;
+    });
+    press(QPointF(40, 40), Qt::MetaModifier);
+    release(QPointF(40, 40));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(menuItem, a.get());
+    EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{a.get()}));
+    // On a selected item's knob it drags the knob and shows no menu.
+    press(QPointF(60, 60), Qt::MetaModifier);
+    moveTo(QPointF(70, 70), Qt::MetaModifier);
+    release(QPointF(70, 70), Qt::MetaModifier);
+    EXPECT_EQ(menus, 1);
+    EXPECT_NEAR(a->bounds().width(), 50, 0.01);
+}
+
 TEST(CanvasRotateKnob, HitSquareAboveTheTopEdge)
 {
     KTDEGeometry geo;
