@@ -148,6 +148,7 @@ void saveWindowStatus(vp::ManagedObjectContext *moc, const KTCMWindowState &s)
     }
     if (vp::ManagedObject *c = cardStatus(moc)) {
         put(c, "isWindowVisible", s.cardVisible);
+        put(c, "isGroupViewCollapsed", s.groupViewCollapsed);
         put(c, "selectedAddressViewID", s.selectedAddressViewID);
     }
 }

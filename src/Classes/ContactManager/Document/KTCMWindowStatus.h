@@ -36,6 +36,7 @@ struct KTCMWindowState {
     int toolbarDisplayMode = 0, toolbarSizeMode = 1;
     bool isToolbarVisible = true;
     bool cardVisible = false;
+    bool groupViewCollapsed = false;
     int selectedAddressViewID = 1;
 };
 

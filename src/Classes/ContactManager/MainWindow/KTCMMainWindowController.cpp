@@ -85,6 +85,13 @@ void KTCMMainWindowController::windowDidLoad()
     card->setCurrentDoc(book);
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
+    // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
+    m_sidebar->setMinimumWidth(158);
+    m_sidebar->setMaximumWidth(230);
+    m_mainSplit->setCollapsible(0, true);
+    m_mainSplit->setCollapsible(1, false);
+    m_listPane->setMinimumWidth(234);
+    m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
     w->setCentralWidget(m_mainSplit);
 
@@ -182,6 +189,7 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
+    c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
           [this] { return m_sidebar->canMoveSelectedGroup(-1); });
     c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
@@ -262,6 +270,22 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
 }
 
+bool KTCMMainWindowController::isGroupViewCollapsed() const
+{
+    return m_mainSplit && !m_mainSplit->sizes().isEmpty() && m_mainSplit->sizes().first() == 0;
+}
+
+void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
+{
+    if (!m_mainSplit || collapsed == isGroupViewCollapsed())
+        return;
+    const int total = m_mainSplit->width();
+    const int sidebar = collapsed ? 0 : qBound(158, m_sidebarWidthBeforeCollapse, 230);
+    if (collapsed)
+        m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
+    m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
+}
+
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
 {
     KTCMWindowState s;
@@ -278,6 +302,9 @@ KTCMWindowState KTCMMainWindowController::currentWindowState() const
         s.toolbarDisplayMode = m_toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? 2 : 0;
     }
     s.cardVisible = isCardPanelActive();
+    s.groupViewCollapsed = isGroupViewCollapsed();
+    if (s.groupViewCollapsed)
+        s.groupListViewWidth = m_sidebarWidthBeforeCollapse;
     return s;
 }
 
@@ -301,6 +328,9 @@ void KTCMMainWindowController::applyLayout()
     const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
                              card.isWindowVisible;
     m_cardPane->setVisible(cardVisible);
+    if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
+        if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
+            setGroupViewCollapsed(true);
 }
 
 void KTCMMainWindowController::commitEditing()

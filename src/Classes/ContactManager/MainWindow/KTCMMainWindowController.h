@@ -33,6 +33,8 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
 
     bool isCardPanelActive() const;
+    bool isGroupViewCollapsed() const;
+    void setGroupViewCollapsed(bool collapsed);
     void setCardViewVisible(bool visible);
 
     // The layout written into the book at every save.
@@ -63,4 +65,5 @@ private:
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;
     QPointer<QToolBar> m_toolbar;
+    int m_sidebarWidthBeforeCollapse = 215;
 };

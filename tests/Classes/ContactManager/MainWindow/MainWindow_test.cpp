@@ -165,6 +165,8 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
         GroupInfItem *tag = c->groupList()->addUserGroup();
         tagID = tag->groupIDValue();
         c->setCardViewVisible(true);
+        c->setGroupViewCollapsed(true);
+        EXPECT_TRUE(c->isGroupViewCollapsed());
         vp::Error e;
         ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
         EXPECT_FALSE(doc->isDocumentEdited());
@@ -175,6 +177,9 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
     EXPECT_EQ(c->window()->width(), 900);
     EXPECT_EQ(c->window()->height(), 600);
     EXPECT_TRUE(c->isCardPanelActive());
+    EXPECT_TRUE(c->isGroupViewCollapsed());
+    c->setGroupViewCollapsed(false);
+    EXPECT_FALSE(c->isGroupViewCollapsed());
     EXPECT_EQ(qint64(doc->addressBook()->selectedGroup()->groupIDValue()), tagID);
     doc->close();
 }
