@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
 
@@ -35,6 +36,8 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent) : QTr
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { itemRenamed(item); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (m_reloading || !item)
             return;
@@ -66,6 +69,9 @@ void KTCMGroupSidebar::reloadData()
         auto *item = new QTreeWidgetItem(this, QStringList{g->groupName()});
         item->setData(0, GroupIDRole, qint64(g->groupIDValue()));
         item->setData(0, Qt::UserRole + 2, g->groupTypeIDValue());
+        // Tags, smart groups and folders are renamed in place; system groups never.
+        if (g->groupTypeIDValue() != GroupInfItem::System && g->groupTypeIDValue() != GroupInfItem::Search)
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (g == selected)
             current = item;
     }
@@ -100,12 +106,16 @@ GroupInfItem *KTCMGroupSidebar::groupAtRow(int row) const
                 : nullptr;
 }
 
-GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *))
+GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *),
+                                        const QList<ContactXMLItem *> &contacts)
 {
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Add Group"));
     GroupInfItem *g = make(m_book->managedObjectContext());
+    for (ContactXMLItem *c : contacts)
+        KTCMGroupListUtil::assignContactToGroup(c, g);
+    m_book->updateLastUpdateOfContactXML();
     m_book->managedObjectContext()->processPendingChanges();
     undo->endUndoGrouping();
     if (g)
@@ -114,14 +124,14 @@ GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObject
     return g;
 }
 
-GroupInfItem *KTCMGroupSidebar::addUserGroup()
+GroupInfItem *KTCMGroupSidebar::addUserGroup(const QList<ContactXMLItem *> &contacts)
 {
-    return addGroup(&KTCMGroupListUtil::newUserGroup);
+    return addGroup(&KTCMGroupListUtil::newUserGroup, contacts);
 }
 
-GroupInfItem *KTCMGroupSidebar::addFolder()
+GroupInfItem *KTCMGroupSidebar::addFolder(const QList<ContactXMLItem *> &contacts)
 {
-    return addGroup(&KTCMGroupListUtil::newFolderGroup);
+    return addGroup(&KTCMGroupListUtil::newFolderGroup, contacts);
 }
 
 void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
@@ -140,6 +150,34 @@ void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
     m_book->groupsDidChange();
 }
 
+void KTCMGroupSidebar::itemRenamed(QTreeWidgetItem *item)
+{
+    if (m_reloading || !item)
+        return;
+    GroupInfItem *g = KTCMGroupListUtil::findGroupInfItemByID(item->data(0, GroupIDRole).toLongLong(),
+                                                              m_book->managedObjectContext());
+    if (!g)
+        return;
+    const QString name = item->text(0);
+    if (name == g->groupName())
+        return;
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (name.trimmed().isEmpty() || !KTCMGroupListUtil::isUniqueName(name, g, moc)) {
+        // Another group of the kind has that name: the old one stays.
+        QApplication::beep();
+        m_reloading = true;
+        item->setText(0, g->groupName());
+        m_reloading = false;
+        return;
+    }
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Rename Group"));
+    g->setGroupName(name);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+}
+
 bool KTCMGroupSidebar::canDeleteSelectedGroup() const
 {
     const GroupInfItem *g = m_book->selectedGroup();
@@ -152,14 +190,27 @@ void KTCMGroupSidebar::deleteSelectedGroup()
     if (!canDeleteSelectedGroup())
         return;
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
-    if (g->groupTypeIDValue() == GroupInfItem::Folder) {
-        const qsizetype n = KTCMGroupListUtil::contactsInFolder(g).size();
-        QString text = vp::localizedString(QStringLiteral("Delete Folder Message Text"));
-        text.replace(QStringLiteral("%1$@"), g->groupName()).replace(QStringLiteral("%2$ld"), QString::number(n));
-        if (!KTCMMainWindow::confirm(text + QLatin1Char('\n') +
-                                     vp::localizedString(QStringLiteral("Delete Folder Informative Text"))))
-            return;
+    QString message, informative;
+    switch (g->groupTypeIDValue()) {
+    case GroupInfItem::Folder:
+        message = QStringLiteral("Delete Folder Alert1");
+        informative = QStringLiteral("Delete Folder Alert2");
+        break;
+    case GroupInfItem::Tag:
+        message = QStringLiteral("Delete Tag Alert1");
+        informative = QStringLiteral("Delete Tag Alert2");
+        break;
+    default:
+        message = QStringLiteral("Delete Group Alert1");
+        informative = QStringLiteral("Delete Group Alert2");
+        break;
     }
+    QString text = vp::localizedString(message);
+    text.replace(QStringLiteral("%1$@"), g->groupName())
+        .replace(QStringLiteral("%2$ld"), QString::number(KTCMGroupListUtil::contactsInFolder(g).size()));
+    if (!KTCMMainWindow::confirm(text + QLatin1Char('\n') + vp::localizedString(informative)))
+        return;
+    const int row = int(KTCMGroupListUtil::groups(moc).indexOf(g));
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Del Group"));
@@ -167,9 +218,13 @@ void KTCMGroupSidebar::deleteSelectedGroup()
         KTCMGroupListUtil::deleteFolderWithContacts(g, moc);
     else
         KTCMGroupListUtil::deleteGroup(g, moc);
+    m_book->updateLastUpdateOfContactXML();
     moc->processPendingChanges();
     undo->endUndoGrouping();
-    m_book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    // The group now at the deleted place, or the one before it.
+    const QList<GroupInfItem *> left = KTCMGroupListUtil::groups(moc);
+    GroupInfItem *next = left.value(qMin(row, int(left.size()) - 1));
+    m_book->selectGroup(next ? next : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
     m_book->groupsDidChange();
 }
 

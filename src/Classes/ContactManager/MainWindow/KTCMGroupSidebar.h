@@ -7,6 +7,7 @@
 
 #include <QTreeWidget>
 
+class ContactXMLItem;
 class KTCMAddressBook;
 class GroupInfItem;
 namespace vp {
@@ -26,10 +27,12 @@ public:
     GroupInfItem *groupAtRow(int row) const;
 
     // Commands (each one named undo group).
-    GroupInfItem *addUserGroup();
-    GroupInfItem *addFolder();
+    // A new tag or folder holding the given contacts (none: empty).
+    GroupInfItem *addUserGroup(const QList<ContactXMLItem *> &contacts = {});
+    GroupInfItem *addFolder(const QList<ContactXMLItem *> &contacts = {});
     void renameSelectedGroup(const QString &name);
-    // A folder asks first, saying how many contacts go with it.
+    // Asks first (a folder says how many contacts go with it); the group at
+    // the same place, or the one before it, is selected afterwards.
     void deleteSelectedGroup();
     bool canDeleteSelectedGroup() const;
 
@@ -47,7 +50,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *));
+    GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
+    void itemRenamed(QTreeWidgetItem *item);
     QList<int> contactRowsOf(const QMimeData *mime) const;
     KTCMAddressBook *m_book;
     bool m_reloading = false;

@@ -196,6 +196,10 @@ void KTCMMainWindowController::registerCommands()
           [this] { return m_sidebar->canMoveSelectedGroup(1); });
     c.add(QStringLiteral("addGroup:"), [this] { m_sidebar->addUserGroup(); });
     c.add(QStringLiteral("addFolder:"), [this] { m_sidebar->addFolder(); });
+    c.add(QStringLiteral("newGroupFromSelection:"), [this, book] { m_sidebar->addUserGroup(book->selectedContacts()); },
+          selected);
+    c.add(QStringLiteral("newFolderFromSelection:"), [this, book] { m_sidebar->addFolder(book->selectedContacts()); },
+          selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },

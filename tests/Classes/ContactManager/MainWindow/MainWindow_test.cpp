@@ -326,3 +326,39 @@ TEST(MainWindow, ChangesAreAutosavedInPlaceAfterTheDelay)
     EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine4")).toString(), QStringLiteral("autosaved"));
     doc->close();
 }
+
+TEST(MainWindow, GroupsAreRenamedInPlaceWithUniqueNamesAndMadeFromTheSelection)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 5));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    c->groupList()->selectGroupID(0);
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    book->setSelectedContacts({shown[0], shown[1]});
+    ASSERT_TRUE(c->performCommand(QStringLiteral("newGroupFromSelection:"), nullptr));
+    GroupInfItem *tag = book->selectedGroup();
+    ASSERT_EQ(tag->groupTypeIDValue(), GroupInfItem::Tag);
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[0], tag));
+    EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
+
+    const int row = rowOfGroup(c->groupList(), tag);
+    QTreeWidgetItem *item = c->groupList()->topLevelItem(row);
+    ASSERT_TRUE(item->flags() & Qt::ItemIsEditable);
+    const QString other = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first()->groupName();
+    item->setText(0, other); // taken by another tag: refused
+    EXPECT_NE(tag->groupName(), other);
+    EXPECT_EQ(item->text(0), tag->groupName());
+    item->setText(0, QStringLiteral("年賀状を出す人"));
+    EXPECT_EQ(tag->groupName(), QStringLiteral("年賀状を出す人"));
+    EXPECT_FALSE(c->groupList()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    // Deleting a tag asks, keeps the contacts, and selects its neighbour.
+    KTCMMainWindow::setConfirmation([](const QString &) { return true; });
+    c->groupList()->deleteSelectedGroup();
+    EXPECT_TRUE(tag->isDeleted());
+    EXPECT_FALSE(shown[0]->isDeleted());
+    EXPECT_NE(book->selectedGroup()->groupTypeIDValue(), GroupInfItem::System);
+    KTCMMainWindow::setConfirmation({});
+    doc->close();
+}
