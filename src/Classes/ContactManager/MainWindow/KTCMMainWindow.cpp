@@ -61,8 +61,11 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
 
 KTCMMainWindow::~KTCMMainWindow()
 {
-    if (m_book && m_book->undoManager())
+    if (m_book && m_book->undoManager()) {
+        // No window may reach the book's undo manager after this.
+        m_book->undoManager()->setViewStateProvider(nullptr);
         setUndoManager(nullptr);
+    }
 }
 
 void KTCMMainWindow::setPasswordPrompt(PasswordPrompt prompt)

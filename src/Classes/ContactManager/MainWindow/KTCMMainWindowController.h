@@ -10,6 +10,7 @@
 #include "Platform/UI/WindowController.h"
 
 #include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -17,7 +18,6 @@
 #include <QToolBar>
 
 class KTCMAddressBook;
-class KTCMMainWindow;
 
 class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
     void deleteSelectedContacts();
     void updateOldAddress();
 
-    KTCMMainWindow *m_document;
+    QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;
     QPointer<QWidget> m_listPane;
     QPointer<QWidget> m_cardPane;
