@@ -53,6 +53,8 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     connect(this, &vp::Document::changeCountChanged, this, [this] { scheduleAutosave(); });
     commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
                    [this] { return m_book && !m_book->storedPassword().isEmpty(); });
+    commands().add(QStringLiteral("setPassword:"), [this] { setPassword(); },
+                   [this] { return m_book && m_book->storedPassword().isEmpty(); });
     commands().add(QStringLiteral("saveDocument:"), [this] { saveDocumentFromMenu(false); },
                    [this] { return !m_saving; });
     commands().add(QStringLiteral("saveDocumentAs:"), [this] { saveDocumentFromMenu(true); },
@@ -310,6 +312,34 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     return ok;
 }
 
+QString KTCMMainWindow::passwordEntryProblem(const QString &entry, bool setDialog)
+{
+    if (entry.size() > 20)
+        return vp::localizedString(QStringLiteral("invalid password1"));
+    if (setDialog)
+        for (QChar ch : entry) {
+            const ushort u = ch.unicode();
+            if (!((u >= 32 && u <= 127) || u == 165 || u == 166))
+                return vp::localizedString(QStringLiteral("invalid password2"));
+        }
+    return {};
+}
+
+void KTCMMainWindow::setPassword()
+{
+    if (!m_book)
+        return;
+    const std::optional<QString> entry = askPassword(displayName());
+    if (!entry || entry->isEmpty())
+        return;
+    if (const QString problem = passwordEntryProblem(*entry, true); !problem.isEmpty()) {
+        confirm(problem);
+        return;
+    }
+    m_book->changePassword(*entry);
+    updateChangeCount(ChangeDone);
+}
+
 void KTCMMainWindow::changePassword()
 {
     if (!m_book)
@@ -317,8 +347,8 @@ void KTCMMainWindow::changePassword()
     const std::optional<QString> entry = askPassword(displayName());
     if (!entry)
         return;
-    if (entry->size() > 20) {
-        confirm(vp::localizedString(QStringLiteral("invalid password1")));
+    if (const QString problem = passwordEntryProblem(*entry, false); !problem.isEmpty()) {
+        confirm(problem);
         return;
     }
     m_book->changePassword(*entry);

@@ -57,8 +57,12 @@ public:
     std::optional<KTCMWindowState> windowState() override;
     void commitEditing() override;
 
-    // Menu commands of the document.
+    // Menu commands of the document: a first password (at most 20 characters
+    // of ASCII, "¥" and "¦"), and changing or (with an empty entry) removing it.
+    void setPassword();
     void changePassword();
+    // Why a dialog refuses an entry, or empty when it is accepted.
+    static QString passwordEntryProblem(const QString &entry, bool setDialog);
 
 private:
     void ensureBook();

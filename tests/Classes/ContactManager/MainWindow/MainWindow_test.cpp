@@ -362,3 +362,27 @@ TEST(MainWindow, GroupsAreRenamedInPlaceWithUniqueNamesAndMadeFromTheSelection)
     KTCMMainWindow::setConfirmation({});
     doc->close();
 }
+
+TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
+{
+    struct Case {
+        const char *entry;
+        bool set, ok;
+    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, true},
+                 {"123456789012345678901", true, false}, {"123456789012345678901", false, false},
+                 {"12345678901234567890", true, true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KTCMMainWindow::passwordEntryProblem(QString::fromUtf8(c.entry), c.set).isEmpty(), c.ok) << c.entry;
+
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
+    EXPECT_EQ(doc->validateCommand(QStringLiteral("changePassword:"), nullptr), vp::CommandResponse::Disabled);
+    KTCMMainWindow::setPasswordPrompt([](const QString &) { return QStringLiteral("secret"); });
+    ASSERT_TRUE(doc->performCommand(QStringLiteral("setPassword:"), nullptr));
+    EXPECT_EQ(doc->validateCommand(QStringLiteral("changePassword:"), nullptr), vp::CommandResponse::Enabled);
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e));
+    EXPECT_TRUE(doc->addressBook()->hasPassword());
+    KTCMMainWindow::setPasswordPrompt({});
+    doc->close();
+}
