@@ -51,6 +51,7 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    QString naturalSizeText() const override { return m_contents; }
     qint64 layoutDirection() const override { return m_isVertical ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Graphics/TextLayout.h"
 
 #include <QPainter>
 
@@ -44,6 +45,20 @@ QRectF atLeastMinimum(const KTDEObject &item, const QRectF &r)
     if (b.height() < m.height())
         b.setHeight(m.height());
     return b;
+}
+
+QSizeF requiredSizeForText(const KTDEObject &item, const QString &text, double widthLimit)
+{
+    const QSizeF m = item.minSize();
+    if (text.isEmpty())
+        return m;
+    static vp::TextLayout *layout = new vp::TextLayout;
+    const QSizeF maximum = item.maxSize();
+    layout->setContainerSize(QSizeF(std::min({widthLimit, maximum.width(), vp::TextLayout::LargeContainerExtent}),
+                                    std::min(maximum.height(), vp::TextLayout::LargeContainerExtent)));
+    layout->setAttributedString(vp::AttributedString(text));
+    const QRectF used = layout->usedRect();
+    return QSizeF(std::max(used.width() + 1, m.width()), std::max(used.height(), m.height()));
 }
 
 bool drawEditingFrame(QPainter &painter, KTDEDesignViewInterface *view, const KTDEObject &item)

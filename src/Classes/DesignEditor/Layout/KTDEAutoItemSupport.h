@@ -25,6 +25,9 @@ const ContactXMLItem *contactFor(const KTDEObject &item, KTDEDesignViewInterface
 
 QSizeF documentMaxSize(const KTDEObject &item);
 QRectF atLeastMinimum(const KTDEObject &item, const QRectF &bounds);
+// The size a plain text needs laid out at most widthLimit wide (and within
+// the maximum size), one point added to the width; never below the minimum.
+QSizeF requiredSizeForText(const KTDEObject &item, const QString &text, double widthLimit);
 // Draws the knob-coloured frame and returns true when the view is editing or
 // creating the item (the item then draws nothing else).
 bool drawEditingFrame(QPainter &painter, KTDEDesignViewInterface *view, const KTDEObject &item);

@@ -57,6 +57,13 @@ void KTDEAutoLayoutItem::setDocument(KTDEDocument *document)
     m_needMakeLayout = true;
 }
 
+QSizeF KTDEAutoLayoutItem::requiredSize(double widthLimit) const
+{
+    return KTDEAutoItemSupport::requiredSizeForText(*this, naturalSizeText(), widthLimit);
+}
+
+void KTDEAutoLayoutItem::makeNaturalSize() { setBounds(QRectF(bounds().topLeft(), requiredSize(1000000))); }
+
 QSizeF KTDEAutoLayoutItem::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }
 
 void KTDEAutoLayoutItem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)

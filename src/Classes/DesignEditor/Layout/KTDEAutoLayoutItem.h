@@ -51,6 +51,10 @@ public:
     QVariantMap fontAttribute() const;
     void setFontAttributeDictionary(const QVariantMap &attributes);
 
+    // The size the item's own text needs (the minimum size without one).
+    QSizeF requiredSize(double widthLimit) const;
+    void makeNaturalSize() override;
+
     bool canDrawFill() const override { return false; }
     bool drawsStroke() const override { return false; }
     bool canDrawStroke() const override { return false; }
@@ -67,6 +71,8 @@ protected:
     // Fills the program's buffer and the engine's parameters for a contact.
     virtual void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const = 0;
     virtual qint64 layoutDirection() const { return KTDELayoutCore::Horizontal; }
+    // The item's own text (its stored contents), measured for the natural size.
+    virtual QString naturalSizeText() const { return {}; }
     // Drawing before the entries (guide boxes, the postcode band).
     virtual void prepareDraw(QPainter &, KTDEDesignViewInterface *, KTDEAutoLayout &) const {}
     // A setter's common tail: relayout at the next drawing and report the change.

@@ -54,13 +54,6 @@ void KTDEPostalCodeItemBase::setFillColor(const KTDEColorRef &color)
         setFontColor(*color);
 }
 
-QSizeF KTDEPostalCodeItemBase::requiredSize(double) const { return minSize(); }
-
-void KTDEPostalCodeItemBase::makeNaturalSize()
-{
-    setBounds(QRectF(bounds().topLeft(), requiredSize(1000000)));
-}
-
 void KTDEPostalCodeItemBase::drawZipFrame(QPainter &painter, QRectF *bigRect, QRectF *smallRect, bool draw) const
 {
     const QRectF b = bounds();

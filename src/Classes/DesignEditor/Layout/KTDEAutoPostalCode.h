@@ -17,8 +17,6 @@ public:
     double distance2() const { return m_distance[1]; }
     double distance3() const { return m_distance[2]; }
     void setFillColor(const KTDEColorRef &color) override;
-    QSizeF requiredSize(double widthLimit) const;
-    void makeNaturalSize() override;
 
     // The first and fifth box of the grid for the bounds; with draw set the
     // seven boxes are stroked in red.
@@ -79,6 +77,7 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    QString naturalSizeText() const override { return m_contents; }
 
 private:
     void initSenderID();

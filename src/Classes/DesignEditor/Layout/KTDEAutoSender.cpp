@@ -88,16 +88,7 @@ void KTDEAutoSender::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAuto
 
 QSizeF KTDEAutoSender::requiredSize(double widthLimit) const
 {
-    const QSizeF m = minSize();
-    if (m_contents.isEmpty())
-        return m;
-    vp::TextLayout &L = measureLayout();
-    const QSizeF maximum = maxSize();
-    L.setContainerSize(QSizeF(std::min({widthLimit, maximum.width(), vp::TextLayout::LargeContainerExtent}),
-                              std::min(maximum.height(), vp::TextLayout::LargeContainerExtent)));
-    L.setAttributedString(vp::AttributedString(m_contents));
-    const QRectF used = L.usedRect();
-    return QSizeF(std::max(used.width() + 1, m.width()), std::max(used.height(), m.height()));
+    return KTDEAutoItemSupport::requiredSizeForText(*this, m_contents, widthLimit);
 }
 
 void KTDEAutoSender::makeNaturalSize()

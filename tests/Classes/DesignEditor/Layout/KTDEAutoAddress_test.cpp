@@ -161,6 +161,12 @@ TEST_F(AutoAddress, NewBoundsAreNeverBelowTheMinimum)
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 0.1, 50));
     EXPECT_GE(item.bounds().width(), item.minSize().width());
+    item.makeNaturalSize(); // no contents: the minimum size
+    EXPECT_EQ(item.bounds().size(), item.minSize());
+    item.setContents(QStringLiteral("宛名の住所"));
+    item.makeNaturalSize();
+    EXPECT_GT(item.bounds().width(), 20);
+    EXPECT_GT(item.bounds().height(), 5);
 }
 
 TEST_F(AutoAddress, DrawForContactLeavesTheLiveItemAlone)
