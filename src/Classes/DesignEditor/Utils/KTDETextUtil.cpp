@@ -12,10 +12,16 @@ namespace {
 
 QString transliterate(const QString &s, UTransDirection dir)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(
-        icu::Transliterator::createInstance(icu::UnicodeString("Fullwidth-Halfwidth"), dir, status));
-    if (U_FAILURE(status) || !t)
+    // Making a transliterator parses its rules: one per thread and direction.
+    thread_local std::unique_ptr<icu::Transliterator> cached[2];
+    std::unique_ptr<icu::Transliterator> &t = cached[dir == UTRANS_FORWARD ? 0 : 1];
+    if (!t) {
+        UErrorCode status = U_ZERO_ERROR;
+        t.reset(icu::Transliterator::createInstance(icu::UnicodeString("Fullwidth-Halfwidth"), dir, status));
+        if (U_FAILURE(status))
+            t.reset();
+    }
+    if (!t)
         return s;
     icu::UnicodeString u(reinterpret_cast<const UChar *>(s.utf16()), int32_t(s.size()));
     t->transliterate(u);

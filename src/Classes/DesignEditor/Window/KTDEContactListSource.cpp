@@ -6,8 +6,9 @@
 namespace {
 QList<QPointer<KTDEContactListSource>> &registry()
 {
-    static QList<QPointer<KTDEContactListSource>> sources;
-    return sources;
+    // Never destroyed: sources held by other statics go away after it would.
+    static auto *sources = new QList<QPointer<KTDEContactListSource>>;
+    return *sources;
 }
 }
 

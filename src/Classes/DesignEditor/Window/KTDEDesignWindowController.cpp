@@ -513,6 +513,11 @@ void KTDEDesignWindowController::setPageLayoutWithPrintInfo(const vp::PrintInfo 
     });
     um->disableUndoRegistration();
     m_printInfo = info;
+    KTDEPrintInfo stored = d->printInfo();
+    stored.orientation = info.orientation == QPageLayout::Landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
+    stored.paperSize = info.orientation == QPageLayout::Landscape ? info.paperSize.transposed() : info.paperSize;
+    stored.printerName = info.printerName;
+    d->setPrintInfo(stored);
     if (d->isLabelDesign() && old.orientation != info.orientation) {
         QVariantMap label = *d->labelLayoutInfoDict();
         label.insert(QStringLiteral("printOrientation"), info.orientation == QPageLayout::Landscape ? 1 : 0);

@@ -42,10 +42,7 @@ bool KTDEMultiRenderingView::drawPageContents(QPainter &painter, const vp::PageC
         ContactXMLItem *addressee = contactXMLItemAtIndex(cell.addressee, context.disposition);
         const QRectF clip = cell.rect.translated(context.pageRect.topLeft());
         bindItems(addressee);
-        painter.save();
-        painter.setClipRect(clip, Qt::IntersectClip);
-        drawItems(painter, clip.topLeft(), context.pageRect, false, context.pageRect);
-        painter.restore();
+        drawItems(painter, clip.topLeft(), clip & context.pageRect, false, context.pageRect);
     }
     bindItems(nullptr);
     stopPrinting();

@@ -22,14 +22,18 @@ vp::PrintInfo printInfoForDocument(const KTDEDocument &document)
         info.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         return info;
     }
-    QSizeF paper = document.documentSize();
+    // The design's own print settings, as stored in its file.
+    const KTDEPrintInfo &stored = document.printInfo();
+    QSizeF paper = stored.orientedPaperSize();
+    if (paper.isEmpty())
+        paper = document.documentSize();
     if (paper.isEmpty())
         paper = QSizeF(KTDEUtil::convertPoint(document.layoutSize().width()),
                        KTDEUtil::convertPoint(document.layoutSize().height()));
     if (!paper.isEmpty())
         info.paperSize = paper;
-    info.orientation = info.paperSize.width() > info.paperSize.height() ? QPageLayout::Landscape
-                                                                         : QPageLayout::Portrait;
+    info.printerName = stored.printerName;
+    info.orientation = stored.orientation == KTDEPrintInfo::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     return info;
 }
 

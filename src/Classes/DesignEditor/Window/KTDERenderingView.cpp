@@ -71,10 +71,9 @@ ContactXMLItem *KTDERenderingView::contactXMLItemAtIndex(qint64 position, vp::Jo
     return c;
 }
 
-void KTDERenderingView::clipProcess(QPainter &painter, const QRectF &rect, const KTDERenderingInfo &info)
+QRectF KTDERenderingView::clipProcess(const QRectF &rect, const KTDERenderingInfo &info, const QRectF &clip)
 {
-    if (!info.printableArea.isEmpty())
-        painter.setClipRect(info.printableArea.translated(rect.topLeft()), Qt::IntersectClip);
+    return info.printableArea.isEmpty() ? clip : clip & info.printableArea.translated(rect.topLeft());
 }
 
 void KTDERenderingView::drawProcess(QPainter &painter, KTDEObject &item) { item.drawInView(painter, nullptr, false); }
@@ -115,7 +114,8 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
         const QRectF drawn = item.drawingBounds().translated(offset);
         if (drawn.intersects(clip)) {
             painter.save();
-            painter.setClipRect(drawn, Qt::IntersectClip);
+            if (!clip.contains(drawn))
+                painter.setClipRect(drawn & clip, Qt::IntersectClip);
             painter.translate(offset);
             drawProcess(painter, item);
             painter.restore();
@@ -145,11 +145,11 @@ bool KTDERenderingView::drawPageContents(QPainter &painter, const vp::PageContex
     ContactXMLItem *addressee = contactXMLItemAtIndex(context.page, context.disposition);
     startPrinting();
     bindItems(addressee);
-    painter.setClipRect(pageClip, Qt::IntersectClip);
+    QRectF clip = pageClip;
     if (!layoutClip.isEmpty())
-        painter.setClipRect(layoutClip, Qt::IntersectClip);
-    clipProcess(painter, rect, g);
-    drawItems(painter, g.printPosition + rect.topLeft(), pageClip, true, rect);
+        clip &= layoutClip;
+    clip = clipProcess(rect, g, clip);
+    drawItems(painter, g.printPosition + rect.topLeft(), clip, true, rect);
     bindItems(nullptr);
     stopPrinting();
     afterDrawingProcess(painter, rect);

@@ -55,7 +55,9 @@ protected:
     // Hooks of the card page, in the order drawPage calls them.
     virtual QRectF settingRectProcess(const QRectF &rect) { return rect; }
     virtual void beforeDrawingProcess(QPainter &, const QRectF &) {}
-    virtual void clipProcess(QPainter &painter, const QRectF &rect, const KTDERenderingInfo &info);
+    // Narrows the page's clip (base: to the printable area moved by the
+    // page's origin).
+    virtual QRectF clipProcess(const QRectF &rect, const KTDERenderingInfo &info, const QRectF &clip);
     // False: the item is not drawn on this page.
     virtual bool correctProcess(const QRectF &, KTDEObject &) { return true; }
     virtual void drawProcess(QPainter &painter, KTDEObject &item);
@@ -64,7 +66,8 @@ protected:
     // Binds every copy to the addressee (none unbinds).
     void bindItems(ContactXMLItem *contact);
     // Draws every copy from the back to the front, moved by offset, clipped
-    // to clip; puts geometry back afterwards when restoreGeometry is set.
+    // to clip, and puts its geometry back afterwards. Items inside the clip
+    // are drawn unclipped: every clip costs a clip path per drawing in PDF.
     void drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks, const QRectF &rect);
     void startPrinting();
     void stopPrinting();

@@ -1,0 +1,324 @@
+// Printing: 1,000 postcards (vertical recipient address, name, postal-code
+// boxes and a bar row standing for the customer barcode) into one PDF with
+// the pauses at 0, set beside a baseline that draws the same texts per page
+// with HarfBuzz vertical shaping and Qt glyph runs straight into a
+// QPdfWriter (no layout engine, no items); 1,000 labels on sheets; the
+// after-print write-back over a 10,000-contact book; the peak memory of
+// each run is reported as a counter (maxrss_MB) so growth across runs shows.
+#include "AddressBookFixture.h"
+
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
+#include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
+#include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
+#include "Classes/DesignEditor/Window/KTDEProgressPanel.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Print/PrintPauses.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <hb.h>
+#include <sys/resource.h>
+
+namespace {
+
+QApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "printing_bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        vp::initializeFonts();
+        auto *q = new QApplication(argc, argv);
+        vp::PrintPauses::setCurrent(vp::PrintPauses::none());
+        return q;
+    }();
+    return a;
+}
+
+double maxRssMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+struct Book {
+    std::shared_ptr<vp::ManagedObjectContext> context;
+    std::unique_ptr<KTDEBookContactListSource> source;
+    QList<ContactXMLItem *> contacts;
+};
+
+Book &book(int n)
+{
+    static std::map<int, Book> books;
+    auto it = books.find(n);
+    if (it != books.end())
+        return it->second;
+    app();
+    Book b;
+    b.context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::managedObjectModelForVersion(18));
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    AddressBookFixture::fill(*b.context, o);
+    b.source = std::make_unique<KTDEBookContactListSource>(b.context, QStringLiteral("bench"));
+    b.contacts = b.source->arrangedContacts();
+    return books.emplace(n, std::move(b)).first->second;
+}
+
+// The name line the baseline draws, and the design's name item shows.
+QString nameLine(const ContactXMLItem *c) { return c->compName() + QStringLiteral(" 様"); }
+
+// A name item that writes its addressee's name, as the name item of the
+// layout subsystem will.
+class NameText : public KTDETextArea {
+public:
+    QString className() const override { return QStringLiteral("KTDEBenchNameText"); }
+    void setContactXMLItem(void *contact) override
+    {
+        KTDETextArea::setContactXMLItem(contact);
+        if (auto *c = static_cast<ContactXMLItem *>(contact))
+            setContents(nameLine(c));
+    }
+};
+
+std::unique_ptr<KTDEDocument> postcard(bool withBoxes = true)
+{
+    app();
+    static const bool registered = [] {
+        KTDEObject::registerClass(QStringLiteral("KTDEBenchNameText"), [] { return std::make_shared<NameText>(); });
+        return true;
+    }();
+    (void)registered;
+    auto d = std::make_unique<KTDEDocument>();
+    d->setLayoutSize(QSizeF(100, 148));
+    d->setDocumentSize(QSizeF(283.46, 419.53));
+    auto address = std::make_shared<KTDEAutoAddress>();
+    address->setVertical(true);
+    address->setBounds(QRectF(190, 60, 60, 300));
+    auto name = std::make_shared<NameText>();
+    name->setBounds(QRectF(110, 70, 60, 300));
+    name->setVertical(true);
+    auto code = std::make_shared<KTDEAutoPostalCode>();
+    code->setBounds(QRectF(125, 20, 140, 30));
+    d->insertGraphicAtIndex(address, 0);
+    d->insertGraphicAtIndex(name, 0);
+    d->insertGraphicAtIndex(code, 0);
+    if (withBoxes)
+        for (int i = 0; i < 20; ++i) { // the customer barcode's bars
+            auto bar = std::make_shared<KTDERectangle>();
+            bar->setBounds(QRectF(40 + i * 3.0, 390, 1.5, i % 3 ? 6 : 10));
+            d->insertGraphicAtIndex(bar, 0);
+        }
+    return d;
+}
+
+void BM_Postcards1000ThroughThePrintPath(benchmark::State &state)
+{
+    Book &b = book(1000);
+    auto design = postcard();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        int pages = 0;
+        vp::Error error;
+        if (!KTDEPrintSetup::printToPdf(*design, b.contacts, dir.filePath(QStringLiteral("cards.pdf")), &error, &pages))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = 1000;
+    state.counters["pdf_MB"] = QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1048576.0;
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_Postcards1000ThroughThePrintPath)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Baseline: the same texts, shaped and drawn by hand.
+
+struct Shaper {
+    QRawFont raw;
+    hb_face_t *face = nullptr;
+    hb_font_t *font = nullptr;
+    explicit Shaper(double pointSize)
+    {
+        QFont f(QStringLiteral("IPAMincho"));
+        f.setPointSizeF(pointSize);
+        raw = QRawFont::fromFont(f);
+        face = hb_face_create_for_tables(
+            [](hb_face_t *, hb_tag_t tag, void *user) -> hb_blob_t * {
+                const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
+                auto *bytes = new QByteArray(static_cast<QRawFont *>(user)->fontTable(name));
+                return hb_blob_create(bytes->constData(), unsigned(bytes->size()), HB_MEMORY_MODE_READONLY, bytes,
+                                      [](void *p) { delete static_cast<QByteArray *>(p); });
+            },
+            &raw, nullptr);
+        font = hb_font_create(face);
+        hb_font_set_scale(font, 64000, 64000);
+    }
+    ~Shaper()
+    {
+        hb_font_destroy(font);
+        hb_face_destroy(face);
+    }
+    // Vertical text from the top, one column at x (its centre), from y.
+    void drawVertical(QPainter &p, const QString &text, QPointF at)
+    {
+        hb_buffer_t *buf = hb_buffer_create();
+        hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0, -1);
+        hb_buffer_set_direction(buf, HB_DIRECTION_TTB);
+        hb_buffer_set_script(buf, HB_SCRIPT_HAN);
+        hb_buffer_set_language(buf, hb_language_from_string("ja", -1));
+        const hb_feature_t features[] = {{HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0u}, {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u}};
+        hb_shape(font, buf, features, 2);
+        unsigned n = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
+        const double scale = raw.pixelSize() / 64000.0;
+        QList<quint32> glyphs;
+        QList<QPointF> points;
+        double y = at.y() + raw.ascent();
+        for (unsigned i = 0; i < n; ++i) {
+            glyphs.append(info[i].codepoint);
+            points.append(QPointF(at.x() + pos[i].x_offset * scale - raw.pixelSize() / 2, y - pos[i].y_offset * scale));
+            y -= pos[i].y_advance * scale;
+        }
+        hb_buffer_destroy(buf);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(points);
+        p.drawGlyphRun(QPointF(), run);
+    }
+};
+
+void BM_Postcards1000Baseline(benchmark::State &state)
+{
+    Book &b = book(1000);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("baseline.pdf")));
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Point));
+        QPainter p(&writer);
+        p.scale(1200 / 72.0, 1200 / 72.0);
+        Shaper address(12), name(20), digits(14);
+        bool first = true;
+        for (ContactXMLItem *c : b.contacts) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            p.fillRect(QRectF(0, 0, 283.46, 419.53), Qt::white);
+            const QStringList lines = c->addressesWithin(3);
+            double x = 240;
+            for (const QString &line : lines) {
+                address.drawVertical(p, line, QPointF(x, 60));
+                x -= 18;
+            }
+            name.drawVertical(p, nameLine(c), QPointF(140, 70));
+            const QString code = c->postCode().remove(QLatin1Char('-'));
+            for (int i = 0; i < 7; ++i) {
+                const QRectF box(125 + i * 20, 20, 17, 26);
+                p.drawRect(box);
+                if (i < code.size())
+                    digits.drawVertical(p, code.mid(i, 1), box.center() - QPointF(0, 10));
+            }
+            for (int i = 0; i < 20; ++i)
+                p.fillRect(QRectF(40 + i * 3.0, 390, 1.5, i % 3 ? 6 : 10), Qt::black);
+        }
+        p.end();
+    }
+    state.counters["pages"] = 1000;
+    state.counters["pdf_MB"] = QFileInfo(dir.filePath(QStringLiteral("baseline.pdf"))).size() / 1048576.0;
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_Postcards1000Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Labels1000OnSheets(benchmark::State &state)
+{
+    Book &b = book(1000);
+    auto design = postcard(false);
+    design->setLabelLayoutInfoDict(QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4},
+                                               {"labelHeight", 42.3}, {"paperTopMargin", 21.5},
+                                               {"paperLeftMargin", 18.6}, {"labelHorizontalSpacing", 2.5},
+                                               {"labelVertilcalSpacing", 0.0}, {"numberOfHorizontalLabels", 2},
+                                               {"numberOfVerticalLabels", 6}, {"numberOfLabelCopies", 1}});
+    design->setLayoutSize(QSizeF(86.4, 42.3));
+    for (const KTDEObjectRef &g : design->graphics()) // fit the items into one label
+        g->setBounds(QRectF(g->bounds().x() * 0.8, g->bounds().y() * 0.25, g->bounds().width() * 0.8,
+                            g->bounds().height() * 0.25));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        int sheets = 0;
+        vp::Error error;
+        if (!KTDEPrintSetup::printToPdf(*design, b.contacts, dir.filePath(QStringLiteral("labels.pdf")), &error, &sheets))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+        state.counters["sheets"] = sheets;
+    }
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_Labels1000OnSheets)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A progress panel that runs its own event loop, without a window.
+class LoopPanel : public KTDEProgressPanel {
+public:
+    int runModal(const QString &, double, double) override
+    {
+        m_result = 1;
+        m_loop.exec();
+        return m_result;
+    }
+    void setCaption(const QString &) override {}
+    void setProgress(double v) override { m_progress = v; }
+    double progress() const override { return m_progress; }
+    void dialogEnd(int result, bool) override
+    {
+        m_result = result;
+        m_loop.quit();
+    }
+    bool isCancelled() const override { return m_result == 0; }
+
+private:
+    QEventLoop m_loop;
+    int m_result = 1;
+    double m_progress = 0;
+};
+
+void BM_WriteBack10000Contacts(benchmark::State &state)
+{
+    Book &b = book(10000);
+    KTDEPrintMarkChoice choice;
+    choice.isSetPrintStatusPrinted = true;
+    choice.isSetHistory = true;
+    choice.selectedYear = 2024;
+    choice.selectedCategoryName = QStringLiteral("CardNY");
+    choice.selectedHistoryValue = 2;
+    vp::UndoManager *undo = b.source->undoManager();
+    for (auto _ : state) {
+        LoopPanel panel;
+        auto setter = KTDEPrintStatusAndHistorySetter::setter();
+        benchmark::DoNotOptimize(setter->runModalWindow(panel, choice, undo, b.contacts));
+        state.PauseTiming();
+        undo->undo(); // back to the book as it was, for the next run
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = 10000;
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_WriteBack10000Contacts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
