@@ -7,6 +7,10 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
+#include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
+#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/DesignEditor/Window/KTDEJpegCreatorForNetPrint.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
@@ -23,6 +27,7 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
@@ -91,6 +96,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
 
 KTDEDesignWindowController::~KTDEDesignWindowController()
 {
+    netPrintWindowDidClose();
     windowsByCanvas().remove(designView());
     if (KTDEDocument *d = designDocument())
         d->removeWindowController(this);
@@ -149,6 +155,8 @@ void KTDEDesignWindowController::buildToolbar()
     add("ToolbarPrint", [this] { showPrintSelectDialogAtWindowSheet(); });
     add("ToolbarPreview", [this] { showPrintPreview(); });
     add("ToolbarPageSetup", [this] { runPageLayout(); });
+    add("ToolbarExportJpeg", [this] { exportJpeg(); });
+    add("ToolbarShare", [this] { shareDesign(QStringLiteral("mail")); });
     bar->addSeparator();
     add("ToolbarZoomIn", [this] { m_scrollView->zoomIn(); });
     add("ToolbarZoomOut", [this] { m_scrollView->zoomOut(); });
@@ -160,6 +168,7 @@ void KTDEDesignWindowController::registerCommands()
     commands().add(QStringLiteral("printDocument:"), [this] { showPrintSelectDialogAtWindowSheet(); });
     commands().add(QStringLiteral("printOne:"), [this] { printOne(); });
     commands().add(QStringLiteral("runPageLayout:"), [this] { runPageLayout(); });
+    commands().add(QStringLiteral("exportJPEG:"), [this] { exportJpeg(); });
     commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
     commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
     commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },
@@ -528,4 +537,126 @@ void KTDEDesignWindowController::setPageLayoutWithPrintInfo(const vp::PrintInfo 
     }
     um->enableUndoRegistration();
     um->setActionName(vp::localizedString(QStringLiteral("Set Page Settings"), QStringLiteral("UndoStrings")));
+}
+
+// ---------------------------------------------------------------- online print orders
+
+bool KTDEDesignWindowController::isTargetNetPrint() const
+{
+    KTDEDocument *d = designDocument();
+    return d && !d->isLabelDesign() && KTDEDocument::isPostCardSizeWithDoc(d);
+}
+
+void KTDEDesignWindowController::newJpegCreator()
+{
+    if (m_jpegCreator)
+        m_jpegCreator->deleteTempFolderForNetPrint();
+    m_jpegCreator = std::make_unique<KTDEJpegCreatorForNetPrint>();
+    m_jpegCreator->didEndOutputOneDesign = [this] {
+        if (m_orderWindow)
+            m_orderWindow->didOutputOneDesign();
+    };
+    m_jpegCreator->failureExportJpeg = [this](const vp::Error &e) {
+        if (m_orderWindow)
+            m_orderWindow->failureOutputDesign(e);
+    };
+}
+
+bool KTDEDesignWindowController::startOutputDesign(KTDEDesignWindowController *designSide, int paperType)
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    newJpegCreator();
+    if (!m_jpegCreator->exportJpegForNetPrint(*d, m_printContactXMLItemList, false, paperType))
+        return false;
+    if (designSide && designSide->designDocument())
+        return m_jpegCreator->exportJpegForNetPrint(*designSide->designDocument(), m_printContactXMLItemList, true,
+                                                    paperType);
+    return true;
+}
+
+bool KTDEDesignWindowController::outputDesignPreviewImage(int paperType)
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    newJpegCreator();
+    return m_jpegCreator->exportJpegForNetPrint(*d, {}, true, paperType);
+}
+
+qint64 KTDEDesignWindowController::outputDesignCount(bool withDesign, int, KTDEDesignWindowController *designSide)
+{
+    const qint64 n = std::max<qint64>(1, m_printContactXMLItemList.size());
+    return withDesign && designSide ? 2 * n : n;
+}
+
+void KTDEDesignWindowController::summaryDesignImageByOrder(bool withDesign)
+{
+    if (withDesign && m_jpegCreator)
+        m_jpegCreator->uniteOrder();
+    if (m_orderWindow)
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_orderWindow)
+                m_orderWindow->didEndUnitOrder();
+        }, Qt::QueuedConnection);
+}
+
+QList<QStringList> KTDEDesignWindowController::outputDesignImagePaths(bool withDesign)
+{
+    return m_jpegCreator ? m_jpegCreator->outputDesignImagePaths(withDesign, isTargetNetPrint()) : QList<QStringList>();
+}
+
+QStringList KTDEDesignWindowController::outputDesignOnlyImagePaths()
+{
+    return m_jpegCreator ? m_jpegCreator->outputDesignOnlyImagePaths(isTargetNetPrint()) : QStringList();
+}
+
+void KTDEDesignWindowController::interruptionOutputDesign()
+{
+    if (m_jpegCreator)
+        m_jpegCreator->cancel();
+}
+
+void KTDEDesignWindowController::netPrintWindowDidClose()
+{
+    if (!m_jpegCreator)
+        return;
+    m_jpegCreator->cancel();
+    m_jpegCreator->deleteTempFolderForNetPrint();
+    m_jpegCreator.reset();
+    m_orderWindow = nullptr;
+}
+
+// ---------------------------------------------------------------- images and sharing
+
+QString KTDEDesignWindowController::documentName() const
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return QString();
+    return d->fileName().isEmpty() ? d->defaultDraftName() : QFileInfo(d->fileName()).fileName();
+}
+
+bool KTDEDesignWindowController::exportJpeg()
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    if (canvas())
+        canvas()->endEditing();
+    return KTDEExportJpegWindowController::saveJpegFile(window(), *d, documentName(), currentContact());
+}
+
+bool KTDEDesignWindowController::shareDesign(const QString &serviceName, vp::Error *error)
+{
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return false;
+    // Shared pictures leave the program: drawn in secret mode always.
+    const QByteArray data = KTDEDesignViewImageCreator::createJpegImageData(*d, 0.8, 350, nullptr, true);
+    const QString path = KTSharing::saveJpeg(data, QFileInfo(documentName()).completeBaseName(), error);
+    if (path.isEmpty() || data.isEmpty())
+        return false;
+    return KTSharing::shareFile(serviceName, path, error);
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintOrder.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "KTPrintSelectDialog/KTPSDDataSource.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -23,6 +24,7 @@
 
 class ContactXMLItem;
 class KTDEBottomBar;
+class KTDEJpegCreatorForNetPrint;
 class KTDEDesignView;
 class KTDEPrintPanelLayoutController;
 class KTDERenderingView;
@@ -33,7 +35,8 @@ class QPrinter;
 
 class KTDEDesignWindowController : public vp::WindowController,
                                    public KTDEDocumentWindowController,
-                                   public KTPSDViewControllerDelegate {
+                                   public KTPSDViewControllerDelegate,
+                                   public KTDENetPrintOrderHost {
     Q_OBJECT
 public:
     static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
@@ -93,7 +96,28 @@ public:
     using WriteBackRunner = std::function<void(const QList<ContactXMLItem *> &printed)>;
     void setWriteBackRunner(WriteBackRunner runner) { m_writeBackRunner = std::move(runner); }
 
+    // ---- Images and sharing.
+    QString documentName() const;
+    bool exportJpeg();
+    // A 350 dpi picture (secret mode) handed to a sharing service of this
+    // desktop (KTSharing::designSharingServiceNames).
+    bool shareDesign(const QString &serviceName, vp::Error *error = nullptr);
+
+    // ---- Online print orders.
+    void setNetPrintOrderWindow(KTDENetPrintOrderWindow *window) { m_orderWindow = window; }
+    bool isTargetNetPrint() const;
+    bool startOutputDesign(KTDEDesignWindowController *designSide, int paperType) override;
+    bool outputDesignPreviewImage(int paperType) override;
+    qint64 outputDesignCount(bool withDesign, int paperType, KTDEDesignWindowController *designSide) override;
+    void summaryDesignImageByOrder(bool withDesign) override;
+    QList<QStringList> outputDesignImagePaths(bool withDesign) override;
+    QStringList outputDesignOnlyImagePaths() override;
+    void interruptionOutputDesign() override;
+    void netPrintWindowDidClose() override;
+    KTDEJpegCreatorForNetPrint *jpegCreator() const { return m_jpegCreator.get(); }
+
 private:
+    void newJpegCreator();
     void buildWindow();
     void buildToolbar();
     void registerCommands();
@@ -123,4 +147,6 @@ private:
     PrintDialogRunner m_printDialogRunner;
     SelectDialogRunner m_selectDialogRunner;
     WriteBackRunner m_writeBackRunner;
+    std::unique_ptr<KTDEJpegCreatorForNetPrint> m_jpegCreator;
+    KTDENetPrintOrderWindow *m_orderWindow = nullptr;
 };

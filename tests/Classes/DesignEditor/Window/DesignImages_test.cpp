@@ -73,3 +73,29 @@ TEST(DesignImages, SharedFilesGoToAPrivateFolder)
     EXPECT_FALSE(error.localizedDescription().isEmpty());
     EXPECT_TRUE(KTSharing::designSharingServiceNames().contains(QStringLiteral("open-with")));
 }
+
+#include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
+
+#include <QTemporaryDir>
+
+TEST(JpegExport, TagsNamesAndAtomicWrites)
+{
+    using namespace KTDEExportJpegWindowController;
+    const double qualities[] = {0.87, 0.8, 0.7, 0.87};
+    const int resolutions[] = {350, 300, 72, 300};
+    for (int tag = 0; tag < 4; ++tag) {
+        EXPECT_DOUBLE_EQ(prv_quality(tag), qualities[tag]);
+        EXPECT_EQ(prv_resolution(tag), resolutions[tag]);
+    }
+    EXPECT_EQ(proposedFileName(QStringLiteral("Card.vrd29")), QStringLiteral("Card.jpg"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Card.jpg"));
+    vp::Error error;
+    ASSERT_TRUE(saveToFile(QByteArray("old"), path, &error));
+    EXPECT_FALSE(saveToFile(QByteArray(), path, &error));
+    EXPECT_FALSE(saveToFile(QByteArray("x"), dir.filePath(QStringLiteral("no/dir/a.jpg")), &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
