@@ -18,6 +18,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
 #include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
+#include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "ContactXMLItem.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
@@ -354,18 +355,16 @@ void KTDEDesignWindowController::cancelFromPrintSelectDialog()
 
 void KTDEDesignWindowController::showWaringDuplexPrintingAlertIfNeed()
 {
-    vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    const QString key = QStringLiteral("showWarningDuplexPrintingWindow");
-    if (m_selectDialogRunner || (defaults.objectForKey(key).isValid() && !defaults.boolForKey(key)))
+    if (m_selectDialogRunner || !KTDEUserDefaultsUtil::loadShowWarningDuplexPrintingWindow())
         return;
-    QMessageBox box(QMessageBox::Warning, text("Warning Duplex Printing Dialog Message Text"),
-                    text("Warning Duplex Printing Dialog Message Text"), QMessageBox::Ok, window());
+    QMessageBox box(QMessageBox::Warning, text("VarnoPellik"), text("Warning Duplex Printing Dialog Message Text"),
+                    QMessageBox::Ok, window());
     box.setInformativeText(text("Warning Duplex Printing Dialog Information Text"));
     auto *suppress = new QCheckBox(text("Warning Duplex Printing Dialog Suppression Checkbox Title"), &box);
     box.setCheckBox(suppress);
     box.exec();
     if (suppress->isChecked())
-        defaults.setBool(false, key);
+        KTDEUserDefaultsUtil::saveShowWarningDuplexPrintingWindow(false);
 }
 
 std::unique_ptr<KTDERenderingView> KTDEDesignWindowController::newPrintView(vp::Error *error)
