@@ -1,6 +1,8 @@
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -156,4 +158,34 @@ TEST(PrintPanelController, PageCountsAndModes)
     EXPECT_FALSE(panel.isNumberOfLabelCopiesEnabled());
     panel.setPrintMode(0);
     EXPECT_TRUE(panel.isPrintTargetSelectable());
+}
+
+
+TEST(DesignDocument, OpensASavedDesignIntoADesignWindow)
+{
+    application();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("card.vrd29"));
+    {
+        KTDEDesignDocument doc;
+        doc.design().setLayoutSize(QSizeF(100, 148));
+        auto text = std::make_shared<KTDETextArea>();
+        text->setBounds(QRectF(20, 20, 100, 30));
+        text->setContents(QStringLiteral("保存"));
+        doc.design().insertGraphicAtIndex(text, 0);
+        vp::Error error;
+        ASSERT_TRUE(doc.writeToFile(path, QStringLiteral("VarnoPellik Design"), vp::Document::SaveAsOperation, &error))
+            << error.localizedDescription().toStdString();
+    }
+    auto doc = std::make_unique<KTDEDesignDocument>();
+    vp::Error error;
+    ASSERT_TRUE(doc->readFromFile(path, QStringLiteral("VarnoPellik Design"), &error));
+    EXPECT_EQ(doc->design().graphics().size(), 1);
+    doc->makeWindowControllers();
+    ASSERT_EQ(doc->windowControllers().size(), 1);
+    auto *window = qobject_cast<KTDEDesignWindowController *>(doc->windowControllers().first());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->designDocument(), &doc->design());
+    EXPECT_EQ(doc->undoManager(), doc->design().undoManager());
+    doc.reset(); // windows and design go together without a crash
 }

@@ -1,0 +1,28 @@
+// The design as a document of the desktop layer: opening, saving and the
+// change count go through the design document (KTDEDocument), whose undo
+// manager is the document's; its window is the design window. Registered
+// under the class name "KTDEDocument", the document class of the design
+// types of the application's Info.plist.
+#pragma once
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/UI/Document.h"
+
+#include <memory>
+
+class KTDEDesignDocument : public vp::Document {
+    Q_OBJECT
+public:
+    explicit KTDEDesignDocument(QObject *parent = nullptr);
+    ~KTDEDesignDocument() override;
+
+    KTDEDocument &design() { return *m_design; }
+    bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
+    bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
+    void makeWindowControllers() override;
+
+private:
+    std::unique_ptr<KTDEDocument> m_design;
+};
+
+// Makes design files open in design windows (called once at start-up).
+void registerKTDEDocumentClass();
