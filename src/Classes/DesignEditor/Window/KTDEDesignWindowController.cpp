@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
@@ -85,6 +86,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     m_printPanel.setDocument(document);
     installSelectedContactProvider();
     buildWindow();
+    canvas()->setHandPenModeProvider([this] { return isHandPenMode(); });
     registerCommands();
     m_windowObserver = vp::ScopedObserver(QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), nullptr,
                                           [this](const vp::Notification &n) { followFrontAddressBook(n); });
@@ -289,6 +291,9 @@ bool KTDEDesignWindowController::prv_shouldUseContactsInPrinting() const
 
 void KTDEDesignWindowController::printOne()
 {
+    if (isHandPenMode())
+        return;
+    endStampMode();
     m_printContactXMLItemList = m_accessor.selectedObjects();
     m_printPanel.setPrintMode(1);
     showPrintDocumentWindow();
@@ -296,6 +301,9 @@ void KTDEDesignWindowController::printOne()
 
 void KTDEDesignWindowController::showPrintSelectDialogAtWindowSheet()
 {
+    if (isHandPenMode())
+        return;
+    endStampMode();
     m_printContactXMLItemList.clear();
     if (hasKTDEItemOnDesign())
         printFrontSideDesign();
@@ -658,4 +666,159 @@ bool KTDEDesignWindowController::shareDesign(const QString &serviceName, vp::Err
     if (path.isEmpty() || data.isEmpty())
         return false;
     return KTSharing::shareFile(serviceName, path, error);
+}
+
+// ---------------------------------------------------------------- temporary modes
+
+KTDEObjectRef KTDEDesignWindowController::addPictureItem(const QImage &image, QPointF origin, double magnification)
+{
+    KTDEDocument *d = designDocument();
+    if (!d || image.isNull())
+        return nullptr;
+    const double m = magnification > 0 ? magnification : 1;
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(d);
+    item->setBounds(QRectF(origin, QSizeF(image.width() / m, image.height() / m)));
+    item->setImage(image);
+    d->insertGraphicAtIndex(item, 0);
+    if (KTDEDesignView *c = canvas()) {
+        c->clearSelection();
+        c->selectGraphic(item.get());
+    }
+    return item;
+}
+
+bool KTDEDesignWindowController::startHandPenMode()
+{
+    if (m_handPen)
+        return true;
+    if (!KTDEHandPenTool::factory())
+        return false;
+    if (KTDEDesignView *c = canvas()) {
+        c->endEditing();
+        c->clearSelection();
+    }
+    endStampMode();
+    m_handPen = KTDEHandPenTool::factory()(this);
+    if (!m_handPen)
+        return false;
+    if (QWidget *overlay = m_handPen->overlayView()) {
+        overlay->setParent(m_scrollView->viewport());
+        overlay->setGeometry(m_scrollView->viewport()->rect());
+        overlay->show();
+        overlay->setFocus();
+    }
+    return true;
+}
+
+void KTDEDesignWindowController::endHandPenMode()
+{
+    if (!m_handPen)
+        return;
+    std::unique_ptr<KTDEHandPenTool> pen = std::move(m_handPen);
+    if (QWidget *overlay = pen->overlayView())
+        overlay->hide();
+    if (KTDEDesignView *c = canvas())
+        c->setFocus();
+}
+
+void KTDEDesignWindowController::forceEndHandPenMode()
+{
+    if (!m_handPen)
+        return;
+    const QImage image = m_handPen->createLayoutViewImage();
+    const QRectF rect = m_handPen->layoutViewImageRect();
+    const double m = m_handPen->penImageMagnification();
+    endHandPenMode();
+    addPictureItem(image, rect.topLeft(), m);
+}
+
+void KTDEDesignWindowController::didEndHandwritingPen(const QImage &image, QPointF point)
+{
+    const double m = m_handPen ? m_handPen->penImageMagnification() : 1;
+    endHandPenMode();
+    addPictureItem(image, point, m);
+}
+
+void KTDEDesignWindowController::didCancelHandwritingPen() { endHandPenMode(); }
+
+bool KTDEDesignWindowController::startKorokoroStampMode()
+{
+    if (!m_stamp) {
+        if (!KTDEStampTool::factory())
+            return false;
+        m_stamp = KTDEStampTool::factory()(this);
+        if (!m_stamp)
+            return false;
+    }
+    if (KTDEDesignView *c = canvas()) {
+        c->endEditing();
+        c->clearSelection();
+    }
+    forceEndHandPenMode();
+    if (QWidget *overlay = m_stamp->overlayView()) {
+        overlay->setParent(m_scrollView->viewport());
+        overlay->setGeometry(m_scrollView->viewport()->rect());
+        overlay->show();
+        overlay->setFocus();
+    }
+    return true;
+}
+
+void KTDEDesignWindowController::endStampMode()
+{
+    m_stampItems.clear();
+    if (!m_stamp)
+        return;
+    std::unique_ptr<KTDEStampTool> stamp = std::move(m_stamp);
+    if (QWidget *overlay = stamp->overlayView())
+        overlay->hide();
+}
+
+void KTDEDesignWindowController::createdStamp(const QImage &image, QPointF point)
+{
+    const double m = m_stamp ? m_stamp->stampImageMagnification() : 1;
+    if (KTDEObjectRef item = addPictureItem(image, point, m))
+        m_stampItems.append(item);
+}
+
+void KTDEDesignWindowController::cancelStamp()
+{
+    if (KTDEDocument *d = designDocument())
+        for (const auto &weak : std::as_const(m_stampItems))
+            if (KTDEObjectRef item = weak.lock())
+                d->removeGraphic(item.get());
+    endStampMode();
+}
+
+void KTDEDesignWindowController::closeStamp()
+{
+    if (KTDEDesignView *c = canvas()) {
+        c->clearSelection();
+        for (const auto &weak : std::as_const(m_stampItems))
+            if (KTDEObjectRef item = weak.lock())
+                c->selectGraphic(item.get());
+        c->setFocus();
+    }
+    endStampMode();
+}
+
+bool KTDEDesignWindowController::showCollageWindow()
+{
+    if (!KTDECollageEditor::runner())
+        return false;
+    const QImage picture = KTDECollageEditor::runner()(window());
+    if (picture.isNull())
+        return false;
+    if (KTDEDesignView *c = canvas())
+        return c->setNewImageItemFromImage(picture) != nullptr;
+    return false;
+}
+
+vp::UndoManager *KTDEDesignWindowController::windowWillReturnUndoManager()
+{
+    if (m_handPen && m_handPen->handwritingPenUndoManager())
+        return m_handPen->handwritingPenUndoManager();
+    KTDEDocument *d = designDocument();
+    return d ? d->undoManager() : nullptr;
 }

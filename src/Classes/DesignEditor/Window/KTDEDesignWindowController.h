@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
 #include "Classes/DesignEditor/Window/KTDENetPrintOrder.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "KTPrintSelectDialog/KTPSDDataSource.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -36,7 +37,9 @@ class QPrinter;
 class KTDEDesignWindowController : public vp::WindowController,
                                    public KTDEDocumentWindowController,
                                    public KTPSDViewControllerDelegate,
-                                   public KTDENetPrintOrderHost {
+                                   public KTDENetPrintOrderHost,
+                                   public KTDEHandPenToolDelegate,
+                                   public KTDEStampToolDelegate {
     Q_OBJECT
 public:
     static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
@@ -96,6 +99,23 @@ public:
     using WriteBackRunner = std::function<void(const QList<ContactXMLItem *> &printed)>;
     void setWriteBackRunner(WriteBackRunner runner) { m_writeBackRunner = std::move(runner); }
 
+    // ---- Temporary modes (their tools install factories).
+    bool isHandPenMode() const { return m_handPen != nullptr; }
+    bool startHandPenMode();
+    void endHandPenMode();
+    // Ends the mode keeping what was drawn as a new picture item.
+    void forceEndHandPenMode();
+    void didEndHandwritingPen(const QImage &image, QPointF point) override;
+    void didCancelHandwritingPen() override;
+    bool isStampMode() const { return m_stamp != nullptr; }
+    bool startKorokoroStampMode();
+    void endStampMode();
+    void createdStamp(const QImage &image, QPointF point) override;
+    void cancelStamp() override;
+    void closeStamp() override;
+    bool showCollageWindow();
+    vp::UndoManager *windowWillReturnUndoManager();
+
     // ---- Images and sharing.
     QString documentName() const;
     bool exportJpeg();
@@ -148,5 +168,9 @@ private:
     SelectDialogRunner m_selectDialogRunner;
     WriteBackRunner m_writeBackRunner;
     std::unique_ptr<KTDEJpegCreatorForNetPrint> m_jpegCreator;
+    std::unique_ptr<KTDEHandPenTool> m_handPen;
+    std::unique_ptr<KTDEStampTool> m_stamp;
+    QList<std::weak_ptr<KTDEObject>> m_stampItems;
+    KTDEObjectRef addPictureItem(const QImage &image, QPointF origin, double magnification);
     KTDENetPrintOrderWindow *m_orderWindow = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -188,4 +189,60 @@ TEST(DesignDocument, OpensASavedDesignIntoADesignWindow)
     EXPECT_EQ(window->designDocument(), &doc->design());
     EXPECT_EQ(doc->undoManager(), doc->design().undoManager());
     doc.reset(); // windows and design go together without a crash
+}
+
+namespace {
+class FakePen : public KTDEHandPenTool {
+public:
+    QWidget overlay, inspector;
+    QImage drawn;
+    QWidget *overlayView() override { return &overlay; }
+    QWidget *inspectorView() override { return &inspector; }
+    QImage createLayoutViewImage() override { return drawn; }
+    QRectF layoutViewImageRect() const override { return QRectF(10, 20, 50, 25); }
+    bool isDrawingPen() const override { return false; }
+    vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
+    double penImageMagnification() const override { return 2; }
+};
+class FakeStamp : public KTDEStampTool {
+public:
+    QWidget overlay, settings;
+    QWidget *overlayView() override { return &overlay; }
+    QWidget *settingView() override { return &settings; }
+};
+}
+
+TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
+{
+    EXPECT_FALSE(window->startHandPenMode()); // no pen installed
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) {
+        auto pen = std::make_unique<FakePen>();
+        pen->drawn = QImage(100, 50, QImage::Format_ARGB32);
+        pen->drawn.fill(Qt::red);
+        return pen;
+    });
+    ASSERT_TRUE(window->startHandPenMode());
+    EXPECT_TRUE(window->canvas()->isHandPenMode());
+    bool asked = false;
+    window->setPrintDialogRunner([&](QPrinter &, QWidget *) { return asked = true; });
+    window->printOne(); // refused while drawing
+    EXPECT_FALSE(asked);
+    const qsizetype before = design->graphics().size();
+    window->forceEndHandPenMode();
+    EXPECT_FALSE(window->isHandPenMode());
+    ASSERT_EQ(design->graphics().size(), before + 1);
+    EXPECT_EQ(design->graphics().first()->bounds(), QRectF(10, 20, 50, 25));
+    KTDEHandPenTool::setFactory({});
+
+    KTDEStampTool::setFactory([](KTDEStampToolDelegate *) { return std::make_unique<FakeStamp>(); });
+    ASSERT_TRUE(window->startKorokoroStampMode());
+    QImage stamp(20, 20, QImage::Format_ARGB32);
+    stamp.fill(Qt::blue);
+    window->createdStamp(stamp, QPointF(5, 5));
+    window->createdStamp(stamp, QPointF(30, 5));
+    EXPECT_EQ(design->graphics().size(), before + 3);
+    window->cancelStamp();
+    EXPECT_EQ(design->graphics().size(), before + 1);
+    EXPECT_FALSE(window->isStampMode());
+    KTDEStampTool::setFactory({});
 }
