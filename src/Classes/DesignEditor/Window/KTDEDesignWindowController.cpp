@@ -29,6 +29,7 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QDialog>
 #include <QHash>
@@ -63,6 +64,14 @@ void installSelectedContactProvider()
     (void)installed;
 }
 
+// The address book whose window became key last: a design window that
+// becomes main binds to it.
+QPointer<KTDEContactListSource> &frontSource()
+{
+    static QPointer<KTDEContactListSource> source;
+    return source;
+}
+
 bool isAddresseeItem(const KTDEObject &item)
 {
     static const QStringList kinds{QStringLiteral("KTDESubitem"), QStringLiteral("KTDEAutoPostalCode"),
@@ -88,6 +97,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     buildWindow();
     canvas()->setHandPenModeProvider([this] { return isHandPenMode(); });
     registerCommands();
+    window()->installEventFilter(this);
     m_windowObserver = vp::ScopedObserver(QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), nullptr,
                                           [this](const vp::Notification &n) { followFrontAddressBook(n); });
     const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
@@ -180,6 +190,15 @@ void KTDEDesignWindowController::registerCommands()
                    [this] { return m_accessor.validateMovingToPreviousRecord(); });
 }
 
+bool KTDEDesignWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Becoming main: follow the address book in front, if it changed.
+    if (watched == window() && event->type() == QEvent::WindowActivate && frontSource() &&
+        frontSource() != m_accessor.source())
+        bindToContactListSource(frontSource());
+    return vp::WindowController::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- document hooks
 
 void KTDEDesignWindowController::invalidateGraphic(KTDEObject *item)
@@ -236,6 +255,7 @@ void KTDEDesignWindowController::followFrontAddressBook(const vp::Notification &
     if (!open.contains(source))
         return;
     if (type == QLatin1String("becomeKTCMWindow")) {
+        frontSource() = source;
         bindToContactListSource(source);
     } else if (source == m_accessor.source()) {
         KTDEContactListSource *next = nullptr;

@@ -136,6 +136,9 @@ public:
     void netPrintWindowDidClose() override;
     KTDEJpegCreatorForNetPrint *jpegCreator() const { return m_jpegCreator.get(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void newJpegCreator();
     void buildWindow();

@@ -246,3 +246,24 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     EXPECT_FALSE(window->isStampMode());
     KTDEStampTool::setFactory({});
 }
+
+TEST_F(WindowTest, FollowsTheAddressBookWindowInFront)
+{
+    auto otherBook = makeBook(2);
+    KTDEBookContactListSource other(otherBook, QStringLiteral("仕事"));
+    auto post = [](KTDEContactListSource *s, const char *type) {
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), s,
+            {{QStringLiteral("Type"), QString::fromLatin1(type)}});
+    };
+    int updates = 0;
+    vp::ScopedObserver counter(QString::fromLatin1(KTDEDesignWindowController::ContactInfDidUpdateNotification),
+                               window.get(), [&](const vp::Notification &) { ++updates; });
+    post(&other, "becomeKTCMWindow");
+    EXPECT_EQ(window->contactListAccessor().source(), &other);
+    EXPECT_GE(updates, 1);
+    post(source.get(), "miniaturizeKTCMWindow"); // not the bound one: nothing changes
+    EXPECT_EQ(window->contactListAccessor().source(), &other);
+    post(&other, "closeKTCMWindow");
+    EXPECT_EQ(window->contactListAccessor().source(), source.get());
+}
