@@ -26,6 +26,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QApplication>
@@ -127,6 +128,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             for (int c = 0; c < m_model->columnCount(); ++c)
                 m_outline->resizeColumnToContents(c);
         });
+        if (m_host->viewType() == 0) {
+            // The display-item settings are the window's: the command goes up the responder chain.
+            menu.addSeparator();
+            menu.addAction(u"表示オプション..."_qs, this,
+                           [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+        }
         menu.exec(m_outline->header()->mapToGlobal(p));
     });
     m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
