@@ -418,13 +418,11 @@ void KTDEDesignView::drawPrintableArea(QPainter &p)
     if (!m_isShowPrintableArea || m_printableRect.isEmpty() || (m_document && m_document->isLabelDesign()))
         return;
     const double s = adjustedScaleFactor();
-    QPen pen(QColor::fromRgbF(0, 144 / 255.0, 0), 0.01 / s);
-    pen.setCosmetic(false);
-    pen.setDashPattern({6 / s / (0.01 / s), 2 / s / (0.01 / s), 3 / s / (0.01 / s), 2 / s / (0.01 / s),
-                        3 / s / (0.01 / s), 2 / s / (0.01 / s)});
+    // A one-pixel line whose dashes (6, 2, 3, 2, 3, 2 screen points) are
+    // counted in pen widths.
+    QPen pen(QColor::fromRgbF(0, 144 / 255.0, 0), 1.0 / s);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::SquareCap);
-    pen.setWidthF(1.0 / s);
     pen.setDashPattern({6, 2, 3, 2, 3, 2});
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -73,6 +73,8 @@ public:
     bool isRotating() const override { return m_isRotating; }
     bool isPenToolMode() const override { return m_isPenToolMode; }
     bool isContextMenu() const { return m_isContextMenu; }
+    // The window calls this when the item menu it showed closes.
+    void menuDidClose() { m_isContextMenu = false; }
     void setDoScroll(bool on) { m_doScroll = on; }
     KTDEObject *creatingGraphic() const { return m_creatingGraphic.get(); }
     KTDEObject *dropTargetGraphic() const { return m_dropTargetGraphic; }

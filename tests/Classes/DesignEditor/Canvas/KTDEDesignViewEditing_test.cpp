@@ -298,6 +298,28 @@ TEST_F(EditingTest, ItemsAreDrawnWhereTheZoomPutsThem)
     }
 }
 
+TEST_F(EditingTest, PrintableAreaFrameIsDashedGreen)
+{
+    canvas->setPrintableAreaRect(QRectF(10, 10, 200, 300));
+    auto greenOnLeftEdge = [&] {
+        const QImage img = render();
+        int green = 0, gaps = 0;
+        for (double y = 20; y < 300; y += 0.5) {
+            const QRgb c = pixelAt(img, QPointF(10, y));
+            if (qGreen(c) > 100 && qRed(c) < 60 && qBlue(c) < 60)
+                ++green;
+            else
+                ++gaps;
+        }
+        return std::make_pair(green, gaps);
+    };
+    EXPECT_EQ(greenOnLeftEdge().first, 0);
+    canvas->setIsShowPrintableArea(true);
+    const auto [green, gaps] = greenOnLeftEdge();
+    EXPECT_GT(green, 100);
+    EXPECT_GT(gaps, 50); // dashed
+}
+
 TEST_F(EditingTest, SnapLinesAndHandlesAreDrawn)
 {
     auto a = red(QRectF(20, 20, 40, 40));
