@@ -115,11 +115,7 @@ GroupInfItem *KTCMGroupListUtil::findGroupInfItemByID(qint64 groupID, vp::Manage
 
 int KTCMGroupListUtil::divisionOfSystemGroup(const GroupInfItem *group)
 {
-    if (!group || group->groupTypeIDValue() != GroupInfItem::System || !group->managedObjectContext())
-        return -1;
-    const QList<GroupInfItem *> sys = groupsOfTypeID(GroupInfItem::System, group->managedObjectContext());
-    const qsizetype rank = sys.indexOf(const_cast<GroupInfItem *>(group));
-    return rank >= 0 && rank <= Duplicates ? int(rank) : -1;
+    return group ? group->systemDivision() : -1;
 }
 
 GroupInfItem *KTCMGroupListUtil::systemGroupForDivision(int division, vp::ManagedObjectContext *moc)

@@ -58,7 +58,22 @@ void GroupInfItem::setDisplayItemList(const std::optional<QStringList> &items)
 
 int GroupInfItem::systemDivision() const
 {
-    return groupTypeIDValue() == System ? int(groupIDValue()) : -1;
+    // The system groups keep their order (all contacts, unclassified,
+    // duplicates) while folders move the numbers of the last two, so the
+    // division is the rank among the system groups, never the number or the
+    // localised name.
+    if (groupTypeIDValue() != System)
+        return -1;
+    vp::ManagedObjectContext *moc = managedObjectContext();
+    if (!moc)
+        return int(groupIDValue());
+    int rank = 0;
+    for (vp::ManagedObject *o : moc->fetch(entityName())) {
+        const auto *g = static_cast<const GroupInfItem *>(o);
+        if (g != this && !g->isDeleted() && g->groupTypeIDValue() == System && g->groupIDValue() < groupIDValue())
+            ++rank;
+    }
+    return rank <= 2 ? rank : -1;
 }
 
 QStringList GroupInfItem::defaultDisplayItemList() const

@@ -22,7 +22,8 @@ public:
     QStringList displayItemList();
     void setDisplayItemList(const std::optional<QStringList> &items);
     QStringList defaultDisplayItemList() const;
-    // The division of a system group (its number among the system groups), or -1.
+    // The division of a system group (its rank among the system groups by
+    // number: 0 all contacts, 1 unclassified, 2 duplicates), or -1.
     int systemDivision() const;
     static QList<vp::SortDescriptor> defaultSortDescriptors();
     static QStringList columnIdentifiersFromItemListIsDisplayFax(const QStringList &items, bool displayFax);
