@@ -346,8 +346,11 @@ TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)
     {
         auto other = openBook(path);
         other->contacts().first()->setValueForKey(QStringLiteral("other"), QStringLiteral("memoLine2"));
-        QThread::msleep(20); // a later modification time than our own read
         ASSERT_TRUE(other->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+        // Another program's write: a modification time unlike our own read's.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime));
     }
     book->contacts().first()->setValueForKey(QStringLiteral("mine"), QStringLiteral("memoLine2"));
     vp::Error e;
