@@ -35,7 +35,8 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent) : QTr
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { itemRenamed(item); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -292,6 +293,71 @@ bool KTCMGroupSidebar::dropContactRows(const QList<int> &rows, int groupRow)
     return true;
 }
 
+bool KTCMGroupSidebar::canDropGroupRow(int from, int to) const
+{
+    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(m_book->managedObjectContext());
+    if (from < 0 || from >= all.size() || to < 0 || to > all.size() || to == from || to == from + 1)
+        return false;
+    const int kind = all[from]->groupTypeIDValue();
+    if (kind != GroupInfItem::Folder && kind != GroupInfItem::Tag && kind != GroupInfItem::Smart)
+        return false;
+    // The place before row `to` must lie inside the run of the same kind.
+    const bool afterSame = to > 0 && all[to - 1]->groupTypeIDValue() == kind;
+    const bool beforeSame = to < all.size() && all[to]->groupTypeIDValue() == kind;
+    return afterSame || beforeSame;
+}
+
+bool KTCMGroupSidebar::dropGroupRow(int from, int to)
+{
+    if (!canDropGroupRow(from, to))
+        return false;
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    GroupInfItem *g = KTCMGroupListUtil::groups(moc).at(from);
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Move Group"));
+    KTCMGroupListUtil::moveGroupFrom(from, to, moc);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    m_book->selectGroup(g);
+    m_book->groupsDidChange();
+    return true;
+}
+
+QStringList KTCMGroupSidebar::mimeTypes() const
+{
+    return {vp::Pasteboard::mimeTypeForType(IndexType)};
+}
+
+QMimeData *KTCMGroupSidebar::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    auto *mime = new QMimeData;
+    vp::Pasteboard::setPropertyList(mime, IndexType,
+                                    QVariantList{QStringLiteral("group"), indexOfTopLevelItem(items.first())});
+    return mime;
+}
+
+int KTCMGroupSidebar::groupRowOf(const QMimeData *mime) const
+{
+    const QVariantList list = vp::Pasteboard::propertyList(mime, IndexType).toList();
+    if (list.size() != 2 || list.first().toString() != QLatin1String("group"))
+        return -1;
+    bool ok = false;
+    const int row = list[1].toInt(&ok);
+    return ok ? row : -1;
+}
+
+int KTCMGroupSidebar::dropTargetRow(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return topLevelItemCount();
+    const QRect r = visualRect(index);
+    return pos.y() < r.center().y() ? index.row() : index.row() + 1;
+}
+
 QList<int> KTCMGroupSidebar::contactRowsOf(const QMimeData *mime) const
 {
     QList<int> rows;
@@ -309,7 +375,7 @@ QList<int> KTCMGroupSidebar::contactRowsOf(const QMimeData *mime) const
 
 void KTCMGroupSidebar::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!contactRowsOf(event->mimeData()).isEmpty())
+    if (!contactRowsOf(event->mimeData()).isEmpty() || groupRowOf(event->mimeData()) >= 0)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -317,6 +383,13 @@ void KTCMGroupSidebar::dragEnterEvent(QDragEnterEvent *event)
 
 void KTCMGroupSidebar::dragMoveEvent(QDragMoveEvent *event)
 {
+    if (const int from = groupRowOf(event->mimeData()); from >= 0) {
+        if (canDropGroupRow(from, dropTargetRow(event->position().toPoint())))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && KTCMGroupListUtil::canAssignContactsToGroup(groupAtRow(index.row())) &&
         !contactRowsOf(event->mimeData()).isEmpty())
@@ -327,6 +400,13 @@ void KTCMGroupSidebar::dragMoveEvent(QDragMoveEvent *event)
 
 void KTCMGroupSidebar::dropEvent(QDropEvent *event)
 {
+    if (const int from = groupRowOf(event->mimeData()); from >= 0) {
+        if (dropGroupRow(from, dropTargetRow(event->position().toPoint())))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && dropContactRows(contactRowsOf(event->mimeData()), index.row()))
         event->acceptProposedAction();

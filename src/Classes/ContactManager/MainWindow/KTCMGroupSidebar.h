@@ -43,16 +43,24 @@ public:
 
     // Drops: contacts (arranged rows of the book) onto the group of a row.
     bool dropContactRows(const QList<int> &rows, int groupRow);
+    // A group dragged from row `from` to before row `to`; only within the
+    // folders, the tags or the smart groups. One undo step.
+    bool dropGroupRow(int from, int to);
+    bool canDropGroupRow(int from, int to) const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    QStringList mimeTypes() const override;
 
 private:
     GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
     void itemRenamed(QTreeWidgetItem *item);
     QList<int> contactRowsOf(const QMimeData *mime) const;
+    int groupRowOf(const QMimeData *mime) const;
+    int dropTargetRow(const QPoint &pos) const;
     KTCMAddressBook *m_book;
     bool m_reloading = false;
 };

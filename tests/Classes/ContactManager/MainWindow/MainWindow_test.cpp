@@ -12,6 +12,9 @@
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QMimeData>
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -384,5 +387,31 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     ASSERT_TRUE(doc->save(&e));
     EXPECT_TRUE(doc->addressBook()->hasPassword());
     KTCMMainWindow::setPasswordPrompt({});
+    doc->close();
+}
+
+TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    vp::ManagedObjectContext *moc = doc->addressBook()->managedObjectContext();
+    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(moc);
+    const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
+    ASSERT_GE(tags.size(), 3);
+    const int firstTag = int(all.indexOf(tags.first())), lastTag = int(all.indexOf(tags.last()));
+    EXPECT_FALSE(c->groupList()->canDropGroupRow(0, 3));          // a system group
+    EXPECT_FALSE(c->groupList()->canDropGroupRow(lastTag, 1));    // among the folders
+    EXPECT_FALSE(c->groupList()->canDropGroupRow(firstTag, int(all.size()))); // after the smart groups
+    ASSERT_TRUE(c->groupList()->dropGroupRow(lastTag, firstTag));
+    EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.last());
+    EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
+    // The drag data names the row.
+    std::unique_ptr<QMimeData> mime(c->groupList()->model()->mimeData({c->groupList()->model()->index(firstTag, 0)}));
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(vp::Pasteboard::propertyList(mime.get(), QStringLiteral("ContactXMLIndexType")).toList(),
+              (QVariantList{QStringLiteral("group"), firstTag}));
+    doc->addressBook()->undoManager()->undo();
+    EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.first());
     doc->close();
 }
