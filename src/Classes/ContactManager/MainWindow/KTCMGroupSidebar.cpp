@@ -243,21 +243,9 @@ bool KTCMGroupSidebar::moveSelectedGroup(int delta)
 {
     if (!canMoveSelectedGroup(delta))
         return false;
-    GroupInfItem *g = m_book->selectedGroup();
-    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
-    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(moc);
-    const int from = int(all.indexOf(g));
+    const int from = int(KTCMGroupListUtil::groups(m_book->managedObjectContext()).indexOf(m_book->selectedGroup()));
     // Positions count before the move: down by one lands two places on.
-    const int to = delta < 0 ? from - 1 : from + 2;
-    KTCMUndoManager *undo = m_book->undoManager();
-    undo->beginUndoGrouping();
-    undo->setActionName(undoName("KTCM Move Group"));
-    KTCMGroupListUtil::moveGroupFrom(from, to, moc);
-    moc->processPendingChanges();
-    undo->endUndoGrouping();
-    m_book->selectGroup(g);
-    m_book->groupsDidChange();
-    return true;
+    return dropGroupRow(from, delta < 0 ? from - 1 : from + 2);
 }
 
 bool KTCMGroupSidebar::dropContactRows(const QList<int> &rows, int groupRow)
