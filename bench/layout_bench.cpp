@@ -5,7 +5,9 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,9 @@ QGuiApplication *app()
     static QGuiApplication *a = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("VARNO_RESOURCES", VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources");
+        // Private settings: the sender benchmark stores a sender list.
+        static QTemporaryDir settings;
+        qputenv("VARNO_CONFIG_HOME", settings.path().toUtf8());
         vp::initializeFonts();
         return new QGuiApplication(argc, argv);
     }();
@@ -88,6 +94,31 @@ void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
     state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
 }
 BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SenderBlock(benchmark::State &state)
+{
+    app();
+    const QVariantMap record{{QStringLiteral("LastName"), QStringLiteral("山田")},
+                             {QStringLiteral("FirstName"), QStringLiteral("花子")},
+                             {QStringLiteral("PostCode"), QStringLiteral("100-0005")},
+                             {QStringLiteral("Address1"), QStringLiteral("東京都千代田区丸の内1-1-1")},
+                             {QStringLiteral("Address2"), QStringLiteral("丸の内ビル5階")},
+                             {QStringLiteral("Contact1"), QStringLiteral("03-1234-5678")},
+                             {QStringLiteral("ContactTitle1"), QStringLiteral("電話")},
+                             {QStringLiteral("JointName1"), QStringLiteral("一郎")},
+                             {QStringLiteral("CompanyName"), QStringLiteral("山田商事")}};
+    vp::UserDefaults::standard().setObject(QVariantList{record}, QStringLiteral("KTSenders"));
+    KTDESender item;
+    item.setSenderID(0);
+    item.setVertical(state.range(0) != 0);
+    item.setSetting(QStringLiteral("isPostCodePlaced"), false);
+    item.setBounds(QRectF(10, 20, 120, 380));
+    QImage img(300, 420, QImage::Format_ARGB32);
+    QPainter p(&img);
+    for (auto _ : state)
+        item.drawForContact(p, nullptr);
+}
+BENCHMARK(BM_SenderBlock)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SingleFieldShrinkToFit(benchmark::State &state)
 {

@@ -265,6 +265,47 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             i += 7;
             break;
         }
+        case AtLayZipTextVertical:
+        case AtLayZipTextHorizontal: {
+            if (i + 2 >= entries.size()) {
+                i = entries.size();
+                break;
+            }
+            const AtRect area = entries[i + 1].rect;
+            const auto &d = entries[i + 2].ctrl;
+            QString units;
+            for (quint32 packed : {d.code, quint32(d.value & 0xFFFFFFFF), d.aux1, d.aux2})
+                for (quint32 u : {packed >> 16, packed & 0xFFFF})
+                    if (u && units.size() < e.ctrl.value)
+                        units.append(QChar(char16_t(u)));
+            i += 2;
+            auto centred = [&](const QString &text, double size, double top) {
+                const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+                const double w = pen.width(text, size);
+                drawRun(painter, text, pen, size, area.left + (area.width() - w) / 2, top);
+                return m ? m->lineHeight() : size;
+            };
+            if (e.ctrl.code == AtLayZipTextHorizontal) {
+                const QString text = (e.ctrl.aux1 == 1 ? QStringLiteral("〒") : QString()) + units;
+                drawRun(painter, text, pen, pen.size, area.left, area.top + (area.height() - pen.lineHeight()) / 2);
+                break;
+            }
+            // Vertical: the mark, the first three digits, a vertical bar and the rest, from the top.
+            const int n = int(units.size());
+            const int k = n > 4 ? 6 : 4;
+            AtPoint cell{2 * area.width() / 3, (area.height() + k - 1) / k};
+            const double size = GetFontSizeSub(cell, GetLayoutFont(0), GetLayoutSize(0), true);
+            double top = area.top;
+            top += centred(QStringLiteral("〒"), std::min(2 * size, 127.0), top);
+            top += centred(KTDELayoutText::fullWidth(units.left(3)), size, top);
+            if (n > 4) {
+                top += centred(QStringLiteral("｜"), size, top);
+                centred(KTDELayoutText::fullWidth(units.mid(4)), size, top);
+            }
+            pen.size = size;
+            pen.remeasure();
+            break;
+        }
         default:
             i = entries.size();
             break;

@@ -78,6 +78,8 @@ AtLayChar &KTDELayoutCore::getLayoutCharBuf()
 
 AtLayChar &KTDELayoutCore::currentLayoutCharBuf() { return sharedBuffer(); }
 
+void KTDELayoutCore::setCurrentPart(qint16 part) { curKindSend = part; }
+
 _AtLayParam &KTDELayoutCore::getLayoutParamBuf()
 {
     m_param.mNameDisp.kaishaKeisho.clear();
@@ -130,6 +132,15 @@ void KTDELayoutCore::dispatch(const AtRect &area)
     case RecipientName:
         clean({&b.name, &b.renmei, &b.keisho, &b.renKeisho, &b.kaisha, &b.busho1, &b.busho2, &b.yakushoku});
         makeAdrsNameChar(area);
+        break;
+    case SenderBlock:
+        clean({&b.zip, &b.adrs1, &b.adrs2, &b.adrs3, &b.name, &b.nameKana, &b.renmei, &b.kaisha, &b.busho1,
+               &b.yakushoku});
+        for (AtTelLine &t : b.tel) {
+            t.text = LT::removeLineBreaks(t.text);
+            t.title = LT::removeLineBreaks(t.title);
+        }
+        makeSendNameChar(area);
         break;
     case RecipientZip:
     case SenderZip:
@@ -272,12 +283,21 @@ void KTDELayoutCore::makeAdrsAdrsChar(const AtRect &area)
     if (l1.isEmpty())
         return;
 
+    qint16 w[3] = {0, 0, 0};
+    convertAddressLines(l1, l2, l3, vert, w);
+    SetAdrsData(area, w[0], w[1], w[2], vert);
+}
+
+void KTDELayoutCore::convertAddressLines(const QString &l1, const QString &l2, const QString &l3, bool vert,
+                                         qint16 w[3])
+{
     // Converted lines and their weights: 2, 3 with a three-character upright
     // group, 4 with a four-character one.
+    const auto &p = m_param.mAdrsNumDisp;
     const QString *lines[3] = {&l1, &l2, &l3};
     const qint16 nums[3] = {p.adrs1Num, p.adrs2Num, p.adrs3Num};
-    qint16 w[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
+        w[k] = 0;
         m_address[k].clear();
         m_addressNum[k] = nums[k];
         if (lines[k]->isEmpty())
@@ -285,7 +305,6 @@ void KTDELayoutCore::makeAdrsAdrsChar(const AtRect &area)
         const int flags = LT::convertLine(m_address[k], *lines[k], vert, nums[k], p.numHyphen, p.adrsHyphen, true);
         w[k] = (flags & 2) ? 4 : (flags & 1) ? 3 : 2;
     }
-    SetAdrsData(area, w[0], w[1], w[2], vert);
 }
 
 void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w3, bool vert)
@@ -351,6 +370,14 @@ void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w
         addSizeAtLayDataToLayoutArray(std::max<double>(fontSize - sAdrs2SmallVal, sAdrs2SmallMin));
 
     const int a1 = cells[0], a2 = cells[1], a3 = cells[2];
+    if (m_layoutType == SenderBlock) {
+        AtRect pos2 = firstCell(1, 0), pos3 = firstCell(2, 0);
+        adjustSenderAddress23Position(pos2, pos3, A, cells, d, r, vert);
+        SetLayoutData(m_address[1], pos2, d, vert);
+        if (a3 != 0 && !m_address[2].isEmpty())
+            SetLayoutData(m_address[2], pos3, d, vert);
+        return;
+    }
     const double off2 = a1 > a2 ? a1 - a2 + 1 : 1;
     AtRect pos2 = firstCell(1, off2);
     SetLayoutData(m_address[1], pos2, d, vert);
@@ -359,6 +386,82 @@ void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w
         const double off3 = M > a3 ? M - a3 + 2 : 2;
         AtRect pos3 = firstCell(2, off3);
         SetLayoutData(m_address[2], pos3, d, vert);
+    }
+}
+
+void KTDELayoutCore::adjustSenderAddress23Position(AtRect &pos2, AtRect &pos3, const AtRect &A, const int cells[3],
+                                                   double d, double r, bool vert) const
+{
+    const double start = vert ? A.top : A.left, end = vert ? A.bottom : A.right;
+    const int a1 = cells[0], a2 = cells[1], a3 = cells[2];
+    int N = std::max({a1, a2, a3, 16});
+    auto place = [&](AtRect &pos, double from) {
+        if (vert) {
+            pos.top = from;
+            pos.bottom = from + d;
+        } else {
+            pos.left = from;
+            pos.right = from + d;
+        }
+    };
+    if (a3 == 0) {
+        // The first cell of line 2 ends at e.
+        double e;
+        if (a1 + a2 >= 18)
+            e = N == a2 ? start + d : std::min(start + (a1 - 2) * d, end - (a2 - 1) * d + r);
+        else if (a1 > 1 && a2 < 4)
+            e = start + a1 * d;
+        else if (a1 > 2 && a2 < 7)
+            e = start + (a1 - 1) * d;
+        else if (a1 > 3 && a2 < 10)
+            e = start + (a1 - 2) * d;
+        else if (a1 > 4 && a2 < 14)
+            e = start + (a1 - 3) * d;
+        else
+            e = start + d;
+        place(pos2, e - d);
+        return;
+    }
+    int state;
+    if (a1 <= 3 || a2 <= 3 || a3 <= 3) {
+        state = 4;
+    } else {
+        const double C = (end - start) / d;
+        const double T = 2 * C / 3;
+        if ((a1 - 3) + (a2 - 3) + a3 <= C)
+            state = 0;
+        else if (a2 >= a3 && a1 <= a2 && a2 >= T)
+            state = 2;
+        else if (a2 <= a3 && a1 <= a3 && a3 >= T)
+            state = 3;
+        else if (a1 >= a3 && a1 >= a2 && a1 >= T)
+            state = 1;
+        else if (a2 < a3 && a1 < a3)
+            state = 3;
+        else if (a1 > a3 && a1 > a2)
+            state = 1;
+        else
+            state = 2;
+    }
+    switch (state) {
+    case 0:
+        place(pos2, start + (a1 - 3) * d);
+        place(pos3, start + (a1 - 3) * d + (a2 - 3) * d);
+        break;
+    case 1:
+    case 2:
+    case 3: {
+        place(pos3, end - a3 * d);
+        const double s2 = state == 1   ? (a1 * d + start + end) / 2 - a2 * d
+                          : state == 2 ? start + (end - start - a2 * d) / 2
+                                       : (end - a3 * d + start) / 2;
+        place(pos2, s2);
+        break;
+    }
+    default:
+        place(pos2, start);
+        place(pos3, start);
+        break;
     }
 }
 

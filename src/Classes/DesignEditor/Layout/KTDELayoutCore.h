@@ -75,6 +75,9 @@ public:
     // Points taken off lines 2 and 3 when they are smaller, and their floor.
     static constexpr qint16 sAdrs2SmallVal = 2, sAdrs2SmallMin = 1;
 
+    // The part being laid out (the sender block's 0 postcode, 1 address, 2 name, 3 contact lines).
+    static void setCurrentPart(qint16 part);
+
 protected:
     void ClrLayoutArray() { m_layoutArray.clear(); }
     void AddLayoutArray(const AtLayData &entry) { m_layoutArray.push_back(entry); }
@@ -83,6 +86,12 @@ private:
     void dispatch(const AtRect &area);
     void makeAdrsAdrsChar(const AtRect &area);
     void makeAdrsNameChar(const AtRect &area);
+    void makeSendNameChar(const AtRect &area);
+    // Converts the address lines into the work lines; returns their weights.
+    void convertAddressLines(const QString &l1, const QString &l2, const QString &l3, bool vert, qint16 w[3]);
+    // The first cells of the sender's address lines 2 and 3.
+    void adjustSenderAddress23Position(AtRect &pos2, AtRect &pos3, const AtRect &area, const int cells[3],
+                                       double d, double r, bool vert) const;
     void SetAdrsData(const AtRect &area, qint16 w1, qint16 w2, qint16 w3, bool isVert);
     void makeZipChar(const AtRect &area);
     AtCharStyle *styleOf(int part);

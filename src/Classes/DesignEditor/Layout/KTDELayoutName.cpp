@@ -27,15 +27,6 @@ int units(const QString &s)
     return c == 0 ? 0 : c == 1 ? 4 : 2 * c;
 }
 
-QString joined(const QString &a, const QString &b)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    return a + QLatin1Char(' ') + b;
-}
-
 // Geometry along and across the lines of one writing direction.
 struct Geo {
     bool vert;

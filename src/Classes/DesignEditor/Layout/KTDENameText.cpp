@@ -183,6 +183,15 @@ void separateSeimei(const QString &name, const Renmei &r, Seimei &s)
         }
 }
 
+QString joined(const QString &a, const QString &b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a + QLatin1Char(' ') + b;
+}
+
 const QStringList &companyTypeWords()
 {
     static const QStringList words = [] {

@@ -34,6 +34,8 @@ void separateSeimeiSub(const QString &text, QString &sei, QString &mei);
 // Entry 0 from the name, entries 1-5 from the joint names; a lone word after
 // a name with a given name is a given name.
 void separateSeimei(const QString &name, const Renmei &renmei, Seimei &seimei);
+// Two name parts joined with one space (either alone when the other is empty).
+QString joined(const QString &a, const QString &b);
 // The organization name with company-type abbreviations expanded.
 QString changeRyakugo(const QString &source);
 // The company-type words in their row order (the first four characters of an

@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "LayoutItemsTestSupport.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const char *const kKinds[] = {"KTDEAutoAddress", "KTDEAutoName",       "KTDEAutoPostalCode", "KTDEAutoSenderPostalCode",
-                              "KTDEAutoCustomerBarcode", "KTDEQRCode", "KTDESubitem",       "KTDEAutoSender"};
+                              "KTDEAutoCustomerBarcode", "KTDEQRCode", "KTDESubitem",       "KTDEAutoSender", "KTDESender"};
 
 class Hostile : public layoutitems::Fixture {};
 

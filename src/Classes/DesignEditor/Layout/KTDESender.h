@@ -1,0 +1,72 @@
+// The sender block item: the chosen stored sender's postal code, address,
+// name with readings, joint names with their relations, organization,
+// department, job title and contact lines, laid out by the engine (layout
+// type 3). A contact with an individual sender overrides the item's sender.
+#pragma once
+
+#include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+
+#include <QStringList>
+
+class KTDESender : public KTDEAutoLayoutItem {
+public:
+    // The sender record's texts, by the record keys ("PostCode", "Address1", ...).
+    static const QStringList &recordKeys();
+    // The settings by property name, in the order of the stored form.
+    static const QStringList &settingKeys();
+
+    KTDESender();
+    QString className() const override { return QStringLiteral("KTDESender"); }
+    std::shared_ptr<KTDEObject> copy() const override;
+    void calledOperationAPI() const override;
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    void setDocument(KTDEDocument *document) override;
+    void initAsTemplate() override;
+    bool isEditable() const override { return true; }
+
+    qint64 senderID() const { return m_senderID; }
+    void setSenderID(qint64 id);
+    // Refreshes the cached texts of the item's own sender (an index out of
+    // range falls back to "KTDefaultSender", then to an empty record).
+    void getSenderData();
+    QVariantMap cachedSender() const { return m_cached; }
+    // The record printed for a contact: its individual sender, else the item's own.
+    QVariantMap senderRecordForContact(const ContactXMLItem *contact) const;
+
+    QVariant setting(const QString &key) const { return m_settings.value(key); }
+    void setSetting(const QString &key, const QVariant &value);
+    bool isVertical() const { return m_settings.value(QStringLiteral("isVertical")).toBool(); }
+    void setVertical(bool on) { setSetting(QStringLiteral("isVertical"), on); }
+    // Part fonts, colours and sizes: 0 postcode, 1 address, 2 name, 3 contact lines.
+    QString partFontName(int part) const;
+    void setPartFontName(int part, const QString &name);
+    qint64 partDetailSize(int part) const;
+    QString contents() const { return m_contents; }
+    void setContents(const QString &text);
+
+    bool isExistUsingFont() const override;
+    bool isUsedAvailableFontFamiliesFont() const override;
+    void useSystemFontIfNeed() override;
+
+    QVariantMap propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &plist) override;
+    QVariant valueForKey(const QString &key) const override;
+    bool setValueForKey(const QVariant &value, const QString &key) override;
+
+    // Fills the buffer from a sender record (public for tests).
+    void fillBuffer(AtLayChar &buffer, const QVariantMap &record) const;
+
+protected:
+    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    qint64 layoutDirection() const override { return isVertical() ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
+    QString naturalSizeText() const override { return m_contents; }
+
+private:
+    void initSenderID();
+
+    QString m_contents;
+    qint64 m_senderID = 0;
+    QVariantMap m_settings;
+    QVariantMap m_cached;
+    vp::ScopedObserver m_settingObserver;
+};
