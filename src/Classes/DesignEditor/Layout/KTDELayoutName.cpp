@@ -63,16 +63,6 @@ struct Geo {
     double pitch(const AtPoint &box) const { return vert ? box.height : box.width; }
 };
 
-AtRect clipTo(AtRect r, const AtRect &b)
-{
-    auto clamp = [](double v, double lo, double hi) { return std::min(std::max(v, lo), std::max(lo, hi)); };
-    r.left = clamp(r.left, b.left, b.right);
-    r.right = clamp(r.right, b.left, b.right);
-    r.top = clamp(r.top, b.top, b.bottom);
-    r.bottom = clamp(r.bottom, b.top, b.bottom);
-    return r;
-}
-
 AtPoint scaled(const AtPoint &p, double f) { return {p.width * f, p.height * f}; }
 
 struct Measured {
@@ -164,9 +154,9 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         const AtRect orgBlock = g.band(area, margin, orgT);
         rName = g.band(area, margin + orgT + gapT, nameT);
         const double tk = orgT * K / O, t1 = b1 ? orgT * D / O : 0, t2 = b2 ? orgT * D / O : 0;
-        rOrg = clipTo(g.band(orgBlock, 0, tk), orgBlock);
-        rB1 = clipTo(g.band(orgBlock, tk, t1), orgBlock);
-        rB2 = clipTo(g.band(orgBlock, tk + t1, t2), orgBlock);
+        rOrg = atRectClamp(g.band(orgBlock, 0, tk), orgBlock);
+        rB1 = atRectClamp(g.band(orgBlock, tk, t1), orgBlock);
+        rB2 = atRectClamp(g.band(orgBlock, tk + t1, t2), orgBlock);
         ratio = T;
     } else {
         k.yakushoku.clear();
@@ -219,7 +209,7 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                         const Measured mw = measure(scaled(orgCell, 0.8));
                         AtRect wr = rOrg;
                         g.setEnd(wr, g.start(rOrg) + 4 * mw.pitch);
-                        place(word, clipTo(wr, area), mw, 5, 4);
+                        place(word, atRectClamp(wr, area), mw, 5, 4);
                         k.kaisha = k.kaisha.mid(word.size());
                         g.setStart(rOrg, g.end(wr));
                         ck -= 4;
@@ -227,14 +217,14 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                     }
             AtRect r = rOrg;
             g.setEnd(r, g.start(rOrg) + ck * mo.pitch);
-            place(k.kaisha, clipTo(r, area), mo, 5, ck);
+            place(k.kaisha, atRectClamp(r, area), mo, 5, ck);
             const Measured mdep = kd.bushoSize == 1 ? md : mo;
             for (auto [text, rect] : {std::pair{k.busho1, rB1}, std::pair{k.busho2, rB2}}) {
                 if (text.isEmpty())
                     continue;
                 AtRect rr = rect;
                 g.setEnd(rr, g.start(rect) + cnt(text) * mdep.pitch);
-                place(text, clipTo(rr, area), mdep, 5, cnt(text));
+                place(text, atRectClamp(rr, area), mdep, 5, cnt(text));
             }
         }
     }
@@ -298,7 +288,7 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
     std::vector<AtRect> lines;
     double offset = (g.cross(rName) - sum) / 2;
     for (double t : thick) {
-        lines.push_back(clipTo(g.band(rName, offset, t), nameBlock));
+        lines.push_back(atRectClamp(g.band(rName, offset, t), nameBlock));
         offset += t;
     }
 
@@ -379,12 +369,12 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
     if (!k.mBusho.isEmpty()) {
         AtRect r = namePart[nameIndex];
         g.setStart(r, g.end(r) - mN.pitch * cnt(k.mBusho));
-        place(k.mBusho, clipTo(r, nameBlock), mN, 5, cnt(k.mBusho));
+        place(k.mBusho, atRectClamp(r, nameBlock), mN, 5, cnt(k.mBusho));
     }
     if (titleLine) {
         AtRect r = lines[0];
         g.setEnd(r, g.start(r) + cnt(k.yakushoku) * title4.pitch);
-        place(k.yakushoku, clipTo(r, nameBlock), title4, 5, cnt(k.yakushoku));
+        place(k.yakushoku, atRectClamp(r, nameBlock), title4, 5, cnt(k.yakushoku));
     }
     if (!k.mYakushoku.isEmpty()) {
         const int kk = titleFirst.isEmpty() ? cnt(k.mYakushoku) : 3;
@@ -443,8 +433,8 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                     g.setEnd(dot, g.start(givR));
                     place(QStringLiteral("・"), dot, m, 2, 2);
                 }
-                place(e.sei, clipTo(seiR, nameBlock), m, 3, s);
-                place(e.mei, clipTo(givR, nameBlock), m, givenMode, c);
+                place(e.sei, atRectClamp(seiR, nameBlock), m, 3, s);
+                place(e.mei, atRectClamp(givR, nameBlock), m, givenMode, c);
                 prevGiven = givR;
                 prevC = c;
                 havePrevGiven = true;

@@ -17,16 +17,6 @@ namespace {
 
 int cnt(const QString &s) { return LT::characterCount(s); }
 
-AtRect clampInto(AtRect r, const AtRect &b)
-{
-    auto c = [](double v, double lo, double hi) { return std::min(std::max(v, lo), std::max(lo, hi)); };
-    r.left = c(r.left, b.left, b.right);
-    r.right = c(r.right, b.left, b.right);
-    r.top = c(r.top, b.top, b.bottom);
-    r.bottom = c(r.bottom, b.top, b.bottom);
-    return r;
-}
-
 } // namespace
 
 void KTDELayoutCore::makeSendNameChar(const AtRect &R)
@@ -172,7 +162,7 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
             r.top = Ru.top + at;
             r.bottom = r.top + band.thickness;
         }
-        *band.rect = clampInto(r, Ru);
+        *band.rect = atRectClamp(r, Ru);
         at += band.thickness + (band.gapAfter ? gap : 0);
     }
 
@@ -280,7 +270,7 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
             r.bottom = r.top + thickness;
         }
         offset += thickness;
-        return clampInto(r, rName);
+        return atRectClamp(r, rName);
     };
     const SeimeiSb &e0 = sei.entries[0];
     const int nameCells = cnt(e0.sei) + (e0.mei.isEmpty() ? 0 : 1 + cnt(e0.mei));

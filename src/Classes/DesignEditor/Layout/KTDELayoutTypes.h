@@ -21,6 +21,18 @@ struct AtRect {
     }
 };
 
+// Each edge of r moved into the range of bounds (left and right into its
+// left-right range, top and bottom into its top-bottom range).
+inline AtRect atRectClamp(AtRect r, const AtRect &bounds)
+{
+    auto c = [](double v, double lo, double hi) { return v < lo ? lo : (v > hi ? (hi < lo ? lo : hi) : v); };
+    r.left = c(r.left, bounds.left, bounds.right);
+    r.right = c(r.right, bounds.left, bounds.right);
+    r.top = c(r.top, bounds.top, bounds.bottom);
+    r.bottom = c(r.bottom, bounds.top, bounds.bottom);
+    return r;
+}
+
 struct AtPoint {
     double width = 0, height = 0;
 };
