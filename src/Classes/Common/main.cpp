@@ -1,19 +1,60 @@
-// Entry of the main program: logging first, then the application loop.
+// Entry of the main program: logging, the application object, one instance
+// per user, the document kinds, the menus, then the launch order of the
+// application delegate.
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTDocumentController.h"
 #include "KTLog/KTLogger.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/SingleInstance.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QTimer>
+
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#endif
+#if defined(VP_HAVE_DESIGN_WINDOW)
+#include "Classes/DesignEditor/Window/KTDEDocumentRegistration.h"
+#endif
 
 int main(int argc, char *argv[])
 {
     // The font-name mapping must be in place before Qt builds its font database.
     vp::initializeFonts();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VarnoPellik"));
+    vp::Application app(argc, argv);
+    vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
+    vp::Application::setApplicationVersion(
+        vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());
     KTLogger::setup();
-    QLabel window(QStringLiteral("VarnoPellik"));
-    window.resize(480, 320);
-    window.show();
-    return app.exec();
+
+    // A later start hands its files to the running one and ends.
+    vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
+    if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
+        return 0;
+
+    KTDocumentController controller(&app);
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+    registerKTCMDocumentClass();
+#endif
+#if defined(VP_HAVE_DESIGN_WINDOW)
+    registerKTDEDocumentClass();
+#endif
+    KTAppMenu::install();
+
+    KTAppDelegate delegate;
+    app.setDelegate(&delegate);
+    // The quit waits for the finish report at most this long.
+    app.setTerminateReplyTimeout(25000);
+    // Without windows the program has nothing to show: it quits, as the menu's Quit would.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&app, &delegate] {
+        QTimer::singleShot(0, &app, [&app, &delegate] {
+            if (!delegate.isInQuickStart() && app.orderedWindows().isEmpty())
+                app.terminate();
+        });
+    });
+    delegate.awakeFromNib();
+    return app.run();
 }

@@ -48,6 +48,17 @@ QString Paths::configHome()
     return base + QStringLiteral("/VarnoPellik");
 }
 
+QString Paths::stateHome()
+{
+    const QString e = envPath("VARNO_STATE_HOME");
+    if (!e.isEmpty())
+        return e;
+    QString base = envPath("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/VarnoPellik");
+}
+
 QStringList Paths::resourceDirectories()
 {
     QStringList candidates;

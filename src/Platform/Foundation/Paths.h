@@ -19,6 +19,9 @@ public:
     // VARNO_CONFIG_HOME, else $XDG_CONFIG_HOME/VarnoPellik (~/.config/VarnoPellik):
     // the folder of the user-defaults files.
     static QString configHome();
+    // VARNO_STATE_HOME, else $XDG_STATE_HOME/VarnoPellik (~/.local/state/VarnoPellik):
+    // what the program keeps about its own runs (crash reports).
+    static QString stateHome();
     // VARNO_RESOURCES (colon-separated, in order), else <application dir>/../resources
     // and the source tree's resources/ folder. Only folders that exist are listed.
     static QStringList resourceDirectories();

@@ -88,6 +88,19 @@ bool DocumentController::isDocumentClassRegistered(const QString &className)
     return factories().contains(className);
 }
 
+Document *DocumentController::makeDocumentOfClass(const QString &className)
+{
+    Factory factory;
+    {
+        QMutexLocker lock(&factoryMutex());
+        factory = factories().value(className);
+    }
+    Document *doc = factory ? factory() : nullptr;
+    if (doc)
+        doc->setClassName(className);
+    return doc;
+}
+
 void DocumentController::setDocumentTypes(const QList<DocumentType> &types)
 {
     d->types = types;
@@ -241,22 +254,12 @@ void DocumentController::removeDocument(Document *document)
 Document *DocumentController::makeDocumentOfType(const QString &type, Error *error)
 {
     const QString className = documentClassForType(type);
-    Factory factory;
-    {
-        QMutexLocker lock(&factoryMutex());
-        factory = factories().value(className);
-    }
-    if (className.isEmpty() || !factory) {
+    Document *doc = className.isEmpty() ? nullptr : makeDocumentOfClass(className);
+    if (!doc) {
         setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
                               QCoreApplication::translate("DocumentController", "この種類の書類は開けません。")));
         return nullptr;
     }
-    Document *doc = factory();
-    if (!doc) {
-        setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError));
-        return nullptr;
-    }
-    doc->setClassName(className);
     doc->setFileType(type);
     return doc;
 }
@@ -319,17 +322,24 @@ void DocumentController::removePlaceholderDocuments()
 void DocumentController::openDocument(const QString &path, bool display, const OpenHandler &handler)
 {
     if (d->holdOpens) {
-        Document *placeholder = nullptr;
-        if (documents().isEmpty()) {
-            placeholder = d->placeholderFactory ? d->placeholderFactory() : new Document;
-            placeholder->setPlaceholder(true);
-            addDocument(placeholder);
-        }
-        if (handler)
-            handler(placeholder, false, Error());
+        answerHeldOpen(handler);
         return;
     }
     openDocumentUnheld(path, display, handler);
+}
+
+void DocumentController::answerHeldOpen(const OpenHandler &handler)
+{
+    Document *placeholder = nullptr;
+    if (documents().isEmpty()) {
+        placeholder = d->placeholderFactory ? d->placeholderFactory() : nullptr;
+        if (!placeholder)
+            placeholder = new Document;
+        placeholder->setPlaceholder(true);
+        addDocument(placeholder);
+    }
+    if (handler)
+        handler(placeholder, false, Error());
 }
 
 Document *DocumentController::openDocument(const QString &path, bool display, Error *error)

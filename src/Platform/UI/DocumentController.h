@@ -55,6 +55,8 @@ public:
     // Document classes by name. Registering a name again replaces its factory.
     static void registerDocumentClass(const QString &className, Factory factory);
     static bool isDocumentClassRegistered(const QString &className);
+    // A new document of a registered class (its class name set), or null.
+    static Document *makeDocumentOfClass(const QString &className);
 
     // Types: read from the main bundle on first use unless set here.
     void setDocumentTypes(const QList<DocumentType> &types);
@@ -120,6 +122,8 @@ protected:
     // The opening itself, after the held-open rule: already open, type, make,
     // add, windows, recent list.
     virtual void openDocumentUnheld(const QString &path, bool display, const OpenHandler &handler);
+    // The answer to a held open: a new placeholder when no document is open, else none.
+    void answerHeldOpen(const OpenHandler &handler);
 
 private:
     struct Impl;

@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("VARNO_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("VARNO_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("VARNO_STATE_HOME", (home.path() + QStringLiteral("/state")).toLocal8Bit());
     qputenv("VARNO_DOCUMENTS", (home.path() + QStringLiteral("/documents")).toLocal8Bit());
     vp::Application app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,509 @@
+#include "Classes/Common/KTAppDelegate.h"
+
+#include "Classes/Common/KTAboutWindowController.h"
+#include "Classes/Common/KTCrashReporter.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTOpenPanel.h"
+#include "Classes/Common/KTQuickStartWindowController.h"
+#include "Classes/Common/KTUserDefaultsUtil.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Migration/KTUserDefaultMigration.h"
+#include "Classes/Util/KTSettingUtil.h"
+#include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTLocaleUtil.h"
+#include "KTLog/KTLog.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "KTOperation/KTOperationAPIConstants.h"
+#include "KTStartPanel/KTStartPanel.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Document.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+KTAppDelegate *g_shared = nullptr;
+
+QString info(const char *key) { return vp::Bundle::mainBundle().objectForInfoDictionaryKey(QString::fromLatin1(key)).toString(); }
+
+// A private folder of the user's, created with the user's ownership.
+void makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The identifier of this installation for the usage reports: made once, kept
+// in the user defaults; it names no person and no file.
+QString installationIdentifier()
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    const QString key = QStringLiteral("KTInstallationIdentifier");
+    QString id = defaults.stringForKey(key);
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        defaults.setString(id, key);
+    }
+    return id;
+}
+
+} // namespace
+
+KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
+{
+    if (!g_shared)
+        g_shared = this;
+}
+
+KTAppDelegate::~KTAppDelegate()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+KTAppDelegate *KTAppDelegate::shared() { return g_shared; }
+
+void KTAppDelegate::setStepObserver(std::function<void(const QString &)> observer) { m_stepObserver = std::move(observer); }
+
+void KTAppDelegate::step(const char *name)
+{
+    if (m_stepObserver)
+        m_stepObserver(QString::fromLatin1(name));
+}
+
+bool KTAppDelegate::quickStartCompleted() const
+{
+    return vp::UserDefaults::standard()
+        .dictionaryForKey(QStringLiteral("KTQuickStartSettings"))
+        .value(QStringLiteral("IsCompleted"))
+        .toBool();
+}
+
+void KTAppDelegate::awakeFromNib()
+{
+    m_startUpTime = vp::Clock::now();
+    step("awake.startUpTime");
+    KTUserDefaultMigrationManager migrator(&vp::UserDefaults::standard());
+    if (migrator.needsMigration())
+        migrator.migrate();
+    step("awake.migration");
+    KTUserDefaultsUtil::createDefaultUserDefaults();
+    step("awake.factoryDefaults");
+
+    // The documents folder of the platform layer (the user's XDG folder, a
+    // localised one included); the working folder of the process stays as it is.
+    m_documentPath = vp::Paths::documentsDirectory();
+    step("awake.documentPath");
+    const QString contents = vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO%1/").arg(KTSettingUtil::majorVersion());
+    m_assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
+    makePrivateFolder(m_assignInfoPath);
+    step("awake.assignInfoPath");
+    m_documentLastPath = m_documentPath;
+    m_pictureLastPath = m_documentPath;
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    defaults.setString(m_pictureLastPath, QStringLiteral("OPENDLG_IMG"));
+    m_inQuickStart = false;
+    m_lockOpenDoc = !quickStartCompleted();
+    m_clearSyncPair = false;
+    m_stopShowOpenPanel = false;
+    step("awake.flags");
+
+    KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
+    config->setIsNormalEdition(true);
+    const QString server = info("KTAWSURL");
+    const QString version = QStringLiteral("VARNO%1").arg(KTSettingUtil::majorVersion());
+    config->setCommonDirectoryPath(QStringLiteral("TESSARO/") + version);
+    config->setContentsServerPath(server + version);
+    config->setVersion(version);
+    config->setVarnoCommonPath(vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO_common"));
+    step("awake.commonConfig");
+    defaults.setString(m_documentPath, QStringLiteral("NSNavLastRootDirectory"));
+    defaults.setBool(true, QStringLiteral("ApplePersistenceIgnoreState"));
+    makePrivateFolder(config->varnoCommonPath());
+    step("awake.commonFolder");
+    checkNewVersion();
+    step("awake.newVersionCheck");
+}
+
+bool KTAppDelegate::checkLanguageRegion() { return KTLocaleUtil::checkLanguageRegion(); }
+
+void KTAppDelegate::refuseLocale()
+{
+    // Without a display there is nobody to answer an alert: the refusal is printed.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        std::fprintf(stderr, "%s\n", qPrintable(vp::localizedString(QStringLiteral("Not Set Japanese Error MessageText"))));
+        std::fprintf(stderr, "VarnoPellik runs in a Japanese locale only (LANG=ja_JP.UTF-8).\n");
+    } else {
+        KTLocaleUtil::showNotSetJapaneseErrorAlert();
+    }
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+void KTAppDelegate::startUpdater()
+{
+    // The updates helper runs only when the user asked for checks at launch,
+    // never from the tests (VARNO_NO_UPDATER), and straight, never through a shell.
+    if (!vp::UserDefaults::standard().boolForKey(QStringLiteral("KTCheckUpdatesAtLaunch")) || qEnvironmentVariableIsSet("VARNO_NO_UPDATER"))
+        return;
+    const QString agent = QCoreApplication::applicationDirPath() + QStringLiteral("/KVMTAgent");
+    if (QFileInfo(agent).isExecutable())
+        QProcess::startDetached(agent, {QStringLiteral("--check")});
+}
+
+void KTAppDelegate::startFontInstallation()
+{
+    KTFontInstallManager *state = KTFontInstallManager::sharedInstance();
+    state->setInstallStarted();
+    QThreadPool::globalInstance()->start([state] {
+        vp::Error error;
+        const bool installed = KTFontUtil::installFont(&error);
+        if (!error.isNull()) {
+            state->setIsError(true);
+            QMetaObject::invokeMethod(qApp, [error] { KTFontUtil::showFontInstallationError(error); }, Qt::QueuedConnection);
+        }
+        if (installed) {
+            KTAppLogInfo(QStringLiteral("Font was installed/"));
+            state->setIsInstallSuccess(true);
+        }
+    });
+}
+
+void KTAppDelegate::applicationWillFinishLaunching()
+{
+    if (!checkLanguageRegion()) {
+        step("willFinish.localeRefused");
+        refuseLocale();
+        return;
+    }
+    step("willFinish.locale");
+    KTCommonConfig::sharedKTCommonConfig()->setUpdatePageURL(QUrl(info("KTUpdatePageURL")));
+    startUpdater();
+    step("willFinish.updater");
+    startFontInstallation();
+    step("willFinish.fonts");
+    KTCrashReporter::install();
+    step("willFinish.crashHandler");
+    if (KTDocumentController *dc = KTDocumentController::sharedController()) {
+        dc->setupCtrl(this);
+        dc->setIsDirectLaunch(true);
+    }
+    vp::CommandRouter::shared().addApplicationTarget(this);
+    step("willFinish.documentController");
+}
+
+void KTAppDelegate::openFiles(const QStringList &paths)
+{
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    for (const QString &path : paths) {
+        vp::Application *app = vp::Application::instance();
+        if (!m_lockOpenDoc && !m_inQuickStart && !(app && app->modalWindow()))
+            m_stopShowStartPanel = true;
+        if (!dc)
+            continue;
+        dc->openDocument(path, true, [path](vp::Document *, bool, const vp::Error &error) {
+            if (!error.isNull())
+                KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
+        });
+    }
+    step("openFiles");
+}
+
+void KTAppDelegate::applicationDidFinishLaunching()
+{
+    m_lockOpenDoc = false;
+    m_stopShowOpenPanel = false;
+    step("didFinish.unlock");
+    KTOperationAPICaller::setUpWithSerialNumberProductId(installationIdentifier(), info("ProductID"));
+    KTOperationAPICaller::setTerminationReplyHandler([] {
+        if (vp::Application *app = vp::Application::instance())
+            app->replyToApplicationShouldTerminate(true);
+    });
+    step("didFinish.usageReports");
+    m_launched = true;
+    splashWillEnd();
+    step("didFinish.menus");
+}
+
+void KTAppDelegate::splashWillEnd()
+{
+    if (!quickStartCompleted()) {
+        vp::UserDefaults::standard().setObject(vp::Clock::now(), QStringLiteral("LastCheckedCrashLogDate"));
+        step("splash.quickStart");
+        showQuickStart();
+        return;
+    }
+    sendCrashLogIfNeed();
+    step("splash.crashLog");
+    if (!m_stopShowStartPanel) {
+        if (KTDocumentController *dc = KTDocumentController::sharedController())
+            dc->setIsDirectLaunch(false);
+        report(kLaunchStartPanelFunctionNo, kLaunchActionID, info("CFBundleShortVersionString"));
+        step("splash.startPanel");
+        showStartPanelProc(0);
+    }
+}
+
+void KTAppDelegate::sendCrashLogIfNeed()
+{
+    // Reports written since the last check are kept in the state folder; the
+    // date moves on so each report is looked at once.
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    const QDateTime since = defaults.objectForKey(QStringLiteral("LastCheckedCrashLogDate")).toDateTime();
+    const QStringList reports = KTCrashReporter::reportsSince(since);
+    for (const QString &r : reports)
+        KTAppLogWarn(QStringLiteral("crash report: %1").arg(QFileInfo(r).fileName()));
+    defaults.setObject(vp::Clock::now(), QStringLiteral("LastCheckedCrashLogDate"));
+}
+
+void KTAppDelegate::checkNewVersion() {}
+
+void KTAppDelegate::report(const QString &functionID, const QString &actionID, const QString &option1, const QString &option2)
+{
+    if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+        caller->callOperationAPIWithFunctionIDActionIDOption1Option2(functionID, actionID, option1, option2);
+}
+
+void KTAppDelegate::closedWindowOutputOperationAPI()
+{
+    vp::Application *app = vp::Application::instance();
+    if (!app)
+        return;
+    for (QWidget *w : app->orderedWindows()) {
+        const bool book = w->inherits("KTCMListWindow");
+        const bool design = w->inherits("KTDEDesignWindow");
+        if (!book && !design)
+            continue;
+        const QString file = w->windowFilePath().isEmpty() ? QString() : QFileInfo(w->windowFilePath()).fileName();
+        report(book ? kFinishAddressBookFunctionNo : kFinishPrintFunctionNo, kFinishActionID, file);
+    }
+}
+
+vp::ApplicationDelegate::TerminateReply KTAppDelegate::applicationShouldTerminate()
+{
+    // A quit before the report client exists has nobody to answer: quit now.
+    if (!m_launched || !KTOperationAPICaller::sharedInstance())
+        return TerminateReply::Now;
+    closedWindowOutputOperationAPI();
+    report(kFinishVarnoFunctionNo, kFinishActionID);
+    return TerminateReply::Later;
+}
+
+void KTAppDelegate::applicationWillTerminate()
+{
+    m_documentPath.clear();
+    m_assignInfoPath.clear();
+    m_documentLastPath.clear();
+    KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
+    KTFontInstallManager::releaseSharedInstance();
+    KTQuickStartWindowController::releaseShared();
+    vp::CommandRouter::shared().removeApplicationTarget(this);
+    step("willTerminate");
+}
+
+bool KTAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (!hasVisibleWindows)
+        showStartPanelProc(0);
+    return true;
+}
+
+void KTAppDelegate::runQuickStart()
+{
+    KTQuickStartWindowController *wizard = KTQuickStartWindowController::shared();
+    wizard->setupBeforeOpeningWindow();
+    m_inQuickStart = true;
+    if (KTDocumentController *dc = KTDocumentController::sharedController())
+        dc->removeDummyDocument();
+    if (vp::Application *app = vp::Application::instance())
+        app->runModalForWindow(wizard->window());
+}
+
+void KTAppDelegate::showQuickStart()
+{
+    report(kHelpQuickStartFunctionNo, kClickActionID);
+    runQuickStart();
+}
+
+void KTAppDelegate::showStartPanel(int displayType)
+{
+    if (!m_startPanel) {
+        m_startPanel = new KTStartPanel(this);
+        connect(m_startPanel, &KTStartPanel::fileSelected, this, &KTAppDelegate::didSelectFileFromStartPanel);
+        connect(m_startPanel, &KTStartPanel::windowClosed, this, &KTAppDelegate::didCloseStartPanelWindow);
+    }
+    m_startPanel->showStartPanel(displayType);
+}
+
+void KTAppDelegate::showStartPanelProc(int displayType)
+{
+    KTAppLogInfo(QStringLiteral("Start showStartPanelProc"));
+    showStartPanel(displayType);
+}
+
+void KTAppDelegate::closeStartPanel()
+{
+    if (m_startPanel)
+        m_startPanel->closeStartPanel();
+}
+
+void KTAppDelegate::didSelectFileFromStartPanel(const QString &path)
+{
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    if (!dc)
+        return;
+    dc->setIsOpenStartPanel(true);
+    dc->openDocument(path, true, [this](vp::Document *, bool, const vp::Error &error) {
+        if (error.isNull())
+            closeStartPanel();
+        else
+            KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
+    });
+}
+
+void KTAppDelegate::didCloseStartPanelWindow()
+{
+    if (m_startPanel)
+        m_startPanel->deleteLater();
+    m_startPanel = nullptr;
+}
+
+void KTAppDelegate::openRecentDocument(const QString &path)
+{
+    report(kFileRecentFunctionNo, kClickActionID);
+    didSelectFileFromStartPanel(path);
+}
+
+void KTAppDelegate::showAbout() { KTAboutWindowController::shared()->showWindow(); }
+
+void KTAppDelegate::saveCurrentDocument(bool saveAs)
+{
+    vp::Document *doc = vp::DocumentController::shared().currentDocument();
+    if (!doc)
+        return;
+    vp::Error error;
+    bool ok = false;
+    if (saveAs || doc->filePath().isEmpty()) {
+        vp::DocumentController &dc = vp::DocumentController::shared();
+        const QString ext = dc.extensionForFileType(doc->fileType());
+        const QString suggested = m_documentLastPath + QLatin1Char('/') + doc->displayName() + QLatin1Char('.') + ext;
+        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存"), suggested,
+                                                          QStringLiteral("*.%1").arg(ext));
+        if (path.isEmpty())
+            return;
+        ok = doc->saveAs(path, doc->fileType(), &error);
+        if (ok)
+            m_documentLastPath = QFileInfo(path).absolutePath();
+    } else {
+        ok = doc->save(&error);
+    }
+    if (!ok && !error.isNull())
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("保存できませんでした"), error.localizedDescription());
+}
+
+bool KTAppDelegate::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+bool KTAppDelegate::openInfoURL(const QString &infoKey)
+{
+    const QUrl url(vp::Bundle::mainBundle().objectForInfoDictionaryKey(infoKey).toString());
+    // Only web pages leave the program this way.
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return false;
+    return openURL(url);
+}
+
+vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QAction *)
+{
+    static const QStringList own = {
+        QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
+        QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
+        QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
+        QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
+    };
+    // Window and document commands that fall through to the application.
+    if (command == QLatin1String("performClose:"))
+        return QApplication::activeWindow() ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
+    if (command == QLatin1String("saveDocument:") || command == QLatin1String("saveDocumentAs:")) {
+        vp::Document *doc = vp::DocumentController::shared().currentDocument();
+        return doc && !doc->isPlaceholder() ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
+    }
+    if (!own.contains(command))
+        return vp::CommandResponse::NotHandled;
+    if (command == QLatin1String("updateApplication:") && KTSettingUtil::isOfflineMode())
+        return vp::CommandResponse::Disabled;
+    vp::Application *app = vp::Application::instance();
+    const bool modal = app && app->modalWindow();
+    if (!modal && !m_inQuickStart)
+        return vp::CommandResponse::Enabled;
+    return vp::CommandResponse::Disabled;
+}
+
+bool KTAppDelegate::performCommand(const QString &command, QAction *action)
+{
+    if (command == QLatin1String("showHtmlHelp:")) {
+        report(kHelpVarnoFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        openInfoURL(QStringLiteral("KVVarnoPellikHtmlHelp"));
+    } else if (command == QLatin1String("perfomeFAQ:")) {
+        report(kHelpSuportPageFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        openInfoURL(QStringLiteral("KTFaqURL"));
+    } else if (command == QLatin1String("openVarnoPellikHomeURL:")) {
+        openInfoURL(QStringLiteral("KTVarnoPellikHomeURL"));
+    } else if (command == QLatin1String("updateApplication:")) {
+        report(kVarnoApplicationUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        openInfoURL(QStringLiteral("KTApplicationUpdateURL"));
+    } else if (command == QLatin1String("showQuickStart:")) {
+        showQuickStart();
+    } else if (command == QLatin1String("openStartPanel:")) {
+        report(kFileNewFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        showStartPanelProc(0);
+    } else if (command == QLatin1String("newDocument:")) {
+        if (KTDocumentController *dc = KTDocumentController::sharedController())
+            dc->newDocument(action);
+    } else if (command == QLatin1String("orderFrontStandardAboutPanel:")) {
+        showAbout();
+    } else if (command == QLatin1String("terminate:")) {
+        if (vp::Application *app = vp::Application::instance())
+            app->terminate();
+    } else if (command == QLatin1String("openRecentDocument:")) {
+        if (action)
+            openRecentDocument(action->data().toString());
+    } else if (command == QLatin1String("openDocument:")) {
+        report(kFileOpenFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        const QString path = KTOpenPanel::runModalOpenPanel(dc ? dc->methodOpenDialog() : 0);
+        if (!path.isEmpty())
+            didSelectFileFromStartPanel(path);
+    } else if (command == QLatin1String("clearRecentDocuments:")) {
+        vp::DocumentController::shared().clearRecentDocuments();
+    } else if (command == QLatin1String("performClose:")) {
+        if (QWidget *w = QApplication::activeWindow())
+            w->close();
+    } else if (command == QLatin1String("saveDocument:") || command == QLatin1String("saveDocumentAs:")) {
+        saveCurrentDocument(command == QLatin1String("saveDocumentAs:"));
+    } else {
+        return false;
+    }
+    return true;
+}

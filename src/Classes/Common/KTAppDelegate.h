@@ -1,0 +1,109 @@
+// The application delegate: starts and stops the program in a fixed order,
+// owns the application-wide state the document controller, the wizard and
+// the windows consult, and answers the application's own menu commands.
+//
+// Every start-up step reports its name to the step observer (tests record the
+// order); the steps that reach outside the process (alerts, the updater, the
+// wizard, the start panel, ending the process) are virtual so that tests can
+// stand in for them.
+#pragma once
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Commands.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class KTQuickStartWindowController;
+class KTStartPanel;
+
+class KTAppDelegate : public QObject, public vp::ApplicationDelegate, public vp::CommandTarget {
+    Q_OBJECT
+public:
+    explicit KTAppDelegate(QObject *parent = nullptr);
+    ~KTAppDelegate() override;
+
+    static KTAppDelegate *shared();
+
+    // The steps as they run ("awake.defaults", "willFinish.locale", ...).
+    void setStepObserver(std::function<void(const QString &)> observer);
+
+    // Wake-up: the state and folders the rest of the program relies on.
+    void awakeFromNib();
+    void applicationWillFinishLaunching() override;
+    void openFiles(const QStringList &paths) override;
+    void applicationDidFinishLaunching() override;
+    void splashWillEnd();
+    TerminateReply applicationShouldTerminate() override;
+    void applicationWillTerminate() override;
+    bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
+
+    // State read by the document controller, the wizard and the windows.
+    bool isInQuickStart() const { return m_inQuickStart; }
+    void setIsInQuickStart(bool on) { m_inQuickStart = on; }
+    bool isLockOpenDoc() const { return m_lockOpenDoc; }
+    bool isStopShowOpenPanel() const { return m_stopShowOpenPanel; }
+    bool isTabbarNewDocment() const { return m_tabbarNewDocument; }
+    void setIsTabbarNewDocument(bool on) { m_tabbarNewDocument = on; }
+    bool isClearSyncPair() const { return m_clearSyncPair; }
+    void setClearSyncPair(bool on) { m_clearSyncPair = on; }
+    bool isStopShowStartPanel() const { return m_stopShowStartPanel; }
+    QDateTime startUpTime() const { return m_startUpTime; }
+    QString varnoDocumentPath() const { return m_documentPath; }
+    QString assignInfoPath() const { return m_assignInfoPath; }
+    QString &varnoDocumentLastPath() { return m_documentLastPath; }
+    QString &varnoContactPictureLastPath() { return m_pictureLastPath; }
+
+    // Commands of the application (also reachable through the responder chain).
+    void showQuickStart();
+    void showStartPanelProc(int displayType);
+    void closeStartPanel();
+    void openRecentDocument(const QString &path);
+    void didSelectFileFromStartPanel(const QString &path);
+    void didCloseStartPanelWindow();
+    void showAbout();
+    // Opens an http or https URL of an Info.plist key with the desktop's handler.
+    bool openInfoURL(const QString &infoKey);
+
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
+
+protected:
+    void step(const char *name);
+    // Outside effects.
+    virtual bool checkLanguageRegion();
+    virtual void refuseLocale();
+    virtual void startUpdater();
+    virtual void startFontInstallation();
+    virtual void runQuickStart();
+    virtual void showStartPanel(int displayType);
+    virtual void sendCrashLogIfNeed();
+    virtual void checkNewVersion();
+    virtual void report(const QString &functionID, const QString &actionID, const QString &option1 = {},
+                        const QString &option2 = {});
+    virtual bool openURL(const QUrl &url);
+
+private:
+    void saveCurrentDocument(bool saveAs);
+    void closedWindowOutputOperationAPI();
+    bool quickStartCompleted() const;
+
+    std::function<void(const QString &)> m_stepObserver;
+    QDateTime m_startUpTime;
+    QString m_documentPath;
+    QString m_assignInfoPath;
+    QString m_documentLastPath;
+    QString m_pictureLastPath;
+    bool m_inQuickStart = false;
+    bool m_lockOpenDoc = false;
+    bool m_clearSyncPair = false;
+    bool m_stopShowOpenPanel = false;
+    bool m_stopShowStartPanel = false;
+    bool m_tabbarNewDocument = false;
+    bool m_launched = false;
+    QPointer<KTStartPanel> m_startPanel;
+};

@@ -1,0 +1,87 @@
+#include "Classes/Common/KTAppMenu.h"
+
+#include "Classes/Common/KTAppDelegate.h"
+#include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Item {
+    const char *command;
+    const char *title;
+    QKeySequence shortcut;
+};
+
+void addItems(QMenu *menu, std::initializer_list<Item> items)
+{
+    vp::CommandRouter &router = vp::CommandRouter::shared();
+    for (const Item &i : items) {
+        if (!i.command) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
+    }
+}
+
+void fillRecent(QMenu *menu)
+{
+    menu->clear();
+    const QStringList paths = vp::DocumentController::shared().recentDocumentPaths();
+    for (const QString &path : paths) {
+        QAction *a = menu->addAction(QFileInfo(path).fileName());
+        a->setToolTip(path);
+        a->setData(path);
+        QObject::connect(a, &QAction::triggered, a, [path] {
+            if (KTAppDelegate *d = KTAppDelegate::shared())
+                d->openRecentDocument(path);
+        });
+    }
+    menu->addSeparator();
+    // The last item clears the list (the command router validates it).
+    menu->addAction(vp::CommandRouter::shared().action(QStringLiteral("clearRecentDocuments:"), QStringLiteral("メニューを消去")));
+}
+
+} // namespace
+
+void KTAppMenu::install()
+{
+    vp::CommandRouter::shared().setMenuBarFactory(&KTAppMenu::fill);
+}
+
+void KTAppMenu::fill(QMenuBar *bar)
+{
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル"));
+    addItems(file, {{"newDocument:", "新規住所録", QKeySequence::New}, {"openDocument:", "開く…", QKeySequence::Open}});
+    QMenu *recent = file->addMenu(QStringLiteral("最近使ったファイル"));
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { fillRecent(recent); });
+    fillRecent(recent);
+    addItems(file, {{nullptr, "", {}},
+                    {"performClose:", "閉じる", QKeySequence::Close},
+                    {"saveDocument:", "保存", QKeySequence::Save},
+                    {"saveDocumentAs:", "別名で保存…", QKeySequence::SaveAs},
+                    {nullptr, "", {}},
+                    {"openStartPanel:", "スタートパネル", {}},
+                    {nullptr, "", {}},
+                    {"terminate:", "VarnoPellik を終了", QKeySequence::Quit}});
+    QMenu *edit = bar->addMenu(QStringLiteral("編集"));
+    addItems(edit, {{"undo:", "取り消す", QKeySequence::Undo},
+                    {"redo:", "やり直す", QKeySequence::Redo},
+                    {nullptr, "", {}},
+                    {"cut:", "カット", QKeySequence::Cut},
+                    {"copy:", "コピー", QKeySequence::Copy},
+                    {"paste:", "ペースト", QKeySequence::Paste},
+                    {"selectAll:", "すべてを選択", QKeySequence::SelectAll}});
+    QMenu *help = bar->addMenu(QStringLiteral("ヘルプ"));
+    addItems(help, {{"showHtmlHelp:", "VarnoPellik ヘルプ", QKeySequence::HelpContents},
+                    {"perfomeFAQ:", "よくある質問", {}},
+                    {"showQuickStart:", "クイックスタート", {}},
+                    {nullptr, "", {}},
+                    {"orderFrontStandardAboutPanel:", "VarnoPellik について", {}}});
+}

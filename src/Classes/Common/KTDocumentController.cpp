@@ -1,0 +1,170 @@
+#include "Classes/Common/KTDocumentController.h"
+
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "KTLog/KTLog.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "KTOperation/KTOperationAPIConstants.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Document.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString AddressBookClass = QStringLiteral("KTCMMainWindow");
+const QString DesignClass = QStringLiteral("KTDEDocument");
+
+void report(const QString &function, const QString &action, const QString &option1 = {}, const QString &option2 = {})
+{
+    if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+        caller->callOperationAPIWithFunctionIDActionIDOption1Option2(function, action, option1, option2);
+}
+
+bool modalWindowIsUp()
+{
+    vp::Application *app = vp::Application::instance();
+    return app && app->modalWindow();
+}
+
+} // namespace
+
+KTDocumentController::KTDocumentController(QObject *parent) : vp::DocumentController(parent)
+{
+    // The placeholder is an address book that is never shown; a plain document
+    // stands in while the address-book kind is not linked.
+    setPlaceholderFactory([] { return vp::DocumentController::makeDocumentOfClass(AddressBookClass); });
+}
+
+KTDocumentController::~KTDocumentController() = default;
+
+KTDocumentController *KTDocumentController::sharedController()
+{
+    return qobject_cast<KTDocumentController *>(&vp::DocumentController::shared());
+}
+
+void KTDocumentController::setupCtrl(KTAppDelegate *delegate) { m_delegate = delegate; }
+KTAppDelegate *KTDocumentController::appDelegate() const { return m_delegate; }
+
+vp::Error KTDocumentController::busyError()
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), KTErrorBusy, {},
+                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey),
+                       vp::localizedString(QStringLiteral("applicatioon is busy"))}});
+}
+
+bool KTDocumentController::holdsNow() const
+{
+    if (!m_delegate)
+        return false;
+    return m_delegate->isLockOpenDoc() || (m_delegate->isInQuickStart() && !m_openInQuickStart);
+}
+
+void KTDocumentController::openDocument(const QString &path, bool display, const OpenHandler &handler)
+{
+    if (holdsNow()) {
+        answerHeldOpen(handler);
+        return;
+    }
+    const bool inQuickStart = m_delegate && m_delegate->isInQuickStart();
+    if (!inQuickStart && modalWindowIsUp() && !m_openDesignFromNetPrintView) {
+        if (handler)
+            handler(nullptr, false, busyError());
+        return;
+    }
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    openDocumentUnheld(path, display, [this, path, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
+        if (m_directLaunch) {
+            const bool addressBook = doc && doc->className() == AddressBookClass;
+            report(addressBook ? kLaunchAddressBookFunctionNo : kLaunchPrintFunctionNo, kLaunchActionID,
+                   QFileInfo(path).fileName());
+            m_directLaunch = false;
+        }
+        if (m_delegate && m_delegate->isTabbarNewDocment() && m_openStartPanel) {
+            m_delegate->setIsTabbarNewDocument(false);
+            m_openStartPanel = false;
+        }
+        m_openDocumentSender = nullptr;
+        if (handler)
+            handler(doc, alreadyOpen, error);
+    });
+}
+
+vp::Document *KTDocumentController::openDocumentSync(const QString &path, bool display, vp::Error *error)
+{
+    if (holdsNow()) {
+        if (!documents().isEmpty())
+            return documents().first();
+        vp::Document *placeholder = nullptr;
+        answerHeldOpen([&placeholder](vp::Document *d, bool, const vp::Error &) { placeholder = d; });
+        return placeholder;
+    }
+    if (modalWindowIsUp()) {
+        vp::setError(error, busyError());
+        return nullptr;
+    }
+    vp::Document *result = nullptr;
+    openDocumentUnheld(path, display, [&](vp::Document *doc, bool, const vp::Error &e) {
+        result = doc;
+        if (!e.isNull())
+            vp::setError(error, e);
+    });
+    return result;
+}
+
+void KTDocumentController::addDocument(vp::Document *document)
+{
+    if (document && !document->isPlaceholder())
+        removeDummyDocument();
+    vp::DocumentController::addDocument(document);
+}
+
+void KTDocumentController::removeDummyDocument() { removePlaceholderDocuments(); }
+
+vp::Document *KTDocumentController::makeUntitledDocumentOfType(const QString &type, vp::Error *error)
+{
+    // New designs come only from templates.
+    if (documentClassForType(type) == DesignClass) {
+        vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), UserCancelledError));
+        return nullptr;
+    }
+    return vp::DocumentController::makeUntitledDocumentOfType(type, error);
+}
+
+vp::Document *KTDocumentController::newDocument(QObject *sender)
+{
+    Q_UNUSED(sender);
+    vp::Error error;
+    return openUntitledDocument(true, &error);
+}
+
+void KTDocumentController::noteNewRecentDocumentPath(const QString &path)
+{
+    vp::DocumentController::noteNewRecentDocumentPath(path);
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ChangeRecentDocNotification), this);
+}
+
+void KTDocumentController::clearRecentDocuments()
+{
+    KTLogInfo("clearRecentDocuments");
+    vp::DocumentController::clearRecentDocuments();
+    report(kFileRecentFunctionNo, kClickActionID);
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ChangeRecentDocNotification), this);
+}
+
+void KTDocumentController::openDocumentInQuickStart(const QString &path, const OpenHandler &handler)
+{
+    m_openInQuickStart = true;
+    openDocument(path, true, handler);
+    m_openInQuickStart = false;
+}
+
+bool KTDocumentController::hasDocumentsOfClass(const QString &className) const
+{
+    for (vp::Document *doc : documents())
+        if (doc->className() == className && !doc->isPlaceholder())
+            return true;
+    return false;
+}

@@ -1,0 +1,407 @@
+#include "Classes/Common/KTQuickStartWindowController.h"
+
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Document.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+KTQuickStartWindowController *g_wizard = nullptr;
+
+const QStringList pageNames = {QStringLiteral("start"), QStringLiteral("address"), QStringLiteral("complete")};
+
+void setSetting(const char *root, const char *sub, const QVariant &value)
+{
+    vp::UserDefaults &d = vp::UserDefaults::standard();
+    QVariantMap m = d.dictionaryForKey(QString::fromLatin1(root));
+    m.insert(QString::fromLatin1(sub), value);
+    d.setObject(m, QString::fromLatin1(root));
+}
+
+// The wizard's window: its close button ends the wizard like any other close.
+class WizardWindow : public QDialog {
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QDialog::closeEvent(event);
+        if (event->isAccepted() && onClose)
+            onClose();
+    }
+    void reject() override { close(); }
+};
+
+} // namespace
+
+KTQuickStartWindowController *KTQuickStartWindowController::shared()
+{
+    if (!g_wizard)
+        g_wizard = new KTQuickStartWindowController;
+    return g_wizard;
+}
+
+void KTQuickStartWindowController::releaseShared()
+{
+    delete g_wizard;
+    g_wizard = nullptr;
+}
+
+KTQuickStartWindowController::KTQuickStartWindowController()
+{
+    m_saveChooser = [](const QString &suggested) {
+        QDir().mkpath(QFileInfo(suggested).absolutePath());
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("住所録を保存"), suggested,
+                                            QStringLiteral("住所録 (*.vrb29)"));
+    };
+    m_openChooser = [] {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("住所録を開く"), vp::Paths::documentsDirectory(),
+                                            QStringLiteral("住所録 (*.vrb15 *.vrb16 *.vrb17 *.vrb18 *.vrb19 *.vrb20 *.vrb21 "
+                                                           "*.vrb22 *.vrb23 *.vrb24 *.vrb25 *.vrb26 *.vrb27 *.vrb28 *.vrb29)"));
+    };
+    buildWindow();
+}
+
+KTQuickStartWindowController::~KTQuickStartWindowController()
+{
+    if (m_window)
+        delete m_window.data();
+}
+
+QWidget *KTQuickStartWindowController::window() const { return m_window; }
+
+void KTQuickStartWindowController::buildWindow()
+{
+    auto *w = new WizardWindow;
+    w->setObjectName(QStringLiteral("KTQuickStartWindow"));
+    w->setWindowTitle(QStringLiteral("クイックスタート"));
+    w->onClose = [this] { windowWillClose(); };
+    auto *layout = new QVBoxLayout(w);
+    m_pages = new QStackedWidget(w);
+    layout->addWidget(m_pages);
+
+    // Start page.
+    auto *start = new QWidget;
+    auto *sl = new QVBoxLayout(start);
+    sl->addWidget(new QLabel(QStringLiteral("VarnoPellik へようこそ。差出人と最初の住所録を設定します。"), start));
+    auto *startButtons = new QHBoxLayout;
+    auto *skip = new QPushButton(QStringLiteral("設定をとばす"), start);
+    auto *startNext = new QPushButton(QStringLiteral("次へ"), start);
+    startNext->setObjectName(QStringLiteral("startNext"));
+    skip->setObjectName(QStringLiteral("startSkip"));
+    connect(startNext, &QPushButton::clicked, this, &KTQuickStartWindowController::showSenderView);
+    connect(skip, &QPushButton::clicked, this, &KTQuickStartWindowController::showCompleteView);
+    startButtons->addWidget(skip);
+    startButtons->addStretch();
+    startButtons->addWidget(startNext);
+    sl->addLayout(startButtons);
+    m_pages->addWidget(start);
+
+    // Address page.
+    auto *address = new QWidget;
+    auto *al = new QVBoxLayout(address);
+    al->addWidget(new QLabel(QStringLiteral("最初の住所録を用意します。"), address));
+    m_actions = new QButtonGroup(this);
+    m_actions->setExclusive(true);
+    const struct {
+        int tag;
+        const char *title;
+        bool enabled;
+    } ways[] = {{1, "既存の住所録を開く", true}, {2, "連絡先から住所録を作る", false}, {3, "新しい住所録を作る", true}};
+    for (const auto &way : ways) {
+        auto *radio = new QRadioButton(QString::fromUtf8(way.title), address);
+        radio->setObjectName(QStringLiteral("action%1").arg(way.tag));
+        radio->setEnabled(way.enabled); // the system contacts are not reachable here
+        m_actions->addButton(radio, way.tag);
+        al->addWidget(radio);
+    }
+    connect(m_actions, &QButtonGroup::idClicked, this, &KTQuickStartWindowController::setAction);
+    m_backupView = new QWidget(address);
+    auto *bl = new QVBoxLayout(m_backupView);
+    m_backup = new QCheckBox(QStringLiteral("保存時にバックアップを作る"), m_backupView);
+    m_backup->setChecked(true);
+    m_backupLimit = new QCheckBox(QStringLiteral("バックアップの数を制限しない"), m_backupView);
+    m_location = new QButtonGroup(this);
+    auto *row0 = new QRadioButton(QStringLiteral("書類フォルダに保存"), m_backupView);
+    auto *row1 = new QRadioButton(QStringLiteral("フォルダを選ぶ"), m_backupView);
+    m_location->addButton(row0, 0);
+    m_location->addButton(row1, 1);
+    row0->setChecked(true);
+    m_directoryField = new QLineEdit(m_backupView);
+    m_directoryField->setReadOnly(true);
+    m_selectDirectory = new QPushButton(QStringLiteral("選択…"), m_backupView);
+    connect(m_selectDirectory, &QPushButton::clicked, this, [this] {
+        const QString dir = QFileDialog::getExistingDirectory(m_window, QStringLiteral("バックアップのフォルダ"), m_directoryPath);
+        if (!dir.isEmpty())
+            setDirectoryPath(dir);
+    });
+    for (QWidget *c : {static_cast<QWidget *>(m_backup), static_cast<QWidget *>(m_backupLimit), static_cast<QWidget *>(row0),
+                       static_cast<QWidget *>(row1), static_cast<QWidget *>(m_directoryField), static_cast<QWidget *>(m_selectDirectory)})
+        bl->addWidget(c);
+    connect(m_backup, &QCheckBox::toggled, this, [this] { updateControls(); });
+    connect(m_location, &QButtonGroup::idClicked, this, [this] { updateControls(); });
+    al->addWidget(m_backupView);
+    auto *addressButtons = new QHBoxLayout;
+    auto *back = new QPushButton(QStringLiteral("戻る"), address);
+    connect(back, &QPushButton::clicked, this, &KTQuickStartWindowController::showStartView);
+    m_next = new QPushButton(QStringLiteral("次へ"), address);
+    m_next->setObjectName(QStringLiteral("addressNext"));
+    connect(m_next, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoNextButton);
+    addressButtons->addWidget(back);
+    addressButtons->addStretch();
+    addressButtons->addWidget(m_next);
+    al->addLayout(addressButtons);
+    m_pages->addWidget(address);
+
+    // Completion page.
+    auto *complete = new QWidget;
+    auto *cl = new QVBoxLayout(complete);
+    cl->addWidget(new QLabel(QStringLiteral("設定が終わりました。"), complete));
+    auto *done = new QPushButton(QStringLiteral("完了"), complete);
+    done->setObjectName(QStringLiteral("completeButton"));
+    connect(done, &QPushButton::clicked, this, &KTQuickStartWindowController::clickCompleteButton);
+    cl->addWidget(done);
+    m_pages->addWidget(complete);
+
+    w->resize(520, 380);
+    m_window = w;
+    m_directoryPath.clear();
+    updateControls();
+}
+
+QString KTQuickStartWindowController::currentPage() const { return pageNames.value(m_pages->currentIndex()); }
+
+void KTQuickStartWindowController::setupBeforeOpeningWindow()
+{
+    // The start page shows at the next turn, once the caller's modal loop runs.
+    QTimer::singleShot(0, this, &KTQuickStartWindowController::showStartView);
+    m_showSavePanel = false;
+    setAction(0);
+}
+
+void KTQuickStartWindowController::showStartView() { m_pages->setCurrentIndex(0); }
+
+void KTQuickStartWindowController::showSenderView()
+{
+    // The sender is entered in the settings window, which this system does not
+    // have yet: the step leads straight on to the address page.
+    showAddressView();
+}
+
+void KTQuickStartWindowController::showAddressView() { m_pages->setCurrentIndex(1); }
+
+void KTQuickStartWindowController::showCompleteView()
+{
+    m_pages->setCurrentIndex(2);
+    vp::Application *app = vp::Application::instance();
+    if (app && !app->modalWindow() && m_window && !m_window->isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (vp::Application *a = vp::Application::instance())
+                a->runModalForWindow(m_window);
+        });
+}
+
+void KTQuickStartWindowController::setAction(int action)
+{
+    m_action = action;
+    updateControls();
+}
+
+void KTQuickStartWindowController::setBackup(bool on) { m_backup->setChecked(on); updateControls(); }
+
+void KTQuickStartWindowController::setBackupLocation(int row)
+{
+    if (QAbstractButton *b = m_location->button(row))
+        b->setChecked(true);
+    updateControls();
+}
+
+void KTQuickStartWindowController::setBackupLimit(bool limited) { m_backupLimit->setChecked(!limited); }
+
+void KTQuickStartWindowController::setDirectoryPath(const QString &path)
+{
+    QString chosen = path;
+    if (!QFileInfo::exists(chosen))
+        chosen = KTAppDelegate::shared() ? KTAppDelegate::shared()->varnoDocumentPath() : vp::Paths::documentsDirectory();
+    m_directoryPath = QDir::cleanPath(chosen);
+    m_directoryField->setText(QDir::toNativeSeparators(m_directoryPath));
+    updateControls();
+}
+
+void KTQuickStartWindowController::updateControls()
+{
+    if (m_action != 0) {
+        if (QAbstractButton *b = m_actions->button(m_action))
+            b->setChecked(true);
+    } else {
+        m_actions->setExclusive(false);
+        for (QAbstractButton *b : m_actions->buttons())
+            b->setChecked(false);
+        m_actions->setExclusive(true);
+    }
+    m_backupView->setVisible(m_action != 0);
+    const bool chooseFolder = m_location->checkedId() == 1;
+    const bool backup = m_backup->isChecked();
+    for (QWidget *c : {static_cast<QWidget *>(m_backupLimit), static_cast<QWidget *>(m_location->button(0)),
+                       static_cast<QWidget *>(m_location->button(1))})
+        c->setVisible(backup);
+    m_directoryField->setVisible(backup);
+    m_selectDirectory->setVisible(backup);
+    m_directoryField->setEnabled(chooseFolder);
+    m_selectDirectory->setEnabled(chooseFolder);
+    bool next = m_action != 0 && !m_showSavePanel;
+    if (backup && chooseFolder && m_directoryField->text().isEmpty())
+        next = false;
+    m_next->setEnabled(next);
+}
+
+bool KTQuickStartWindowController::isNextEnabled() const { return m_next->isEnabled(); }
+
+void KTQuickStartWindowController::setLastDocument(vp::Document *document)
+{
+    if (m_lastDocument)
+        qWarning("lastDocument NOT nil.");
+    m_lastDocument = document;
+}
+
+void KTQuickStartWindowController::clearLastDocument() { m_lastDocument = nullptr; }
+
+QString KTQuickStartWindowController::defaultDirectoryPath()
+{
+    return vp::Paths::documentsDirectory() + QLatin1Char('/') + vp::localizedString(QStringLiteral("VarnoPellik"));
+}
+
+QString KTQuickStartWindowController::defaultFileName()
+{
+    QString name;
+    if (const passwd *pw = getpwuid(getuid())) {
+        name = QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+        if (name.isEmpty())
+            name = QString::fromLocal8Bit(pw->pw_name);
+    }
+    return name + QStringLiteral("の住所録");
+}
+
+void KTQuickStartWindowController::clickGoNextButton()
+{
+    if (!isNextEnabled())
+        return;
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    if (!dc)
+        return;
+    if (!m_lastDocument) {
+        if (m_action == 1) {
+            const QString path = m_openChooser ? m_openChooser() : QString();
+            if (path.isEmpty())
+                return;
+            m_lastResult = false;
+            dc->openDocumentInQuickStart(path, [this](vp::Document *doc, bool, const vp::Error &error) {
+                if (!error.isNull() || !doc)
+                    return;
+                if (!m_lastDocument)
+                    setLastDocument(doc);
+                m_lastResult = true;
+            });
+            if (!m_lastResult || !m_lastDocument) {
+                clearLastDocument();
+                return;
+            }
+        } else if (m_action == 3) {
+            vp::Document *doc = dc->newDocument(this);
+            if (!doc)
+                return;
+            setLastDocument(doc);
+        } else {
+            return;
+        }
+    }
+    if (saveLastDocument())
+        finalizeSuccessfulFileOpen();
+    else if (m_lastDocument) {
+        m_lastDocument->close();
+        clearLastDocument();
+    }
+}
+
+bool KTQuickStartWindowController::saveLastDocument()
+{
+    if (!m_lastDocument)
+        return false;
+    m_showSavePanel = true;
+    updateControls();
+    const QString suggested = defaultDirectoryPath() + QLatin1Char('/') + defaultFileName() + QStringLiteral(".vrb29");
+    const QString path = m_saveChooser ? m_saveChooser(suggested) : QString();
+    bool saved = false;
+    if (!path.isEmpty()) {
+        vp::Error error;
+        const QString type = vp::DocumentController::shared().typeForExtension(QStringLiteral("vrb29"));
+        saved = m_lastDocument->saveAs(path, type, &error);
+    }
+    m_showSavePanel = false;
+    updateControls();
+    return saved;
+}
+
+void KTQuickStartWindowController::finalizeSuccessfulFileOpen()
+{
+    const bool backup = m_backup->isChecked();
+    setSetting("KTEtcSettings", "backup", backup);
+    if (backup) {
+        const int row = m_location->checkedId();
+        setSetting("KTEtcSettings", "backupLocation", qint64(row));
+        if (row == 1)
+            setSetting("KTEtcSettings", "backupPath", m_directoryPath);
+        setSetting("KTEtcSettings", "backupLimit", !m_backupLimit->isChecked());
+    }
+    vp::UserDefaults::standard().synchronize();
+    clearLastDocument();
+    showCompleteView();
+}
+
+void KTQuickStartWindowController::clickCompleteButton()
+{
+    setSetting("KTQuickStartSettings", "IsCompleted", true);
+    vp::UserDefaults::standard().synchronize();
+    if (m_window)
+        m_window->close();
+}
+
+void KTQuickStartWindowController::windowWillClose()
+{
+    clearLastDocument();
+    KTAppDelegate *delegate = KTAppDelegate::shared();
+    if (delegate)
+        delegate->setIsInQuickStart(false);
+    if (vp::Application *app = vp::Application::instance())
+        app->abortModal();
+    // Without an open address book the start panel comes next.
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    if (delegate && !(dc && dc->hasDocumentsOfClass(QStringLiteral("KTCMMainWindow"))))
+        QTimer::singleShot(0, delegate, [delegate] { delegate->showStartPanelProc(0); });
+    emit finished();
+}
+vp::Document *KTQuickStartWindowController::lastDocument() const { return m_lastDocument; }

@@ -1,0 +1,103 @@
+// The first-run wizard: a start page, the sender step, the first address
+// book (a new one or an existing file, saved at once, with the backup
+// settings) and a completion page that marks the wizard completed. It runs
+// application-modal; while it runs the document controller holds every other
+// open.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+namespace vp {
+class Document;
+}
+
+class KTQuickStartWindowController : public QObject {
+    Q_OBJECT
+public:
+    static KTQuickStartWindowController *shared();
+    static void releaseShared();
+
+    QWidget *window() const;
+    void setupBeforeOpeningWindow();
+
+    // Pages: "start", "address", "complete".
+    QString currentPage() const;
+    void showStartView();
+    void showSenderView();
+    void showAddressView();
+    void showCompleteView();
+
+    // The address page. Ways: 0 none, 1 open a file, 2 the system contacts
+    // (not offered on this system), 3 a new address book.
+    int action() const { return m_action; }
+    void setAction(int action);
+    bool isNextEnabled() const;
+    void setBackup(bool on);
+    void setBackupLocation(int row);
+    void setBackupLimit(bool limited);
+    // A folder that does not exist is replaced by the documents folder.
+    void setDirectoryPath(const QString &path);
+    QString directoryPath() const { return m_directoryPath; }
+    // Next on the address page.
+    void clickGoNextButton();
+    // The completion page's button.
+    void clickCompleteButton();
+
+    vp::Document *lastDocument() const;
+    void setLastDocument(vp::Document *document);
+    void clearLastDocument();
+    bool lastOperationResult() const { return m_lastResult; }
+    void setLastOperationResult(bool result) { m_lastResult = result; }
+
+    // Where the first address book is saved; tests and the save step set the
+    // chooser (default: a save panel in the documents folder).
+    using SavePathChooser = std::function<QString(const QString &suggestedPath)>;
+    using OpenPathChooser = std::function<QString()>;
+    void setSavePathChooser(SavePathChooser chooser) { m_saveChooser = std::move(chooser); }
+    void setOpenPathChooser(OpenPathChooser chooser) { m_openChooser = std::move(chooser); }
+    // "<documents>/<localized VarnoPellik>" and "<full name>の住所録".
+    static QString defaultDirectoryPath();
+    static QString defaultFileName();
+
+signals:
+    void finished();
+
+private:
+    KTQuickStartWindowController();
+    ~KTQuickStartWindowController() override;
+    void buildWindow();
+    void updateControls();
+    bool saveLastDocument();
+    void finalizeSuccessfulFileOpen();
+    void windowWillClose();
+
+    QPointer<QWidget> m_window;
+    QStackedWidget *m_pages = nullptr;
+    QButtonGroup *m_actions = nullptr;
+    QCheckBox *m_backup = nullptr;
+    QCheckBox *m_backupLimit = nullptr;
+    QButtonGroup *m_location = nullptr;
+    QLineEdit *m_directoryField = nullptr;
+    QPushButton *m_selectDirectory = nullptr;
+    QPushButton *m_next = nullptr;
+    QWidget *m_backupView = nullptr;
+    int m_action = 0;
+    QString m_directoryPath;
+    bool m_lastResult = false;
+    bool m_showSavePanel = false;
+    QPointer<vp::Document> m_lastDocument;
+    SavePathChooser m_saveChooser;
+    OpenPathChooser m_openChooser;
+};

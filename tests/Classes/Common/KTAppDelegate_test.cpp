@@ -1,0 +1,239 @@
+// The start-up order for a first and a later run with recording stand-ins
+// for the outside effects, the locale refusal, and the quit: it waits for the
+// finish report of a loopback report server, and ends within its bound when
+// the server never answers.
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDelegate : public KTAppDelegate {
+public:
+    QStringList steps;
+    bool japanese = true;
+    bool realReports = false;
+    RecordingDelegate()
+    {
+        setStepObserver([this](const QString &s) { steps << s; });
+    }
+
+protected:
+    bool checkLanguageRegion() override { return japanese; }
+    void refuseLocale() override { steps << QStringLiteral("*refuse"); }
+    void startUpdater() override { steps << QStringLiteral("*updater"); }
+    void runQuickStart() override { steps << QStringLiteral("*wizard"); }
+    void showStartPanel(int type) override { steps << QStringLiteral("*startPanel %1").arg(type); }
+    void report(const QString &function, const QString &action, const QString &option1, const QString &option2) override
+    {
+        steps << QStringLiteral("*report %1 %2").arg(function, option1).trimmed();
+        if (realReports)
+            KTAppDelegate::report(function, action, option1, option2);
+    }
+};
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        vp::UserDefaults::resetStandardUserDefaults();
+        vp::DocumentController::resetShared();
+        controller = new KTDocumentController;
+    }
+    void TearDown() override
+    {
+        vp::DocumentController::resetShared();
+        vp::UserDefaults::resetStandardUserDefaults();
+    }
+    QStringList launch(RecordingDelegate &d, const QStringList &files = {})
+    {
+        vp::Application *app = vp::Application::instance();
+        d.awakeFromNib();
+        d.applicationWillFinishLaunching();
+        if (!files.isEmpty())
+            d.openFiles(files);
+        d.applicationDidFinishLaunching();
+        Q_UNUSED(app);
+        return d.steps;
+    }
+    QTemporaryDir dir;
+    KTDocumentController *controller = nullptr;
+};
+
+const QStringList awake = {
+    QStringLiteral("awake.startUpTime"), QStringLiteral("awake.migration"), QStringLiteral("awake.factoryDefaults"),
+    QStringLiteral("awake.documentPath"), QStringLiteral("awake.assignInfoPath"), QStringLiteral("awake.flags"),
+    QStringLiteral("awake.commonConfig"), QStringLiteral("awake.commonFolder"), QStringLiteral("awake.newVersionCheck"),
+};
+const QStringList willFinish = {
+    QStringLiteral("willFinish.locale"), QStringLiteral("*updater"), QStringLiteral("willFinish.updater"),
+    QStringLiteral("willFinish.fonts"), QStringLiteral("willFinish.crashHandler"), QStringLiteral("willFinish.documentController"),
+};
+
+} // namespace
+
+TEST_F(StartUp, FirstRunRunsTheWizardAndHoldsOpensUntilLaunched)
+{
+    RecordingDelegate d;
+    d.awakeFromNib();
+    EXPECT_TRUE(d.isLockOpenDoc());
+    d.steps.clear();
+    RecordingDelegate fresh;
+    const QStringList steps = launch(fresh);
+    const QStringList expected = awake + willFinish + QStringList{
+        QStringLiteral("didFinish.unlock"), QStringLiteral("didFinish.usageReports"), QStringLiteral("splash.quickStart"),
+        QStringLiteral("*report M8-0003"), QStringLiteral("*wizard"), QStringLiteral("didFinish.menus")};
+    EXPECT_EQ(steps, expected);
+    EXPECT_FALSE(fresh.isLockOpenDoc());
+    // The crash reports of before the first run are never looked at.
+    EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("LastCheckedCrashLogDate")).isValid());
+    EXPECT_EQ(controller->appDelegate(), &fresh);
+    EXPECT_TRUE(controller->isDirectLaunch());
+    // Wake-up settings.
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("ApplePersistenceIgnoreState")));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), fresh.varnoDocumentPath());
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("OPENDLG_IMG")), fresh.varnoDocumentPath());
+}
+
+TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    {
+        RecordingDelegate d;
+        const QStringList steps = launch(d);
+        EXPECT_FALSE(d.isLockOpenDoc());
+        const QStringList tail = steps.mid(awake.size() + willFinish.size());
+        EXPECT_EQ(tail, (QStringList{QStringLiteral("didFinish.unlock"), QStringLiteral("didFinish.usageReports"),
+                                     QStringLiteral("splash.crashLog"), QStringLiteral("*report EX-0001-10 29.0.0"),
+                                     QStringLiteral("splash.startPanel"), QStringLiteral("*startPanel 0"),
+                                     QStringLiteral("didFinish.menus")}));
+        EXPECT_FALSE(controller->isDirectLaunch());
+        // A reopen with no window shows the start panel again; with one, nothing.
+        d.steps.clear();
+        d.applicationShouldHandleReopen(false);
+        d.applicationShouldHandleReopen(true);
+        EXPECT_EQ(d.steps, QStringList{QStringLiteral("*startPanel 0")});
+    }
+    {
+        RecordingDelegate d;
+        const QStringList steps = launch(d, {dir.filePath(QStringLiteral("missing.vrb29"))});
+        EXPECT_TRUE(d.isStopShowStartPanel());
+        EXPECT_FALSE(steps.contains(QStringLiteral("*startPanel 0")));
+        EXPECT_LT(steps.indexOf(QStringLiteral("openFiles")), steps.indexOf(QStringLiteral("didFinish.unlock")));
+    }
+}
+
+TEST_F(StartUp, OutsideAJapaneseLocaleTheLaunchStopsAfterTheWakeUp)
+{
+    RecordingDelegate d;
+    d.japanese = false;
+    d.awakeFromNib();
+    d.applicationWillFinishLaunching();
+    EXPECT_EQ(d.steps.mid(awake.size()), (QStringList{QStringLiteral("willFinish.localeRefused"), QStringLiteral("*refuse")}));
+    // What the wake-up wrote stays.
+    EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("KTSenders")).isValid());
+}
+
+namespace {
+
+// A report server on the loopback interface: answers 200 at once, or never.
+class ReportServer : public QObject {
+public:
+    QStringList requests;
+    bool answer = true;
+    ReportServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray head = s->readAll();
+                    requests << QString::fromLatin1(head.left(head.indexOf('\r')));
+                    if (answer)
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK");
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/operation").arg(server.serverPort()); }
+    QTcpServer server;
+};
+
+// Runs the quit and returns the milliseconds it took (-1: it did not end).
+qint64 quitWithin(int guardMs)
+{
+    vp::Application *app = vp::Application::instance();
+    QTimer::singleShot(0, app, [app] { app->terminate(); });
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { guardFired = true; QCoreApplication::exit(1); });
+    guard.start(guardMs);
+    QElapsedTimer clock;
+    clock.start();
+    app->exec();
+    return guardFired ? -1 : clock.elapsed();
+}
+
+} // namespace
+
+TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
+{
+    ReportServer server;
+    ASSERT_TRUE(server.server.isListening());
+    // The report endpoint comes from the information list of the bundle.
+    QTemporaryDir resources;
+    QFile info(resources.filePath(QStringLiteral("Info.plist")));
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>KTOperationAPIURL</key><string>%1</string>"
+                              "<key>ProductID</key><string>VARNO29</string></dict></plist>\n")
+                   .arg(server.url())
+                   .toUtf8());
+    info.close();
+    const QByteArray oldResources = qgetenv("VARNO_RESOURCES");
+    qputenv("VARNO_RESOURCES", resources.path().toLocal8Bit() + ':' + oldResources);
+    vp::Bundle::resetMainBundle();
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+
+    RecordingDelegate d;
+    d.realReports = true;
+    launch(d);
+    vp::Application *app = vp::Application::instance();
+    app->setDelegate(&d);
+    app->setTerminateReplyTimeout(20000);
+    const qint64 answered = quitWithin(30000);
+    EXPECT_GE(answered, 0);
+    EXPECT_TRUE(d.steps.contains(QStringLiteral("willTerminate")));
+    EXPECT_TRUE(std::any_of(server.requests.begin(), server.requests.end(),
+                            [](const QString &r) { return r.contains(QStringLiteral("EX-0002-30")); }))
+        << server.requests.join(QLatin1Char('\n')).toStdString();
+
+    // A server that never answers: the report's own time-outs release the quit.
+    server.answer = false;
+    KTOperationAPICaller::setTimeouts(0.2, 0.5);
+    d.steps.clear();
+    const qint64 silent = quitWithin(30000);
+    EXPECT_GE(silent, 0);
+    EXPECT_LT(silent, 15000);
+    EXPECT_TRUE(d.steps.contains(QStringLiteral("willTerminate")));
+
+    app->setDelegate(nullptr);
+    KTOperationAPICaller::setTerminationReplyHandler({});
+    qputenv("VARNO_RESOURCES", oldResources);
+    vp::Bundle::resetMainBundle();
+}

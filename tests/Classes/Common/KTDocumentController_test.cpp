@@ -1,0 +1,206 @@
+// Routing of files to their document kinds by the declared types, and the
+// opening rules: held opens with the placeholder, the refusal while an
+// application-modal window is up, the pass under a window-modal sheet, the
+// wizard's own open, untitled designs refused.
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTFileTypeUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Document.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stand-ins for the two document kinds: they read any file.
+class FakeKind : public vp::Document {
+public:
+    bool readFromFile(const QString &, const QString &, vp::Error *) override { return true; }
+};
+
+// The delegate's state without its start-up.
+class StateDelegate : public KTAppDelegate {
+public:
+    using KTAppDelegate::KTAppDelegate;
+};
+
+class Routing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vp::DocumentController::resetShared();
+        controller = new KTDocumentController;
+        vp::DocumentController::registerDocumentClass(QStringLiteral("KTCMMainWindow"), [] { return new FakeKind; });
+        vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"), [] { return new FakeKind; });
+        controller->setupCtrl(&delegate);
+    }
+    void TearDown() override { vp::DocumentController::resetShared(); }
+    QString file(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+    QString kindOf(const QString &name)
+    {
+        vp::Error error;
+        vp::Document *doc = controller->openDocument(file(name), false, &error);
+        if (!doc)
+            return QString();
+        const QString kind = doc->className();
+        doc->close();
+        return kind;
+    }
+    QTemporaryDir dir;
+    KTDocumentController *controller = nullptr;
+    StateDelegate delegate;
+};
+
+} // namespace
+
+TEST_F(Routing, EveryDeclaredExtensionReachesItsKind)
+{
+    struct Case {
+        QString name;
+        QString kind;
+    };
+    QList<Case> cases;
+    for (int v = 15; v <= 29; ++v) {
+        cases.append({QStringLiteral("book.vrb%1").arg(v), QStringLiteral("KTCMMainWindow")});
+        cases.append({QStringLiteral("design.vrd%1").arg(v), QStringLiteral("KTDEDocument")});
+    }
+    for (const char *ext : {"csv", "txt", "vcf", "xml"})
+        cases.append({QStringLiteral("import.") + QLatin1String(ext), QStringLiteral("KTCMMainWindow")});
+    // Letter case does not matter for the type; unknown and newer versions open nothing.
+    cases.append({QStringLiteral("UPPER.VRB29"), QStringLiteral("KTCMMainWindow")});
+    cases.append({QStringLiteral("Mixed.Vrd23"), QStringLiteral("KTDEDocument")});
+    for (const char *name : {"noextension", "book.vrb30", "book.vrb14", "design.vrd30", "photo.png", "book.vrb29.bak"})
+        cases.append({QString::fromLatin1(name), QString()});
+    for (const Case &c : cases)
+        EXPECT_EQ(kindOf(c.name), c.kind) << c.name.toStdString();
+    // Autosave copies carry the declared extension of their type.
+    EXPECT_EQ(controller->extensionForFileType(QStringLiteral("VarnoPellik Address Book")), QStringLiteral("vrb29"));
+    EXPECT_EQ(controller->extensionForFileType(QStringLiteral("Undeclared")), QStringLiteral("Undeclared"));
+    EXPECT_EQ(controller->defaultType(), QStringLiteral("VarnoPellik Address Book"));
+}
+
+TEST(KTFileTypeUtil, PersistentStoreFormatsByExactExtension)
+{
+    auto url = [](const char *p) { return QUrl::fromLocalFile(QString::fromLatin1(p)); };
+    EXPECT_TRUE(KTFileTypeUtil::isAfterV15VarnoContactFile(url("/a/b.vrb15")));
+    EXPECT_TRUE(KTFileTypeUtil::isAfterV15VarnoContactFile(url("/a/b.vrb29")));
+    EXPECT_FALSE(KTFileTypeUtil::isAfterV15VarnoContactFile(url("/a/b.VRB29")));
+    EXPECT_FALSE(KTFileTypeUtil::isAfterV15VarnoContactFile(url("/a/b.vrb14")));
+    EXPECT_FALSE(KTFileTypeUtil::isAfterV15VarnoContactFile(url("/a/b.csv")));
+    const QList<QUrl> all{url("/1.vrb20"), url("/2.csv"), url("/3.vrb29"), url("/4")};
+    EXPECT_EQ(KTFileTypeUtil::afterV15VarnoContactFiles(all), (QList<QUrl>{url("/1.vrb20"), url("/3.vrb29")}));
+    EXPECT_EQ(KTFileTypeUtil::classicVarnoContactFiles(all), (QList<QUrl>{url("/2.csv"), url("/4")}));
+}
+
+TEST_F(Routing, OpeningStates)
+{
+    const QString book = file(QStringLiteral("a.vrb29"));
+    vp::Application *app = vp::Application::instance();
+
+    // Held while the wizard runs: the placeholder once, then nothing, never an error.
+    delegate.setIsInQuickStart(true);
+    vp::Error error;
+    vp::Document *placeholder = controller->openDocument(book, true, &error);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isPlaceholder());
+    EXPECT_EQ(placeholder->className(), QStringLiteral("KTCMMainWindow"));
+    EXPECT_TRUE(error.isNull());
+    EXPECT_EQ(controller->openDocument(book, true, &error), nullptr);
+    EXPECT_TRUE(error.isNull());
+    // The wizard's own open passes, even with its window modal, and the placeholder goes.
+    QDialog wizard;
+    vp::Document *opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        controller->openDocumentInQuickStart(book, [&](vp::Document *d, bool, const vp::Error &) { opened = d; });
+        app->stopModal(0);
+    });
+    app->runModalForWindow(&wizard);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->isPlaceholder());
+    EXPECT_EQ(controller->documents(), QList<vp::Document *>{opened});
+    opened->close();
+    delegate.setIsInQuickStart(false);
+
+    // Busy: an application-modal dialog refuses with -1 and the text of "applicatioon is busy".
+    QDialog modal;
+    vp::Error busy;
+    QTimer::singleShot(0, [&] {
+        controller->openDocument(book, true, [&](vp::Document *d, bool, const vp::Error &e) {
+            EXPECT_EQ(d, nullptr);
+            busy = e;
+        });
+        // The synchronous form refuses too.
+        vp::Error syncError;
+        EXPECT_EQ(controller->openDocumentSync(book, false, &syncError), nullptr);
+        EXPECT_EQ(syncError.code(), KTErrorBusy);
+        // The online-print view's own open passes.
+        controller->setIsOpenDesignFromNetPrintView(true);
+        vp::Error passError;
+        vp::Document *d = controller->openDocument(book, false, &passError);
+        EXPECT_NE(d, nullptr);
+        if (d)
+            d->close();
+        controller->setIsOpenDesignFromNetPrintView(false);
+        app->stopModal(0);
+    });
+    app->runModalForWindow(&modal);
+    EXPECT_TRUE(busy.is(QString::fromLatin1(vp::KTErrorDomain), -1));
+    EXPECT_EQ(busy.localizedFailureReason(), vp::localizedString(QStringLiteral("applicatioon is busy")));
+    EXPECT_NE(busy.localizedFailureReason(), QStringLiteral("applicatioon is busy")); // translated
+
+    // A window-modal sheet is no reason to refuse.
+    QMainWindow window;
+    window.show();
+    QDialog sheet;
+    ASSERT_TRUE(app->beginSheet(&sheet, &window));
+    vp::Document *underSheet = controller->openDocument(book, false, &error);
+    EXPECT_NE(underSheet, nullptr);
+    app->endSheet(&sheet);
+
+    // The first open after launch clears the launch flag; untitled designs are refused.
+    controller->setIsDirectLaunch(true);
+    vp::Document *second = controller->openDocument(file(QStringLiteral("b.vrd29")), false, &error);
+    EXPECT_NE(second, nullptr);
+    EXPECT_FALSE(controller->isDirectLaunch());
+    vp::Error untitled;
+    EXPECT_EQ(controller->makeUntitledDocumentOfType(QStringLiteral("VarnoPellik Design"), &untitled), nullptr);
+    EXPECT_TRUE(untitled.is(QString::fromLatin1(vp::CocoaErrorDomain), KTDocumentController::UserCancelledError));
+    EXPECT_NE(controller->makeUntitledDocumentOfType(QStringLiteral("VarnoPellik Address Book"), &untitled), nullptr);
+
+    // Changes of the recent list are announced.
+    int announced = 0;
+    const auto token = vp::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(KTDocumentController::ChangeRecentDocNotification), controller,
+        [&](const vp::Notification &) { ++announced; });
+    controller->noteNewRecentDocumentPath(book);
+    controller->clearRecentDocuments();
+    vp::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(announced, 2);
+}
+
+TEST_F(Routing, HeldAtStartUpUntilLaunchingHasFinished)
+{
+    // A first run locks opens from wake-up to the end of launching.
+    delegate.awakeFromNib();
+    ASSERT_TRUE(delegate.isLockOpenDoc());
+    vp::Document *held = controller->openDocumentSync(file(QStringLiteral("c.vrb29")), true, nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->isPlaceholder());
+    EXPECT_EQ(controller->openDocumentSync(file(QStringLiteral("c.vrb29")), true, nullptr), held); // the first document
+    controller->removeDummyDocument();
+    EXPECT_TRUE(controller->documents().isEmpty());
+}
