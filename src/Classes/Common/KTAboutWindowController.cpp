@@ -34,7 +34,7 @@ void KTAboutWindowController::build()
     w->setWindowTitle(QStringLiteral("VarnoPellik について"));
     auto *layout = new QVBoxLayout(w);
     auto *icon = new QLabel(w);
-    const QString iconPath = vp::Bundle::mainBundle().pathForResource(QStringLiteral("VarnoPellik"), QStringLiteral("svg"), QStringLiteral("images"));
+    const QString iconPath = vp::Bundle::mainBundle().pathForResource(QStringLiteral("jp.co.tessaro.VarnoPellik"), QStringLiteral("svg"), QStringLiteral("linux"));
     if (!iconPath.isEmpty())
         icon->setPixmap(QIcon(iconPath).pixmap(128, 128));
     icon->setAlignment(Qt::AlignCenter);

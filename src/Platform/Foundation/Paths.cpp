@@ -72,8 +72,11 @@ QStringList Paths::resourceDirectories()
             appDir = QCoreApplication::applicationDirPath();
         else
             appDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-        if (!appDir.isEmpty())
+        if (!appDir.isEmpty()) {
             candidates << QDir::cleanPath(appDir + QStringLiteral("/../resources"));
+            // An installed program: <prefix>/bin and <prefix>/share/VarnoPellik/resources.
+            candidates << QDir::cleanPath(appDir + QStringLiteral("/../share/VarnoPellik/resources"));
+        }
         candidates << QDir::cleanPath(QStringLiteral(VP_SOURCE_DIR "/resources"));
     }
     QStringList out;

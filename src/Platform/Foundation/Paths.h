@@ -22,8 +22,9 @@ public:
     // VARNO_STATE_HOME, else $XDG_STATE_HOME/VarnoPellik (~/.local/state/VarnoPellik):
     // what the program keeps about its own runs (crash reports).
     static QString stateHome();
-    // VARNO_RESOURCES (colon-separated, in order), else <application dir>/../resources
-    // and the source tree's resources/ folder. Only folders that exist are listed.
+    // VARNO_RESOURCES (colon-separated, in order), else <application dir>/../resources,
+    // <application dir>/../share/VarnoPellik/resources (installed) and the source
+    // tree's resources/ folder. Only folders that exist are listed.
     static QStringList resourceDirectories();
     // The first existing file or folder named relativePath in the resource
     // folders, or a null string. Paths that leave the folder ("..", absolute) are refused.

@@ -1,0 +1,198 @@
+// The real program on a real X display (run under xvfb-run): it starts,
+// shows the first-run wizard on the first run and the start panel after it,
+// routes a file given on its command line, and a second start hands its file
+// to the first over a private session bus. Each case starts the program with
+// private folders and ends it.
+#include "Platform/Foundation/PropertyList.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+QStringList windowNames();
+bool displayAnswers();
+
+namespace {
+
+// Polls the display (and the process) until the condition holds or the deadline passes.
+template <typename Condition>
+bool eventually(Condition condition, int ms = 30000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !m_dir.isValid())
+            return;
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                               "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                    .arg(m_dir.path())
+                    .toUtf8());
+        f.close();
+        m_process.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        if (!m_process.waitForStarted(5000))
+            return;
+        while (m_address.isEmpty() && m_process.state() == QProcess::Running && m_process.waitForReadyRead(5000))
+            if (m_process.canReadLine())
+                m_address = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_address;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        if (bus.address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon cannot start here";
+        // The display server may still be coming up when the test starts.
+        ASSERT_TRUE(eventually([] { return displayAnswers(); }, 20000)) << "the X display does not answer";
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : started) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000)) {
+                    p->kill();
+                    p->waitForFinished(5000);
+                }
+            }
+            delete p;
+        }
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("VARNO_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("VARNO_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("xdgstate")));
+        env.insert(QStringLiteral("VARNO_DOCUMENTS"), home.filePath(QStringLiteral("documents")));
+        env.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
+        return env;
+    }
+    QProcess *start(const QStringList &arguments = {})
+    {
+        auto *p = new QProcess;
+        p->setProcessEnvironment(environment());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(VP_PROGRAM), arguments);
+        started << p;
+        return p;
+    }
+    void completeWizard()
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("config")));
+        QVariantMap settings{{QStringLiteral("KTQuickStartSettings"), QVariantMap{{QStringLiteral("IsCompleted"), true}}}};
+        ASSERT_TRUE(vp::PropertyList::writeFile(home.filePath(QStringLiteral("config/VarnoPellik.plist")), settings));
+    }
+    QString log() const
+    {
+        QFile f(home.filePath(QStringLiteral("xdgstate/VarnoPellik/Logs/VarnoPellik.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The file reached its document kind: its window when the address-book
+    // kind is linked into the program, else the refusal the controller logs.
+    bool routed(const QString &baseName) const
+    {
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+        return windowNames().join(QLatin1Char('\n')).contains(baseName);
+#else
+        Q_UNUSED(baseName);
+        return log().contains(QStringLiteral("Error File Open"));
+#endif
+    }
+    PrivateBus bus;
+    QTemporaryDir home;
+    QList<QProcess *> started;
+};
+
+} // namespace
+
+TEST_F(Desktop, FirstRunShowsTheWizardAndLaterRunsTheStartPanel)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    EXPECT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("クイックスタート")); }))
+        << windowNames().join(QLatin1Char(',')).toStdString();
+    first->terminate();
+    first->waitForFinished(10000);
+    // The wizard was not completed: the factory settings say so.
+    const auto settings = vp::PropertyList::readFile(home.filePath(QStringLiteral("config/VarnoPellik.plist")));
+    ASSERT_TRUE(settings.ok());
+    EXPECT_FALSE(settings.value().toMap().value(QStringLiteral("KTQuickStartSettings")).toMap().value(QStringLiteral("IsCompleted")).toBool());
+    EXPECT_TRUE(eventually([] { return !windowNames().contains(QStringLiteral("クイックスタート")); }, 10000));
+
+    completeWizard();
+    QProcess *later = start();
+    ASSERT_TRUE(later->waitForStarted(10000));
+    EXPECT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("VarnoPellik")); }))
+        << windowNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(windowNames().contains(QStringLiteral("クイックスタート")));
+}
+
+TEST_F(Desktop, FilesFromTheCommandLineAndFromASecondStartReachTheFirst)
+{
+    completeWizard();
+    const QString book = home.filePath(QStringLiteral("住所録.vrb29"));
+    QFile(book).open(QIODevice::WriteOnly);
+    QProcess *first = start({book});
+    ASSERT_TRUE(first->waitForStarted(10000));
+    EXPECT_TRUE(eventually([&] { return routed(QStringLiteral("住所録")); })) << log().toStdString();
+
+    // A second start with a file ends at once and the first gets the file.
+    const QString second = home.filePath(QStringLiteral("二冊目.vrb29"));
+    QFile(second).open(QIODevice::WriteOnly);
+    const int before = log().count(QStringLiteral("Error File Open"));
+    QProcess *handing = start({second});
+    ASSERT_TRUE(handing->waitForFinished(30000));
+    EXPECT_EQ(handing->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(handing->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+    Q_UNUSED(before);
+    EXPECT_TRUE(eventually([] { return windowNames().join(QLatin1Char('\n')).contains(QStringLiteral("二冊目")); }));
+#else
+    EXPECT_TRUE(eventually([&] { return log().count(QStringLiteral("Error File Open")) > before; })) << log().toStdString();
+#endif
+}
