@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#endif
+
 #include <gtest/gtest.h>
 
 QStringList windowNames();
@@ -131,6 +135,21 @@ protected:
         QFile f(home.filePath(QStringLiteral("xdgstate/VarnoPellik/Logs/VarnoPellik.log")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // An address book to open: a real empty one when the address-book kind is
+    // linked, else an empty file the controller routes and its reader refuses.
+    QString makeBook(const QString &name) const
+    {
+        const QString path = home.filePath(name);
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+        KTCMMainWindow book;
+        vp::Error error;
+        EXPECT_TRUE(book.writeToFile(path, QStringLiteral("VarnoPellik Address Book"), vp::Document::SaveAsOperation, &error))
+            << error.localizedDescription().toStdString();
+#else
+        QFile(path).open(QIODevice::WriteOnly);
+#endif
+        return path;
+    }
     // The file reached its document kind: its window when the address-book
     // kind is linked into the program, else the refusal the controller logs.
     bool routed(const QString &baseName) const
@@ -174,15 +193,13 @@ TEST_F(Desktop, FirstRunShowsTheWizardAndLaterRunsTheStartPanel)
 TEST_F(Desktop, FilesFromTheCommandLineAndFromASecondStartReachTheFirst)
 {
     completeWizard();
-    const QString book = home.filePath(QStringLiteral("住所録.vrb29"));
-    QFile(book).open(QIODevice::WriteOnly);
+    const QString book = makeBook(QStringLiteral("住所録.vrb29"));
     QProcess *first = start({book});
     ASSERT_TRUE(first->waitForStarted(10000));
     EXPECT_TRUE(eventually([&] { return routed(QStringLiteral("住所録")); })) << log().toStdString();
 
     // A second start with a file ends at once and the first gets the file.
-    const QString second = home.filePath(QStringLiteral("二冊目.vrb29"));
-    QFile(second).open(QIODevice::WriteOnly);
+    const QString second = makeBook(QStringLiteral("二冊目.vrb29"));
     const int before = log().count(QStringLiteral("Error File Open"));
     QProcess *handing = start({second});
     ASSERT_TRUE(handing->waitForFinished(30000));
