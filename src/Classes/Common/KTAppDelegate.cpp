@@ -1,9 +1,11 @@
 #include "Classes/Common/KTAppDelegate.h"
 
 #include "Classes/Common/KTAboutWindowController.h"
+#include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
@@ -142,7 +144,7 @@ void KTAppDelegate::awakeFromNib()
     defaults.setBool(true, QStringLiteral("ApplePersistenceIgnoreState"));
     makePrivateFolder(config->varnoCommonPath());
     step("awake.commonFolder");
-    checkNewVersion();
+    checkNewVersionRelease();
     step("awake.newVersionCheck");
 }
 
@@ -217,6 +219,9 @@ void KTAppDelegate::applicationWillFinishLaunching()
 void KTAppDelegate::openFiles(const QStringList &paths)
 {
     KTDocumentController *dc = KTDocumentController::sharedController();
+    // Files from the desktop open without the panel's accessory: text imports detect their encoding.
+    if (dc)
+        dc->openPanelOptionView()->setIsVisible(false);
     for (const QString &path : paths) {
         vp::Application *app = vp::Application::instance();
         if (!m_lockOpenDoc && !m_inQuickStart && !(app && app->modalWindow()))
@@ -268,17 +273,19 @@ void KTAppDelegate::splashWillEnd()
 
 void KTAppDelegate::sendCrashLogIfNeed()
 {
-    // Reports written since the last check are kept in the state folder; the
-    // date moves on so each report is looked at once.
-    vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    const QDateTime since = defaults.objectForKey(QStringLiteral("LastCheckedCrashLogDate")).toDateTime();
-    const QStringList reports = KTCrashReporter::reportsSince(since);
-    for (const QString &r : reports)
-        KTAppLogWarn(QStringLiteral("crash report: %1").arg(QFileInfo(r).fileName()));
-    defaults.setObject(vp::Clock::now(), QStringLiteral("LastCheckedCrashLogDate"));
+    // The maker learns the date of the newest crash, once; the report stays here.
+    KTAppUpdateChecks::sendCrashLogIfNeed([this](const QDateTime &crash) {
+        if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+            caller->setCrashActionDate(crash);
+        report(kErrorCrashFunctionNo, kErrorActionID);
+    });
 }
 
-void KTAppDelegate::checkNewVersion() {}
+void KTAppDelegate::checkNewVersionRelease()
+{
+    if (KTAppUpdateChecks::needCheckNewVersionReleasePlist())
+        KTAppUpdateChecks::fetchNewVersionRelease();
+}
 
 void KTAppDelegate::report(const QString &functionID, const QString &actionID, const QString &option1, const QString &option2)
 {
@@ -492,7 +499,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("openDocument:")) {
         report(kFileOpenFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         KTDocumentController *dc = KTDocumentController::sharedController();
-        const QString path = KTOpenPanel::runModalOpenPanel(dc ? dc->methodOpenDialog() : 0);
+        if (dc)
+            dc->setMethodOpenDialog(0);
+        const QString path = KTOpenPanel::runModalOpenPanel();
         if (!path.isEmpty())
             didSelectFileFromStartPanel(path);
     } else if (command == QLatin1String("clearRecentDocuments:")) {

@@ -82,7 +82,8 @@ protected:
     virtual void runQuickStart();
     virtual void showStartPanel(int displayType);
     virtual void sendCrashLogIfNeed();
-    virtual void checkNewVersion();
+    // The new-version flag from the content server (asynchronous, silent on failure).
+    virtual void checkNewVersionRelease();
     virtual void report(const QString &functionID, const QString &actionID, const QString &option1 = {},
                         const QString &option2 = {});
     virtual bool openURL(const QUrl &url);

@@ -107,13 +107,3 @@ void KTCrashReporter::install()
         ::sigaction(s, &action, nullptr);
     }
 }
-
-QStringList KTCrashReporter::reportsSince(const QDateTime &since)
-{
-    QStringList list;
-    const QFileInfoList files = QDir(reportsDirectory()).entryInfoList({QStringLiteral("*.crash")}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo &f : files)
-        if (!since.isValid() || f.lastModified() > since)
-            list << f.absoluteFilePath();
-    return list;
-}

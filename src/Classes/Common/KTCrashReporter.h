@@ -4,15 +4,11 @@
 // signal handler, then lets the signal end the process as it would have.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 class KTCrashReporter {
 public:
     // Installs the handlers once; the report's file name is prepared now.
     static void install();
     static QString reportsDirectory();
-    // Reports written after the moment (all when it is invalid), oldest first.
-    static QStringList reportsSince(const QDateTime &since);
 };

@@ -1,12 +1,14 @@
 #include "Classes/Common/KTDocumentController.h"
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
 
@@ -38,14 +40,38 @@ KTDocumentController::KTDocumentController(QObject *parent) : vp::DocumentContro
     setPlaceholderFactory([] { return vp::DocumentController::makeDocumentOfClass(AddressBookClass); });
 }
 
-KTDocumentController::~KTDocumentController() = default;
+KTDocumentController::~KTDocumentController()
+{
+    delete m_accessory.data();
+}
+
+KTOpenPanelAccessoryView *KTDocumentController::openPanelOptionView()
+{
+    if (!m_accessory)
+        m_accessory = new KTOpenPanelAccessoryView;
+    return m_accessory;
+}
+
+quint32 KTDocumentController::lastOpenedDocumentEncoding()
+{
+    KTOpenPanelAccessoryView *accessory = openPanelOptionView();
+    return accessory->isVisibleInPanel() ? accessory->encoding() : KTOpenPanelAccessoryView::NoEncoding;
+}
 
 KTDocumentController *KTDocumentController::sharedController()
 {
     return qobject_cast<KTDocumentController *>(&vp::DocumentController::shared());
 }
 
-void KTDocumentController::setupCtrl(KTAppDelegate *delegate) { m_delegate = delegate; }
+void KTDocumentController::setupCtrl(KTAppDelegate *delegate)
+{
+    m_delegate = delegate;
+    openPanelOptionView()->setup();
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    if (delegate)
+        defaults.setString(delegate->varnoDocumentPath(), QStringLiteral("OPENPANEL_CURDIR"));
+    defaults.setInteger(0, QStringLiteral("OPENPANEL_OPENTYPE"));
+}
 KTAppDelegate *KTDocumentController::appDelegate() const { return m_delegate; }
 
 vp::Error KTDocumentController::busyError()

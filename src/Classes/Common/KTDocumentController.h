@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class KTAppDelegate;
+class KTOpenPanelAccessoryView;
 
 // The error codes of KTErrorDomain the program uses.
 enum KTErrorCode : long {
@@ -35,7 +36,8 @@ public:
     // The shared controller when it is one of ours.
     static KTDocumentController *sharedController();
 
-    // The application state the rules consult (held opens, wizard, panels).
+    // The application state the rules consult (held opens, wizard, panels);
+    // also sets up the accessory and the panel folder.
     void setupCtrl(KTAppDelegate *delegate);
     KTAppDelegate *appDelegate() const;
 
@@ -51,9 +53,11 @@ public:
     void setMethodOpenDialog(int mode) { m_methodOpenDialog = mode; }
     QObject *openDocumentSender() const { return m_openDocumentSender; }
     void setOpenDocumentSender(QObject *sender) { m_openDocumentSender = sender; }
-    // The encoding chosen in the open panel for text imports (4294967295: automatic).
-    quint32 lastOpenedDocumentEncoding() const { return m_lastEncoding; }
-    void setLastOpenedDocumentEncoding(quint32 encoding) { m_lastEncoding = encoding; }
+    // The accessory of the open panels, made on first use.
+    KTOpenPanelAccessoryView *openPanelOptionView();
+    // The encoding for text imports: the accessory's choice when it was shown,
+    // else 4294967295 (detect the encoding).
+    quint32 lastOpenedDocumentEncoding();
 
     // Held, busy and font rules, then the platform's open with the launch report.
     void openDocument(const QString &path, bool display, const OpenHandler &handler) override;
@@ -88,5 +92,5 @@ private:
     bool m_directLaunch = false;
     bool m_openStartPanel = false;
     int m_methodOpenDialog = 0;
-    quint32 m_lastEncoding = 4294967295u;
+    QPointer<KTOpenPanelAccessoryView> m_accessory;
 };

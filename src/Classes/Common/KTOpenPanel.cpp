@@ -1,60 +1,86 @@
 #include "Classes/Common/KTOpenPanel.h"
 
-#include "Platform/Foundation/Paths.h"
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 
-namespace {
-
-QString versions(const char *prefix)
+void KTOpenPanel::prepareOpenPanel(QFileDialog &panel)
 {
-    QStringList patterns;
-    for (int v = 29; v >= 15; --v)
-        patterns << QStringLiteral("*.%1%2").arg(QLatin1String(prefix)).arg(v);
-    return patterns.join(QLatin1Char(' '));
+    // The accessory needs the panel's own widgets, not the desktop's dialog.
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    panel.setFileMode(QFileDialog::ExistingFile);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    KTOpenPanelAccessoryView *accessory = dc ? dc->openPanelOptionView() : nullptr;
+    const int mode = dc ? dc->methodOpenDialog() : 0;
+    if (accessory) {
+        if (accessory->isVisibleInPanel()) {
+            if (auto *grid = qobject_cast<QGridLayout *>(panel.layout()))
+                grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+            accessory->show();
+            accessory->setOpenPanel(&panel);
+            int tag = -1;
+            KTAppDelegate *delegate = dc->appDelegate();
+            if (delegate && delegate->isInQuickStart()) {
+                accessory->disableDocTypeInQuickStart();
+                tag = 0;
+            } else if (mode == 0) {
+                tag = 10;
+            } else if (mode == 1) {
+                accessory->disableDocTypeInStartPanelAddress();
+                tag = 0;
+            } else if (mode == 2) {
+                accessory->disableDocTypeInStartPanelDesign();
+                tag = 1;
+            }
+            if (tag >= 0)
+                accessory->selectDocTypeWithTag(tag);
+            accessory->updateEncodeList();
+        } else {
+            const QStringList exts = mode == 3 ? KTOpenPanelAccessoryView::docTypeFromTag(12)
+                                               : accessory->docTypesFromEnabledListItems();
+            QStringList patterns;
+            for (const QString &e : exts)
+                patterns << QStringLiteral("*.") + e;
+            panel.setNameFilter(patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
+        }
+    }
+    const QString folder = vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENPANEL_CURDIR"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        panel.setDirectory(folder);
 }
 
-} // namespace
-
-QStringList KTOpenPanel::nameFilters(int mode)
+void KTOpenPanel::disorganizeOpenPanel(QFileDialog &panel)
 {
-    const QString books = QStringLiteral("住所録 (%1)").arg(versions("vrb"));
-    const QString imports = QStringLiteral("読み込み (*.csv *.txt *.vcf *.xml)");
-    const QString designs = QStringLiteral("デザイン (%1)").arg(versions("vrd"));
-    switch (mode) {
-    case 1:
-        return {books, imports};
-    case 2:
-        return {designs};
-    case 3:
-        return {QStringLiteral("デザイン (*.vrd29)")};
-    default:
-        return {QStringLiteral("すべての書類 (%1 %2 *.csv *.txt *.vcf *.xml)").arg(versions("vrb"), versions("vrd")), books,
-                designs, imports};
+    vp::UserDefaults::standard().setString(panel.directory().absolutePath(), QStringLiteral("OPENPANEL_CURDIR"));
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    if (KTOpenPanelAccessoryView *accessory = dc ? dc->openPanelOptionView() : nullptr) {
+        accessory->setIsVisible(true);
+        accessory->enableAllDocTypes();
+        accessory->setOpenPanel(nullptr);
+        // The accessory outlives the panel.
+        if (accessory->parentWidget() == &panel || panel.isAncestorOf(accessory)) {
+            accessory->hide();
+            accessory->setParent(nullptr);
+        }
     }
 }
 
-QString KTOpenPanel::runModalOpenPanel(int mode, QWidget *parent)
+QString KTOpenPanel::runModalOpenPanel(QWidget *parent)
 {
-    vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    QString folder = defaults.stringForKey(QStringLiteral("OPENPANEL_CURDIR"));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = vp::Paths::documentsDirectory();
-    QFileDialog panel(parent, QStringLiteral("開く"), folder);
-    panel.setFileMode(QFileDialog::ExistingFile);
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList filters = nameFilters(mode);
-    panel.setNameFilters(filters);
-    const qint64 last = defaults.integerForKey(QStringLiteral("OPENPANEL_OPENTYPE"));
-    if (mode == 0 && last >= 0 && last < filters.size())
-        panel.selectNameFilter(filters.at(int(last)));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+    KTDocumentController *dc = KTDocumentController::sharedController();
+    KTAppDelegate *delegate = dc ? dc->appDelegate() : nullptr;
+    if (delegate && (delegate->isLockOpenDoc() || delegate->isStopShowOpenPanel()))
         return {};
-    const QString chosen = panel.selectedFiles().first();
-    defaults.setString(QFileInfo(chosen).absolutePath(), QStringLiteral("OPENPANEL_CURDIR"));
-    if (mode == 0)
-        defaults.setInteger(filters.indexOf(panel.selectedNameFilter()), QStringLiteral("OPENPANEL_OPENTYPE"));
+    QFileDialog panel(parent, QStringLiteral("開く"));
+    prepareOpenPanel(panel);
+    const bool accepted = panel.exec() == QDialog::Accepted;
+    const QString chosen = accepted && !panel.selectedFiles().isEmpty() ? panel.selectedFiles().first() : QString();
+    disorganizeOpenPanel(panel);
     return chosen;
 }

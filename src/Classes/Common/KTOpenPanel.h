@@ -1,18 +1,21 @@
-// The open panel: the document families the program reads as name filters
-// (address books, designs, the import formats), starting in the folder used
-// last ("OPENPANEL_CURDIR") with the family chosen last ("OPENPANEL_OPENTYPE").
+// The open panels of the program: a non-native file panel with the
+// accessory (document type and encoding) set up for the open mode, starting
+// in the folder used last ("OPENPANEL_CURDIR"), restored after every run.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 class KTOpenPanel {
 public:
-    // The name filters of an open mode: 0 every family, 1 address books and
-    // import formats, 2 designs, 3 current designs only.
-    static QStringList nameFilters(int mode);
-    // Runs the panel; the chosen file, or empty when cancelled.
-    static QString runModalOpenPanel(int mode, QWidget *parent = nullptr);
+    // Prepares the panel for the controller's open mode (or the wizard):
+    // one existing file, the accessory attached and its type chosen.
+    static void prepareOpenPanel(QFileDialog &panel);
+    // After a run: the folder stored, the accessory back at rest.
+    static void disorganizeOpenPanel(QFileDialog &panel);
+    // Prepares, runs and restores a panel; the chosen file, or empty when
+    // cancelled or while panels are suppressed.
+    static QString runModalOpenPanel(QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTOpenPanel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -78,11 +79,8 @@ KTQuickStartWindowController::KTQuickStartWindowController()
         return QFileDialog::getSaveFileName(nullptr, QStringLiteral("住所録を保存"), suggested,
                                             QStringLiteral("住所録 (*.vrb29)"));
     };
-    m_openChooser = [] {
-        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("住所録を開く"), vp::Paths::documentsDirectory(),
-                                            QStringLiteral("住所録 (*.vrb15 *.vrb16 *.vrb17 *.vrb18 *.vrb19 *.vrb20 *.vrb21 "
-                                                           "*.vrb22 *.vrb23 *.vrb24 *.vrb25 *.vrb26 *.vrb27 *.vrb28 *.vrb29)"));
-    };
+    // The program's open panel; while the wizard runs it offers address books only.
+    m_openChooser = [this] { return KTOpenPanel::runModalOpenPanel(m_window); };
     buildWindow();
 }
 

@@ -34,6 +34,7 @@ protected:
     bool checkLanguageRegion() override { return japanese; }
     void refuseLocale() override { steps << QStringLiteral("*refuse"); }
     void startUpdater() override { steps << QStringLiteral("*updater"); }
+    void checkNewVersionRelease() override {}
     void runQuickStart() override { steps << QStringLiteral("*wizard"); }
     void showStartPanel(int type) override { steps << QStringLiteral("*startPanel %1").arg(type); }
     void report(const QString &function, const QString &action, const QString &option1, const QString &option2) override

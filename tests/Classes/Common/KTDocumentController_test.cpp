@@ -30,6 +30,9 @@ public:
 class StateDelegate : public KTAppDelegate {
 public:
     using KTAppDelegate::KTAppDelegate;
+
+protected:
+    void checkNewVersionRelease() override {}
 };
 
 class Routing : public ::testing::Test {
