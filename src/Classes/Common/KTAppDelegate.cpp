@@ -303,8 +303,8 @@ void KTAppDelegate::closedWindowOutputOperationAPI()
         const bool design = w->inherits("KTDEDesignWindow");
         if (!book && !design)
             continue;
-        const QString file = w->windowFilePath().isEmpty() ? QString() : QFileInfo(w->windowFilePath()).fileName();
-        report(book ? kFinishAddressBookFunctionNo : kFinishPrintFunctionNo, kFinishActionID, file);
+        // No file name leaves the machine: an address book's default name holds the user's name.
+        report(book ? kFinishAddressBookFunctionNo : kFinishPrintFunctionNo, kFinishActionID);
     }
 }
 

@@ -101,11 +101,11 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
         return;
     }
     KTFontInstallManager::sharedInstance()->waitFontInstall();
-    openDocumentUnheld(path, display, [this, path, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
+    openDocumentUnheld(path, display, [this, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
         if (m_directLaunch) {
             const bool addressBook = doc && doc->className() == AddressBookClass;
-            report(addressBook ? kLaunchAddressBookFunctionNo : kLaunchPrintFunctionNo, kLaunchActionID,
-                   QFileInfo(path).fileName());
+            // The report names no file: an address book's default name holds the user's name.
+            report(addressBook ? kLaunchAddressBookFunctionNo : kLaunchPrintFunctionNo, kLaunchActionID);
             m_directLaunch = false;
         }
         if (m_delegate && m_delegate->isTabbarNewDocment() && m_openStartPanel) {

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -149,6 +150,11 @@ TEST_F(StartUp, OutsideAJapaneseLocaleTheLaunchStopsAfterTheWakeUp)
     EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("KTSenders")).isValid());
 }
 
+// An address-book window as the quit reports see it.
+class KTCMListWindow : public QMainWindow {
+    Q_OBJECT
+};
+
 namespace {
 
 // A report server on the loopback interface: answers 200 at once, or never.
@@ -217,12 +223,21 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     vp::Application *app = vp::Application::instance();
     app->setDelegate(&d);
     app->setTerminateReplyTimeout(20000);
+    KTCMListWindow bookWindow;
+    bookWindow.setWindowFilePath(QStringLiteral("/home/u/山田太郎の住所録.vrb29"));
+    bookWindow.show();
     const qint64 answered = quitWithin(30000);
+    bookWindow.hide();
     EXPECT_GE(answered, 0);
     EXPECT_TRUE(d.steps.contains(QStringLiteral("willTerminate")));
     EXPECT_TRUE(std::any_of(server.requests.begin(), server.requests.end(),
                             [](const QString &r) { return r.contains(QStringLiteral("EX-0002-30")); }))
         << server.requests.join(QLatin1Char('\n')).toStdString();
+    // The window's report goes out too, without the file's name.
+    EXPECT_TRUE(std::any_of(server.requests.begin(), server.requests.end(),
+                            [](const QString &r) { return r.contains(QStringLiteral("EX-0002-10")); }));
+    for (const QString &r : server.requests)
+        EXPECT_FALSE(r.contains(QStringLiteral("vrb29")) || r.contains(QStringLiteral("%E5%B1%B1"))) << r.toStdString();
 
     // A server that never answers: the report's own time-outs release the quit.
     server.answer = false;
@@ -238,3 +253,5 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     qputenv("VARNO_RESOURCES", oldResources);
     vp::Bundle::resetMainBundle();
 }
+
+#include "KTAppDelegate_test.moc"
