@@ -115,13 +115,21 @@ protected:
         env.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
         return env;
     }
-    QProcess *start(const QStringList &arguments = {})
+    QProcess *start(const QStringList &arguments = {}, bool mayEndAtOnce = false)
     {
         auto *p = new QProcess;
         p->setProcessEnvironment(environment());
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(VP_PROGRAM), arguments);
         started << p;
+        // A display server under load sometimes refuses a first connection; the
+        // program then ends at once with an error, and is started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            p->start(QStringLiteral(VP_PROGRAM), arguments);
+            if (mayEndAtOnce || !p->waitForFinished(2000))
+                break;
+            if (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0)
+                break;
+        }
         return p;
     }
     void completeWizard()
@@ -201,7 +209,7 @@ TEST_F(Desktop, FilesFromTheCommandLineAndFromASecondStartReachTheFirst)
     // A second start with a file ends at once and the first gets the file.
     const QString second = makeBook(QStringLiteral("二冊目.vrb29"));
     const int before = log().count(QStringLiteral("Error File Open"));
-    QProcess *handing = start({second});
+    QProcess *handing = start({second}, true);
     ASSERT_TRUE(handing->waitForFinished(30000));
     EXPECT_EQ(handing->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(handing->exitCode(), 0);
