@@ -9,6 +9,7 @@
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -80,6 +81,7 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
 
 KTAppDelegate::~KTAppDelegate()
 {
+    // The background look-up service ends with the delegate, at the end of the process.
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -121,6 +123,9 @@ void KTAppDelegate::awakeFromNib()
     m_assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
     makePrivateFolder(m_assignInfoPath);
     step("awake.assignInfoPath");
+    m_zipDic = std::make_unique<LUDic>();
+    m_zipDicBackground = std::make_unique<LUDic>();
+    step("awake.postalServices");
     m_documentLastPath = m_documentPath;
     m_pictureLastPath = m_documentPath;
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
@@ -322,6 +327,8 @@ void KTAppDelegate::applicationWillTerminate()
 {
     m_documentPath.clear();
     m_assignInfoPath.clear();
+    // The background service stays to the end of the process.
+    m_zipDic.reset();
     m_documentLastPath.clear();
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();

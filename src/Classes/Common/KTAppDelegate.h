@@ -17,8 +17,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class KTQuickStartWindowController;
+class LUDic;
 class KTStartPanel;
 
 class KTAppDelegate : public QObject, public vp::ApplicationDelegate, public vp::CommandTarget {
@@ -53,6 +55,10 @@ public:
     void setClearSyncPair(bool on) { m_clearSyncPair = on; }
     bool isStopShowStartPanel() const { return m_stopShowStartPanel; }
     QDateTime startUpTime() const { return m_startUpTime; }
+    // The postal look-up services: "m_ZipDic" for interactive input,
+    // "m_ZipDicBackground" for the silent look-ups of the design side.
+    LUDic *zipDic() const { return m_zipDic.get(); }
+    LUDic *zipDicBackground() const { return m_zipDicBackground.get(); }
     QString varnoDocumentPath() const { return m_documentPath; }
     QString assignInfoPath() const { return m_assignInfoPath; }
     QString &varnoDocumentLastPath() { return m_documentLastPath; }
@@ -94,6 +100,8 @@ private:
     bool quickStartCompleted() const;
 
     std::function<void(const QString &)> m_stepObserver;
+    std::unique_ptr<LUDic> m_zipDic;
+    std::unique_ptr<LUDic> m_zipDicBackground;
     QDateTime m_startUpTime;
     QString m_documentPath;
     QString m_assignInfoPath;

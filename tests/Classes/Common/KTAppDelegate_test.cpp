@@ -77,7 +77,8 @@ protected:
 
 const QStringList awake = {
     QStringLiteral("awake.startUpTime"), QStringLiteral("awake.migration"), QStringLiteral("awake.factoryDefaults"),
-    QStringLiteral("awake.documentPath"), QStringLiteral("awake.assignInfoPath"), QStringLiteral("awake.flags"),
+    QStringLiteral("awake.documentPath"), QStringLiteral("awake.assignInfoPath"), QStringLiteral("awake.postalServices"),
+    QStringLiteral("awake.flags"),
     QStringLiteral("awake.commonConfig"), QStringLiteral("awake.commonFolder"), QStringLiteral("awake.newVersionCheck"),
 };
 const QStringList willFinish = {
