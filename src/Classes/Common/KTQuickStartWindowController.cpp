@@ -48,10 +48,12 @@ public:
     std::function<void()> onClose;
 
 protected:
+    // Every way of closing (the close button, Escape, the completion page)
+    // ends in this one event.
     void closeEvent(QCloseEvent *event) override
     {
-        QDialog::closeEvent(event);
-        if (event->isAccepted() && onClose)
+        event->accept();
+        if (onClose)
             onClose();
     }
     void reject() override { close(); }
@@ -243,8 +245,11 @@ void KTQuickStartWindowController::setBackupLimit(bool limited) { m_backupLimit-
 void KTQuickStartWindowController::setDirectoryPath(const QString &path)
 {
     QString chosen = path;
-    if (!QFileInfo::exists(chosen))
-        chosen = KTAppDelegate::shared() ? KTAppDelegate::shared()->varnoDocumentPath() : vp::Paths::documentsDirectory();
+    if (!QFileInfo::exists(chosen)) {
+        KTAppDelegate *delegate = KTAppDelegate::shared();
+        chosen = delegate && !delegate->varnoDocumentPath().isEmpty() ? delegate->varnoDocumentPath()
+                                                                       : vp::Paths::documentsDirectory();
+    }
     m_directoryPath = QDir::cleanPath(chosen);
     m_directoryField->setText(QDir::toNativeSeparators(m_directoryPath));
     updateControls();
