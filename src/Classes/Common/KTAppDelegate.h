@@ -75,6 +75,9 @@ public:
     // Opens an http or https URL of an Info.plist key with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
 
+    // The platform's save kinds 3, 4 and 5 are autosaves (elsewhere, in place, as).
+    static bool isKindOfAutoSaveOperation(int saveOperation) { return saveOperation >= 3 && saveOperation <= 5; }
+
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
 

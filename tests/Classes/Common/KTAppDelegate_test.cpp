@@ -140,6 +140,13 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
     }
 }
 
+TEST(KTAppDelegate, AutosaveKinds)
+{
+    const bool expected[] = {false, false, false, true, true, true, false};
+    for (int kind = 0; kind < 7; ++kind)
+        EXPECT_EQ(KTAppDelegate::isKindOfAutoSaveOperation(kind), expected[kind]) << kind;
+}
+
 TEST_F(StartUp, OutsideAJapaneseLocaleTheLaunchStopsAfterTheWakeUp)
 {
     RecordingDelegate d;
