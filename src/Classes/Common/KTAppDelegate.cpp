@@ -493,8 +493,10 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         report(kFileNewFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         showStartPanelProc(0);
     } else if (command == QLatin1String("newDocument:")) {
-        if (KTDocumentController *dc = KTDocumentController::sharedController())
-            dc->newDocument(action);
+        // A new address book made from the start panel closes the panel (not while the wizard runs).
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        if (dc && dc->newDocument(action) && !m_inQuickStart)
+            closeStartPanel();
     } else if (command == QLatin1String("orderFrontStandardAboutPanel:")) {
         showAbout();
     } else if (command == QLatin1String("terminate:")) {

@@ -1,6 +1,7 @@
 #include "Classes/Common/KTAppMenu.h"
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
@@ -34,8 +35,13 @@ void fillRecent(QMenu *menu)
 {
     menu->clear();
     const QStringList paths = vp::DocumentController::shared().recentDocumentPaths();
+    // The recent documents wait while a modal window is up or the wizard runs.
+    vp::Application *app = vp::Application::instance();
+    KTAppDelegate *delegate = KTAppDelegate::shared();
+    const bool enabled = !(app && app->modalWindow()) && !(delegate && delegate->isInQuickStart());
     for (const QString &path : paths) {
         QAction *a = menu->addAction(QFileInfo(path).fileName());
+        a->setEnabled(enabled);
         a->setToolTip(path);
         a->setData(path);
         QObject::connect(a, &QAction::triggered, a, [path] {
