@@ -151,6 +151,8 @@ void KTDEDesignWindowController::buildWindow()
     m_layoutAccessory->hide();
     m_layoutAccessory->setDocument(designDocument());
     m_layoutAccessory->loadPrintPosition(vp::UserDefaults::standard());
+    connect(m_layoutAccessory, &KTDEPrintPanelLayoutController::printPositionChanged, this,
+            [this] { checkPrintableArea(); });
     buildToolbar();
     w->resize(900, 700);
 }
@@ -215,9 +217,33 @@ void KTDEDesignWindowController::resizeLayoutViewWithScrollObject(KTDEObject *)
 
 void KTDEDesignWindowController::checkPrintableArea()
 {
-    if (KTDEDocument *d = designDocument())
-        if (!d->isLabelDesign())
-            m_printInfo.paperSize = KTDEPrintSetup::printInfoForDocument(*d).paperSize;
+    KTDEDocument *d = designDocument();
+    if (!d)
+        return;
+    if (!d->isLabelDesign())
+        m_printInfo.paperSize = KTDEPrintSetup::printInfoForDocument(*d).paperSize;
+    // The printer's margins: the print settings', else its driver's.
+    QMarginsF margins = m_printInfo.margins;
+    if (margins.isNull() && !m_printInfo.printerName.isEmpty())
+        margins = vp::PrintInfo::printerMargins(m_printInfo.printerName);
+    const QRectF imageable = QRectF(QPointF(), m_printInfo.paperSize).marginsRemoved(margins);
+    QSizeF sheet(KTDEUtil::convertPoint(d->layoutSize().width()), KTDEUtil::convertPoint(d->layoutSize().height()));
+    if (const auto &label = d->labelLayoutInfoDict())
+        sheet = QSizeF(KTDEUtil::convertPoint(label->value(QStringLiteral("paperWidth")).toDouble()),
+                       KTDEUtil::convertPoint(label->value(QStringLiteral("paperHeight")).toDouble()));
+    const QPointF position = m_layoutAccessory ? m_layoutAccessory->printPosition() : QPointF();
+    const KTDEPrintableAreaCheck check =
+        KTDEPrintableAreaCheck::check(imageable, QRectF(position, sheet), m_printInfo.effectiveScalingFactor());
+    const bool changed = check.hasNonPrintableArea != m_printableArea.hasNonPrintableArea ||
+                         (check.hasNonPrintableArea && (check.imageRect != m_printableArea.imageRect ||
+                                                        check.layoutRect != m_printableArea.layoutRect));
+    m_printableArea = check;
+    if (KTDEDesignView *c = canvas()) {
+        // The canvas draws the sheet at its origin: the printable rect relative to it.
+        c->setPrintableAreaRect(check.imageRect.translated(-check.layoutRect.topLeft()));
+        if (changed)
+            c->update();
+    }
 }
 
 // ---------------------------------------------------------------- binding
@@ -402,6 +428,8 @@ std::unique_ptr<KTDERenderingView> KTDEDesignWindowController::newPrintView(vp::
         return nullptr;
     KTDERenderingInfo geometry;
     geometry.printPosition = m_layoutAccessory ? m_layoutAccessory->printPosition() : QPointF();
+    checkPrintableArea();
+    geometry.printableArea = m_printableArea.imageRect;
     const qint64 pages = m_printPanel.numOfPrintPages(m_printContactXMLItemList.size());
     QList<ContactXMLItem *> list = m_printContactXMLItemList;
     if (!m_printPanel.isUsingContactsInPrinting() && !d->isLabelDesign())

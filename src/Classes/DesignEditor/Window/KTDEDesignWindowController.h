@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
 #include "Classes/DesignEditor/Window/KTDENetPrintOrder.h"
+#include "Classes/DesignEditor/Window/KTDEPrintableArea.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "KTPrintSelectDialog/KTPSDDataSource.h"
@@ -88,6 +89,8 @@ public:
     // swaps its layout width and height and stores the new orientation.
     void setPageLayoutWithPrintInfo(const vp::PrintInfo &info);
     const vp::PrintInfo &printInfo() const { return m_printInfo; }
+    // The last printable-area check (run by checkPrintableArea).
+    const KTDEPrintableAreaCheck &printableArea() const { return m_printableArea; }
 
     // Test hooks: how the print dialog, the address dialog and the after-print
     // dialogs run (the real dialogs by default). The print runner answers
@@ -166,6 +169,7 @@ private:
     std::unique_ptr<KTPSDViewController> m_printSelectViewController;
     QPointer<QDialog> m_printSelectWindow;
     vp::PrintInfo m_printInfo;
+    KTDEPrintableAreaCheck m_printableArea;
     vp::ScopedObserver m_windowObserver;
     PrintDialogRunner m_printDialogRunner;
     SelectDialogRunner m_selectDialogRunner;
