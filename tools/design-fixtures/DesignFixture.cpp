@@ -20,6 +20,8 @@
 #include "Classes/DesignEditor/Items/KTDEStar.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/Graphics/Font.h"
 
@@ -150,8 +152,27 @@ public:
               << shape<KTDEStar>(40, 40) << shape<KTDECircleBalloon>(60, 40)
               << shape<KTDERoundedRectangleBalloon>(60, 40) << shape<KTDEArrowPath>(60, 30) << freePath();
         items << mask();
+        // The automatic recipient and sender items.
+        auto address = std::make_shared<KTDEAutoAddress>();
+        address->setVertical(v);
+        address->setBounds(rect(v ? 90 : 220, v ? 250 : 90));
+        address->setAddress23Size(2);
+        address->setHyphenConvertType(3);
+        address->setDetailFontSize(90);
+        items << address;
+        auto postal = std::make_shared<KTDEAutoPostalCode>();
+        postal->setBounds(rect(137.8, 30)); // 48.6 mm
+        postal->setPostCodePrintType(1);
+        items << postal;
+        auto senderPostal = std::make_shared<KTDEAutoSenderPostalCode>();
+        senderPostal->setBounds(rect(80, 20));
+        senderPostal->setSenderID(1);
+        items << senderPostal;
         auto inner = std::make_shared<KTDEGroup>();
-        inner->setGroupItems({mask(), shape<KTDEStar>(30, 30)});
+        auto groupedAddress = std::make_shared<KTDEAutoAddress>();
+        groupedAddress->setVertical(!v);
+        groupedAddress->setBounds(rect(120, 60));
+        inner->setGroupItems({mask(), shape<KTDEStar>(30, 30), groupedAddress});
         auto outer = std::make_shared<KTDEGroup>();
         outer->setGroupItems({text(QStringLiteral("グループ"), !v, 0, false), inner, shape<KTDERectangle>(20, 20)});
         outer->setLocked(true);

@@ -1,6 +1,8 @@
 // The table of added stored kinds.
 #include "Classes/DesignEditor/Document/KTDEStoredKind.h"
 
+#include "Classes/DesignEditor/Document/KTDEStoredAutoItems.h"
+
 #include <QHash>
 
 namespace KTDEStoredKinds {
@@ -9,6 +11,11 @@ namespace {
 QHash<QString, KTDEStoredKind> &table()
 {
     static QHash<QString, KTDEStoredKind> t;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        KTDEStoredAutoItems::registerKinds();
+    }
     return t;
 }
 } // namespace

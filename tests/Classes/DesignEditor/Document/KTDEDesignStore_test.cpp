@@ -6,7 +6,11 @@
 #include "Classes/DesignEditor/Document/KTDEDesignMetadata.h"
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Classes/DesignEditor/Document/KTDEDesignStoreReader.h"
+#include "Classes/DesignEditor/Document/KTDEQuickLook.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -301,3 +305,28 @@ TEST_F(DesignStoreTest, NewerOrMissingVersions)
     EXPECT_FALSE(error.isNull());
 }
 
+
+TEST_F(DesignStoreTest, PreviewsLeaveOutTheAddresseeAndStoredAutoItemsKeepTheirOptions)
+{
+    KTDEDocument doc;
+    doc.setLayoutSize(QSizeF(100, 148));
+    auto address = std::make_shared<KTDEAutoAddress>();
+    address->setBounds(QRectF(20, 20, 200, 300));
+    address->setContents(QStringLiteral("東京都千代田区千代田一丁目"));
+    doc.insertGraphicAtIndex(address, 0);
+    auto postal = std::make_shared<KTDEAutoPostalCode>();
+    postal->setBounds(QRectF(100, 20, KTDEUtil::convertPoint(48.6), 30));
+    doc.insertGraphicAtIndex(postal, 0);
+    const QImage image = KTDEQuickLook::renderImage(doc, KTDEQuickLook::kThumbnailDPI);
+    ASSERT_FALSE(image.isNull());
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+
+    const QString file = path(QStringLiteral("auto.vrd29"));
+    ASSERT_TRUE(save(doc, file));
+    vp::ManagedObject *row = doc.managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first();
+    EXPECT_NEAR(row->valueForKey(QStringLiteral("distance1")).toDouble(), 1, 1e-9);
+    EXPECT_NEAR(row->valueForKey(QStringLiteral("distance3")).toDouble(), 2.8, 1e-9);
+    EXPECT_FALSE(row->valueForKey(QStringLiteral("dimensionIsVertical")).isValid());
+}

@@ -1,0 +1,176 @@
+// Writers and readers of the automatic items' rows.
+#include "Classes/DesignEditor/Document/KTDEStoredAutoItems.h"
+
+#include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
+#include "Classes/DesignEditor/Document/KTDEStoredKind.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Store/ManagedObject.h"
+
+#include <cmath>
+
+using vp::ManagedObject;
+
+namespace KTDEStoredAutoItems {
+
+namespace {
+
+double finite(double v, double limit = 1.0e6) { return std::isfinite(v) && std::fabs(v) <= limit ? v : 0; }
+
+void writeGeometry(const KTDEObject &item, ManagedObject &row, const bool *vertical)
+{
+    const QRectF b = item.bounds();
+    row.setValueForKey(item.angle(), QStringLiteral("dimensionAngle"));
+    row.setValueForKey(KTDEUtil::convertMm(b.x()), QStringLiteral("dimensionPosX"));
+    row.setValueForKey(KTDEUtil::convertMm(b.y()), QStringLiteral("dimensionPosY"));
+    row.setValueForKey(KTDEUtil::convertMm(b.width()), QStringLiteral("dimensionWidth"));
+    row.setValueForKey(KTDEUtil::convertMm(b.height()), QStringLiteral("dimensionHeight"));
+    row.setValueForKey(item.isFixedRatio(), QStringLiteral("dimensionIsFixedRatio"));
+    if (vertical)
+        row.setValueForKey(*vertical, QStringLiteral("dimensionIsVertical"));
+}
+
+bool writeFont(const KTDEAutoLayoutItem &item, ManagedObject &row, vp::Error *error)
+{
+    auto r = KTDEStoreArchive::archive(item.fontAttribute());
+    if (!r.ok())
+        return vp::setError(error, r.error());
+    row.setValueForKey(r.value(), QStringLiteral("fontAttribute"));
+    return true;
+}
+
+void readFont(const ManagedObject &row, KTDEAutoLayoutItem &item)
+{
+    const QByteArray data = row.valueForKey(QStringLiteral("fontAttribute")).toByteArray();
+    QVariantMap attributes;
+    if (!data.isEmpty()) {
+        auto r = KTDEStoreArchive::unarchive(data, KTDEStoreArchive::textClasses());
+        if (r.ok())
+            attributes = r.value().toMap();
+    }
+    item.setFontAttributeDictionary(attributes);
+}
+
+// Step 5 of every reader: bounds, rotation, fixed ratio (and vertical writing).
+void readGeometry(const ManagedObject &row, KTDEObject &item)
+{
+    const QRectF b(KTDEUtil::convertPoint(finite(row.valueForKey(QStringLiteral("dimensionPosX")).toDouble())),
+                   KTDEUtil::convertPoint(finite(row.valueForKey(QStringLiteral("dimensionPosY")).toDouble())),
+                   KTDEUtil::convertPoint(std::max(0.0, finite(row.valueForKey(QStringLiteral("dimensionWidth")).toDouble()))),
+                   KTDEUtil::convertPoint(std::max(0.0, finite(row.valueForKey(QStringLiteral("dimensionHeight")).toDouble()))));
+    item.setBounds(b);
+    double angle = finite(row.valueForKey(QStringLiteral("dimensionAngle")).toDouble(), 360);
+    item.setBoundsRotation(angle < 0 ? angle + 360 : angle);
+    item.setFixedRatio(row.valueForKey(QStringLiteral("dimensionIsFixedRatio")).toBool());
+}
+
+qint64 integer(const ManagedObject &row, const char *key)
+{
+    return qint64(finite(row.valueForKey(QLatin1String(key)).toDouble(), 1.0e9));
+}
+
+bool writePostal(const KTDEPostalCodeItemBase &item, ManagedObject &row, vp::Error *error)
+{
+    writeGeometry(item, row, nullptr);
+    if (!writeFont(item, row, error))
+        return false;
+    row.setValueForKey(item.detailFontSize(), QStringLiteral("detailFontSize"));
+    row.setValueForKey(item.postCodePrintType(), QStringLiteral("postCodePrintType"));
+    row.setValueForKey(item.distance1(), QStringLiteral("distance1"));
+    row.setValueForKey(item.distance2(), QStringLiteral("distance2"));
+    row.setValueForKey(item.distance3(), QStringLiteral("distance3"));
+    return true;
+}
+
+void readPostal(const ManagedObject &row, KTDEPostalCodeItemBase &item)
+{
+    readFont(row, item);
+    item.setDetailFontSize(integer(row, "detailFontSize"));
+    // The spacing values follow the item's width (recipient) or keep their
+    // starting values (sender): there is no setter to take them from the row.
+    item.setPostCodePrintType(integer(row, "postCodePrintType"));
+}
+
+} // namespace
+
+void registerKinds()
+{
+    KTDEStoredKind recipient;
+    recipient.className = QStringLiteral("KTDEAutoPostalCode");
+    recipient.entity = QStringLiteral("ReceiverPostCodeItem");
+    recipient.write = [](const KTDEObject &o, ManagedObject &row, vp::Error *error) {
+        return writePostal(static_cast<const KTDEPostalCodeItemBase &>(o), row, error);
+    };
+    recipient.read = [](const ManagedObject &row, vp::Error *) -> KTDEObjectRef {
+        auto item = std::make_shared<KTDEAutoPostalCode>();
+        readPostal(row, *item);
+        readGeometry(row, *item);
+        return item;
+    };
+    KTDEStoredKinds::registerKind(recipient);
+
+    KTDEStoredKind sender;
+    sender.className = QStringLiteral("KTDEAutoSenderPostalCode");
+    sender.entity = QStringLiteral("SenderPostCodeItem");
+    sender.write = [](const KTDEObject &o, ManagedObject &row, vp::Error *error) {
+        const auto &item = static_cast<const KTDEAutoSenderPostalCode &>(o);
+        if (!writePostal(item, row, error))
+            return false;
+        // While the design window edits the design, the sender shown is the default one.
+        const KTDEDocument *doc = item.document();
+        const bool editing = doc && !doc->windowControllers().isEmpty() && doc->windowControllers().first()->isEditMode();
+        row.setValueForKey(editing ? qint64(-1) : item.senderID(), QStringLiteral("senderID"));
+        return true;
+    };
+    sender.read = [](const ManagedObject &row, vp::Error *) -> KTDEObjectRef {
+        auto item = std::make_shared<KTDEAutoSenderPostalCode>();
+        readPostal(row, *item);
+        item->setSenderID(integer(row, "senderID"));
+        readGeometry(row, *item);
+        return item;
+    };
+    KTDEStoredKinds::registerKind(sender);
+
+    KTDEStoredKind address;
+    address.className = QStringLiteral("KTDEAutoAddress");
+    address.entity = QStringLiteral("ReceiverAddressItem");
+    address.write = [](const KTDEObject &o, ManagedObject &row, vp::Error *error) {
+        const auto &item = static_cast<const KTDEAutoAddress &>(o);
+        const bool vertical = item.isVertical();
+        writeGeometry(item, row, &vertical);
+        if (!writeFont(item, row, error))
+            return false;
+        row.setValueForKey(item.detailFontSize(), QStringLiteral("detailFontSize"));
+        row.setValueForKey(item.address1ConvertType(), QStringLiteral("address1ConvertType"));
+        row.setValueForKey(item.address2ConvertType(), QStringLiteral("address2ConvertType"));
+        row.setValueForKey(item.address3ConvertType(), QStringLiteral("address3ConvertType"));
+        row.setValueForKey(item.hyphenConvertType(), QStringLiteral("convertHyphen"));
+        row.setValueForKey(item.distance1(), QStringLiteral("distance1"));
+        row.setValueForKey(item.distance2(), QStringLiteral("distance2"));
+        row.setValueForKey(item.address23Size(), QStringLiteral("isAddress23SizeSmall"));
+        row.setValueForKey(item.isPlexNumberHyphen(), QStringLiteral("isPlexNumberHyphen"));
+        row.setValueForKey(item.isPrefectureDisplay(), QStringLiteral("isPrefectureDisplay"));
+        return true;
+    };
+    address.read = [](const ManagedObject &row, vp::Error *) -> KTDEObjectRef {
+        auto item = std::make_shared<KTDEAutoAddress>();
+        readFont(row, *item);
+        item->setDetailFontSize(integer(row, "detailFontSize"));
+        item->setAddress1ConvertType(integer(row, "address1ConvertType"));
+        item->setAddress2ConvertType(integer(row, "address2ConvertType"));
+        item->setAddress3ConvertType(integer(row, "address3ConvertType"));
+        if (row.valueForKey(QStringLiteral("convertHyphen")).isValid())
+            item->setHyphenConvertType(integer(row, "convertHyphen"));
+        item->setAddress23Size(integer(row, "isAddress23SizeSmall"));
+        item->setPlexNumberHyphen(row.valueForKey(QStringLiteral("isPlexNumberHyphen")).toBool());
+        item->setPrefectureDisplay(row.valueForKey(QStringLiteral("isPrefectureDisplay")).toBool());
+        readGeometry(row, *item);
+        item->setVertical(row.valueForKey(QStringLiteral("dimensionIsVertical")).toBool());
+        return item;
+    };
+    KTDEStoredKinds::registerKind(address);
+}
+
+} // namespace KTDEStoredAutoItems
