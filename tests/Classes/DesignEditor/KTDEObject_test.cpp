@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Items/KTDECustomHandle.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDERoundedRectangle.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -147,7 +148,28 @@ TEST_F(KTDEObjectTest, CopyKeepsBoundsColoursAndHandleButNotTheAngle)
     EXPECT_EQ(r->angle(), 45);
     EXPECT_EQ(c->strokeLineWidth(), 3);
     EXPECT_EQ(c->fillColor(), r->fillColor());
-    EXPECT_EQ(c->prv_customHandle(), r->prv_customHandle());
+    // The copy has a handle of its own, in the same place.
+    ASSERT_TRUE(c->prv_customHandle() && r->prv_customHandle());
+    EXPECT_NE(c->prv_customHandle(), r->prv_customHandle());
+    EXPECT_EQ(c->prv_customHandle()->className(), r->prv_customHandle()->className());
+    // Moving the copy's handle leaves the original's where it was.
+    const QPointF before = r->customHandlePoint();
+    c->moveCustomHandleWithPoint(c->bounds().center());
+    EXPECT_EQ(r->customHandlePoint(), before);
+}
+
+TEST_F(KTDEObjectTest, AGroupCopyOwnsCopiesOfItsChildren)
+{
+    auto child = std::make_shared<KTDERoundedRectangle>();
+    child->setBounds(QRectF(10, 20, 30, 40));
+    auto group = std::make_shared<KTDEGroup>();
+    group->setGroupItems({child});
+    auto c = std::static_pointer_cast<KTDEGroup>(group->copy());
+    ASSERT_EQ(c->groupItems().size(), 1);
+    EXPECT_NE(c->groupItems().first(), child);
+    EXPECT_EQ(c->groupItems().first()->bounds(), child->bounds());
+    c->groupItems().first()->moveBy(QPointF(5, 5));
+    EXPECT_EQ(child->bounds(), QRectF(10, 20, 30, 40));
 }
 
 struct KnobCase {

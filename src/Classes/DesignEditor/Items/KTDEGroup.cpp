@@ -23,7 +23,14 @@ std::shared_ptr<KTDEObject> KTDEGroup::copy() const
 {
     auto c = KTDEObject::copy();
     auto &g = static_cast<KTDEGroup &>(*c);
-    g.setGroupItems(m_groupItems);
+    // The copy owns copies of the children (through their property lists,
+    // which keep every setting, angles included), never the originals.
+    QList<KTDEObjectRef> children;
+    for (const KTDEObjectRef &child : m_groupItems) {
+        KTDEObjectRef twin = KTDEObject::graphicWithPropertyListRepresentation(child->propertyListRepresentation());
+        children << (twin ? twin : child->copy());
+    }
+    g.setGroupItems(children);
     g.setBounds(bounds());
     return c;
 }

@@ -104,7 +104,8 @@ void KTDEObject::copyBaseTo(KTDEObject &c) const
     c.m_strokeColor = m_strokeColor;
     c.m_drawsStroke = m_drawsStroke;
     c.m_lineWidth = m_lineWidth;
-    c.m_customHandle = m_customHandle;
+    // Each item moves its own handle.
+    c.m_customHandle = m_customHandle ? m_customHandle->clone() : nullptr;
 }
 
 std::shared_ptr<KTDEObject> KTDEObject::copy() const
