@@ -183,6 +183,9 @@ public:
     // SaveTo writes a copy and keeps the document's own file.
     bool writeSafelyToURL(const QString &path, const QString &typeName, KTDESaveOperation operation,
                           vp::Error *error);
+    // The design prints an addressee (a top-level addressee item of exactly
+    // one of the addressee classes): only such a design can become the usual one.
+    bool isExistEnableAccessoryViewItem() const;
     // The free space a save needs: the size of the current file plus 1.5 MiB.
     static quint64 detectedFileSize(const QString &targetPath, const QString &originalContentsPath);
     // The stored rows (after a read or a save), or none.

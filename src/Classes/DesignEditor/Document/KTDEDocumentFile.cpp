@@ -113,6 +113,17 @@ void KTDEDocument::applyLabelLayout(const QVariantMap &sheet)
     ++m_contentGeneration;
 }
 
+bool KTDEDocument::isExistEnableAccessoryViewItem() const
+{
+    static const QStringList addressee{QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
+                                       QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoCustomerBarcode"),
+                                       QStringLiteral("KTDESubitem")};
+    for (const KTDEObjectRef &item : m_graphics)
+        if (addressee.contains(item->className()))
+            return true;
+    return false;
+}
+
 bool KTDEDocument::makeQuickLookImages()
 {
     if (!m_windowControllers.isEmpty() && m_windowControllers.first()->createImagesForQuickLook(*this))
@@ -178,8 +189,16 @@ bool KTDEDocument::writeSafelyToURL(const QString &path, const QString &typeName
     if (!ok)
         return false;
 
-    if (!copyOnly) {
+    if (!copyOnly)
         m_fileName = path;
+    // The user's own saves (not autosaves or copies) update the user defaults,
+    // and only once the file is written.
+    if (operation == KTDESaveOperation::Save || operation == KTDESaveOperation::SaveAs) {
+        if (m_isUsuallyUsedDesignFile) {
+            QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+            etc.insert(QStringLiteral("usuallyUsedDesignFileAtPath"), QFileInfo(path).absoluteFilePath());
+            vp::UserDefaults::standard().setObject(etc, QStringLiteral("KTEtcSettings"));
+        }
         // The printer and paper become the defaults of the next new design of this kind.
         QVariantMap record = vp::UserDefaults::standard().dictionaryForKey(printInfoDefaultsKey(isLabelDesign()));
         const QString pageFormat = m_printInfo.pageFormatText();

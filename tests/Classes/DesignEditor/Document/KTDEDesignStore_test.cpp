@@ -19,6 +19,7 @@
 #include "Platform/Store/Store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
@@ -329,4 +330,31 @@ TEST_F(DesignStoreTest, PreviewsLeaveOutTheAddresseeAndStoredAutoItemsKeepTheirO
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance1")).toDouble(), 1, 1e-9);
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance3")).toDouble(), 2.8, 1e-9);
     EXPECT_FALSE(row->valueForKey(QStringLiteral("dimensionIsVertical")).isValid());
+}
+
+TEST_F(DesignStoreTest, UserDefaultsChangeOnlyAfterASuccessfulUserSave)
+{
+    auto doc = fixture();
+    doc->setIsUsuallyUsedDesignFile(true);
+    const QString file = path(QStringLiteral("usual.vrd29"));
+    ASSERT_TRUE(save(*doc, file, KTDESaveOperation::AutosaveInPlace));
+    EXPECT_FALSE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings")).contains(
+        QStringLiteral("usuallyUsedDesignFileAtPath")));
+    doc->insertGraphicAtIndex(std::make_shared<UnknownItem>(), 0);
+    EXPECT_FALSE(save(*doc, file, KTDESaveOperation::Save));
+    EXPECT_FALSE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTDEDesignPrintInfo")).contains(
+        QStringLiteral("PaperName")));
+    doc->removeGraphicAtIndex(0);
+    ASSERT_TRUE(save(*doc, file, KTDESaveOperation::Save));
+    EXPECT_EQ(vp::UserDefaults::standard()
+                  .dictionaryForKey(QStringLiteral("KTEtcSettings"))
+                  .value(QStringLiteral("usuallyUsedDesignFileAtPath"))
+                  .toString(),
+              QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTDEDesignPrintInfo")).contains(
+        QStringLiteral("PaperName")));
+    // Only designs with a top-level addressee item can be the usual design.
+    EXPECT_TRUE(doc->isExistEnableAccessoryViewItem());
+    KTDEDocument plain;
+    EXPECT_FALSE(plain.isExistEnableAccessoryViewItem());
 }
