@@ -9,6 +9,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -175,4 +176,30 @@ TEST_F(DesignStoreTest, MigrationTableAndVersions)
     EXPECT_EQ(KTDEDesignModel::varnoVersionForSchemaVersion(17), QStringLiteral("2900"));
     EXPECT_TRUE(KTDEDesignModel::varnoVersionForSchemaVersion(1).isEmpty());
     EXPECT_TRUE(KTDEDesignModel::varnoVersionForSchemaVersion(18).isEmpty());
+}
+
+TEST_F(DesignStoreTest, ATemplateOpensAsANewDesignNotTiedToItsFile)
+{
+    auto original = fixture();
+    const QString file = path(QStringLiteral("template.vrd29"));
+    ASSERT_TRUE(save(*original, file));
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    KTDEDocument doc;
+    doc.setMigrationManager(std::make_unique<KTDETemplateDesignMigrationManager>(file));
+    vp::Error error;
+    ASSERT_TRUE(doc.readFromURL(file, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    EXPECT_TRUE(doc.isNewDesign());
+    EXPECT_FALSE(doc.migrationManager());
+    ASSERT_TRUE(doc.managedObjectContext());
+    EXPECT_FALSE(doc.managedObjectContext()->store());
+    expectSameItems(*original, doc);
+    // Saving the new design elsewhere leaves the template as it was.
+    ASSERT_TRUE(save(doc, path(QStringLiteral("mine.vrd29"))));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
