@@ -93,10 +93,111 @@ void readPostal(const ManagedObject &row, KTDEPostalCodeItemBase &item)
     item.setPostCodePrintType(integer(row, "postCodePrintType"));
 }
 
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A kind whose options are read from the item and set back under the
+// attribute's own name (the item's key-value access). Options the item does
+// not answer are not written, and stored values the item refuses are
+// skipped, never forced in under another name.
+void registerByKeyKind(const char *className, const char *entity)
+{
+    KTDEStoredKind kind;
+    kind.className = QString::fromLatin1(className);
+    kind.entity = QString::fromLatin1(entity);
+    kind.write = [](const KTDEObject &item, ManagedObject &row, vp::Error *error) {
+        const vp::EntityDescription *e = row.entity();
+        const QVariant vertical = item.valueForKey(QStringLiteral("isVertical"));
+        const bool v = vertical.toBool();
+        writeGeometry(item, row, e->attribute(QStringLiteral("dimensionIsVertical")) && vertical.isValid() ? &v : nullptr);
+        if (e->attribute(QStringLiteral("fontAttribute"))) {
+            QVariant attributes = item.valueForKey(QStringLiteral("fontAttribute"));
+            if (auto *layoutItem = dynamic_cast<const KTDEAutoLayoutItem *>(&item))
+                attributes = layoutItem->fontAttribute();
+            if (attributes.isValid()) {
+                auto r = KTDEStoreArchive::archive(attributes);
+                if (!r.ok())
+                    return vp::setError(error, r.error());
+                row.setValueForKey(r.value(), QStringLiteral("fontAttribute"));
+            }
+        }
+        for (const vp::AttributeDescription &a : e->attributes()) {
+            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute"))
+                continue;
+            QVariant value = item.valueForKey(a.name);
+            if (!value.isValid())
+                continue;
+            // Numbers kept as their decimal text (QR codes' carrier, type, rate).
+            if (a.type == vp::AttributeType::String && isNumber(value))
+                value = QString::number(value.toLongLong());
+            row.setValueForKey(value, a.name);
+        }
+        return true;
+    };
+    kind.read = [className](const ManagedObject &row, vp::Error *error) -> KTDEObjectRef {
+        KTDEObjectRef item = KTDEObject::createWithClassName(QString::fromLatin1(className));
+        if (!item) {
+            vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
+                                          QStringLiteral("This program cannot show items of the kind %1.")
+                                              .arg(QString::fromLatin1(className))));
+            return nullptr;
+        }
+        const vp::EntityDescription *e = row.entity();
+        if (auto *layoutItem = dynamic_cast<KTDEAutoLayoutItem *>(item.get()))
+            readFont(row, *layoutItem);
+        else if (e->attribute(QStringLiteral("fontAttribute"))) {
+            const QByteArray data = row.valueForKey(QStringLiteral("fontAttribute")).toByteArray();
+            if (!data.isEmpty())
+                if (auto r = KTDEStoreArchive::unarchive(data, KTDEStoreArchive::textClasses()); r.ok())
+                    item->setValueForKey(r.value(), QStringLiteral("fontAttribute"));
+        }
+        for (const vp::AttributeDescription &a : e->attributes()) {
+            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute"))
+                continue;
+            QVariant value = row.valueForKey(a.name);
+            if (!value.isValid())
+                continue;
+            const QVariant current = item->valueForKey(a.name);
+            if (!current.isValid())
+                continue;
+            if (value.typeId() == QMetaType::QString && isNumber(current)) {
+                bool ok = false;
+                const qint64 n = value.toString().toLongLong(&ok);
+                if (!ok)
+                    continue;
+                value = n;
+            }
+            item->setValueForKey(value, a.name);
+        }
+        readGeometry(row, *item);
+        if (e->attribute(QStringLiteral("dimensionIsVertical")))
+            item->setValueForKey(row.valueForKey(QStringLiteral("dimensionIsVertical")).toBool(), QStringLiteral("isVertical"));
+        return item;
+    };
+    KTDEStoredKinds::registerKind(kind);
+}
+
 } // namespace
 
 void registerKinds()
 {
+    registerByKeyKind("KTDEAutoName", "ReceiverNameItem");
+    registerByKeyKind("KTDEAutoCustomerBarcode", "CustomerBarCodeItem");
+    registerByKeyKind("KTDEQRCode", "QRCodeItem");
+    registerByKeyKind("KTDESubitem", "SubitemItem");
+
     KTDEStoredKind recipient;
     recipient.className = QStringLiteral("KTDEAutoPostalCode");
     recipient.entity = QStringLiteral("ReceiverPostCodeItem");
