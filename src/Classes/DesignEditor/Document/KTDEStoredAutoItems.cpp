@@ -112,7 +112,9 @@ bool isNumber(const QVariant &v)
 // attribute's own name (the item's key-value access). Options the item does
 // not answer are not written, and stored values the item refuses are
 // skipped, never forced in under another name.
-void registerByKeyKind(const char *className, const char *entity)
+// classNames: the classes one entity stores, told apart by the row's
+// "deClassName" when there are several (the sender block and its placeholder).
+void registerByKeyKind(const char *className, const char *entity, const QStringList &classNames = {})
 {
     KTDEStoredKind kind;
     kind.className = QString::fromLatin1(className);
@@ -133,8 +135,11 @@ void registerByKeyKind(const char *className, const char *entity)
                 row.setValueForKey(r.value(), QStringLiteral("fontAttribute"));
             }
         }
+        if (e->attribute(QStringLiteral("deClassName")))
+            row.setValueForKey(item.className(), QStringLiteral("deClassName"));
         for (const vp::AttributeDescription &a : e->attributes()) {
-            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute"))
+            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
+                a.name == QLatin1String("deClassName"))
                 continue;
             QVariant value = item.valueForKey(a.name);
             if (!value.isValid())
@@ -146,12 +151,16 @@ void registerByKeyKind(const char *className, const char *entity)
         }
         return true;
     };
-    kind.read = [className](const ManagedObject &row, vp::Error *error) -> KTDEObjectRef {
-        KTDEObjectRef item = KTDEObject::createWithClassName(QString::fromLatin1(className));
+    kind.read = [className, classNames](const ManagedObject &row, vp::Error *error) -> KTDEObjectRef {
+        QString cls = QString::fromLatin1(className);
+        const QString stored = row.valueForKey(QStringLiteral("deClassName")).toString();
+        if (!classNames.isEmpty() && classNames.contains(stored))
+            cls = stored;
+        KTDEObjectRef item = KTDEObject::createWithClassName(cls);
         if (!item) {
             vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
                                           QStringLiteral("This program cannot show items of the kind %1.")
-                                              .arg(QString::fromLatin1(className))));
+                                              .arg(cls)));
             return nullptr;
         }
         const vp::EntityDescription *e = row.entity();
@@ -164,7 +173,8 @@ void registerByKeyKind(const char *className, const char *entity)
                     item->setValueForKey(r.value(), QStringLiteral("fontAttribute"));
         }
         for (const vp::AttributeDescription &a : e->attributes()) {
-            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute"))
+            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
+                a.name == QLatin1String("deClassName"))
                 continue;
             QVariant value = row.valueForKey(a.name);
             if (!value.isValid())
@@ -197,6 +207,12 @@ void registerKinds()
     registerByKeyKind("KTDEAutoCustomerBarcode", "CustomerBarCodeItem");
     registerByKeyKind("KTDEQRCode", "QRCodeItem");
     registerByKeyKind("KTDESubitem", "SubitemItem");
+    // The sender block keeps only its layout options: the sender's name,
+    // address, phones and e-mails stay in the address book and are not
+    // written into a design that may be shared.
+    const QStringList senders{QStringLiteral("KTDESender"), QStringLiteral("KTDEAutoSender")};
+    registerByKeyKind("KTDEAutoSender", "SenderItem", senders);
+    registerByKeyKind("KTDESender", "SenderItem", senders);
 
     KTDEStoredKind recipient;
     recipient.className = QStringLiteral("KTDEAutoPostalCode");
