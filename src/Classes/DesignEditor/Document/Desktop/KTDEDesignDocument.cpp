@@ -38,7 +38,13 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
 {
     if (!m_design.readFromURL(path, type, error))
         return false;
-    m_design.setFileName(path);
+    // A file of an older release (or a label layout) opens as a new untitled
+    // design named after it; saving asks for a new file.
+    m_design.didOpenFile(path, QStringLiteral("KTDEDocument"));
+    if (m_design.fileName().isEmpty() || m_design.isNewDesign()) {
+        setFilePath(QString());
+        setFileType(QStringLiteral("KTDEDocument"));
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,15 @@ TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
     KTDEDesignDocument reopened;
     ASSERT_TRUE(reopened.readFromFile(path, QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(reopened.design().graphics().size(), doc.design().graphics().size());
+
+    // A file of an older release opens untitled, named after the file.
+    const QString older = dir.filePath(QStringLiteral("去年.vrd28"));
+    ASSERT_TRUE(QFile::copy(path, older));
+    KTDEDesignDocument migrated;
+    migrated.setFilePath(older);
+    ASSERT_TRUE(migrated.readFromFile(older, QStringLiteral("KTDEDocument"), &error));
+    EXPECT_TRUE(migrated.filePath().isEmpty());
+    EXPECT_EQ(migrated.displayName(), QStringLiteral("去年"));
 
     registerKTDEDocumentClass();
     EXPECT_EQ(KTDEDesignDocument::designSaveOperation(vp::Document::AutosaveOperation, true),
