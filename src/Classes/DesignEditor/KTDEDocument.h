@@ -18,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class KTDEDesignViewInterface;
@@ -203,9 +204,25 @@ public:
     // "KTDELabelDesignPrintInfo") written after each successful save.
     static QString printInfoDefaultsKey(bool labelDesign);
 
-    // ---- Print settings.
+    // ---- Print settings (KTDEDocumentPrintSettings.cpp).
     const KTDEPrintInfo &printInfo() const { return m_printInfo; }
+    // Undoable; the first window controller checks the printable area.
     void setPrintInfo(const KTDEPrintInfo &info);
+    // Undoable, without the printable-area check.
+    void setPrintInfoThisSide(const KTDEPrintInfo &info);
+    // Selects the printer the page format names when the system has it.
+    void applyPrintSetting();
+    // The print info from the remembered printer and paper of this kind of
+    // design ("KTDEDesignPrintInfo" / "KTDELabelDesignPrintInfo").
+    void setUserDefaultsPrintInfo();
+    // The print info from the stored page format and paper name, each
+    // falling back to the remembered ones.
+    void initPageSettingPrintInfo();
+    // A card design's orientation follows its layout: landscape when wider than high.
+    int orientationForLayout() const;
+    // The printers the system offers (replaceable for tests).
+    using PrinterLookup = std::function<bool(const QString &printerName)>;
+    static void setPrinterLookup(PrinterLookup lookup);
 
     // ---- Quick Look images for the next save.
     QByteArray thumbnail() const { return m_thumbnail; }

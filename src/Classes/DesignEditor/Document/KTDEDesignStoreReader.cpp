@@ -187,7 +187,7 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
         return vp::setError(error, m_error);
 
     document.setLayoutSizeNoNotification(QSizeF(w, h));
-    document.setPrintInfo(printInfo);
+    document.setPrintInfoThisSide(printInfo);
     document.setLabelLayoutInfoDictNoUndo(label);
     document.setingSenderID(senderRows);
     for (const KTDEObjectRef &item : items)

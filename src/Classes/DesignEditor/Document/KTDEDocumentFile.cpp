@@ -72,12 +72,6 @@ QString KTDEDocument::printInfoDefaultsKey(bool labelDesign)
     return labelDesign ? QStringLiteral("KTDELabelDesignPrintInfo") : QStringLiteral("KTDEDesignPrintInfo");
 }
 
-void KTDEDocument::setPrintInfo(const KTDEPrintInfo &info)
-{
-    m_printInfo = info;
-    m_documentSize = info.orientedPaperSize();
-}
-
 void KTDEDocument::setDefaultValues(ManagedObjectContext &context)
 {
     if (!context.fetch(QStringLiteral("DesignWindowStatus")).isEmpty())
@@ -106,7 +100,7 @@ void KTDEDocument::applyLabelLayout(const QVariantMap &sheet)
         info.setPageFormatText(record.value(QStringLiteral("PrinterID")).toString());
     const bool landscape = sheet.value(QStringLiteral("printOrientation")).toLongLong() == 1;
     info.orientation = landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
-    setPrintInfo(info);
+    setPrintInfoThisSide(info);
     const double w = sheet.value(QStringLiteral("labelWidth")).toDouble();
     const double h = sheet.value(QStringLiteral("labelHeight")).toDouble();
     m_layoutSize = landscape ? QSizeF(h, w) : QSizeF(w, h);
@@ -268,14 +262,14 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
     // this one as it was.
     KTDEDesignStoreReader reader(*context);
     KTDEDocument scratch;
-    scratch.setPrintInfo(m_printInfo);
+    scratch.setPrintInfoThisSide(m_printInfo);
     if (!reader.readDesign(scratch, error))
         return false;
 
     setGraphics({});
     m_context = context;
     m_layoutSize = scratch.layoutSize();
-    setPrintInfo(scratch.printInfo());
+    setPrintInfoThisSide(scratch.printInfo());
     m_labelLayoutInfoDict = scratch.labelLayoutInfoDict();
     m_senderID = scratch.senderID();
     const QList<KTDEObjectRef> items = scratch.graphics();
@@ -284,6 +278,8 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
     m_isNewDesign = fromTemplate;
     m_isMigrationDone = migrated;
     setDefaultValues(*m_context);
+    // The stored printer and paper, else the remembered ones of this kind of design.
+    initPageSettingPrintInfo();
     m_undoManager.removeAllActions();
     m_changeCount = migrated ? 1 : 0;
     m_shouldDiscardWindowPosition = fromTemplate;

@@ -358,3 +358,37 @@ TEST_F(DesignStoreTest, UserDefaultsChangeOnlyAfterASuccessfulUserSave)
     KTDEDocument plain;
     EXPECT_FALSE(plain.isExistEnableAccessoryViewItem());
 }
+
+TEST_F(DesignStoreTest, PrintSettingsFollowTheLayoutAndAreRememberedPerKind)
+{
+    KTDEDocument card;
+    card.setLayoutSize(QSizeF(148, 100));
+    KTDEPrintInfo info;
+    info.paperName = QStringLiteral("はがき");
+    info.orientation = KTDEPrintInfo::Portrait;
+    card.setPrintInfo(info);
+    EXPECT_TRUE(card.undoManager()->canUndo() || !card.undoManager()->isUndoRegistrationEnabled());
+    const QString file = path(QStringLiteral("wide.vrd29"));
+    ASSERT_TRUE(save(card, file));
+    auto reopened = open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(reopened->printInfo().paperName, QStringLiteral("はがき"));
+
+    // A label design remembers its paper apart from card designs.
+    auto labels = fixture(DesignFixtures::Kind::Labels);
+    KTDEPrintInfo a4;
+    a4.paperName = QStringLiteral("A4");
+    labels->setPrintInfo(a4);
+    ASSERT_TRUE(save(*labels, path(QStringLiteral("labels.vrd29"))));
+    auto &defaults = vp::UserDefaults::standard();
+    EXPECT_EQ(defaults.dictionaryForKey(QStringLiteral("KTDEDesignPrintInfo")).value(QStringLiteral("PaperName")).toString(),
+              QStringLiteral("はがき"));
+    EXPECT_EQ(defaults.dictionaryForKey(QStringLiteral("KTDELabelDesignPrintInfo")).value(QStringLiteral("PaperName")).toString(),
+              QStringLiteral("A4"));
+    KTDEDocument fresh;
+    fresh.setLayoutSize(QSizeF(100, 148));
+    fresh.setUserDefaultsPrintInfo();
+    EXPECT_EQ(fresh.printInfo().paperName, QStringLiteral("はがき"));
+    EXPECT_EQ(fresh.printInfo().orientation, KTDEPrintInfo::Portrait);
+}

@@ -1,0 +1,127 @@
+// The design document's print settings: undoable changes, and rebuilding
+// them from the design's store and from the printer and paper remembered
+// for this kind of design.
+#include "Classes/DesignEditor/KTDEDocument.h"
+
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QPrinterInfo>
+
+namespace {
+
+KTDEDocument::PrinterLookup &printerLookup()
+{
+    static KTDEDocument::PrinterLookup lookup = [](const QString &name) {
+        return QPrinterInfo::availablePrinterNames().contains(name);
+    };
+    return lookup;
+}
+
+QString rememberedValue(bool label, const char *subKey)
+{
+    const QVariant v = vp::UserDefaults::standard()
+                           .dictionaryForKey(KTDEDocument::printInfoDefaultsKey(label))
+                           .value(QLatin1String(subKey));
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+} // namespace
+
+void KTDEDocument::setPrinterLookup(PrinterLookup lookup) { printerLookup() = std::move(lookup); }
+
+void KTDEDocument::setPrintInfoThisSide(const KTDEPrintInfo &info)
+{
+    const KTDEPrintInfo old = m_printInfo;
+    if (old != info)
+        m_undoManager.registerUndo(this, [this, old] { setPrintInfoThisSide(old); });
+    m_printInfo = info;
+    m_documentSize = info.orientedPaperSize();
+}
+
+void KTDEDocument::setPrintInfo(const KTDEPrintInfo &info)
+{
+    const KTDEPrintInfo old = m_printInfo;
+    if (old != info)
+        m_undoManager.registerUndo(this, [this, old] { setPrintInfo(old); });
+    m_printInfo = info;
+    m_documentSize = info.orientedPaperSize();
+    if (!m_windowControllers.isEmpty())
+        m_windowControllers.first()->checkPrintableArea();
+}
+
+int KTDEDocument::orientationForLayout() const
+{
+    return m_layoutSize.width() > m_layoutSize.height() ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
+}
+
+void KTDEDocument::applyPrintSetting()
+{
+    // The page format text carries no printer of its own here: the printer
+    // kept with the print info is selected when the system has it.
+    if (m_printInfo.printerName.isEmpty())
+        return;
+    if (!printerLookup() || !printerLookup()(m_printInfo.printerName)) {
+        KTDEPrintInfo info = m_printInfo;
+        info.printerName.clear();
+        m_printInfo = info;
+    }
+}
+
+void KTDEDocument::setUserDefaultsPrintInfo()
+{
+    const bool label = isLabelDesign();
+    KTDEPrintInfo info = m_printInfo;
+    const QString pageFormat = rememberedValue(label, "PrinterID");
+    const QString paper = rememberedValue(label, "PaperName");
+    if (pageFormat.isNull() || paper.isNull()) {
+        if (!label)
+            info.orientation = orientationForLayout();
+        setPrintInfoThisSide(info);
+        return;
+    }
+    const int labelOrientation = info.orientation;
+    if (!pageFormat.isEmpty())
+        info.setPageFormatText(pageFormat);
+    if (label)
+        info.orientation = labelOrientation;
+    info.paperName = paper;
+    if (!label)
+        info.orientation = orientationForLayout();
+    setPrintInfoThisSide(info);
+    applyPrintSetting();
+    setLayoutSize(m_layoutSize);
+}
+
+void KTDEDocument::initPageSettingPrintInfo()
+{
+    const bool label = isLabelDesign();
+    KTDEPrintInfo info = m_printInfo;
+    vp::ManagedObject *root = nullptr;
+    if (m_context)
+        if (const auto rows = m_context->fetch(QStringLiteral("DesignXML")); !rows.isEmpty())
+            root = rows.first();
+    auto stored = [&](const char *key) {
+        const QVariant v = root ? root->valueForKey(QLatin1String(key)) : QVariant();
+        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    };
+    QString pageFormat = stored("pagePrinterID");
+    if (pageFormat.isNull())
+        pageFormat = rememberedValue(label, "PrinterID");
+    if (!pageFormat.isEmpty()) {
+        const int labelOrientation = info.orientation;
+        info.setPageFormatText(pageFormat);
+        if (label)
+            info.orientation = labelOrientation;
+    }
+    QString paper = stored("pagePaperName");
+    if (paper.isNull())
+        paper = rememberedValue(label, "PaperName");
+    if (!paper.isEmpty())
+        info.paperName = paper;
+    if (!label)
+        info.orientation = orientationForLayout();
+    setPrintInfoThisSide(info);
+    applyPrintSetting();
+    setLayoutSize(m_layoutSize);
+}
