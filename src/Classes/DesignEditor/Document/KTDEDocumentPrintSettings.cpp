@@ -6,15 +6,13 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
-#include <QPrinterInfo>
-
 namespace {
 
 KTDEDocument::PrinterLookup &printerLookup()
 {
-    static KTDEDocument::PrinterLookup lookup = [](const QString &name) {
-        return QPrinterInfo::availablePrinterNames().contains(name);
-    };
+    // The program installs the system's printers (KTDEDesignDocument); without
+    // a lookup the printer is kept as it is.
+    static KTDEDocument::PrinterLookup lookup;
     return lookup;
 }
 
@@ -61,7 +59,7 @@ void KTDEDocument::applyPrintSetting()
     // kept with the print info is selected when the system has it.
     if (m_printInfo.printerName.isEmpty())
         return;
-    if (!printerLookup() || !printerLookup()(m_printInfo.printerName)) {
+    if (printerLookup() && !printerLookup()(m_printInfo.printerName)) {
         KTDEPrintInfo info = m_printInfo;
         info.printerName.clear();
         m_printInfo = info;

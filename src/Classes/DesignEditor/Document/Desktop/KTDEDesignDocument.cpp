@@ -4,6 +4,7 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QFileInfo>
+#include <QPrinterInfo>
 
 namespace {
 KTDEDesignDocument::WindowMaker &windowMaker()
@@ -77,6 +78,9 @@ QString KTDEDesignDocument::displayName() const
 
 void registerKTDEDocumentClass()
 {
+    // A design's printer is selected only when the system (CUPS) has a queue of that name.
+    KTDEDocument::setPrinterLookup(
+        [](const QString &name) { return QPrinterInfo::availablePrinterNames().contains(name); });
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"),
                                                   [] { return new KTDEDesignDocument; });
 }
