@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Store/ManagedObject.h"
 
+#include <QHash>
 #include <cmath>
 
 using vp::ManagedObject;
@@ -114,6 +115,18 @@ bool isNumber(const QVariant &v)
 // skipped, never forced in under another name.
 // classNames: the classes one entity stores, told apart by the row's
 // "deClassName" when there are several (the sender block and its placeholder).
+// The item key of a stored attribute where the two differ.
+QString itemKeyFor(const QString &attribute)
+{
+    static const QHash<QString, QString> renamed{
+        {QStringLiteral("detailFontSizePostCode"), QStringLiteral("fontSizePostCode")},
+        {QStringLiteral("detailFontSizeAddress"), QStringLiteral("fontSizeAddress")},
+        {QStringLiteral("detailFontSizeName"), QStringLiteral("fontSizeName")},
+        {QStringLiteral("detailFontSizeContact"), QStringLiteral("fontSizeContact")},
+    };
+    return renamed.value(attribute, attribute);
+}
+
 void registerByKeyKind(const char *className, const char *entity, const QStringList &classNames = {})
 {
     KTDEStoredKind kind;
@@ -141,12 +154,19 @@ void registerByKeyKind(const char *className, const char *entity, const QStringL
             if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
                 a.name == QLatin1String("deClassName"))
                 continue;
-            QVariant value = item.valueForKey(a.name);
+            QVariant value = item.valueForKey(itemKeyFor(a.name));
             if (!value.isValid())
                 continue;
             // Numbers kept as their decimal text (QR codes' carrier, type, rate).
             if (a.type == vp::AttributeType::String && isNumber(value))
                 value = QString::number(value.toLongLong());
+            // Attribute dictionaries are kept as archives.
+            if (a.type == vp::AttributeType::Binary && value.typeId() != QMetaType::QByteArray) {
+                auto r = KTDEStoreArchive::archive(value);
+                if (!r.ok())
+                    return vp::setError(error, r.error());
+                value = r.value();
+            }
             row.setValueForKey(value, a.name);
         }
         return true;
@@ -172,26 +192,38 @@ void registerByKeyKind(const char *className, const char *entity, const QStringL
                 if (auto r = KTDEStoreArchive::unarchive(data, KTDEStoreArchive::textClasses()); r.ok())
                     item->setValueForKey(r.value(), QStringLiteral("fontAttribute"));
         }
-        for (const vp::AttributeDescription &a : e->attributes()) {
-            if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
-                a.name == QLatin1String("deClassName"))
-                continue;
-            QVariant value = row.valueForKey(a.name);
-            if (!value.isValid())
-                continue;
-            const QVariant current = item->valueForKey(a.name);
-            if (!current.isValid())
-                continue;
-            if (value.typeId() == QMetaType::QString && isNumber(current)) {
-                bool ok = false;
-                const qint64 n = value.toString().toLongLong(&ok);
-                if (!ok)
+        auto applyOptions = [&] {
+            for (const vp::AttributeDescription &a : e->attributes()) {
+                if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
+                    a.name == QLatin1String("deClassName"))
                     continue;
-                value = n;
+                QVariant value = row.valueForKey(a.name);
+                if (!value.isValid())
+                    continue;
+                const QString key = itemKeyFor(a.name);
+                const QVariant current = item->valueForKey(key);
+                if (!current.isValid() || current == value)
+                    continue;
+                if (value.typeId() == QMetaType::QString && isNumber(current)) {
+                    bool ok = false;
+                    const qint64 n = value.toString().toLongLong(&ok);
+                    if (!ok)
+                        continue;
+                    value = n;
+                } else if (a.type == vp::AttributeType::Binary && current.typeId() != QMetaType::QByteArray) {
+                    auto r = KTDEStoreArchive::unarchive(value.toByteArray(), KTDEStoreArchive::textClasses());
+                    if (!r.ok())
+                        continue;
+                    value = r.value();
+                }
+                item->setValueForKey(value, key);
             }
-            item->setValueForKey(value, a.name);
-        }
+        };
+        applyOptions();
         readGeometry(row, *item);
+        // Options that follow the size (a QR code's cell size and version)
+        // are set again once the item has its bounds.
+        applyOptions();
         if (e->attribute(QStringLiteral("dimensionIsVertical")))
             item->setValueForKey(row.valueForKey(QStringLiteral("dimensionIsVertical")).toBool(), QStringLiteral("isVertical"));
         return item;
