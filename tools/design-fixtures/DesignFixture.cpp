@@ -22,6 +22,27 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+// The other automatic items join the fixture as they become part of the tree.
+#if __has_include("Classes/DesignEditor/Layout/KTDEAutoName.h")
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#define VP_FIXTURE_HAS_NAME 1
+#endif
+#if __has_include("Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h")
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+#define VP_FIXTURE_HAS_BARCODE 1
+#endif
+#if __has_include("Classes/DesignEditor/Layout/KTDEQRCode.h")
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#define VP_FIXTURE_HAS_QRCODE 1
+#endif
+#if __has_include("Classes/DesignEditor/Layout/KTDESubitem.h")
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
+#define VP_FIXTURE_HAS_SUBITEM 1
+#endif
+#if __has_include("Classes/DesignEditor/Layout/KTDEAutoSender.h")
+#include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
+#define VP_FIXTURE_HAS_SENDER 1
+#endif
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/Graphics/Font.h"
 
@@ -168,6 +189,41 @@ public:
         senderPostal->setBounds(rect(80, 20));
         senderPostal->setSenderID(1);
         items << senderPostal;
+#ifdef VP_FIXTURE_HAS_NAME
+        auto name = std::make_shared<KTDEAutoName>();
+        name->setVertical(v);
+        name->setBounds(rect(v ? 80 : 200, v ? 200 : 80));
+        name->setValueForKey(qint64(2), QStringLiteral("nameAlignment"));
+        name->setValueForKey(true, QStringLiteral("isNameHonorific"));
+        items << name;
+#endif
+#ifdef VP_FIXTURE_HAS_BARCODE
+        auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
+        barcode->setBounds(rect(180, 12));
+        barcode->setBarCodeWidth(5);
+        items << barcode;
+#endif
+#ifdef VP_FIXTURE_HAS_QRCODE
+        auto qr = std::make_shared<KTDEQRCode>();
+        qr->setSenderName(QStringLiteral("山田 太郎"));
+        qr->setPhone1(QStringLiteral("03-1234-5678"));
+        qr->setEMail1(QStringLiteral("taro@example.jp"));
+        qr->setCarrier(1);
+        qr->setBounds(rect(60, 60));
+        items << qr;
+#endif
+#ifdef VP_FIXTURE_HAS_SUBITEM
+        auto subitem = std::make_shared<KTDESubitem>();
+        subitem->setBounds(rect(100, 20));
+        subitem->setSubitemName(QStringLiteral("会社名"));
+        items << subitem;
+#endif
+#ifdef VP_FIXTURE_HAS_SENDER
+        auto sender = std::make_shared<KTDEAutoSender>();
+        sender->setVertical(v);
+        sender->setBounds(rect(v ? 80 : 200, v ? 200 : 80));
+        items << sender;
+#endif
         auto inner = std::make_shared<KTDEGroup>();
         auto groupedAddress = std::make_shared<KTDEAutoAddress>();
         groupedAddress->setVertical(!v);

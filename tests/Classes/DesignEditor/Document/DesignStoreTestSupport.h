@@ -107,10 +107,11 @@ protected:
                 ASSERT_TRUE(tx && ty) << qPrintable(where);
                 EXPECT_TRUE(tx->attributesAt(0) == ty->attributesAt(0)) << qPrintable(where);
             }
-            // A comment shows a fixed word; its text is not stored.
-            if (x.className() == QLatin1String("KTDEComment")) {
-                px.remove(QStringLiteral("Comment"));
-                py.remove(QStringLiteral("Comment"));
+            // A comment shows a fixed word and the sender placeholder the
+            // sender's data from the address book: neither text is stored.
+            for (const char *key : {"Comment", "AutoSender"}) {
+                px.remove(QLatin1String(key));
+                py.remove(QLatin1String(key));
             }
             expectSameValue(px, py, where);
         }
