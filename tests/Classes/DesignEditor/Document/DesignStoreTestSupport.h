@@ -8,6 +8,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -90,8 +92,19 @@ protected:
         }
         EXPECT_EQ(a, b) << qPrintable(where);
     }
+    // Some items settle what they derive from their content when they are
+    // drawn (a QR code its version), so both sides are drawn once before
+    // they are compared.
+    static void drawOnce(const KTDEDocument &d)
+    {
+        QImage scratch(8, 8, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        d.drawGraphics(painter);
+    }
     static void expectSameItems(const KTDEDocument &a, const KTDEDocument &b)
     {
+        drawOnce(a);
+        drawOnce(b);
         ASSERT_EQ(a.graphics().size(), b.graphics().size());
         for (qsizetype i = 0; i < a.graphics().size(); ++i) {
             const KTDEObject &x = *a.graphics()[i], &y = *b.graphics()[i];

@@ -51,10 +51,6 @@ TEST_P(KTDEDesignStoreRoundTrip, EveryItemComesBackEqualKeyByKey)
     ASSERT_TRUE(save(*doc, file, KTDESaveOperation::SaveAs, &error)) << qPrintable(error.localizedDescription());
     auto reopened = open(file, &error);
     ASSERT_TRUE(reopened) << qPrintable(error.localizedDescription());
-    // The save drew the original once (its previews); some items settle
-    // what they derive from their content when drawn (a QR code its
-    // version), so the reopened design is drawn once too.
-    KTDEQuickLook::renderImage(*reopened, 72);
     expectSameItems(*doc, *reopened);
     EXPECT_NEAR(doc->layoutSize().width(), reopened->layoutSize().width(), 1e-9);
     EXPECT_NEAR(doc->layoutSize().height(), reopened->layoutSize().height(), 1e-9);
@@ -70,7 +66,6 @@ TEST_P(KTDEDesignStoreRoundTrip, EveryItemComesBackEqualKeyByKey)
     ASSERT_TRUE(save(*reopened, again));
     auto third = open(again);
     ASSERT_TRUE(third);
-    KTDEQuickLook::renderImage(*third, 72);
     expectSameItems(*doc, *third);
 }
 
