@@ -147,6 +147,9 @@ public:
     // Without an undo step (the read walk).
     void setLabelLayoutInfoDictNoUndo(const std::optional<QVariantMap> &dict) { m_labelLayoutInfoDict = dict; }
     bool isLabelDesign() const { return m_labelLayoutInfoDict.has_value(); }
+    // A label design's default content: postal code, address and name of the
+    // addressee inside a 5 mm margin (nothing on labels under 30 x 20 mm).
+    void initAsEmptyLabelDesign();
 
     // ---- State.
     void updateChangeCount(int kind);

@@ -194,3 +194,25 @@ TEST_F(DesignStoreTest, LabelLayoutFilesWithEntitiesOrDocumentTypesAreRefused)
     EXPECT_FALSE(open(file, &error));
     EXPECT_FALSE(error.isNull());
 }
+
+TEST_F(DesignStoreTest, EmptyLabelDesignGetsTheAddresseeItems)
+{
+    KTDEDocument small;
+    small.setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    small.setLayoutSize(QSizeF(25, 40));
+    small.initAsEmptyLabelDesign();
+    EXPECT_TRUE(small.graphics().isEmpty());
+    EXPECT_TRUE(small.undoManager()->isUndoRegistrationEnabled());
+
+    KTDEDocument label;
+    label.setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    label.setLayoutSize(QSizeF(90, 42.3));
+    label.initAsEmptyLabelDesign();
+    ASSERT_EQ(label.graphics().size(), 3);
+    EXPECT_EQ(label.graphics()[0]->className(), QStringLiteral("KTDEAutoPostalCode"));
+    EXPECT_EQ(label.graphics()[1]->className(), QStringLiteral("KTDEAutoAddress"));
+    EXPECT_EQ(label.graphics()[2]->className(), QStringLiteral("KTDEAutoName"));
+    const double m = 5 * 72 / 25.4;
+    EXPECT_NEAR(label.graphics()[1]->bounds().x(), m, 1e-9);
+    EXPECT_NEAR(label.graphics()[1]->bounds().width(), 90 * 72 / 25.4 - 2 * m, 1e-6);
+}
