@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using Util = KTCMSectioningUtil;
@@ -237,6 +239,27 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     EXPECT_EQ(counted, contacts.size());
     EXPECT_GT(prefs->children.size(), 3u);
 
+    // Districts: every member's address begins with a prefecture of its district.
+    const QHash<QString, QStringList> districtPrefectures = {
+        {u"関東"_qs, {u"茨城県"_qs, u"栃木県"_qs, u"群馬県"_qs, u"埼玉県"_qs, u"千葉県"_qs, u"東京都"_qs, u"神奈川県"_qs}},
+        {u"近畿"_qs, {u"三重県"_qs, u"滋賀県"_qs, u"京都府"_qs, u"大阪府"_qs, u"兵庫県"_qs, u"奈良県"_qs, u"和歌山県"_qs}},
+        {u"北海道"_qs, {u"北海道"_qs}}};
+    manager.setSectionMode(3);
+    const auto districts = manager.contentsUsingPredicateInContacts(contacts, kByReading, false);
+    size_t inDistricts = 0;
+    for (const auto &s : districts->children) {
+        inDistricts += s->children.size();
+        if (!districtPrefectures.contains(s->name))
+            continue;
+        for (const auto &m : s->children) {
+            const QString a = m->contact->addressLine1();
+            const QStringList &prefs = districtPrefectures[s->name];
+            EXPECT_TRUE(std::any_of(prefs.begin(), prefs.end(), [&](const QString &p) { return a.startsWith(p); }))
+                << s->name.toStdString() << " " << a.toStdString();
+        }
+    }
+    EXPECT_EQ(inDistricts, contacts.size());
+
     // Creation dates, seen from a fixed day.
     vp::Clock::setFixed(QDateTime(QDate(2030, 1, 1), QTime(12, 0)));
     manager.setSectionMode(4);
@@ -247,6 +270,12 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     const auto today = manager.contentsUsingPredicateInContacts(contacts, kByReading, false);
     ASSERT_FALSE(today->children.empty());
     EXPECT_EQ(today->children.front()->name, u"今日"_qs);
+    // Last updates: a contact stamped a day before the fixed day is "昨日".
+    contacts[1]->setLastUpdate(contacts.front()->dateOfCreation().addDays(-1));
+    manager.setSectionMode(5);
+    const auto updates = manager.contentsUsingPredicateInContacts({contacts[1]}, kByReading, false);
+    ASSERT_EQ(updates->children.size(), 1u);
+    EXPECT_EQ(updates->children.front()->name, u"昨日"_qs);
     vp::Clock::setSource({});
 
     // No sections: every contact at the top, sorted, with no section.
