@@ -77,9 +77,12 @@ KTCMJointNameInfoController::KTCMJointNameInfoController(QWidget *parent)
         r.remove->setText(QStringLiteral("−"));
         r.add = new QToolButton(r.view);
         r.add->setText(QStringLiteral("+"));
+        r.detail = new QToolButton(r.view);
+        r.detail->setText(QStringLiteral("…"));
         line->addWidget(r.print);
         line->addWidget(r.name, 1);
         line->addWidget(r.honorific);
+        line->addWidget(r.detail);
         line->addWidget(r.remove);
         line->addWidget(r.add);
         column->addWidget(r.view);
@@ -98,6 +101,7 @@ void KTCMJointNameInfoController::initView()
         connect(r.print, &QCheckBox::clicked, this, [this, i] { updateIsToPrint(i); });
         connect(r.add, &QToolButton::clicked, this, [this, i] { addRow(i); });
         connect(r.remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
+        connect(r.detail, &QToolButton::clicked, this, [this, i] { showDetailPopOver(i); });
     }
     disabledState();
     KTCMAbstractCardPanelViewController::initView();
@@ -153,11 +157,13 @@ void KTCMJointNameInfoController::showRows(int count, bool enabled)
         // Add only on the last shown row while rows remain; remove while more than one.
         r.add->setEnabled(enabled && i == count - 1 && count < Rows);
         r.remove->setEnabled(enabled && (i > 0 || count > 1));
+        r.detail->setVisible(enabled);
     }
 }
 
 void KTCMJointNameInfoController::disabledState()
 {
+    closeDetailPopover();
     showRows(1, false);
     const Row &r = m_rows.first();
     r.name->clear();
@@ -214,6 +220,9 @@ void KTCMJointNameInfoController::synchronizeViews()
         r.print->setChecked(item->valueForKey(key("isToPrint", i + 1)).toInt() != 0);
     }
     updatePrintCheckBoxStatus();
+    // An undo or a change made elsewhere shows in the open popover at once.
+    if (m_popover)
+        m_popover->setupFieldValue();
 }
 
 void KTCMJointNameInfoController::updatePrintCheckBoxStatus()
@@ -226,28 +235,81 @@ void KTCMJointNameInfoController::updatePrintCheckBoxStatus()
         m_rows.at(i).print->setEnabled(marked < MaxPrintFlags || m_rows.at(i).print->isChecked());
 }
 
-void KTCMJointNameInfoController::updateName(int row)
+void KTCMJointNameInfoController::writeSlotText(const char *field, int slot, const QString &text)
 {
     JointNameItem *item = jointNameItem();
     if (!item || selectedItems().size() != 1)
         return;
-    const QString k = key("name", row + 1);
-    const QString stored = item->valueForKey(k).toString();
-    const QString text = m_rows.at(row).name->text();
-    if ((!item->valueForKey(k).isNull() || !text.isEmpty()) && stored != text)
+    const QString k = key(field, slot);
+    const QVariant stored = item->valueForKey(k);
+    if ((!stored.isNull() || !text.isEmpty()) && stored.toString() != text)
         item->setValueForKey(text, k);
+}
+
+void KTCMJointNameInfoController::updateName(int row)
+{
+    writeSlotText("name", row + 1, m_rows.at(row).name->text());
 }
 
 void KTCMJointNameInfoController::updateHonorificName(int row)
 {
+    writeSlotText("honorificName", row + 1, KTCMPickListComboBox::field(m_rows.at(row).honorific)->text());
+}
+
+void KTCMJointNameInfoController::updateNameWithIndex(KTCMTextField *field, int slot)
+{
+    writeSlotText("name", slot, field->text());
+    if (KTCMTextField *row = nameField(slot - 1))
+        synchronizeWithStringValue(row, field->text());
+}
+
+void KTCMJointNameInfoController::updateKanaWithIndex(KTCMTextField *field, int slot)
+{
+    writeSlotText("namePronunciation", slot, field->text());
+}
+
+void KTCMJointNameInfoController::updateHonorificNameWithIndex(KTCMTextField *field, int slot)
+{
+    writeSlotText("honorificName", slot, field->text());
+    if (QComboBox *box = honorificBox(slot - 1))
+        synchronizeWithStringValue(KTCMPickListComboBox::field(box), field->text());
+}
+
+void KTCMJointNameInfoController::updateDateOfBirthWithIndex(KTCMTextField *field, int slot)
+{
     JointNameItem *item = jointNameItem();
-    if (!item || selectedItems().size() != 1)
+    if (!item)
         return;
-    const QString k = key("honorificName", row + 1);
-    const QString stored = item->valueForKey(k).toString();
-    const QString text = KTCMPickListComboBox::field(m_rows.at(row).honorific)->text();
-    if ((!item->valueForKey(k).isNull() || !text.isEmpty()) && stored != text)
-        item->setValueForKey(text, k);
+    bool ok = false;
+    const QDateTime date = KTCMJointNameDetailPopOverViewController::dateFromText(field->text(), &ok);
+    // An unreadable date is refused and the stored one kept.
+    if (!ok)
+        return;
+    if (item->dateOfBirthAtIndex(slot) != date)
+        item->setDateOfBirthAtIndexValue(slot, date);
+}
+
+void KTCMJointNameInfoController::showDetailPopOver(int row)
+{
+    JointNameItem *item = jointNameItem();
+    if (!item || row < 0 || row >= Rows)
+        return;
+    closeDetailPopover();
+    // The row's edit is written first, so the popover shows it.
+    updateName(row);
+    updateHonorificName(row);
+    m_popover = new KTCMJointNameDetailPopOverViewController(item, row + 1, this);
+    m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    m_popover->setDelegate(this);
+    QToolButton *anchor = m_rows.at(row).detail;
+    m_popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    m_popover->show();
+}
+
+void KTCMJointNameInfoController::closeDetailPopover()
+{
+    if (m_popover)
+        m_popover->close();
 }
 
 void KTCMJointNameInfoController::updateIsToPrint(int row)

@@ -6,13 +6,17 @@
 #pragma once
 
 #include "KTCMAbstractCardPanelViewController.h"
+#include "KTCMJointNameDetailPopOverViewController.h"
+
+#include <QPointer>
 
 class JointNameItem;
 class QCheckBox;
 class QComboBox;
 class QToolButton;
 
-class KTCMJointNameInfoController : public KTCMAbstractCardPanelViewController {
+class KTCMJointNameInfoController : public KTCMAbstractCardPanelViewController,
+                                    public KTCMJointNameDetailPopOverViewDelegate {
     Q_OBJECT
 public:
     static constexpr int Rows = 20;
@@ -36,6 +40,16 @@ public:
     void updateIsToPrint(int row);
     void addRow(int row);
     void removeRow(int row);
+    // The detail popover of a row (reading and birth date); one at a time.
+    void showDetailPopOver(int row);
+    void closeDetailPopover();
+    KTCMJointNameDetailPopOverViewController *detailPopOverViewController() const { return m_popover; }
+
+    // KTCMJointNameDetailPopOverViewDelegate: writes of the popover's fields into slot.
+    void updateNameWithIndex(KTCMTextField *field, int slot) override;
+    void updateKanaWithIndex(KTCMTextField *field, int slot) override;
+    void updateHonorificNameWithIndex(KTCMTextField *field, int slot) override;
+    void updateDateOfBirthWithIndex(KTCMTextField *field, int slot) override;
     // Slot repairs: removes the slot, the later ones moving up.
     static void deleteSlot(JointNameItem *item, int slot);
     static void deleteBlankSlots(JointNameItem *item);
@@ -48,11 +62,15 @@ private:
         QCheckBox *print;
         QToolButton *add;
         QToolButton *remove;
+        QToolButton *detail;
     };
+    // Writes text into key<slot> when it differs (none and empty count as equal).
+    void writeSlotText(const char *field, int slot, const QString &text);
     void showRows(int count, bool enabled);
     void updatePrintCheckBoxStatus();
     void disabledState();
 
     QList<Row> m_rows;
     int m_visible = 0;
+    QPointer<KTCMJointNameDetailPopOverViewController> m_popover;
 };

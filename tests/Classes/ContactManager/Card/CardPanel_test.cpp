@@ -7,6 +7,7 @@
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMContactItemList.h"
+#include "KTCMJointNameDetailPopOverViewController.h"
 #include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -532,4 +534,49 @@ TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)
     settle();
     EXPECT_EQ(editor->visibleRows(), 1);
     EXPECT_FALSE(editor->nameField(0)->isEnabled());
+}
+
+TEST_F(CardPanel, JointNameDetailPopoverEditsReadingAndBirthDate)
+{
+    ContactXMLItem *c = contacts[1];
+    auto *joint = dynamic_cast<JointNameItem *>(vp::keyValueObject(c->valueForKey(QStringLiteral("jointNameItems"))));
+    ASSERT_TRUE(joint);
+    joint->setValueForKey(QStringLiteral("花子"), QStringLiteral("name1"));
+    joint->setValueForKey(QStringLiteral("次郎"), QStringLiteral("name2"));
+    joint->setValueForKey(QStringLiteral("三郎"), QStringLiteral("name3"));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    KTCMJointNameInfoController *editor = card.jointNameInfoViewController();
+    editor->showDetailPopOver(2);
+    KTCMJointNameDetailPopOverViewController *pop = editor->detailPopOverViewController();
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->index(), 3);
+    EXPECT_EQ(pop->nameField()->placeholderText(), QStringLiteral("連名3"));
+    EXPECT_EQ(pop->kanaField()->placeholderText(), QStringLiteral("連名ふりがな3"));
+    EXPECT_EQ(pop->nameField()->text(), QStringLiteral("三郎"));
+
+    // The reading typed in the popover goes into slot 3.
+    pop->kanaField()->setText(QStringLiteral("さぶろう"));
+    editor->updateKanaWithIndex(pop->kanaField(), 3);
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("namePronunciation3")).toString(), QStringLiteral("さぶろう"));
+    // A birth date gives sign, animal and age; an unreadable one is refused.
+    pop->dateOfBirthField()->setText(QStringLiteral("1990/03/21"));
+    editor->updateDateOfBirthWithIndex(pop->dateOfBirthField(), 3);
+    pop->setupFieldValue();
+    EXPECT_EQ(joint->dateOfBirthAtIndex(3).toTimeZone(QTimeZone("Asia/Tokyo")).date(), QDate(1990, 3, 21));
+    EXPECT_EQ(pop->constellationField()->text(), QStringLiteral("おひつじ座"));
+    EXPECT_EQ(pop->etoField()->text(), QStringLiteral("午"));
+    EXPECT_FALSE(pop->ageField()->text().isEmpty());
+    pop->dateOfBirthField()->setText(QStringLiteral("1990/02/31"));
+    editor->updateDateOfBirthWithIndex(pop->dateOfBirthField(), 3);
+    EXPECT_EQ(joint->dateOfBirthAtIndex(3).toTimeZone(QTimeZone("Asia/Tokyo")).date(), QDate(1990, 3, 21));
+    // A birthday without a year (the placeholder year) shows the sign only.
+    pop->synchronizeWithDateOfBirth(QDateTime(QDate(1604, 12, 22), QTime(0, 0), QTimeZone("Asia/Tokyo")));
+    EXPECT_EQ(pop->constellationField()->text(), QStringLiteral("やぎ座"));
+    EXPECT_TRUE(pop->etoField()->text().isEmpty());
+    EXPECT_TRUE(pop->ageField()->text().isEmpty());
+    pop->synchronizeWithDateOfBirth(QDateTime());
+    EXPECT_TRUE(pop->constellationField()->text().isEmpty());
+    editor->closeDetailPopover();
 }
