@@ -1,6 +1,7 @@
 // The card's name editor.
 #include "KTCMNameInfoViewController.h"
 
+#include "KTCMContactPictureView.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -48,14 +49,16 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
     m_honorific->setObjectName(QStringLiteral("honorificNameComboBox"));
     m_honorific->setEditable(true);
     m_honorific->setInsertPolicy(QComboBox::NoInsert);
-    // Readings in the row above their names, as written on a card.
-    grid->addWidget(m_lastNameKana, 0, 0);
-    grid->addWidget(m_firstNameKana, 0, 1);
-    grid->addWidget(m_middleNameKana, 0, 2);
-    grid->addWidget(m_lastName, 1, 0);
-    grid->addWidget(m_firstName, 1, 1);
-    grid->addWidget(m_middleName, 1, 2);
-    grid->addWidget(m_honorific, 1, 3);
+    m_picture = new KTCMContactPictureView(this, this);
+    // The picture first; readings in the row above their names, as written on a card.
+    grid->addWidget(m_picture, 0, 0, 2, 1);
+    grid->addWidget(m_lastNameKana, 0, 1);
+    grid->addWidget(m_firstNameKana, 0, 2);
+    grid->addWidget(m_middleNameKana, 0, 3);
+    grid->addWidget(m_lastName, 1, 1);
+    grid->addWidget(m_firstName, 1, 2);
+    grid->addWidget(m_middleName, 1, 3);
+    grid->addWidget(m_honorific, 1, 4);
     m_fields[0] = {m_lastName, m_lastNameKana, "lastName", "lastNamePronunciation"};
     m_fields[1] = {m_firstName, m_firstNameKana, "firstName", "firstNamePronunciation"};
     m_fields[2] = {m_middleName, m_middleNameKana, "middleName", "middleNamePronunciation"};
@@ -149,6 +152,7 @@ void KTCMNameInfoViewController::synchronizeViews()
         synchronizeTextField(f.kana, QLatin1String(f.kanaKey));
     }
     synchronizeHonorificName();
+    m_picture->synchronizePicture();
     ContactXMLItem::setEnableUpdateLastUpdate(stamping);
 }
 

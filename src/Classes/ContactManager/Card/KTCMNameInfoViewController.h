@@ -8,6 +8,7 @@
 #include "KTCMAutoRubyTextView.h"
 
 class KTCMAutoRubyTextField;
+class KTCMContactPictureView;
 class KTCMTextField;
 class QComboBox;
 class QGridLayout;
@@ -41,6 +42,7 @@ public:
     KTCMTextField *firstNameKanaField() const { return m_firstNameKana; }
     KTCMTextField *middleNameKanaField() const { return m_middleNameKana; }
     QComboBox *honorificNameComboBox() const { return m_honorific; }
+    KTCMContactPictureView *picView() const { return m_picture; }
 
     // KTCMAutoRubyDelegate
     void autoRubyTextViewObjectDidBecomeEmpty(KTCMAutoRubyTextView *fieldEditor, QObject *object) override;
@@ -60,6 +62,7 @@ private:
     KTCMAutoRubyTextField *m_lastName, *m_firstName, *m_middleName;
     KTCMTextField *m_lastNameKana, *m_firstNameKana, *m_middleNameKana;
     QComboBox *m_honorific;
+    KTCMContactPictureView *m_picture;
     NameField m_fields[3];
     KTCMAutoRubyTextView *m_fieldEditor = nullptr;
     bool m_isShowMiddleName = false;

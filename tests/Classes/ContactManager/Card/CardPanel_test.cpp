@@ -6,6 +6,7 @@
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
+#include "KTCMContactPictureView.h"
 #include "KTCMContactItemList.h"
 #include "KTCMJointNameDetailPopOverViewController.h"
 #include "KTCMJointNameInfoController.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QDialog>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QTableView>
@@ -579,4 +581,38 @@ TEST_F(CardPanel, JointNameDetailPopoverEditsReadingAndBirthDate)
     pop->synchronizeWithDateOfBirth(QDateTime());
     EXPECT_TRUE(pop->constellationField()->text().isEmpty());
     editor->closeDetailPopover();
+}
+
+TEST_F(CardPanel, PictureScaledToThreeHundredPixelsWithUndo)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    KTCMContactPictureView *pic = name()->picView();
+    EXPECT_TRUE(pic->isEnabled());
+    // A large picture from a file is stored as a JPEG of at most 300 pixels a side.
+    QImage big(1200, 600, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString path = config.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(big.save(path));
+    ASSERT_TRUE(pic->setPictureFromFile(path));
+    settle();
+    const QImage stored = QImage::fromData(contacts[0]->valueForKey(QStringLiteral("picture")).toByteArray(), "JPEG");
+    EXPECT_EQ(stored.size(), QSize(300, 150));
+    // Small pictures are never enlarged.
+    EXPECT_EQ(KTCMContactPictureView::scaledPicture(QImage(40, 80, QImage::Format_RGB32)).size(), QSize(40, 80));
+    EXPECT_EQ(book.undoManager()->undoActionName(), vp::localizedString(QStringLiteral("KTCM Set Picture"), QStringLiteral("UndoStrings")));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_TRUE(contacts[0]->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+    // Not a picture: nothing stored. Several contacts: the view is off.
+    const QString text = config.filePath(QStringLiteral("note.png"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not an image");
+    f.close();
+    EXPECT_FALSE(pic->setPictureFromFile(text));
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_FALSE(pic->isEnabled());
+    EXPECT_FALSE(pic->setPictureFromImage(big));
 }

@@ -1,0 +1,157 @@
+// The contact picture on the card.
+#include "KTCMContactPictureView.h"
+
+#include "KTCMAbstractCardPanelViewController.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/Util/KTImageUtil.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+
+namespace {
+
+QString undoName(const char *key) { return vp::localizedString(QLatin1String(key), QStringLiteral("UndoStrings")); }
+
+// A dropped file that may hold a picture: a regular file of a known image type.
+QString droppedImagePath(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    const QFileInfo file(data->urls().first().toLocalFile());
+    return file.isFile() && KTImageUtil::isSupportedImageFileType(file.suffix()) ? file.filePath() : QString();
+}
+
+} // namespace
+
+KTCMContactPictureView::KTCMContactPictureView(KTCMAbstractCardPanelViewController *editor, QWidget *parent)
+    : QToolButton(parent)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("picView"));
+    setIconSize(QSize(96, 96));
+    setFixedSize(104, 104);
+    setAcceptDrops(true);
+    connect(this, &QToolButton::clicked, this, &KTCMContactPictureView::performSettingPicture);
+}
+
+void KTCMContactPictureView::synchronizePicture()
+{
+    const QList<ContactXMLItem *> contacts = m_editor->selectedItems();
+    setEnabled(contacts.size() == 1);
+    if (contacts.size() != 1) {
+        setIcon(QIcon());
+        return;
+    }
+    QImage image = QImage::fromData(contacts.first()->valueForKey(QStringLiteral("picture")).toByteArray());
+    if (image.isNull() || image.size().isEmpty())
+        image = QImage(vp::Paths::findResource(QStringLiteral("images/User.png")));
+    setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+QImage KTCMContactPictureView::scaledPicture(const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return QImage();
+    const double s = std::min({double(MaxPixels) / image.width(), double(MaxPixels) / image.height(), 1.0});
+    const QSize size(std::max(1, int(image.width() * s)), std::max(1, int(image.height() * s)));
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);   // JPEG has no transparency
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), image);
+    return out;
+}
+
+bool KTCMContactPictureView::setPictureFromFile(const QString &path)
+{
+    // Read within the drawing layer's memory limit; an unreadable file does nothing.
+    const QImage image = KTImageUtil::makeNewImageFromFile(path);
+    return !image.isNull() && setPictureFromImage(image);
+}
+
+bool KTCMContactPictureView::setPictureFromImage(const QImage &image)
+{
+    const QList<ContactXMLItem *> contacts = m_editor->selectedItems();
+    const QImage picture = scaledPicture(image);
+    if (contacts.size() != 1 || picture.isNull())
+        return false;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPEG", 90))
+        return false;
+    vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
+    if (undo) {
+        undo->beginUndoGrouping();
+        undo->setActionName(undoName("KTCM Set Picture"));
+    }
+    contacts.first()->setValueForKey(jpeg, QStringLiteral("picture"));
+    if (undo)
+        undo->endUndoGrouping();
+    synchronizePicture();
+    return true;
+}
+
+void KTCMContactPictureView::performRemovePicture()
+{
+    ContactXMLItem *contact = m_editor->selectedItem();
+    if (!contact)
+        return;
+    vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
+    if (undo) {
+        undo->beginUndoGrouping();
+        undo->setActionName(undoName("KTCM Del Picture"));
+    }
+    contact->setValueForKey(QVariant(), QStringLiteral("picture"));
+    if (undo)
+        undo->endUndoGrouping();
+    synchronizePicture();
+}
+
+void KTCMContactPictureView::performSettingPicture()
+{
+    ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
+    if (!contact)
+        return;
+    QMenu menu(this);
+    QAction *choose = menu.addAction(QStringLiteral("写真を選択..."));
+    QAction *remove = menu.addAction(QStringLiteral("写真を削除"));
+    remove->setEnabled(!contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+    QAction *chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+    if (chosen == remove) {
+        performRemovePicture();
+    } else if (chosen == choose) {
+        QStringList patterns;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                          QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));
+        if (!path.isEmpty())
+            setPictureFromFile(path);
+    }
+}
+
+void KTCMContactPictureView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isEnabled() && !droppedImagePath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void KTCMContactPictureView::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedImagePath(event->mimeData());
+    if (!path.isEmpty() && setPictureFromFile(path))
+        event->acceptProposedAction();
+}

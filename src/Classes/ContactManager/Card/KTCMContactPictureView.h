@@ -1,0 +1,35 @@
+// The contact's picture on the card: shows the picture of the one selected
+// contact (or the "User" placeholder), sets it from a chosen or dropped image
+// file — scaled down to at most 300 pixels a side and stored as JPEG — and
+// removes it, each in a named undo step.
+#pragma once
+
+#include <QPointer>
+#include <QToolButton>
+
+class KTCMAbstractCardPanelViewController;
+
+class KTCMContactPictureView : public QToolButton {
+    Q_OBJECT
+public:
+    static constexpr int MaxPixels = 300;
+
+    explicit KTCMContactPictureView(KTCMAbstractCardPanelViewController *editor, QWidget *parent = nullptr);
+
+    void synchronizePicture();
+    // Both answer whether the picture was stored.
+    bool setPictureFromFile(const QString &path);
+    bool setPictureFromImage(const QImage &image);
+    void performRemovePicture();
+    // The picture as stored: the image scaled to fit MaxPixels, never enlarged.
+    static QImage scaledPicture(const QImage &image);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void performSettingPicture();
+
+    KTCMAbstractCardPanelViewController *m_editor;
+};
