@@ -108,6 +108,15 @@ public:
 
     // Waits for cups-pdf's file of the job titled title (a unique name) and
     // takes it: its path is returned, it is removed by the destructor.
+    static bool endsAsPdf(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
+            return false;
+        f.seek(std::max<qint64>(0, f.size() - 32));
+        return f.readAll().contains("%%EOF");
+    }
+
     QString waitForOutput(const QString &title, int timeoutMs)
     {
         QElapsedTimer t;
@@ -117,9 +126,11 @@ public:
                 QDir(anonymousFolder()).entryList({title + QStringLiteral("*.pdf")}, QDir::Files);
             if (!found.isEmpty()) {
                 const QString path = QDir(anonymousFolder()).filePath(found.first());
-                // The backend writes the file and then closes it; wait for its size to settle.
+                // The backend writes the file and then closes it: wait until it
+                // ends as a whole PDF does and its size has settled (a busy
+                // machine can pause the writer longer than one poll).
                 qint64 last = -1;
-                while (QFileInfo(path).size() != last) {
+                while (t.elapsed() < timeoutMs && (QFileInfo(path).size() != last || !endsAsPdf(path))) {
                     last = QFileInfo(path).size();
                     QThread::msleep(200);
                 }
