@@ -19,6 +19,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
 #include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "ContactXMLItem.h"
@@ -161,21 +162,7 @@ void KTDEDesignWindowController::buildToolbar()
 {
     auto *bar = window()->addToolBar(text("DesignToolbar"));
     bar->setObjectName(QStringLiteral("KTDEToolbar"));
-    auto add = [this, bar](const char *key, std::function<void()> f) {
-        QAction *a = bar->addAction(text(key));
-        a->setObjectName(QString::fromLatin1(key));
-        connect(a, &QAction::triggered, this, std::move(f));
-    };
-    add("ToolbarPrintOne", [this] { printOne(); });
-    add("ToolbarPrint", [this] { showPrintSelectDialogAtWindowSheet(); });
-    add("ToolbarPreview", [this] { showPrintPreview(); });
-    add("ToolbarPageSetup", [this] { runPageLayout(); });
-    add("ToolbarExportJpeg", [this] { exportJpeg(); });
-    add("ToolbarShare", [this] { shareDesign(QStringLiteral("mail")); });
-    bar->addSeparator();
-    add("ToolbarZoomIn", [this] { m_scrollView->zoomIn(); });
-    add("ToolbarZoomOut", [this] { m_scrollView->zoomOut(); });
-    add("ToolbarZoomFit", [this] { m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow); });
+    m_toolbarController = new KTDEToolBarController(this, bar);
 }
 
 void KTDEDesignWindowController::registerCommands()

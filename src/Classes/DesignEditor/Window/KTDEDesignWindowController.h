@@ -26,6 +26,7 @@
 
 class ContactXMLItem;
 class KTDEBottomBar;
+class KTDEToolBarController;
 class KTDEJpegCreatorForNetPrint;
 class KTDEDesignView;
 class KTDEPrintPanelLayoutController;
@@ -53,6 +54,7 @@ public:
     KTDEScrollView *scrollView() const { return m_scrollView; }
     KTDEDesignView *canvas() const;
     KTDEBottomBar *bottomBar() const { return m_bottomBar; }
+    KTDEToolBarController *toolbarController() const { return m_toolbarController; }
 
     // ---- What the document asks of its window.
     void invalidateGraphic(KTDEObject *item) override;
@@ -161,6 +163,7 @@ private:
     std::weak_ptr<KTDEDocument *> m_document;
     KTDEScrollView *m_scrollView = nullptr;
     KTDEBottomBar *m_bottomBar = nullptr;
+    KTDEToolBarController *m_toolbarController = nullptr;
     KTDEContactListAccessor m_accessor;
     QMetaObject::Connection m_sourceConnections[3];
     KTDEPrintPanelController m_printPanel;

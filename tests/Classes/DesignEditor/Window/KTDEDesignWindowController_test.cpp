@@ -267,3 +267,29 @@ TEST_F(WindowTest, FollowsTheAddressBookWindowInFront)
     post(&other, "closeKTCMWindow");
     EXPECT_EQ(window->contactListAccessor().source(), source.get());
 }
+
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+
+#include <QAction>
+#include <QMenu>
+
+TEST_F(WindowTest, ToolbarEntriesByTagAddItemsToTheDesign)
+{
+    KTDEToolBarController *toolbar = window->toolbarController();
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(KTDEToolBarController::textItemClassForTag(6), QStringLiteral("KTDEAutoAddress"));
+    EXPECT_EQ(KTDEToolBarController::textItemClassForTag(4), QString());
+    EXPECT_EQ(KTDEToolBarController::shapeClassForTag(8), QStringLiteral("KTDEStar"));
+    QAction *shapes = toolbar->actionForIdentifier(QStringLiteral("3725A4FE-E5F5-4854-89E5-02DC92DC4413"));
+    ASSERT_TRUE(shapes && shapes->menu());
+    EXPECT_EQ(shapes->menu()->actions().size(), 10);
+    const qsizetype before = design->graphics().size();
+    toolbar->selectShapeMenu(2);
+    ASSERT_EQ(design->graphics().size(), before + 1);
+    EXPECT_EQ(design->graphics().first()->className(), QStringLiteral("KTDERectangle"));
+    toolbar->selectTextMenu(6);
+    EXPECT_EQ(design->graphics().first()->className(), QStringLiteral("KTDEAutoAddress"));
+    EXPECT_TRUE(window->hasKTDEItemOnDesign());
+    toolbar->selectTextMenu(4); // a section heading adds nothing
+    EXPECT_EQ(design->graphics().size(), before + 2);
+}

@@ -1,0 +1,47 @@
+// The design window's toolbar: items by their identifiers, pull-down menus
+// whose entries are told apart by tag (text and address items, shapes,
+// masks, alignment, stacking order, view options, print), and the buttons
+// for flips, groups and the QR code. Every entry acts on the window's
+// canvas or the window; entries whose item kind this build does not have
+// yet are disabled.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class KTDEDesignWindowController;
+class QAction;
+class QMenu;
+class QToolBar;
+
+class KTDEToolBarController : public QObject {
+    Q_OBJECT
+public:
+    KTDEToolBarController(KTDEDesignWindowController *window, QToolBar *toolbar);
+
+    // The item classes behind the tags of the text and shape pull-downs.
+    static QString textItemClassForTag(int tag);
+    static QString shapeClassForTag(int tag);
+    // The action of an identifier, or none.
+    QAction *actionForIdentifier(const QString &identifier) const;
+    // Enables or disables every item (hand-pen mode, browsing versions).
+    void setDisabled(bool disabled);
+
+    void selectTextMenu(int tag);
+    void selectShapeMenu(int tag);
+    void selectMaskMenu(int tag);
+    void selectAlignMenu(int tag);
+    void selectAlignPageMenu(int tag);
+    void selectBringItemMenu(int tag);
+    void selectViewOpMenu(int tag);
+    void selectPrintToolbarMenu(int tag);
+
+private:
+    QAction *addButton(const char *identifier, const char *tooltipKey, const char *titleKey,
+                       std::function<void()> action);
+    QMenu *addPullDown(const char *identifier, const char *tooltipKey, const char *titleKey,
+                       const QList<QPair<int, QString>> &entries, std::function<void(int)> choose);
+    void performOnCanvas(const QString &action, int tag = 0);
+
+    KTDEDesignWindowController *m_window;
+    QToolBar *m_toolbar;
+};
