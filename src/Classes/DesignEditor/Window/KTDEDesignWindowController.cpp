@@ -154,6 +154,10 @@ void KTDEDesignWindowController::buildWindow()
     m_layoutAccessory->loadPrintPosition(vp::UserDefaults::standard());
     connect(m_layoutAccessory, &KTDEPrintPanelLayoutController::printPositionChanged, this,
             [this] { checkPrintableArea(); });
+    connect(m_layoutAccessory, &KTDEPrintPanelLayoutController::usingContactsToggled, this, [this](bool on) {
+        m_printPanel.setIsUsingContactsInPrinting(on);
+        updatePrintSettingsInAccessory();
+    });
     buildToolbar();
     w->resize(900, 700);
 }
@@ -449,6 +453,7 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
     info.applyTo(printer);
     m_layoutAccessory->setPaperSize(info.paperSize);
     m_layoutAccessory->redrawPrintLayoutImage();
+    updatePrintSettingsInAccessory();
     bool accepted = false;
     if (m_printDialogRunner) {
         accepted = m_printDialogRunner(printer, m_layoutAccessory);
@@ -465,6 +470,13 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
         return false;
     }
     return runPrint(printer);
+}
+
+void KTDEDesignWindowController::updatePrintSettingsInAccessory()
+{
+    std::unique_ptr<KTDERenderingView> view = newPrintView();
+    m_layoutAccessory->showPrintSettings(m_printPanel.isPrintTargetSelectable(), m_printPanel.isUsingContactsInPrinting(),
+                                         m_printPanel.printMode() == 1, view ? view->totalPages() : 0);
 }
 
 bool KTDEDesignWindowController::runPrint(QPrinter &printer)

@@ -156,6 +156,7 @@ private:
     void printBackSideDesign();
     bool prv_shouldUseContactsInPrinting() const;
     bool runPrint(QPrinter &printer);
+    void updatePrintSettingsInAccessory();
     void didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view);
     void runWriteBack(const QList<ContactXMLItem *> &printed);
     void showWaringDuplexPrintingAlertIfNeed();

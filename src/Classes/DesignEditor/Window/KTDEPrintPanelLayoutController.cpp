@@ -6,7 +6,9 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -66,6 +68,13 @@ KTDEPrintPanelLayoutController::KTDEPrintPanelLayoutController(QWidget *parent) 
     m_imageView = new QLabel(this);
     m_imageView->setObjectName(QStringLiteral("printImageView"));
     grid->addWidget(m_imageView, 0, 3, 4, 1);
+    m_usingContacts = new QCheckBox(text("PrintTargetEachAddressee"), this);
+    m_usingContacts->setObjectName(QStringLiteral("printTarget"));
+    connect(m_usingContacts, &QCheckBox::toggled, this, &KTDEPrintPanelLayoutController::usingContactsToggled);
+    m_pages = new QLabel(this);
+    m_pages->setObjectName(QStringLiteral("pageCount"));
+    grid->addWidget(m_usingContacts, 4, 0, 1, 3);
+    grid->addWidget(m_pages, 4, 3);
 }
 
 void KTDEPrintPanelLayoutController::setDocument(KTDEDocument *document)
@@ -179,3 +188,15 @@ QImage KTDEPrintPanelLayoutController::redrawPrintLayoutImage()
     m_imageView->setPixmap(QPixmap::fromImage(image.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     return image;
 }
+
+void KTDEPrintPanelLayoutController::showPrintSettings(bool selectable, bool usingContacts, bool quickPrint,
+                                                       qint64 pages)
+{
+    const QSignalBlocker block(m_usingContacts);
+    m_usingContacts->setChecked(usingContacts);
+    m_usingContacts->setEnabled(selectable);
+    m_pages->setText((quickPrint ? text("PrintModeQuick") + QStringLiteral("  ") : QString()) +
+                     text("PrintPageCount").arg(pages));
+}
+
+bool KTDEPrintPanelLayoutController::isUsingContactsChecked() const { return m_usingContacts->isChecked(); }

@@ -11,6 +11,7 @@
 
 class KTDEDocument;
 class QDoubleSpinBox;
+class QCheckBox;
 class QLabel;
 namespace vp {
 class UserDefaults;
@@ -48,8 +49,15 @@ public:
     QImage redrawPrintLayoutImage();
     const QImage &printLayoutImage() const { return m_image; }
 
+    // The print settings shown with the position: whether each addressee gets
+    // a page (changeable only when the target is selectable), the mode and
+    // the page count of the run.
+    void showPrintSettings(bool selectable, bool usingContacts, bool quickPrint, qint64 pages);
+    bool isUsingContactsChecked() const;
+
 signals:
     void printPositionChanged();
+    void usingContactsToggled(bool on);
 
 private:
     QSizeF layoutSizeInPoints(bool forPicture) const;
@@ -61,5 +69,7 @@ private:
     QDoubleSpinBox *m_x;
     QDoubleSpinBox *m_y;
     QLabel *m_imageView;
+    QCheckBox *m_usingContacts;
+    QLabel *m_pages;
     QImage m_image;
 };

@@ -293,3 +293,34 @@ TEST_F(WindowTest, ToolbarEntriesByTagAddItemsToTheDesign)
     toolbar->selectTextMenu(4); // a section heading adds nothing
     EXPECT_EQ(design->graphics().size(), before + 2);
 }
+
+TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessory)
+{
+    window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
+    design->undoManager()->removeAllActions();
+    const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
+    window->setSelectDialogRunner([](KTPSDViewController &dialog) {
+        dialog.selectPrintTarget(QString::fromLatin1(KTPSDViewController::SelectList));
+        for (int row : {4, 0, 2})
+            dialog.setObjectValue(1, QString::fromLatin1(KTPSDViewController::CheckBoxCell), row);
+        dialog.nextButtonAction();
+        return 1;
+    });
+    QString pagesShown;
+    window->setPrintDialogRunner([&](QPrinter &printer, QWidget *accessory) {
+        if (auto *label = accessory->findChild<QLabel *>(QStringLiteral("pageCount")))
+            pagesShown = label->text();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    int writeBacks = 0;
+    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->showPrintSelectDialogAtWindowSheet();
+    const QList<ContactXMLItem *> all = source->arrangedContacts();
+    EXPECT_EQ(window->printContactXMLItemList(), (QList<ContactXMLItem *>{all[0], all[2], all[4]}));
+    EXPECT_TRUE(pagesShown.contains(QStringLiteral("3"))) << pagesShown.toStdString();
+    EXPECT_EQ(pdfreadback::readPages(pdf).size(), 3);
+    EXPECT_EQ(writeBacks, 0); // a file, not a spooled job
+    EXPECT_FALSE(design->undoManager()->canUndo());
+}
