@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -351,7 +352,7 @@ private:
     bool m_pullNonBlocking = false;
     // Events handed to an item that pulls its own drag events.
     class QEventLoop *m_pullLoop = nullptr;
-    std::optional<KTDEEvent> m_pulledEvent;
+    std::deque<KTDEEvent> m_pulledEvents;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;

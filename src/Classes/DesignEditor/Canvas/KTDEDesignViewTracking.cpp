@@ -451,10 +451,13 @@ void KTDEDesignView::mouseMoveEvent(QMouseEvent *e)
     const bool leftDown = e->buttons() & Qt::LeftButton;
     const KTDEEvent ev = eventFromMouse(e, leftDown ? KTDEEvent::LeftMouseDragged : KTDEEvent::MouseMoved);
     if (m_pullLoop) {
-        if (leftDown) {
-            m_pulledEvent = ev;
-            m_pullLoop->quit();
-        }
+        // A move without the button means the release was missed (it went
+        // to another window): the pulled drag ends as on a release.
+        KTDEEvent pulled = ev;
+        if (!leftDown)
+            pulled.type = KTDEEvent::LeftMouseUp;
+        m_pulledEvents.push_back(pulled);
+        m_pullLoop->quit();
         return;
     }
     if (!leftDown) {
@@ -483,7 +486,7 @@ void KTDEDesignView::mouseReleaseEvent(QMouseEvent *e)
         return;
     KTDEEvent ev = eventFromMouse(e, KTDEEvent::LeftMouseUp);
     if (m_pullLoop) {
-        m_pulledEvent = ev;
+        m_pulledEvents.push_back(ev);
         m_pullLoop->quit();
         return;
     }
@@ -524,13 +527,20 @@ std::optional<KTDEEvent> KTDEDesignView::nextDragOrUpEvent()
     // The pen tool feeds its drags to the path as they come.
     if (m_pullNonBlocking || m_pullLoop || !isVisible())
         return std::nullopt;
-    QEventLoop loop;
-    m_pullLoop = &loop;
-    m_pulledEvent.reset();
-    loop.exec();
-    m_pullLoop = nullptr;
-    std::optional<KTDEEvent> e = m_pulledEvent;
-    m_pulledEvent.reset();
+    // Events that arrived in one batch wait here in order.
+    if (m_pulledEvents.empty()) {
+        QEventLoop loop;
+        m_pullLoop = &loop;
+        loop.exec();
+        m_pullLoop = nullptr;
+    }
+    if (m_pulledEvents.empty())
+        return std::nullopt;
+    KTDEEvent e = m_pulledEvents.front();
+    m_pulledEvents.pop_front();
+    // A pulled drag ends at its release; what came after it is not its own.
+    if (e.type == KTDEEvent::LeftMouseUp)
+        m_pulledEvents.clear();
     return e;
 }
 

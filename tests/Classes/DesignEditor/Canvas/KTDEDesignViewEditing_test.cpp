@@ -132,6 +132,33 @@ TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
     EXPECT_EQ(controller()->selectedGraphics().size(), 2);
 }
 
+TEST_F(EditingTest, DraggingAnAnchorPointOfAnEditedPath)
+{
+    vp::BezierPath outline;
+    outline.moveTo(QPointF(20, 20));
+    outline.lineTo(QPointF(120, 20));
+    outline.lineTo(QPointF(120, 120));
+    std::shared_ptr<KTDEBezierPath> path = KTDEBezierPath::initWithPath(outline);
+    ASSERT_TRUE(path);
+    doc->insertGraphicAtIndex(path, 0);
+    canvas->startEditingGraphicWithEvent(path.get(), nullptr);
+    ASSERT_EQ(canvas->editingGraphic(), path.get());
+    const QRectF before = path->bounds();
+    // The path pulls its drag events itself: they wait in the queue.
+    auto post = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        const QPointF local = canvas->mapFromCanvas(at);
+        QCoreApplication::postEvent(canvas, new QMouseEvent(type, local, canvas->mapToGlobal(local),
+                                                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                                            buttons, Qt::NoModifier));
+    };
+    post(QEvent::MouseMove, QPointF(120, 160), Qt::LeftButton);
+    post(QEvent::MouseButtonRelease, QPointF(120, 160), Qt::NoButton);
+    press(QPointF(120, 120));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas->isTracking());
+    EXPECT_NEAR(path->bounds().bottom(), 160, 1.0) << "bounds before " << before.bottom();
+}
+
 TEST_F(EditingTest, FontPanelChangesReachTheSelectedTexts)
 {
     auto t = add<KTDETextArea>(QRectF(20, 20, 120, 40));
