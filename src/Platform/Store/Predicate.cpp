@@ -735,9 +735,11 @@ bool isPlainName(const QString &name)
     return true;
 }
 
+// A keyword, or a name the tokenizer would not read as one (it starts with a
+// digit), gets "#".
 QString formatName(const QString &name)
 {
-    return isReservedWord(name) ? QLatin1Char('#') + name : name;
+    return isReservedWord(name) || !isPlainName(name) ? QLatin1Char('#') + name : name;
 }
 
 QString formatKeyPath(const QString &path)

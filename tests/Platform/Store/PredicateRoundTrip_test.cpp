@@ -31,6 +31,8 @@ const Case kCases[] = {
     {"FUNCTION(a, \"(\") == 1", "FUNCTION(a, \"(\") == 1"},
     {"FUNCTION(a, \"upper\") == 1", "upper(a) == 1"},
     {"a==#b", nullptr},
+    {"!#2Z<Z4", "NOT #2Z < Z4"},
+    {"#2x.#3 == 1", "#2x.#3 == 1"},
     {"#AND == 1", nullptr},
     {"ANY a.b == 1", nullptr},
     {"NOT (a == 1 OR b CONTAINS[cd] \"x\")", nullptr},
