@@ -16,9 +16,9 @@ if [ -z "${VP_FUZZ_NO_BUILD:-}" ]; then
     VP_CMAKE_ARGS="-DVP_BUILD_FUZZ=ON ${VP_CMAKE_ARGS:-}" "$top/scripts/build.sh" -j "$jobs" --target fuzz_all >/dev/null
 fi
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0}"
 export LSAN_OPTIONS="suppressions=$top/scripts/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$top/scripts/sanitizer/ubsan.supp"
 export QT_QPA_PLATFORM=offscreen LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
 
 if [ "$target" = all ]; then

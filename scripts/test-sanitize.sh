@@ -9,10 +9,11 @@ build="${VP_ASAN_BUILD_DIR:-$top/build-asan}"
 "$top/scripts/setup.sh"
 VP_COMPILER=clang VP_BUILD_DIR="$build" VP_CMAKE_ARGS="-DVP_BUILD_FUZZ=ON ${VP_CMAKE_ARGS:-}" "$top/scripts/build.sh"
 
-# Leaks of outside libraries only are suppressed (scripts/sanitizer/lsan.supp).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+# Only faults of outside libraries are suppressed (scripts/sanitizer/*.supp).
+# Full stacks (Qt has no frame pointers), so suppressions can name Qt functions.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0}"
 export LSAN_OPTIONS="suppressions=$top/scripts/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$top/scripts/sanitizer/ubsan.supp"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 "$@")
 

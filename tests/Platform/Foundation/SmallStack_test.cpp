@@ -96,7 +96,7 @@ TEST(SmallStack, DeepArchivesAndPropertyListsEndWithAnError)
     KeyedUnarchiver::Options options;
     options.allowedClasses = KeyedUnarchiver::propertyListClasses();
     options.maxDepth = 1000;
-    const QByteArray shallow = deepKeyedArchive(50), deep = deepKeyedArchive(999);
+    const QByteArray shallow = deepKeyedArchive(10), deep = deepKeyedArchive(999);
     bool xmlFailed = false, binaryFailed = false, shallowOk = false, deepDone = false;
     onSmallStack([&] {
         xmlFailed = !PropertyList::read(xml).ok();

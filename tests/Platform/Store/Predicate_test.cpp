@@ -85,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"file MATCHES 'letter\\\\.vrb[0-9]+'", {}, true}, Case{"file MATCHES 'vrb[0-9]+'", {}, false},
         Case{"latin MATCHES[c] 'émile.*'", {}, true}, Case{"NOT latin CONTAINS[cd] 'zola'", {}, false},
         // IN, BETWEEN, aggregates
-        Case{"age IN {41, 42, 43}", {}, true}, Case{"age IN %@", {QVariantList{1, 2}}, false},
-        Case{"age IN (%@)", {QVariantList{42}}, true}, Case{"'b' IN tags", {}, true},
+        Case{"age IN {41, 42, 43}", {}, true}, Case{"age IN %@", {QVariant(QVariantList{1, 2})}, false},
+        Case{"age IN (%@)", {QVariant(QVariantList{42})}, true}, Case{"'b' IN tags", {}, true},
         Case{"tags CONTAINS 'a'", {}, true}, Case{"'山田' IN name", {}, true},
-        Case{"age BETWEEN {40, 42}", {}, true}, Case{"age BETWEEN %@", {QVariantList{43, 50}}, false},
-        Case{"NOT (SELF.age IN %@)", {QVariantList{1, 2}}, true},
+        Case{"age BETWEEN {40, 42}", {}, true}, Case{"age BETWEEN %@", {QVariant(QVariantList{43, 50})}, false},
+        Case{"NOT (SELF.age IN %@)", {QVariant(QVariantList{1, 2})}, true},
         // collections
         Case{"ANY groupAndListItems.groupID == %@", {5}, true},
         Case{"ANY groupAndListItems.groupID == %@", {7}, false},
