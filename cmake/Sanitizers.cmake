@@ -17,7 +17,10 @@ if(VP_BUILD_FUZZ)
 endif()
 
 if(VP_SANITIZE)
-  # Every undefined behaviour stops the program, so a test cannot pass over it.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The checks stay recoverable so that the run-time suppressions of faults
+  # inside Qt's headers (scripts/sanitizer/ubsan.supp) apply; the scripts set
+  # UBSAN_OPTIONS=halt_on_error=1, so any other undefined behaviour stops the
+  # program and a test cannot pass over it.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
