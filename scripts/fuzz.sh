@@ -34,7 +34,7 @@ run_one() {
   # Dictionaries and stores are whole files: inputs may be as large as the seeds.
   if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
        -max_len=2000000 -print_final_stats=1 -artifact_prefix="$faults/" \
-       "$corpus" "$build/fuzz/seeds/$t" >"$build/fuzz/$t.log" 2>&1; then
+       "$corpus" $( [ -d "$build/fuzz/seeds/$t" ] && echo "$build/fuzz/seeds/$t" ) >"$build/fuzz/$t.log" 2>&1; then
     echo "== $t (${seconds}s): $(grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$build/fuzz/$t.log" | tr '\n' ' ')"
   else
     echo "!! $t found a fault: see $build/fuzz/$t.log and $faults/"

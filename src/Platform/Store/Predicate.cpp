@@ -949,7 +949,15 @@ private:
         explicit Nested(int &d) : depth(++d) {}
         ~Nested() { --depth; }
     };
-    bool tooDeep() { return m_depth > kMaxDepth || !hasStackSpace(); }
+    // A "(" is read first as a predicate and, failing that, as a value: nested
+    // parentheses could make that exponential, so the levels entered over the
+    // whole text are bounded by a multiple of its length.
+    qint64 m_levelsEntered = 0;
+    bool tooDeep()
+    {
+        const qint64 budget = 64 * qint64(m_toks.size()) + 4096;
+        return m_depth > kMaxDepth || ++m_levelsEntered > budget || !hasStackSpace();
+    }
     Error m_error;
 
     bool fail(const QString &what, qsizetype pos = -1)

@@ -75,3 +75,20 @@ TEST(PredicateRoundTrip, PredicatesMadeInCodeWithOddNamesPrintReadably)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PredicateRoundTrip, NestedParenthesesEndQuicklyWithAnError)
+{
+    // Each "(" is tried as a predicate and then as a value: without a bound
+    // this text takes exponential time (found by the predicate fuzz target).
+    QString text;
+    for (int i = 0; i < 4; ++i)
+        text += QString(21, QLatin1Char('(')) + QStringLiteral("SUBQUERY(pho, $p,");
+    text += QStringLiteral("u");
+    EXPECT_FALSE(Predicate::fromFormat(text).ok());
+    EXPECT_FALSE(Predicate::fromFormat(QString(200, QLatin1Char('(')) + QStringLiteral("a")).ok());
+    EXPECT_TRUE(Predicate::fromFormat(QString(20, QLatin1Char('(')) + QStringLiteral("a == 1") + QString(20, QLatin1Char(')'))).ok());
+}
+
+} // namespace
