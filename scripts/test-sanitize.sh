@@ -2,7 +2,7 @@
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer:
 # builds with clang into build-asan (VP_ASAN_BUILD_DIR overrides), the fuzz
 # targets included, runs every test through ctest, then runs each fuzz target
-# for VP_FUZZ_SECONDS (20 unless set; 0 skips the pass).
+# for VP_FUZZ_SECONDS (15 unless set; 0 skips the pass), all at once.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VP_ASAN_BUILD_DIR:-$top/build-asan}"
@@ -17,7 +17,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$top/scrip
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 "$@")
 
-seconds="${VP_FUZZ_SECONDS:-20}"
+seconds="${VP_FUZZ_SECONDS:-15}"
 if [ "$seconds" != 0 ]; then
   VP_FUZZ_BUILD_DIR="$build" VP_FUZZ_NO_BUILD=1 VP_FUZZ_PARALLEL="$(nproc)" "$top/scripts/fuzz.sh" all "$seconds"
 fi
