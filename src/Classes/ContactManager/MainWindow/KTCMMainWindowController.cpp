@@ -5,6 +5,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMUpdateAddressVerificationController.h"
+#include "KTCMViewSelectorBarController.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
@@ -73,8 +74,21 @@ void KTCMMainWindowController::windowDidLoad()
     m_mainSplit = new QSplitter(Qt::Horizontal, w);
     m_mainSplit->setObjectName(QStringLiteral("MainSplitView"));
     m_sidebar = new KTCMGroupSidebar(book, m_mainSplit);
-    m_listCardSplit = new QSplitter(Qt::Horizontal, m_mainSplit);
+    auto *right = new QWidget(m_mainSplit);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    m_viewSelector = new KTCMViewSelectorBarController(right);
+    rightLayout->addWidget(m_viewSelector);
+    m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
+    rightLayout->addWidget(m_listCardSplit, 1);
+    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this, [this](int type) {
+        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+            factory->setViewType(m_listPane, type);
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), type}});
+    });
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_listPane = factory->makeContactListPane(book, m_listCardSplit);
     if (!m_listPane)
@@ -359,6 +373,8 @@ QVariantMap KTCMMainWindowController::captureViewState()
     state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
     if (m_search)
         state.insert(QStringLiteral("searchText"), m_search->text());
+    if (m_viewSelector)
+        state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
     return state;
 }
 

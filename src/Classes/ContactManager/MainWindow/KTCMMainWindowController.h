@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 class KTCMAddressBook;
+#include "KTCMViewSelectorBarController.h"
 
 class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
     QWidget *cardPane() const { return m_cardPane; }
     QLineEdit *searchField() const { return m_search; }
     QToolBar *toolbar() const { return m_toolbar; }
+    KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
 
     bool isCardPanelActive() const;
     bool isGroupViewCollapsed() const;
@@ -65,5 +67,6 @@ private:
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;
     QPointer<QToolBar> m_toolbar;
+    QPointer<KTCMViewSelectorBarController> m_viewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
 };

@@ -11,6 +11,9 @@ public:
     virtual ~KTCMPaneFactory() = default;
     // The contact-list pane of a book (owned by parent).
     virtual QWidget *makeContactListPane(KTCMAddressBook *book, QWidget *parent) = 0;
+    // The window's view selector chose a view type (0 contacts, 1..5 the
+    // history kinds) for a pane this factory made.
+    virtual void setViewType(QWidget *pane, int viewType) { (void)pane; (void)viewType; }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -15,6 +15,7 @@
 #include "Platform/UI/Pasteboard.h"
 
 #include <QMimeData>
+#include <QToolButton>
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -413,5 +414,30 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
               (QVariantList{QStringLiteral("group"), firstTag}));
     doc->addressBook()->undoManager()->undo();
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.first());
+    doc->close();
+}
+
+TEST(MainWindow, ViewSelectorChoosesTheViewType)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
+    KTCMViewSelectorBarController *bar = doc->mainWindowController()->viewSelector();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->selectedViewType(), 0);
+    QList<int> chosen;
+    QObject::connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange,
+                     [&](int t) { chosen << t; });
+    QToolButton *gifts = nullptr;
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("贈答"))
+            gifts = b;
+    ASSERT_TRUE(gifts);
+    gifts->click();
+    EXPECT_EQ(bar->selectedViewType(), 2);
+    bar->selectViewTypeWithViewType(4);
+    EXPECT_TRUE(bar->isViewTypeContact());
+    EXPECT_EQ(chosen, QList<int>{2});
+    EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(0), 999);
+    EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(5), 5);
     doc->close();
 }

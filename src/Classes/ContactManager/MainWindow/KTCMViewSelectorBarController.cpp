@@ -1,0 +1,71 @@
+#include "KTCMViewSelectorBarController.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+QString KTCMViewSelectorBarController::titleForViewType(int viewType)
+{
+    static const char *titles[] = {"連絡先", "挨拶状", "贈答", "約束", "招待", "連絡履歴"};
+    return viewType >= 0 && viewType <= 5 ? QString::fromUtf8(titles[viewType]) : QString();
+}
+
+int KTCMViewSelectorBarController::historyViewTypeForSelectBarType(int viewType)
+{
+    return viewType >= 1 && viewType <= 5 ? viewType : 999;
+}
+
+KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
+    : QWidget(parent), m_group(new QButtonGroup(this)), m_popup(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("ViewSelectorBar"));
+    setFixedHeight(32);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addStretch();
+    m_group->setExclusive(true);
+    for (int type = 0; type < 3; ++type) {
+        auto *b = new QToolButton(this);
+        b->setText(titleForViewType(type));
+        b->setCheckable(true);
+        m_group->addButton(b, type);
+        layout->addWidget(b);
+    }
+    // Appointments, invitations and communication logs share one pop-up cell.
+    m_popup->setCheckable(true);
+    m_popup->setPopupMode(QToolButton::MenuButtonPopup);
+    m_popup->setText(titleForViewType(3));
+    auto *menu = new QMenu(m_popup);
+    for (int type = 3; type <= 5; ++type)
+        menu->addAction(titleForViewType(type), this, [this, type] { choose(type); });
+    m_popup->setMenu(menu);
+    m_group->addButton(m_popup, 3);
+    layout->addWidget(m_popup);
+    layout->addStretch();
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        choose(id == 3 && isViewTypeContact() ? m_viewType : id);
+    });
+    selectViewTypeWithViewType(0);
+}
+
+void KTCMViewSelectorBarController::selectViewTypeWithViewType(int viewType)
+{
+    if (viewType < 0 || viewType > 5)
+        return;
+    m_viewType = viewType;
+    if (viewType >= 3)
+        m_popup->setText(titleForViewType(viewType));
+    if (QAbstractButton *b = m_group->button(qMin(viewType, 3)))
+        b->setChecked(true);
+}
+
+void KTCMViewSelectorBarController::choose(int viewType)
+{
+    if (viewType == m_viewType) {
+        selectViewTypeWithViewType(viewType);
+        return;
+    }
+    selectViewTypeWithViewType(viewType);
+    emit viewSelectorBarSelectionDidChange(viewType);
+}

@@ -1,0 +1,33 @@
+// The bar that chooses what the address-book window shows: the contacts (0)
+// or one of the history kinds: greetings (1), gifts (2), and in one pop-up
+// appointments (3), invitations (4) and communication logs (5).
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QToolButton;
+
+class KTCMViewSelectorBarController : public QWidget {
+    Q_OBJECT
+public:
+    explicit KTCMViewSelectorBarController(QWidget *parent = nullptr);
+
+    int selectedViewType() const { return m_viewType; }
+    // Selects a type from code (no will-change question is asked).
+    void selectViewTypeWithViewType(int viewType);
+    // True while one of the pop-up's types (3, 4, 5) is selected.
+    bool isViewTypeContact() const { return m_viewType >= 3 && m_viewType <= 5; }
+    // The history view type of a bar type: 1..5 the same number, else 999.
+    static int historyViewTypeForSelectBarType(int viewType);
+    static QString titleForViewType(int viewType);
+
+signals:
+    void viewSelectorBarSelectionDidChange(int viewType);
+
+private:
+    void choose(int viewType);
+    QButtonGroup *m_group;
+    QToolButton *m_popup;
+    int m_viewType = 0;
+};
