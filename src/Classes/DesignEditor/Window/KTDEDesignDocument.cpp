@@ -5,6 +5,9 @@
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Platform/UI/DocumentController.h"
 
+#include <QFileInfo>
+#include <QPrinterInfo>
+
 KTDEDesignDocument::KTDEDesignDocument(QObject *parent) : vp::Document(parent), m_design(std::make_unique<KTDEDocument>())
 {
     setUndoManager(m_design->undoManager());
@@ -16,20 +19,52 @@ KTDEDesignDocument::~KTDEDesignDocument() = default;
 
 bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, vp::Error *error)
 {
-    return m_design->readFromURL(path, type, error);
+    if (!m_design->readFromURL(path, type, error))
+        return false;
+    // A file of an older release (or a label layout, or a template) opens as
+    // a new untitled design named after it; saving asks for a new file.
+    m_design->didOpenFile(path, QStringLiteral("KTDEDocument"));
+    if (m_design->fileName().isEmpty() || m_design->isNewDesign()) {
+        setFilePath(QString());
+        setFileType(QStringLiteral("KTDEDocument"));
+    }
+    return true;
+}
+
+KTDESaveOperation KTDEDesignDocument::designSaveOperation(SaveOperation operation, bool toOwnFile)
+{
+    switch (operation) {
+    case SaveAsOperation:
+        return KTDESaveOperation::SaveAs;
+    case SaveToOperation:
+        return KTDESaveOperation::SaveTo;
+    case AutosaveOperation:
+        return toOwnFile ? KTDESaveOperation::AutosaveInPlace : KTDESaveOperation::Autosave;
+    case SaveOperationSave:
+    default:
+        return KTDESaveOperation::Save;
+    }
+}
+
+void KTDEDesignDocument::updateChangeCount(ChangeType change)
+{
+    vp::Document::updateChangeCount(change);
+    if (change == ChangeDone || change == ChangeUndone || change == ChangeCleared)
+        m_design->updateChangeCount(int(change));
+}
+
+QString KTDEDesignDocument::displayName() const
+{
+    if (filePath().isEmpty() && !m_design->migratedDisplayName().isEmpty())
+        return m_design->migratedDisplayName();
+    return vp::Document::displayName();
 }
 
 bool KTDEDesignDocument::writeToFile(const QString &path, const QString &type, SaveOperation operation,
                                      vp::Error *error)
 {
-    KTDESaveOperation op = KTDESaveOperation::Save;
-    switch (operation) {
-    case SaveOperationSave: op = KTDESaveOperation::Save; break;
-    case SaveAsOperation: op = KTDESaveOperation::SaveAs; break;
-    case SaveToOperation: op = KTDESaveOperation::SaveTo; break;
-    case AutosaveOperation: op = KTDESaveOperation::Autosave; break;
-    }
-    return m_design->writeSafelyToURL(path, type, op, error);
+    const bool own = !filePath().isEmpty() && QFileInfo(filePath()) == QFileInfo(path);
+    return m_design->writeSafelyToURL(path, type, designSaveOperation(operation, own), error);
 }
 
 void KTDEDesignDocument::makeWindowControllers()
@@ -40,6 +75,9 @@ void KTDEDesignDocument::makeWindowControllers()
 
 void registerKTDEDocumentClass()
 {
+    // A design's printer is selected only when the system (CUPS) has a queue of that name.
+    KTDEDocument::setPrinterLookup(
+        [](const QString &name) { return QPrinterInfo::availablePrinterNames().contains(name); });
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"),
                                                   [] { return new KTDEDesignDocument; });
 }

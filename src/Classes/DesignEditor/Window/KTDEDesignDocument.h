@@ -19,6 +19,11 @@ public:
     bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
     bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
     void makeWindowControllers() override;
+    void updateChangeCount(ChangeType change) override;
+    QString displayName() const override;
+
+    // The design store's kind of save for a save of the desktop layer.
+    static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 
 private:
     std::unique_ptr<KTDEDocument> m_design;

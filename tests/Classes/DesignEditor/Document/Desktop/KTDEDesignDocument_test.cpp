@@ -1,6 +1,6 @@
 // The design as a desktop document: save as, reopen through the document
 // kind, the change count following the design's undo, and the registration.
-#include "Classes/DesignEditor/Document/Desktop/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "DesignFixture.h"
 #include "Platform/Foundation/Bundle.h"
