@@ -19,6 +19,7 @@ namespace {
 KTCMMainWindow::PasswordPrompt g_passwordPrompt;
 KTCMMainWindow::Confirmation g_confirmation;
 KTCMMainWindow::SavePathPrompt g_savePathPrompt;
+KTCMMainWindow::CloseQuestion g_closeQuestion;
 
 vp::Document::ChangeType changeType(KTCMUndoManager::ChangeKind kind)
 {
@@ -268,6 +269,42 @@ void KTCMMainWindow::commitEditing()
 void KTCMMainWindow::setSavePathPrompt(SavePathPrompt prompt)
 {
     g_savePathPrompt = std::move(prompt);
+}
+
+void KTCMMainWindow::setCloseQuestion(CloseQuestion question)
+{
+    g_closeQuestion = std::move(question);
+}
+
+bool KTCMMainWindow::shouldCloseWithChanges()
+{
+    commitEditing();
+    if (!m_book || !isDocumentEdited() || isPlaceholder())
+        return true;
+    if (!m_book->filePath().isEmpty()) {
+        vp::Error error;
+        if (m_book->save(KTCMAddressBook::SaveOperation::ClosingAutosave, {}, &error)) {
+            updateChangeCount(ChangeCleared);
+            return true;
+        }
+        // Nothing is thrown away silently: the user decides.
+        return confirm(error.localizedDescription() + QLatin1Char('\n') +
+                       vp::localizedString(QStringLiteral("Close Without Saving")));
+    }
+    int answer;
+    if (g_closeQuestion) {
+        answer = g_closeQuestion(displayName());
+    } else {
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Changes Question")),
+                                                   displayName()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QApplication::activeWindow());
+        const int r = box.exec();
+        answer = r == QMessageBox::Save ? 0 : r == QMessageBox::Discard ? 1 : 2;
+    }
+    if (answer == 0)
+        return saveDocumentFromMenu(true);
+    return answer == 1;
 }
 
 bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)

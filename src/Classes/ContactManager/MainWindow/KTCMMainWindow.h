@@ -47,6 +47,13 @@ public:
     using SavePathPrompt = std::function<QString(const QString &displayName)>;
     static void setSavePathPrompt(SavePathPrompt prompt);
 
+    // Asked when an untitled book with changes closes: 0 save, 1 discard, 2 keep open.
+    using CloseQuestion = std::function<int(const QString &displayName)>;
+    static void setCloseQuestion(CloseQuestion question);
+    // Whether the window may close: the edit ends, a book with a file saves
+    // its changes in place, an untitled one asks. False keeps it open.
+    bool shouldCloseWithChanges();
+
     // Save and Save As from the menu: ends the edit, asks for a place when
     // the book has none (or for Save As), reports a failure.
     bool saveDocumentFromMenu(bool saveAs);

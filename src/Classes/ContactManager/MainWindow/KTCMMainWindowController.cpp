@@ -65,6 +65,11 @@ QMainWindow *KTCMMainWindowController::makeWindow()
     return w;
 }
 
+bool KTCMMainWindowController::windowShouldClose()
+{
+    return !m_document || m_document->shouldCloseWithChanges();
+}
+
 void KTCMMainWindowController::windowDidLoad()
 {
     KTCMAddressBook *book = addressBook();

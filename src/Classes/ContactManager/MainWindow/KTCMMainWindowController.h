@@ -50,6 +50,7 @@ public:
 
 protected:
     QMainWindow *makeWindow() override;
+    bool windowShouldClose() override;
     void windowDidLoad() override;
 
 private:

@@ -441,3 +441,32 @@ TEST(MainWindow, ViewSelectorChoosesTheViewType)
     EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(5), 5);
     doc->close();
 }
+
+TEST(MainWindow, ClosingKeepsTheChanges)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    KTCMMainWindow *doc = openWindow(path);
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e));
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("at close"), QStringLiteral("memoLine5"));
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc->isDocumentEdited());
+    EXPECT_TRUE(doc->shouldCloseWithChanges());
+    EXPECT_EQ(openBook(path)->contacts().first()->valueForKey(QStringLiteral("memoLine5")).toString(),
+              QStringLiteral("at close"));
+    doc->close();
+
+    // An untitled book asks; "keep open" keeps it, "discard" lets it go.
+    auto *untitled = new KTCMMainWindow;
+    untitled->makeWindowControllers();
+    untitled->addressBook()->addRecord();
+    untitled->addressBook()->undoManager()->processEndOfEvent();
+    int asked = 0;
+    KTCMMainWindow::setCloseQuestion([&](const QString &) { return asked++ == 0 ? 2 : 1; });
+    EXPECT_FALSE(untitled->shouldCloseWithChanges());
+    EXPECT_TRUE(untitled->shouldCloseWithChanges());
+    EXPECT_EQ(asked, 2);
+    KTCMMainWindow::setCloseQuestion({});
+    untitled->close();
+}
