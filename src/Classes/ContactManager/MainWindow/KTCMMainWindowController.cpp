@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -67,7 +68,28 @@ QMainWindow *KTCMMainWindowController::makeWindow()
 
 bool KTCMMainWindowController::windowShouldClose()
 {
-    return !m_document || m_document->shouldCloseWithChanges();
+    if (m_document && !m_document->shouldCloseWithChanges())
+        return false;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    center.postNotification(QStringLiteral("changeKTCMWindow"), this,
+                            {{QStringLiteral("Type"), QStringLiteral("closeKTCMWindow")}});
+    center.postNotification(QStringLiteral("KTCMDocumentWillClose"), this);
+    return true;
+}
+
+bool KTCMMainWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window()) {
+        const char *type = nullptr;
+        if (event->type() == QEvent::WindowActivate)
+            type = "becomeKTCMWindow";
+        else if (event->type() == QEvent::WindowStateChange && window()->isMinimized())
+            type = "miniaturizeKTCMWindow";
+        if (type)
+            vp::NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QString::fromLatin1(type)}});
+    }
+    return vp::WindowController::eventFilter(watched, event);
 }
 
 void KTCMMainWindowController::windowDidLoad()
@@ -123,6 +145,9 @@ void KTCMMainWindowController::windowDidLoad()
             QDir().mkpath(folder);
     }
     applyLayout();
+    // Once after the set-up, as if the window had become main.
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
         [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });

@@ -51,6 +51,9 @@ public:
 protected:
     QMainWindow *makeWindow() override;
     bool windowShouldClose() override;
+    // Tells the program when the window becomes main, is miniaturised or closes
+    // ("changeKTCMWindow" with "Type"; "KTCMDocumentWillClose").
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void windowDidLoad() override;
 
 private:

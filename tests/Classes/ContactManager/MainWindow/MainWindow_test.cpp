@@ -11,6 +11,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
 
@@ -469,4 +470,25 @@ TEST(MainWindow, ClosingKeepsTheChanges)
     EXPECT_EQ(asked, 2);
     KTCMMainWindow::setCloseQuestion({});
     untitled->close();
+}
+
+TEST(MainWindow, TellsTheProgramWhenItBecomesMainAndCloses)
+{
+    BookEnvironment env;
+    QStringList types;
+    int willClose = 0;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    auto a = center.addObserver(QStringLiteral("changeKTCMWindow"), nullptr, [&](const vp::Notification &n) {
+        types << n.userInfo.value(QStringLiteral("Type")).toString();
+    });
+    auto b = center.addObserver(QStringLiteral("KTCMDocumentWillClose"), nullptr,
+                                [&](const vp::Notification &) { ++willClose; });
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
+    EXPECT_TRUE(types.contains(QStringLiteral("becomeKTCMWindow")));
+    doc->mainWindowController()->window()->close();
+    EXPECT_TRUE(types.contains(QStringLiteral("closeKTCMWindow")));
+    EXPECT_EQ(willClose, 1);
+    center.removeObserver(a);
+    center.removeObserver(b);
+    QCoreApplication::processEvents();
 }
