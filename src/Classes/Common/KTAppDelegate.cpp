@@ -412,6 +412,22 @@ void KTAppDelegate::openRecentDocument(const QString &path)
 
 void KTAppDelegate::showAbout() { KTAboutWindowController::shared()->showWindow(); }
 
+vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
+{
+    if (error.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError)) {
+        QVariantMap info{{QString::fromLatin1(vp::UnderlyingErrorKey), error.localizedDescription()}};
+        return vp::Error(error.domain(), error.code(),
+                         vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")), info);
+    }
+    if (error.is(QString::fromLatin1(vp::KTErrorDomain), KTErrorDesignOpenCancelled)) {
+        const QString file = QFileInfo(QUrl(error.userInfo().value(QStringLiteral("url")).toString()).path()).fileName();
+        QString text = vp::localizedString(QStringLiteral("can't read file"));
+        text = text.contains(QLatin1String("%@")) ? QString(text).replace(QLatin1String("%@"), file) : text;
+        return vp::Error(error.domain(), error.code(), text + vp::localizedString(QStringLiteral("canceled by user")));
+    }
+    return error;
+}
+
 void KTAppDelegate::saveCurrentDocument(bool saveAs)
 {
     vp::Document *doc = vp::DocumentController::shared().currentDocument();

@@ -8,6 +8,7 @@
 // stand in for them.
 #pragma once
 
+#include "Platform/Foundation/Error.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
 
@@ -74,6 +75,12 @@ public:
     void showAbout();
     // Opens an http or https URL of an Info.plist key with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
+
+    // The error to show for one about to be presented: an unreadable file
+    // format (the general domain's 259) gets the program's own words, a design
+    // open cancelled at the missing-font question (KTErrorDomain 128) names
+    // the file; everything else passes unchanged.
+    static vp::Error willPresentError(const vp::Error &error);
 
     // The platform's save kinds 3, 4 and 5 are autosaves (elsewhere, in place, as).
     static bool isKindOfAutoSaveOperation(int saveOperation) { return saveOperation >= 3 && saveOperation <= 5; }

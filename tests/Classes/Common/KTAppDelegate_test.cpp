@@ -263,3 +263,21 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
 }
 
 #include "KTAppDelegate_test.moc"
+
+TEST(KTAppDelegate, ErrorsAreRewrittenBeforeTheyAreShown)
+{
+    const vp::Error corrupt(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError, QStringLiteral("raw"));
+    const vp::Error shown = KTAppDelegate::willPresentError(corrupt);
+    EXPECT_EQ(shown.code(), vp::FileReadCorruptFileError);
+    EXPECT_EQ(shown.localizedDescription(), vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")));
+    EXPECT_EQ(shown.userInfo().value(QString::fromLatin1(vp::UnderlyingErrorKey)).toString(), QStringLiteral("raw"));
+
+    const vp::Error cancelled(QString::fromLatin1(vp::KTErrorDomain), 128, {},
+                              {{QStringLiteral("url"), QStringLiteral("file:///home/u/年賀状.vrd29")}});
+    const QString text = KTAppDelegate::willPresentError(cancelled).localizedDescription();
+    EXPECT_TRUE(text.endsWith(vp::localizedString(QStringLiteral("canceled by user")))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(vp::localizedString(QStringLiteral("can't read file")).section(QStringLiteral("%@"), 0, 0)));
+
+    const vp::Error other(QString::fromLatin1(vp::KTErrorDomain), 3000, QStringLiteral("password"));
+    EXPECT_EQ(KTAppDelegate::willPresentError(other).localizedDescription(), QStringLiteral("password"));
+}
