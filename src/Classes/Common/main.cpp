@@ -16,7 +16,10 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
-#include "Classes/DesignEditor/Window/KTDEDocumentRegistration.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#endif
+#if defined(VP_HAVE_CONTACT_LIST)
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #endif
 
 int main(int argc, char *argv[])
@@ -37,6 +40,10 @@ int main(int argc, char *argv[])
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
     registerKTCMDocumentClass();
+#endif
+#if defined(VP_HAVE_CONTACT_LIST)
+    // The address-book window's list pane is the contact list.
+    registerContactListPane();
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
