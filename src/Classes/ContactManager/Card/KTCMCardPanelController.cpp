@@ -18,6 +18,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +136,16 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 KTCMCardPanelController::~KTCMCardPanelController()
 {
     removeObservers();
+    // An edit in progress is written back while every editor is still whole;
+    // afterwards the fields going away must not call back into a card (or an
+    // editor) that is being destroyed.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    m_autoRuby->setClient(nullptr, nullptr, nullptr);
+    for (KTCMTextField *field : findChildren<KTCMTextField *>()) {
+        field->setEditingListener(nullptr);
+        field->blockSignals(true);
+    }
 }
 
 QList<KTCMAddressViewController *> KTCMCardPanelController::addressEditors() const
