@@ -214,10 +214,10 @@ struct KeyedUnarchiver::Impl {
             const int type = t.metaType().id();
             if (type != QMetaType::Double && type != QMetaType::LongLong)
                 return fail(QStringLiteral("a date without NS.time"));
-            const double s = t.toDouble();
-            if (!std::isfinite(s) || std::fabs(s) > 1e14)
+            const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(t.toDouble());
+            if (!date)
                 return fail(QStringLiteral("a date out of range"));
-            return PropertyList::fromReferenceTime(s);
+            return *date;
         }
         if (className == QLatin1String("NSData") || className == QLatin1String("NSMutableData")) {
             const QVariant b = inlineOrRef(fields, QStringLiteral("NS.data"), self);

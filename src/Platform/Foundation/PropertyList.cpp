@@ -293,9 +293,10 @@ private:
             const quint64 bits = be(m_data + p, 8);
             double d;
             std::memcpy(&d, &bits, 8);
-            if (!std::isfinite(d) || std::fabs(d) > MaxReferenceSeconds)
+            const std::optional<QDateTime> date = PropertyList::dateFromReferenceTime(d);
+            if (!date)
                 return fail(QStringLiteral("date out of range"));
-            return PropertyList::fromReferenceTime(d);
+            return *date;
         }
         case 0x4: {
             quint64 n;
@@ -1063,7 +1064,12 @@ std::optional<QDateTime> PropertyList::dateFromReferenceTime(double seconds)
     if (!std::isfinite(seconds) || std::fabs(seconds) > MaxReferenceSeconds)
         return std::nullopt;
     const double ms = std::round((seconds + ReferenceEpochOffset) * 1000.0);
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+    QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+    // Years 1 to 9999 only: the text form of a date (XML property lists) has
+    // four digits, so every date read can be written and read back.
+    if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
+        return std::nullopt;
+    return date;
 }
 
 QDateTime PropertyList::fromReferenceTime(double seconds)

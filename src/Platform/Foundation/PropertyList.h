@@ -69,8 +69,9 @@ public:
     // The largest magnitude a stored date may have, in seconds from the
     // reference date (about three million years).
     static constexpr double MaxReferenceSeconds = 1e14;
-    // The date, or nullopt when seconds is not finite or beyond
-    // MaxReferenceSeconds: every reader of stored dates goes through this.
+    // The date, or nullopt when seconds is not finite, beyond
+    // MaxReferenceSeconds or outside the years 1 to 9999: every reader of
+    // stored dates goes through this.
     static std::optional<QDateTime> dateFromReferenceTime(double seconds);
     // As dateFromReferenceTime, an invalid date for a number out of range.
     static QDateTime fromReferenceTime(double seconds);

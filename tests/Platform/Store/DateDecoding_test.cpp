@@ -27,7 +27,9 @@ namespace {
 const QDateTime kDate(QDate(2020, 5, 6), QTime(7, 8, 9), Qt::UTC);
 
 const double kBadSeconds[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2e14};
+                              -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2e14,
+                              // year 14597: the XML form could not hold it (found by the plist fuzz target)
+                              4.3e11};
 
 QByteArray bigEndian(double d)
 {
@@ -64,7 +66,8 @@ TEST(DateDecoding, TheCheckedConversionRefusesWhatCannotBeADate)
         EXPECT_FALSE(PropertyList::dateFromReferenceTime(s).has_value()) << s;
     EXPECT_FALSE(PropertyList::fromReferenceTime(1e300).isValid());
     EXPECT_EQ(PropertyList::dateFromReferenceTime(PropertyList::toReferenceTime(kDate)), kDate);
-    EXPECT_TRUE(PropertyList::dateFromReferenceTime(-PropertyList::MaxReferenceSeconds).has_value());
+    EXPECT_TRUE(PropertyList::dateFromReferenceTime(-6.3e10).has_value()); // year 4
+    EXPECT_FALSE(PropertyList::dateFromReferenceTime(-PropertyList::MaxReferenceSeconds).has_value());
 }
 
 TEST(DateDecoding, BinaryPropertyListsAndKeyedArchives)
