@@ -21,6 +21,9 @@
 #if defined(VP_HAVE_CONTACT_LIST)
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #endif
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
+#include "Classes/Common/KTCMBookDesignBridge.h"
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -47,6 +50,10 @@ int main(int argc, char *argv[])
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
+#endif
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
+    // Design windows print from the open address-book windows.
+    KTCMBookDesignBridge::install(controller);
 #endif
     KTAppMenu::install();
 

@@ -134,8 +134,10 @@ QMenu *KTDEToolBarController::addPullDown(const char *identifier, const char *to
                                           const QList<QPair<int, QString>> &entries, std::function<void(int)> choose)
 {
     auto *menu = new QMenu(m_toolbar);
-    for (const auto &[tag, title] : entries) {
-        QAction *entry = menu->addAction(title);
+    for (const QPair<int, QString> &e : entries) {
+        // A plain copy: clang cannot capture a structured binding.
+        const int tag = e.first;
+        QAction *entry = menu->addAction(e.second);
         entry->setData(tag);
         connect(entry, &QAction::triggered, this, [choose, tag] { choose(tag); });
     }
