@@ -9,7 +9,6 @@
 #include "Classes/JapaneseText/GaijiDicSearchViewController.h"
 #include "Classes/JapaneseText/GaijiItaijiParser.h"
 #include "Classes/JapaneseText/GaimgDataSource.h"
-#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,10 +16,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,26 +123,11 @@ KTCMGaijiPanelController *KTCMGaijiPanelController::gaijiPanelController()
 
 void KTCMGaijiPanelController::installCommand()
 {
-    static vp::CommandHandlers *handlers = [] {
-        auto *h = new vp::CommandHandlers;
-        h->add(
-            QStringLiteral("performStringPalette:"),
-            [] {
-                KTCMGaijiPanelController *panel = gaijiPanelController();
-                QWidget *active = QApplication::activeWindow();
-                panel->setTargetWindow(active != panel ? active : nullptr);
-                panel->show();
-                panel->raise();
-            },
-            [] {
-                const QWidget *focus = QApplication::focusWidget();
-                return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
-                       qobject_cast<const QTextEdit *>(focus);
-            });
-        vp::CommandRouter::shared().addApplicationTarget(h);
-        return h;
-    }();
-    (void)handlers;
+    KTCMTextInsertion::installPanelCommand(QStringLiteral("performStringPalette:"), [](QWidget *edited) {
+        KTCMGaijiPanelController *panel = gaijiPanelController();
+        panel->setTargetWindow(edited != panel ? edited : nullptr);
+        return panel;
+    });
 }
 
 QString KTCMGaijiPanelController::find(int mode, const QString &key) const

@@ -6,7 +6,6 @@
 
 #include "Classes/JapaneseText/NameReadingSearch.h"
 #include "Platform/Foundation/Paths.h"
-#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,10 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,26 +114,12 @@ KTCMNameDicPanelController *KTCMNameDicPanelController::nameDicPanelController()
 
 void KTCMNameDicPanelController::installCommand()
 {
-    static vp::CommandHandlers *handlers = [] {
-        auto *h = new vp::CommandHandlers;
-        h->add(
-            QStringLiteral("performNameDictionary:"),
-            [] {
-                KTCMNameDicPanelController *panel = nameDicPanelController();
-                // The window being edited stays the one that gets the names.
-                panel->setTargetWindow(QApplication::activeWindow() != panel ? QApplication::activeWindow() : nullptr);
-                panel->show();
-                panel->raise();
-            },
-            [] {
-                const QWidget *focus = QApplication::focusWidget();
-                return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
-                       qobject_cast<const QTextEdit *>(focus);
-            });
-        vp::CommandRouter::shared().addApplicationTarget(h);
-        return h;
-    }();
-    (void)handlers;
+    KTCMTextInsertion::installPanelCommand(QStringLiteral("performNameDictionary:"), [](QWidget *edited) {
+        KTCMNameDicPanelController *panel = nameDicPanelController();
+        // The window being edited stays the one that gets the names.
+        panel->setTargetWindow(edited != panel ? edited : nullptr);
+        return panel;
+    });
 }
 
 QHash<QString, QString> KTCMNameDicPanelController::makeDictionary(const QString &text)

@@ -5,11 +5,19 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace KTCMTextInsertion {
 
 // Inserts text into the focused field of window; false when there is none.
 bool insertText(QWidget *window, const QString &text);
+// True while a text field has the keyboard (the panels' commands need one).
+bool isEditingText();
+// Makes the application answer command by showing the panel made by panel(),
+// with the window being edited as the one its text goes to; enabled while a
+// text field is edited. Installing a command again does nothing.
+void installPanelCommand(const QString &command, const std::function<QWidget *(QWidget *editedWindow)> &panel);
 
 } // namespace KTCMTextInsertion

@@ -2,6 +2,7 @@
 #include "KTCMContactItemList.h"
 
 #include "KTCMAbstractCardPanelViewController.h"
+#include "KTCMQuietChange.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -27,27 +28,6 @@ const KTCMContactItemList::Kind kKinds[] = {
 };
 
 QString slotKey(const char *prefix, int slot) { return QLatin1String(prefix) + QString::number(slot); }
-
-// Runs the repair without an undo step or a last-update stamp.
-template <typename F>
-void quietly(vp::ManagedObject *item, F repair)
-{
-    vp::ManagedObjectContext *context = item->managedObjectContext();
-    vp::UndoManager *undo = context ? context->undoManager() : nullptr;
-    const bool registering = undo && undo->isUndoRegistrationEnabled();
-    const bool stamping = ContactXMLItem::enableUpdateLastUpdate();
-    if (context)
-        context->processPendingChanges();
-    if (registering)
-        undo->disableUndoRegistration();
-    ContactXMLItem::setEnableUpdateLastUpdate(false);
-    repair();
-    if (context)
-        context->processPendingChanges();
-    ContactXMLItem::setEnableUpdateLastUpdate(stamping);
-    if (registering)
-        undo->enableUndoRegistration();
-}
 
 } // namespace
 
@@ -206,7 +186,7 @@ void KTCMContactItemList::synchronize()
         return;
     }
     const QStringList titles = labels();
-    quietly(item, [&] {
+    KTCMPerformQuietChange(item, [&] {
         deleteBlankRows(item, m_kind);
         if (item->valueForKey(slotKey(m_kind.labelKey, 1)).toString().isEmpty() && !titles.isEmpty())
             item->setValueForKey(titles.first(), slotKey(m_kind.labelKey, 1));
@@ -279,7 +259,7 @@ void KTCMContactItemList::addRow(int row)
         focus->clearFocus();   // the edit in progress is written first
     const QString firstLabel = m_rows.at(row).label->count() > 0 ? m_rows.at(row).label->itemText(0) : QString();
     // Rows are added after the last filled one, so the slot is free.
-    quietly(item, [&] {
+    KTCMPerformQuietChange(item, [&] {
         item->setValueForKey(firstLabel, slotKey(m_kind.labelKey, row + 2));
         item->setValueForKey(QString(QLatin1String("")), slotKey(m_kind.valueKey, row + 2));
     });
@@ -309,7 +289,7 @@ void KTCMContactItemList::removeRow(int row)
         undo->endUndoGrouping();
     } else {
         // An empty row goes without an undo step.
-        quietly(item, [&] { deleteRow(item, m_kind, row + 1); });
+        KTCMPerformQuietChange(item, [&] { deleteRow(item, m_kind, row + 1); });
     }
     if (visible <= 1) {
         emit listEmptied(this);

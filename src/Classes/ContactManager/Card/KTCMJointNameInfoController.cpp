@@ -2,6 +2,7 @@
 #include "KTCMJointNameInfoController.h"
 
 #include "KTCMPickListComboBox.h"
+#include "KTCMQuietChange.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -32,27 +33,6 @@ QString zenkakuNumber(int n)
     for (const QChar c : QString::number(n))
         out += QChar(0xFF10 + (c.unicode() - u'0'));
     return out;
-}
-
-// Runs the repair without an undo step or a last-update stamp.
-template <typename F>
-void quietly(JointNameItem *item, F repair)
-{
-    vp::ManagedObjectContext *context = item->managedObjectContext();
-    vp::UndoManager *undo = context ? context->undoManager() : nullptr;
-    const bool registering = undo && undo->isUndoRegistrationEnabled();
-    const bool stamping = ContactXMLItem::enableUpdateLastUpdate();
-    if (context)
-        context->processPendingChanges();
-    if (registering)
-        undo->disableUndoRegistration();
-    ContactXMLItem::setEnableUpdateLastUpdate(false);
-    repair();
-    if (context)
-        context->processPendingChanges();
-    ContactXMLItem::setEnableUpdateLastUpdate(stamping);
-    if (registering)
-        undo->enableUndoRegistration();
 }
 
 } // namespace
@@ -209,7 +189,7 @@ void KTCMJointNameInfoController::synchronizeViews()
     bool gap = false;
     int n = item->numberOfValidItems(&gap);
     if (gap)
-        quietly(item, [&] { deleteBlankSlots(item); });
+        KTCMPerformQuietChange(item, [&] { deleteBlankSlots(item); });
     n = item->numberOfValidItems(nullptr);
     showRows(std::max(n, 1), true);
     for (int i = 0; i < Rows; ++i) {

@@ -1,5 +1,6 @@
 // The automatic-reading field editor over a line edit's input-method events.
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMQuietChange.h"
 
 #include "KTCMTextUtil.h"
 #include "ContactXMLItem.h"
@@ -47,29 +48,6 @@ bool needsAutoRubyByUserDefaultsOnWindowForKey(const char *windowKey)
         return true;
     const QVariant on = window.toMap().value(QStringLiteral("AutoRuby"));
     return !on.isValid() || on.toBool();
-}
-
-// The undo manager of a contact's object context.
-vp::UndoManager *undoManagerOf(ContactXMLItem *contact)
-{
-    return contact && contact->managedObjectContext() ? contact->managedObjectContext()->undoManager() : nullptr;
-}
-
-// Runs write on the contact with its context's undo registration off, the
-// pending changes processed before and after.
-void withoutUndo(ContactXMLItem *contact, const std::function<void()> &write)
-{
-    vp::ManagedObjectContext *context = contact->managedObjectContext();
-    vp::UndoManager *undo = undoManagerOf(contact);
-    if (context)
-        context->processPendingChanges();
-    if (undo)
-        undo->disableUndoRegistration();
-    write();
-    if (context)
-        context->processPendingChanges();
-    if (undo)
-        undo->enableUndoRegistration();
 }
 
 } // namespace
@@ -328,7 +306,7 @@ void KTCMAutoRubyTextView::deleteRubyWithItem(ContactXMLItem *contact, const QSt
         return;
     if (contact->valueForKey(getterKey).toString().isEmpty())
         return;
-    withoutUndo(contact, [&] {
+    KTCMPerformQuietChange(contact, [&] {
         const bool recorded = std::any_of(m_undoInvocations.cbegin(), m_undoInvocations.cend(),
                                           [contact](const RestoreStep &s) { return s.contact == contact; });
         if (!recorded)
