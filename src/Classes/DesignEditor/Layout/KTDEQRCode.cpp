@@ -171,7 +171,7 @@ void KTDEQRCode::setErrorCorrectionRateIndex(qint64 index)
 void KTDEQRCode::setErrorCorrectionRate(qint64 level)
 {
     // Levels read from files are bounded to those the item offers (M, Q, H).
-    m_levelIndex = std::clamp<qint64>(level - 1, 0, 2);
+    m_levelIndex = std::clamp<qint64>(level, 1, 3) - 1;
     didChange();
 }
 

@@ -14,8 +14,12 @@ KTDEDesignDocument::KTDEDesignDocument(QObject *parent) : vp::Document(parent), 
 }
 
 // The windows (children of this object) go after the design; they hold it
-// weakly and let go of it quietly.
-KTDEDesignDocument::~KTDEDesignDocument() = default;
+// weakly and let go of it quietly. The undo manager is the design's: the
+// document lets go of it before the design (and with it the manager) goes.
+KTDEDesignDocument::~KTDEDesignDocument()
+{
+    setUndoManager(nullptr);
+}
 
 bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, vp::Error *error)
 {
