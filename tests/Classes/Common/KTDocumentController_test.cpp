@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Stand-ins for the two document kinds: they read any file.
@@ -182,7 +184,9 @@ TEST_F(Routing, OpeningStates)
     vp::Error untitled;
     EXPECT_EQ(controller->makeUntitledDocumentOfType(QStringLiteral("VarnoPellik Design"), &untitled), nullptr);
     EXPECT_TRUE(untitled.is(QString::fromLatin1(vp::CocoaErrorDomain), KTDocumentController::UserCancelledError));
-    EXPECT_NE(controller->makeUntitledDocumentOfType(QStringLiteral("VarnoPellik Address Book"), &untitled), nullptr);
+    // The new document is the caller's (the controller keeps only the ones it opens).
+    std::unique_ptr<vp::Document> made(controller->makeUntitledDocumentOfType(QStringLiteral("VarnoPellik Address Book"), &untitled));
+    EXPECT_NE(made, nullptr);
 
     // Changes of the recent list are announced.
     int announced = 0;
