@@ -75,6 +75,7 @@ class KTDEDocument {
 public:
     static constexpr const char *ObjectInsertOrRemoveNotification = "KTDEObjectInsertOrRemove";
     static constexpr const char *LayoutRectDidChangeNotification = "KTDEDocumentLayoutRectDidChangeNotification";
+    static constexpr const char *WillCloseNotification = "KTDEDocumentWillClose";
     // The change kind sent after a save or a revert (the count is cleared).
     static constexpr int ChangeCleared = 2;
     static constexpr int ChangeDone = 0;
@@ -175,6 +176,28 @@ public:
     QString defaultDraftName() const;
     QString migratedDisplayName() const { return m_migratedDisplayName; }
     void setMigratedDisplayName(const QString &name) { m_migratedDisplayName = name; }
+    // The document type name of the current design files: the declared type
+    // ("CFBundleDocumentTypes" of the application's Info.plist) whose
+    // extensions hold "vrd29"; empty when none does.
+    static QString currentVersionDocumentTypeName();
+
+    // ---- Closing and reverting (Document/KTDEDocumentClosing.cpp).
+    // The window's close question starts: answers false (and changes
+    // nothing) while an earlier question is still open; otherwise remembers
+    // whether the window showed unsaved changes.
+    bool shouldCloseWindowController(bool windowShowsEdited);
+    // Its answer: when the design closes and it is new or the question left
+    // its edited state as it was, the close usage report goes out. Ends the
+    // question.
+    void documentShouldClose(bool shouldClose, bool windowShowsEditedNow);
+    // The design closes: "KTDEDocumentWillClose", then every undo action goes.
+    void willClose();
+    // The usage report of revert and version browsing; frontWindowKind is the
+    // usage-report value of the front window.
+    void revertVersionOperationAPI(const QString &frontWindowKind) const;
+    // Reads the file again in place of the items (flagged as a revert). When
+    // the read fails the items the document had stay, and the error is given.
+    bool revertToContentsOfURL(const QString &path, const QString &typeName, vp::Error *error);
 
     // ---- File side (KTDEDocumentFile.cpp).
     // Reads a design file: the current version, an older one through the
@@ -274,6 +297,7 @@ private:
     bool m_isClosing = false;
     bool m_isInRevert = false;
     bool m_isNewDesign = false;
+    bool m_closeQuestionHadUnsavedChanges = false;
     qint64 m_senderID = 0;
     QString m_migratedDisplayName;
     QString m_fileName;

@@ -89,8 +89,15 @@ void readPostal(const ManagedObject &row, KTDEPostalCodeItemBase &item)
 {
     readFont(row, item);
     item.setDetailFontSize(integer(row, "detailFontSize"));
-    // The spacing values follow the item's width (recipient) or keep their
-    // starting values (sender): there is no setter to take them from the row.
+    // The recipient item sets its spacing values again from the stored width
+    // when its bounds are read; the sender item keeps them as stored.
+    const auto distance = [&](const char *key, double fallback) {
+        const QVariant v = row.valueForKey(QLatin1String(key));
+        return v.isValid() ? finite(v.toDouble(), 1.0e6) : fallback;
+    };
+    item.setDistance1(distance("distance1", item.distance1()));
+    item.setDistance2(distance("distance2", item.distance2()));
+    item.setDistance3(distance("distance3", item.distance3()));
     item.setPostCodePrintType(integer(row, "postCodePrintType"));
 }
 

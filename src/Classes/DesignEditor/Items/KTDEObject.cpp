@@ -60,6 +60,13 @@ void KTDEUsageReport::send(const QString &functionID)
         usageSender()(functionID, QString::fromLatin1(kClickActionID), QString(), QString());
 }
 
+void KTDEUsageReport::send(const QString &functionID, const QString &actionID, const QString &option1,
+                           const QString &option2)
+{
+    if (usageSender())
+        usageSender()(functionID, actionID, option1, option2);
+}
+
 // ---------------------------------------------------------------- life cycle
 
 KTDEObject::KTDEObject()

@@ -55,6 +55,7 @@ using Sender = std::function<void(const QString &functionID, const QString &acti
                                   const QString &option2)>;
 void setSender(Sender sender);
 void send(const QString &functionID);
+void send(const QString &functionID, const QString &actionID, const QString &option1, const QString &option2);
 }
 
 class KTDEObject : public std::enable_shared_from_this<KTDEObject> {

@@ -127,6 +127,12 @@ std::shared_ptr<KTDEObject> KTDEAutoPostalCode::copy() const
 
 void KTDEAutoPostalCode::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0002")); }
 
+void KTDEPostalCodeItemBase::setDistance(int index, double mm)
+{
+    if (std::isfinite(mm))
+        m_distance[index] = mm;
+}
+
 void KTDEAutoPostalCode::computeDistance(const QRectF &rect)
 {
     const double w = KTDEUtil::convertMm(rect.width());

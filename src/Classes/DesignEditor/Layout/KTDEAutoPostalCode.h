@@ -16,6 +16,12 @@ public:
     double distance1() const { return m_distance[0]; }
     double distance2() const { return m_distance[1]; }
     double distance3() const { return m_distance[2]; }
+    // The spacing values (millimetres) the item keeps and stores; values that
+    // are not finite are ignored. The recipient item sets them again from
+    // its width whenever its bounds change.
+    void setDistance1(double mm) { setDistance(0, mm); }
+    void setDistance2(double mm) { setDistance(1, mm); }
+    void setDistance3(double mm) { setDistance(2, mm); }
     void setFillColor(const KTDEColorRef &color) override;
 
     // The first and fifth box of the grid for the bounds; with draw set the
@@ -28,6 +34,7 @@ protected:
     void fillZip(KTDEAutoLayout &engine, const QString &postCode, int part) const;
     void copyPostalBaseTo(KTDEPostalCodeItemBase &c) const;
     static bool validPrintType(qint64 t) { return t >= 0 && t <= 2; }
+    void setDistance(int index, double mm);
 
     qint64 m_printType = 0;
     double m_distance[3];

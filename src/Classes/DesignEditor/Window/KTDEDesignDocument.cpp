@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/Util/KTWindowControllerUtil.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QFileInfo>
@@ -27,11 +28,42 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         return false;
     // A file of an older release (or a label layout, or a template) opens as
     // a new untitled design named after it; saving asks for a new file.
-    m_design->didOpenFile(path, QStringLiteral("KTDEDocument"));
+    m_design->didOpenFile(path, currentTypeName());
     if (m_design->fileName().isEmpty() || m_design->isNewDesign()) {
         setFilePath(QString());
-        setFileType(QStringLiteral("KTDEDocument"));
+        setFileType(currentTypeName());
     }
+    return true;
+}
+
+QString KTDEDesignDocument::currentTypeName()
+{
+    const QString name = KTDEDocument::currentVersionDocumentTypeName();
+    return name.isEmpty() ? QStringLiteral("KTDEDocument") : name;
+}
+
+void KTDEDesignDocument::close()
+{
+    if (isClosed())
+        return;
+    // The desktop layer closes without a question of its own: the edited
+    // state is the same before and after it.
+    if (m_design->shouldCloseWindowController(isDocumentEdited()))
+        m_design->documentShouldClose(true, isDocumentEdited());
+    m_design->willClose();
+    vp::Document::close();
+}
+
+bool KTDEDesignDocument::revertToSaved(vp::Error *error)
+{
+    m_design->revertVersionOperationAPI(KTWindowControllerUtil::activeFrontWindow());
+    if (filePath().isEmpty())
+        return vp::Document::revertToSaved(error);
+    if (!m_design->revertToContentsOfURL(filePath(), fileType(), error))
+        return false;
+    if (undoManager())
+        undoManager()->removeAllActions();
+    updateChangeCount(ChangeCleared);
     return true;
 }
 

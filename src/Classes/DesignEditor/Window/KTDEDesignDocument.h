@@ -21,11 +21,17 @@ public:
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;
     QString displayName() const override;
+    // Closing sends the design's close usage report; revert its revert
+    // report and reads the file again in place of the items.
+    void close() override;
+    bool revertToSaved(vp::Error *error) override;
 
     // The design store's kind of save for a save of the desktop layer.
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 
 private:
+    // The type of current design files ("vrd29"), retyping older ones.
+    static QString currentTypeName();
     std::unique_ptr<KTDEDocument> m_design;
 };
 

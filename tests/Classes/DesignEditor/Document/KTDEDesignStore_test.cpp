@@ -18,6 +18,8 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/Store.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -330,6 +332,39 @@ TEST_F(DesignStoreTest, PreviewsLeaveOutTheAddresseeAndStoredAutoItemsKeepTheirO
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance1")).toDouble(), 1, 1e-9);
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance3")).toDouble(), 2.8, 1e-9);
     EXPECT_FALSE(row->valueForKey(QStringLiteral("dimensionIsVertical")).isValid());
+}
+
+TEST_F(DesignStoreTest, PostalCodeSpacingReadsBackAsThePartsKeepIt)
+{
+    KTDEDocument doc;
+    doc.setLayoutSize(QSizeF(100, 148));
+    auto sender = std::make_shared<KTDEAutoSenderPostalCode>();
+    sender->setBounds(QRectF(10, 300, 80, 20));
+    EXPECT_EQ(sender->distance3(), 8);
+    sender->setDistance1(1.5);
+    sender->setDistance2(0.25);
+    sender->setDistance3(std::nan(""));
+    EXPECT_EQ(sender->distance3(), 8) << "a value that is not a number is ignored";
+    doc.insertGraphicAtIndex(sender, 0);
+    auto recipient = std::make_shared<KTDEAutoPostalCode>();
+    recipient->setBounds(QRectF(100, 20, KTDEUtil::convertPoint(97.2), 30));
+    doc.insertGraphicAtIndex(recipient, 0);
+    const QString file = path(QStringLiteral("spacing.vrd29"));
+    ASSERT_TRUE(save(doc, file));
+    // A stored recipient row with other values: its width decides again.
+    doc.managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first()->setValueForKey(
+        7.0, QStringLiteral("distance1"));
+    auto reopened = open(file);
+    ASSERT_TRUE(reopened);
+    auto s = reopened->graphicsWithClass<KTDEAutoSenderPostalCode>();
+    auto r = reopened->graphicsWithClass<KTDEAutoPostalCode>();
+    ASSERT_EQ(s.size(), 1);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(s.first()->distance1(), 1.5);
+    EXPECT_DOUBLE_EQ(s.first()->distance2(), 0.25);
+    EXPECT_DOUBLE_EQ(s.first()->distance3(), 8);
+    EXPECT_NEAR(r.first()->distance1(), 2, 1e-6);
+    EXPECT_NEAR(r.first()->distance3(), 5.6, 1e-6);
 }
 
 TEST_F(DesignStoreTest, UserDefaultsChangeOnlyAfterASuccessfulUserSave)

@@ -58,3 +58,142 @@ TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
               KTDESaveOperation::AutosaveInPlace);
     EXPECT_EQ(KTDEDesignDocument::designSaveOperation(vp::Document::SaveToOperation, false), KTDESaveOperation::SaveTo);
 }
+
+namespace {
+
+struct Report {
+    QString function, action, option1, option2;
+};
+
+// Collects the usage reports of the design side for one test.
+class ReportRecorder {
+public:
+    ReportRecorder()
+    {
+        KTDEUsageReport::setSender([this](const QString &f, const QString &a, const QString &o1, const QString &o2) {
+            reports.push_back({f, a, o1, o2});
+        });
+    }
+    ~ReportRecorder() { KTDEUsageReport::setSender({}); }
+    std::vector<Report> reports;
+};
+
+void ensureApplication()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "design-document-test";
+        static char *argv[] = {arg0, nullptr};
+        static QApplication app(argc, argv);
+    }
+}
+
+} // namespace
+
+TEST(KTDEDesignDocument, OlderFilesTakeTheCurrentDesignType)
+{
+    ensureApplication();
+    EXPECT_EQ(KTDEDocument::currentVersionDocumentTypeName(), QStringLiteral("VarnoPellik Design"));
+    QTemporaryDir dir;
+    qputenv("VARNO_CONFIG_HOME", dir.path().toUtf8());
+    vp::UserDefaults::resetStandardUserDefaults();
+    KTDEDesignDocument doc;
+    DesignFixtures::fill(doc.design(), {});
+    const QString older = dir.filePath(QStringLiteral("old.vrd27"));
+    vp::Error error;
+    ASSERT_TRUE(doc.design().writeSafelyToURL(older, QStringLiteral("VarnoPellik Design"), KTDESaveOperation::SaveTo,
+                                              &error));
+    KTDEDesignDocument opened;
+    ASSERT_TRUE(opened.readFromFile(older, QStringLiteral("VarnoPellik Design 27"), &error));
+    EXPECT_EQ(opened.fileType(), QStringLiteral("VarnoPellik Design"));
+    EXPECT_EQ(vp::DocumentController::shared().extensionForFileType(opened.fileType()), QStringLiteral("vrd29"));
+}
+
+TEST(KTDEDesignDocument, CloseQuestionAndReportCarryNoFileName)
+{
+    ensureApplication();
+    ReportRecorder recorder;
+    KTDEDocument design;
+    // A second question while the first is open is ignored.
+    ASSERT_TRUE(design.shouldCloseWindowController(true));
+    EXPECT_TRUE(design.isClosing());
+    EXPECT_FALSE(design.shouldCloseWindowController(false));
+    // The user saved while closing: the edited state changed, no report.
+    design.documentShouldClose(true, false);
+    EXPECT_FALSE(design.isClosing());
+    EXPECT_TRUE(recorder.reports.empty());
+    // Kept open: no report either.
+    ASSERT_TRUE(design.shouldCloseWindowController(false));
+    design.documentShouldClose(false, false);
+    EXPECT_TRUE(recorder.reports.empty());
+    // A design from a template is counted even when saved while closing.
+    design.setIsNewDesign(true);
+    ASSERT_TRUE(design.shouldCloseWindowController(true));
+    design.documentShouldClose(true, false);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+
+    // Closing a desktop design document sends one report without the file's name.
+    recorder.reports.clear();
+    QTemporaryDir dir;
+    auto *doc = new KTDEDesignDocument;
+    DesignFixtures::fill(doc->design(), {});
+    vp::Error error;
+    ASSERT_TRUE(doc->saveAs(dir.filePath(QStringLiteral("山田太郎.vrd29")), QStringLiteral("VarnoPellik Design"), &error));
+    auto rect = std::make_shared<KTDERectangle>();
+    doc->design().insertGraphicAtIndex(rect, 0);
+    doc->undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc->design().undoManager()->canUndo());
+    doc->close();
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].function, QStringLiteral("EX-0002-20"));
+    EXPECT_EQ(recorder.reports[0].action, QStringLiteral("1100"));
+    EXPECT_TRUE(recorder.reports[0].option1.isEmpty());
+    EXPECT_EQ(doc->design().undoManager()->canUndo(), false);
+    doc->close(); // closing twice reports once
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
+{
+    ensureApplication();
+    ReportRecorder recorder;
+    QTemporaryDir dir;
+    qputenv("VARNO_CONFIG_HOME", dir.path().toUtf8());
+    vp::UserDefaults::resetStandardUserDefaults();
+    KTDEDesignDocument doc;
+    DesignFixtures::fill(doc.design(), {});
+    const QString path = dir.filePath(QStringLiteral("card.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc.saveAs(path, QStringLiteral("VarnoPellik Design"), &error));
+    const qsizetype saved = doc.design().graphics().size();
+
+    auto rect = std::make_shared<KTDERectangle>();
+    rect->setBounds(QRectF(0, 0, 10, 10));
+    doc.design().insertGraphicAtIndex(rect, 0);
+    doc.undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc.isDocumentEdited());
+    ASSERT_TRUE(doc.revertToSaved(&error)) << qPrintable(error.localizedDescription());
+    EXPECT_EQ(doc.design().graphics().size(), saved);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    EXPECT_FALSE(doc.undoManager()->canUndo());
+    EXPECT_FALSE(doc.design().isInRevert());
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].function, QStringLiteral("M2-0004"));
+    EXPECT_EQ(recorder.reports[0].action, QStringLiteral("0001"));
+    EXPECT_TRUE(recorder.reports[0].option1.isEmpty());
+    EXPECT_FALSE(recorder.reports[0].option2.isEmpty());
+
+    // A file damaged since the save: the revert fails and the design stays.
+    doc.design().insertGraphicAtIndex(rect, 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a design");
+    }
+    EXPECT_FALSE(doc.revertToSaved(&error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(doc.design().graphics().size(), saved + 1);
+    EXPECT_EQ(doc.design().graphics().first(), rect);
+    EXPECT_FALSE(doc.design().isInRevert());
+}
