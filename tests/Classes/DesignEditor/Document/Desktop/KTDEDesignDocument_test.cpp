@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
+namespace {
+
+void ensureApplication()
 {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -20,9 +22,22 @@ TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
         static char *argv[] = {arg0, nullptr};
         static QApplication app(argc, argv);
     }
-    QTemporaryDir dir;
+}
+
+// Settings of the test's own, in its temporary folder.
+void usePrivateSettings(const QTemporaryDir &dir)
+{
     qputenv("VARNO_CONFIG_HOME", dir.path().toUtf8());
     vp::UserDefaults::resetStandardUserDefaults();
+}
+
+} // namespace
+
+TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
 
     KTDEDesignDocument doc;
     DesignFixtures::fill(doc.design(), {});
@@ -78,16 +93,6 @@ public:
     std::vector<Report> reports;
 };
 
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "design-document-test";
-        static char *argv[] = {arg0, nullptr};
-        static QApplication app(argc, argv);
-    }
-}
-
 } // namespace
 
 TEST(KTDEDesignDocument, OlderFilesTakeTheCurrentDesignType)
@@ -95,8 +100,7 @@ TEST(KTDEDesignDocument, OlderFilesTakeTheCurrentDesignType)
     ensureApplication();
     EXPECT_EQ(KTDEDocument::currentVersionDocumentTypeName(), QStringLiteral("VarnoPellik Design"));
     QTemporaryDir dir;
-    qputenv("VARNO_CONFIG_HOME", dir.path().toUtf8());
-    vp::UserDefaults::resetStandardUserDefaults();
+    usePrivateSettings(dir);
     KTDEDesignDocument doc;
     DesignFixtures::fill(doc.design(), {});
     const QString older = dir.filePath(QStringLiteral("old.vrd27"));
@@ -159,8 +163,7 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
     ensureApplication();
     ReportRecorder recorder;
     QTemporaryDir dir;
-    qputenv("VARNO_CONFIG_HOME", dir.path().toUtf8());
-    vp::UserDefaults::resetStandardUserDefaults();
+    usePrivateSettings(dir);
     KTDEDesignDocument doc;
     DesignFixtures::fill(doc.design(), {});
     const QString path = dir.filePath(QStringLiteral("card.vrd29"));
