@@ -106,6 +106,37 @@ TEST_F(ContactRecord, SettersStampOnlyWhileTheSwitchIsOn)
     EXPECT_EQ(c->lastUpdate().toSecsSinceEpoch(), created.toSecsSinceEpoch() + 25);
 }
 
+TEST_F(ContactRecord, UndoAndRedoPutTheStampBackInsteadOfStampingAgain)
+{
+    ContactXMLItem *c = contact();
+    vp::UndoManager undo;
+    ctx->setUndoManager(&undo);
+    const QDateTime created = c->lastUpdate();
+    vp::Clock::advance(5000);
+    undo.beginUndoGrouping();
+    c->setValueForKey(3, QStringLiteral("printStatus"));
+    c->setFirstName(QStringLiteral("太郎"));
+    undo.endUndoGrouping();
+    const QDateTime edited = c->lastUpdate();
+    EXPECT_EQ(edited.toSecsSinceEpoch(), created.toSecsSinceEpoch() + 5);
+
+    vp::Clock::advance(5000);
+    undo.undo();
+    EXPECT_EQ(c->lastUpdate(), created);
+    EXPECT_NE(c->valueForKey(QStringLiteral("printStatus")).toInt(), 3);
+    vp::Clock::advance(5000);
+    undo.redo();
+    EXPECT_EQ(c->lastUpdate(), edited);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 3);
+    EXPECT_EQ(c->valueForKey(QStringLiteral("firstName")).toString(), QStringLiteral("太郎"));
+
+    // An edit after the undo stamps as usual.
+    vp::Clock::advance(5000);
+    c->setFirstName(QStringLiteral("次郎"));
+    EXPECT_EQ(c->lastUpdate().toSecsSinceEpoch(), created.toSecsSinceEpoch() + 20);
+    ctx->setUndoManager(nullptr);
+}
+
 TEST_F(ContactRecord, LastUpdateInTheSameSecondSendsNoChange)
 {
     ContactXMLItem *c = contact();

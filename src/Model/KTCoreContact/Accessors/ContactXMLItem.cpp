@@ -116,8 +116,16 @@ void ContactXMLItem::setEnableUpdateLastUpdate(bool enable)
 
 void ContactXMLItem::updateLastUpdate()
 {
-    if (enableUpdateLastUpdate())
-        setLastUpdate(vp::Clock::now());
+    if (!enableUpdateLastUpdate())
+        return;
+    // An undo or redo puts back values, the stamp among them (the edit
+    // registered the stamp's own undo step): stamping now would leave the
+    // contact with the time of the undo instead of the one it had.
+    const vp::ManagedObjectContext *context = managedObjectContext();
+    const vp::UndoManager *undo = context ? context->undoManager() : nullptr;
+    if (undo && (undo->isUndoing() || undo->isRedoing()))
+        return;
+    setLastUpdate(vp::Clock::now());
 }
 
 bool ContactXMLItem::isStampingKey(const QString &key)

@@ -23,7 +23,8 @@ public:
     // Process-wide last-update switch (initially on).
     static bool enableUpdateLastUpdate();
     static void setEnableUpdateLastUpdate(bool enable);
-    // Sets lastUpdate to now when the switch is on.
+    // Sets lastUpdate to now when the switch is on, except while the
+    // context's undo manager undoes or redoes.
     void updateLastUpdate();
 
     // Key-value access with the contact's derived keys and stamping setters.
