@@ -20,12 +20,13 @@ struct SlotLayout {
     const char *valueKey;
     const char *labelKey;
     int count;
+    const char *kindWord;
 };
-const SlotLayout kLayouts[5] = {{"PhoneItem", "id", "phoneDevice", 10},
-                                {"InstantMessageItem", "id", "iMDomain", 10},
-                                {"EMailItem", "id", "device", 5},
-                                {"URLItem", "url", "urlType", 5},
-                                {"SocialItem", "id", "socialDomain", 10}};
+const SlotLayout kLayouts[5] = {{"PhoneItem", "id", "phoneDevice", 10, "phone"},
+                                {"InstantMessageItem", "id", "iMDomain", 10, "im"},
+                                {"EMailItem", "id", "device", 5, "email"},
+                                {"URLItem", "url", "urlType", 5, "url"},
+                                {"SocialItem", "id", "socialDomain", 10, "social"}};
 
 const SlotLayout *layoutOf(const vp::ManagedObject *item)
 {
@@ -122,6 +123,27 @@ QString KTCMContactListCellValues::slotLabelKey(const vp::ManagedObject *item, i
 {
     const SlotLayout *l = layoutOf(item);
     return l ? QString::fromLatin1(l->labelKey) + QString::number(n) : QString();
+}
+
+QString KTCMContactListCellValues::slotKindWord(const vp::ManagedObject *item)
+{
+    const SlotLayout *l = layoutOf(item);
+    return l ? QString::fromLatin1(l->kindWord) : QString();
+}
+
+QString KTCMContactListCellValues::slotEntityForKindWord(const QString &kindWord, QString *labelKeyPrefix,
+                                                         int *count)
+{
+    for (const SlotLayout &l : kLayouts) {
+        if (kindWord == QLatin1String(l.kindWord)) {
+            if (labelKeyPrefix)
+                *labelKeyPrefix = QString::fromLatin1(l.labelKey);
+            if (count)
+                *count = l.count;
+            return QString::fromLatin1(l.entity);
+        }
+    }
+    return {};
 }
 
 int KTCMContactListCellValues::slotCount(const vp::ManagedObject *item)

@@ -48,6 +48,12 @@ public:
     static QString slotValueKey(const vp::ManagedObject *item, int n);
     static QString slotLabelKey(const vp::ManagedObject *item, int n);
     static int slotCount(const vp::ManagedObject *item);
+    // The kind word of a slot item ("phone", "im", "email", "url", "social"),
+    // empty for anything else; and the entity, label-key prefix and slot count
+    // of a kind word (empty entity for an unknown word).
+    static QString slotKindWord(const vp::ManagedObject *item);
+    static QString slotEntityForKindWord(const QString &kindWord, QString *labelKeyPrefix = nullptr,
+                                         int *count = nullptr);
     // The filled slots, in slot order: what a combo cell lists, with the slot
     // number (1-based) of every entry.
     static QStringList comboEntries(const vp::ManagedObject *item, QList<int> *slotNumbers = nullptr);

@@ -6,6 +6,7 @@
 #include "KTCMContactListSectionManager.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMOrganizationContent.h"
+#include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSectioningUtil.h"
 
 #include "ContactXML.h"
@@ -227,6 +228,9 @@ void KTCMDetailListViewController::pushSelection()
 
 bool KTCMDetailListViewController::setPrintStatusOfSelection(int status)
 {
+    if (status < 1 || status > 3)
+        return false;
+    KTCMPrintStatusUsageReport::send(KTCMPrintStatusUsageReport::functionIDVarnoDetailPrintStatus(status));
     if (!KTCMContactListOperationHelper::setPrintStatus(selectedContacts(), status, m_host->undoManager()))
         return false;
     KTCMSectioningUtil::synchronizeOrganizationPrintStatus(*m_model->root());

@@ -1,6 +1,7 @@
 // The contact list controller.
 #include "KTCMListTableView.h"
 
+#include "KTCMContactItemLabels.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
@@ -9,11 +10,14 @@
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListSortOrder.h"
+#include "KTCMPrintStatusUsageReport.h"
 #include "KTCMTableView.h"
 #include "KTCMWithoutUndo.h"
 
 #include "KTCMAutoRubyTextView.h"
 
+#include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
+#include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Exchange/KTVCardConverter.h"
@@ -153,6 +157,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             })->setEnabled(any);
         }
         const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
+        if (at.isValid() && kind == KTCMCellKind::Combo) {
+            menu.addSeparator();
+            QMenu *labels = menu.addMenu(u"ラベル"_qs);
+            if (!setupLabelMenu(labels, at))
+                labels->setEnabled(false);
+        }
         if (at.isValid() && (kind == KTCMCellKind::PostCode || kind == KTCMCellKind::AddressLine1)) {
             menu.addSeparator();
             menu.addAction(kind == KTCMCellKind::PostCode ? u"郵便番号から住所を入力"_qs : u"住所から郵便番号を入力"_qs,
@@ -437,6 +447,10 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
     QString error;
     bool changed =
         KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
+    // A print-status choice is reported even when it repeats the stored status.
+    if (identifier == QLatin1String("printStatus"))
+        KTCMPrintStatusUsageReport::send(KTCMPrintStatusUsageReport::functionIDVarnoListPrintStatus(
+            KTCMContactListColumns::printStatusForIndex(value.toInt())));
     // A name typed with the input method brings its reading, when the contact has none yet;
     // an emptied name takes its reading with it.
     if (KTCMAutoRubyTextView::listTableColumnIdentifiers().contains(identifier)) {
@@ -818,6 +832,100 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
         m_host->synchronizeViews();
     }
     return changed;
+}
+
+bool KTCMListTableView::setupLabelMenu(QMenu *menu, const QModelIndex &cell)
+{
+    if (!menu)
+        return false;
+    menu->clear();
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    const QString id = m_model->columns().value(cell.column());
+    vp::ManagedObject *item = KTCMContactListCellValues::slotItem(n->contact, id, m_model->cellContext());
+    const QString kindWord = KTCMContactListCellValues::slotKindWord(item);
+    if (kindWord.isEmpty())
+        return false;
+    const QPersistentModelIndex at(cell);
+    KTCMContactItemMenuUtil::setupCustomLabelMenu(
+        menu,
+        [this, at](QAction *chosen) {
+            if (KTCMContactItemMenuUtil::tagOf(chosen) == KTCMContactItemMenuUtil::kCustomLabelTag)
+                showCustomLabelSheet(at);
+            else
+                setFirstSlotLabel(at, chosen->text());
+        },
+        KTCMContactItemLabels::availableCurrentMenuStrings(m_host->managedObjectContext(), kindWord));
+    const QString current = KTCMContactItemLabels::currentLabel(item);
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        a->setCheckable(true);
+        a->setChecked(KTCMContactItemMenuUtil::tagOf(a) != KTCMContactItemMenuUtil::kCustomLabelTag
+                      && a->text() == current);
+    }
+    return true;
+}
+
+bool KTCMListTableView::setFirstSlotLabel(const QModelIndex &cell, const QString &label)
+{
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    ContactXMLItem *contact = n->contact;
+    selectContacts({contact});
+    return setSlotLabel(contact, m_model->columns().value(cell.column()), label);
+}
+
+bool KTCMListTableView::setSlotLabel(ContactXMLItem *contact, const QString &identifier, const QString &label)
+{
+    vp::ManagedObject *item = KTCMContactListCellValues::slotItem(contact, identifier, m_model->cellContext());
+    const QString key = KTCMContactListCellValues::slotLabelKey(item, 1);
+    if (key.isEmpty() || label.isEmpty() || item->valueForKey(key).toString() == label)
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    item->setValueForKey(label, key);
+    if (undo)
+        undo->endUndoGrouping();
+    m_undoCells << EditedCell {contact, identifier};
+    m_redoCells.clear();
+    m_model->refreshValues();
+    m_host->synchronizeViews();
+    return true;
+}
+
+bool KTCMListTableView::showCustomLabelSheet(const QModelIndex &cell)
+{
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    const QString id = m_model->columns().value(cell.column());
+    if (KTCMContactListCellValues::slotKindWord(
+            KTCMContactListCellValues::slotItem(n->contact, id, m_model->cellContext())).isEmpty())
+        return false;
+    selectContacts({n->contact});
+    auto *sheet = KTCMContactCustomLabelWindowController::sheetForWindow(m_outline);
+    // The contact must still be shown when the sheet ends: it is found again
+    // among the shown contacts (never dereferenced before).
+    const ContactXMLItem *contact = n->contact;
+    const QString uniqueID = n->contact->uniqueID();
+    QPointer<KTCMListTableView> self(this);
+    return sheet && sheet->beginSheetForWindow(m_outline, [this, self, contact, uniqueID, id](int code, const QString &label) {
+        if (!self)
+            return;
+        if (code == 1 && !label.isEmpty()) {
+            for (ContactXMLItem *c : displayedContacts()) {
+                if (c == contact && c->uniqueID() == uniqueID) {
+                    setSlotLabel(c, id, label);
+                    break;
+                }
+            }
+        }
+        m_host->synchronizeViews();
+    });
 }
 
 bool KTCMListTableView::setPrintStatusOfSelection(int status)

@@ -24,6 +24,7 @@ class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMListCellDelegate;
 class KTCMTableView;
+class QMenu;
 class QMimeData;
 class QWidget;
 
@@ -74,6 +75,18 @@ public:
     bool pasteMimeData(const QMimeData *data);
     void deleteSelected(int deleteType);
     ContactXMLItem *addContact();
+    // The label menu of a slot cell: rebuilt from the book's current labels of
+    // the cell's kind, the first slot's label checked; choosing an entry sets
+    // that label, "カスタム..." opens the custom-label sheet. False (menu left
+    // empty) for a cell that is no slot cell.
+    bool setupLabelMenu(QMenu *menu, const QModelIndex &cell);
+    // The first slot of the cell's slot item takes the label; the contact
+    // becomes the selection. True when the label changed.
+    bool setFirstSlotLabel(const QModelIndex &cell, const QString &label);
+    // Opens the window's custom-label sheet for the cell; a confirmed label
+    // becomes the first slot's label (a contact gone meanwhile changes nothing).
+    bool showCustomLabelSheet(const QModelIndex &cell);
+
     // Print status 1, 2 or 3 for the selected contacts (one undo step).
     bool setPrintStatusOfSelection(int status);
     // Undo and redo of the book, returning to the cell last edited.
@@ -117,6 +130,7 @@ signals:
 
 private:
     bool writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed);
+    bool setSlotLabel(ContactXMLItem *contact, const QString &identifier, const QString &label);
     void pushSelectionToHost();
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
