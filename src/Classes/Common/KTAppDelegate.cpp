@@ -1,7 +1,9 @@
 #include "Classes/Common/KTAppDelegate.h"
 
 #include "Classes/Common/KTAboutWindowController.h"
+#include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
+#include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
@@ -10,6 +12,9 @@
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
+#include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -34,6 +39,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QThreadPool>
 #include <QTimer>
@@ -243,6 +250,8 @@ void KTAppDelegate::openFiles(const QStringList &paths)
 
 void KTAppDelegate::applicationDidFinishLaunching()
 {
+    KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded();
+    step("didFinish.contentFiles");
     m_lockOpenDoc = false;
     m_stopShowOpenPanel = false;
     step("didFinish.unlock");
@@ -254,7 +263,57 @@ void KTAppDelegate::applicationDidFinishLaunching()
     step("didFinish.usageReports");
     m_launched = true;
     splashWillEnd();
+    step("didFinish.splash");
+    checkNewVersion();
+    step("didFinish.contentChecks");
+    // The menus of the windows are made by the menu factory, which prunes
+    // them and keeps one Help menu; the bars made before now get the same.
+    if (vp::Application *app = vp::Application::instance())
+        for (QWidget *w : app->topLevelWidgets())
+            if (auto *main = qobject_cast<QMainWindow *>(w); main && main->menuWidget())
+                if (auto *bar = qobject_cast<QMenuBar *>(main->menuWidget()))
+                    KTAppMenu::setupMenuDelegate(bar);
     step("didFinish.menus");
+}
+
+void KTAppDelegate::checkNewVersion()
+{
+    // The runs that must not reach the content server (the program's own
+    // tests) turn the launch checks off together with the updater.
+    if (qEnvironmentVariableIsSet("VARNO_NO_UPDATER"))
+        return;
+    contentUpdates()->checkContentsUpdate();
+}
+
+KTContentUpdateController *KTAppDelegate::contentUpdates()
+{
+    if (!m_contentUpdates)
+        m_contentUpdates = new KTContentUpdateController(this);
+    return m_contentUpdates;
+}
+
+KTCMSettingWindowController *KTAppDelegate::settingWindowController()
+{
+    if (!m_settingWindowController) {
+        m_settingWindowController = new KTCMSettingWindowController(this);
+        m_settingWindowController->setClosedHandler([this] { removeSettingWindowController(); });
+    }
+    return m_settingWindowController;
+}
+
+KTCMSettingWindowController *KTAppDelegate::showSettingWindow()
+{
+    KTCMSettingWindowController *controller = settingWindowController();
+    controller->showWindow();
+    return controller;
+}
+
+void KTAppDelegate::removeSettingWindowController()
+{
+    // The controller goes after the event that closed its window has been handled.
+    if (m_settingWindowController)
+        m_settingWindowController->deleteLater();
+    m_settingWindowController = nullptr;
 }
 
 void KTAppDelegate::splashWillEnd()
@@ -464,9 +523,57 @@ bool KTAppDelegate::openInfoURL(const QString &infoKey)
     return openURL(url);
 }
 
-vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QAction *)
+QString KTAppDelegate::unavailableReason(const QString &command)
 {
+    if (command == QLatin1String("showVoxulonWindow:"))
+        return QStringLiteral("この版にはフィードバックの窓がありません。");
+    if (command == QLatin1String("toggleImageBrowser:"))
+        return QStringLiteral("この版にはスタンプ（クリップアート）がありません。");
+    if (command == QLatin1String("newDesignDocument:") || command == QLatin1String("openPrintPanel:"))
+        return QStringLiteral("この版にはテンプレートの一覧がありません。デザインはファイルから開きます。");
+    if (command == QLatin1String("openNetPrintStartPanel:"))
+        return QStringLiteral("この版にはネットプリントの注文がありません。");
+    return {};
+}
+
+namespace {
+
+// The item sits in a menu of the menu bar (not a toolbar or a window's button).
+bool fromMenuBar(QAction *action)
+{
+    if (!action)
+        return false;
+    for (QObject *o : action->associatedObjects())
+        if (qobject_cast<QMenu *>(o))
+            return true;
+    return false;
+}
+
+// Shows an input panel for the window that had the keyboard.
+template <typename Panel>
+void showInputPanel(Panel *panel)
+{
+    QWidget *edited = QApplication::activeWindow();
+    panel->setTargetWindow(edited != panel ? edited : nullptr);
+    panel->show();
+    panel->raise();
+}
+
+} // namespace
+
+vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QAction *action)
+{
+    const QString unavailable = unavailableReason(command);
+    if (!unavailable.isEmpty()) {
+        if (action) {
+            action->setToolTip(unavailable);
+            action->setStatusTip(unavailable);
+        }
+        return vp::CommandResponse::Disabled;
+    }
     static const QStringList own = {
+        QStringLiteral("updateDictionary:"), QStringLiteral("editSenderSetting:"), QStringLiteral("showSettingWindow:"),
+        QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"),
         QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
@@ -481,11 +588,20 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
     }
     if (!own.contains(command))
         return vp::CommandResponse::NotHandled;
-    if (command == QLatin1String("updateApplication:") && KTSettingUtil::isOfflineMode())
+    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:"))
+        && KTSettingUtil::isOfflineMode())
+        return vp::CommandResponse::Disabled;
+    // Windows have no tab groups and no versions browser here, so the rules
+    // for a visible tab overview and for browsing older versions never apply.
+    if (command == QLatin1String("showQuickStart:") && settingWindowController()->isWindowLoaded())
         return vp::CommandResponse::Disabled;
     vp::Application *app = vp::Application::instance();
     const bool modal = app && app->modalWindow();
+    if ((command == QLatin1String("showSettingWindow:") || command == QLatin1String("editSenderSetting:")) && modal)
+        return vp::CommandResponse::Disabled;
     if (!modal && !m_inQuickStart)
+        return vp::CommandResponse::Enabled;
+    if (command == QLatin1String("performNameDictionary:") || command == QLatin1String("performStringPalette:"))
         return vp::CommandResponse::Enabled;
     return vp::CommandResponse::Disabled;
 }
@@ -503,6 +619,26 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("updateApplication:")) {
         report(kVarnoApplicationUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         openInfoURL(QStringLiteral("KTApplicationUpdateURL"));
+    } else if (command == QLatin1String("updateDictionary:")) {
+        report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        contentUpdates()->updateDictionary();
+    } else if (command == QLatin1String("editSenderSetting:")) {
+        report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        settingWindowController()->showSenderSettingView();
+    } else if (command == QLatin1String("showSettingWindow:")) {
+        showSettingWindow();
+    } else if (command == QLatin1String("performNameDictionary:")) {
+        if (fromMenuBar(action))
+            report(kEditPerformNameDictFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        else
+            report(kAddressBookWindowInputSupportPerformNameDictFunctionNo, kClickActionID);
+        showInputPanel(KTCMNameDicPanelController::nameDicPanelController());
+    } else if (command == QLatin1String("performStringPalette:")) {
+        if (fromMenuBar(action))
+            report(kEditPerformGaijiFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        else
+            report(kAddressBookWindowInputSupportPerformGaijiFunctionNo, kClickActionID);
+        showInputPanel(KTCMGaijiPanelController::gaijiPanelController());
     } else if (command == QLatin1String("showQuickStart:")) {
         showQuickStart();
     } else if (command == QLatin1String("openStartPanel:")) {

@@ -8,6 +8,7 @@
 // stand in for them.
 #pragma once
 
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class KTContentUpdateController;
 class KTQuickStartWindowController;
 class LUDic;
 class KTStartPanel;
@@ -73,6 +75,14 @@ public:
     void didSelectFileFromStartPanel(const QString &path);
     void didCloseStartPanelWindow();
     void showAbout();
+    // The content updates: release checks, notification clicks, downloads.
+    KTContentUpdateController *contentUpdates();
+    // The settings window, made on first request and kept until it closes.
+    KTCMSettingWindowController *settingWindowController();
+    bool hasSettingWindowController() const { return m_settingWindowController != nullptr; }
+    KTCMSettingWindowController *showSettingWindow();
+    // Drops the settings window controller after the current event.
+    void removeSettingWindowController();
     // Opens an http or https URL of an Info.plist key with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
 
@@ -84,6 +94,10 @@ public:
 
     // The platform's save kinds 3, 4 and 5 are autosaves (elsewhere, in place, as).
     static bool isKindOfAutoSaveOperation(int saveOperation) { return saveOperation >= 3 && saveOperation <= 5; }
+
+    // The commands whose subsystem this program does not have: always
+    // disabled, with the reason as the menu item's tip.
+    static QString unavailableReason(const QString &command);
 
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
@@ -100,6 +114,8 @@ protected:
     virtual void sendCrashLogIfNeed();
     // The new-version flag from the content server (asynchronous, silent on failure).
     virtual void checkNewVersionRelease();
+    // The content and dictionary release checks at the end of launching.
+    virtual void checkNewVersion();
     virtual void report(const QString &functionID, const QString &actionID, const QString &option1 = {},
                         const QString &option2 = {});
     virtual bool openURL(const QUrl &url);
@@ -125,4 +141,6 @@ private:
     bool m_tabbarNewDocument = false;
     bool m_launched = false;
     QPointer<KTStartPanel> m_startPanel;
+    KTContentUpdateController *m_contentUpdates = nullptr;
+    QPointer<KTCMSettingWindowController> m_settingWindowController;
 };

@@ -64,7 +64,9 @@ void KTAppMenu::install()
 void KTAppMenu::fill(QMenuBar *bar)
 {
     QMenu *file = bar->addMenu(QStringLiteral("ファイル"));
-    addItems(file, {{"newDocument:", "新規住所録", QKeySequence::New}, {"openDocument:", "開く…", QKeySequence::Open}});
+    addItems(file, {{"newDocument:", "新規住所録", QKeySequence::New},
+                    {"newDesignDocument:", "新規デザイン…", {}},
+                    {"openDocument:", "開く…", QKeySequence::Open}});
     QMenu *recent = file->addMenu(QStringLiteral("最近使ったファイル"));
     QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { fillRecent(recent); });
     fillRecent(recent);
@@ -74,6 +76,13 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {"saveDocumentAs:", "別名で保存…", QKeySequence::SaveAs},
                     {nullptr, "", {}},
                     {"openStartPanel:", "スタートパネル", {}},
+                    {"openPrintPanel:", "デザインを選んで印刷…", {}},
+                    {"openNetPrintStartPanel:", "ネットプリントを注文…", {}},
+                    {nullptr, "", {}},
+                    {"editSenderSetting:", "差出人の設定…", {}},
+                    {"showSettingWindow:", "設定…", QKeySequence::Preferences},
+                    {"updateDictionary:", "住所辞書の更新…", {}},
+                    {"updateApplication:", "アップデートの確認…", {}},
                     {nullptr, "", {}},
                     {"terminate:", "VarnoPellik を終了", QKeySequence::Quit}});
     QMenu *edit = bar->addMenu(QStringLiteral("編集"));
@@ -83,11 +92,55 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {"cut:", "カット", QKeySequence::Cut},
                     {"copy:", "コピー", QKeySequence::Copy},
                     {"paste:", "ペースト", QKeySequence::Paste},
-                    {"selectAll:", "すべてを選択", QKeySequence::SelectAll}});
+                    {"selectAll:", "すべてを選択", QKeySequence::SelectAll},
+                    {nullptr, "", {}},
+                    {"performNameDictionary:", "人名辞書…", {}},
+                    {"performStringPalette:", "外字パレット…", {}}});
+    QMenu *view = bar->addMenu(QStringLiteral("表示"));
+    addItems(view, {{"toggleImageBrowser:", "スタンプ", {}}});
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ"));
     addItems(help, {{"showHtmlHelp:", "VarnoPellik ヘルプ", QKeySequence::HelpContents},
                     {"perfomeFAQ:", "よくある質問", {}},
                     {"showQuickStart:", "クイックスタート", {}},
+                    {"openVarnoPellikHomeURL:", "VarnoPellik ホームページ", {}},
+                    {"showVoxulonWindow:", "ご意見・ご要望…", {}},
                     {nullptr, "", {}},
                     {"orderFrontStandardAboutPanel:", "VarnoPellik について", {}}});
+    setupMenuDelegate(bar);
+}
+
+void KTAppMenu::setupMenuDelegate(QMenuBar *bar)
+{
+    if (!bar)
+        return;
+    removeDuplicateHelpMenu(bar);
+    static const QStringList pruned = {QStringLiteral("デザイン"), QStringLiteral("ファイル"), QStringLiteral("表示")};
+    for (QAction *top : bar->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu || !pruned.contains(top->text()) || menu->property("vpPruned").toBool())
+            continue;
+        menu->setProperty("vpPruned", true);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { deleteShareMenu(menu); });
+    }
+}
+
+void KTAppMenu::deleteShareMenu(QMenu *menu)
+{
+    if (!menu)
+        return;
+    for (QAction *a : menu->actions())
+        if (a->text().contains(QStringLiteral("共有")))
+            a->setVisible(false);
+}
+
+void KTAppMenu::removeDuplicateHelpMenu(QMenuBar *bar)
+{
+    if (!bar)
+        return;
+    QList<QAction *> help;
+    for (QAction *a : bar->actions())
+        if (a->text() == QStringLiteral("ヘルプ"))
+            help << a;
+    if (help.size() >= 2)
+        bar->removeAction(help.last());
 }

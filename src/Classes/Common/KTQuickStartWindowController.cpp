@@ -1,5 +1,8 @@
 #include "Classes/Common/KTQuickStartWindowController.h"
 
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
+
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
@@ -207,8 +210,49 @@ void KTQuickStartWindowController::showStartView() { m_pages->setCurrentIndex(0)
 
 void KTQuickStartWindowController::showSenderView()
 {
-    // The sender is entered in the settings window, which this system does not
-    // have yet: the step leads straight on to the address page.
+    m_pages->setCurrentIndex(0);
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    if (m_settingWindowController)
+        return;
+    // The sender is entered in the settings window, shown as a sheet with its
+    // guide; the guide's Next button leads on to the address page.
+    m_settingWindowController = new KTCMSettingWindowController(this);
+    m_settingWindowController->loadWindow();
+    m_settingWindowController->guideView()->show();
+    connect(m_settingWindowController->guideToNextButton(), &QPushButton::clicked, this,
+            &KTQuickStartWindowController::clickGuideToNextButton);
+    m_settingWindowController->setToolbarVisible(false);
+    QWidget *sheet = m_settingWindowController->window();
+    // However the settings window closes (the guide's Next, its close box),
+    // it stores the sender and the sheet ends.
+    m_settingWindowController->setClosedHandler([this, sheet] {
+        vp::Application *app = vp::Application::instance();
+        if (app && app->attachedSheet(m_window) == sheet)
+            app->endSheet(sheet, vp::ModalResponseStop);
+        else
+            QTimer::singleShot(0, this, &KTQuickStartWindowController::senderSheetDidEnd);
+    });
+    vp::Application *app = vp::Application::instance();
+    if (!app || !app->beginSheet(sheet, m_window, [this](int) {
+            // After the close event that ended the sheet has been handled.
+            QTimer::singleShot(0, this, &KTQuickStartWindowController::senderSheetDidEnd);
+        }))
+        sheet->show();
+}
+
+void KTQuickStartWindowController::clickGuideToNextButton()
+{
+    if (m_settingWindowController)
+        m_settingWindowController->window()->close();
+}
+
+void KTQuickStartWindowController::senderSheetDidEnd()
+{
+    if (!m_settingWindowController)
+        return;
+    if (m_settingWindowController)
+        m_settingWindowController->deleteLater();
+    m_settingWindowController = nullptr;
     showAddressView();
 }
 

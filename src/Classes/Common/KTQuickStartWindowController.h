@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class KTCMSettingWindowController;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -36,6 +37,11 @@ public:
     QString currentPage() const;
     void showStartView();
     void showSenderView();
+    // The sender sheet's guide button: closes the settings window and ends the sheet.
+    void clickGuideToNextButton();
+    void senderSheetDidEnd();
+    // The settings window of the sender step while it runs.
+    KTCMSettingWindowController *settingWindowController() const { return m_settingWindowController; }
     void showAddressView();
     void showCompleteView();
 
@@ -84,6 +90,7 @@ private:
     void windowWillClose();
 
     QPointer<QWidget> m_window;
+    QPointer<KTCMSettingWindowController> m_settingWindowController;
     QStackedWidget *m_pages = nullptr;
     QButtonGroup *m_actions = nullptr;
     QCheckBox *m_backup = nullptr;

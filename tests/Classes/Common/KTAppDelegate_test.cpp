@@ -3,15 +3,21 @@
 // finish report of a loopback report server, and ends within its bound when
 // the server never answers.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/Util/KTSettingUtil.h"
 #include "Platform/UI/Application.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -36,6 +42,7 @@ protected:
     void refuseLocale() override { steps << QStringLiteral("*refuse"); }
     void startUpdater() override { steps << QStringLiteral("*updater"); }
     void checkNewVersionRelease() override {}
+    void checkNewVersion() override { steps << QStringLiteral("*contentChecks"); }
     void runQuickStart() override { steps << QStringLiteral("*wizard"); }
     void showStartPanel(int type) override { steps << QStringLiteral("*startPanel %1").arg(type); }
     void report(const QString &function, const QString &action, const QString &option1, const QString &option2) override
@@ -51,6 +58,7 @@ protected:
     void SetUp() override
     {
         qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("VARNO_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         vp::UserDefaults::resetStandardUserDefaults();
         vp::DocumentController::resetShared();
         controller = new KTDocumentController;
@@ -97,10 +105,14 @@ TEST_F(StartUp, FirstRunRunsTheWizardAndHoldsOpensUntilLaunched)
     RecordingDelegate fresh;
     const QStringList steps = launch(fresh);
     const QStringList expected = awake + willFinish + QStringList{
-        QStringLiteral("didFinish.unlock"), QStringLiteral("didFinish.usageReports"), QStringLiteral("splash.quickStart"),
-        QStringLiteral("*report M8-0003"), QStringLiteral("*wizard"), QStringLiteral("didFinish.menus")};
+        QStringLiteral("didFinish.contentFiles"), QStringLiteral("didFinish.unlock"), QStringLiteral("didFinish.usageReports"),
+        QStringLiteral("splash.quickStart"), QStringLiteral("*report M8-0003"), QStringLiteral("*wizard"),
+        QStringLiteral("didFinish.splash"), QStringLiteral("*contentChecks"), QStringLiteral("didFinish.contentChecks"),
+        QStringLiteral("didFinish.menus")};
     EXPECT_EQ(steps, expected);
     EXPECT_FALSE(fresh.isLockOpenDoc());
+    // The shipped release list is in the user's folder now.
+    EXPECT_TRUE(QFile::exists(KTContentUpdateController::userLocalReleasePath()));
     // The crash reports of before the first run are never looked at.
     EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("LastCheckedCrashLogDate")).isValid());
     EXPECT_EQ(controller->appDelegate(), &fresh);
@@ -120,9 +132,11 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
         const QStringList steps = launch(d);
         EXPECT_FALSE(d.isLockOpenDoc());
         const QStringList tail = steps.mid(awake.size() + willFinish.size());
-        EXPECT_EQ(tail, (QStringList{QStringLiteral("didFinish.unlock"), QStringLiteral("didFinish.usageReports"),
-                                     QStringLiteral("splash.crashLog"), QStringLiteral("*report EX-0001-10 29.0.0"),
-                                     QStringLiteral("splash.startPanel"), QStringLiteral("*startPanel 0"),
+        EXPECT_EQ(tail, (QStringList{QStringLiteral("didFinish.contentFiles"), QStringLiteral("didFinish.unlock"),
+                                     QStringLiteral("didFinish.usageReports"), QStringLiteral("splash.crashLog"),
+                                     QStringLiteral("*report EX-0001-10 29.0.0"), QStringLiteral("splash.startPanel"),
+                                     QStringLiteral("*startPanel 0"), QStringLiteral("didFinish.splash"),
+                                     QStringLiteral("*contentChecks"), QStringLiteral("didFinish.contentChecks"),
                                      QStringLiteral("didFinish.menus")}));
         EXPECT_FALSE(controller->isDirectLaunch());
         // A reopen with no window shows the start panel again; with one, nothing.
@@ -280,4 +294,74 @@ TEST(KTAppDelegate, ErrorsAreRewrittenBeforeTheyAreShown)
 
     const vp::Error other(QString::fromLatin1(vp::KTErrorDomain), 3000, QStringLiteral("password"));
     EXPECT_EQ(KTAppDelegate::willPresentError(other).localizedDescription(), QStringLiteral("password"));
+}
+
+TEST_F(StartUp, CommandsFollowTheEnablingRules)
+{
+    RecordingDelegate d;
+    d.awakeFromNib();
+    QAction probe;
+    auto state = [&](const char *command) { return d.validateCommand(QString::fromLatin1(command), &probe); };
+    using R = vp::CommandResponse;
+    for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
+                          "performStringPalette:", "showQuickStart:", "openStartPanel:"})
+        EXPECT_EQ(state(c), R::Enabled) << c;
+    // Commands whose subsystem this program does not have: disabled, with the reason.
+    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "newDesignDocument:", "openPrintPanel:",
+                          "openNetPrintStartPanel:"}) {
+        probe.setToolTip({});
+        EXPECT_EQ(state(c), R::Disabled) << c;
+        EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
+    }
+    // While the wizard runs only the input panels stay enabled.
+    d.setIsInQuickStart(true);
+    EXPECT_EQ(state("performNameDictionary:"), R::Enabled);
+    EXPECT_EQ(state("performStringPalette:"), R::Enabled);
+    for (const char *c : {"updateDictionary:", "showSettingWindow:", "editSenderSetting:", "openStartPanel:", "showHtmlHelp:"})
+        EXPECT_EQ(state(c), R::Disabled) << c;
+    d.setIsInQuickStart(false);
+    // Once the settings window has been loaded the wizard cannot start.
+    d.settingWindowController()->loadWindow();
+    EXPECT_EQ(state("showQuickStart:"), R::Disabled);
+    // Its window closing stores the settings and drops the controller.
+    d.settingWindowController()->window()->close();
+    EXPECT_FALSE(d.hasSettingWindowController());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state("showQuickStart:"), R::Enabled);
+    EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
+    // Offline: no update commands (the flag stays for the process, so this is last).
+    KTSettingUtil::makeOfflineMode();
+    EXPECT_EQ(state("updateDictionary:"), R::Disabled);
+    EXPECT_EQ(state("updateApplication:"), R::Disabled);
+}
+
+TEST(KTAppMenu, SharingItemsAreHiddenAtEachOpeningAndOneHelpMenuStays)
+{
+    QMenuBar bar;
+    KTAppMenu::fill(&bar);
+    QMenu *file = nullptr;
+    int help = 0;
+    for (QAction *a : bar.actions()) {
+        if (a->text() == QStringLiteral("ファイル"))
+            file = a->menu();
+        help += a->text() == QStringLiteral("ヘルプ");
+    }
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(help, 1);
+    QAction *share = file->addAction(QStringLiteral("共有…"));
+    QAction *other = file->addAction(QStringLiteral("書き出す"));
+    emit file->aboutToShow();
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_TRUE(file->actions().contains(share)); // hidden, not removed
+    share->setVisible(true);
+    emit file->aboutToShow();
+    EXPECT_FALSE(share->isVisible());
+    // A second Help menu is removed, the first stays.
+    bar.addMenu(QStringLiteral("ヘルプ"));
+    KTAppMenu::removeDuplicateHelpMenu(&bar);
+    help = 0;
+    for (QAction *a : bar.actions())
+        help += a->text() == QStringLiteral("ヘルプ");
+    EXPECT_EQ(help, 1);
 }

@@ -3,12 +3,19 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
+#include "Classes/Common/KTUserDefaultsUtil.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -149,4 +156,51 @@ TEST_F(Wizard, CompletingMarksItAndClosingWithoutABookShowsTheStartPanel)
     });
     app->runModalForWindow(wizard->window());
     EXPECT_TRUE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTQuickStartSettings")).value(QStringLiteral("IsCompleted")).toBool());
+}
+
+TEST_F(Wizard, TheSenderStepRecordsTheSenderInASheetWithItsGuide)
+{
+    KTUserDefaultsUtil::createDefaultUserDefaults();
+    KTCMSettingWindowController *settings = nullptr;
+    wizard->window()->show();
+    wizard->showSenderView();
+    settings = wizard->settingWindowController();
+    ASSERT_NE(settings, nullptr);
+    vp::Application *app = vp::Application::instance();
+    EXPECT_EQ(app->attachedSheet(wizard->window()), settings->window());
+    EXPECT_TRUE(settings->guideView()->isVisibleTo(settings->window()));
+    // Asked again while it runs: still the one sheet.
+    wizard->showSenderView();
+    EXPECT_EQ(wizard->settingWindowController(), settings);
+
+    int announced = 0;
+    vp::ScopedObserver observer(QStringLiteral("KTCMSettingDidChange"), nullptr,
+                                [&](const vp::Notification &) { ++announced; });
+    settings->field(QStringLiteral("LastName"))->setText(QStringLiteral("山田"));
+    settings->field(QStringLiteral("PostCode"))->setText(QStringLiteral("100-0001"));
+    settings->selectSender(2);
+    settings->field(QStringLiteral("FirstName"))->setText(QStringLiteral("花子"));
+    settings->defaultSenderCheckBox()->setChecked(true);
+    settings->guideToNextButton()->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(app->attachedSheet(wizard->window()), nullptr);
+    EXPECT_EQ(wizard->settingWindowController(), nullptr);
+    EXPECT_EQ(wizard->currentPage(), QStringLiteral("address"));
+    vp::UserDefaults &d = vp::UserDefaults::standard();
+    const QVariantList senders = d.arrayForKey(QStringLiteral("KTSenders"));
+    ASSERT_EQ(senders.size(), 10);
+    const QVariantMap first = senders[0].toMap(), third = senders[2].toMap();
+    EXPECT_EQ(first.value(QStringLiteral("LastName")).toString(), QStringLiteral("山田"));
+    EXPECT_EQ(first.value(QStringLiteral("PostCode")).toString(), QStringLiteral("100-0001"));
+    EXPECT_EQ(third.value(QStringLiteral("FirstName")).toString(), QStringLiteral("花子"));
+    // The keys the page does not edit keep their values.
+    EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("差出人1"));
+    EXPECT_EQ(first.value(QStringLiteral("ContactTitle2")).toString(), QStringLiteral("ファクス"));
+    EXPECT_EQ(first.size(), 35);
+    EXPECT_EQ(d.integerForKey(QStringLiteral("KTDefaultSender")), 2);
+    EXPECT_EQ(d.stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
+    wizard->window()->hide();
 }

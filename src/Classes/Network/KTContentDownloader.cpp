@@ -1,0 +1,162 @@
+#include "Classes/Network/KTContentDownloader.h"
+
+#include "Classes/Network/KTDownloadUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Net/HttpSession.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+vp::Error failure(const char *key, const QString &detail)
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
+                     vp::localizedString(QString::fromLatin1(key)) + QLatin1Char('\n') + detail);
+}
+
+void onMainThread(std::function<void()> f)
+{
+    QObject *app = QCoreApplication::instance();
+    if (!app) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+}
+
+// The path below root, or empty when it is not strictly inside it.
+QString relativeInside(const QString &root, const QString &path)
+{
+    const QString r = QDir::cleanPath(root);
+    const QString p = QDir::cleanPath(path);
+    if (!p.startsWith(r + QLatin1Char('/')))
+        return {};
+    const QString rel = p.mid(r.size() + 1);
+    return rel.split(QLatin1Char('/')).contains(QStringLiteral("..")) ? QString() : rel;
+}
+
+struct Run : std::enable_shared_from_this<Run> {
+    QList<KTDownloadItem> files;
+    QStringList relative; // per file, below root
+    QString root;
+    int next = 0;
+    KTContentDownloader::Progress progress;
+    KTContentDownloader::Completion completion;
+    std::shared_ptr<vp::HttpSession> session;
+    std::unique_ptr<QTemporaryDir> staging;
+
+    void finish(const vp::Error &error)
+    {
+        session->invalidateAndCancel();
+        if (!error.isNull()) {
+            completion({}, error);
+            return;
+        }
+        QStringList installed;
+        for (int i = 0; i < files.size(); ++i) {
+            const QString target = QDir(root).filePath(relative[i]);
+            const QString staged = staging->filePath(relative[i]);
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || QFileInfo(target).isDir()
+                || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+                completion(installed, failure("KTIBDownloadErrorMessageTextMoveFailed", target));
+                return;
+            }
+            installed << target;
+        }
+        completion(installed, {});
+    }
+
+    void step()
+    {
+        if (next >= files.size()) {
+            finish({});
+            return;
+        }
+        const KTDownloadItem &item = files[next];
+        const QUrl url(item.serverPath);
+        if (!KTDownloadUtil::isAllowedServerURL(url)) {
+            finish(failure("KTIBDownloadErrorMessageTextServer", item.serverPath));
+            return;
+        }
+        auto self = shared_from_this();
+        session->dataTaskWithURL(url, [self](const std::optional<QByteArray> &data,
+                                             const std::optional<vp::HttpResponse> &response, const vp::Error &error) {
+            const QByteArray body = data.value_or(QByteArray());
+            const int status = response ? response->statusCode : 0;
+            onMainThread([self, body, status, error] { self->received(body, status, error); });
+        });
+    }
+
+    void received(const QByteArray &body, int status, const vp::Error &error)
+    {
+        const KTDownloadItem &item = files[next];
+        if (!error.isNull() || status != 200) {
+            finish(!error.isNull() ? error
+                                   : failure("KTIBDownloadErrorMessageTextDownloadFailed", QStringLiteral("HTTP %1").arg(status)));
+            return;
+        }
+        if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != item.sha256) {
+            finish(failure("KTCMUpdateDicDownloadErrorMessageTextChecksum", item.name));
+            return;
+        }
+        const QString staged = staging->filePath(relative[next]);
+        QDir().mkpath(QFileInfo(staged).absolutePath());
+        QSaveFile f(staged);
+        if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit()) {
+            finish(failure("KTIBDownloadErrorMessageTextMoveFailed", staged));
+            return;
+        }
+        ++next;
+        if (progress)
+            progress(next, files.size());
+        step();
+    }
+};
+
+} // namespace
+
+void KTContentDownloader::downloadAll(const KTDownloadItem &tree, const QString &rootFolder, Progress progress,
+                                      Completion completion)
+{
+    auto run = std::make_shared<Run>();
+    run->files = tree.fileItems();
+    run->root = QDir::cleanPath(rootFolder);
+    run->progress = std::move(progress);
+    run->completion = std::move(completion);
+    for (const KTDownloadItem &f : run->files) {
+        const QString rel = relativeInside(run->root, f.localPath);
+        if (rel.isEmpty()) {
+            run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", f.localPath));
+            return;
+        }
+        run->relative << rel;
+    }
+    if (run->files.isEmpty()) {
+        run->completion({}, {});
+        return;
+    }
+    if (!QDir().mkpath(run->root)) {
+        run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", run->root));
+        return;
+    }
+    // The staging folder lives inside the target folder so the moves are renames.
+    run->staging = std::make_unique<QTemporaryDir>(run->root + QStringLiteral("/.staging-XXXXXX"));
+    if (!run->staging->isValid()) {
+        run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", run->root));
+        return;
+    }
+    vp::HttpSessionConfiguration config;
+    config.timeoutIntervalForRequest = KTDownloadUtil::downloadTimeoutInterval();
+    run->session = vp::HttpSession::create(config);
+    run->step();
+}

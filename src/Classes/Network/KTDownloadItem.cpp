@@ -1,0 +1,96 @@
+#include "Classes/Network/KTDownloadItem.h"
+
+#include "Classes/Network/KTDownloadUtil.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVariantList>
+
+namespace {
+
+vp::Error refused(const QString &what)
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
+                     vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed")) + QLatin1Char('\n')
+                         + what);
+}
+
+bool build(KTDownloadItem &item, const QVariantMap &node, int depth, vp::Error *error)
+{
+    // Content trees are a few folders deep; a deeper one is no tree of ours.
+    if (depth > 16)
+        return vp::setError(error, refused(item.name));
+    const QVariant children = node.value(QStringLiteral("children"));
+    if (!children.isValid()) {
+        item.isFolder = false;
+        item.sha256 = node.value(QStringLiteral("sha256")).toString().trimmed().toLower();
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+        if (!hex.match(item.sha256).hasMatch())
+            return vp::setError(error, refused(item.name));
+        return true;
+    }
+    if (children.typeId() != QMetaType::QVariantList)
+        return vp::setError(error, refused(item.name));
+    item.isFolder = true;
+    for (const QVariant &c : children.toList()) {
+        if (c.typeId() != QMetaType::QVariantMap)
+            return vp::setError(error, refused(item.name));
+        const QVariantMap child = c.toMap();
+        const QString name = child.value(QStringLiteral("name")).toString();
+        if (!KTDownloadItem::isSafePathComponent(name))
+            return vp::setError(error, refused(name));
+        KTDownloadItem sub;
+        sub.name = name;
+        sub.serverPath = KTDownloadUtil::urlString(item.serverPath, QString::fromLatin1(QUrl::toPercentEncoding(name)));
+        sub.localPath = item.localPath + QLatin1Char('/') + name;
+        if (!build(sub, child, depth + 1, error))
+            return false;
+        item.children << sub;
+    }
+    return true;
+}
+
+void collect(const KTDownloadItem &item, QList<KTDownloadItem> &out)
+{
+    if (!item.isFolder) {
+        out << item;
+        return;
+    }
+    for (const KTDownloadItem &c : item.children)
+        collect(c, out);
+}
+
+} // namespace
+
+bool KTDownloadItem::isSafePathComponent(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+std::optional<KTDownloadItem> KTDownloadItem::downloadItemWithServerPath(const QString &serverPath, const QString &localPath,
+                                                                         const QVariantMap &structure, vp::Error *error)
+{
+    if (structure.isEmpty())
+        return std::nullopt;
+    KTDownloadItem root;
+    root.name = structure.value(QStringLiteral("name")).toString();
+    root.serverPath = serverPath;
+    root.localPath = QDir::cleanPath(localPath);
+    if (!build(root, structure, 0, error))
+        return std::nullopt;
+    return root;
+}
+
+QList<KTDownloadItem> KTDownloadItem::fileItems() const
+{
+    QList<KTDownloadItem> out;
+    collect(*this, out);
+    return out;
+}

@@ -1,0 +1,35 @@
+// The download tree of a content run, built from a server directory
+// dictionary: a node with "children" (an array of nodes) is a folder, any
+// other node a file with its "sha256" (hex). Each child is named by its
+// "name"; the server path and the local path grow by that name.
+//
+// Names come from the server, so each one must be a plain file name: not
+// empty, not "." or "..", without "/", "\" or control characters. A tree with
+// any other name, or a file without a checksum, is refused as a whole.
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+struct KTDownloadItem {
+    QString name;
+    QString serverPath; // URL text
+    QString localPath;  // absolute
+    QString sha256;     // lower-case hex, files only
+    bool isFolder = false;
+    QList<KTDownloadItem> children;
+
+    // None for a missing dictionary; an error names the refused entry.
+    static std::optional<KTDownloadItem> downloadItemWithServerPath(const QString &serverPath, const QString &localPath,
+                                                                    const QVariantMap &structure, vp::Error *error);
+    // A name the tree accepts as one path part.
+    static bool isSafePathComponent(const QString &name);
+
+    // The file nodes below this one (this one too when it is a file), in tree order.
+    QList<KTDownloadItem> fileItems() const;
+};

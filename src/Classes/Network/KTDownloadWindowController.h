@@ -1,0 +1,62 @@
+// The download progress window: one run at a time, either a contents tree
+// (designs and images into the user's contents folder) or the address
+// dictionaries. The window is application-modal while the run lasts; when
+// the run ends (or could not start) the finish handler is called, and
+// downloadStatus() tells how it went. A failed run shows its error.
+#pragma once
+
+#include "Classes/Network/KTDownloadItem.h"
+
+#include <QDialog>
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+class KTDownloadWindowController : public QObject {
+    Q_OBJECT
+public:
+    enum DownloadType { SingleItem = 0, ContentsTree = 1, AddressDictionaries = 2 };
+    enum Status { Idle = 0, Running = 1, Finished = 3, Failed = 4 };
+
+    explicit KTDownloadWindowController(QObject *parent = nullptr) : QObject(parent) {}
+    static KTDownloadWindowController *sharedProgressPanelController();
+
+    void loadWindow();
+    QDialog *window() const { return m_window; }
+
+    void setDownloadType(int type) { m_type = type; }
+    int downloadType() const { return m_type; }
+    int downloadStatus() const { return m_status; }
+    const vp::Error &lastError() const { return m_error; }
+
+    // Called when a run ends, and at once when it cannot start.
+    void setFinishHandler(std::function<void()> handler) { m_finish = std::move(handler); }
+
+    // Downloads every file of the tree into rootFolder; answers the status
+    // at return: Finished when there is nothing to download, Failed when the
+    // run cannot start, Running otherwise.
+    int downloadingAllContents(const KTDownloadItem &tree, const QString &rootFolder);
+    // Fetches the dictionary list and installs the newer dictionaries.
+    void showDicModeWindow();
+
+    // Whether an error of a failed run is shown (tests turn it off).
+    void setShowsErrors(bool on) { m_showsErrors = on; }
+
+private:
+    void begin(const QString &text);
+    void end(int status, const vp::Error &error = {});
+
+    QPointer<QDialog> m_window;
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    int m_type = SingleItem;
+    int m_status = Idle;
+    vp::Error m_error;
+    bool m_showsErrors = true;
+    std::function<void()> m_finish;
+};

@@ -1,0 +1,386 @@
+// The content updates against a loopback server started here: release
+// checks and their notifications, clicks, the download of a contents tree
+// (checked names and checksums, staged, nothing left behind on failure), the
+// dictionary update command and the release dates recorded after a run.
+#include "Classes/Common/KTContentUpdateController.h"
+#include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/Network/KTDownloadItem.h"
+#include "Classes/Network/KTDownloadUtil.h"
+#include "Classes/Network/KTDownloadWindowController.h"
+#include "KTCommon/KTCommonConfig.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include "../../Platform/Net/LoopbackHttpServer.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <minizip/zip.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString sha(const QByteArray &b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()); }
+
+QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC); }
+
+QByteArray plist(const QVariant &v) { return *vp::PropertyList::write(v); }
+
+QByteArray makeZip(const QByteArray &name, const QByteArray &data)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+    zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
+    zipCloseFileInZip(z);
+    zipClose(z, nullptr);
+    QFile f(QFile::decodeName(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Resources without the shipped release list, for as long as it lives.
+struct NoShippedReleaseList {
+    QTemporaryDir empty;
+    QByteArray saved = qgetenv("VARNO_RESOURCES");
+    NoShippedReleaseList() { qputenv("VARNO_RESOURCES", empty.path().toLocal8Bit()); }
+    ~NoShippedReleaseList() { qputenv("VARNO_RESOURCES", saved); }
+};
+
+// The controller with the desktop's parts recorded instead of shown.
+class RecordingController : public KTContentUpdateController {
+public:
+    struct Delivered {
+        QString title, body;
+        QVariantMap info;
+    };
+    QList<Delivered> delivered;
+    QList<uint> removed;
+    QStringList messages;
+    QStringList errors;
+    QList<QUrl> opened;
+    bool modal = false;
+    long answer = 1000;
+    int asked = 0;
+
+protected:
+    uint deliverNotification(const QString &title, const QString &body, const QString &, const QVariantMap &info) override
+    {
+        delivered << Delivered{title, body, info};
+        return uint(delivered.size());
+    }
+    void removeNotification(uint id) override { removed << id; }
+    bool isModalWindowUp() const override { return modal; }
+    long askDownload() override
+    {
+        ++asked;
+        return answer;
+    }
+    void showMessage(const QString &m, const QString &) override { messages << m; }
+    void showError(const vp::Error &e) override { errors << e.localizedDescription(); }
+    bool openURL(const QUrl &u) override
+    {
+        opened << u;
+        return true;
+    }
+};
+
+class ContentUpdates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("VARNO_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        vp::UserDefaults::resetStandardUserDefaults();
+        vp::UserDefaults &d = vp::UserDefaults::standard();
+        d.setObject(QString::fromLatin1(http.baseURL() + "/VARNO29/"), QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+        d.setBool(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+        d.setBool(true, QString::fromLatin1(KTDownloadUtil::AllowsHTTPKey));
+        KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QString::fromLatin1(http.baseURL() + "/VARNO29"));
+        http.handler = [this](const QByteArray &target) {
+            testing_http::Reply r;
+            if (files.contains(target))
+                r.body = files.value(target);
+            else
+                r.status = 404;
+            if (target == broken)
+                r.status = 500;
+            return r;
+        };
+        window = KTDownloadWindowController::sharedProgressPanelController();
+        window->setShowsErrors(false);
+    }
+    void TearDown() override
+    {
+        if (window->window())
+            window->window()->hide();
+        KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath({});
+        vp::UserDefaults::resetStandardUserDefaults();
+    }
+    void writeLocal(const QVariantMap &list) { ASSERT_TRUE(KTContentUpdateController::writeLocalContentDic(list)); }
+    QVariantMap local() const { return KTContentUpdateController::getLocalContentDic().value_or(QVariantMap()); }
+    static QVariantMap release(const QDateTime &date, const QString &text = QStringLiteral("新しい辞書"))
+    {
+        return {{QStringLiteral("releaseDate"), date}, {QStringLiteral("nortificationInformativeText"), text}};
+    }
+    void serveTemplates(const QVariantList &newContents, const QDateTime &date = day(2027, 1, 10))
+    {
+        files.insert("/VARNO29/_server_ts.plist",
+                     plist(QVariantMap{{QStringLiteral("release"), release(date, QStringLiteral("新しいデザイン"))},
+                                       {QStringLiteral("name"), QStringLiteral("new2027")},
+                                       {QStringLiteral("newContents"), newContents}}));
+    }
+    static QVariantMap file(const QString &name, const QByteArray &body)
+    {
+        return {{QStringLiteral("name"), name}, {QStringLiteral("sha256"), sha(body)}};
+    }
+    static QVariantMap folder(const QString &name, const QVariantList &children)
+    {
+        return {{QStringLiteral("name"), name}, {QStringLiteral("children"), children}};
+    }
+    bool runEnded() const { return window->downloadStatus() == KTDownloadWindowController::Finished
+                                   || window->downloadStatus() == KTDownloadWindowController::Failed; }
+    QString contents(const QString &rel) const { return KTContentUpdateController::userContentsDirectory() + rel; }
+
+    QTemporaryDir dir;
+    testing_http::LoopbackHttpServer http;
+    QHash<QByteArray, QByteArray> files;
+    QByteArray broken;
+    KTDownloadWindowController *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContentUpdates, ReleaseChecksNotifyOnlyForALaterServerDate)
+{
+    RecordingController c;
+    {
+        // No local release list: no request at all.
+        NoShippedReleaseList none;
+        c.checkContentsUpdate();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(http.targets.isEmpty());
+    }
+
+    // Dictionaries a month newer on the server; the local list has no template date.
+    writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}});
+    files.insert("/VARNO29/_server_dic.plist", plist(QVariantMap{{QStringLiteral("release"), release(day(2027, 1, 1))}}));
+    serveTemplates({});
+    c.checkContentsUpdate();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == 2 && !c.delivered.isEmpty(); }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(c.delivered.size(), 1);
+    EXPECT_EQ(c.delivered[0].body, QStringLiteral("新しい辞書"));
+    EXPECT_EQ(c.delivered[0].info.value(QStringLiteral("type")).toInt(), 2);
+    EXPECT_EQ(c.delivered[0].info.value(QStringLiteral("releaseDate")).toDateTime(), day(2027, 1, 1));
+
+    // The same date on both sides, a missing date, malformed answers: nothing.
+    EXPECT_FALSE(c.createUpdateNotification(2, release(day(2026, 12, 1)), day(2026, 12, 1)));
+    EXPECT_FALSE(c.createUpdateNotification(2, QVariantMap{}, day(2026, 12, 1)));
+    EXPECT_FALSE(c.createUpdateNotification(4, release(day(2027, 1, 1)), QDateTime()));
+    files.insert("/VARNO29/_server_dic.plist", "<plist><dict><key>release</");
+    files.insert("/VARNO29/_server_ts.plist", "not a property list");
+    const qsizetype before = http.targets.size();
+    c.checkContentsUpdate();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 2; }));
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(c.delivered.size(), 1);
+    EXPECT_TRUE(c.errors.isEmpty()); // the checks at launch are silent
+}
+
+TEST_F(ContentUpdates, ClicksWhileAModalWindowIsUpDoNothing)
+{
+    RecordingController c;
+    EXPECT_TRUE(c.createUpdateNotification(2, release(day(2027, 1, 1)), day(2026, 12, 1)));
+    c.modal = true;
+    c.didActivateNotification(c.delivered[0].info);
+    EXPECT_EQ(c.asked, 0);
+    EXPECT_TRUE(c.removed.isEmpty());
+    EXPECT_EQ(c.deliveredNotifications().size(), 1);
+    // Declined: the notification stays too.
+    c.modal = false;
+    c.answer = 1001;
+    c.didActivateNotification(c.delivered[0].info);
+    EXPECT_EQ(c.asked, 1);
+    EXPECT_TRUE(c.removed.isEmpty());
+    // A web-page notification opens only web addresses.
+    c.didActivateNotification({{QStringLiteral("type"), 1}, {QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}});
+    c.didActivateNotification({{QStringLiteral("type"), 1}, {QStringLiteral("url"), QStringLiteral("https://www.tessaro.invalid/n")}});
+    c.didActivateNotification({{QStringLiteral("type"), 9}});
+    ASSERT_EQ(c.opened.size(), 1);
+    EXPECT_EQ(c.opened[0].scheme(), QStringLiteral("https"));
+}
+
+TEST_F(ContentUpdates, ATemplateRunInstallsCheckedFilesAndRecordsTheRelease)
+{
+    writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}, {QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    const QByteArray design = "design bytes", image = "\x89PNG image";
+    serveTemplates({folder(QStringLiteral("Designs"), {file(QStringLiteral("年賀状.vrd29"), design)}),
+                    file(QStringLiteral("stamp.png"), image)});
+    files.insert("/VARNO29/new2027/Designs/" + QUrl::toPercentEncoding(QStringLiteral("年賀状.vrd29")), design);
+    files.insert("/VARNO29/new2027/stamp.png", image);
+    // A file already there is replaced.
+    QDir().mkpath(contents(QString()));
+    QFile old(contents(QStringLiteral("stamp.png")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    RecordingController c;
+    ASSERT_TRUE(c.createUpdateNotification(4, release(day(2027, 1, 10)), day(2026, 12, 1)));
+    c.createUpdateNotification(2, release(day(2027, 1, 10)), day(2026, 12, 1));
+    c.didActivateNotification(c.delivered[0].info);
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty() || !c.errors.isEmpty(); }));
+    EXPECT_TRUE(c.errors.isEmpty()) << c.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished);
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("Update Contents Download Message Completed")});
+    QFile d(contents(QStringLiteral("Designs/年賀状.vrd29")));
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    EXPECT_EQ(d.readAll(), design);
+    QFile s(contents(QStringLiteral("stamp.png")));
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(s.readAll(), image);
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2027, 1, 10));
+    EXPECT_EQ(local().value(QStringLiteral("release_dic")).toDateTime(), day(2026, 12, 1));
+    // Only the template notification went; no staging folder is left.
+    EXPECT_EQ(c.removed, QList<uint>{1});
+    EXPECT_TRUE(QDir(contents(QString())).entryList({QStringLiteral(".staging-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ContentUpdates, HostileOrBrokenTreesInstallNothing)
+{
+    const QByteArray body = "content";
+    struct Case {
+        const char *what;
+        QVariantList tree;
+        QByteArray brokenTarget;
+        bool refusedBeforeDownload;
+    };
+    QVariantMap noChecksum{{QStringLiteral("name"), QStringLiteral("a.png")}};
+    QVariantMap badChecksum = file(QStringLiteral("a.png"), "other");
+    const QList<Case> cases = {
+        {"parent folder", {file(QStringLiteral(".."), body)}, {}, true},
+        {"escaping folder", {folder(QStringLiteral(".."), {file(QStringLiteral("evil"), body)})}, {}, true},
+        {"slash in a name", {file(QStringLiteral("../../evil"), body)}, {}, true},
+        {"absolute name", {file(QStringLiteral("/tmp/evil"), body)}, {}, true},
+        {"no checksum", {noChecksum}, {}, true},
+        {"children not a list", {QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("children"), 3}}}, {}, true},
+        {"wrong checksum", {file(QStringLiteral("ok.png"), body), badChecksum}, {}, false},
+        {"server error on the second file", {file(QStringLiteral("ok.png"), body), file(QStringLiteral("b.png"), body)}, "/VARNO29/new2027/b.png", false},
+        {"missing file", {file(QStringLiteral("ok.png"), body), file(QStringLiteral("gone.png"), body)}, {}, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+        files.clear();
+        serveTemplates(k.tree);
+        files.insert("/VARNO29/new2027/ok.png", body);
+        files.insert("/VARNO29/new2027/a.png", body);
+        files.insert("/VARNO29/new2027/b.png", body);
+        broken = k.brokenTarget;
+        RecordingController c;
+        c.execContentDownloadAction(4, day(2027, 1, 10));
+        if (k.refusedBeforeDownload) {
+            ASSERT_TRUE(testing_http::waitUntil([&] { return !c.errors.isEmpty(); }));
+        } else {
+            ASSERT_TRUE(testing_http::waitUntil([&] { return runEnded(); }));
+            EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Failed);
+        }
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(c.messages.isEmpty());
+        EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2026, 12, 1));
+        EXPECT_FALSE(QFile::exists(contents(QStringLiteral("ok.png"))));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("data/TESSARO/evil"))));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil")));
+        const QStringList left = QDir(contents(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        window->setDownloadType(0);
+    }
+    broken.clear();
+}
+
+TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
+{
+    RecordingController c;
+    {
+        // No local release list: nothing, not even a request.
+        NoShippedReleaseList none;
+        c.updateDictionary();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(http.targets.isEmpty());
+        EXPECT_TRUE(c.messages.isEmpty());
+    }
+
+    const QByteArray dic = "address dictionary";
+    const QByteArray zip = makeZip("zipcodeDicCity.zipdic", dic);
+    auto serveList = [&](const QByteArray &archive) {
+        files.insert("/VARNO29/_server_dic.plist",
+                     plist(QVariantMap{{QStringLiteral("release"), release(day(2027, 2, 1))},
+                                       {QStringLiteral("zipdic"), QStringLiteral("dic/zipdic.1.20270201.zip")},
+                                       {QStringLiteral("checksums"), QVariantMap{{QStringLiteral("zipdic"), sha(archive)}}}}));
+        files.insert("/VARNO29/dic/zipdic.1.20270201.zip", archive);
+    };
+    serveList(zip);
+    // Without an installed date the dictionaries count as the latest.
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    c.updateDictionary();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty(); }));
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("LatestDictionaryMessage")});
+
+    // A hostile archive (an entry leaving its folder): refused, nothing recorded.
+    const QByteArray hostile = makeZip("../zipcodeDicCity.zipdic", dic);
+    serveList(hostile);
+    writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}});
+    c.messages.clear();
+    c.updateDictionary();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return c.asked == 1 && runEnded(); }));
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Failed);
+    EXPECT_TRUE(c.messages.isEmpty());
+    EXPECT_EQ(local().value(QStringLiteral("release_dic")).toDateTime(), day(2026, 12, 1));
+    EXPECT_FALSE(QFile::exists(QFileInfo(KTCMDictionaryDownloader::installFolder()).absolutePath() + QStringLiteral("/zipcodeDicCity.zipdic")));
+
+    // An older installed date: asked, downloaded, recorded, told.
+    serveList(zip);
+    c.updateDictionary();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty(); }));
+    EXPECT_EQ(c.asked, 2);
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished);
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("Update Contents Download Message Completed")});
+    EXPECT_EQ(local().value(QStringLiteral("release_dic")).toDateTime(), day(2027, 2, 1));
+    QFile installed(KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("zipdic")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), dic);
+    // Now the latest: the command says so.
+    c.messages.clear();
+    c.updateDictionary();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty(); }));
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("LatestDictionaryMessage")});
+}
+
+TEST_F(ContentUpdates, TheShippedReleaseListIsCopiedOnceAndTheUsersCopyWins)
+{
+    ASSERT_FALSE(KTContentUpdateController::applicationLocalReleasePath().isEmpty());
+    EXPECT_FALSE(QFile::exists(KTContentUpdateController::userLocalReleasePath()));
+    // Before the copy the shipped list answers.
+    EXPECT_TRUE(local().value(QStringLiteral("release_dic")).toDateTime().isValid());
+    KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded();
+    ASSERT_TRUE(QFile::exists(KTContentUpdateController::userLocalReleasePath()));
+    writeLocal({{QStringLiteral("release_dic"), day(2030, 1, 1)}});
+    KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded();
+    EXPECT_EQ(local().value(QStringLiteral("release_dic")).toDateTime(), day(2030, 1, 1));
+    EXPECT_EQ(KTDownloadUtil::urlString(QStringLiteral("https://a.invalid/X/"), QStringLiteral("/y")),
+              QStringLiteral("https://a.invalid/X/y"));
+    EXPECT_EQ(KTDownloadUtil::urlString(QStringLiteral("https://a.invalid/X"), QString()), QStringLiteral("https://a.invalid/X"));
+}
