@@ -1,0 +1,99 @@
+// A contact's history as dictionaries and back.
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+
+#include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
+
+#include "ContactXMLItem.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+QVariantMap KTCMHistoryDataManager::historyDictionaryForContactXMLItem(const ContactXMLItem *contact)
+{
+    QVariantMap out;
+    if (!contact)
+        return out;
+    for (const QString &entity : KTCMHistoryItemUtil::historyEntities()) {
+        QVariantList items;
+        for (const vp::ManagedObject *item :
+             contact->toMany(KTCMHistoryItemUtil::contactRelationshipForEntity(entity))) {
+            if (!item->isDeleted())
+                items << KTCMHistoryItemUtil::dictionaryToCopy(item);
+        }
+        out.insert(entity, items);
+    }
+    return out;
+}
+
+QList<vp::ManagedObject *> KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(const QVariantMap &history,
+                                                                                      ContactXMLItem *contact)
+{
+    QList<vp::ManagedObject *> made;
+    if (!contact)
+        return made;
+    for (const QString &entity : KTCMHistoryItemUtil::historyEntities()) {
+        for (const QVariant &v : history.value(entity).toList()) {
+            if (v.typeId() != QMetaType::QVariantMap)
+                continue;
+            QVariantMap d = v.toMap();
+            // The kind is the list's, whatever the dictionary says.
+            d.insert(KTCMHistoryItemUtil::ClassNameKey, entity);
+            vp::ManagedObject *item = KTCMHistoryItemUtil::objectFromDictionary(d, contact);
+            if (!item)
+                continue;
+            if (entity == QLatin1String("HistoryGreetingItem")) {
+                const QString name = d.value(KTCMHistoryItemUtil::CategoryNameKey).toString();
+                if (vp::ManagedObject *cat = greetingCategoryNamed(contact->managedObjectContext(), name))
+                    item->setToOne(QStringLiteral("historyGreetingCategory"), cat);
+            }
+            made << item;
+        }
+    }
+    return made;
+}
+
+vp::ManagedObject *KTCMHistoryDataManager::greetingCategoryForNumber(vp::ManagedObjectContext *context, int number)
+{
+    if (!context)
+        return nullptr;
+    vp::ManagedObject *found = nullptr;
+    qint64 order = 0;
+    // A later category (by order number) with the same number wins.
+    for (vp::ManagedObject *cat : context->fetch(QStringLiteral("HistoryGreetingCategory"))) {
+        if (cat->isDeleted() || cat->valueForKey(QStringLiteral("priorityForEditing")).toInt() != number)
+            continue;
+        const qint64 o = cat->valueForKey(QStringLiteral("orderNumber")).toLongLong();
+        if (!found || o >= order) {
+            found = cat;
+            order = o;
+        }
+    }
+    return found;
+}
+
+vp::ManagedObject *KTCMHistoryDataManager::greetingCategoryNamed(vp::ManagedObjectContext *context,
+                                                                const QString &name)
+{
+    if (!context || name.isEmpty())
+        return nullptr;
+    int highest = 999;
+    qint64 lastOrder = -1;
+    for (vp::ManagedObject *cat : context->fetch(QStringLiteral("HistoryGreetingCategory"))) {
+        if (cat->isDeleted())
+            continue;
+        if (cat->valueForKey(QStringLiteral("name")).toString() == name)
+            return cat;
+        highest = std::max(highest, cat->valueForKey(QStringLiteral("priorityForEditing")).toInt());
+        lastOrder = std::max(lastOrder, cat->valueForKey(QStringLiteral("orderNumber")).toLongLong());
+    }
+    vp::ManagedObject *cat = context->insertNewObject(QStringLiteral("HistoryGreetingCategory"));
+    if (!cat)
+        return nullptr;
+    cat->setValueForKey(name, QStringLiteral("name"));
+    cat->setValueForKey(highest + 1, QStringLiteral("priorityForEditing"));
+    cat->setValueForKey(lastOrder + 1, QStringLiteral("orderNumber"));
+    cat->setValueForKey(true, QStringLiteral("isUserDefined"));
+    cat->setValueForKey(true, QStringLiteral("display"));
+    const QList<vp::ManagedObject *> roots = context->fetch(QStringLiteral("HistoryGreeting"));
+    if (!roots.isEmpty())
+        cat->setToOne(QStringLiteral("historyGreeting"), roots.first());
+    return cat;
+}

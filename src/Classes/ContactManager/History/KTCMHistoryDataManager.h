@@ -1,0 +1,28 @@
+// A contact's whole history as dictionaries (copied with the contact) and
+// back, and the greeting categories entries and columns name.
+#pragma once
+
+#include <QVariantMap>
+
+class ContactXMLItem;
+namespace vp {
+class ManagedObject;
+class ManagedObjectContext;
+} // namespace vp
+
+class KTCMHistoryDataManager {
+public:
+    // Entity name ("HistoryGreetingItem", "HistoryGiftItem", ...) → list of
+    // the contact's entries of that kind as copy dictionaries.
+    static QVariantMap historyDictionaryForContactXMLItem(const ContactXMLItem *contact);
+    // Creates on the contact the entries of a history dictionary; greeting
+    // entries find their category by "CategoryName" (made when missing).
+    // Unknown kinds and malformed entries are skipped. Returns the entries made.
+    static QList<vp::ManagedObject *> loadHistoryDictionaryToContactXMLItem(const QVariantMap &history,
+                                                                         ContactXMLItem *contact);
+    // The greeting category of a category number (built-in 0..5 or n + 999), or null.
+    static vp::ManagedObject *greetingCategoryForNumber(vp::ManagedObjectContext *context, int number);
+    // The category of that name, made (user-defined, under the greeting root)
+    // when the book has none.
+    static vp::ManagedObject *greetingCategoryNamed(vp::ManagedObjectContext *context, const QString &name);
+};
