@@ -141,6 +141,30 @@ bool KTDEGlyphManipulator::isNeedGetVirticalGlyph(char16_t c)
     return KTDELayoutText::isHyphen(c);
 }
 
+void KTDEAutoLayout::drawHUnionContactData(QPainter &painter, const QString &text, const AtRect &area, double width,
+                                           double height) const
+{
+    if (text.isEmpty())
+        return;
+    // The size for the cell at 100 %, then the part's percentage on the box it leaves.
+    AtPoint cell{width, height};
+    const QString font = GetLayoutFont(3);
+    const double full = GetFontSizeSub(cell, font, 100, false);
+    const double size = GetFontSizeSub(cell, font, GetLayoutSize(3), true);
+    const double run = KTDELayoutMetrics::current().stringWidth(text, font, std::min(full, 127.0));
+    const auto m = KTDELayoutMetrics::current().metrics(font, size);
+    const double lineHeight = m ? m->lineHeight() : size;
+    Pen pen;
+    pen.fontName = font;
+    pen.color = GetLayoutColor(3);
+    painter.save();
+    // Turned a quarter clockwise: the run reads downwards, ending at the area's bottom.
+    painter.translate((area.left + area.right) / 2, std::max(area.top, area.bottom - run));
+    painter.rotate(90);
+    drawRun(painter, text, pen, size, 0, -lineHeight / 2);
+    painter.restore();
+}
+
 bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *) const
 {
     const KTVector &entries = layoutArray();
@@ -304,6 +328,15 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             }
             pen.size = size;
             pen.remeasure();
+            break;
+        }
+        case AtLayJoinedContact: {
+            if (i + 1 >= entries.size()) {
+                i = entries.size();
+                break;
+            }
+            drawHUnionContactData(painter, unionContactText(e.ctrl.value), entries[++i].rect, e.ctrl.aux1 / 1000.0,
+                                  e.ctrl.aux2 / 1000.0);
             break;
         }
         default:

@@ -21,6 +21,9 @@ public:
     qint64 sliderValue() const { return m_sliderValue; }
 
 private:
+    // One code-9 entry: a contact line as one run turned across its column.
+    void drawHUnionContactData(QPainter &painter, const QString &text, const AtRect &area, double width,
+                               double height) const;
     qint64 m_sliderValue = 0;
 };
 

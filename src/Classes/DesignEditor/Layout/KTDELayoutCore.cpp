@@ -330,18 +330,8 @@ void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w
     }
     const auto &p = m_param.mAdrsNumDisp;
     int cells[3];
-    for (int k = 0; k < 3; ++k)
-        cells[k] = LT::displayLength(m_address[k], m_addressNum[k] == LT::KanjiWithPlaces,
-                                     m_addressNum[k] == LT::UprightGroups && vert, p.numHyphen);
-    int N = std::max({cells[0], cells[1], cells[2]});
-    if (m_layoutType == RecipientAddress) {
-        if (!m_address[1].isEmpty())
-            ++N;
-        if (!m_address[2].isEmpty())
-            ++N;
-    }
-    N = std::max(N, 16);
-    AtPoint cell = vert ? AtPoint{2 * W / S, H / N} : AtPoint{W / N, 2 * H / S};
+    int N = 16;
+    AtPoint cell = addressCell(A, S, vert, cells, &N);
     const double fontSize = GetFontSize(cell, curKindSend, true);
     const double L = vert ? H : W;
     const double c = vert ? cell.height : cell.width;
@@ -387,6 +377,41 @@ void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w
         AtRect pos3 = firstCell(2, off3);
         SetLayoutData(m_address[2], pos3, d, vert);
     }
+}
+
+AtPoint KTDELayoutCore::addressCell(const AtRect &A, double S, bool vert, int cells[3], int *cellCount) const
+{
+    const auto &p = m_param.mAdrsNumDisp;
+    for (int k = 0; k < 3; ++k)
+        cells[k] = LT::displayLength(m_address[k], m_addressNum[k] == LT::KanjiWithPlaces,
+                                     m_addressNum[k] == LT::UprightGroups && vert, p.numHyphen);
+    int N = std::max({cells[0], cells[1], cells[2]});
+    if (m_layoutType == RecipientAddress) {
+        if (!m_address[1].isEmpty())
+            ++N;
+        if (!m_address[2].isEmpty())
+            ++N;
+    }
+    N = std::max(N, 16);
+    if (cellCount)
+        *cellCount = N;
+    if (S <= 0)
+        return {};
+    return vert ? AtPoint{2 * A.width() / S, A.height() / N} : AtPoint{A.width() / N, 2 * A.height() / S};
+}
+
+void KTDELayoutCore::SetHUnionContactData(const QString &text, const AtRect &area, double width, double height)
+{
+    AtLayData e;
+    e.ctrl.code = AtLayJoinedContact;
+    e.ctrl.value = qint64(m_unionTexts.size());
+    e.ctrl.aux1 = quint32(std::clamp(width, 0.0, 4.0e6) * 1000);
+    e.ctrl.aux2 = quint32(std::clamp(height, 0.0, 4.0e6) * 1000);
+    m_unionTexts.push_back(text);
+    AddLayoutArray(e);
+    AtLayData a;
+    a.rect = area;
+    AddLayoutArray(a);
 }
 
 void KTDELayoutCore::adjustSenderAddress23Position(AtRect &pos2, AtRect &pos3, const AtRect &A, const int cells[3],

@@ -9,6 +9,12 @@
 
 #include <QRectF>
 
+#include <utility>
+
+namespace KTDENameText {
+struct NameBlock;
+}
+
 class KTDELayoutCore {
 public:
     enum LayoutType : qint16 { RecipientAddress = 1, RecipientName = 2, SenderBlock = 3, RecipientZip = 4, SenderZip = 5 };
@@ -46,6 +52,11 @@ public:
     // logged; it never reaches the caller.
     void makeLayout(const QRectF &rect, qint64 direction);
     const KTVector &layoutArray() const { return m_layoutArray; }
+    // The text of a code-9 entry (empty for an index the layout did not make).
+    QString unionContactText(qint64 index) const
+    {
+        return index >= 0 && size_t(index) < m_unionTexts.size() ? m_unionTexts[size_t(index)] : QString();
+    }
 
     // Styles of a part (the part counts for the sender block only; -1 otherwise).
     QString GetLayoutFont(int part) const;
@@ -79,20 +90,45 @@ public:
     static void setCurrentPart(qint16 part);
 
 protected:
-    void ClrLayoutArray() { m_layoutArray.clear(); }
+    void ClrLayoutArray()
+    {
+        m_layoutArray.clear();
+        m_unionTexts.clear();
+    }
     void AddLayoutArray(const AtLayData &entry) { m_layoutArray.push_back(entry); }
+    // A contact line set as one run across a vertical column (code 9): its
+    // text is kept beside the array, the entry holds its index, width and
+    // height, the next entry its area.
+    void SetHUnionContactData(const QString &text, const AtRect &area, double width, double height);
 
 private:
     void dispatch(const AtRect &area);
     void makeAdrsAdrsChar(const AtRect &area);
     void makeAdrsNameChar(const AtRect &area);
     void makeSendNameChar(const AtRect &area);
+    // The organization block: places the organization name and the two
+    // department lines and moves the three rectangles' starts to where they
+    // begin. The recipient hands back the size and pitch of a job title on a
+    // line of its own (fpoint4, delta4); the sender writes neither.
+    void MakeKaishaBlock(KTDENameText::NameBlock &nb, AtRect &rKaisha, AtRect &rBusho1, AtRect &rBusho2,
+                         double *fpoint4, double *delta4, bool isVert);
+    // The name block: job title, the names with joint names on lines of
+    // their own or joined, readings and relations (sender), honorifics.
+    void MakeShimeiBlock(KTDENameText::NameBlock &nb, AtRect &rName, AtRect &rBusho2, double ratio, double fpoint4,
+                         double *delta4, bool isVert);
+    // The sender's contact lines in their band (plain, joined or side-arranged).
+    void makeSendContactLines(const AtRect &band, double nameStart, bool isVert);
+    // Start and end along the line of the character boxes appended from index from on.
+    std::pair<double, double> usedExtent(size_t from, bool isVert) const;
     // Converts the address lines into the work lines; returns their weights.
     void convertAddressLines(const QString &l1, const QString &l2, const QString &l3, bool vert, qint16 w[3]);
     // The first cells of the sender's address lines 2 and 3.
     void adjustSenderAddress23Position(AtRect &pos2, AtRect &pos3, const AtRect &area, const int cells[3],
                                        double d, double r, bool vert) const;
     void SetAdrsData(const AtRect &area, qint16 w1, qint16 w2, qint16 w3, bool isVert);
+    // The character cell of the converted address lines in their area
+    // (weight sum S), their display lengths and the cell count along a line.
+    AtPoint addressCell(const AtRect &area, double S, bool isVert, int cells[3], int *cellCount) const;
     void makeZipChar(const AtRect &area);
     AtCharStyle *styleOf(int part);
     const AtCharStyle *styleOf(int part) const;
@@ -104,4 +140,5 @@ private:
     qint16 m_addressNum[3] = {4, 4, 4};
     double m_correctTop = 0, m_correctBot = 0;
     KTVector m_layoutArray;
+    std::vector<QString> m_unionTexts;
 };

@@ -176,9 +176,126 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         rB2 = rName;
     }
 
+    NameBlock nb;
+    nb.sei = sei;
+    nb.ren = ren;
+    nb.k = k;
+    nb.name = name;
+    nb.keisho = keisho;
+    nb.renKeisho = renKeisho;
+    nb.rd = rd;
+    nb.param = P;
     InitLayoutData(m_layoutDir);
+    double fpoint4 = 0, delta4 = 0;
+    MakeKaishaBlock(nb, rOrg, rB1, rB2, &fpoint4, &delta4, g.vert);
+    MakeShimeiBlock(nb, rName, rB2, ratio, fpoint4, &delta4, g.vert);
+}
+
+std::pair<double, double> KTDELayoutCore::usedExtent(size_t from, bool isVert) const
+{
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (size_t i = from; i < m_layoutArray.size(); ++i) {
+        const AtLayData &e = m_layoutArray[i];
+        if (e.kind == 0)
+            continue;
+        const double a = isVert ? e.rect.top : e.rect.left, b = isVert ? e.rect.bottom : e.rect.right;
+        lo = any ? std::min(lo, a) : a;
+        hi = any ? std::max(hi, b) : b;
+        any = true;
+    }
+    return {lo, hi};
+}
+
+void KTDELayoutCore::MakeKaishaBlock(NameBlock &nb, AtRect &rOrg, AtRect &rB1, AtRect &rB2, double *fpoint4,
+                                     double *delta4, bool isVert)
+{
+    KaishaLines &k = nb.k;
+    if (k.kaisha.isEmpty())
+        return;
+    const Geo g{isVert};
+    const bool S = nb.sender;
+    const AtRect area{std::min(rOrg.top, std::min(rB1.top, rB2.top)), std::min(rOrg.left, std::min(rB1.left, rB2.left)),
+                      std::max(rOrg.bottom, std::max(rB1.bottom, rB2.bottom)),
+                      std::max(rOrg.right, std::max(rB1.right, rB2.right))};
     auto measure = [&](AtPoint cell) {
-        const double size = GetFontSize(cell, 0, true);
+        const double size = GetFontSize(cell, nb.part, true);
+        return Measured{size, g.pitch(cell)};
+    };
+    auto place = [&](const QString &text, const AtRect &r, const Measured &m, int chrmax) {
+        if (!text.isEmpty())
+            SetNameData(text, r, m.size, 5, qint16(std::clamp(m.pitch, 0.0, 32000.0)),
+                        qint16(std::clamp(chrmax, 0, 32000)), isVert);
+    };
+    int ck = cnt(k.kaisha);
+    const int c1 = cnt(k.busho1), c2 = cnt(k.busho2);
+    const int u1 = 2 * c1 + (c1 ? (S ? 2 : 3) : 0), u2 = 2 * c2 + (c2 ? (S ? 2 : 4) : 0), ub = std::max(u1, u2);
+    const int uk = 2 * ck + (ck && !S ? 2 : 0), umax = std::max(uk, ub);
+    if (umax <= 0)
+        return;
+    const AtPoint orgCell = g.cell(g.along(rOrg) * 2 / umax, g.cross(rOrg));
+    const Measured mo = measure(orgCell);
+    Measured mdep = mo;
+    if (S) {
+        // Both department lines begin one character after department 1's start.
+        const double from = g.start(rB1) + mo.pitch;
+        if (g.cross(rB1) != g.cross(rOrg))
+            mdep = measure(g.cell(g.along(rB1) / (umax / 2.0 + 1), g.cross(rB1)));
+        g.setStart(rB1, from);
+        g.setStart(rB2, from);
+    } else {
+        g.setStart(rOrg, g.start(rOrg) + mo.pitch);
+        g.setStart(rB1, g.start(rB1) + (c2 ? 1.5 : 2) * mo.pitch);
+        g.setStart(rB2, g.start(rB2) + 2 * mo.pitch);
+        const Measured md = measure(scaled(orgCell, 0.8));
+        if (fpoint4)
+            *fpoint4 = md.size;
+        if (delta4)
+            *delta4 = md.pitch;
+        if (nb.param.mKaishaDisp.bushoSize == 1)
+            mdep = md;
+    }
+    if (ck >= 5 && ck <= 7)
+        for (const QString &word : companyTypeWords())
+            if (k.kaisha.startsWith(word)) {
+                const Measured mw = measure(scaled(orgCell, 0.8));
+                AtRect wr = rOrg;
+                g.setEnd(wr, g.start(rOrg) + 4 * mw.pitch);
+                place(word, atRectClamp(wr, area), mw, 4);
+                k.kaisha = k.kaisha.mid(word.size());
+                g.setStart(rOrg, g.end(wr));
+                ck -= 4;
+                break;
+            }
+    AtRect r = rOrg;
+    g.setEnd(r, g.start(rOrg) + ck * mo.pitch);
+    place(k.kaisha, atRectClamp(r, area), mo, ck);
+    for (auto [text, rect] : {std::pair{k.busho1, rB1}, std::pair{k.busho2, rB2}}) {
+        if (text.isEmpty())
+            continue;
+        AtRect rr = rect;
+        g.setEnd(rr, g.start(rect) + cnt(text) * mdep.pitch);
+        place(text, atRectClamp(rr, area), mdep, cnt(text));
+    }
+}
+
+void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, double ratio, double fpoint4,
+                                     double *delta4, bool isVert)
+{
+    const Geo g{isVert};
+    const bool S = nb.sender;
+    Seimei &sei = nb.sei;
+    Renmei &ren = nb.ren;
+    KaishaLines &k = nb.k;
+    const AtRenDispSb &rd = nb.rd;
+    const _AtLayParam &P = nb.param;
+    const auto &kd = P.mKaishaDisp;
+    const QString &name = nb.name;
+    QString keisho = nb.keisho, renKeisho = nb.renKeisho;
+    const bool hasOrg = !k.kaisha.isEmpty();
+
+    auto measure = [&](AtPoint cell) {
+        const double size = GetFontSize(cell, nb.part, true);
         return Measured{size, g.pitch(cell)};
     };
     auto place = [&](const QString &text, const AtRect &r, const Measured &m, int mode, int chrmax) {
@@ -188,56 +305,26 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                     qint16(std::clamp(chrmax, 0, 32000)), g.vert);
     };
 
-    // ---- Organization block.
-    Measured title4{};
-    if (hasOrg) {
-        int ck = cnt(k.kaisha);
-        const int c1 = cnt(k.busho1), c2 = cnt(k.busho2);
-        const int u1 = 2 * c1 + (c1 ? 3 : 0), u2 = 2 * c2 + (c2 ? 4 : 0), ub = std::max(u1, u2);
-        const int uk = 2 * ck + (ck ? 2 : 0), umax = std::max(uk, ub);
-        if (umax > 0) {
-            const AtPoint orgCell = g.cell(g.along(rOrg) * 2 / umax, g.cross(rOrg));
-            const Measured mo = measure(orgCell);
-            g.setStart(rOrg, g.start(rOrg) + mo.pitch);
-            g.setStart(rB1, g.start(rB1) + (c2 ? 1.5 : 2) * mo.pitch);
-            g.setStart(rB2, g.start(rB2) + 2 * mo.pitch);
-            const Measured md = measure(scaled(orgCell, 0.8));
-            title4 = md;
-            if (ck >= 5 && ck <= 7)
-                for (const QString &word : companyTypeWords())
-                    if (k.kaisha.startsWith(word)) {
-                        const Measured mw = measure(scaled(orgCell, 0.8));
-                        AtRect wr = rOrg;
-                        g.setEnd(wr, g.start(rOrg) + 4 * mw.pitch);
-                        place(word, atRectClamp(wr, area), mw, 5, 4);
-                        k.kaisha = k.kaisha.mid(word.size());
-                        g.setStart(rOrg, g.end(wr));
-                        ck -= 4;
-                        break;
-                    }
-            AtRect r = rOrg;
-            g.setEnd(r, g.start(rOrg) + ck * mo.pitch);
-            place(k.kaisha, atRectClamp(r, area), mo, 5, ck);
-            const Measured mdep = kd.bushoSize == 1 ? md : mo;
-            for (auto [text, rect] : {std::pair{k.busho1, rB1}, std::pair{k.busho2, rB2}}) {
-                if (text.isEmpty())
-                    continue;
-                AtRect rr = rect;
-                g.setEnd(rr, g.start(rect) + cnt(text) * mdep.pitch);
-                place(text, atRectClamp(rr, area), mdep, 5, cnt(text));
-            }
-        }
+    // 1. Where the lines begin.
+    const AtRect nameBlock = rName;
+    if (S) {
+        const double from = k.mYakushoku.isEmpty() ? 2 * g.start(rB2) - g.start(rName) : g.start(rB2);
+        g.setStart(rName, std::clamp(from, g.start(nameBlock), std::max(g.start(nameBlock), g.end(nameBlock))));
+    } else if (k.mYakushoku.isEmpty()) {
+        g.setStart(rName, g.start(rB2));
     }
 
-    // ---- Name block.
-    const AtRect nameBlock = rName;
-    if (k.mYakushoku.isEmpty())
-        g.setStart(rName, g.start(rB2));
+    // 2. The first joint name on the name line.
     bool shared = false;
     if (rd.unionType == 1 && !ren.entries[0].ren.isEmpty() && !name.isEmpty()) {
         SeimeiSb &e0 = sei.entries[0];
+        const SeimeiSb &e1 = sei.entries[1];
         e0.sei = joined(e0.sei, e0.mei);
-        e0.mei = joined(sei.entries[1].sei, sei.entries[1].mei);
+        e0.mei = joined(e1.sei, e1.mei);
+        e0.seiKana = joined(e0.seiKana, e0.meiKana);
+        e0.meiKana = joined(e1.seiKana, e1.meiKana);
+        if (S)
+            keisho = ren.entries[0].zok;
         for (int i = 1; i < 5; ++i)
             sei.entries[i] = sei.entries[i + 1];
         sei.entries[5] = {};
@@ -246,6 +333,8 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         ren.entries[4] = {};
         shared = true;
     }
+
+    // 3. Joint-name lines.
     int J = 0;
     while (J < 5 && !ren.entries[J].ren.isEmpty())
         ++J;
@@ -260,39 +349,79 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         own = J <= 3 ? J : 2;
         joinedCount = J <= 3 ? 0 : J - 2;
     }
-    if (joinedCount > 0)
+    if (!S && joinedCount > 0)
         for (int i = own; i < J; ++i) {
             if (ren.entries[i].zok.isEmpty())
                 break;
             renKeisho = ren.entries[i].zok;
         }
+    const bool nextZok = P.mRenmeiDisp.nextZok == 1;
+    // Sender: relations on lines of their own, under the shared name line
+    // and under the joined line.
+    const bool relation0 = S && shared && nextZok && !keisho.isEmpty();
+    bool relationJoined = false;
+    if (S && nextZok && joinedCount > 0)
+        for (int i = own; i < J; ++i)
+            relationJoined = relationJoined || !ren.entries[i].zok.isEmpty();
 
-    // Shares and lines across the block.
+    // 4. Shares across the block and 5. the lines in reading order.
+    auto hasReading = [](const SeimeiSb &e) { return !e.seiKana.isEmpty() || !e.meiKana.isEmpty(); };
     const double jS = (own > 0 && rd.onlyLine == 2) ? 90 : 100;
     const double jJ = rd.unionLine == 2 ? std::floor(jS * 90 / 100) : jS;
     const bool titleLine = !k.yakushoku.isEmpty();
-    const double total = 100 + ratio + own * jS + (joinedCount ? jJ : 0);
+    const bool readJoined = joinedCount > 0 && hasReading(sei.entries[own + 1]);
+    double total = 100 + ratio + (hasReading(sei.entries[0]) ? 50 : 0) + own * jS + (joinedCount ? jJ : 0) +
+                   (readJoined ? std::floor(jJ / 2) : 0) + (relation0 ? 80 : 0) +
+                   (relationJoined ? std::floor(jJ * 80 / 100) : 0);
+    for (int i = 1; i <= own; ++i)
+        if (hasReading(sei.entries[i]))
+            total += std::floor(jS / 2);
     const double unit = g.cross(rName) * 100 / total;
-    std::vector<double> thick;
+    enum Kind { Title, Reading, Name, Relation };
+    struct Line {
+        Kind kind;
+        int entry; // 0 the name line, 1.. own lines, own + 1 the joined line
+        double thickness;
+        AtRect rect{};
+    };
+    std::vector<Line> lines;
+    const double readingT = std::floor(std::floor(jJ / 2) * unit / 100);
     if (titleLine)
-        thick.push_back(std::floor(ratio * unit / 100));
-    const size_t nameIndex = thick.size();
-    thick.push_back(100 * unit / 100);
-    for (int i = 0; i < own; ++i)
-        thick.push_back(std::floor(jS * unit / 100));
-    if (joinedCount)
-        thick.push_back(std::floor(jJ * unit / 100));
-    double sum = 0;
-    for (double t : thick)
-        sum += t;
-    std::vector<AtRect> lines;
-    double offset = (g.cross(rName) - sum) / 2;
-    for (double t : thick) {
-        lines.push_back(atRectClamp(g.band(rName, offset, t), nameBlock));
-        offset += t;
+        lines.push_back({Title, 0, std::floor(ratio * unit / 100)});
+    auto addNameLine = [&](int entry, double share) {
+        if (hasReading(sei.entries[entry]))
+            lines.push_back({Reading, entry, readingT});
+        lines.push_back({Name, entry, entry == 0 ? share * unit / 100 : std::floor(share * unit / 100)});
+    };
+    addNameLine(0, 100);
+    if (relation0)
+        lines.push_back({Relation, 0, std::floor(80 * unit / 100)});
+    for (int i = 1; i <= own; ++i)
+        addNameLine(i, jS);
+    if (joinedCount) {
+        if (readJoined)
+            lines.push_back({Reading, own + 1, readingT});
+        lines.push_back({Name, own + 1, std::floor(jJ * unit / 100)});
+        if (relationJoined)
+            lines.push_back({Relation, own + 1, std::floor(std::floor(jJ * 80 / 100) * unit / 100)});
     }
+    double sum = 0;
+    for (const Line &l : lines)
+        sum += l.thickness;
+    double offset = (g.cross(rName) - sum) / 2;
+    for (Line &l : lines) {
+        l.rect = atRectClamp(g.band(rName, offset, l.thickness), nameBlock);
+        offset += l.thickness;
+    }
+    auto lineOf = [&](Kind kind, int entry) -> Line * {
+        for (Line &l : lines)
+            if (l.kind == kind && l.entry == entry)
+                return &l;
+        return nullptr;
+    };
+    Line &nameLine = *lineOf(Name, 0);
 
-    // Lengths in half-width units.
+    // 6. Length of the lines in half-width units.
     const SeimeiSb &e0 = sei.entries[0];
     int lineLen = (shared && (own + joinedCount) > 0) ? units(e0.sei) + units(e0.mei) + 2
                                                        : units(e0.sei) + (e0.mei.isEmpty() ? 2 : units(e0.mei) + 1);
@@ -307,17 +436,25 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         lineLen = std::max(lineLen, 2 * cnt(k.mKaisha));
     if (!k.mBusho.isEmpty())
         lineLen = std::max(lineLen, 2 * cnt(k.mBusho));
-    int hl = cnt(keisho);
-    if (P.mNameDisp.keishoPos == 2)
-        for (int i = 0; i < 3; ++i)
+    int hl = 0;
+    double honorUnits = 0;
+    if (S) {
+        hl = relation0 ? 0 : cnt(keisho);
+        for (int i = 0; i < own; ++i)
             hl = std::max(hl, cnt(ren.entries[i].zok));
-    const double honorUnits = hl * 2 * (P.mNameDisp.keishoSize == 1 ? 90 : 100);
+        honorUnits = hl * 160.0;
+    } else {
+        hl = cnt(keisho);
+        if (P.mNameDisp.keishoPos == 2)
+            for (int i = 0; i < 3; ++i)
+                hl = std::max(hl, cnt(ren.entries[i].zok));
+        honorUnits = hl * 2 * (P.mNameDisp.keishoSize == 1 ? 90 : 100);
+    }
     const double totalUnits = lineLen * 100 + honorUnits + (hl > 0 ? 100 : 0);
     if (totalUnits <= 0)
         return;
 
-    AtRect &nameLine = lines[nameIndex];
-    // A title before the name takes its share of the line.
+    // 7. A title before the name takes its share of the line.
     AtRect titleRect{};
     QString titleFirst, titleSecond;
     if (!k.mYakushoku.isEmpty()) {
@@ -338,47 +475,78 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         double weight = (tu % 2 == 0 ? tu + 1 : tu) * 67.0;
         if (weight * 100 / (weight + totalUnits) > 30)
             weight = totalUnits * 3 / 7;
-        const double titleLen = g.along(nameLine) * weight / (weight + totalUnits);
-        titleRect = nameLine;
-        g.setEnd(titleRect, g.start(nameLine) + titleLen);
-        for (size_t i = nameIndex; i < lines.size(); ++i)
-            g.setStart(lines[i], g.start(nameLine) + titleLen);
+        const double titleLen = g.along(nameLine.rect) * weight / (weight + totalUnits);
+        titleRect = nameLine.rect;
+        g.setEnd(titleRect, g.start(nameLine.rect) + titleLen);
+        for (Line &l : lines)
+            if (l.kind != Title)
+                g.setStart(l.rect, g.start(nameLine.rect) + titleLen);
     }
 
-    // Fonts.
-    const AtPoint nameCell = g.cell(g.along(nameLine) * 200 / totalUnits, g.cross(nameLine));
+    // 8. Fonts.
+    const AtPoint nameCell = g.cell(g.along(nameLine.rect) * 200 / totalUnits, g.cross(nameLine.rect));
     const Measured mN = measure(nameCell);
     const AtPoint ownCell = (rd.onlyLine == 2 && own > 0) ? scaled(nameCell, 0.9) : nameCell;
     const Measured mO = measure(ownCell);
     const Measured mJ = rd.unionLine == 2 ? measure(scaled(ownCell, 0.9)) : mO;
-    const Measured mH = P.mNameDisp.keishoSize == 1 ? measure(scaled(nameCell, 0.9)) : mN;
+    const Measured mH = S                                 ? measure(scaled(nameCell, 0.8))
+                        : P.mNameDisp.keishoSize == 1 ? measure(scaled(nameCell, 0.9))
+                                                          : mN;
+    const int honorMode = S ? 1 : 2;
     const double ph = mH.pitch;
 
-    // The honorific column at the end of every line.
-    std::vector<AtRect> honor(lines.size()), namePart(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        honor[i] = lines[i];
-        g.setStart(honor[i], g.end(lines[i]) - hl * ph);
-        namePart[i] = lines[i];
-        g.setEnd(namePart[i], g.start(honor[i]) - ph / 2);
-    }
+    // 9. The honorific column at the end of every line.
+    auto honorOf = [&](const AtRect &r) {
+        AtRect h = r;
+        g.setStart(h, g.end(r) - hl * ph);
+        return h;
+    };
+    auto namePartOf = [&](const AtRect &r) {
+        AtRect n = r;
+        g.setEnd(n, g.end(r) - hl * ph - ph / 2);
+        return n;
+    };
+    // A reading over the extent its name's characters took (sender).
+    auto placeReading = [&](const QString &reading, Line *readingLine, size_t from, const Measured &nameFont) {
+        if (reading.isEmpty() || !readingLine || from >= m_layoutArray.size())
+            return;
+        const auto [lo, hi] = usedExtent(from, g.vert);
+        const int n = cnt(reading);
+        if (hi <= lo || n == 0)
+            return;
+        Measured m = measure(g.cell((hi - lo) / n, g.cross(readingLine->rect)));
+        m.size = std::min(m.size, nameFont.size / 2);
+        AtRect r = readingLine->rect;
+        g.setStart(r, lo);
+        g.setEnd(r, hi);
+        place(reading, atRectClamp(r, nameBlock), m, 3, n);
+    };
 
-    // What stands in the name's place, and the title.
+    // 10. What stands in the name's place, and the title.
+    const AtRect namePart0 = namePartOf(nameLine.rect);
     if (!k.mKaisha.isEmpty())
-        place(k.mKaisha, namePart[nameIndex], mN, 5, 3);
+        place(k.mKaisha, namePart0, mN, 5, 3);
     if (!k.mBusho.isEmpty()) {
-        AtRect r = namePart[nameIndex];
+        AtRect r = namePart0;
         g.setStart(r, g.end(r) - mN.pitch * cnt(k.mBusho));
         place(k.mBusho, atRectClamp(r, nameBlock), mN, 5, cnt(k.mBusho));
     }
     if (titleLine) {
-        AtRect r = lines[0];
-        g.setEnd(r, g.start(r) + cnt(k.yakushoku) * title4.pitch);
-        place(k.yakushoku, atRectClamp(r, nameBlock), title4, 5, cnt(k.yakushoku));
+        Measured title{fpoint4, delta4 ? *delta4 : 0};
+        if (S) {
+            title = measure(scaled(nameCell, 0.6));
+            if (delta4)
+                *delta4 = title.pitch;
+        }
+        AtRect r = lineOf(Title, 0)->rect;
+        g.setEnd(r, g.start(r) + cnt(k.yakushoku) * title.pitch);
+        place(k.yakushoku, atRectClamp(r, nameBlock), title, 5, cnt(k.yakushoku));
     }
     if (!k.mYakushoku.isEmpty()) {
         const int kk = titleFirst.isEmpty() ? cnt(k.mYakushoku) : 3;
-        const Measured mT = measure(g.cell(2 * g.along(titleRect) / (2 * kk + 1), g.cross(nameLine) / 2));
+        const Measured mT = measure(g.cell(2 * g.along(titleRect) / (2 * kk + 1), g.cross(nameLine.rect) / 2));
+        if (delta4)
+            *delta4 = mT.pitch;
         g.setEnd(titleRect, g.end(titleRect) - mO.pitch / 2);
         if (titleFirst.isEmpty()) {
             place(k.mYakushoku, titleRect, mT, 5, cnt(k.mYakushoku) + 1);
@@ -388,36 +556,39 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
         }
     }
     if (name.isEmpty()) {
-        place(keisho, honor[nameIndex], mH, 2, hl);
+        place(keisho, honorOf(nameLine.rect), mH, honorMode, hl);
         return;
     }
 
-    // Lines of names.
+    // 11. Lines of names.
     const int baseGivenMode = rd.renmeiPos == 4 ? 6 : rd.renmeiPos;
     AtRect prevGiven{};
     int prevC = 0;
     bool havePrevGiven = false;
     for (int li = 0; li <= own; ++li) {
-        const size_t L = nameIndex + size_t(li);
+        Line &line = *lineOf(Name, li);
+        Line *readingLine = lineOf(Reading, li);
         const SeimeiSb &e = sei.entries[li];
         const Measured &m = li == 0 ? mN : mO;
         const int givenMode = (li == 0 && J == 0 && !e.mei.isEmpty()) ? 3 : baseGivenMode;
-        const QString lineKeisho = li == 0 ? keisho : ren.entries[li - 1].zok;
+        const QString lineKeisho = li == 0 ? (relation0 ? QString() : keisho) : ren.entries[li - 1].zok;
         if (e.sei.isEmpty() && e.mei.isEmpty())
             break;
+        const AtRect part = namePartOf(line.rect);
         if (e.sei.isEmpty()) {
             if (havePrevGiven) {
-                AtRect r = lines[L];
+                AtRect r = line.rect;
                 g.setStart(r, g.start(prevGiven));
                 g.setEnd(r, g.end(prevGiven));
+                const size_t from = m_layoutArray.size();
                 place(e.mei, r, m, givenMode, prevC);
+                placeReading(e.meiKana, readingLine, from, m);
             }
         } else {
             int c = e.mei.isEmpty() ? 0 : cells2(e.mei);
             for (int f = li + 1; f <= own && sei.entries[f].sei.isEmpty() && !sei.entries[f].mei.isEmpty(); ++f)
                 c = std::max(c, cells2(sei.entries[f].mei));
             const int s = cells2(e.sei);
-            const AtRect &part = namePart[L];
             const double len = g.along(part);
             if (c > 0) {
                 const bool sharedLine = shared && li == 0;
@@ -433,8 +604,12 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                     g.setEnd(dot, g.start(givR));
                     place(QStringLiteral("・"), dot, m, 2, 2);
                 }
+                size_t from = m_layoutArray.size();
                 place(e.sei, atRectClamp(seiR, nameBlock), m, 3, s);
+                placeReading(e.seiKana, readingLine, from, m);
+                from = m_layoutArray.size();
                 place(e.mei, atRectClamp(givR, nameBlock), m, givenMode, c);
+                placeReading(e.meiKana, readingLine, from, m);
                 prevGiven = givR;
                 prevC = c;
                 havePrevGiven = true;
@@ -442,49 +617,94 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                 QString only = e.sei;
                 if (cnt(only) > 1 && rd.OnlySei == 1)
                     only += QLatin1Char(' ');
+                const size_t from = m_layoutArray.size();
                 place(only, part, m, 4, cells2(only));
+                placeReading(e.seiKana, readingLine, from, m);
             }
         }
         if (!lineKeisho.isEmpty()) {
-            AtRect hr = honor[L];
-            if (li == 0 && P.mNameDisp.keishoPos == 1 && own > 0) {
+            AtRect hr = honorOf(line.rect);
+            if (!S && li == 0 && P.mNameDisp.keishoPos == 1 && own > 0) {
                 // One honorific for every name: its cell spans the name lines.
-                const AtRect &lastLine = lines[nameIndex + size_t(own)];
+                const AtRect &lastLine = lineOf(Name, own)->rect;
                 if (g.vert)
                     hr.left = lastLine.left;
                 else
                     hr.bottom = lastLine.bottom;
             }
-            place(lineKeisho, hr, mH, 2, hl);
+            place(lineKeisho, hr, mH, honorMode, hl);
+        }
+        if (li == 0 && relation0) {
+            // The shared joint name's relation on its own line, under the name's end.
+            const AtRect rr = lineOf(Relation, 0)->rect;
+            const int n = cnt(keisho);
+            const Measured mr = measure(g.cell(std::min(g.along(rr) / std::max(1, n), mH.pitch), g.cross(rr)));
+            AtRect r = rr;
+            g.setStart(r, std::max(g.start(rr), g.end(part) - n * mr.pitch));
+            g.setEnd(r, g.end(part));
+            place(keisho, atRectClamp(r, nameBlock), mr, 1, n);
         }
     }
 
-    // The joined line.
+    // 12. The joined line.
     if (joinedCount > 0) {
-        const size_t L = lines.size() - 1;
-        QStringList parts;
-        int number = 0;
+        Line &line = *lineOf(Name, own + 1);
+        Line *readingLine = lineOf(Reading, own + 1);
+        Line *relationLine = lineOf(Relation, own + 1);
+        struct Entry {
+            QString text, relation, reading;
+        };
+        std::vector<Entry> parts;
         for (int i = own + 1; i <= J; ++i) {
-            const QString p = joined(sei.entries[i].sei, sei.entries[i].mei);
-            if (p.isEmpty())
-                continue;
-            parts << p;
-            number += cnt(p);
+            const SeimeiSb &e = sei.entries[i];
+            const QString p = joined(e.sei, e.mei);
+            if (!p.isEmpty())
+                parts.push_back({p, ren.entries[i - 1].zok, joined(e.seiKana, e.meiKana)});
+        }
+        int number = 0, relationChars = 0;
+        for (const Entry &p : parts) {
+            number += cnt(p.text);
+            relationChars += cnt(p.relation);
         }
         number += std::max(0, int(parts.size()) - 1);
         if (number > 0) {
-            AtRect part = namePart[L];
-            g.setStart(part, g.start(part) + 0.2 * g.along(lines[L]));
+            AtRect part = namePartOf(line.rect);
+            g.setStart(part, g.start(part) + 0.2 * g.along(line.rect));
+            const bool inline_ = S && P.mRenmeiDisp.printZok != 2 && !relationLine && relationChars > 0;
             Measured mc = measure(g.cell(g.along(part) / number, g.cross(part)));
             if (mJ.size < mc.size)
                 mc = mJ;
-            double pos = g.end(part) - number * mc.pitch;
-            for (qsizetype i = 0; i < parts.size(); ++i) {
+            Measured mr = mH;
+            if (inline_) {
+                // Each name followed by its relation; the group shrinks to fit.
+                const double needed = ph * relationChars + mc.pitch * number;
+                if (needed > g.along(part) && needed > 0) {
+                    const double f = g.along(part) / needed;
+                    mc = measure(g.cell(mc.pitch * f, g.cross(part)));
+                    mr = measure(g.cell(ph * f, g.cross(part)));
+                }
+            }
+            const double length = number * mc.pitch + (inline_ ? relationChars * mr.pitch : 0);
+            double pos = g.end(part) - length;
+            std::vector<std::pair<double, double>> spans;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const Entry &p = parts[i];
                 AtRect r = part;
                 g.setStart(r, pos);
-                g.setEnd(r, pos + cnt(parts[i]) * mc.pitch);
-                place(parts[i], r, mc, 1, cnt(parts[i]));
-                pos += cnt(parts[i]) * mc.pitch;
+                g.setEnd(r, pos + cnt(p.text) * mc.pitch);
+                const size_t from = m_layoutArray.size();
+                place(p.text, r, mc, 1, cnt(p.text));
+                if (S)
+                    placeReading(p.reading, readingLine, from, mc);
+                spans.push_back({g.start(r), g.end(r)});
+                pos += cnt(p.text) * mc.pitch;
+                if (inline_ && !p.relation.isEmpty()) {
+                    AtRect z = part;
+                    g.setStart(z, pos);
+                    g.setEnd(z, pos + cnt(p.relation) * mr.pitch);
+                    place(p.relation, z, mr, 1, cnt(p.relation));
+                    pos += cnt(p.relation) * mr.pitch;
+                }
                 if (i + 1 < parts.size()) {
                     AtRect d = part;
                     g.setStart(d, pos);
@@ -493,8 +713,30 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
                     pos += mc.pitch;
                 }
             }
-            if (P.mNameDisp.keishoPos == 2)
-                place(renKeisho, honor[L], mH, 2, hl);
+            if (relationLine) {
+                // The relations under their names, all at the smallest size that fits each.
+                Measured small{1e9, 1e9};
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    const int n = cnt(parts[i].relation);
+                    if (n == 0)
+                        continue;
+                    const Measured m =
+                        measure(g.cell((spans[i].second - spans[i].first) / n, g.cross(relationLine->rect)));
+                    if (m.size < small.size)
+                        small = m;
+                }
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    const int n = cnt(parts[i].relation);
+                    if (n == 0)
+                        continue;
+                    AtRect r = relationLine->rect;
+                    g.setStart(r, std::max(spans[i].first, spans[i].second - n * small.pitch));
+                    g.setEnd(r, spans[i].second);
+                    place(parts[i].relation, atRectClamp(r, nameBlock), small, 1, n);
+                }
+            }
+            if (!S && P.mNameDisp.keishoPos == 2)
+                place(renKeisho, honorOf(line.rect), mH, 2, hl);
         }
     }
 }

@@ -183,6 +183,37 @@ void separateSeimei(const QString &name, const Renmei &r, Seimei &s)
         }
 }
 
+void separateSeimeiKana(const QString &kana, const Renmei &r, Seimei &s)
+{
+    SeimeiSb &e0 = s.entries[0];
+    separateSeimeiSub(kana, e0.seiKana, e0.meiKana);
+    const auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
+    // A reading that starts with a space belongs to the given name alone.
+    if (!e0.seiKana.isEmpty() && isSpace(e0.seiKana.front()) && e0.meiKana.isEmpty() && !e0.mei.isEmpty()) {
+        const QString rest = kana.mid(1);
+        if (!rest.isEmpty() && !isSpace(rest.back())) {
+            e0.meiKana = cut30(rest.trimmed());
+            e0.seiKana.clear();
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        separateSeimeiSub(r.entries[i].kana, s.entries[i + 1].seiKana, s.entries[i + 1].meiKana);
+    for (int i = 1; i < 6; ++i) {
+        SeimeiSb &e = s.entries[i];
+        if (!e.mei.isEmpty() && e.meiKana.isEmpty()) {
+            e.meiKana = e.seiKana;
+            e.seiKana.clear();
+        }
+        if (e.sei.isEmpty() && !e.mei.isEmpty() && !e.seiKana.isEmpty() && !e.meiKana.isEmpty()) {
+            e.meiKana = cut30(joined(e.seiKana, e.meiKana));
+            e.seiKana.clear();
+        } else if (!e.sei.isEmpty() && e.mei.isEmpty() && !e.seiKana.isEmpty() && !e.meiKana.isEmpty()) {
+            e.seiKana = cut30(joined(e.seiKana, e.meiKana));
+            e.meiKana.clear();
+        }
+    }
+}
+
 QString joined(const QString &a, const QString &b)
 {
     if (a.isEmpty())

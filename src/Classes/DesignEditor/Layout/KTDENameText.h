@@ -34,6 +34,10 @@ void separateSeimeiSub(const QString &text, QString &sei, QString &mei);
 // Entry 0 from the name, entries 1-5 from the joint names; a lone word after
 // a name with a given name is a given name.
 void separateSeimei(const QString &name, const Renmei &renmei, Seimei &seimei);
+// The readings of the sender's names: the reading text split for entry 0
+// (a reading that starts with a space belongs to the given name), and the
+// joint names' readings for entries 1-5, moved to the parts that exist.
+void separateSeimeiKana(const QString &kana, const Renmei &renmei, Seimei &seimei);
 // Two name parts joined with one space (either alone when the other is empty).
 QString joined(const QString &a, const QString &b);
 // The organization name with company-type abbreviations expanded.
@@ -49,5 +53,19 @@ struct KaishaLines {
 };
 // Rearranges the lines of the buffer by the parameters; name is the person's name.
 KaishaLines checkKaisha(const AtLayChar &buffer, const QString &name, _AtLayParam &param);
+
+// What the organization and name blocks of a layout place: the prepared
+// names, the organization lines and the honorifics (in the sender block the
+// joint names' family relations stand in the honorifics' place).
+struct NameBlock {
+    Seimei sei;
+    Renmei ren;
+    KaishaLines k;
+    QString name, keisho, renKeisho;
+    AtRenDispSb rd;
+    _AtLayParam param;
+    bool sender = false;
+    int part = 0; // the layout part whose font and size apply
+};
 
 } // namespace KTDENameText
