@@ -117,19 +117,42 @@ TEST_F(Sender, BlockReadsBackFromPdf)
             item.setSetting(QStringLiteral("isPostCodePlaced"), false);
             item.setSetting(QStringLiteral("isPostCodeMark"), true);
             item.setBounds(vertical ? QRectF(20, 40, 120, 340) : QRectF(20, 40, 240, 150));
-            const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
-                                                             [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
-            if (pages.isEmpty())
+            bool read = false;
+            const QString all = layoutitems::drawItemAndReadInside(
+                item, 4, QStringLiteral("pattern %1%2").arg(pattern).arg(vertical ? " vertical" : ""), &read);
+            if (!read)
                 GTEST_SKIP() << "pdftotext is not installed";
-            QString all;
-            for (const auto &w : pages.first()) {
-                all += w.text;
-                EXPECT_TRUE(item.bounds().adjusted(-4, -4, 4, 4).contains(w.box.center()))
-                    << qPrintable(w.text) << " pattern " << pattern << (vertical ? " vertical" : "");
-            }
             for (const QString &part : {QStringLiteral("山"), QStringLiteral("花"), QStringLiteral("千"),
                                         QStringLiteral("〒"), QStringLiteral("電")})
                 EXPECT_TRUE(all.contains(part)) << qPrintable(part) << " in " << qPrintable(all) << " pattern " << pattern;
+        }
+}
+
+TEST_F(Sender, ReadingsRelationsAndArrangedContactsReadBackFromPdf)
+{
+    for (bool vertical : {true, false})
+        for (bool join : {false, true}) {
+            KTDESender item;
+            item.setSenderID(0);
+            item.setVertical(vertical);
+            item.setSetting(QStringLiteral("isPrintPronunciation"), true);
+            item.setSetting(QStringLiteral("isPrintfamilyRelation"), true);
+            item.setSetting(QStringLiteral("isContactLine12Join"), join);
+            item.setSetting(QStringLiteral("isSideArrange2"), !join);
+            item.setBounds(vertical ? QRectF(20, 40, 160, 340) : QRectF(20, 40, 240, 170));
+            bool read = false;
+            const QString all = layoutitems::drawItemAndReadInside(
+                item, 4, QStringLiteral("%1%2").arg(vertical ? "vertical" : "").arg(join ? " joined" : ""), &read);
+            if (!read)
+                GTEST_SKIP() << "pdftotext is not installed";
+            // The readings of the name and a joint name, a relation, both contact lines.
+            QStringList expected{QStringLiteral("や"), QStringLiteral("は"), QStringLiteral("い"), QStringLiteral("長"),
+                                 QStringLiteral("電")};
+            // Contact 2 (the phone) set across its column keeps its own characters.
+            expected << (vertical && !join ? QStringLiteral("03-1234-5678") : QStringLiteral("メ"));
+            for (const QString &part : expected)
+                EXPECT_TRUE(all.contains(part)) << qPrintable(part) << " in " << qPrintable(all)
+                                                << (vertical ? " vertical" : "") << (join ? " joined" : "");
         }
 }
 

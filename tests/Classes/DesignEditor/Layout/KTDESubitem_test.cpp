@@ -134,15 +134,10 @@ TEST_F(Subitem, VerticalTextReadsBackFromPdf)
     item.setFontSize(20);
     item.setBounds(QRectF(100, 40, 40, 200));
     item.setContactXMLItem(c);
-    const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
-                                                     [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
-    if (pages.isEmpty())
+    bool read = false;
+    QString all = layoutitems::drawItemAndReadInside(item, 1, {}, &read);
+    if (!read)
         GTEST_SKIP() << "pdftotext is not installed";
-    QString all;
-    for (const auto &w : pages.first()) {
-        all += w.text;
-        EXPECT_TRUE(item.bounds().adjusted(-1, -1, 1, 1).contains(w.box.center())) << qPrintable(w.text);
-    }
     EXPECT_EQ(all.remove(QLatin1Char(' ')), QStringLiteral("山田太郎"));
 }
 

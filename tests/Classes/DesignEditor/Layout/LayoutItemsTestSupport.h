@@ -113,4 +113,24 @@ inline QList<QList<PdfChar>> drawPagesAndRead(const QSizeF &pageSize, int pages,
     return out;
 }
 
+// Draws one item on a postcard page and reads its words back; every word
+// must lie within the item's bounds grown by slack. Empty (and *read false)
+// when pdftotext is missing.
+template <typename Item>
+inline QString drawItemAndReadInside(Item &item, double slack, const QString &where, bool *read)
+{
+    const auto pages = drawPagesAndRead(QSizeF(283.46, 419.53), 1,
+                                        [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
+    *read = !pages.isEmpty();
+    QString all;
+    if (!*read)
+        return all;
+    for (const auto &w : pages.first()) {
+        all += w.text;
+        EXPECT_TRUE(item.bounds().adjusted(-slack, -slack, slack, slack).contains(w.box.center()))
+            << qPrintable(w.text) << " " << qPrintable(where);
+    }
+    return all;
+}
+
 } // namespace layoutitems
