@@ -151,24 +151,27 @@ void KTDESubitem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, boo
         return;
     const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
     m_target = textForContact(contact);
-    m_picture = QImage();
-    if (m_subitemType == 7013 && contact)
-        m_picture = QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray());
+    m_picture = photoFor(contact);
     m_drawnFontSize = drawText(painter, m_target, m_picture);
 }
 
 void KTDESubitem::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
 {
-    QImage picture;
-    if (m_subitemType == 7013 && contact)
-        picture = QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray());
-    drawText(painter, textForContact(contact), picture);
+    drawText(painter, textForContact(contact), photoFor(contact));
+}
+
+QImage KTDESubitem::photoFor(const ContactXMLItem *contact) const
+{
+    if (m_subitemType != 7013 || !contact)
+        return QImage();
+    // Data that is no image (or none) gives no photo.
+    return QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray());
 }
 
 double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImage &picture) const
 {
     const QRectF b = bounds();
-    if (!picture.isNull()) {
+    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
         const double f = std::min(b.width() / picture.width(), b.height() / picture.height());
         const QSizeF s(picture.width() * f, picture.height() * f);
         painter.drawImage(QRectF(b.center() - QPointF(s.width() / 2, s.height() / 2), s), picture);

@@ -71,6 +71,8 @@ public:
 
 private:
     double drawText(QPainter &painter, const QString &text, const QImage &picture) const;
+    // The contact's photo for field 7013, else none.
+    QImage photoFor(const ContactXMLItem *contact) const;
     template <typename T>
     void setWithUndo(T KTDESubitem::*member, const T &value);
     template <typename T>

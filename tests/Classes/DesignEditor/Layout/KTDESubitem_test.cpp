@@ -4,6 +4,8 @@
 #include "JointNameItem.h"
 #include "LayoutItemsTestSupport.h"
 
+#include <QBuffer>
+
 namespace {
 
 using namespace KTDESubitemText;
@@ -142,3 +144,68 @@ TEST_F(Subitem, VerticalTextReadsBackFromPdf)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+TEST_F(Subitem, PhotoIsScaledCentredAndTheRightWayUp)
+{
+    // A 40 x 20 photo: red top half, blue bottom half.
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            photo.setPixel(x, y, qRgb(0, 0, 255));
+    ContactXMLItem *c = person();
+    c->setValueForKey(pngOf(photo), QStringLiteral("picture"));
+
+    KTDESubitem item;
+    item.setItemType(7013);
+    item.setBounds(QRectF(10, 10, 100, 100));
+    EXPECT_EQ(item.textForContact(c), QString()) << "the photo field composes no text";
+    auto render = [&](const ContactXMLItem *who, bool live) {
+        QImage out(120, 120, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        if (live) {
+            item.setContactXMLItem(const_cast<ContactXMLItem *>(who));
+            item.drawItem(p, nullptr, false);
+        } else {
+            item.drawForContact(p, who);
+        }
+        return out;
+    };
+    for (bool live : {true, false}) {
+        const QImage out = render(c, live);
+        // Scaled by the smaller ratio (2.5) to 100 x 50, centred: rows 35 to 85.
+        EXPECT_EQ(out.pixel(60, 45), qRgb(255, 0, 0)) << live;
+        EXPECT_EQ(out.pixel(60, 75), qRgb(0, 0, 255)) << live;
+        EXPECT_EQ(out.pixel(60, 30), qRgb(255, 255, 255)) << live;
+        EXPECT_EQ(out.pixel(60, 90), qRgb(255, 255, 255)) << live;
+        EXPECT_EQ(out.pixel(12, 45), qRgb(255, 0, 0)) << "full width " << live;
+    }
+    // No photo, or data that is not an image: nothing is drawn.
+    ContactXMLItem *none = person();
+    ContactXMLItem *broken = person();
+    broken->setValueForKey(QByteArray("\x89PNG broken", 11), QStringLiteral("picture"));
+    for (const ContactXMLItem *who : {none, broken, static_cast<ContactXMLItem *>(nullptr)}) {
+        const QImage out = render(who, false);
+        for (int y = 0; y < 120; y += 7)
+            for (int x = 0; x < 120; x += 7)
+                ASSERT_EQ(out.pixel(x, y), qRgb(255, 255, 255));
+    }
+    // Another field of the same contact draws no photo.
+    item.setItemType(1000);
+    const QImage text = render(c, false);
+    EXPECT_NE(text.pixel(60, 75), qRgb(0, 0, 255));
+}
