@@ -1,6 +1,8 @@
 // The address layout: layout and drawing per addressee of the recipient
 // address, name and postal-code items together into a PDF page (real fonts,
-// generated address book), and QR codes of version 10-H and 40-L.
+// generated address book), the memory that takes over 100 and 1,000
+// contacts, the sender block, the single field's shrink-to-fit, and QR codes
+// of version 10-H and 40-L.
 #include "AddressBookFixture.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
@@ -15,12 +17,16 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -94,6 +100,62 @@ void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
     state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
 }
 BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), 0 when unreadable.
+double statusKb(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1));
+    return 0;
+}
+
+// Lays out and draws the recipient items for range(0) contacts into a PDF
+// file (one page each) and reports how far the peak resident size rose over
+// the run: flat memory means about the same figure for 100 and for 1,000.
+void BM_RecipientBlockMemoryOverContacts(benchmark::State &state)
+{
+    app();
+    Book &b = book();
+    const qsizetype count = state.range(0);
+    KTDEAutoAddress address;
+    address.setVertical(true);
+    address.setBounds(QRectF(110, 80, 110, 300));
+    KTDEAutoName name;
+    name.setVertical(true);
+    name.setBounds(QRectF(40, 80, 70, 320));
+    KTDEAutoPostalCode zip;
+    zip.setBounds(QRectF(121, 24, 138, 28));
+    QTemporaryDir dir;
+    double growth = 0, pdfBytes = 0;
+    for (auto _ : state) {
+        // Resets the peak resident size to the current one (Linux 4.0 and later).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = statusKb("VmRSS");
+        const QString path = dir.filePath(QStringLiteral("run.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
+            QPainter p(&writer);
+            for (qsizetype i = 0; i < count; ++i) {
+                if (i > 0)
+                    writer.newPage();
+                ContactXMLItem *c = b.contacts[i % b.contacts.size()];
+                address.drawForContact(p, c);
+                name.drawForContact(p, c);
+                zip.drawForContact(p, c);
+            }
+        }
+        growth = statusKb("VmHWM") - before;
+        pdfBytes = double(QFileInfo(path).size());
+    }
+    state.counters["peak_rss_growth_kB"] = growth;
+    state.counters["pdf_kB"] = pdfBytes / 1024;
+}
+BENCHMARK(BM_RecipientBlockMemoryOverContacts)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_SenderBlock(benchmark::State &state)
 {
