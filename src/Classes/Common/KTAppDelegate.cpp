@@ -22,6 +22,7 @@
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "KTStartPanel/KTStartPanel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -363,8 +364,8 @@ void KTAppDelegate::closedWindowOutputOperationAPI()
     if (!app)
         return;
     for (QWidget *w : app->orderedWindows()) {
-        const bool book = w->inherits("KTCMListWindow");
-        const bool design = w->inherits("KTDEDesignWindow");
+        const bool book = KTWindowControllerUtil::isWindowOfKind(w, "KTCMListWindow");
+        const bool design = KTWindowControllerUtil::isWindowOfKind(w, "KTDEDesignWindow");
         if (!book && !design)
             continue;
         // No file name leaves the machine: an address book's default name holds the user's name.
@@ -471,6 +472,41 @@ void KTAppDelegate::openRecentDocument(const QString &path)
 
 void KTAppDelegate::showAbout() { KTAboutWindowController::shared()->showWindow(); }
 
+namespace {
+KTAppDelegate::DesignImagePlacer &designImagePlacer()
+{
+    static KTAppDelegate::DesignImagePlacer placer;
+    return placer;
+}
+} // namespace
+
+void KTAppDelegate::setDesignImagePlacer(DesignImagePlacer placer) { designImagePlacer() = std::move(placer); }
+
+void KTAppDelegate::showPhotoPanel()
+{
+    // The Pictures folder is the user's own: there is no library access to ask for.
+    KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
+    if (panel->delegateOwner() != this)
+        panel->setDelegate([this](const QString &path) { photoPanelItemDoubleClick(path); }, this);
+    panel->showWindow();
+}
+
+void KTAppDelegate::photoPanelItemDoubleClick(const QString &imagePath)
+{
+    vp::Application *app = vp::Application::instance();
+    if (!app || !designImagePlacer())
+        return;
+    for (QWidget *w : app->orderedWindows()) {
+        if (!KTWindowControllerUtil::isWindowOfKind(w, "KTDEDesignWindow"))
+            continue;
+        if (designImagePlacer()(w, imagePath)) {
+            w->raise();
+            w->activateWindow();
+        }
+        return;
+    }
+}
+
 vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
 {
     if (error.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError)) {
@@ -573,7 +609,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
     }
     static const QStringList own = {
         QStringLiteral("updateDictionary:"), QStringLiteral("editSenderSetting:"), QStringLiteral("showSettingWindow:"),
-        QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"),
+        QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
         QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
@@ -639,6 +675,8 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         else
             report(kAddressBookWindowInputSupportPerformGaijiFunctionNo, kClickActionID);
         showInputPanel(KTCMGaijiPanelController::gaijiPanelController());
+    } else if (command == QLatin1String("showPhotoPanel:")) {
+        showPhotoPanel();
     } else if (command == QLatin1String("showQuickStart:")) {
         showQuickStart();
     } else if (command == QLatin1String("openStartPanel:")) {

@@ -75,6 +75,14 @@ public:
     void didSelectFileFromStartPanel(const QString &path);
     void didCloseStartPanelWindow();
     void showAbout();
+    // The photo panel; a photo chosen in it goes to the front design window.
+    void showPhotoPanel();
+    void photoPanelItemDoubleClick(const QString &imagePath);
+    // How a photo is placed at (50, 50) on a design window: false when the
+    // window takes none now (its hand pen is on). The program sets it when
+    // it has design windows.
+    using DesignImagePlacer = std::function<bool(QWidget *designWindow, const QString &imagePath)>;
+    static void setDesignImagePlacer(DesignImagePlacer placer);
     // The content updates: release checks, notification clicks, downloads.
     KTContentUpdateController *contentUpdates();
     // The settings window, made on first request and kept until it closes.

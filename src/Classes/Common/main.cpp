@@ -16,7 +16,10 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -50,6 +53,13 @@ int main(int argc, char *argv[])
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
+    // Photos chosen in the photo panel land on the front design window.
+    KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
+        auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
+        if (!controller || controller->isHandPenMode() || !controller->canvas())
+            return false;
+        return controller->canvas()->makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
+    });
 #endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
     // Design windows print from the open address-book windows.

@@ -15,11 +15,16 @@ QString KTWindowControllerUtil::activeFrontWindow()
                 break;
             }
     }
-    if (front && front->inherits("KTCMListWindow"))
+    if (isWindowOfKind(front, "KTCMListWindow"))
         return kOperationAPIActiveWindowAddressBook;
-    if (front && front->inherits("KTDEDesignWindow"))
+    if (isWindowOfKind(front, "KTDEDesignWindow"))
         return kOperationAPIActiveWindowDesign;
     return kOperationAPIActiveWindowOther;
+}
+
+bool KTWindowControllerUtil::isWindowOfKind(const QWidget *window, const char *kind)
+{
+    return window && (window->inherits(kind) || window->objectName() == QLatin1String(kind));
 }
 
 void KTWindowControllerUtil::closeFaultWindowByVirsionBrowser(const QMetaObject *windowClass)

@@ -10,6 +10,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/Util/KTSettingUtil.h"
+#include "Classes/Util/KTWindowControllerUtil.h"
+#include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "Platform/UI/Application.h"
 
 #include <QAction>
@@ -364,4 +366,44 @@ TEST(KTAppMenu, SharingItemsAreHiddenAtEachOpeningAndOneHelpMenuStays)
     for (QAction *a : bar.actions())
         help += a->text() == QStringLiteral("ヘルプ");
     EXPECT_EQ(help, 1);
+}
+
+TEST(KTAppDelegate, AChosenPhotoGoesToTheFrontDesignWindowUnlessItsPenIsOn)
+{
+    KTAppDelegate d;
+    QStringList placed;
+    bool penOn = false;
+    KTAppDelegate::setDesignImagePlacer([&](QWidget *w, const QString &path) {
+        if (penOn)
+            return false;
+        placed << w->objectName() + QLatin1Char(' ') + path;
+        return true;
+    });
+    // No design window: nothing.
+    QMainWindow book;
+    book.setObjectName(QStringLiteral("KTCMListWindow"));
+    book.show();
+    d.photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
+    EXPECT_TRUE(placed.isEmpty());
+    QMainWindow design;
+    design.setObjectName(QStringLiteral("KTDEDesignWindow"));
+    design.show();
+    d.photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(placed, QStringList{QStringLiteral("KTDEDesignWindow /p/a.jpg")});
+    penOn = true;
+    d.photoPanelItemDoubleClick(QStringLiteral("/p/b.jpg"));
+    EXPECT_EQ(placed.size(), 1);
+    // The panel hands its choice to the delegate.
+    penOn = false;
+    d.showPhotoPanel();
+    KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
+    ASSERT_NE(panel->window(), nullptr);
+    EXPECT_TRUE(panel->window()->isVisible());
+    panel->chooseFile(QStringLiteral("/p/c.jpg"));
+    EXPECT_EQ(placed.size(), 2);
+    panel->window()->hide();
+    KTAppDelegate::setDesignImagePlacer({});
+    // The quit reports know the windows by their kind.
+    EXPECT_TRUE(KTWindowControllerUtil::isWindowOfKind(&design, "KTDEDesignWindow"));
+    EXPECT_FALSE(KTWindowControllerUtil::isWindowOfKind(&book, "KTDEDesignWindow"));
 }
