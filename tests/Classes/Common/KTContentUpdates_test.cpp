@@ -384,3 +384,26 @@ TEST_F(ContentUpdates, TheShippedReleaseListIsCopiedOnceAndTheUsersCopyWins)
               QStringLiteral("https://a.invalid/X/y"));
     EXPECT_EQ(KTDownloadUtil::urlString(QStringLiteral("https://a.invalid/X"), QString()), QStringLiteral("https://a.invalid/X"));
 }
+
+TEST_F(ContentUpdates, ARunWithNothingToDownloadFinishesAtOnceAndRecordsTheRelease)
+{
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    serveTemplates({folder(QStringLiteral("Empty"), {})}, day(2027, 3, 3));
+    RecordingController c;
+    c.execContentDownloadAction(4, day(2027, 3, 3));
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty() || !c.errors.isEmpty(); }));
+    EXPECT_TRUE(c.errors.isEmpty());
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished);
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2027, 3, 3));
+    // A list without "newContents" downloads nothing and records nothing.
+    files.insert("/VARNO29/_server_ts.plist", plist(QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}}));
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    c.messages.clear();
+    const qsizetype before = http.targets.size();
+    c.execContentDownloadAction(4, day(2027, 3, 3));
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 1; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(c.messages.isEmpty());
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2026, 12, 1));
+}
