@@ -3,6 +3,7 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMImageRegisterViewController.h"
 #include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -75,16 +77,28 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_jointNames = new KTCMJointNameInfoController(content);
     column->addWidget(m_jointNames);
 
+    // The address area: the address information (default location and the
+    // three tabs) or the contact's picture album in its place.
+    m_addressArea = new QStackedWidget(content);
+    m_addressArea->setObjectName(QStringLiteral("addressAreaView"));
+    auto *addressInfo = new QWidget(m_addressArea);
+    addressInfo->setObjectName(QStringLiteral("addressInfoView"));
+    auto *addressColumn = new QVBoxLayout(addressInfo);
+    addressColumn->setContentsMargins(0, 0, 0, 0);
     auto *addressBar = new QHBoxLayout;
-    m_defaultAddress = new QComboBox(content);
+    m_showAlbum = new QToolButton(addressInfo);
+    m_showAlbum->setObjectName(QStringLiteral("showImageRegisterButton"));
+    m_showAlbum->setText(QStringLiteral("アルバム"));
+    addressBar->addWidget(m_showAlbum);
+    m_defaultAddress = new QComboBox(addressInfo);
     m_defaultAddress->setObjectName(QStringLiteral("DefaultAddress"));
     for (const QString &location : KTCMContactDefaults::locationType())
         m_defaultAddress->addItem(location);
     addressBar->addStretch();
     addressBar->addWidget(m_defaultAddress);
-    column->addLayout(addressBar);
+    addressColumn->addLayout(addressBar);
 
-    m_addressTabs = new QTabWidget(content);
+    m_addressTabs = new QTabWidget(addressInfo);
     m_addressTabs->setObjectName(QStringLiteral("addressTabView"));
     m_home = new KTCMHomeAddressViewController(m_addressTabs);
     m_office = new KTCMOfficeAddressViewController(m_addressTabs);
@@ -102,7 +116,11 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     QWidget *tabs[3] = {m_home, officeTab, m_etc};
     for (int i = 0; i < 3; ++i)
         m_addressTabs->addTab(tabs[i], i < locations.size() ? locations.at(i) : titles[i]);
-    column->addWidget(m_addressTabs);
+    addressColumn->addWidget(m_addressTabs);
+    m_album = new KTCMImageRegisterViewController(m_addressArea);
+    m_addressArea->addWidget(addressInfo);
+    m_addressArea->addWidget(m_album);
+    column->addWidget(m_addressArea);
     m_memo = new KTCMMemoViewController(content);
     column->addWidget(m_memo);
     column->addStretch();
@@ -123,6 +141,10 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     outer->addLayout(bottom);
 
     m_autoRuby = new KTCMAutoRubyTextView(this);
+    connect(m_showAlbum, &QToolButton::clicked, this, &KTCMCardPanelController::showImageRegisterView);
+    m_closeAlbumToken = vp::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(KTCMImageRegisterShouldCloseNotification), m_album,
+        [this](const vp::Notification &) { showAddressInfoView(); });
     connect(m_previous, &QToolButton::clicked, this, &KTCMCardPanelController::MoveUpRecord);
     connect(m_next, &QToolButton::clicked, this, &KTCMCardPanelController::MoveDownRecord);
     connect(m_defaultAddress, &QComboBox::activated, this,
@@ -136,6 +158,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 KTCMCardPanelController::~KTCMCardPanelController()
 {
     removeObservers();
+    vp::NotificationCenter::defaultCenter().removeObserver(m_closeAlbumToken);
     // An edit in progress is written back while every editor is still whole;
     // afterwards the fields going away must not call back into a card (or an
     // editor) that is being destroyed.
@@ -181,6 +204,7 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     m_jointNames->setCurrentDoc(doc);
     m_jointNames->setCardPanelController(this);
     m_jointNames->initView();
+    m_album->setCurrentDoc(doc);
     m_name->setupAutoRubyControls(m_autoRuby);
     m_officeName->setupAutoRubyControls(m_autoRuby);
     m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
@@ -261,6 +285,7 @@ void KTCMCardPanelController::synchronizeViews()
     m_officeName->synchronizeViews();
     m_memo->synchronizeViews();
     m_jointNames->synchronizeViews();
+    m_album->synchronizeWithSelection();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
     synchronizeRecordSelector();
@@ -366,6 +391,22 @@ void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
     if (KTCMAddressViewController *editor = addressViewController(tag))
         m_addressTabs->setCurrentIndex(tag - 1);
+}
+
+void KTCMCardPanelController::showImageRegisterView()
+{
+    if (m_doc && m_doc->selectedContacts().size() >= 1)
+        m_addressArea->setCurrentWidget(m_album);
+}
+
+void KTCMCardPanelController::showAddressInfoView()
+{
+    m_addressArea->setCurrentIndex(0);
+}
+
+bool KTCMCardPanelController::isImageRegisterViewShown() const
+{
+    return m_addressArea->currentWidget() == m_album;
 }
 
 int KTCMCardPanelController::selectedAddressTabTag() const

@@ -18,12 +18,14 @@ class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
+class KTCMImageRegisterViewController;
 class KTCMNameInfoViewController;
 class KTCMJointNameInfoController;
 class KTCMMemoViewController;
 class KTCMOfficeNameViewController;
 class QComboBox;
 class QLabel;
+class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
@@ -46,6 +48,12 @@ public:
     // Address tabs: 1 home, 2 office, 3 other.
     void selectAddressTabWithTag(int tag);
     int selectedAddressTabTag() const;
+
+    // The address area shows the address information or the picture album.
+    void showImageRegisterView();
+    void showAddressInfoView();
+    bool isImageRegisterViewShown() const;
+    KTCMImageRegisterViewController *imageRegisterViewController() const { return m_album; }
 
     // The previous or next contact of the shown list.
     void MoveUpRecord();
@@ -87,6 +95,10 @@ private:
     KTCMMemoViewController *m_memo = nullptr;
     KTCMJointNameInfoController *m_jointNames = nullptr;
     QTabWidget *m_addressTabs = nullptr;
+    QStackedWidget *m_addressArea = nullptr;
+    QToolButton *m_showAlbum = nullptr;
+    KTCMImageRegisterViewController *m_album = nullptr;
+    vp::ObserverToken m_closeAlbumToken;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
     QToolButton *m_previous = nullptr, *m_next = nullptr;
