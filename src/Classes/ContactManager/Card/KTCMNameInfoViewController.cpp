@@ -1,6 +1,8 @@
 // The card's name editor.
 #include "KTCMNameInfoViewController.h"
 
+#include "KTCMDicButtonAttachedTextField.h"
+
 #include "KTCMContactPictureView.h"
 #include "KTCMTextField.h"
 
@@ -16,6 +18,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -29,8 +32,24 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
     : KTCMAbstractCardPanelViewController(parent)
 {
     auto *grid = new QGridLayout(this);
+    // One dictionary button, shown beside whichever name field has the focus.
+    m_dictionaryButton = new QToolButton(this);
+    m_dictionaryButton->setObjectName(QStringLiteral("dictionaryButton"));
+    m_dictionaryButton->setText(QStringLiteral("辞"));
+    m_dictionaryButton->setFixedSize(20, 20);
+    m_dictionaryButton->setPopupMode(QToolButton::InstantPopup);
+    auto *dictionaryMenu = new QMenu(m_dictionaryButton);
+    dictionaryMenu->addAction(QStringLiteral("姓名辞書入力..."), [] {
+        vp::CommandRouter::shared().perform(QStringLiteral("performNameDictionary:"));
+    });
+    dictionaryMenu->addAction(QStringLiteral("人名外字入力..."), [] {
+        vp::CommandRouter::shared().perform(QStringLiteral("performStringPalette:"));
+    });
+    m_dictionaryButton->setMenu(dictionaryMenu);
+    m_dictionaryButton->hide();
     auto make = [this](const char *name) {
-        auto *f = new KTCMAutoRubyTextField(this);
+        auto *f = new KTCMDicButtonAttachedTextField(this);
+        f->setDictionaryButton(m_dictionaryButton);
         f->setObjectName(QLatin1String(name));
         return f;
     };
@@ -55,9 +74,9 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
     grid->addWidget(m_lastNameKana, 0, 1);
     grid->addWidget(m_firstNameKana, 0, 2);
     grid->addWidget(m_middleNameKana, 0, 3);
-    grid->addWidget(m_lastName, 1, 1);
-    grid->addWidget(m_firstName, 1, 2);
-    grid->addWidget(m_middleName, 1, 3);
+    grid->addItem(new KTCMDicButtonFieldLayoutItem(m_lastName), 1, 1);
+    grid->addItem(new KTCMDicButtonFieldLayoutItem(m_firstName), 1, 2);
+    grid->addItem(new KTCMDicButtonFieldLayoutItem(m_middleName), 1, 3);
     grid->addWidget(m_honorific, 1, 4);
     m_fields[0] = {m_lastName, m_lastNameKana, "lastName", "lastNamePronunciation"};
     m_fields[1] = {m_firstName, m_firstNameKana, "firstName", "firstNamePronunciation"};

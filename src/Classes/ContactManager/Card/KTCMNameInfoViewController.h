@@ -6,6 +6,7 @@
 
 #include "KTCMAbstractCardPanelViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMDicButtonAttachedTextField.h"
 
 class KTCMAutoRubyTextField;
 class KTCMContactPictureView;
@@ -13,6 +14,7 @@ class KTCMTextField;
 class QComboBox;
 class QGridLayout;
 class QPushButton;
+class QToolButton;
 
 class KTCMNameInfoViewController : public KTCMAbstractCardPanelViewController, public KTCMAutoRubyDelegate {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     KTCMTextField *middleNameKanaField() const { return m_middleNameKana; }
     QComboBox *honorificNameComboBox() const { return m_honorific; }
     KTCMContactPictureView *picView() const { return m_picture; }
+    QToolButton *dictionaryButton() const { return m_dictionaryButton; }
 
     // KTCMAutoRubyDelegate
     void autoRubyTextViewObjectDidBecomeEmpty(KTCMAutoRubyTextView *fieldEditor, QObject *object) override;
@@ -59,10 +62,11 @@ private:
     void updateHonorificName();
     void synchronizeHonorificName();
 
-    KTCMAutoRubyTextField *m_lastName, *m_firstName, *m_middleName;
+    KTCMDicButtonAttachedTextField *m_lastName, *m_firstName, *m_middleName;
     KTCMTextField *m_lastNameKana, *m_firstNameKana, *m_middleNameKana;
     QComboBox *m_honorific;
     KTCMContactPictureView *m_picture;
+    QToolButton *m_dictionaryButton = nullptr;
     NameField m_fields[3];
     KTCMAutoRubyTextView *m_fieldEditor = nullptr;
     bool m_isShowMiddleName = false;
