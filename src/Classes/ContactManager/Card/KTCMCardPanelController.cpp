@@ -11,9 +11,11 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
+#include "KTCMContactXMLItemList.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -134,8 +136,11 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_next->setArrowType(Qt::DownArrow);
     m_updatedAt = new QLabel(this);
     m_updatedAt->setObjectName(QStringLiteral("updatedAtField"));
+    m_sender = new QComboBox(this);
+    m_sender->setObjectName(QStringLiteral("senderButton"));
     bottom->addWidget(m_previous);
     bottom->addWidget(m_next);
+    bottom->addWidget(m_sender);
     bottom->addStretch();
     bottom->addWidget(m_updatedAt);
     outer->addLayout(bottom);
@@ -147,6 +152,8 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
         [this](const vp::Notification &) { showAddressInfoView(); });
     connect(m_previous, &QToolButton::clicked, this, &KTCMCardPanelController::MoveUpRecord);
     connect(m_next, &QToolButton::clicked, this, &KTCMCardPanelController::MoveDownRecord);
+    connect(m_sender, &QComboBox::activated, this,
+            [this](int index) { senderSelected(m_sender->itemData(index).toLongLong()); });
     connect(m_defaultAddress, &QComboBox::activated, this,
             [this](int index) { changeDefaultAddress(m_defaultAddress->itemText(index)); });
     connect(m_addressTabs, &QTabWidget::currentChanged, this, [this] {
@@ -288,6 +295,7 @@ void KTCMCardPanelController::synchronizeViews()
     m_album->synchronizeWithSelection();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
+    synchronizeSender();
     synchronizeRecordSelector();
     if (wasOn)
         undo->enableUndoRegistration();
@@ -336,6 +344,37 @@ void KTCMCardPanelController::synchronizeDefaultAddress()
     }
     addItemIfNeeded(m_defaultAddress, kMultipleValueItem);
     m_defaultAddress->setCurrentIndex(m_defaultAddress->findText(kMultipleValueItem));
+}
+
+void KTCMCardPanelController::synchronizeSender()
+{
+    m_sender->clear();
+    if (!m_doc)
+        return;
+    const KTCMLazyContactXMLItemList selection(m_doc->selectedContacts());
+    if (!selection.hasSelectedItem()) {
+        m_sender->addItem(vp::localizedString(QStringLiteral("NotSelected")));
+        m_sender->setEnabled(false);
+        return;
+    }
+    KTDEUtil::setupSenderNamePopupHasMultipleValueAddBlankMenu(
+        m_sender, selection.isSelectedItemsContainsMultipleSender(), true);
+    m_sender->setCurrentIndex(m_sender->findData(selection.representativeSender()));
+    m_sender->setEnabled(true);
+}
+
+void KTCMCardPanelController::senderSelected(qint64 tag)
+{
+    if (!m_doc || tag == KTCMContactXMLItemList::MultipleSenders)
+        return;
+    const QList<ContactXMLItem *> contacts = m_doc->selectedContacts();
+    if (contacts.isEmpty())
+        return;
+    for (ContactXMLItem *contact : contacts)
+        if (contact->valueForKey(QStringLiteral("senderNumber")).toLongLong() != tag ||
+            contact->valueForKey(QStringLiteral("senderNumber")).isNull())
+            contact->setValueForKey(tag, QStringLiteral("senderNumber"));
+    synchronizeSender();
 }
 
 void KTCMCardPanelController::changeDefaultAddress(const QString &title)

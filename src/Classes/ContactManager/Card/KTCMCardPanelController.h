@@ -44,6 +44,11 @@ public:
     void synchronizeUpdatedAtField();
     void synchronizeDefaultAddress();
     void synchronizeRecordSelector();
+    // The sender of the selection: the default sender (-1), one of the
+    // senders (its index) or "MultipleValue" (-999) when they differ.
+    void synchronizeSender();
+    void senderSelected(qint64 tag);
+    QComboBox *senderPopUp() const { return m_sender; }
 
     // Address tabs: 1 home, 2 office, 3 other.
     void selectAddressTabWithTag(int tag);
@@ -101,6 +106,7 @@ private:
     vp::ObserverToken m_closeAlbumToken;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
+    QComboBox *m_sender = nullptr;
     QToolButton *m_previous = nullptr, *m_next = nullptr;
     KTCMAutoRubyTextView *m_autoRuby = nullptr;
     QWidget *m_lastEditedTextField = nullptr;

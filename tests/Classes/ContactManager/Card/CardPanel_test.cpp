@@ -251,6 +251,50 @@ TEST_F(CardPanel, DefaultPrintLocationOfOneAndSeveral)
     EXPECT_EQ(contacts[0]->defaultPrintTargetLocation(), QStringLiteral("その他"));
 }
 
+TEST_F(CardPanel, SenderPopUpOfNoneOneAndSeveralContacts)
+{
+    QVariantList senders;
+    for (const char *name : {"自宅", "会社"})
+        senders << QVariantMap{{QStringLiteral("name"), QString::fromUtf8(name)},
+                               {QStringLiteral("LastName"), QStringLiteral("山田")},
+                               {QStringLiteral("FirstName"), QStringLiteral("太郎")}};
+    vp::UserDefaults::standard().setObject(senders, QStringLiteral("KTSenders"));
+    contacts[0]->setValueForKey(0, QStringLiteral("senderNumber"));
+    contacts[1]->setValueForKey(1, QStringLiteral("senderNumber"));
+    settle();
+    QComboBox *sender = card.senderPopUp();
+
+    book.setSelectedContacts({});
+    settle();
+    EXPECT_FALSE(sender->isEnabled());
+    ASSERT_EQ(sender->count(), 1);
+    EXPECT_EQ(sender->itemText(0), vp::localizedString(QStringLiteral("NotSelected")));
+
+    book.setSelectedContacts({contacts[2]});   // no sender of its own
+    settle();
+    EXPECT_TRUE(sender->isEnabled());
+    EXPECT_EQ(sender->currentData().toLongLong(), -1);
+    EXPECT_EQ(sender->findData(-999), -1);
+
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_EQ(sender->currentData().toLongLong(), -999);
+    EXPECT_EQ(sender->currentText(), vp::localizedString(QStringLiteral("MultipleValue")));
+    // "MultipleValue" changes nothing; a sender goes to every selected contact.
+    card.senderSelected(-999);
+    EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 0);
+    card.senderSelected(1);
+    settle();
+    EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 1);
+    EXPECT_EQ(contacts[1]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 1);
+    EXPECT_EQ(sender->currentData().toLongLong(), 1);
+    EXPECT_EQ(sender->currentText(), QStringLiteral("会社:山田 太郎"));
+    card.senderSelected(-1);
+    settle();
+    EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), -1);
+    EXPECT_EQ(sender->currentData().toLongLong(), -1);
+}
+
 TEST_F(CardPanel, StepsThroughTheShownContacts)
 {
     const QList<ContactXMLItem *> shown = book.arrangedContacts();
