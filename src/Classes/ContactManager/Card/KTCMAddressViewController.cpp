@@ -88,6 +88,15 @@ void KTCMAddressViewController::initView()
         else
             performAddressToPostCode();
     });
+    // The look-ups under the edit menu of the fields they start from.
+    m_postCode->setContextMenuExtension([this](QMenu *menu) {
+        menu->addAction(QStringLiteral("郵便番号から住所を引く..."), this,
+                        &KTCMAddressViewController::performPostCodeToAddress);
+    });
+    m_address[0]->setContextMenuExtension([this](QMenu *menu) {
+        menu->addAction(QStringLiteral("住所から郵便番号を引く..."), this,
+                        &KTCMAddressViewController::performAddressToPostCode);
+    });
     m_postCode->setHasInputFixationAction(true);
     connect(m_postCode, &KTCMTextField::action, this, [this] { updatePostCode(); });
     connect(m_postCode, &KTCMTextField::inputFixation, this, [this] { performPostCodeToAddressAutoLaunch(); });

@@ -91,18 +91,13 @@ void KTCMNameInfoViewController::initView()
     KTCMGaijiPanelController::installCommand();
     for (const NameField &f : m_fields) {
         // The field's own edit menu, then the name dictionary.
-        f.name->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(f.name, &QWidget::customContextMenuRequested, f.name, [field = f.name](const QPoint &at) {
-            QMenu *menu = field->createStandardContextMenu();
-            menu->addSeparator();
+        f.name->setContextMenuExtension([](QMenu *menu) {
             menu->addAction(QStringLiteral("姓名辞書入力..."), [] {
                 vp::CommandRouter::shared().perform(QStringLiteral("performNameDictionary:"));
             });
             menu->addAction(QStringLiteral("人名外字入力..."), [] {
                 vp::CommandRouter::shared().perform(QStringLiteral("performStringPalette:"));
             });
-            menu->exec(field->mapToGlobal(at));
-            delete menu;
         });
     }
     for (const NameField &f : m_fields) {

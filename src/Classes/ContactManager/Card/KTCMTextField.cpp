@@ -1,8 +1,10 @@
 // The card's text field.
 #include "KTCMTextField.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 KTCMTextField::KTCMTextField(QWidget *parent)
     : QLineEdit(parent)
@@ -45,6 +47,19 @@ void KTCMTextField::inputMethodEvent(QInputMethodEvent *event)
     if (!event->commitString().isEmpty() || !event->preeditString().isEmpty())
         beginEditing();
     QLineEdit::inputMethodEvent(event);
+}
+
+void KTCMTextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_extendMenu) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu *menu = createStandardContextMenu();
+    menu->addSeparator();
+    m_extendMenu(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void KTCMTextField::beginEditing()

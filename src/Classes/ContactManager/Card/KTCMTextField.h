@@ -7,6 +7,10 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
+class QMenu;
+
 class KTCMAutoRubyDelegate;
 
 // Who hears that a card field begins and ends editing (the card panel).
@@ -29,6 +33,8 @@ public:
     bool isTextShouldBeginEditingCalled() const { return m_beganEditing; }
     // The text was changed by a pick from a list, not typed: an edit as well.
     void markEdited() { beginEditing(); }
+    // Adds the field's own commands below its edit menu (look-ups, dictionaries).
+    void setContextMenuExtension(std::function<void(QMenu *)> extend) { m_extendMenu = std::move(extend); }
 
 signals:
     // The field's action: editing ended (Return, Tab, focus elsewhere).
@@ -42,6 +48,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void beginEditing();
@@ -54,6 +61,7 @@ private:
     bool m_ended = true;
     QString m_lastEditedText;
     QString m_textAtFocus;
+    std::function<void(QMenu *)> m_extendMenu;
 };
 
 // A name field edited with the automatic-reading field editor.

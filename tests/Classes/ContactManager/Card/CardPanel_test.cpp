@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +295,53 @@ TEST_F(CardPanel, SenderPopUpOfNoneOneAndSeveralContacts)
     settle();
     EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), -1);
     EXPECT_EQ(sender->currentData().toLongLong(), -1);
+}
+
+TEST_F(CardPanel, AddressFieldsOfferTheirLookUpsInTheirContextMenus)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    // The titles of the menu a right click on the field opens.
+    auto menuTitles = [this](QWidget *field) {
+        QApplication::setActiveWindow(&card);
+        field->setFocus();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), field->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(field, &e);
+        QStringList titles;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) {
+                for (QAction *a : menu->actions())
+                    titles << a->text();
+                menu->close();
+            }
+        QApplication::processEvents();
+        return titles;
+    };
+    const QString toAddress = QStringLiteral("郵便番号から住所を引く...");
+    const QString toCode = QStringLiteral("住所から郵便番号を引く...");
+    QStringList titles = menuTitles(home()->postCodeField());
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), toAddress);
+    EXPECT_FALSE(titles.contains(toCode));
+    titles = menuTitles(home()->addressField(1));
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), toCode);
+    titles = menuTitles(home()->addressField(2));
+    EXPECT_FALSE(titles.contains(toCode) || titles.contains(toAddress));
+    // The name fields offer the dictionaries, and the dictionary button beside the focused one.
+    titles = menuTitles(name()->lastNameField());
+    EXPECT_TRUE(titles.contains(QStringLiteral("姓名辞書入力...")));
+    QApplication::setActiveWindow(&card);
+    name()->lastNameField()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(name()->dictionaryButton()->isVisible());
+    name()->firstNameField()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(name()->dictionaryButton()->isVisible());
+    EXPECT_GT(name()->dictionaryButton()->x(), name()->firstNameField()->geometry().right());
+    home()->postCodeField()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(name()->dictionaryButton()->isVisible());
 }
 
 TEST_F(CardPanel, StepsThroughTheShownContacts)
