@@ -13,6 +13,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -47,6 +48,16 @@ bool autoPostCodeOn()
 {
     const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
     return input.value(QStringLiteral("CardWindowSettings")).toMap().value(QStringLiteral("AutoPostCode")).toBool();
+}
+
+// Undo puts the shown kinds back as they were (and redo as they were before
+// the undo), so a list that a removal hid returns with its value.
+void registerShownKindsRestore(vp::UndoManager *undo, ContactXMLItem *contact, int location, const QStringList &list)
+{
+    undo->registerUndo(contact, [undo, contact, location, list] {
+        registerShownKindsRestore(undo, contact, location, contact->tmpDisplayAddressItemList(location));
+        contact->setTmpDisplayAddressItemList(location, list);
+    });
 }
 
 } // namespace
@@ -108,9 +119,17 @@ void KTCMAddressViewController::initView()
         int row = 4;
         for (const QString &name : KTCMContactItemList::kindNames()) {
             auto *list = new KTCMContactItemList(KTCMContactItemList::kind(name), locationPrefix(), this, this);
-            connect(list, &KTCMContactItemList::listEmptied, this, [this](KTCMContactItemList *l) {
-                if (ContactXMLItem *contact = selectedItem())
-                    contact->removeTmpDisplayAddressItem(locationIndex(), QLatin1String(l->itemKind().name));
+            connect(list, &KTCMContactItemList::lastRowWillBeRemoved, this,
+                    [this](KTCMContactItemList *l, bool undoable) {
+                        ContactXMLItem *contact = selectedItem();
+                        if (!contact)
+                            return;
+                        if (undoable && currentDoc() && currentDoc()->undoManager())
+                            registerShownKindsRestore(currentDoc()->undoManager(), contact, locationIndex(),
+                                                      contact->tmpDisplayAddressItemList(locationIndex()));
+                        contact->removeTmpDisplayAddressItem(locationIndex(), QLatin1String(l->itemKind().name));
+                    });
+            connect(list, &KTCMContactItemList::listEmptied, this, [this](KTCMContactItemList *) {
                 synchronizeContactItems();
                 m_address[2]->setFocus();
             });
@@ -163,6 +182,14 @@ KTCMContactItemList *KTCMAddressViewController::itemList(const QString &kind) co
 {
     for (KTCMContactItemList *list : m_itemLists)
         if (kind == QLatin1String(list->itemKind().name))
+            return list;
+    return nullptr;
+}
+
+KTCMContactItemList *KTCMAddressViewController::itemListContaining(const QWidget *control) const
+{
+    for (KTCMContactItemList *list : m_itemLists)
+        if (control && list->isVisible() && list->isAncestorOf(control))
             return list;
     return nullptr;
 }

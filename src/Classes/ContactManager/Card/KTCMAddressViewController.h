@@ -63,6 +63,8 @@ public:
     // The lists of contact items: shown kinds in the contact's order; a kind
     // is added from the add menu and hidden when its last row goes.
     KTCMContactItemList *itemList(const QString &kind) const;
+    // The shown list that holds the control, or null.
+    KTCMContactItemList *itemListContaining(const QWidget *control) const;
     QStringList displayAddressItemList() const;
     void addDisplayAddressItem(const QString &kind);
     void synchronizeContactItems();

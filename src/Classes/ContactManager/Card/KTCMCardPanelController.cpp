@@ -3,6 +3,7 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMContactItemList.h"
 #include "KTCMImageRegisterViewController.h"
 #include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
@@ -20,6 +21,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,6 +148,14 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     outer->addLayout(bottom);
 
     m_autoRuby = new KTCMAutoRubyTextView(this);
+    // Moving the focused item row up or down (the menu commands of the card).
+    auto &router = vp::CommandRouter::shared();
+    router.action(QStringLiteral("upItem:"), QStringLiteral("項目を上へ移動"));
+    router.action(QStringLiteral("downItem:"), QStringLiteral("項目を下へ移動"));
+    m_commands.add(QStringLiteral("upItem:"), [this] { moveFocusedItem(true); }, [this] { return canMoveFocusedItem(true); });
+    m_commands.add(QStringLiteral("downItem:"), [this] { moveFocusedItem(false); },
+                   [this] { return canMoveFocusedItem(false); });
+    vp::CommandRouter::setCommandTarget(this, &m_commands);
     connect(m_showAlbum, &QToolButton::clicked, this, &KTCMCardPanelController::showImageRegisterView);
     m_closeAlbumToken = vp::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(KTCMImageRegisterShouldCloseNotification), m_album,
@@ -430,6 +440,27 @@ void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
     if (KTCMAddressViewController *editor = addressViewController(tag))
         m_addressTabs->setCurrentIndex(tag - 1);
+}
+
+bool KTCMCardPanelController::canMoveFocusedItem(bool up) const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!m_doc || m_doc->selectedContacts().isEmpty() || !focus)
+        return false;
+    for (KTCMAddressViewController *editor : addressEditors())
+        if (KTCMContactItemList *list = editor->itemListContaining(focus))
+            return list->canMoveRow(list->rowOf(focus), up);
+    return false;
+}
+
+void KTCMCardPanelController::moveFocusedItem(bool up)
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (KTCMAddressViewController *editor : addressEditors())
+        if (KTCMContactItemList *list = editor->itemListContaining(focus)) {
+            list->moveRow(list->rowOf(focus), up);
+            return;
+        }
 }
 
 void KTCMCardPanelController::showImageRegisterView()

@@ -11,6 +11,7 @@
 #include "KTCMTextField.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Commands.h"
 
 #include <QWidget>
 
@@ -59,6 +60,10 @@ public:
     void showAddressInfoView();
     bool isImageRegisterViewShown() const;
     KTCMImageRegisterViewController *imageRegisterViewController() const { return m_album; }
+
+    // Moves the item row holding the focus (the "upItem:" and "downItem:" commands).
+    bool canMoveFocusedItem(bool up) const;
+    void moveFocusedItem(bool up);
 
     // The previous or next contact of the shown list.
     void MoveUpRecord();
@@ -111,6 +116,7 @@ private:
     KTCMAutoRubyTextView *m_autoRuby = nullptr;
     QWidget *m_lastEditedTextField = nullptr;
     QList<vp::ObserverToken> m_tokens;
+    vp::CommandHandlers m_commands;
     bool m_nowSwipe = false;
     bool m_settingUp = false;
 };

@@ -5,6 +5,8 @@
 #include "KTCMQuietChange.h"
 #include "KTCMTextField.h"
 
+#include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
+#include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Util/KTCMStringFormatter.h"
@@ -13,8 +15,10 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -70,6 +74,11 @@ KTCMContactItemList::KTCMContactItemList(const Kind &kind, const QString &locati
         grid->addWidget(r.value, i, 1);
         grid->addWidget(r.remove, i, 2);
         grid->addWidget(r.add, i, 3);
+        r.value->setContextMenuExtension([this, i](QMenu *menu) {
+            menu->addAction(QStringLiteral("上へ移動"), this, [this, i] { moveRow(i, true); })->setEnabled(canMoveRow(i, true));
+            menu->addAction(QStringLiteral("下へ移動"), this, [this, i] { moveRow(i, false); })
+                ->setEnabled(canMoveRow(i, false));
+        });
         connect(r.value, &KTCMTextField::action, this, [this, i] { updateValue(i); });
         connect(r.label, &QComboBox::activated, this, [this, i] { updateLabel(i); });
         connect(r.add, &QToolButton::clicked, this, [this, i] { addRow(i); });
@@ -205,18 +214,11 @@ void KTCMContactItemList::synchronize()
         r.add->setEnabled(i == count - 1 && count < m_kind.slotCount);
         const QString label = item->valueForKey(slotKey(m_kind.labelKey, i + 1)).toString();
         QStringList menu = titles;
-        if (!label.isEmpty() && !menu.contains(label))
+        if (!label.isEmpty() && !menu.contains(label) && label != KTCMContactItemMenuUtil::notSelectedTitle())
             menu << label;
-        if (r.label->count() != menu.size() || [&] {
-                for (int j = 0; j < menu.size(); ++j)
-                    if (r.label->itemText(j) != menu.at(j))
-                        return true;
-                return false;
-            }()) {
-            r.label->clear();
-            r.label->addItems(menu);
-        }
-        r.label->setCurrentIndex(label.isEmpty() ? 0 : r.label->findText(label));
+        if (needsUpdateMenu(r.label, menu))
+            KTCMContactItemMenuUtil::setupCustomLabelComboBox(r.label, menu);
+        selectLabel(r.label, label);
         KTCMAbstractCardPanelViewController::synchronizeWithStringValue(
             r.value, item->valueForKey(slotKey(m_kind.valueKey, i + 1)).toString());
     }
@@ -239,15 +241,112 @@ void KTCMContactItemList::updateValue(int row)
         item->setValueForKey(text, key);
 }
 
+bool KTCMContactItemList::needsUpdateMenu(const QComboBox *popUp, const QStringList &labels)
+{
+    if (popUp->count() < labels.size())
+        return true;
+    for (int j = 0; j < labels.size(); ++j)
+        if (popUp->itemText(j) != labels.at(j))
+            return true;
+    // The entries after the labels: separator, "選択なし", separator, "カスタム...".
+    return popUp->count() != labels.size() + 4;
+}
+
+void KTCMContactItemList::selectLabel(QComboBox *popUp, const QString &label)
+{
+    const int at = label.isEmpty() ? -1 : popUp->findText(label);
+    popUp->setCurrentIndex(at >= 0 ? at : 0);
+}
+
 void KTCMContactItemList::updateLabel(int row)
 {
     vp::ManagedObject *item = itemObject();
     if (!item)
         return;
-    const QString title = m_rows.at(row).label->currentText();
+    QComboBox *popUp = m_rows.at(row).label;
     const QString key = slotKey(m_kind.labelKey, row + 1);
+    if (popUp->currentData().toInt() == KTCMContactItemMenuUtil::kCustomLabelTag) {
+        showCustomLabelDialog(row);
+        return;
+    }
+    const QString title = popUp->currentText();
     if (item->valueForKey(key).toString() != title)
         item->setValueForKey(title, key);
+    // The other rows' menus follow the labels now in use.
+    synchronize();
+}
+
+void KTCMContactItemList::showCustomLabelDialog(int row)
+{
+    auto *sheet = KTCMContactCustomLabelWindowController::sheetForWindow(window());
+    const QString key = slotKey(m_kind.labelKey, row + 1);
+    // The context the answer needs; the item object is looked up again then,
+    // as the selection may have changed while the sheet was open.
+    vp::ManagedObject *itemAtStart = itemObject();
+    auto restore = [this, row, key] {
+        if (vp::ManagedObject *item = itemObject())
+            selectLabel(m_rows.at(row).label, item->valueForKey(key).toString());
+    };
+    if (!sheet || !itemAtStart ||
+        !sheet->beginSheetForWindow(window(), [this, row, key, itemAtStart, restore](int code, const QString &label) {
+            vp::ManagedObject *item = itemObject();
+            if (code != 1 || label.isEmpty() || item != itemAtStart) {
+                restore();
+                return;
+            }
+            if (item->valueForKey(key).toString() != label)
+                item->setValueForKey(label, key);
+            // Every row's menu now holds the new label.
+            synchronize();
+            selectLabel(m_rows.at(row).label, label);
+        }))
+        restore();
+}
+
+bool KTCMContactItemList::canMoveRow(int row, bool up) const
+{
+    if (row < 0 || row >= m_visible || !itemObject())
+        return false;
+    return up ? row > 0 : row < m_visible - 1;
+}
+
+void KTCMContactItemList::moveRow(int row, bool up)
+{
+    if (!canMoveRow(row, up))
+        return;
+    // The edit in progress is written first.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    vp::ManagedObject *item = itemObject();
+    if (!item)
+        return;
+    const int target = up ? row - 1 : row + 1;
+    vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
+    if (undo) {
+        undo->beginUndoGrouping();
+        undo->setActionName(vp::localizedString(QStringLiteral("KTCM UpDown Item's item"), QStringLiteral("UndoStrings")));
+    }
+    for (const char *prefix : {m_kind.valueKey, m_kind.labelKey}) {
+        const QString a = slotKey(prefix, row + 1), b = slotKey(prefix, target + 1);
+        const QVariant va = item->valueForKey(a), vb = item->valueForKey(b);
+        item->setValueForKey(vb, a);
+        item->setValueForKey(va, b);
+    }
+    if (undo)
+        undo->endUndoGrouping();
+    synchronize();
+    m_rows.at(target).value->setFocus();
+}
+
+int KTCMContactItemList::rowOf(const QWidget *control) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row &r = m_rows.at(i);
+        if (control && (control == r.value || control == r.label || r.label->isAncestorOf(control) ||
+                        control == r.add || control == r.remove))
+            return i;
+    }
+    return -1;
 }
 
 void KTCMContactItemList::addRow(int row)
@@ -285,10 +384,15 @@ void KTCMContactItemList::removeRow(int row)
     if (filled && undo) {
         undo->beginUndoGrouping();
         undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item's item"), QStringLiteral("UndoStrings")));
+        // The list that the removal hides comes back with the value.
+        if (visible <= 1)
+            emit lastRowWillBeRemoved(this, true);
         deleteRow(item, m_kind, row + 1);
         undo->endUndoGrouping();
     } else {
         // An empty row goes without an undo step.
+        if (visible <= 1)
+            emit lastRowWillBeRemoved(this, false);
         KTCMPerformQuietChange(item, [&] { deleteRow(item, m_kind, row + 1); });
     }
     if (visible <= 1) {

@@ -45,6 +45,14 @@ public:
     // the removal of a row's slot, the slots after it moving up.
     void addRow(int row);
     void removeRow(int row);
+    // Moves a shown row's value and label one row up or down, in one undo step.
+    bool canMoveRow(int row, bool up) const;
+    void moveRow(int row, bool up);
+    // The row holding a control of the list; -1 for none.
+    int rowOf(const QWidget *control) const;
+    // The custom-label sheet for a row's label; its answer becomes the label.
+    void showCustomLabelDialog(int row);
+
     // Slot repairs: blank slots followed by a filled one are removed.
     static void deleteBlankRows(vp::ManagedObject *item, const Kind &kind);
     static void deleteRow(vp::ManagedObject *item, const Kind &kind, int slot);
@@ -52,6 +60,9 @@ public:
     static int numberOfValidItems(const vp::ManagedObject *item, const Kind &kind, bool *gap);
 
 signals:
+    // The last row is about to go: the editor takes the kind off the shown
+    // kinds (undoably when undoable is set, inside the removal's undo step).
+    void lastRowWillBeRemoved(KTCMContactItemList *list, bool undoable);
     // The list became empty by a removal (the editor hides it).
     void listEmptied(KTCMContactItemList *list);
 
@@ -63,6 +74,8 @@ private:
         QToolButton *remove;
     };
     QStringList labels() const;
+    static bool needsUpdateMenu(const QComboBox *popUp, const QStringList &labels);
+    static void selectLabel(QComboBox *popUp, const QString &label);
     void updateValue(int row);
     void updateLabel(int row);
 

@@ -15,6 +15,8 @@
 #include "KTCMOfficeNameViewController.h"
 #include "KTCMTextField.h"
 
+#include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
+#include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
@@ -33,6 +35,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QTableView>
@@ -498,6 +501,111 @@ TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
     urls->removeRow(0);
     EXPECT_FALSE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
     EXPECT_FALSE(urls->isVisibleTo(&card));
+
+    // The only URL row holding a URL: removing it hides the list, and one
+    // undo brings back both the list and the value.
+    home()->addDisplayAddressItem(QStringLiteral("url"));
+    type(urls->valueField(0), QStringLiteral("https://example.jp/"));
+    settle();
+    urls->removeRow(0);
+    settle();
+    EXPECT_FALSE(urls->isVisibleTo(&card));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_TRUE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    EXPECT_TRUE(urls->isVisibleTo(&card));
+    EXPECT_EQ(urls->valueField(0)->text(), QStringLiteral("https://example.jp/"));
+}
+
+TEST_F(CardPanel, ItemRowsMoveUpAndDownInOneUndoStep)
+{
+    ContactXMLItem *c = contacts[2];
+    auto *phones = dynamic_cast<vp::ManagedObject *>(vp::keyValueObject(c->valueForKey(QStringLiteral("homePhoneItems"))));
+    ASSERT_TRUE(phones);
+    phones->setValueForKey(QStringLiteral("03-1111-1111"), QStringLiteral("id1"));
+    phones->setValueForKey(QStringLiteral("自宅"), QStringLiteral("phoneDevice1"));
+    phones->setValueForKey(QStringLiteral("090-2222-2222"), QStringLiteral("id2"));
+    phones->setValueForKey(QStringLiteral("携帯"), QStringLiteral("phoneDevice2"));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    book.undoManager()->removeAllActions();
+    KTCMContactItemList *list = home()->itemList(QStringLiteral("phone"));
+    QApplication::setActiveWindow(&card);
+    list->valueField(0)->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(card.canMoveFocusedItem(true));   // the first row
+    EXPECT_TRUE(card.canMoveFocusedItem(false));
+    card.moveFocusedItem(false);
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("090-2222-2222"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice1")).toString(), QStringLiteral("携帯"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id2")).toString(), QStringLiteral("03-1111-1111"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice2")).toString(), QStringLiteral("自宅"));
+    // The focus went with the value, to the last shown row: down is off there.
+    EXPECT_EQ(QApplication::focusWidget(), list->valueField(1));
+    EXPECT_FALSE(card.canMoveFocusedItem(false));
+    EXPECT_TRUE(card.canMoveFocusedItem(true));
+    EXPECT_EQ(book.undoManager()->undoActionName(),
+              vp::localizedString(QStringLiteral("KTCM UpDown Item's item"), QStringLiteral("UndoStrings")));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("03-1111-1111"));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice2")).toString(), QStringLiteral("携帯"));
+    EXPECT_FALSE(book.undoManager()->canUndo());
+    // Outside the rows nothing moves.
+    name()->lastNameField()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(card.canMoveFocusedItem(true));
+    EXPECT_FALSE(card.canMoveFocusedItem(false));
+}
+
+TEST_F(CardPanel, CustomLabelsFromTheSheetJoinEveryRowsMenu)
+{
+    ContactXMLItem *c = contacts[2];
+    auto *phones = dynamic_cast<vp::ManagedObject *>(vp::keyValueObject(c->valueForKey(QStringLiteral("homePhoneItems"))));
+    phones->setValueForKey(QStringLiteral("03-1111-1111"), QStringLiteral("id1"));
+    phones->setValueForKey(QStringLiteral("090-2222-2222"), QStringLiteral("id2"));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    KTCMContactItemList *list = home()->itemList(QStringLiteral("phone"));
+    QComboBox *popUp = list->labelPopUp(1);
+    const int customAt = popUp->findData(KTCMContactItemMenuUtil::kCustomLabelTag);
+    ASSERT_GE(customAt, 0);
+    EXPECT_EQ(popUp->itemText(customAt), QStringLiteral("カスタム..."));
+    EXPECT_GE(popUp->findText(QStringLiteral("選択なし")), 0);
+    const QString before = phones->valueForKey(QStringLiteral("phoneDevice2")).toString();
+    auto *sheet = KTCMContactCustomLabelWindowController::sheetForWindow(card.window());
+    ASSERT_TRUE(sheet);
+
+    // Cancelled: the stored label and the pop-up stay.
+    popUp->setCurrentIndex(customAt);
+    emit popUp->activated(customAt);
+    ASSERT_TRUE(sheet->isSheetOpen());
+    EXPECT_FALSE(sheet->okButton()->isEnabled());
+    sheet->cancelButtonClicked();
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice2")).toString(), before);
+    EXPECT_EQ(popUp->currentText(), before.isEmpty() ? popUp->itemText(0) : before);
+
+    // Confirmed: the label is stored and every row offers it.
+    popUp->setCurrentIndex(customAt);
+    emit popUp->activated(customAt);
+    ASSERT_TRUE(sheet->isSheetOpen());
+    sheet->setLabel(QStringLiteral("実家"));
+    sheet->okButtonClicked();
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice2")).toString(), QStringLiteral("実家"));
+    EXPECT_EQ(popUp->currentText(), QStringLiteral("実家"));
+    EXPECT_GE(list->labelPopUp(0)->findText(QStringLiteral("実家")), 0);
+    // "選択なし" is stored as that text.
+    QComboBox *first = list->labelPopUp(0);
+    const int none = first->findText(QStringLiteral("選択なし"));
+    first->setCurrentIndex(none);
+    emit first->activated(none);
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("phoneDevice1")).toString(), QStringLiteral("選択なし"));
 }
 
 TEST(ContactItemList, SlotRepairsTable)
