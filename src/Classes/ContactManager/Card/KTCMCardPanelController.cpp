@@ -12,6 +12,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMWindowStatus.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
@@ -229,6 +230,7 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
         field->setEditingListener(this);
     if (doc)
         addObservers();
+    setCardWindowDisplay();
     synchronizeViews();
     selectAddressTabWithTag(1);
 }
@@ -440,6 +442,40 @@ void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
     if (KTCMAddressViewController *editor = addressViewController(tag))
         m_addressTabs->setCurrentIndex(tag - 1);
+}
+
+bool KTCMCardPanelController::isSimpleCardWindowDisplay() const
+{
+    vp::ManagedObject *status =
+        m_doc && m_doc->managedObjectContext() ? KTCMWindowStatus::cardStatus(m_doc->managedObjectContext(), false)
+                                               : nullptr;
+    return !status || status->valueForKey(QStringLiteral("displayType")).toLongLong() == 0;
+}
+
+void KTCMCardPanelController::setCardWindowDisplay()
+{
+    if (isSimpleCardWindowDisplay())
+        m_memo->simpleCardWindowDisplay();
+    else
+        m_memo->detailCardWindowDisplay();
+}
+
+void KTCMCardPanelController::setDisplayType(int type)
+{
+    if (!m_doc || !m_doc->managedObjectContext())
+        return;
+    if (vp::ManagedObject *status = KTCMWindowStatus::cardStatus(m_doc->managedObjectContext(), true);
+        status && status->valueForKey(QStringLiteral("displayType")).toLongLong() != type) {
+        // A window setting, not an edit of the contacts: no undo step.
+        vp::UndoManager *undo = m_doc->undoManager();
+        if (undo)
+            undo->disableUndoRegistration();
+        status->setValueForKey(qint64(type), QStringLiteral("displayType"));
+        m_doc->managedObjectContext()->processPendingChanges();
+        if (undo)
+            undo->enableUndoRegistration();
+    }
+    setCardWindowDisplay();
 }
 
 bool KTCMCardPanelController::canMoveFocusedItem(bool up) const

@@ -61,6 +61,12 @@ public:
     bool isImageRegisterViewShown() const;
     KTCMImageRegisterViewController *imageRegisterViewController() const { return m_album; }
 
+    // The simple display (0, or no stored card status) or the detailed one,
+    // from the book's card status; setDisplayType stores a new one and applies it.
+    void setCardWindowDisplay();
+    bool isSimpleCardWindowDisplay() const;
+    void setDisplayType(int type);
+
     // Moves the item row holding the focus (the "upItem:" and "downItem:" commands).
     bool canMoveFocusedItem(bool up) const;
     void moveFocusedItem(bool up);

@@ -319,6 +319,19 @@ void KTCMMemoViewController::setCurrentDocCardPanelController(KTCMAddressBook *d
     }
 }
 
+void KTCMMemoViewController::simpleCardWindowDisplay()
+{
+    m_simple = true;
+    m_tabs->setTabVisible(0, false);
+    m_tabs->setCurrentWidget(m_appendix);
+}
+
+void KTCMMemoViewController::detailCardWindowDisplay()
+{
+    m_simple = false;
+    m_tabs->setTabVisible(0, true);
+}
+
 void KTCMMemoViewController::initView()
 {
     m_personal->initView();

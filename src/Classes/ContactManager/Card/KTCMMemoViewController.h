@@ -74,9 +74,15 @@ public:
     KTCMPersonalInfoViewController *personalInfoViewController() const { return m_personal; }
     KTCMAppendixViewController *appendixInfoViewController() const { return m_appendix; }
     QTabWidget *remarksTabView() const { return m_tabs; }
+    // The simple display shows only the appendix editor; the detailed one
+    // shows the personal information beside it.
+    void simpleCardWindowDisplay();
+    void detailCardWindowDisplay();
+    bool isSimpleDisplay() const { return m_simple; }
 
 private:
     QTabWidget *m_tabs;
     KTCMPersonalInfoViewController *m_personal;
     KTCMAppendixViewController *m_appendix;
+    bool m_simple = false;
 };

@@ -347,6 +347,24 @@ TEST_F(CardPanel, AddressFieldsOfferTheirLookUpsInTheirContextMenus)
     EXPECT_FALSE(name()->dictionaryButton()->isVisible());
 }
 
+TEST_F(CardPanel, SimpleDisplayShowsOnlyTheAppendixAndTheDetailedOneBoth)
+{
+    KTCMMemoViewController *memo = card.memoViewController();
+    // No display stored: the simple display.
+    EXPECT_TRUE(card.isSimpleCardWindowDisplay());
+    EXPECT_FALSE(memo->remarksTabView()->isTabVisible(0));
+    EXPECT_EQ(memo->remarksTabView()->currentWidget(), memo->appendixInfoViewController());
+    book.undoManager()->removeAllActions();
+    card.setDisplayType(1);
+    settle();
+    EXPECT_FALSE(card.isSimpleCardWindowDisplay());
+    EXPECT_TRUE(memo->remarksTabView()->isTabVisible(0));
+    EXPECT_FALSE(book.undoManager()->canUndo());   // a window setting, not an edit
+    card.setDisplayType(0);
+    EXPECT_TRUE(memo->isSimpleDisplay());
+    EXPECT_FALSE(memo->remarksTabView()->isTabVisible(0));
+}
+
 TEST_F(CardPanel, StepsThroughTheShownContacts)
 {
     const QList<ContactXMLItem *> shown = book.arrangedContacts();
