@@ -4,6 +4,8 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMContactPayload.h"
 
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
 #include "ContactXMLItem.h"
 #include "Platform/UI/Pasteboard.h"
 
@@ -88,7 +90,7 @@ int KTCMContactListModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid() && parent.column() != 0)
         return 0;
     const KTCMListNode *n = nodeForIndex(parent);
-    return n && n->kind != KTCMListNode::Contact ? int(n->children.size()) : 0;
+    return n && n->kind != KTCMListNode::History ? int(n->children.size()) : 0;
 }
 
 int KTCMContactListModel::columnCount(const QModelIndex &) const
@@ -106,6 +108,12 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
         return id;
     if (role == NodeRole)
         return QVariant::fromValue(static_cast<void *>(const_cast<KTCMListNode *>(n)));
+    if (role == CellKindRole)
+        return int(KTCMContactListColumns::columnInfo(id).kind);
+    if (isHistoryCell(id) && (n->kind == KTCMListNode::Contact || n->kind == KTCMListNode::History))
+        return historyData(*n, id, role);
+    if (n->kind == KTCMListNode::History)
+        return {};
     if (n->kind != KTCMListNode::Contact) {
         // A section or organization row shows its title in the first column.
         if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() == 0)
@@ -155,9 +163,19 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
 bool KTCMContactListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const KTCMListNode *n = nodeForIndex(index);
-    if (!index.isValid() || !n || n->kind != KTCMListNode::Contact || !m_editor)
+    if (!index.isValid() || !n)
         return false;
     const QString id = m_columns.value(index.column());
+    if (isHistoryCell(id) && (n->kind == KTCMListNode::Contact || n->kind == KTCMListNode::History)) {
+        if (role != Qt::EditRole || !m_historyEditor || !historyCellEditable(*n, id))
+            return false;
+        if (!m_historyEditor(n->contact, n->historyItem, id, value))
+            return false;
+        emit dataChanged(index, index);
+        return true;
+    }
+    if (n->kind != KTCMListNode::Contact || !m_editor)
+        return false;
     QVariant v = value;
     bool typed = true;
     if (role == Qt::CheckStateRole)
@@ -182,8 +200,20 @@ Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
         return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled; // never selectable
     if (n->kind == KTCMListNode::Organization)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const QString id = m_columns.value(index.column());
+    if (isHistoryCell(id)) {
+        // History cells of a contact without an entry there show nothing and
+        // cannot be edited.
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (n->kind == KTCMListNode::Contact)
+            f |= Qt::ItemIsDragEnabled;
+        if (historyCellEditable(*n, id))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    if (n->kind == KTCMListNode::History)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable; // a history row: its other cells are blank
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
     if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
         f |= Qt::ItemIsUserCheckable;
@@ -237,4 +267,92 @@ bool KTCMContactListModel::dropMimeData(const QMimeData *data, Qt::DropAction ac
                                         const QModelIndex &parent)
 {
     return m_drop && data ? m_drop(data, action, row, parent) : false;
+}
+
+namespace {
+QString yesNoTitle(const QVariant &v)
+{
+    return v.isValid() ? (v.toBool() ? u"◯"_qs : u"ー"_qs) : QString();
+}
+
+// The pop-up titles of the coded event columns; empty for the others.
+QStringList eventPopUpTitles(const QString &id)
+{
+    if (id == QLatin1String("giftCategory"))
+        return {u"贈り物"_qs, u"頂き物"_qs, u"返礼"_qs};
+    if (id == QLatin1String("appointmentSent") || id == QLatin1String("appointmentReceived"))
+        return {u"ー"_qs, u"◯"_qs};
+    if (id == QLatin1String("appointmentResult"))
+        return {u"ー"_qs, u"◯"_qs, u"×"_qs};
+    return {};
+}
+} // namespace
+
+bool KTCMContactListModel::isHistoryCell(const QString &identifier)
+{
+    return identifier.startsWith(QLatin1String("greeting"))
+        || KTCMContactListHistoryDataSource::isHistoryColumn(identifier);
+}
+
+bool KTCMContactListModel::historyCellEditable(const KTCMListNode &n, const QString &id) const
+{
+    if (!m_history)
+        return false;
+    if (id.startsWith(QLatin1String("greeting")))
+        return n.kind == KTCMListNode::Contact && m_history->greetingItem(n.contact, id) != nullptr;
+    return m_history->needsShowHistory()
+        && !KTCMContactListHistoryDataSource::propertyNameForColumn(id).isEmpty()
+        && KTCMContactListHistoryDataSource::entryOfRow(n.contact, n.historyItem) != nullptr;
+}
+
+QVariant KTCMContactListModel::historyData(const KTCMListNode &n, const QString &id, int role) const
+{
+    if (!m_history)
+        return {};
+    if (id.startsWith(QLatin1String("greeting"))) {
+        if (n.kind != KTCMListNode::Contact)
+            return {};
+        const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
+        const QVariant v = m_history->greetingValue(n.contact, id);
+        switch (role) {
+        case Qt::DisplayRole:
+            return states.isEmpty() ? v.toString() : states.value(v.toInt());
+        case Qt::EditRole:
+            return states.isEmpty() ? QVariant(v.toString()) : QVariant(v.toInt());
+        case PopUpTitlesRole:
+            return states;
+        case Qt::TextAlignmentRole:
+            return states.isEmpty() ? QVariant() : QVariant(int(Qt::AlignCenter));
+        default:
+            return {};
+        }
+    }
+    const QVariant v = m_history->objectValue(id, n.contact, n.historyItem);
+    const QStringList titles = eventPopUpTitles(id);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!v.isValid())
+            return {};
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toLocalTime().toString(u"yyyy/MM/dd"_qs);
+        if (id == QLatin1String("appointmentSent") || id == QLatin1String("appointmentReceived"))
+            return yesNoTitle(v);
+        if (!titles.isEmpty())
+            return titles.value(v.toInt());
+        return v.toString();
+    case Qt::EditRole:
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toLocalTime().toString(u"yyyy/MM/dd"_qs);
+        if (!titles.isEmpty())
+            return v.toInt();
+        return v;
+    case PopUpTitlesRole:
+        return titles;
+    case Qt::TextAlignmentRole:
+        if (id == QLatin1String("giftAmount") || id == QLatin1String("invitationQuantity"))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
 }

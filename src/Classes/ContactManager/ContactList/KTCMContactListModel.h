@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class KTCMContactListHistoryDataSource;
+
 class KTCMContactListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -32,6 +34,15 @@ public:
     // Called for every finished edit: (contact, identifier, value, typed) -> written.
     using Editor = std::function<bool(ContactXMLItem *, const QString &, const QVariant &, bool)>;
     void setEditor(Editor editor) { m_editor = std::move(editor); }
+    // History and greeting cells read and write through the history part
+    // (not owned; none: those cells stay empty). An edit of such a cell goes
+    // to the history editor: (contact, history row's entry or null, identifier, value).
+    void setHistoryDataSource(KTCMContactListHistoryDataSource *source) { m_history = source; }
+    KTCMContactListHistoryDataSource *historyDataSource() const { return m_history; }
+    using HistoryEditor = std::function<bool(ContactXMLItem *, vp::ManagedObject *, const QString &, const QVariant &)>;
+    void setHistoryEditor(HistoryEditor editor) { m_historyEditor = std::move(editor); }
+    // Whether the cell is a history or greeting cell.
+    static bool isHistoryCell(const QString &identifier);
     using MimeProvider = std::function<QMimeData *(const QModelIndexList &)>;
     void setMimeProvider(MimeProvider p) { m_mime = std::move(p); }
     using DropHandler = std::function<bool(const QMimeData *, Qt::DropAction, int row, const QModelIndex &parent)>;
@@ -62,6 +73,8 @@ public:
 
 private:
     void indexContacts(const KTCMListNode &node);
+    QVariant historyData(const KTCMListNode &node, const QString &id, int role) const;
+    bool historyCellEditable(const KTCMListNode &node, const QString &id) const;
 
     KTCMListTree m_root;
     QStringList m_columns;
@@ -70,6 +83,8 @@ private:
     QHash<const ContactXMLItem *, const KTCMListNode *> m_nodeOfContact;
     std::function<QString(const QString &)> m_title;
     Editor m_editor;
+    KTCMContactListHistoryDataSource *m_history = nullptr;
+    HistoryEditor m_historyEditor;
     MimeProvider m_mime;
     DropHandler m_drop;
 };

@@ -8,6 +8,7 @@
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "KTCMFetch.h"
 #include "KTCMModelSupport.h"
@@ -246,6 +247,8 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
                 setValues(slot, entry.slotValues[size_t(s)]);
                 c->setToOne(KTCMContactPayload::slotRelationships()[s], slot);
             }
+            // The contact's greeting and event history comes with it.
+            KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(entry.history, c);
             const int type = groupType(target.currentGroup);
             if (type == GroupInfItem::Folder || type == GroupInfItem::Tag)
                 KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);

@@ -1,6 +1,8 @@
 // Building and strictly reading the contact payload.
 #include "KTCMContactPayload.h"
 
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -203,7 +205,7 @@ QVariantList KTCMContactPayload::entryForContact(const ContactXMLItem *c, bool c
     entry << QVariantMap {{QStringLiteral("fileId"), fileID}};
     entry << QVariantMap {{QStringLiteral("withCut"), cut}};
     entry << QVariantMap {{QStringLiteral("original_hash"), quint64(c->hashValue())}};
-    entry << QVariantMap {};
+    entry << KTCMHistoryDataManager::historyDictionaryForContactXMLItem(c);
     return entry;
 }
 

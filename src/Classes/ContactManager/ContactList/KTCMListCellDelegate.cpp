@@ -50,7 +50,8 @@ QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
     enteredEditColumn(id);
     m_lastIndex = index;
-    if (isPopUp(info.kind)) {
+    if (isPopUp(info.kind)
+        || (info.kind == KTCMCellKind::History && !index.data(KTCMContactListModel::PopUpTitlesRole).toStringList().isEmpty())) {
         auto *box = new QComboBox(parent);
         box->addItems(index.data(KTCMContactListModel::PopUpTitlesRole).toStringList());
         return box;

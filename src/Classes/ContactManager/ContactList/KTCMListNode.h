@@ -10,9 +10,14 @@
 #include <vector>
 
 class ContactXMLItem;
+namespace vp {
+class ManagedObject;
+}
 
 struct KTCMListNode {
-    enum Kind { Root, Section, Organization, Contact };
+    // A History row is one more history entry of its contact (the contact's
+    // own row shows the first); it sits under the contact's row.
+    enum Kind { Root, Section, Organization, Contact, History };
 
     Kind kind = Contact;
     QString name;                          // section title or organization name
@@ -21,7 +26,8 @@ struct KTCMListNode {
     QString organizationNamePronunciation; // organization items
     qint16 printStatus = 0;                // organization items: shared status of the members, else 0
     std::array<qint64, 6> customIndexes {}; // organization items: smallest manual order per view type
-    ContactXMLItem *contact = nullptr;     // contacts
+    ContactXMLItem *contact = nullptr;     // contacts; the owning contact of a history row
+    vp::ManagedObject *historyItem = nullptr; // history rows
 
     KTCMListNode *parent = nullptr;
     int row = 0;
@@ -58,7 +64,7 @@ struct KTCMListNode {
         for (const auto &c : children) {
             if (c->kind == Contact)
                 out.push_back(c->contact);
-            else
+            else if (c->kind != History)
                 c->collectContacts(out);
         }
     }

@@ -20,6 +20,8 @@
 #include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "ContactXML.h"
@@ -49,6 +51,10 @@
 namespace {
 
 constexpr qint64 MaxVCardFileBytes = 64LL * 1024 * 1024;
+// History rows pasted from the pasteboard: at most this many entries are read,
+// and at most this many made in all (entries times selected contacts).
+constexpr qsizetype MaxPastedHistoryEntries = 10'000;
+constexpr qsizetype MaxPastedHistoryItems = 200'000;
 
 ContactXML *rootOf(vp::ManagedObjectContext *context)
 {
@@ -97,6 +103,11 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     m_delegate = new KTCMListCellDelegate(this);
     m_outline->setModel(m_model);
     m_outline->setItemDelegate(m_delegate);
+    m_history = std::make_unique<KTCMContactListHistoryDataSource>(host->managedObjectContext());
+    m_model->setHistoryDataSource(m_history.get());
+    m_model->setHistoryEditor([this](ContactXMLItem *c, vp::ManagedObject *row, const QString &id, const QVariant &v) {
+        return writeHistory(c, row, id, v);
+    });
 
     m_model->setTitleProvider([this](const QString &id) { return m_host->itemNameFromIdentifier(id); });
     m_model->setEditor([this](ContactXMLItem *c, const QString &id, const QVariant &v, bool typed) {
@@ -132,6 +143,19 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             for (int c = 0; c < m_model->columnCount(); ++c)
                 m_outline->resizeColumnToContents(c);
         });
+        // Greeting-mark columns: the marks of the selected contacts.
+        const QString id = m_model->columns().value(section);
+        const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
+        if (!states.isEmpty()) {
+            menu.addSeparator();
+            QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
+            const bool sent = id.startsWith(QLatin1String("greetingSent"));
+            marks->addAction(sent ? u"”送”に設定"_qs : u"”受”に設定"_qs, this,
+                             [this, section] { setSelectedRecordsGreetingMark(section, 2); });
+            if (states.size() > 2)
+                marks->addAction(u"”喪”に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 3); });
+            marks->addAction(u"空白に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 1); });
+        }
         if (m_host->viewType() == 0) {
             // The display-item settings are the window's: the command goes up the responder chain.
             menu.addSeparator();
@@ -315,6 +339,11 @@ void KTCMListTableView::reload()
         m_model->setCellContext(ctx);
         const auto descriptors = KTCMListSortOrder::withoutSectionPriority(listSortDescriptors());
         KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
+        // In the event views every contact's further entries are rows under it.
+        m_history->setHistoryType(m_host->viewType());
+        m_history->rebuildHistoryCache(arranged, descriptors);
+        if (m_history->needsShowHistory())
+            addHistoryRows(*tree);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
         QHash<const ContactXMLItem *, int> positions;
         std::vector<ContactXMLItem *> order;
@@ -404,11 +433,80 @@ void KTCMListTableView::syncSelectionFromHost()
     selectContacts(m_host->selectedContacts());
 }
 
+void KTCMListTableView::addHistoryRows(KTCMListNode &node)
+{
+    for (auto &child : node.children) {
+        if (child->kind != KTCMListNode::Contact) {
+            addHistoryRows(*child);
+            continue;
+        }
+        const auto cache = child->contact->historyItemCache();
+        if (!cache)
+            continue;
+        for (qsizetype i = 1; i < cache->size(); ++i) {
+            auto row = std::make_unique<KTCMListNode>();
+            row->kind = KTCMListNode::History;
+            row->contact = child->contact;
+            row->historyItem = cache->at(i);
+            child->append(std::move(row));
+        }
+    }
+}
+
+QList<vp::ManagedObject *> KTCMListTableView::selectedHistoryItems() const
+{
+    QList<vp::ManagedObject *> out;
+    if (!m_history->needsShowHistory())
+        return out;
+    QItemSelectionModel *sel = m_outline->selectionModel();
+    QSet<const vp::ManagedObject *> seen;
+    std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        for (const auto &child : node.children) {
+            if (child->kind == KTCMListNode::Contact) {
+                const auto cache = child->contact->historyItemCache();
+                if (cache && !cache->isEmpty() && sel->isRowSelected(child->row, m_model->indexForNode(child->parent))
+                    && !seen.contains(cache->first())) {
+                    seen.insert(cache->first());
+                    out << cache->first();
+                }
+                const QModelIndex parent = m_model->indexForNode(child.get());
+                for (const auto &h : child->children) {
+                    if (h->kind == KTCMListNode::History && sel->isRowSelected(h->row, parent) && !seen.contains(h->historyItem)) {
+                        seen.insert(h->historyItem);
+                        out << h->historyItem;
+                    }
+                }
+            } else {
+                walk(*child);
+            }
+        }
+    };
+    walk(*m_model->root());
+    return out;
+}
+
+QList<vp::ManagedObject *> KTCMListTableView::selectedHistoryRowItems() const
+{
+    QList<vp::ManagedObject *> out;
+    for (const QModelIndex &i : m_outline->selectionModel()->selectedRows()) {
+        KTCMListNode *n = m_model->nodeForIndex(i);
+        if (n && n->kind == KTCMListNode::History && !out.contains(n->historyItem))
+            out << n->historyItem;
+    }
+    return out;
+}
+
 void KTCMListTableView::pushSelectionToHost()
 {
     if (m_pushingSelection)
         return;
-    const QList<ContactXMLItem *> selected = selectedContacts();
+    QList<ContactXMLItem *> selected = selectedContacts();
+    // A selected history row selects its contact.
+    for (const QModelIndex &i : m_outline->selectionModel()->selectedRows()) {
+        KTCMListNode *n = m_model->nodeForIndex(i);
+        if (n && n->kind == KTCMListNode::History && !selected.contains(n->contact))
+            selected << n->contact;
+    }
     if (selected != m_host->selectedContacts())
         m_host->setSelectedContacts(selected);
 }
@@ -483,6 +581,174 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
         m_host->synchronizeViews();
     }
     return changed;
+}
+
+bool KTCMListTableView::writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier,
+                                     const QVariant &value)
+{
+    if (!contact)
+        return false;
+    QVariant v = value;
+    const QString property = KTCMContactListHistoryDataSource::propertyNameForColumn(identifier);
+    if (property == QLatin1String("date")) {
+        bool empty = false;
+        const QDateTime d = KTCMContactListCellValues::dateFromValue(value, &empty);
+        if (!d.isValid() && !empty) {
+            // An unreadable date is refused; the stored one stays.
+            m_host->presentError(QStringLiteral("日付として読めません: %1").arg(value.toString()));
+            return false;
+        }
+        v = d;
+    } else if (property == QLatin1String("amount") || property == QLatin1String("quantity")) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+            m_host->presentError(QStringLiteral("数値として読めません: %1").arg(value.toString()));
+            return false;
+        }
+        v = int(n);
+    } else if (property == QLatin1String("sent") || property == QLatin1String("recieved")) {
+        v = value.toInt() != 0;
+    }
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    const bool changed = identifier.startsWith(QLatin1String("greeting"))
+        ? m_history->setGreetingValue(contact, identifier, v)
+        : m_history->setObjectValue(identifier, contact, row, v);
+    if (undo)
+        undo->endUndoGrouping();
+    if (changed) {
+        m_undoCells << EditedCell {contact, identifier};
+        m_redoCells.clear();
+        m_host->synchronizeViews();
+    }
+    return changed;
+}
+
+bool KTCMListTableView::setSelectedRecordsGreetingMark(int column, int code)
+{
+    const QString id = m_model->columns().value(column);
+    const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
+    const int mark = code - 1;
+    if (states.isEmpty() || mark < 0 || mark >= states.size())
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    bool any = false;
+    for (ContactXMLItem *c : selectedContacts())
+        any = m_history->setGreetingValue(c, id, mark) || any;
+    if (undo)
+        undo->endUndoGrouping();
+    if (any) {
+        m_model->refreshValues();
+        m_host->synchronizeViews();
+    }
+    return any;
+}
+
+QList<vp::ManagedObject *> KTCMListTableView::addHistoryItemsToSelection()
+{
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    if (contacts.isEmpty() || !m_history->needsShowHistory())
+        return {};
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    const QList<vp::ManagedObject *> made = m_history->createNewEventItemsToContacts(contacts);
+    if (undo)
+        undo->endUndoGrouping();
+    reload();
+    return made;
+}
+
+void KTCMListTableView::putHistoryRows(QMimeData *mime) const
+{
+    const QList<vp::ManagedObject *> items = selectedHistoryItems();
+    if (items.isEmpty())
+        return;
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    const QSet<const ContactXMLItem *> copiedContacts(contacts.begin(), contacts.end());
+    QHash<QString, QVariantList> byType;
+    for (const vp::ManagedObject *item : items) {
+        if (!KTCMHistoryItemUtil::isDatedHistoryItem(item))
+            continue;
+        QVariantMap d = KTCMHistoryItemUtil::dictionaryToCopy(item);
+        d.insert(KTCMHistoryItemUtil::ParentCopiedKey,
+                 copiedContacts.contains(KTCMHistoryItemUtil::contactOf(item)));
+        byType[KTCMHistoryItemUtil::pasteBoardType(item->entity()->name())] << d;
+    }
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        vp::Pasteboard::setPropertyList(mime, it.key(), it.value());
+}
+
+bool KTCMListTableView::pasteHistoryRows(const QMimeData *data)
+{
+    const int viewType = m_host->viewType();
+    const QString type = KTCMHistoryItemUtil::pasteBoardTypeForViewType(viewType);
+    if (type.isEmpty() || !vp::Pasteboard::hasType(data, type))
+        return false;
+    const QVariant list = vp::Pasteboard::propertyList(data, type);
+    const QString entity = KTCMHistoryItemUtil::entityForHistoryType(viewType);
+    QList<QVariantMap> dictionaries;
+    if (list.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &v : list.toList()) {
+            if (dictionaries.size() >= MaxPastedHistoryEntries)
+                break;
+            // Only entries of the view's own kind; the ones that came inside
+            // their copied contact arrive with it.
+            const QVariantMap d = v.toMap();
+            if (v.typeId() != QMetaType::QVariantMap || d.value(KTCMHistoryItemUtil::ClassNameKey).toString() != entity
+                || d.value(KTCMHistoryItemUtil::ParentCopiedKey).toBool())
+                continue;
+            dictionaries << d;
+        }
+    }
+    const QList<ContactXMLItem *> contacts = m_host->selectedContacts();
+    if (dictionaries.isEmpty() || contacts.isEmpty())
+        return false;
+    if (dictionaries.size() * contacts.size() > MaxPastedHistoryItems) {
+        m_host->presentError(QStringLiteral("貼り付ける履歴が多すぎます。"));
+        return false;
+    }
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    QList<vp::ManagedObject *> made;
+    for (ContactXMLItem *c : contacts)
+        for (const QVariantMap &d : dictionaries)
+            if (vp::ManagedObject *item = KTCMHistoryItemUtil::objectFromDictionary(d, c))
+                made << item;
+    if (undo) {
+        undo->setActionName(u"KTCM Paste Item"_qs);
+        undo->endUndoGrouping();
+    }
+    m_history->addNewHistoryItems(made);
+    vp::NotificationCenter::defaultCenter().postNotification(u"KTCMHistoryDataDidChanged"_qs, m_host->document());
+    return !made.isEmpty();
+}
+
+bool KTCMListTableView::deleteHistoryRows(const QList<vp::ManagedObject *> &items)
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (items.isEmpty() || !context)
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (vp::ManagedObject *item : items) {
+        if (ContactXMLItem *c = KTCMHistoryItemUtil::contactOf(item)) {
+            c->deleteHistoryItemFromCache({item});
+            c->updateLastUpdate();
+        }
+        context->deleteObject(item);
+    }
+    if (undo) {
+        undo->setActionName(u"KTCM Del Item's item"_qs);
+        undo->endUndoGrouping();
+    }
+    return true;
 }
 
 void KTCMListTableView::returnToCell(const EditedCell &cell)
@@ -584,20 +850,34 @@ QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> 
 void KTCMListTableView::copy()
 {
     const QList<ContactXMLItem *> contacts = selectedContacts();
-    if (contacts.isEmpty())
+    // Only history rows selected: an empty contact list and the rows.
+    if (contacts.isEmpty() && selectedHistoryItems().isEmpty())
         return;
-    QApplication::clipboard()->setMimeData(mimeDataForContacts(contacts));
+    QMimeData *mime = mimeDataForContacts(contacts);
+    putHistoryRows(mime);
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 void KTCMListTableView::cut()
 {
     const QList<ContactXMLItem *> contacts = selectedContacts();
-    if (contacts.isEmpty())
+    if (contacts.isEmpty()) {
+        // History rows alone: copied, then deleted.
+        const QList<vp::ManagedObject *> rows = selectedHistoryRowItems();
+        if (rows.isEmpty())
+            return;
+        copy();
+        deleteHistoryRows(rows);
+        if (vp::UndoManager *undo = m_host->undoManager())
+            undo->setActionName(u"KTCM Cut Item"_qs);
+        reload();
         return;
+    }
     m_outline->setFocus(); // ends cell editing
     GroupInfItem *group = m_host->selectedGroup();
     const bool inTag = group && group->groupTypeIDValue() == GroupInfItem::Tag;
     QMimeData *mime = mimeDataForContacts(contacts);
+    putHistoryRows(mime);
     const auto payload = KTCMContactListOperationHelper::copiedContactsData(
         contacts, !inTag, rootOf(m_host->managedObjectContext()), m_host->fileID());
     if (payload.ok())
@@ -615,25 +895,47 @@ bool KTCMListTableView::paste()
 
 bool KTCMListTableView::pasteMimeData(const QMimeData *data)
 {
-    const QByteArray payload = vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType));
-    if (payload.isEmpty())
+    if (!data)
         return false;
+    // History rows first, onto the selected contacts.
+    const bool historyPasted = pasteHistoryRows(data);
+    const QByteArray payload = vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType));
+    if (payload.isEmpty()) {
+        if (historyPasted)
+            reload();
+        return historyPasted;
+    }
     const auto result = KTCMContactListOperationHelper::pasteData(payload, targetOf(m_host));
     if (!result.ok()) {
         m_host->presentError(result.error().localizedDescription());
         reload();
-        return false;
+        return historyPasted;
     }
     reload();
-    selectContacts(result->contacts);
-    return true;
+    if (!result->contacts.isEmpty())
+        selectContacts(result->contacts);
+    return historyPasted || !result->contacts.isEmpty();
 }
 
 void KTCMListTableView::deleteSelected(int deleteType)
 {
     const QList<ContactXMLItem *> contacts = selectedContacts();
-    if (contacts.isEmpty() || deleteType == KTCMContactListOperationHelper::DeleteCancel)
+    if (deleteType == KTCMContactListOperationHelper::DeleteCancel)
         return;
+    // Selected history rows of contacts that stay go from the book (not from a tag).
+    QList<vp::ManagedObject *> rows;
+    if (deleteType == KTCMContactListOperationHelper::DeleteFromBook) {
+        const QSet<const ContactXMLItem *> going(contacts.begin(), contacts.end());
+        for (vp::ManagedObject *item : selectedHistoryRowItems())
+            if (!going.contains(KTCMHistoryItemUtil::contactOf(item)))
+                rows << item;
+    }
+    if (contacts.isEmpty()) {
+        if (deleteHistoryRows(rows))
+            reload();
+        return;
+    }
+    deleteHistoryRows(rows);
     const QList<ContactXMLItem *> before = displayedContacts();
     QList<qsizetype> selectedPositions;
     QSet<qsizetype> deleted;

@@ -19,11 +19,15 @@
 #include <memory>
 
 class KTCMAutoRubyTextView;
+class KTCMContactListHistoryDataSource;
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMListCellDelegate;
 class KTCMTableView;
+namespace vp {
+class ManagedObject;
+}
 class QMenu;
 class QMimeData;
 class QWidget;
@@ -60,6 +64,19 @@ public:
     QList<vp::SortDescriptor> listSortDescriptors() const;
     // A header click: sorts by the column and stores the canonical order.
     void sortByColumn(const QString &identifier, bool ascending);
+
+    // The history part: entry rows in the event views (view types 2 to 5),
+    // history and greeting cells.
+    KTCMContactListHistoryDataSource *historyDataSource() const { return m_history.get(); }
+    // The history entries of the selected rows, in row order, each once: a
+    // history row's entry, and a contact row's first entry.
+    QList<vp::ManagedObject *> selectedHistoryItems() const;
+    // Greeting marks from a greeting column's header menu: the mark code - 1
+    // (code 1 blank, 2 sent or received, 3 mourning) into the column for
+    // every selected contact that has an entry there; one undo step.
+    bool setSelectedRecordsGreetingMark(int column, int code);
+    // One new entry of the view's kind for every selected contact (event views).
+    QList<vp::ManagedObject *> addHistoryItemsToSelection();
 
     // Selection, both ways.
     QList<ContactXMLItem *> selectedContacts() const;
@@ -131,6 +148,12 @@ signals:
 private:
     bool writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed);
     bool setSlotLabel(ContactXMLItem *contact, const QString &identifier, const QString &label);
+    bool writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier, const QVariant &value);
+    void addHistoryRows(KTCMListNode &node);
+    void putHistoryRows(QMimeData *mime) const;
+    bool pasteHistoryRows(const QMimeData *data);
+    bool deleteHistoryRows(const QList<vp::ManagedObject *> &items);
+    QList<vp::ManagedObject *> selectedHistoryRowItems() const;
     void pushSelectionToHost();
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
@@ -161,4 +184,5 @@ private:
     bool m_autoRubyEnabled = true;
     struct AutoRubyDelegate;
     std::unique_ptr<AutoRubyDelegate> m_autoRubyDelegate;
+    std::unique_ptr<KTCMContactListHistoryDataSource> m_history;
 };

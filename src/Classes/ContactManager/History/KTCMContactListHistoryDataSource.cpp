@@ -8,6 +8,8 @@
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include <QDate>
 
 namespace {
@@ -215,7 +217,7 @@ bool KTCMContactListHistoryDataSource::setObjectValue(const QString &column, Con
 
 int KTCMContactListHistoryDataSource::currentYear() const
 {
-    return m_year > 0 ? m_year : QDate::currentDate().year();
+    return m_year > 0 ? m_year : vp::Clock::now().toLocalTime().date().year();
 }
 
 vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactXMLItem *contact,

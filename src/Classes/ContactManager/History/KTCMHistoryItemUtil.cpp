@@ -5,6 +5,8 @@
 #include "KTCMModelSupport.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include <QDateTime>
 
 const QString KTCMHistoryItemUtil::ClassNameKey = QStringLiteral("kKTCMAbstractHistoryClassNameKey");
@@ -223,7 +225,7 @@ vp::ManagedObject *KTCMHistoryItemUtil::newItem(const QString &entity, ContactXM
     vp::ManagedObject *item = contact->managedObjectContext()->insertNewObject(entity);
     if (!item)
         return nullptr;
-    KTCMModel::setInt64Date(item, QDateTime::currentDateTimeUtc(), DateDataKey, DateKey);
+    KTCMModel::setInt64Date(item, vp::Clock::now(), DateDataKey, DateKey);
     for (const char *k : {"eventName", "memo", "name", "materialName"})
         if (item->entity()->attributeIndex(QString::fromLatin1(k)) >= 0)
             item->setValueForKey(QString(QLatin1String("")), QString::fromLatin1(k));

@@ -27,6 +27,7 @@ struct TestHost : KTCMContactListHost {
     GroupInfItem *group = nullptr;
     QString file = u"Test,file:///test.vrb29"_qs;
     int synchronized = 0;
+    int view = 0;
 
     explicit TestHost(ListTestBook &b) : book(b) {}
     vp::ManagedObjectContext *managedObjectContext() override { return book.context.get(); }
@@ -46,4 +47,5 @@ struct TestHost : KTCMContactListHost {
     QString fileID() override { return file; }
     void presentError(const QString &m) override { errors << m; }
     void synchronizeViews() override { ++synchronized; }
+    int viewType() override { return view; }
 };
