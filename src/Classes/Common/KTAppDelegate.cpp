@@ -534,10 +534,16 @@ void KTAppDelegate::saveCurrentDocument(bool saveAs)
         vp::DocumentController &dc = vp::DocumentController::shared();
         const QString ext = dc.extensionForFileType(doc->fileType());
         const QString suggested = m_documentLastPath + QLatin1Char('/') + doc->displayName() + QLatin1Char('.') + ext;
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存"), suggested,
-                                                          QStringLiteral("*.%1").arg(ext));
-        if (path.isEmpty())
+        // Qt's own panel, so that a document kind can add its accessory.
+        QFileDialog panel(QApplication::activeWindow(), QStringLiteral("保存"));
+        panel.setOption(QFileDialog::DontUseNativeDialog, true);
+        panel.setAcceptMode(QFileDialog::AcceptSave);
+        panel.setNameFilter(QStringLiteral("*.%1").arg(ext));
+        panel.setDefaultSuffix(ext);
+        panel.selectFile(suggested);
+        if (!doc->prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
             return;
+        const QString path = panel.selectedFiles().constFirst();
         ok = doc->saveAs(path, doc->fileType(), &error);
         if (ok)
             m_documentLastPath = QFileInfo(path).absolutePath();

@@ -300,6 +300,8 @@ QList<WindowController *> Document::windowControllers() const
     return list;
 }
 
+bool Document::prepareSavePanel(QFileDialog &) { return true; }
+
 void Document::showWindows()
 {
     if (d->placeholder)

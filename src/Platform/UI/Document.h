@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QString>
 
+class QFileDialog;
+
 namespace vp {
 
 class UndoManager;
@@ -82,6 +84,10 @@ public:
     // extension is the declared one of the document's type.
     virtual QString autosavedContentsPath() const;
     void setAutosavedContentsPath(const QString &path);
+
+    // The save panel of a save as, before it shows (the document kind may
+    // add an accessory or limit the file types). False refuses the panel.
+    virtual bool prepareSavePanel(QFileDialog &panel);
 
     // Windows.
     virtual void makeWindowControllers();

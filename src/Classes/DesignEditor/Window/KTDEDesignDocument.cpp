@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDESaveAccessoryOwner.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "Platform/UI/DocumentController.h"
 
@@ -52,6 +53,11 @@ void KTDEDesignDocument::close()
         m_design->documentShouldClose(true, isDocumentEdited());
     m_design->willClose();
     vp::Document::close();
+}
+
+bool KTDEDesignDocument::prepareSavePanel(QFileDialog &panel)
+{
+    return KTDESaveAccessoryOwner::prepareSavePanel(panel, *m_design);
 }
 
 bool KTDEDesignDocument::revertToSaved(vp::Error *error)

@@ -25,6 +25,8 @@ public:
     // report and reads the file again in place of the items.
     void close() override;
     bool revertToSaved(vp::Error *error) override;
+    // The save panel gets the usual-design check box and design files only.
+    bool prepareSavePanel(QFileDialog &panel) override;
 
     // The design store's kind of save for a save of the desktop layer.
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);

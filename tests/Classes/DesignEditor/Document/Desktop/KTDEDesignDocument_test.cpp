@@ -1,13 +1,18 @@
 // The design as a desktop document: save as, reopen through the document
 // kind, the change count following the design's undo, and the registration.
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "DesignFixture.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -199,4 +204,62 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
     EXPECT_EQ(doc.design().graphics().size(), saved + 1);
     EXPECT_EQ(doc.design().graphics().first(), rect);
     EXPECT_FALSE(doc.design().isInRevert());
+}
+
+TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
+    KTDEDesignDocument doc;
+    auto rect = std::make_shared<KTDERectangle>();
+    doc.design().insertGraphicAtIndex(rect, 0);
+    auto panelBox = [&](QFileDialog &panel) {
+        EXPECT_TRUE(doc.prepareSavePanel(panel));
+        return panel.findChild<QCheckBox *>(QStringLiteral("usuallyUsedDesignFile"));
+    };
+    {
+        QFileDialog panel;
+        QCheckBox *box = panelBox(panel);
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->isEnabled()) << "a design that prints no addressee";
+        EXPECT_EQ(panel.nameFilters(), QStringList{QStringLiteral("*.vrd29")});
+        EXPECT_EQ(panel.defaultSuffix(), QStringLiteral("vrd29"));
+    }
+    // An addressee item inside a group does not count; one at the top does.
+    auto group = std::make_shared<KTDEGroup>();
+    auto inner = std::make_shared<KTDEAutoPostalCode>();
+    inner->setBounds(QRectF(0, 0, 130, 28));
+    group->setGroupItems({inner});
+    doc.design().insertGraphicAtIndex(group, 0);
+    {
+        QFileDialog panel;
+        EXPECT_FALSE(panelBox(panel)->isEnabled());
+    }
+    auto postal = std::make_shared<KTDEAutoPostalCode>();
+    postal->setBounds(QRectF(100, 20, 130, 28));
+    doc.design().insertGraphicAtIndex(postal, 0);
+    QFileDialog panel;
+    QCheckBox *box = panelBox(panel);
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_FALSE(doc.design().isUsuallyUsedDesignFile());
+    box->setChecked(true);
+    EXPECT_TRUE(doc.design().isUsuallyUsedDesignFile());
+
+    // Saved with the box ticked: the path is remembered, and again at the next save.
+    const QString path = dir.filePath(QStringLiteral("usual.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc.saveAs(path, QStringLiteral("VarnoPellik Design"), &error)) << qPrintable(error.localizedDescription());
+    auto remembered = [] {
+        return vp::UserDefaults::standard()
+            .dictionaryForKey(QStringLiteral("KTEtcSettings"))
+            .value(QStringLiteral("usuallyUsedDesignFileAtPath"))
+            .toString();
+    };
+    EXPECT_EQ(remembered(), QFileInfo(path).absoluteFilePath());
+    vp::UserDefaults::standard().setObject(QVariantMap{}, QStringLiteral("KTEtcSettings"));
+    ASSERT_TRUE(doc.save(&error));
+    EXPECT_EQ(remembered(), QFileInfo(path).absoluteFilePath());
+    box->setChecked(false);
+    EXPECT_FALSE(doc.design().isUsuallyUsedDesignFile());
 }
