@@ -151,10 +151,6 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
             return i == 0 ? QColor(0, 122, 255) : QColor(142, 142, 147);
         }
         return {};
-    case Qt::TextAlignmentRole:
-        if (id == QLatin1String("giftAmount") || id == QLatin1String("invitationQuantity"))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMListSortOrder.h"
+#include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMOrganizationContent.h"
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSectioningUtil.h"
@@ -58,8 +59,7 @@ QStringList KTCMDetailListCellDelegate::linesForNode(const KTCMListNode &n)
     case KTCMListNode::Organization: {
         std::vector<ContactXMLItem *> members;
         n.collectContacts(members);
-        const QString count = members.size() < 10000 ? QString::number(members.size()) : u"…"_qs;
-        return {n.name + u"  ("_qs + count + u')',
+        return {n.name,
                 KTCMOrganizationContent::topDepartmentAddressStringWithOrganizationContacts(
                     QList<ContactXMLItem *>(members.begin(), members.end()))};
     }
@@ -67,11 +67,17 @@ QStringList KTCMDetailListCellDelegate::linesForNode(const KTCMListNode &n)
         const ContactXMLItem *c = n.contact;
         if (n.parent && n.parent->kind == KTCMListNode::Organization)
             return {joinNonEmpty({c->compName(), c->departmentLine1(), c->departmentLine2()}), QString()};
-        return {joinNonEmpty({c->compName(), jointNames(c)}), joinNonEmpty({c->postCode(), c->address()})};
+        return {c->compName(), joinNonEmpty({c->postCode(), c->address()})};
     }
     default:
         return {QString(), QString()};
     }
+}
+
+QString KTCMDetailListCellDelegate::jointNamesForNode(const KTCMListNode &n)
+{
+    const bool member = n.parent && n.parent->kind == KTCMListNode::Organization;
+    return n.kind == KTCMListNode::Contact && !member ? jointNames(n.contact) : QString();
 }
 
 void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -89,19 +95,44 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
     QStyledItemDelegate::paint(painter, opt, index); // background and selection
     const QStringList lines = linesForNode(*n);
     const bool selected = option.state & QStyle::State_Selected;
-    const QRect r = option.rect.adjusted(6, 2, -6, -2);
+    const QColor grey = selected ? option.palette.highlightedText().color() : QColor(127, 127, 127);
+    // An organization reserves its badge (and 22 points) at the right.
+    QString badgeTitle;
+    QRectF badge;
+    int reserve = 0;
+    if (n->kind == KTCMListNode::Organization) {
+        std::vector<ContactXMLItem *> members;
+        n->collectContacts(members);
+        badgeTitle = KTCMDLDisclosureCell::title(qsizetype(members.size()));
+        badge = KTCMDLDisclosureCell::badgeRect(option.rect, option.fontMetrics, badgeTitle);
+        reserve = int(badge.width()) + 22;
+    }
+    const QRect r = option.rect.adjusted(6, 2, -6 - reserve, -2);
+    const bool twoLines = !lines.value(1).isEmpty() || n->kind == KTCMListNode::Organization;
+    const QRect first = twoLines ? QRect(r.left(), r.top(), r.width(), r.height() / 2) : r;
     painter->save();
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-    if (lines.value(1).isEmpty()) {
-        painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, lines.value(0));
-    } else {
-        const int half = r.height() / 2;
-        painter->drawText(QRect(r.left(), r.top(), r.width(), half), Qt::AlignVCenter | Qt::AlignLeft, lines[0]);
-        painter->setPen(selected ? option.palette.highlightedText().color() : QColor(137, 149, 162));
-        painter->drawText(QRect(r.left(), r.top() + half, r.width(), r.height() - half), Qt::AlignVCenter | Qt::AlignLeft,
-                          lines[1]);
+    // The name is cut to the width less 6; the joint names follow 3 points after it in grey.
+    const QString name = option.fontMetrics.elidedText(lines.value(0), Qt::ElideRight, std::max(1, first.width() - 6));
+    painter->drawText(first, Qt::AlignVCenter | Qt::AlignLeft, name);
+    const QString joint = jointNamesForNode(*n);
+    if (!joint.isEmpty()) {
+        const int x = first.left() + option.fontMetrics.horizontalAdvance(name) + 3;
+        painter->setPen(grey);
+        painter->drawText(QRect(x, first.top(), std::max(1, first.right() - x), first.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft,
+                          option.fontMetrics.elidedText(joint, Qt::ElideRight, std::max(1, first.right() - x)));
+    }
+    if (twoLines) {
+        painter->setPen(grey);
+        painter->drawText(QRect(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2),
+                          Qt::AlignVCenter | Qt::AlignLeft, lines.value(1));
     }
     painter->restore();
+    if (n->kind == KTCMListNode::Organization) {
+        const auto *view = qobject_cast<const QTreeView *>(option.widget);
+        KTCMDLDisclosureCell::draw(painter, badge, badgeTitle, view && view->isExpanded(index), selected, option.font);
+    }
 }
 
 QSize KTCMDetailListCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -109,13 +140,13 @@ QSize KTCMDetailListCellDelegate::sizeHint(const QStyleOptionViewItem &option, c
     auto *model = qobject_cast<const KTCMContactListModel *>(index.model());
     const KTCMListNode *n = model ? model->nodeForIndex(index) : nullptr;
     const int line = option.fontMetrics.height() + 4;
-    const bool twoLines = n && !linesForNode(*n).value(1).isEmpty();
+    const bool twoLines = n && (!linesForNode(*n).value(1).isEmpty() || n->kind == KTCMListNode::Organization);
     return QSize(200, twoLines ? 2 * line + 4 : line + 4);
 }
 
 KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *host,
                                                            KTCMContactListSectionManager *sections, QWidget *parent)
-    : QObject(parent), m_host(host), m_sections(sections), m_view(new QTreeView(parent)),
+    : QObject(parent), m_host(host), m_sections(sections), m_view(new KTCMNoDisclosureOutlineView(parent)),
       m_model(new KTCMContactListModel(this))
 {
     m_view->setObjectName(u"DetailList"_qs);
@@ -126,7 +157,166 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
     m_view->setItemDelegate(new KTCMDetailListCellDelegate(this));
     m_model->setColumns({u"compName"_qs});
     m_view->setModel(m_model);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { pushSelection(); });
+    m_view->setShouldSelect([this](const QModelIndex &row) { return isSelectable(row); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                keepOrganizationsWithMembers(selected, deselected);
+                pushSelection();
+            });
+    connect(m_view, &KTCMNoDisclosureOutlineView::badgeClicked, this, &KTCMDetailListViewController::toggleOrganization);
+    connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
+}
+
+QTreeView *KTCMDetailListViewController::outlineView() const
+{
+    return m_view;
+}
+
+void KTCMDetailListViewController::toggleOrganization(const QModelIndex &row)
+{
+    const KTCMListNode *n = m_model->nodeForIndex(row);
+    if (!row.isValid() || !n || n->kind != KTCMListNode::Organization)
+        return;
+    m_view->setExpanded(row, !m_view->isExpanded(row));
+}
+
+bool KTCMDetailListViewController::isSelectable(const QModelIndex &row) const
+{
+    const KTCMListNode *n = m_model->nodeForIndex(row);
+    return row.isValid() && n && n->kind != KTCMListNode::Section;
+}
+
+void KTCMDetailListViewController::keepOrganizationsWithMembers(const QItemSelection &selected,
+                                                                const QItemSelection &deselected)
+{
+    if (m_adjustingSelection)
+        return;
+    QItemSelectionModel *sel = m_view->selectionModel();
+    QItemSelection add, remove;
+    const auto membersOf = [&](const QModelIndex &org) {
+        QItemSelection rows;
+        for (int c = 0; c < m_model->rowCount(org); ++c)
+            rows.select(m_model->index(c, 0, org), m_model->index(c, 0, org));
+        return rows;
+    };
+    const auto isExpandedOrganization = [&](const QModelIndex &i) {
+        const KTCMListNode *n = m_model->nodeForIndex(i);
+        return i.column() == 0 && n && n->kind == KTCMListNode::Organization && m_view->isExpanded(i);
+    };
+    // A selected organization with one of its members selected takes all of them.
+    for (const QModelIndex &i : sel->selectedRows()) {
+        if (!isExpandedOrganization(i))
+            continue;
+        bool anyMember = false;
+        for (int c = 0; c < m_model->rowCount(i) && !anyMember; ++c)
+            anyMember = sel->isRowSelected(c, i);
+        if (anyMember)
+            add.merge(membersOf(i), QItemSelectionModel::Select);
+    }
+    // A deselected organization lets go of its members.
+    for (const QModelIndex &i : deselected.indexes())
+        if (isExpandedOrganization(i) && !selected.contains(i))
+            remove.merge(membersOf(i), QItemSelectionModel::Select);
+    if (add.isEmpty() && remove.isEmpty())
+        return;
+    m_adjustingSelection = true;
+    if (!add.isEmpty())
+        sel->select(add, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!remove.isEmpty())
+        sel->select(remove, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    m_adjustingSelection = false;
+}
+
+QModelIndex KTCMDetailListViewController::firstSelectableContact(bool fromTop) const
+{
+    QList<QModelIndex> rows = m_view->visibleRows();
+    if (!fromTop)
+        std::reverse(rows.begin(), rows.end());
+    for (const QModelIndex &r : rows) {
+        if (!isSelectable(r))
+            continue;
+        const KTCMListNode *n = m_model->nodeForIndex(r);
+        if (n->kind == KTCMListNode::Organization) {
+            const int count = m_model->rowCount(r);
+            return count > 0 ? m_model->index(fromTop ? 0 : count - 1, 0, r) : r;
+        }
+        return r;
+    }
+    return {};
+}
+
+bool KTCMDetailListViewController::canMoveToFirstSelectableItem() const
+{
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    return selected.size() == 1 && selected.first() != firstSelectableContact(true);
+}
+
+bool KTCMDetailListViewController::canMoveToLastSelectableItem() const
+{
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    return selected.size() == 1 && selected.first() != firstSelectableContact(false);
+}
+
+void KTCMDetailListViewController::selectOnly(const QModelIndex &row)
+{
+    m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(row);
+}
+
+void KTCMDetailListViewController::seek(int from, int step)
+{
+    // Rows change as organizations open: the walk reads them again after each.
+    for (int i = from;;) {
+        const QList<QModelIndex> rows = m_view->visibleRows();
+        if (i < 0 || i >= rows.size())
+            return; // past either end: nothing changes
+        const QModelIndex r = rows[i];
+        const KTCMListNode *n = m_model->nodeForIndex(r);
+        if (isSelectable(r)) {
+            if (n->kind != KTCMListNode::Organization) {
+                selectOnly(r);
+                return;
+            }
+            if (!m_view->isExpanded(r)) {
+                m_view->expand(r);
+                const int count = m_model->rowCount(r);
+                if (count > 0) {
+                    selectOnly(m_model->index(step > 0 ? 0 : count - 1, 0, r));
+                    return;
+                }
+            }
+            // An open organization is passed over: the walk goes on into its members.
+        }
+        i += step;
+    }
+}
+
+void KTCMDetailListViewController::seekFirstSelectableItem()
+{
+    seek(0, 1);
+}
+
+void KTCMDetailListViewController::seekLastSelectableItem()
+{
+    seek(int(m_view->visibleRows().size()) - 1, -1);
+}
+
+void KTCMDetailListViewController::seekNextSelectableItem()
+{
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    seek(int(m_view->visibleRows().indexOf(selected.last())) + 1, 1);
+}
+
+void KTCMDetailListViewController::seekPreviousSelectableItem()
+{
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const qsizetype at = m_view->visibleRows().indexOf(selected.first());
+    if (at > 0)
+        seek(int(at) - 1, -1);
 }
 
 void KTCMDetailListViewController::reload()

@@ -9,18 +9,23 @@
 #include "KTCMContactListModel.h"
 
 #include <QObject>
+#include <QItemSelection>
 #include <QStyledItemDelegate>
 
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
+class KTCMNoDisclosureOutlineView;
 class QTreeView;
 
 class KTCMDetailListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // The two lines of a row ("" for the second of one-line rows).
+    // The two lines of a row ("" for the second of one-line rows). A
+    // contact's first line is its name; its joint names follow in grey
+    // (jointNamesForNode). An organization's member count is on its badge.
     static QStringList linesForNode(const KTCMListNode &node);
+    static QString jointNamesForNode(const KTCMListNode &node);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
@@ -31,7 +36,10 @@ public:
     KTCMDetailListViewController(KTCMContactListHost *host, KTCMContactListSectionManager *sections,
                                  QWidget *parent = nullptr);
 
-    QTreeView *outlineView() const { return m_view; }
+    QTreeView *outlineView() const;
+    KTCMNoDisclosureOutlineView *noDisclosureOutlineView() const { return m_view; }
+    // Opens or closes an organization row (its badge was clicked).
+    void toggleOrganization(const QModelIndex &row);
     KTCMContactListModel *model() const { return m_model; }
     // Rebuilds the rows; organizations expanded before stay expanded.
     void reload();
@@ -44,12 +52,34 @@ public:
     // The row to select once the given contacts are gone: the next row, else the one before.
     ContactXMLItem *selectedObjectAfterDelete(const QList<ContactXMLItem *> &deleting) const;
 
+    // Record navigation visits contacts only: a collapsed organization on
+    // the way is opened and its first (walking down) or last member chosen.
+    bool canMoveToFirstSelectableItem() const;
+    bool canMoveToLastSelectableItem() const;
+    bool canMoveUpSelection() const { return canMoveToFirstSelectableItem(); }
+    bool canMoveDownSelection() const { return canMoveToLastSelectableItem(); }
+    void seekFirstSelectableItem();
+    void seekLastSelectableItem();
+    void seekNextSelectableItem();
+    void seekPreviousSelectableItem();
+
+signals:
+    // Delete or Backspace in the list.
+    void deleteRequested();
+
 private:
     void pushSelection();
+    void keepOrganizationsWithMembers(const QItemSelection &selected, const QItemSelection &deselected);
+    bool isSelectable(const QModelIndex &row) const;
+    // The first or last contact row a walk from the top or bottom reaches.
+    QModelIndex firstSelectableContact(bool fromTop) const;
+    void seek(int from, int step);
+    void selectOnly(const QModelIndex &row);
 
     KTCMContactListHost *m_host;
     KTCMContactListSectionManager *m_sections;
-    QTreeView *m_view;
+    KTCMNoDisclosureOutlineView *m_view;
     KTCMContactListModel *m_model;
     bool m_pushing = false;
+    bool m_adjustingSelection = false;
 };

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "KTCMNoDisclosureOutlineView.h"
+
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -42,7 +46,7 @@ TEST(DetailList, OrganizationsGroupTheirMembersAndShareThePrintStatus)
     ASSERT_TRUE(org && loose);
     EXPECT_EQ(org->children.size(), 2u);
     EXPECT_EQ(org->printStatus, 1);
-    EXPECT_EQ(KTCMDetailListCellDelegate::linesForNode(*org).value(0), u"見本商事  (2)"_qs);
+    EXPECT_EQ(KTCMDetailListCellDelegate::linesForNode(*org).value(0), u"見本商事"_qs);
     EXPECT_EQ(KTCMDetailListCellDelegate::linesForNode(*loose), (QStringList {u"上田"_qs, u"100-0005 東京都千代田区"_qs}));
     EXPECT_EQ(KTCMDetailListCellDelegate::linesForNode(*org->children[0]).value(0), u"青木 営業部"_qs);
 
@@ -66,6 +70,127 @@ TEST(DetailList, OrganizationsGroupTheirMembersAndShareThePrintStatus)
     ContactXMLItem *next = list.selectedObjectAfterDelete({a});
     EXPECT_TRUE(next == b || next == c);
     EXPECT_EQ(list.selectedObjectAfterDelete({a, b, c}), nullptr);
+}
+
+TEST(DetailList, BadgeGeometryAndTitle)
+{
+    const QRectF b(100, 10, 40, 20);
+    EXPECT_EQ(KTCMDLDisclosureCell::imageRectForBounds(b), QRectF(134, 17, 6, 6));
+    EXPECT_EQ(KTCMDLDisclosureCell::titleRectForBounds(b), QRectF(102, 10.5, 34, 20));
+    // Triangle bounds (131, 17.5, 6, 6): down when expanded, right when collapsed.
+    EXPECT_EQ(KTCMDLDisclosureCell::triangle(b, true),
+              QPolygonF({QPointF(131, 18.5), QPointF(137, 18.5), QPointF(134, 23.5)}));
+    EXPECT_EQ(KTCMDLDisclosureCell::triangle(b, false),
+              QPolygonF({QPointF(132, 17.5), QPointF(132, 23.5), QPointF(137, 20.5)}));
+    EXPECT_EQ(KTCMDLDisclosureCell::title(9999), u"9999"_qs);
+    EXPECT_EQ(KTCMDLDisclosureCell::title(10000), u"…"_qs);
+}
+
+// Two organizations (A, B and C, D), then a loose contact E, in one section.
+struct OrganizedList {
+    ListTestBook book;
+    TestHost host {book};
+    KTCMContactListSectionManager sections {book.context.get()};
+    std::unique_ptr<KTCMDetailListViewController> list;
+    ContactXMLItem *a, *b, *c, *d, *e;
+    OrganizedList()
+    {
+        ensureApplication();
+        const auto add = [&](const char16_t *name, const char16_t *reading, const char16_t *org, const char16_t *orgReading) {
+            QVariantMap v {{u"lastName"_qs, QString::fromUtf16(name)}, {u"lastNamePronunciation"_qs, QString::fromUtf16(reading)}};
+            if (org) {
+                v.insert(u"organizationName"_qs, QString::fromUtf16(org));
+                v.insert(u"organizationNamePronunciation"_qs, QString::fromUtf16(orgReading));
+            }
+            return book.add(v);
+        };
+        a = add(u"青木", u"アオキ", u"亜商事", u"アショウジ");
+        b = add(u"伊藤", u"イトウ", u"亜商事", u"アショウジ");
+        c = add(u"上田", u"ウエダ", u"伊工業", u"イコウギョウ");
+        d = add(u"江藤", u"エトウ", u"伊工業", u"イコウギョウ");
+        e = add(u"大野", u"オオノ", nullptr, nullptr);
+        book.recordUndo();
+        sections.setSectionMode(6);
+        sections.setOrganizesByOrganization(true);
+        list = std::make_unique<KTCMDetailListViewController>(&host, &sections);
+        list->outlineView()->resize(400, 600);
+        list->reload();
+    }
+    QModelIndex orgRow(int r) const { return list->model()->index(r, 0); }
+    QModelIndex rowOf(ContactXMLItem *contact) const { return list->model()->indexForContact(contact); }
+    void select(const QList<QModelIndex> &rows)
+    {
+        QItemSelection s;
+        for (const QModelIndex &r : rows)
+            s.select(r, r);
+        list->outlineView()->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+TEST(DetailList, OrganizationRowKeepsItsMembersSelected)
+{
+    OrganizedList f;
+    QTreeView *v = f.list->outlineView();
+    v->expand(f.orgRow(0));
+    f.select({f.orgRow(0), f.rowOf(f.a)});
+    EXPECT_TRUE(v->selectionModel()->isSelected(f.rowOf(f.b))) << "all members come with their organization";
+    // Deselecting the organization lets its members go.
+    v->selectionModel()->select(f.orgRow(0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(v->selectionModel()->isSelected(f.rowOf(f.a)));
+    EXPECT_FALSE(v->selectionModel()->isSelected(f.rowOf(f.b)));
+    // The badge opens and closes the organization; there is no other disclosure.
+    EXPECT_FALSE(v->rootIsDecorated());
+    f.list->toggleOrganization(f.orgRow(0));
+    EXPECT_FALSE(v->isExpanded(f.orgRow(0)));
+    f.list->toggleOrganization(f.orgRow(0));
+    EXPECT_TRUE(v->isExpanded(f.orgRow(0)));
+}
+
+TEST(DetailList, ArrowsCollapseAMultipleSelectionAndDeleteIsAsked)
+{
+    OrganizedList f;
+    QTreeView *v = f.list->outlineView();
+    v->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    v->setFocus();
+    // Rows: 亜商事, 伊工業, 大野. With the last two selected, Up selects the row above them.
+    f.select({f.orgRow(1), f.rowOf(f.e)});
+    QTest::keyClick(v, Qt::Key_Up);
+    EXPECT_EQ(v->selectionModel()->selectedRows(), QModelIndexList{f.orgRow(0)});
+    // Down from two rows with nothing below keeps the last of them alone.
+    f.select({f.orgRow(1), f.rowOf(f.e)});
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(v->selectionModel()->selectedRows(), QModelIndexList{f.rowOf(f.e)});
+    QSignalSpy deletes(f.list.get(), &KTCMDetailListViewController::deleteRequested);
+    QTest::keyClick(v, Qt::Key_Backspace);
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(deletes.count(), 2);
+}
+
+TEST(DetailList, RecordNavigationVisitsContactsAndOpensOrganizations)
+{
+    OrganizedList f;
+    QTreeView *v = f.list->outlineView();
+    f.list->seekFirstSelectableItem();
+    EXPECT_TRUE(v->isExpanded(f.orgRow(0)));
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.a});
+    EXPECT_FALSE(f.list->canMoveUpSelection());
+    EXPECT_TRUE(f.list->canMoveDownSelection());
+    f.list->seekNextSelectableItem();
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.b});
+    // From the last member: the next collapsed organization opens at its first member.
+    f.list->seekNextSelectableItem();
+    EXPECT_TRUE(v->isExpanded(f.orgRow(1)));
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.c});
+    f.list->seekLastSelectableItem();
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.e});
+    f.list->seekNextSelectableItem(); // past the end: nothing changes
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.e});
+    f.list->seekPreviousSelectableItem();
+    EXPECT_EQ(f.list->selectedContacts(), QList<ContactXMLItem *>{f.d});
+    f.select({f.rowOf(f.c), f.rowOf(f.d)});
+    EXPECT_FALSE(f.list->canMoveUpSelection());
+    EXPECT_FALSE(f.list->canMoveDownSelection());
 }
 
 } // namespace

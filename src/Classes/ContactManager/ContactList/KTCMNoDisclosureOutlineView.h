@@ -1,0 +1,49 @@
+// The outline of the detail list: no disclosure triangles (an organization
+// opens and closes through the badge on its row), an organization row keeps
+// its members selected with it, the arrow keys collapse a multiple selection
+// to one row, and Delete and Backspace ask for the delete command.
+#pragma once
+
+#include <QPolygonF>
+#include <QRectF>
+#include <QTreeView>
+
+#include <functional>
+
+// The member-count badge of an organization row: the count, and a small
+// triangle at its right end pointing right (collapsed) or down (expanded).
+struct KTCMDLDisclosureCell {
+    static QRectF imageRectForBounds(const QRectF &b);
+    static QRectF titleRectForBounds(const QRectF &b);
+    static QPolygonF triangle(const QRectF &bounds, bool expanded);
+    // The badge's title: the count below 10000, else "…".
+    static QString title(qsizetype members);
+    // The badge's frame at the right end of a row (its width fits the title).
+    static QRectF badgeRect(const QRect &row, const QFontMetrics &metrics, const QString &title);
+    static void draw(QPainter *painter, const QRectF &frame, const QString &title, bool expanded, bool selected,
+                     const QFont &font);
+};
+
+class KTCMNoDisclosureOutlineView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit KTCMNoDisclosureOutlineView(QWidget *parent = nullptr);
+    // Whether a row may be selected (section rows may not); by default every row.
+    void setShouldSelect(std::function<bool(const QModelIndex &)> f) { m_shouldSelect = std::move(f); }
+    // The visible rows, top to bottom.
+    QList<QModelIndex> visibleRows() const;
+
+signals:
+    void deleteRequested();
+    // A click on an organization row's badge.
+    void badgeClicked(const QModelIndex &row);
+
+protected:
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool collapseSelectionWithArrow(bool up);
+    std::function<bool(const QModelIndex &)> m_shouldSelect;
+};
