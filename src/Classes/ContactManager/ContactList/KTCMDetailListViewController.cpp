@@ -1,6 +1,7 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
 
+#include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
@@ -18,6 +19,8 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QHeaderView>
+#include <QEvent>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QSet>
@@ -89,6 +92,24 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    if (index.column() == 1) {
+        // The print-status pop-up of a contact or organization row.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (n->kind == KTCMListNode::Section)
+            return;
+        const int i = KTCMContactListColumns::printStatusIndex(printStatusOfNode(*n));
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(selected ? option.palette.highlightedText().color()
+                                 : (i == 0 ? QColor(0, 122, 255) : QColor(142, 142, 147)));
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                          (i >= 0 ? KTCMContactListColumns::printStatusTitles().value(i) : QString()) + u" ▾"_qs);
+        painter->restore();
+        return;
+    }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     opt.text.clear();
@@ -135,13 +156,49 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
     }
 }
 
-QSize KTCMDetailListCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+int KTCMDetailListCellDelegate::rowHeightForNode(const KTCMListNode *n)
+{
+    if (!n)
+        return 17;
+    switch (n->kind) {
+    case KTCMListNode::Section:
+        return 24;
+    case KTCMListNode::Organization:
+        return 41;
+    case KTCMListNode::Contact:
+        return n->parent && n->parent->kind == KTCMListNode::Organization ? 17 : 41;
+    default:
+        return 17;
+    }
+}
+
+int KTCMDetailListCellDelegate::printStatusOfNode(const KTCMListNode &n)
+{
+    if (n.kind == KTCMListNode::Organization)
+        return n.printStatus;
+    if (n.kind == KTCMListNode::Contact && n.contact)
+        return n.contact->valueForKey(u"printStatus"_qs).toInt();
+    return 0;
+}
+
+QSize KTCMDetailListCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *model = qobject_cast<const KTCMContactListModel *>(index.model());
     const KTCMListNode *n = model ? model->nodeForIndex(index) : nullptr;
-    const int line = option.fontMetrics.height() + 4;
-    const bool twoLines = n && (!linesForNode(*n).value(1).isEmpty() || n->kind == KTCMListNode::Organization);
-    return QSize(200, twoLines ? 2 * line + 4 : line + 4);
+    return QSize(index.column() == 0 ? 200 : 80, rowHeightForNode(n));
+}
+
+bool KTCMDetailListCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                             const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    auto *m = qobject_cast<const KTCMContactListModel *>(model);
+    const KTCMListNode *n = m ? m->nodeForIndex(index) : nullptr;
+    if (event->type() == QEvent::MouseButtonRelease && n && index.column() == 1 && n->kind != KTCMListNode::Section
+        && m_printStatusClicked) {
+        m_printStatusClicked(index);
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *host,
@@ -155,8 +212,23 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setItemDelegate(new KTCMDetailListCellDelegate(this));
-    m_model->setColumns({u"compName"_qs});
+    m_model->setColumns({u"contactInfo"_qs, u"printStatus"_qs});
     m_view->setModel(m_model);
+    m_view->header()->setStretchLastSection(false);
+    m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_view->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_view->setColumnWidth(1, 90);
+    if (auto *delegate = qobject_cast<KTCMDetailListCellDelegate *>(m_view->itemDelegate())) {
+        delegate->setPrintStatusClicked([this](const QModelIndex &row) {
+            QMenu menu;
+            const QStringList titles = KTCMContactListColumns::printStatusTitles();
+            for (int i = 0; i < titles.size(); ++i)
+                menu.addAction(titles[i], this, [this, row, i] {
+                    choosePrintStatus(row, int(KTCMContactListColumns::printStatusForIndex(i)));
+                });
+            menu.exec(m_view->viewport()->mapToGlobal(m_view->visualRect(row).bottomLeft()));
+        });
+    }
     m_view->setShouldSelect([this](const QModelIndex &row) { return isSelectable(row); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
@@ -425,6 +497,27 @@ bool KTCMDetailListViewController::setPrintStatusOfSelection(int status)
         return false;
     KTCMSectioningUtil::synchronizeOrganizationPrintStatus(*m_model->root());
     m_model->refreshValues();
+    return true;
+}
+
+bool KTCMDetailListViewController::choosePrintStatus(const QModelIndex &row, int status)
+{
+    KTCMListNode *n = m_model->nodeForIndex(row);
+    if (!row.isValid() || !n || status < 1 || status > 3
+        || (n->kind != KTCMListNode::Contact && n->kind != KTCMListNode::Organization))
+        return false;
+    KTCMPrintStatusUsageReport::send(KTCMPrintStatusUsageReport::functionIDVarnoDetailPrintStatus(status));
+    std::vector<ContactXMLItem *> members;
+    if (n->kind == KTCMListNode::Organization)
+        n->collectContacts(members);
+    else
+        members.push_back(n->contact);
+    if (!KTCMContactListOperationHelper::setPrintStatus(QList<ContactXMLItem *>(members.begin(), members.end()), status,
+                                                        m_host->undoManager()))
+        return false;
+    KTCMSectioningUtil::synchronizeOrganizationPrintStatus(*m_model->root());
+    m_model->refreshValues();
+    m_view->viewport()->update();
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QItemSelection>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
 class KTCMNoDisclosureOutlineView;
@@ -26,8 +28,19 @@ public:
     // (jointNamesForNode). An organization's member count is on its badge.
     static QStringList linesForNode(const KTCMListNode &node);
     static QString jointNamesForNode(const KTCMListNode &node);
+    // Row heights: section 24, organization or contact 41, member of an organization 17.
+    static int rowHeightForNode(const KTCMListNode *node);
+    // The print status a row's pop-up shows (a contact's, or an organization's shared one).
+    static int printStatusOfNode(const KTCMListNode &node);
+    // Called with the row of a click on a print-status pop-up.
+    void setPrintStatusClicked(std::function<void(const QModelIndex &)> f) { m_printStatusClicked = std::move(f); }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    std::function<void(const QModelIndex &)> m_printStatusClicked;
 };
 
 class KTCMDetailListViewController : public QObject {
@@ -49,6 +62,10 @@ public:
     void selectContacts(const QList<ContactXMLItem *> &contacts);
     // Print status 1, 2 or 3 for the selected rows.
     bool setPrintStatusOfSelection(int status);
+    // A choice in a row's print-status pop-up: an organization's members all
+    // take it, a contact takes it (its organization's shared status follows);
+    // 0 changes nothing. Sends the usage report of the status. One undo step.
+    bool choosePrintStatus(const QModelIndex &row, int status);
     // The row to select once the given contacts are gone: the next row, else the one before.
     ContactXMLItem *selectedObjectAfterDelete(const QList<ContactXMLItem *> &deleting) const;
 

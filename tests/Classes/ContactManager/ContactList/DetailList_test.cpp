@@ -167,6 +167,34 @@ TEST(DetailList, ArrowsCollapseAMultipleSelectionAndDeleteIsAsked)
     EXPECT_EQ(deletes.count(), 2);
 }
 
+TEST(DetailList, RowHeightsAndThePrintStatusPopUpOfARow)
+{
+    OrganizedList f;
+    KTCMContactListModel *m = f.list->model();
+    f.list->outlineView()->expand(f.orgRow(0));
+    EXPECT_EQ(KTCMDetailListCellDelegate::rowHeightForNode(m->nodeForIndex(f.orgRow(0))), 41);
+    EXPECT_EQ(KTCMDetailListCellDelegate::rowHeightForNode(m->nodeForIndex(f.rowOf(f.a))), 17);
+    EXPECT_EQ(KTCMDetailListCellDelegate::rowHeightForNode(m->nodeForIndex(f.rowOf(f.e))), 41);
+    KTCMListNode section;
+    section.kind = KTCMListNode::Section;
+    EXPECT_EQ(KTCMDetailListCellDelegate::rowHeightForNode(&section), 24);
+
+    // An organization's pop-up sets every member; a member's sets only it.
+    const int before = f.c->valueForKey(u"printStatus"_qs).toInt();
+    ASSERT_NE(before, 2);
+    ASSERT_TRUE(f.list->choosePrintStatus(f.orgRow(0), 2));
+    EXPECT_EQ(f.a->valueForKey(u"printStatus"_qs).toInt(), 2);
+    EXPECT_EQ(f.b->valueForKey(u"printStatus"_qs).toInt(), 2);
+    EXPECT_EQ(f.c->valueForKey(u"printStatus"_qs).toInt(), before);
+    EXPECT_EQ(KTCMDetailListCellDelegate::printStatusOfNode(*m->nodeForIndex(f.orgRow(0))), 2);
+    ASSERT_TRUE(f.list->choosePrintStatus(f.rowOf(f.a), 3));
+    EXPECT_EQ(f.b->valueForKey(u"printStatus"_qs).toInt(), 2);
+    EXPECT_EQ(KTCMDetailListCellDelegate::printStatusOfNode(*m->nodeForIndex(f.orgRow(0))), 0) << "members differ";
+    EXPECT_FALSE(f.list->choosePrintStatus(f.rowOf(f.a), 0));
+    f.book.undo.undo();
+    EXPECT_EQ(f.a->valueForKey(u"printStatus"_qs).toInt(), 2);
+}
+
 TEST(DetailList, RecordNavigationVisitsContactsAndOpensOrganizations)
 {
     OrganizedList f;
