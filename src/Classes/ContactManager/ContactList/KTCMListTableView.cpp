@@ -338,10 +338,11 @@ void KTCMListTableView::reload()
         ctx.unclassified = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, context);
         m_model->setCellContext(ctx);
         const auto descriptors = KTCMListSortOrder::withoutSectionPriority(listSortDescriptors());
-        KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
-        // In the event views every contact's further entries are rows under it.
+        // The entries first: a sort by a history column reads each contact's first entry.
         m_history->setHistoryType(m_host->viewType());
         m_history->rebuildHistoryCache(arranged, descriptors);
+        KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
+        // In the event views every contact's further entries are rows under it.
         if (m_history->needsShowHistory())
             addHistoryRows(*tree);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);

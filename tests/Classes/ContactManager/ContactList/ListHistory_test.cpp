@@ -123,6 +123,11 @@ TEST(ListHistory, EventViewShowsTheNewestEntryOnTheContactRowAndTheOthersBelow)
     EXPECT_EQ(f.list->selectedHistoryItems().size(), 2);
     EXPECT_EQ(f.list->historyDataSource()->sumOfAmount(f.list->selectedHistoryItems()), 600);
 
+    // Sorted by the amount: contacts by their first entry, entries by amount.
+    f.list->sortByColumn(u"giftAmount"_qs, false);
+    EXPECT_EQ(f.list->displayedContacts(), (QList<ContactXMLItem *>{f.inoue, f.aoki}));
+    EXPECT_EQ(f.row(f.aoki).data().toString(), u"700"_qs);
+
     // The contacts view shows no entry rows.
     f.host.view = 0;
     f.list->reload();
