@@ -41,6 +41,7 @@
 #endif
 #if __has_include("Classes/DesignEditor/Layout/KTDEAutoSender.h")
 #include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
 #define VP_FIXTURE_HAS_SENDER 1
 #endif
 #include "Platform/Graphics/AttributedString.h"
@@ -223,6 +224,18 @@ public:
         sender->setVertical(v);
         sender->setBounds(rect(v ? 80 : 200, v ? 200 : 80));
         items << sender;
+        // The sender block with options away from their defaults.
+        auto block = std::make_shared<KTDESender>();
+        block->setVertical(v);
+        block->setBounds(rect(v ? 90 : 220, v ? 220 : 90));
+        block->setSenderID(0);
+        block->setSetting(QStringLiteral("senderLayout1"), qint64(2));
+        block->setSetting(QStringLiteral("isPrintPronunciation"), true);
+        block->setSetting(QStringLiteral("isContactLine12Join"), true);
+        block->setSetting(QStringLiteral("nameArangement"), qint64(1));
+        block->setSetting(QStringLiteral("contactConvertHyphen"), qint64(2));
+        block->setSetting(QStringLiteral("detailFontSizeContact"), qint64(80));
+        items << block;
 #endif
         auto inner = std::make_shared<KTDEGroup>();
         auto groupedAddress = std::make_shared<KTDEAutoAddress>();

@@ -134,6 +134,13 @@ QString itemKeyFor(const QString &attribute)
     return renamed.value(attribute, attribute);
 }
 
+// The item's key for a stored attribute: the attribute's own name when the
+// item answers it (the sender block), else the renamed one (the placeholder).
+QString itemKeyOf(const KTDEObject &item, const QString &attribute)
+{
+    return item.valueForKey(attribute).isValid() ? attribute : itemKeyFor(attribute);
+}
+
 void registerByKeyKind(const char *className, const char *entity, const QStringList &classNames = {})
 {
     KTDEStoredKind kind;
@@ -161,7 +168,7 @@ void registerByKeyKind(const char *className, const char *entity, const QStringL
             if (a.name.startsWith(QLatin1String("dimension")) || a.name == QLatin1String("fontAttribute") ||
                 a.name == QLatin1String("deClassName"))
                 continue;
-            QVariant value = item.valueForKey(itemKeyFor(a.name));
+            QVariant value = item.valueForKey(itemKeyOf(item, a.name));
             if (!value.isValid())
                 continue;
             // Numbers kept as their decimal text (QR codes' carrier, type, rate).
@@ -207,7 +214,7 @@ void registerByKeyKind(const char *className, const char *entity, const QStringL
                 QVariant value = row.valueForKey(a.name);
                 if (!value.isValid())
                     continue;
-                const QString key = itemKeyFor(a.name);
+                const QString key = itemKeyOf(*item, a.name);
                 const QVariant current = item->valueForKey(key);
                 if (!current.isValid() || current == value)
                     continue;

@@ -90,6 +90,14 @@ protected:
                 return;
             }
         }
+        if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray && a != b) {
+            // Archives of dictionaries compare entry by entry.
+            const QVariant ua = KTDEObjectPlist::unarchive(a.toByteArray()), ub = KTDEObjectPlist::unarchive(b.toByteArray());
+            if (ua.typeId() == QMetaType::QVariantMap && ub.typeId() == QMetaType::QVariantMap) {
+                expectSameValue(ua, ub, where);
+                return;
+            }
+        }
         EXPECT_EQ(a, b) << qPrintable(where);
     }
     // Some items settle what they derive from their content when they are
