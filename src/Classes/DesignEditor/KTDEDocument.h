@@ -62,6 +62,13 @@ public:
     virtual void documentWillSaveWithSaveOperation(KTDEDocument &, KTDESaveOperation) {}
 };
 
+// The design window's frame and zoom as the design keeps them.
+struct KTDEWindowLayoutStatus {
+    double x = 0, y = 0, width = 0, height = 0;
+    qint64 zoom = 0;
+    bool hasPosition = false; // x and y are valid
+};
+
 // Items that print a sender adopt this (the sender block and the sender
 // postal code).
 class KTDESenderProtocol {
@@ -226,6 +233,9 @@ public:
     KTDEDesignMigrationManager *migrationManager() const { return m_migrationManager.get(); }
     // The design window status row of the context, made when missing.
     void setDefaultValues(vp::ManagedObjectContext &context);
+    // The stored window status (the first row): false without a record to
+    // fill or without a row. A design migrated on opening gets 900 x 582.
+    bool loadDesignWindowStatus(KTDEWindowLayoutStatus *status) const;
     // The document's user-defaults print record ("KTDEDesignPrintInfo" or
     // "KTDELabelDesignPrintInfo") written after each successful save.
     static QString printInfoDefaultsKey(bool labelDesign);

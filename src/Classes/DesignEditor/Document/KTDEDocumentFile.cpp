@@ -17,6 +17,7 @@
 #include "Platform/Store/StoreMigration.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <QUrl>
 
 using vp::ManagedObject;
@@ -84,6 +85,35 @@ void KTDEDocument::setDefaultValues(ManagedObjectContext &context)
     row->setValueForKey(900.0, QStringLiteral("width"));
     row->setValueForKey(582.0, QStringLiteral("height"));
     row->setValueForKey(qint64(0), QStringLiteral("viewMagnify"));
+}
+
+bool KTDEDocument::loadDesignWindowStatus(KTDEWindowLayoutStatus *status) const
+{
+    if (!status || !m_context)
+        return false;
+    const QList<ManagedObject *> rows = m_context->fetch(QStringLiteral("DesignWindowStatus"));
+    if (rows.isEmpty())
+        return false;
+    const ManagedObject &row = *rows.first();
+    auto number = [&](const char *key) {
+        const double v = row.valueForKey(QLatin1String(key)).toDouble();
+        return std::isfinite(v) ? v : 0.0;
+    };
+    const QVariant x = row.valueForKey(QStringLiteral("posX")), y = row.valueForKey(QStringLiteral("posY"));
+    status->hasPosition = x.isValid() && y.isValid();
+    if (status->hasPosition) {
+        status->x = number("posX");
+        status->y = number("posY");
+    }
+    if (m_isMigrationDone) {
+        status->width = 900;
+        status->height = 582;
+    } else {
+        status->width = number("width");
+        status->height = number("height");
+    }
+    status->zoom = row.valueForKey(QStringLiteral("viewMagnify")).toLongLong();
+    return true;
 }
 
 void KTDEDocument::setMigrationManager(std::unique_ptr<KTDEDesignMigrationManager> manager)

@@ -427,3 +427,40 @@ TEST_F(DesignStoreTest, PrintSettingsFollowTheLayoutAndAreRememberedPerKind)
     EXPECT_EQ(fresh.printInfo().paperName, QStringLiteral("はがき"));
     EXPECT_EQ(fresh.printInfo().orientation, KTDEPrintInfo::Portrait);
 }
+
+TEST_F(DesignStoreTest, WindowStatusLoadsFromTheStoredRow)
+{
+    KTDEWindowLayoutStatus status;
+    KTDEDocument unsaved;
+    EXPECT_FALSE(unsaved.loadDesignWindowStatus(&status)) << "no stored rows yet";
+
+    auto doc = fixture();
+    const QString file = path(QStringLiteral("window.vrd29"));
+    ASSERT_TRUE(save(*doc, file));
+    EXPECT_FALSE(doc->loadDesignWindowStatus(nullptr));
+    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    // The defaults of a design whose window never wrote its status.
+    EXPECT_EQ(status.width, 900);
+    EXPECT_EQ(status.height, 582);
+    EXPECT_EQ(status.zoom, 0);
+
+    vp::ManagedObject *row = doc->managedObjectContext()->fetch(QStringLiteral("DesignWindowStatus")).first();
+    row->setValueForKey(640.0, QStringLiteral("width"));
+    row->setValueForKey(480.0, QStringLiteral("height"));
+    row->setValueForKey(qint64(3), QStringLiteral("viewMagnify"));
+    row->setValueForKey(QVariant(), QStringLiteral("posY"));
+    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    EXPECT_EQ(status.width, 640);
+    EXPECT_EQ(status.zoom, 3);
+    EXPECT_FALSE(status.hasPosition) << "a position needs both coordinates";
+    row->setValueForKey(12.0, QStringLiteral("posX"));
+    row->setValueForKey(34.0, QStringLiteral("posY"));
+    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    EXPECT_TRUE(status.hasPosition);
+    EXPECT_EQ(status.y, 34);
+    // A design migrated on opening shows its window at the default size.
+    doc->setIsMigrationDone(true);
+    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    EXPECT_EQ(status.width, 900);
+    EXPECT_EQ(status.height, 582);
+}
