@@ -155,8 +155,9 @@ bool KTDEDocument::makeQuickLookImages()
     // The images follow the design: drawn again only after it changed.
     if (m_quickLookGeneration == m_contentGeneration && !m_thumbnail.isEmpty())
         return true;
-    m_thumbnail = KTDEQuickLook::jpegData(*this, KTDEQuickLook::kThumbnailDPI);
-    m_preview = KTDEQuickLook::jpegData(*this, KTDEQuickLook::kPreviewDPI);
+    const KTDEQuickLook::Images images = KTDEQuickLook::jpegImages(*this);
+    m_thumbnail = images.thumbnail;
+    m_preview = images.preview;
     m_quickLookGeneration = m_contentGeneration;
     return true;
 }

@@ -6,9 +6,8 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/LegacyArchiver.h"
 #include "Platform/Foundation/LegacyUnarchiver.h"
+#include "Platform/Graphics/Image.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <cmath>
 
@@ -26,19 +25,44 @@ bool isSecretItemClass(const QString &c)
            c == QLatin1String("KTDESubitem");
 }
 
-QImage renderImage(const KTDEDocument &document, double dpi)
+// The pixel size of the image at dpi and its border; none when it cannot be drawn.
+static std::optional<QSize> imageSize(const KTDEDocument &document, double dpi, int *borderOut = nullptr)
 {
     const QSizeF mm = document.layoutSize();
     const int w = int(std::lround(mm.width() / 25.4 * dpi));
     const int h = int(std::lround(mm.height() / 25.4 * dpi));
     const int border = int(std::ceil(dpi / 72.0 * 0.5));
     if (w <= 2 * border || h <= 2 * border || w > kMaxSide || h > kMaxSide)
-        return {};
-    QImage image(w - 2 * border, h - 2 * border, QImage::Format_RGB32);
-    image.fill(Qt::white);
+        return std::nullopt;
+    if (borderOut)
+        *borderOut = border;
+    return QSize(w - 2 * border, h - 2 * border);
+}
+
+static void setResolution(QImage &image, double dpi)
+{
     const int dpm = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
+}
+
+static QByteArray jpegOf(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const vp::Result<QByteArray> data = vp::ImageIO::jpegData(image, 100);
+    return data.ok() ? data.value() : QByteArray();
+}
+
+QImage renderImage(const KTDEDocument &document, double dpi)
+{
+    int border = 0;
+    const std::optional<QSize> size = imageSize(document, dpi, &border);
+    if (!size)
+        return {};
+    QImage image(*size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    setResolution(image, dpi);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -60,18 +84,21 @@ QImage renderImage(const KTDEDocument &document, double dpi)
     return image;
 }
 
-QByteArray jpegData(const KTDEDocument &document, double dpi)
+QByteArray jpegData(const KTDEDocument &document, double dpi) { return jpegOf(renderImage(document, dpi)); }
+
+Images jpegImages(const KTDEDocument &document)
 {
-    const QImage image = renderImage(document, dpi);
-    if (image.isNull())
-        return {};
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(100);
-    if (!writer.write(image))
-        return {};
+    Images out;
+    const QImage preview = renderImage(document, kPreviewDPI);
+    const std::optional<QSize> thumbnailSize = imageSize(document, kThumbnailDPI);
+    out.preview = jpegOf(preview);
+    if (preview.isNull() || !thumbnailSize) {
+        out.thumbnail = jpegData(document, kThumbnailDPI);
+        return out;
+    }
+    QImage thumbnail = preview.scaled(*thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    setResolution(thumbnail, kThumbnailDPI);
+    out.thumbnail = jpegOf(thumbnail);
     return out;
 }
 

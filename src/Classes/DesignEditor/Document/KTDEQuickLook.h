@@ -22,6 +22,13 @@ inline constexpr double kPreviewDPI = 300;
 QImage renderImage(const KTDEDocument &document, double dpi);
 // renderImage as JPEG data (quality 100, the resolution recorded).
 QByteArray jpegData(const KTDEDocument &document, double dpi);
+// Both images of a save from one drawing: the preview drawn at 300 dpi and
+// the thumbnail scaled down from it (drawn by itself when the preview is
+// too large to draw). Either is empty when it cannot be made.
+struct Images {
+    QByteArray thumbnail, preview;
+};
+Images jpegImages(const KTDEDocument &document);
 
 // The classes left out in secret mode.
 bool isSecretItemClass(const QString &className);
