@@ -264,6 +264,72 @@ qint64 KTDESender::partDetailSize(int part) const
     return part < 0 || part > 3 ? 100 : m_settings.value(QString::fromLatin1(kSizeKeys[part])).toLongLong();
 }
 
+void KTDESender::setPartDetailSize(int part, qint64 percent)
+{
+    if (part >= 0 && part <= 3)
+        setSetting(QString::fromLatin1(kSizeKeys[part]), percent);
+}
+
+vp::Color KTDESender::partFontColor(int part) const
+{
+    if (part < 0 || part > 3)
+        return vp::Color::black();
+    const vp::TextAttributes a =
+        vp::AttributedString::attributesFromDictionary(m_settings.value(QString::fromLatin1(kFontKeys[part])).toMap());
+    return a.foregroundColor.value_or(vp::Color::black());
+}
+
+void KTDESender::setPartFontColor(int part, const vp::Color &color)
+{
+    if (part >= 0 && part <= 3)
+        setSetting(QString::fromLatin1(kFontKeys[part]), fontDictionary(partFontName(part), color));
+}
+
+QString KTDESender::allFontName() const
+{
+    const QString first = partFontName(0);
+    for (int p = 1; p < 4; ++p)
+        if (partFontName(p) != first)
+            return {};
+    return first;
+}
+
+void KTDESender::setAllFontName(const QString &name)
+{
+    for (int p = 0; p < 4; ++p)
+        setSetting(QString::fromLatin1(kFontKeys[p]), fontDictionary(name, partFontColor(p)));
+}
+
+std::optional<vp::Color> KTDESender::allFontColor() const
+{
+    const vp::Color first = partFontColor(0);
+    for (int p = 1; p < 4; ++p)
+        if (!(partFontColor(p) == first))
+            return std::nullopt;
+    return first;
+}
+
+void KTDESender::setAllFontColor(const vp::Color &color)
+{
+    for (int p = 0; p < 4; ++p)
+        setPartFontColor(p, color);
+}
+
+qint64 KTDESender::allDetailFontSize() const
+{
+    const qint64 first = partDetailSize(0);
+    for (int p = 1; p < 4; ++p)
+        if (partDetailSize(p) != first)
+            return -1;
+    return first;
+}
+
+void KTDESender::setAllDetailFontSize(qint64 percent)
+{
+    for (int p = 0; p < 4; ++p)
+        setPartDetailSize(p, percent);
+}
+
 void KTDESender::setContents(const QString &text)
 {
     if (text == m_contents)

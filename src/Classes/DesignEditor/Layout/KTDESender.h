@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class KTDESender : public KTDEAutoLayoutItem {
 public:
     // The sender record's texts, by the record keys ("PostCode", "Address1", ...).
@@ -41,6 +43,18 @@ public:
     QString partFontName(int part) const;
     void setPartFontName(int part, const QString &name);
     qint64 partDetailSize(int part) const;
+    void setPartDetailSize(int part, qint64 percent);
+    vp::Color partFontColor(int part) const;
+    void setPartFontColor(int part, const vp::Color &color);
+    // The four parts together: the common font name (empty when they
+    // differ), colour (none when they differ) and size percentage (-1 when
+    // they differ); the setters set all four, each step undoable.
+    QString allFontName() const;
+    void setAllFontName(const QString &name);
+    std::optional<vp::Color> allFontColor() const;
+    void setAllFontColor(const vp::Color &color);
+    qint64 allDetailFontSize() const;
+    void setAllDetailFontSize(qint64 percent);
     QString contents() const { return m_contents; }
     void setContents(const QString &text);
 

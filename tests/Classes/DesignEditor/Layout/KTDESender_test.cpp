@@ -2,6 +2,7 @@
 // sender record, the settings' stored form, and the block drawn into a PDF
 // and read back (postcode, address, name and contact lines inside the item,
 // in writing order).
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "LayoutItemsTestSupport.h"
@@ -104,6 +105,47 @@ TEST_F(Sender, StoredSettings)
     EXPECT_EQ(s->setting(QStringLiteral("senderLayout1")).toLongLong(), 2);
     EXPECT_EQ(s->partDetailSize(3), 80);
     EXPECT_EQ(s->partFontName(2), item.partFontName(2));
+}
+
+TEST_F(Sender, PartFontsColoursAndSizesTogether)
+{
+    KTDESender item;
+    EXPECT_EQ(item.allDetailFontSize(), 100);
+    item.setPartDetailSize(2, 90);
+    EXPECT_EQ(item.allDetailFontSize(), -1);
+    item.setAllDetailFontSize(80);
+    EXPECT_EQ(item.allDetailFontSize(), 80);
+    EXPECT_EQ(item.partDetailSize(3), 80);
+
+    const QString font = item.partFontName(1);
+    item.setAllFontName(font);
+    EXPECT_EQ(item.allFontName(), font);
+    item.setPartFontName(0, item.partFontName(0)); // unchanged
+    // With all parts sharing one font, the postcode's font goes to every part;
+    // the name's font stays the name's.
+    item.setSetting(QStringLiteral("isAllFontAttribute"), true);
+    const QString other = KTDEFonts::systemFontOfSize(12).postScriptName();
+    item.setPartFontName(2, other);
+    EXPECT_EQ(item.partFontName(2), other);
+    EXPECT_EQ(item.partFontName(0), font);
+    EXPECT_TRUE(item.allFontName().isEmpty());
+    item.setPartFontName(0, other);
+    EXPECT_EQ(item.allFontName(), other);
+
+    const vp::Color red = vp::Color::fromRGB(1, 0, 0);
+    item.setPartFontColor(1, red);
+    EXPECT_FALSE(item.allFontColor().has_value());
+    item.setAllFontColor(red);
+    ASSERT_TRUE(item.allFontColor().has_value());
+    EXPECT_TRUE(*item.allFontColor() == red);
+    EXPECT_EQ(item.partFontName(3), other) << "a colour keeps the part's font";
+    // Both survive the stored form.
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(item.propertyListRepresentation());
+    auto *s = dynamic_cast<KTDESender *>(loaded.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->allDetailFontSize(), 80);
+    ASSERT_TRUE(s->allFontColor().has_value());
+    EXPECT_TRUE(*s->allFontColor() == red);
 }
 
 TEST_F(Sender, BlockReadsBackFromPdf)
