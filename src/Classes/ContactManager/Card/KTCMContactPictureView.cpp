@@ -55,8 +55,14 @@ void KTCMContactPictureView::synchronizePicture()
         return;
     }
     QImage image = QImage::fromData(contacts.first()->valueForKey(QStringLiteral("picture")).toByteArray());
-    if (image.isNull() || image.size().isEmpty())
-        image = QImage(vp::Paths::findResource(QStringLiteral("images/User.png")));
+    if (image.isNull() || image.size().isEmpty()) {
+        // The placeholder is looked up once, not on every refresh.
+        static const QImage placeholder = [] {
+            const QString path = vp::Paths::findResource(QStringLiteral("images/User.png"));
+            return path.isEmpty() ? QImage() : QImage(path);
+        }();
+        image = placeholder;
+    }
     setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 

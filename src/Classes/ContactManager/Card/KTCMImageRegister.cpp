@@ -154,6 +154,9 @@ QImage KTCMImageRegister::thumbnail(const QString &path, int side)
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Below 50 the JPEG reader decodes straight at the reduced size (a
+    // fraction of the work); the thumbnail is smoothed below when needed.
+    reader.setQuality(49);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > side || size.height() > side))
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
