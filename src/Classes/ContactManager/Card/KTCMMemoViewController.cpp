@@ -184,10 +184,14 @@ void KTCMPersonalInfoViewController::synchronizeDateOfBirth()
     const QDateTime birth = contacts.first()->dateOfBirth();
     synchronizeWithStringValue(m_dateOfBirth, birth.isValid() ? birthDateFormatter().stringForObjectValue(birth) : QString());
     if (contacts.size() == 1 && birth.isValid()) {
-        if (const std::optional<int> age = contacts.first()->age())
-            m_age->setText(QStringLiteral("%1歳").arg(*age));
+        // The sign needs only month and day; a year-omitted date (stored in a
+        // placeholder year) has no age and no year animal.
         m_constellation->setText(contacts.first()->constellation());
-        m_eto->setText(contacts.first()->eto());
+        if (!KTDateUtil::hasOmitYear(birth)) {
+            if (const std::optional<int> age = contacts.first()->age())
+                m_age->setText(QStringLiteral("%1歳").arg(std::max(0, *age)));
+            m_eto->setText(contacts.first()->eto());
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "JointNameItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -661,6 +662,39 @@ TEST(ContactItemList, SlotRepairsTable)
             EXPECT_EQ(item->valueForKey(QStringLiteral("id%1").arg(s)).toString(), c.after.at(s - 1)) << s;
         KTCMContactItemList::numberOfValidItems(item, phone, &gap);
         EXPECT_FALSE(gap);
+    }
+}
+
+TEST_F(CardPanel, AgeSignAndYearAnimalIncludingYearOmittedDates)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    KTCMPersonalInfoViewController *info = card.memoViewController()->personalInfoViewController();
+    const int thisYear = vp::Clock::now().toTimeZone(QTimeZone("Asia/Tokyo")).date().year();
+    struct Case {
+        QString typed, shown, age, sign, animal;
+    } cases[] = {
+        {QStringLiteral("1990/04/15"), QStringLiteral("1990/04/15"), QString(), QStringLiteral("おひつじ座"),
+         QStringLiteral("午")},
+        // Month and day only: the sign, but no age and no year animal.
+        {QStringLiteral("02/29"), QStringLiteral("02/29"), QString(), QStringLiteral("うお座"), QString()},
+        {QStringLiteral("12/25"), QStringLiteral("12/25"), QString(), QStringLiteral("やぎ座"), QString()},
+        // A birth date after today is 0 years old.
+        {QStringLiteral("%1/01/01").arg(thisYear + 2), QStringLiteral("%1/01/01").arg(thisYear + 2),
+         QStringLiteral("0歳"), QStringLiteral("やぎ座"), QString()},
+    };
+    for (const Case &c : cases) {
+        type(info->dateOfBirthField(), c.typed);
+        EXPECT_EQ(info->dateOfBirthField()->text(), c.shown) << qPrintable(c.typed);
+        if (!c.age.isEmpty())
+            EXPECT_EQ(info->ageField()->text(), c.age) << qPrintable(c.typed);
+        else if (c.animal.isEmpty())
+            EXPECT_TRUE(info->ageField()->text().isEmpty()) << qPrintable(c.typed);
+        else
+            EXPECT_FALSE(info->ageField()->text().isEmpty()) << qPrintable(c.typed);
+        EXPECT_EQ(info->constellationField()->text(), c.sign) << qPrintable(c.typed);
+        if (!c.animal.isEmpty() || c.age.isEmpty())
+            EXPECT_EQ(info->etoField()->text(), c.animal) << qPrintable(c.typed);
     }
 }
 
