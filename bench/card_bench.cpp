@@ -55,7 +55,8 @@ QApplication *app()
 // A book of n generated contacts, written once and opened as the program opens it.
 KTCMAddressBook &bookOf(int n)
 {
-    static std::map<int, std::unique_ptr<KTCMAddressBook>> books;
+    // Kept for the whole run and never torn down (the application outlives main).
+    static auto &books = *new std::map<int, std::unique_ptr<KTCMAddressBook>>;
     if (auto it = books.find(n); it != books.end())
         return *it->second;
     const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
