@@ -486,7 +486,7 @@ bool KTCMCardPanelController::canMoveFocusedItem(bool up) const
     for (KTCMAddressViewController *editor : addressEditors())
         if (KTCMContactItemList *list = editor->itemListContaining(focus))
             return list->canMoveRow(list->rowOf(focus), up);
-    return false;
+    return m_jointNames->canMoveRow(m_jointNames->rowOf(focus), up);
 }
 
 void KTCMCardPanelController::moveFocusedItem(bool up)
@@ -497,6 +497,7 @@ void KTCMCardPanelController::moveFocusedItem(bool up)
             list->moveRow(list->rowOf(focus), up);
             return;
         }
+    m_jointNames->moveRow(m_jointNames->rowOf(focus), up);
 }
 
 void KTCMCardPanelController::showImageRegisterView()

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -316,6 +317,61 @@ void KTCMJointNameInfoController::addRow(int row)
     r.print->setChecked(false);
     updatePrintCheckBoxStatus();
     r.name->setFocus();
+}
+
+int KTCMJointNameInfoController::rowOf(const QWidget *control) const
+{
+    for (int i = 0; i < m_visible && i < m_rows.size(); ++i)
+        if (control && (control == m_rows.at(i).view || m_rows.at(i).view->isAncestorOf(control)))
+            return i;
+    return -1;
+}
+
+bool KTCMJointNameInfoController::isRowEmpty(int row) const
+{
+    return m_rows.at(row).name->text().isEmpty() && m_rows.at(row).honorific->currentText().isEmpty();
+}
+
+bool KTCMJointNameInfoController::canMoveRow(int row, bool up) const
+{
+    // Empty rows never take part in a move.
+    const int target = up ? row - 1 : row + 1;
+    if (!jointNameItem() || row < 0 || row >= m_visible || target < 0 || target >= m_visible)
+        return false;
+    return !isRowEmpty(row) && !isRowEmpty(target);
+}
+
+void KTCMJointNameInfoController::moveRow(int row, bool up)
+{
+    if (!canMoveRow(row, up))
+        return;
+    // The edit in progress is written first; the focus comes back afterwards
+    // in the same column of the moved row.
+    QWidget *focus = QApplication::focusWidget();
+    const bool inHonorific = focus && m_rows.at(row).honorific->isAncestorOf(focus);
+    if (focus && isAncestorOf(focus))
+        focus->clearFocus();
+    JointNameItem *item = jointNameItem();
+    if (!item)
+        return;
+    const int target = up ? row - 1 : row + 1;
+    vp::UndoManager *undo = currentDoc() ? currentDoc()->undoManager() : nullptr;
+    if (undo) {
+        undo->beginUndoGrouping();
+        undo->setActionName(vp::localizedString(QStringLiteral("KTCM UpDown Item's item"), QStringLiteral("UndoStrings")));
+    }
+    for (const char *field : kSlotKeys) {
+        const QVariant a = item->valueForKey(key(field, row + 1)), b = item->valueForKey(key(field, target + 1));
+        item->setValueForKey(b, key(field, row + 1));
+        item->setValueForKey(a, key(field, target + 1));
+    }
+    if (undo)
+        undo->endUndoGrouping();
+    synchronizeViews();
+    if (inHonorific)
+        m_rows.at(target).honorific->setFocus();
+    else
+        m_rows.at(target).name->setFocus();
 }
 
 void KTCMJointNameInfoController::removeRow(int row)

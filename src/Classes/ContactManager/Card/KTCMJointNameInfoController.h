@@ -40,6 +40,12 @@ public:
     void updateIsToPrint(int row);
     void addRow(int row);
     void removeRow(int row);
+    // Moves a joint name one row up or down with all its values, in one undo
+    // step; empty rows and the ends refuse.
+    bool canMoveRow(int row, bool up) const;
+    void moveRow(int row, bool up);
+    // The shown row holding a control; -1 for none.
+    int rowOf(const QWidget *control) const;
     // The detail popover of a row (reading and birth date); one at a time.
     void showDetailPopOver(int row);
     void closeDetailPopover();
@@ -66,6 +72,7 @@ private:
     };
     // Writes text into key<slot> when it differs (none and empty count as equal).
     void writeSlotText(const char *field, int slot, const QString &text);
+    bool isRowEmpty(int row) const;
     void showRows(int count, bool enabled);
     void updatePrintCheckBoxStatus();
     void disabledState();

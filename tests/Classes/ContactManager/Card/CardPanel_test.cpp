@@ -741,6 +741,48 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
     EXPECT_EQ(get(contacts[0], "appendixInf2").size(), 250);
 }
 
+TEST_F(CardPanel, JointNamesMoveWithAllTheirValues)
+{
+    ContactXMLItem *c = contacts[0];
+    auto *joint = dynamic_cast<JointNameItem *>(vp::keyValueObject(c->valueForKey(QStringLiteral("jointNameItems"))));
+    ASSERT_TRUE(joint);
+    joint->setValueForKey(QStringLiteral("花子"), QStringLiteral("name1"));
+    joint->setValueForKey(QStringLiteral("はなこ"), QStringLiteral("namePronunciation1"));
+    joint->setValueForKey(QStringLiteral("妻"), QStringLiteral("relation1"));
+    joint->setValueForKey(QStringLiteral("一郎"), QStringLiteral("name2"));
+    joint->setValueForKey(1, QStringLiteral("isToPrint2"));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    book.undoManager()->removeAllActions();
+    KTCMJointNameInfoController *editor = card.jointNameInfoViewController();
+    ASSERT_EQ(editor->visibleRows(), 2);
+    QApplication::setActiveWindow(&card);
+    editor->nameField(1)->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(card.canMoveFocusedItem(true));
+    EXPECT_FALSE(card.canMoveFocusedItem(false));   // the last row
+    card.moveFocusedItem(true);
+    settle();
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name1")).toString(), QStringLiteral("一郎"));
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("isToPrint1")).toInt(), 1);
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name2")).toString(), QStringLiteral("花子"));
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("namePronunciation2")).toString(), QStringLiteral("はなこ"));
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("relation2")).toString(), QStringLiteral("妻"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->nameField(0));
+    EXPECT_EQ(editor->nameField(0)->text(), QStringLiteral("一郎"));
+    book.undoManager()->undo();
+    settle();
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("name1")).toString(), QStringLiteral("花子"));
+    EXPECT_EQ(joint->valueForKey(QStringLiteral("relation1")).toString(), QStringLiteral("妻"));
+    // An empty row takes no part in a move.
+    editor->addRow(1);
+    QApplication::processEvents();
+    editor->nameField(2)->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(card.canMoveFocusedItem(true));
+}
+
 TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)
 {
     ContactXMLItem *c = contacts[0];
