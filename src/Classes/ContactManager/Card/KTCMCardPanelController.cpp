@@ -4,6 +4,7 @@
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMContactItemList.h"
+#include "KTCMContactPictureView.h"
 #include "KTCMImageRegisterViewController.h"
 #include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
@@ -28,6 +29,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -156,6 +159,12 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_commands.add(QStringLiteral("upItem:"), [this] { moveFocusedItem(true); }, [this] { return canMoveFocusedItem(true); });
     m_commands.add(QStringLiteral("downItem:"), [this] { moveFocusedItem(false); },
                    [this] { return canMoveFocusedItem(false); });
+    // The edit commands stop in the card: the focused field (or the picture)
+    // handles them, and the contact list never sees them while the card has
+    // the focus.
+    for (const char *command : {"cut:", "copy:", "paste:", "delete:"})
+        m_commands.add(QLatin1String(command), [this, c = QLatin1String(command)] { performEditCommand(c); },
+                       [this] { return isResponderTextField(); });
     vp::CommandRouter::setCommandTarget(this, &m_commands);
     connect(m_showAlbum, &QToolButton::clicked, this, &KTCMCardPanelController::showImageRegisterView);
     m_closeAlbumToken = vp::NotificationCenter::defaultCenter().addObserver(
@@ -476,6 +485,50 @@ void KTCMCardPanelController::setDisplayType(int type)
             undo->enableUndoRegistration();
     }
     setCardWindowDisplay();
+}
+
+bool KTCMCardPanelController::isResponderTextField() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return false;
+    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) ||
+           qobject_cast<KTCMContactPictureView *>(focus);
+}
+
+void KTCMCardPanelController::performEditCommand(const QString &command)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
+        if (command == QLatin1String("cut:"))
+            edit->cut();
+        else if (command == QLatin1String("copy:"))
+            edit->copy();
+        else if (command == QLatin1String("paste:"))
+            edit->paste();
+        else
+            edit->del();
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(focus)) {
+        if (command == QLatin1String("cut:"))
+            text->cut();
+        else if (command == QLatin1String("copy:"))
+            text->copy();
+        else if (command == QLatin1String("paste:"))
+            text->paste();
+        else
+            text->textCursor().removeSelectedText();
+    } else if (auto *picture = qobject_cast<KTCMContactPictureView *>(focus)) {
+        if (command == QLatin1String("cut:"))
+            picture->cutPicture();
+        else if (command == QLatin1String("copy:"))
+            picture->copyPicture();
+        else if (command == QLatin1String("paste:"))
+            picture->pastePicture();
+        else
+            picture->performRemovePicture();
+    }
 }
 
 bool KTCMCardPanelController::canMoveFocusedItem(bool up) const

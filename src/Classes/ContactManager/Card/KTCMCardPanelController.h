@@ -67,6 +67,11 @@ public:
     bool isSimpleCardWindowDisplay() const;
     void setDisplayType(int type);
 
+    // The edit commands while the card has the focus: the focused field or
+    // the contact picture performs them.
+    bool isResponderTextField() const;
+    void performEditCommand(const QString &command);
+
     // Moves the item row holding the focus (the "upItem:" and "downItem:" commands).
     bool canMoveFocusedItem(bool up) const;
     void moveFocusedItem(bool up);

@@ -11,6 +11,9 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -24,10 +27,11 @@ namespace {
 
 QString undoName(const char *key) { return vp::localizedString(QLatin1String(key), QStringLiteral("UndoStrings")); }
 
-// A dropped file that may hold a picture: a regular file of a known image type.
+// A dropped or pasted file that may hold a picture: the first file, when it is
+// a regular file of a known image type.
 QString droppedImagePath(const QMimeData *data)
 {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+    if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
         return QString();
     const QFileInfo file(data->urls().first().toLocalFile());
     return file.isFile() && KTImageUtil::isSupportedImageFileType(file.suffix()) ? file.filePath() : QString();
@@ -43,6 +47,7 @@ KTCMContactPictureView::KTCMContactPictureView(KTCMAbstractCardPanelViewControll
     setIconSize(QSize(96, 96));
     setFixedSize(104, 104);
     setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QToolButton::clicked, this, &KTCMContactPictureView::performSettingPicture);
 }
 
@@ -112,8 +117,9 @@ bool KTCMContactPictureView::setPictureFromImage(const QImage &image)
 
 void KTCMContactPictureView::performRemovePicture()
 {
-    ContactXMLItem *contact = m_editor->selectedItem();
-    if (!contact)
+    ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
+    // Nothing to remove leaves no undo step.
+    if (!contact || contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty())
         return;
     vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
     if (undo) {
@@ -124,6 +130,51 @@ void KTCMContactPictureView::performRemovePicture()
     if (undo)
         undo->endUndoGrouping();
     synchronizePicture();
+}
+
+void KTCMContactPictureView::copyPicture()
+{
+    const ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
+    const QImage image =
+        contact ? QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray()) : QImage();
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
+void KTCMContactPictureView::cutPicture()
+{
+    const ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
+    if (!contact || contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty())
+        return;
+    copyPicture();
+    performRemovePicture();
+}
+
+bool KTCMContactPictureView::pastePicture()
+{
+    if (!isEnabled())
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    if (data->hasUrls()) {
+        const QString path = droppedImagePath(data);
+        return !path.isEmpty() && setPictureFromFile(path);
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        return !image.isNull() && setPictureFromImage(image);
+    }
+    return false;
+}
+
+void KTCMContactPictureView::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnabled() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        performRemovePicture();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void KTCMContactPictureView::performSettingPicture()

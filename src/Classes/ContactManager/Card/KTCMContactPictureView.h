@@ -21,12 +21,18 @@ public:
     bool setPictureFromFile(const QString &path);
     bool setPictureFromImage(const QImage &image);
     void performRemovePicture();
+    // The edit commands on the picture: cut and copy put it on the clipboard;
+    // paste takes the first file of the clipboard or its picture.
+    void copyPicture();
+    void cutPicture();
+    bool pastePicture();
     // The picture as stored: the image scaled to fit MaxPixels, never enlarged.
     static QImage scaledPicture(const QImage &image);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void performSettingPicture();

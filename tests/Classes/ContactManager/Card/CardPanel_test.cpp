@@ -25,6 +25,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Commands.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QMenu>
 #include <QContextMenuEvent>
@@ -364,6 +368,55 @@ TEST_F(CardPanel, SimpleDisplayShowsOnlyTheAppendixAndTheDetailedOneBoth)
     card.setDisplayType(0);
     EXPECT_TRUE(memo->isSimpleDisplay());
     EXPECT_FALSE(memo->remarksTabView()->isTabVisible(0));
+}
+
+TEST_F(CardPanel, ThePictureTakesPastesAndTheDeleteKeyAndEditCommandsStopInTheCard)
+{
+    book.setSelectedContacts({contacts[0]});
+    settle();
+    book.undoManager()->removeAllActions();
+    KTCMContactPictureView *pic = name()->picView();
+    QApplication::setActiveWindow(&card);
+    pic->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), pic);
+    // A picture on the clipboard is pasted through the edit command.
+    QImage image(640, 320, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    EXPECT_EQ(vp::CommandRouter::shared().validate(QStringLiteral("paste:")), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("paste:")));
+    settle();
+    const QImage stored = QImage::fromData(contacts[0]->valueForKey(QStringLiteral("picture")).toByteArray(), "JPEG");
+    EXPECT_EQ(stored.size(), QSize(300, 150));
+    // The Delete key removes it in a named step; with none, it does nothing.
+    QTest::keyClick(pic, Qt::Key_Delete);
+    settle();
+    EXPECT_TRUE(contacts[0]->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+    EXPECT_EQ(book.undoManager()->undoActionName(),
+              vp::localizedString(QStringLiteral("KTCM Del Picture"), QStringLiteral("UndoStrings")));
+    book.undoManager()->removeAllActions();
+    QTest::keyClick(pic, Qt::Key_Delete);
+    settle();
+    EXPECT_FALSE(book.undoManager()->canUndo());
+    // A file on the clipboard: its picture.
+    QImage file(100, 50, QImage::Format_RGB32);
+    file.fill(Qt::green);
+    const QString path = config.filePath(QStringLiteral("pasted.png"));
+    ASSERT_TRUE(file.save(path));
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(pic->pastePicture());
+    EXPECT_EQ(QImage::fromData(contacts[0]->valueForKey(QStringLiteral("picture")).toByteArray()).size(), QSize(100, 50));
+
+    // In a card field the field performs them.
+    home()->addressField(2)->setFocus();
+    home()->addressField(2)->setText(QStringLiteral("二丁目"));
+    home()->addressField(2)->selectAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("copy:")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("二丁目"));
 }
 
 TEST_F(CardPanel, StepsThroughTheShownContacts)
