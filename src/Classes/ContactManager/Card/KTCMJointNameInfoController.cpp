@@ -379,7 +379,16 @@ void KTCMJointNameInfoController::removeRow(int row)
     JointNameItem *item = jointNameItem();
     if (!item)
         return;
-    if (vp::UndoManager *undo = currentDoc() ? currentDoc()->undoManager() : nullptr) {
+    const QString n = QString::number(row + 1);
+    const bool empty = item->valueForKey(QStringLiteral("name") + n).toString().isEmpty() &&
+                       item->valueForKey(QStringLiteral("namePronunciation") + n).toString().isEmpty() &&
+                       item->valueForKey(QStringLiteral("honorificName") + n).toString().isEmpty() &&
+                       !item->dateOfBirthAtIndex(row + 1).isValid();
+    vp::UndoManager *undo = currentDoc() ? currentDoc()->undoManager() : nullptr;
+    if (empty) {
+        // An empty row goes without an undo step.
+        KTCMPerformQuietChange(item, [&] { deleteSlot(item, row + 1); });
+    } else if (undo) {
         undo->beginUndoGrouping();
         undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item's item"), QStringLiteral("UndoStrings")));
         deleteSlot(item, row + 1);

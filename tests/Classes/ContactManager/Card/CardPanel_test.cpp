@@ -828,12 +828,17 @@ TEST_F(CardPanel, JointNamesMoveWithAllTheirValues)
     settle();
     EXPECT_EQ(joint->valueForKey(QStringLiteral("name1")).toString(), QStringLiteral("花子"));
     EXPECT_EQ(joint->valueForKey(QStringLiteral("relation1")).toString(), QStringLiteral("妻"));
-    // An empty row takes no part in a move.
+    // An empty row takes no part in a move, and goes without an undo step.
     editor->addRow(1);
     QApplication::processEvents();
     editor->nameField(2)->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(card.canMoveFocusedItem(true));
+    book.undoManager()->removeAllActions();
+    editor->removeRow(2);
+    settle();
+    EXPECT_FALSE(book.undoManager()->canUndo());
+    EXPECT_EQ(editor->visibleRows(), 2);
 }
 
 TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)
