@@ -312,7 +312,12 @@ void KTCMImageRegisterViewController::synchronizeWithSelection()
         m_delete->setEnabled(false);
         return;
     }
-    // One contact: its album, read once it is shown (the card refreshes often).
+    // One contact: its album, read once it is shown (the card refreshes
+    // often). A refresh after the album's own write, or after a change of
+    // something else, finds the list as shown and leaves it alone.
+    ContactXMLItem *contact = albumContact();
+    if (!m_needsLoad && contact == m_contact && contact->imageRegisterData() == m_loadedData)
+        return;
     m_needsLoad = true;
     if (isVisible())
         loadRegisteredImages();
@@ -330,7 +335,8 @@ void KTCMImageRegisterViewController::loadRegisteredImages()
     ContactXMLItem *contact = albumContact();
     m_needsLoad = false;
     m_contact = contact;
-    m_status = contact ? KTCMImageRegister::load(contact->imageRegisterData(), &m_entries)
+    m_loadedData = contact ? contact->imageRegisterData() : QByteArray();
+    m_status = contact ? KTCMImageRegister::load(m_loadedData, &m_entries)
                        : (m_entries.clear(), KTCMImageRegister::LoadStatus::Empty);
     if (m_pages->currentIndex() != ExpandedPage || m_expandedIndex >= m_entries.size())
         m_pages->setCurrentIndex(CollectionPage);
@@ -352,6 +358,7 @@ bool KTCMImageRegisterViewController::saveRegisteredImages()
     const QByteArray data = KTCMImageRegister::archive(m_entries);
     if (data.isEmpty())
         return false;
+    m_loadedData = data;
     contact->setImageRegisterData(data);
     m_status = KTCMImageRegister::LoadStatus::Loaded;
     return true;

@@ -112,6 +112,7 @@ private:
     ContactXMLItem *m_contact = nullptr;
     QList<KTCMImageRegister::Entry> m_entries;
     KTCMImageRegister::LoadStatus m_status = KTCMImageRegister::LoadStatus::Empty;
+    QByteArray m_loadedData;   // the stored list as last read or written
     bool m_needsLoad = true;
     bool m_reloading = false;
     struct CachedThumbnail {
