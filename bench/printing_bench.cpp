@@ -1,5 +1,5 @@
-// Printing: 1,000 postcards (vertical recipient address, name, postal-code
-// boxes and a bar row standing for the customer barcode) into one PDF with
+// Printing: 1,000 postcards (vertical recipient address, recipient name with
+// joint names, postal-code boxes and the customer barcode) into one PDF with
 // the pauses at 0, set beside a baseline that draws the same texts per page
 // with HarfBuzz vertical shaping and Qt glyph runs straight into a
 // QPdfWriter (no layout engine, no items); 1,000 labels on sheets; the
@@ -7,11 +7,13 @@
 // each run is reported as a counter (maxrss_MB) so growth across runs shows.
 #include "AddressBookFixture.h"
 
-#include "Classes/DesignEditor/Items/KTDERectangle.h"
-#include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDEContactFields.h"
+#include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
@@ -82,50 +84,39 @@ Book &book(int n)
     return books.emplace(n, std::move(b)).first->second;
 }
 
-// The name line the baseline draws, and the design's name item shows.
-QString nameLine(const ContactXMLItem *c) { return c->compName() + QStringLiteral(" 様"); }
+// The name lines the baseline draws: the name and each joint name with the
+// honorific, as the design's name item shows them.
+QStringList nameLines(const ContactXMLItem *c)
+{
+    const KTDEContactFields f = KTDEContactFields::fromContact(c);
+    QStringList lines{f.lastName + QLatin1Char(' ') + f.firstName + QStringLiteral(" 様")};
+    for (const QString &joint : f.jointNames)
+        lines.append(joint + QStringLiteral(" 様"));
+    return lines;
+}
 
-// A name item that writes its addressee's name, as the name item of the
-// layout subsystem will.
-class NameText : public KTDETextArea {
-public:
-    QString className() const override { return QStringLiteral("KTDEBenchNameText"); }
-    void setContactXMLItem(void *contact) override
-    {
-        KTDETextArea::setContactXMLItem(contact);
-        if (auto *c = static_cast<ContactXMLItem *>(contact))
-            setContents(nameLine(c));
-    }
-};
-
-std::unique_ptr<KTDEDocument> postcard(bool withBoxes = true)
+std::unique_ptr<KTDEDocument> postcard(bool withBarcode = true)
 {
     app();
-    static const bool registered = [] {
-        KTDEObject::registerClass(QStringLiteral("KTDEBenchNameText"), [] { return std::make_shared<NameText>(); });
-        return true;
-    }();
-    (void)registered;
     auto d = std::make_unique<KTDEDocument>();
     d->setLayoutSize(QSizeF(100, 148));
     d->setDocumentSize(QSizeF(283.46, 419.53));
     auto address = std::make_shared<KTDEAutoAddress>();
     address->setVertical(true);
     address->setBounds(QRectF(190, 60, 60, 300));
-    auto name = std::make_shared<NameText>();
-    name->setBounds(QRectF(110, 70, 60, 300));
+    auto name = std::make_shared<KTDEAutoName>();
+    name->setBounds(QRectF(100, 70, 80, 300));
     name->setVertical(true);
     auto code = std::make_shared<KTDEAutoPostalCode>();
     code->setBounds(QRectF(125, 20, 140, 30));
     d->insertGraphicAtIndex(address, 0);
     d->insertGraphicAtIndex(name, 0);
     d->insertGraphicAtIndex(code, 0);
-    if (withBoxes)
-        for (int i = 0; i < 20; ++i) { // the customer barcode's bars
-            auto bar = std::make_shared<KTDERectangle>();
-            bar->setBounds(QRectF(40 + i * 3.0, 390, 1.5, i % 3 ? 6 : 10));
-            d->insertGraphicAtIndex(bar, 0);
-        }
+    if (withBarcode) {
+        auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
+        barcode->setBounds(QRectF(40, 380, 200, 14));
+        d->insertGraphicAtIndex(barcode, 0);
+    }
     return d;
 }
 
@@ -229,7 +220,11 @@ void BM_Postcards1000Baseline(benchmark::State &state)
                 address.drawVertical(p, line, QPointF(x, 60));
                 x -= 18;
             }
-            name.drawVertical(p, nameLine(c), QPointF(140, 70));
+            x = 160;
+            for (const QString &line : nameLines(c)) {
+                name.drawVertical(p, line, QPointF(x, 70));
+                x -= 24;
+            }
             const QString code = c->postCode().remove(QLatin1Char('-'));
             for (int i = 0; i < 7; ++i) {
                 const QRectF box(125 + i * 20, 20, 17, 26);
@@ -237,8 +232,10 @@ void BM_Postcards1000Baseline(benchmark::State &state)
                 if (i < code.size())
                     digits.drawVertical(p, code.mid(i, 1), box.center() - QPointF(0, 10));
             }
-            for (int i = 0; i < 20; ++i)
-                p.fillRect(QRectF(40 + i * 3.0, 390, 1.5, i % 3 ? 6 : 10), Qt::black);
+            double advance = 0;
+            const QString barcode = KTDEAutoCustomerBarcode::barcodeStringForContact(c);
+            for (const QRectF &bar : KTDECustomerBarcode::barRects(barcode, {}, &advance))
+                p.fillRect(bar.translated(40, 380), Qt::black);
         }
         p.end();
     }

@@ -7,13 +7,10 @@
 #include "Platform/Graphics/TextLayout.h"
 
 #include "Platform/Graphics/FontEngine.h"
+#include "Platform/Graphics/GlyphBatch.h"
 
-#include <QGlyphRun>
 #include <QHash>
 #include <QMutex>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QRawFont>
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -803,74 +800,9 @@ QList<TextLayout::PlacedGlyph> TextLayout::glyphs() const
 
 void TextLayout::draw(QPainter &painter, const QPointF &origin) const
 {
-    d->layout();
-    const QList<PlacedGlyph> placed = glyphs();
-    if (placed.isEmpty())
-        return;
-    // Colours by character, looked up once per glyph group.
-    // Only PDF output has a text layer to keep readable.
-    const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    painter.save();
-    painter.translate(origin);
-    int i = 0;
-    while (i < placed.size()) {
-        const PlacedGlyph &first = placed[i];
-        const TextAttributes attrs = d->text.attributesAt(first.character);
-        const Color color = attrs.foregroundColor.value_or(Color::black());
-        int j = i + 1;
-        while (j < placed.size() && placed[j].font == first.font && placed[j].rotated == first.rotated) {
-            const TextAttributes a2 = d->text.attributesAt(placed[j].character);
-            if (a2.foregroundColor.value_or(Color::black()) != color)
-                break;
-            ++j;
-        }
-        const detail::ShapingFace *sf = detail::shapingFace(first.font.face());
-        if (sf) {
-            QRawFont raw = sf->rawMatches ? sf->qtRawFont : sf->fileRawFont;
-            if (raw.isValid()) {
-                raw.setPixelSize(first.font.pointSize());
-                QList<quint32> indexes;
-                QList<QPointF> positions;
-                const QPointF anchor = first.position;
-                for (int k = i; k < j; ++k) {
-                    indexes.append(placed[k].glyph);
-                    const QPointF rel = placed[k].position - anchor;
-                    // A turned run is drawn in its own frame: x down the page, y to the left.
-                    positions.append(first.rotated ? QPointF(rel.y(), -rel.x()) : rel);
-                }
-                QGlyphRun run;
-                run.setRawFont(raw);
-                run.setGlyphIndexes(indexes);
-                run.setPositions(positions);
-                painter.save();
-                painter.setPen(color.toQColor());
-                painter.translate(anchor);
-                if (first.rotated)
-                    painter.rotate(90);
-                painter.drawGlyphRun(QPointF(0, 0), run);
-                // Transparent shadows of vertical forms (see the header).
-                QList<quint32> shadowIndexes;
-                QList<QPointF> shadowPositions;
-                for (int k = i; k < j; ++k) {
-                    if (placed[k].nominalGlyph != 0 && !first.rotated) {
-                        shadowIndexes.append(placed[k].nominalGlyph);
-                        shadowPositions.append(positions[k - i]);
-                    }
-                }
-                if (!shadowIndexes.isEmpty() && toPdf) {
-                    QGlyphRun shadow;
-                    shadow.setRawFont(raw);
-                    shadow.setGlyphIndexes(shadowIndexes);
-                    shadow.setPositions(shadowPositions);
-                    painter.setPen(QColor(0, 0, 0, 0));
-                    painter.drawGlyphRun(QPointF(0, 0), shadow);
-                }
-                painter.restore();
-            }
-        }
-        i = j;
-    }
-    painter.restore();
+    GlyphBatch batch;
+    batch.add(*this, origin);
+    batch.draw(painter);
 }
 
 } // namespace vp

@@ -129,19 +129,23 @@ void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF 
     if (bars.isEmpty())
         return;
     const double offset = ((vertical ? b.height() : b.width()) - advance) / 2;
+    // All bars in one filled drawing: one graphics state instead of one per bar.
+    QList<QRectF> out;
+    out.reserve(bars.size());
+    for (const QRectF &r : bars) {
+        if (!vertical)
+            out.append(QRectF(r.x() + b.x() + offset, r.y() + b.y() + (b.height() - bars.first().height()) / 2,
+                              r.width(), r.height()));
+        else
+            out.append(QRectF(b.x() + (b.width() - bars.first().height()) / 2 + r.y(),
+                              b.y() + b.height() - r.x() - r.width() - offset, r.height(), r.width()));
+    }
     painter.save();
     painter.setClipRect(b, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const QRectF &r : bars) {
-        QRectF out;
-        if (!vertical)
-            out = QRectF(r.x() + b.x() + offset, r.y() + b.y() + (b.height() - bars.first().height()) / 2, r.width(),
-                         r.height());
-        else
-            out = QRectF(b.x() + (b.width() - bars.first().height()) / 2 + r.y(),
-                         b.y() + b.height() - r.x() - r.width() - offset, r.height(), r.width());
-        painter.fillRect(out, Qt::black);
-    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRects(out.constData(), int(out.size()));
     painter.restore();
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/GlyphBatch.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <QHash>
@@ -51,6 +52,51 @@ vp::TextLayout &verticalLayout()
     return *l;
 }
 
+// One text shaped once: its glyphs relative to the container's corner and
+// where the container goes relative to the point it is drawn at. The same
+// characters come back on every page of a print run (one character per
+// cell), so each is shaped once per font and size.
+struct ShapedText {
+    QList<vp::TextLayout::PlacedGlyph> glyphs;
+    QPointF offset;
+};
+
+struct ShapeKey {
+    QString fontName;
+    double size;
+    QString text;
+    bool verticalForm;
+    bool operator==(const ShapeKey &o) const
+    {
+        return size == o.size && verticalForm == o.verticalForm && text == o.text && fontName == o.fontName;
+    }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0) { return qHashMulti(seed, k.fontName, k.size, k.text, k.verticalForm); }
+
+const ShapedText &shaped(const ShapeKey &key)
+{
+    static QHash<ShapeKey, ShapedText> cache;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 8192) // bounded: a long run keeps a flat footprint
+        cache.clear();
+    vp::TextLayout &L = key.verticalForm ? verticalLayout() : horizontalLayout();
+    vp::TextAttributes a;
+    a.font = fontNamed(key.fontName, key.size);
+    L.setAttributedString(vp::AttributedString(key.text, a));
+    ShapedText out;
+    if (!L.lines().isEmpty()) {
+        out.glyphs = L.glyphs();
+        // Horizontal runs are placed by the top of their first line, vertical
+        // forms by the centre of the page rectangle they use.
+        out.offset = key.verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
+                                      : QPointF(0, -L.lines().first().baseline);
+    }
+    return *cache.insert(key, std::move(out));
+}
+
 QString unitsOf(quint32 kind)
 {
     if (kind > 0xFFFF)
@@ -77,41 +123,30 @@ struct Pen {
         ascender = m ? m->ascender : size * 0.88;
         descender = m ? m->descender : size * 0.12;
     }
-    vp::Font font() const { return fontNamed(fontName, size); }
     double width(const QString &text, double atSize) const
     {
         return KTDELayoutMetrics::current().stringWidth(text, fontName, std::min(atSize, 127.0));
     }
 };
 
-// Draws text as one horizontal run: its left at x, its line (ascender plus
+// Adds text as one horizontal run: its left at x, its line (ascender plus
 // descender of the pen) starting at lineTop.
-void drawRun(QPainter &p, const QString &text, const Pen &pen, double size, double x, double lineTop)
+void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop)
 {
-    vp::TextLayout &L = horizontalLayout();
-    vp::TextAttributes a;
-    a.font = fontNamed(pen.fontName, size);
-    a.foregroundColor = pen.color;
-    L.setAttributedString(vp::AttributedString(text, a));
-    if (L.lines().isEmpty())
+    const ShapedText &t = shaped({pen.fontName, size, text, false});
+    if (t.glyphs.isEmpty())
         return;
     const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
     const double ascender = m ? m->ascender : size * 0.88;
-    L.draw(p, QPointF(x, lineTop + ascender - L.lines().first().baseline));
+    batch.add(t.glyphs, QPointF(x, lineTop + ascender) + t.offset, pen.color);
 }
 
-// Draws one character in its vertical form, centred in the cell.
-void drawVerticalForm(QPainter &p, const QString &text, const Pen &pen, const QRectF &cell)
+// Adds one character in its vertical form, centred in the cell.
+void drawVerticalForm(vp::GlyphBatch &batch, const QString &text, const Pen &pen, const QRectF &cell)
 {
-    vp::TextLayout &V = verticalLayout();
-    vp::TextAttributes a;
-    a.font = pen.font();
-    a.foregroundColor = pen.color;
-    V.setAttributedString(vp::AttributedString(text, a));
-    if (V.lines().isEmpty())
-        return;
-    const QRectF page = V.pageRectFromLineRect(V.usedRect());
-    V.draw(p, cell.center() - page.center());
+    const ShapedText &t = shaped({pen.fontName, pen.size > 0 ? pen.size : 12, text, true});
+    if (!t.glyphs.isEmpty())
+        batch.add(t.glyphs, cell.center() + t.offset, pen.color);
 }
 
 void strokeBox(QPainter &p, const AtRect &r, double width)
@@ -181,6 +216,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
     painter.setRenderHint(QPainter::Antialiasing, true);
     Pen pen;
     pen.remeasure();
+    vp::GlyphBatch glyphs; // drawn in one pass after the frames
     const bool zipLayout = layoutType() == RecipientZip || layoutType() == SenderZip;
     int part = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -192,7 +228,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             if (pen.vertical && GetLayoutDir() == Vertical && text.size() == 1 &&
                 KTDEGlyphManipulator::isNeedGetVirticalGlyph(text.at(0).unicode())) {
                 // A hyphen takes the vertical form of the prolonged sound mark.
-                drawVerticalForm(painter, hyphen ? QStringLiteral("ー") : text, pen, cell);
+                drawVerticalForm(glyphs, hyphen ? QStringLiteral("ー") : text, pen, cell);
                 continue;
             }
             const double w = pen.width(text, pen.size);
@@ -206,7 +242,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             } else if (pen.percentage > 99) {
                 y -= (pen.percentage - 100) * pen.lineHeight() / 200;
             }
-            drawRun(painter, text, pen, pen.size, x, y);
+            drawRun(glyphs, text, pen, pen.size, x, y);
             continue;
         }
         switch (e.ctrl.code) {
@@ -263,7 +299,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             double y = r.top + (r.height() - lh) / 2;
             if (pen.percentage > 99)
                 y -= (pen.percentage - 100) * lh / 200;
-            drawRun(painter, run, pen, size, r.left + (r.width() - w) / 2, y);
+            drawRun(glyphs, run, pen, size, r.left + (r.width() - w) / 2, y);
             break;
         }
         case AtLayZipFrame: {
@@ -306,12 +342,12 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             auto centred = [&](const QString &text, double size, double top) {
                 const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
                 const double w = pen.width(text, size);
-                drawRun(painter, text, pen, size, area.left + (area.width() - w) / 2, top);
+                drawRun(glyphs, text, pen, size, area.left + (area.width() - w) / 2, top);
                 return m ? m->lineHeight() : size;
             };
             if (e.ctrl.code == AtLayZipTextHorizontal) {
                 const QString text = (e.ctrl.aux1 == 1 ? QStringLiteral("〒") : QString()) + units;
-                drawRun(painter, text, pen, pen.size, area.left, area.top + (area.height() - pen.lineHeight()) / 2);
+                drawRun(glyphs, text, pen, pen.size, area.left, area.top + (area.height() - pen.lineHeight()) / 2);
                 break;
             }
             // Vertical: the mark, the first three digits, a vertical bar and the rest, from the top.
@@ -344,6 +380,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
             break;
         }
     }
+    glyphs.draw(painter);
     painter.restore();
     return true;
 }

@@ -9,6 +9,15 @@
 
 namespace {
 
+struct WidthKey {
+    QString fontName;
+    double size;
+    QString text;
+    bool operator==(const WidthKey &o) const { return size == o.size && text == o.text && fontName == o.fontName; }
+};
+
+size_t qHash(const WidthKey &k, size_t seed = 0) { return qHashMulti(seed, k.fontName, k.size, k.text); }
+
 class RealLayoutMetrics : public KTDELayoutMetrics {
 public:
     std::optional<KTDEFontMetrics> metrics(const QString &fontName, double size) const override
@@ -29,12 +38,22 @@ public:
         const std::optional<vp::Font> font = fontFor(fontName);
         if (!font || text.isEmpty() || size <= 0)
             return 0;
+        // The layouts of a print run measure the same characters at the same
+        // sizes page after page: each width is shaped once (bounded cache).
+        const WidthKey key{fontName, size, text};
+        auto it = m_widths.constFind(key);
+        if (it != m_widths.constEnd())
+            return *it;
         vp::TextAttributes a;
         a.font = font->withSize(size);
         m_layout.setLineFragmentPadding(0);
         m_layout.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
         m_layout.setAttributedString(vp::AttributedString(text, a));
-        return m_layout.usedRect().width();
+        const double width = m_layout.usedRect().width();
+        if (m_widths.size() >= 16384)
+            m_widths.clear();
+        m_widths.insert(key, width);
+        return width;
     }
 
     bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
@@ -71,6 +90,7 @@ private:
 
     mutable QHash<QString, std::optional<vp::Font>> m_fonts;
     mutable QHash<QString, std::optional<KTDEFontMetrics>> m_unit;
+    mutable QHash<WidthKey, double> m_widths;
     mutable vp::TextLayout m_layout;
 };
 

@@ -1,0 +1,105 @@
+#include "Platform/Graphics/GlyphBatch.h"
+
+#include "Platform/Graphics/FontEngine.h"
+
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRawFont>
+
+namespace vp {
+
+GlyphBatch::Run &GlyphBatch::runFor(const TextLayout::PlacedGlyph &glyph, const Color &color)
+{
+    // Few runs per batch (one per font size and colour): a linear search is enough.
+    for (Run &r : m_runs)
+        if (r.rotated == glyph.rotated && r.color == color && r.font == glyph.font)
+            return r;
+    Run r;
+    r.font = glyph.font;
+    r.rotated = glyph.rotated;
+    r.color = color;
+    m_runs.append(std::move(r));
+    return m_runs.last();
+}
+
+void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &origin, const Color &color)
+{
+    Run &r = runFor(glyph, color);
+    r.glyphs.append(glyph.glyph);
+    r.nominals.append(glyph.nominalGlyph);
+    r.positions.append(origin + glyph.position);
+}
+
+void GlyphBatch::add(const TextLayout &layout, const QPointF &origin)
+{
+    const AttributedString &text = layout.attributedString();
+    for (const TextLayout::PlacedGlyph &g : layout.glyphs())
+        append(g, origin, text.attributesAt(g.character).foregroundColor.value_or(Color::black()));
+}
+
+void GlyphBatch::add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color)
+{
+    for (const TextLayout::PlacedGlyph &g : glyphs)
+        append(g, origin, color);
+}
+
+void GlyphBatch::draw(QPainter &painter)
+{
+    if (m_runs.isEmpty())
+        return;
+    // Only PDF output has a text layer to keep readable.
+    const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    painter.save();
+    const QTransform base = painter.transform();
+    for (const Run &r : std::as_const(m_runs)) {
+        const detail::ShapingFace *sf = detail::shapingFace(r.font.face());
+        if (!sf)
+            continue;
+        QRawFont raw = sf->rawMatches ? sf->qtRawFont : sf->fileRawFont;
+        if (!raw.isValid())
+            continue;
+        raw.setPixelSize(r.font.pointSize());
+        // Positions relative to the first glyph; a turned run is drawn in its
+        // own frame: x down the page, y to the left.
+        const QPointF anchor = r.positions.first();
+        QList<QPointF> positions;
+        positions.reserve(r.positions.size());
+        for (const QPointF &p : r.positions) {
+            const QPointF rel = p - anchor;
+            positions.append(r.rotated ? QPointF(rel.y(), -rel.x()) : rel);
+        }
+        QTransform t = base;
+        t.translate(anchor.x(), anchor.y());
+        if (r.rotated)
+            t.rotate(90);
+        painter.setTransform(t);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(r.glyphs);
+        run.setPositions(positions);
+        painter.setPen(r.color.toQColor());
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        if (!toPdf || r.rotated)
+            continue;
+        QList<quint32> shadowIndexes;
+        QList<QPointF> shadowPositions;
+        for (qsizetype k = 0; k < r.nominals.size(); ++k)
+            if (r.nominals[k] != 0) {
+                shadowIndexes.append(r.nominals[k]);
+                shadowPositions.append(positions[k]);
+            }
+        if (shadowIndexes.isEmpty())
+            continue;
+        QGlyphRun shadow;
+        shadow.setRawFont(raw);
+        shadow.setGlyphIndexes(shadowIndexes);
+        shadow.setPositions(shadowPositions);
+        painter.setPen(QColor(0, 0, 0, 0));
+        painter.drawGlyphRun(QPointF(0, 0), shadow);
+    }
+    painter.restore();
+    m_runs.clear();
+}
+
+} // namespace vp

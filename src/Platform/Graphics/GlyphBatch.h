@@ -1,0 +1,50 @@
+// Glyphs gathered from several text layouts and drawn together: one glyph
+// run per font, turn and colour, inside one painter state. Drawing many
+// short texts (one character per cell, as the address layouts do) this way
+// keeps a PDF page to a few text objects instead of one graphics state and
+// one text object per character.
+#pragma once
+
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QList>
+#include <QPointF>
+
+class QPainter;
+
+namespace vp {
+
+class GlyphBatch {
+public:
+    // Adds the laid-out glyphs of a layout with its container's upper-left
+    // corner (page orientation) at origin, in the colours of its characters.
+    void add(const TextLayout &layout, const QPointF &origin);
+    // Adds glyphs placed relative to origin (as TextLayout::glyphs gives
+    // them), all in one colour.
+    void add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color);
+
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    void clear() { m_runs.clear(); }
+
+    // Draws the glyphs in the painter's current coordinates and empties the
+    // batch; the painter's state is restored afterwards. Glyphs of vertical
+    // forms are shadowed in PDF output by their characters' own glyphs, drawn
+    // fully transparent, so that text extraction reads every character.
+    void draw(QPainter &painter);
+
+private:
+    struct Run {
+        Font font;
+        bool rotated = false;
+        Color color;
+        QList<quint32> glyphs, nominals; // nominal 0: no shadow
+        QList<QPointF> positions;        // page coordinates
+    };
+    Run &runFor(const TextLayout::PlacedGlyph &glyph, const Color &color);
+    void append(const TextLayout::PlacedGlyph &glyph, const QPointF &origin, const Color &color);
+
+    QList<Run> m_runs;
+};
+
+} // namespace vp
