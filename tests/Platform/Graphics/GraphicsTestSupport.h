@@ -5,6 +5,11 @@
 #include "Platform/Graphics/Font.h"
 
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -31,5 +36,17 @@ inline const bool guiEnvironmentRegistered = [] {
     ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
     return true;
 }();
+
+// Draws with the callback onto a one-page PDF of 400 x 400 points at path,
+// one unit a point.
+inline void drawOnePagePdf(const QString &path, const std::function<void(QPainter &)> &draw)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(400, 400), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    draw(painter);
+}
 
 } // namespace vp::test
