@@ -74,29 +74,30 @@ void GlyphBatch::draw(QPainter &painter)
         if (r.rotated)
             t.rotate(90);
         painter.setTransform(t);
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(r.glyphs);
-        run.setPositions(positions);
-        painter.setPen(r.color.toQColor());
-        painter.drawGlyphRun(QPointF(0, 0), run);
-        if (!toPdf || r.rotated)
+        const QColor color = r.color.toQColor();
+        auto drawGlyphs = [&](const QList<quint32> &glyphs, const QList<QPointF> &at, const QColor &pen) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(at);
+            painter.setPen(pen);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        };
+        if (!toPdf || r.rotated) {
+            drawGlyphs(r.glyphs, positions, color);
             continue;
-        QList<quint32> shadowIndexes;
-        QList<QPointF> shadowPositions;
-        for (qsizetype k = 0; k < r.nominals.size(); ++k)
-            if (r.nominals[k] != 0) {
-                shadowIndexes.append(r.nominals[k]);
-                shadowPositions.append(positions[k]);
-            }
-        if (shadowIndexes.isEmpty())
-            continue;
-        QGlyphRun shadow;
-        shadow.setRawFont(raw);
-        shadow.setGlyphIndexes(shadowIndexes);
-        shadow.setPositions(shadowPositions);
-        painter.setPen(QColor(0, 0, 0, 0));
-        painter.drawGlyphRun(QPointF(0, 0), shadow);
+        }
+        // Each shadow right after its vertical form, so that text extraction
+        // keeps it with its neighbours in writing order.
+        qsizetype start = 0;
+        for (qsizetype k = 0; k < r.glyphs.size(); ++k) {
+            if (r.nominals[k] == 0 && k + 1 < r.glyphs.size())
+                continue;
+            drawGlyphs(r.glyphs.mid(start, k + 1 - start), positions.mid(start, k + 1 - start), color);
+            if (r.nominals[k] != 0)
+                drawGlyphs({r.nominals[k]}, {positions[k]}, QColor(0, 0, 0, 0));
+            start = k + 1;
+        }
     }
     painter.restore();
     m_runs.clear();
