@@ -196,7 +196,9 @@ void KTDEAutoLayout::drawHUnionContactData(QPainter &painter, const QString &tex
     // Turned a quarter clockwise: the run reads downwards, ending at the area's bottom.
     painter.translate((area.left + area.right) / 2, std::max(area.top, area.bottom - run));
     painter.rotate(90);
-    drawRun(painter, text, pen, size, 0, -lineHeight / 2);
+    vp::GlyphBatch glyphs; // drawn in the turned frame
+    drawRun(glyphs, text, pen, size, 0, -lineHeight / 2);
+    glyphs.draw(painter);
     painter.restore();
 }
 
