@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
+#include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
 #include "Classes/DesignEditor/Window/KTSharing.h"
 #include "Classes/DesignEditor/Window/KTDEJpegCreatorForNetPrint.h"
@@ -18,6 +19,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistoryPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
 #include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
+#include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
@@ -29,6 +31,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Print/PrintOperation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -40,6 +43,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -94,6 +98,12 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
         m_printInfo = KTDEPrintSetup::printInfoForDocument(*document);
     }
     m_printPanel.setDocument(document);
+    static const bool transformerRegistered = [] {
+        KTDEEnabledColorTransformer::setValueTransformerForName(std::make_shared<KTDEEnabledColorTransformer>(),
+                                                                QStringLiteral("BlackOrGrayTransformer"));
+        return true;
+    }();
+    (void)transformerRegistered;
     installSelectedContactProvider();
     buildWindow();
     canvas()->setHandPenModeProvider([this] { return isHandPenMode(); });
@@ -147,7 +157,14 @@ void KTDEDesignWindowController::buildWindow()
     connect(m_bottomBar, &KTDEBottomBar::addressBookChosen, this,
             [this](KTDEContactListSource *s) { bindToContactListSource(s); });
     connect(m_bottomBar, &KTDEBottomBar::moveRecord, this, [this](int segment) { moveRecord(segment); });
-    w->setCentralWidget(central);
+    // Two pages: editing, and the quick-help overlay.
+    m_tabView = new QStackedWidget(w);
+    central->setObjectName(QStringLiteral("editView"));
+    m_tabView->addWidget(central);
+    m_quickHelp = new KTDEQuickHelpViewController(m_tabView);
+    m_tabView->addWidget(m_quickHelp);
+    connect(m_quickHelp, &KTDEQuickHelpViewController::hideRequested, this, [this] { hideQuickHelp(); });
+    w->setCentralWidget(m_tabView);
     m_layoutAccessory = new KTDEPrintPanelLayoutController(w);
     m_layoutAccessory->hide();
     m_layoutAccessory->setDocument(designDocument());
@@ -175,6 +192,9 @@ void KTDEDesignWindowController::registerCommands()
     commands().add(QStringLiteral("printOne:"), [this] { printOne(); });
     commands().add(QStringLiteral("runPageLayout:"), [this] { runPageLayout(); });
     commands().add(QStringLiteral("exportJPEG:"), [this] { exportJpeg(); });
+    commands().add(QStringLiteral("showQuickHelp:"), [this] { showQuickHelp(); }, [this] {
+        return window()->isActiveWindow() && !QApplication::activeModalWidget() && !isInQuickHelp();
+    });
     commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
     commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
     commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },
@@ -864,6 +884,8 @@ bool KTDEDesignWindowController::showCollageWindow()
 
 vp::UndoManager *KTDEDesignWindowController::windowWillReturnUndoManager()
 {
+    if (isInQuickHelp())
+        return quickHelpViewController()->undoManager();
     if (m_handPen && m_handPen->handwritingPenUndoManager())
         return m_handPen->handwritingPenUndoManager();
     KTDEDocument *d = designDocument();

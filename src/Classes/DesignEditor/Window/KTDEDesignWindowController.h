@@ -9,6 +9,7 @@
 // goes away leaves it unbound, never dangling.
 #pragma once
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
 #include "Classes/DesignEditor/Window/KTDENetPrintOrder.h"
 #include "Classes/DesignEditor/Window/KTDEPrintableArea.h"
@@ -30,6 +31,11 @@ class KTDEToolBarController;
 class KTDEJpegCreatorForNetPrint;
 class KTDEDesignView;
 class KTDEPrintPanelLayoutController;
+class KTDEQuickHelpViewController;
+class QStackedWidget;
+namespace vp {
+class ModalSession;
+}
 class KTDERenderingView;
 class KTDEScrollView;
 class KTPSDViewController;
@@ -41,7 +47,8 @@ class KTDEDesignWindowController : public vp::WindowController,
                                    public KTPSDViewControllerDelegate,
                                    public KTDENetPrintOrderHost,
                                    public KTDEHandPenToolDelegate,
-                                   public KTDEStampToolDelegate {
+                                   public KTDEStampToolDelegate,
+                                   public KTDEBoilerPlateDelegate {
     Q_OBJECT
 public:
     static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
@@ -120,6 +127,19 @@ public:
     void closeStamp() override;
     bool showCollageWindow();
     vp::UndoManager *windowWillReturnUndoManager();
+    // Quick help: the overlay page replaces the editing page and the window
+    // runs modally until the overlay's hide button (or closing the window).
+    void showQuickHelp();
+    void hideQuickHelp();
+    bool isInQuickHelp() const;
+    KTDEQuickHelpViewController *quickHelpViewController() const;
+
+    // ---- Boilerplate texts: the picker in a popup below the sender; a chosen
+    // text goes into a new text area.
+    void templateButtonClicked(QWidget *sender);
+    void didSubmitString(const QString &text) override;
+    void didCancel() override;
+    QWidget *boilerPlateViewPopover() const { return m_boilerPlateViewPopover; }
 
     // ---- Images and sharing.
     QString documentName() const;
@@ -184,4 +204,10 @@ private:
     QList<std::weak_ptr<KTDEObject>> m_stampItems;
     KTDEObjectRef addPictureItem(const QImage &image, QPointF origin, double magnification);
     KTDENetPrintOrderWindow *m_orderWindow = nullptr;
+    QPointer<QWidget> m_boilerPlateViewPopover;
+    // Children of the window, which a close deletes before this controller.
+    QPointer<QStackedWidget> m_tabView;
+    QPointer<KTDEQuickHelpViewController> m_quickHelp;
+    QPointer<vp::ModalSession> m_quickHelpSession;
+    void runModalForQuickHelp();
 };

@@ -34,6 +34,10 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                  {7, text("ToolbarReceiverName")}, {8, text("ToolbarReceiverCode")}, {10, text("ToolbarSenderZip")},
                  {11, text("ToolbarSenderAddress")}},
                 [this](int tag) { selectTextMenu(tag); });
+    QAction *boilerPlate = addButton("TextMojiToolbarItemIdentifier", "KTDEToolbarTextMojiToolTip", "ToolbarTextMoji",
+                                     [] {});
+    connect(boilerPlate, &QAction::triggered, this,
+            [this, boilerPlate] { m_window->templateButtonClicked(m_toolbar->widgetForAction(boilerPlate)); });
     addPullDown("3725A4FE-E5F5-4854-89E5-02DC92DC4413", "KTDEToolbarShapeToolTip", "ToolbarShape",
                 {{1, text("ToolbarShapeLine")}, {2, text("ToolbarShapeRect")}, {3, text("ToolbarShapeRoundRect")},
                  {4, text("ToolbarShapeOval")}, {5, text("ToolbarShapeArrow")}, {6, text("ToolbarShapeCalloutOval")},
