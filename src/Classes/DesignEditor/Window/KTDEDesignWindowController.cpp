@@ -22,6 +22,7 @@
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+#include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "ContactXMLItem.h"
@@ -38,6 +39,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -181,9 +183,21 @@ void KTDEDesignWindowController::buildWindow()
 
 void KTDEDesignWindowController::buildToolbar()
 {
-    auto *bar = window()->addToolBar(text("DesignToolbar"));
-    bar->setObjectName(QStringLiteral("KTDEToolbar"));
+    auto *bar = new KTDEToolbar(QStringLiteral("KTDEToolbar"), window());
+    bar->setWindowTitle(text("DesignToolbar"));
+    window()->addToolBar(bar);
     m_toolbarController = new KTDEToolBarController(this, bar);
+    // Sized from the parameter list, then as the user customised it.
+    bar->setSizeMode(KTDEToolbar::SizeModeRegular);
+    bar->restoreConfiguration();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint &at) {
+        QMenu menu;
+        QAction *customize = menu.addAction(text("KTDEToolbarCustomize"));
+        customize->setEnabled(bar->allowsUserCustomization());
+        if (menu.exec(bar->mapToGlobal(at)) == customize)
+            m_toolbarController->customize();
+    });
 }
 
 void KTDEDesignWindowController::registerCommands()
@@ -195,6 +209,8 @@ void KTDEDesignWindowController::registerCommands()
     commands().add(QStringLiteral("showQuickHelp:"), [this] { showQuickHelp(); }, [this] {
         return window()->isActiveWindow() && !QApplication::activeModalWidget() && !isInQuickHelp();
     });
+    commands().add(QStringLiteral("runToolbarCustomizationPalette:"), [this] { m_toolbarController->customize(); },
+                   [this] { return !m_toolbarController->disabled(); });
     commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
     commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
     commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QAction>
@@ -120,8 +121,17 @@ QAction *KTDEToolBarController::actionForIdentifier(const QString &identifier) c
 
 void KTDEToolBarController::setDisabled(bool disabled)
 {
+    m_disabled = disabled;
     for (QAction *a : m_toolbar->actions())
         a->setEnabled(!disabled);
+    if (auto *bar = qobject_cast<KTDEToolbar *>(m_toolbar))
+        bar->setAllowsUserCustomization(!disabled);
+}
+
+bool KTDEToolBarController::customize()
+{
+    auto *bar = qobject_cast<KTDEToolbar *>(m_toolbar);
+    return bar && bar->runCustomizationPalette();
 }
 
 QAction *KTDEToolBarController::addButton(const char *identifier, const char *tooltipKey, const char *titleKey,

@@ -23,8 +23,12 @@ public:
     static QString shapeClassForTag(int tag);
     // The action of an identifier, or none.
     QAction *actionForIdentifier(const QString &identifier) const;
-    // Enables or disables every item (hand-pen mode, browsing versions).
+    // Enables or disables every item (hand-pen mode, browsing versions, a
+    // running sharing service); while disabled the toolbar cannot be customised.
     void setDisabled(bool disabled);
+    bool disabled() const { return m_disabled; }
+    // Runs the toolbar's customisation palette.
+    bool customize();
 
     void selectTextMenu(int tag);
     void selectShapeMenu(int tag);
@@ -44,4 +48,5 @@ private:
 
     KTDEDesignWindowController *m_window;
     QToolBar *m_toolbar;
+    bool m_disabled = false;
 };

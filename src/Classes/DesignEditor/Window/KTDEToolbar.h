@@ -41,12 +41,29 @@ public:
     // The minimum and maximum size of an item (its widget's).
     static QSize minimumSizeOfItem(QToolBar *toolbar, QAction *item);
 
+    // Customisation: which items show, in which order, and the size and
+    // display modes; kept in the user defaults under "KTDEToolbar
+    // Configuration <identifier>" and read back by restoreConfiguration().
+    QStringList itemIdentifiers() const;
+    QStringList visibleItemIdentifiers() const;
+    // Shows these items in this order (unknown ones are ignored) and hides
+    // the others, which follow in their former order.
+    void setVisibleItemIdentifiers(const QStringList &identifiers);
+    bool allowsUserCustomization() const { return m_allowsUserCustomization; }
+    void setAllowsUserCustomization(bool allowed) { m_allowsUserCustomization = allowed; }
+    // The customisation palette (a dialog); false when refused or cancelled.
+    bool runCustomizationPalette();
+    void saveConfiguration() const;
+    void restoreConfiguration();
+    QString configurationKey() const;
+
 private:
     QVariantMap parameterList();
     void adjustItems(int sizeMode, int displayMode);
     void applyModes();
 
     QString m_parameterListFileName;
+    bool m_allowsUserCustomization = true;
     int m_sizeMode = SizeModeDefault;
     int m_displayMode = DisplayModeDefault;
 };

@@ -6,6 +6,8 @@
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+#include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -13,6 +15,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -323,4 +326,27 @@ TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessor
     EXPECT_EQ(pdfreadback::readPages(pdf).size(), 3);
     EXPECT_EQ(writeBacks, 0); // a file, not a spooled job
     EXPECT_FALSE(design->undoManager()->canUndo());
+}
+
+TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
+{
+    auto *bar = window->window()->findChild<KTDEToolbar *>();
+    ASSERT_TRUE(bar);
+    const QString qr = QStringLiteral("QRCodeToolbarItemIdentifier");
+    QStringList shown = bar->visibleItemIdentifiers();
+    ASSERT_TRUE(shown.contains(qr));
+    shown.removeAll(qr);
+    bar->setVisibleItemIdentifiers(shown);
+    bar->saveConfiguration();
+    window->toolbarController()->setDisabled(true);
+    EXPECT_FALSE(bar->allowsUserCustomization());
+    EXPECT_FALSE(window->toolbarController()->customize());
+    window->toolbarController()->setDisabled(false);
+    EXPECT_TRUE(bar->allowsUserCustomization());
+
+    auto second = std::make_unique<KTDEDesignWindowController>(design.get());
+    auto *again = second->window()->findChild<KTDEToolbar *>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->visibleItemIdentifiers(), shown);
+    second.reset();
 }

@@ -9,7 +9,13 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -169,4 +175,52 @@ TEST_F(ToolbarTest, IconOnlyTakesTheUnlabelledFrameAndANewListKeepsTheVisibility
     // A list that is missing changes nothing.
     toolbar->setParameterListFileName(QStringLiteral("Missing.plist"));
     EXPECT_EQ(minimum(QStringLiteral("Wide")), QSize(50, 30));
+}
+
+TEST_F(ToolbarTest, CustomisationChoosesAndOrdersItemsAndIsKept)
+{
+    QTemporaryDir config;
+    qputenv("VARNO_CONFIG_HOME", config.path().toLocal8Bit());
+    toolbar->setSizeMode(KTDEToolbar::SizeModeRegular);
+    const QStringList all = toolbar->itemIdentifiers();
+    ASSERT_EQ(all.size(), 7);
+
+    // Refused while customisation is not allowed: no palette opens.
+    toolbar->setAllowsUserCustomization(false);
+    EXPECT_FALSE(toolbar->runCustomizationPalette());
+    toolbar->setAllowsUserCustomization(true);
+
+    // The palette: the first item unchecked, the small size, icons only.
+    QTimer::singleShot(0, [] {
+        auto *palette = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(palette);
+        auto *list = palette->findChild<QListWidget *>(QStringLiteral("items"));
+        list->item(0)->setCheckState(Qt::Unchecked);
+        palette->findChild<QCheckBox *>(QStringLiteral("smallSize"))->setChecked(true);
+        auto *mode = palette->findChild<QComboBox *>(QStringLiteral("displayMode"));
+        mode->setCurrentIndex(mode->findData(KTDEToolbar::DisplayModeIconOnly));
+        palette->accept();
+    });
+    ASSERT_TRUE(toolbar->runCustomizationPalette());
+    EXPECT_EQ(toolbar->visibleItemIdentifiers(), all.mid(1));
+    EXPECT_EQ(toolbar->sizeMode(), KTDEToolbar::SizeModeSmall);
+    EXPECT_EQ(minimum(QStringLiteral("Wide")), QSize(30, 30));
+
+    // Reordered by hand, the hidden ones after the shown ones.
+    toolbar->setVisibleItemIdentifiers({QStringLiteral("Seg"), QStringLiteral("Wide"), QStringLiteral("nothing")});
+    EXPECT_EQ(toolbar->visibleItemIdentifiers(), (QStringList{QStringLiteral("Seg"), QStringLiteral("Wide")}));
+    EXPECT_EQ(toolbar->itemIdentifiers().size(), 7);
+    toolbar->saveConfiguration();
+
+    // A new toolbar of the same identifier comes back as it was left.
+    KTDEToolbar again(QStringLiteral("KTDEToolbar"));
+    for (const QString &id : all) {
+        auto *a = new QAction(id, &again);
+        a->setObjectName(id);
+        again.addAction(a);
+    }
+    again.restoreConfiguration();
+    EXPECT_EQ(again.visibleItemIdentifiers(), (QStringList{QStringLiteral("Seg"), QStringLiteral("Wide")}));
+    EXPECT_EQ(again.sizeMode(), KTDEToolbar::SizeModeSmall);
+    EXPECT_EQ(again.displayMode(), KTDEToolbar::DisplayModeIconOnly);
 }
