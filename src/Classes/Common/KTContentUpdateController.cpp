@@ -286,7 +286,7 @@ uint KTContentUpdateController::deliverNotification(const QString &title, const 
                                                     const QVariantMap &)
 {
     if (!m_notifications) {
-        m_notifications = new vp::DesktopNotifications(QStringLiteral("VarnoPellik"), {}, this);
+        m_notifications = new vp::DesktopNotifications(QStringLiteral("VarnoPellik"), m_connectionName, this);
         connect(m_notifications, &vp::DesktopNotifications::actionInvoked, this, [this](uint id, const QString &) {
             const auto it = m_delivered.constFind(id);
             if (it != m_delivered.cend())

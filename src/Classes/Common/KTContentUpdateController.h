@@ -64,6 +64,10 @@ public:
     void updateDictionary();
     void removeUpdateUserNotificationsOfType(int type);
 
+    // The bus connection the notifications go over (a name made with
+    // QDBusConnection::connectToBus); empty, the default, is the session bus.
+    void setNotificationConnectionName(const QString &name) { m_connectionName = name; }
+
     // The notifications delivered and not yet removed, by id.
     const QHash<uint, QVariantMap> &deliveredNotifications() const { return m_delivered; }
 
@@ -87,6 +91,7 @@ private:
     void checkTSContentsUpdate(const QVariantMap &local);
 
     vp::DesktopNotifications *m_notifications = nullptr;
+    QString m_connectionName;
     QHash<uint, QVariantMap> m_delivered;
     // The template list of the run under way, for its release date.
     QVariantMap m_runList;

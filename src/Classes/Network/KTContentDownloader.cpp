@@ -59,6 +59,8 @@ struct Run : std::enable_shared_from_this<Run> {
     {
         session->invalidateAndCancel();
         if (!error.isNull()) {
+            // Nothing of the run stays once its completion is told.
+            staging.reset();
             completion({}, error);
             return;
         }
@@ -68,11 +70,13 @@ struct Run : std::enable_shared_from_this<Run> {
             const QString staged = staging->filePath(relative[i]);
             if (!QDir().mkpath(QFileInfo(target).absolutePath()) || QFileInfo(target).isDir()
                 || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+                staging.reset();
                 completion(installed, failure("KTIBDownloadErrorMessageTextMoveFailed", target));
                 return;
             }
             installed << target;
         }
+        staging.reset();
         completion(installed, {});
     }
 

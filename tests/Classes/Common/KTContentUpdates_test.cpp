@@ -12,8 +12,12 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "../../Platform/Net/LoopbackHttpServer.h"
+#include "../../Platform/UI/PrivateBus.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QThread>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -289,11 +293,13 @@ TEST_F(ContentUpdates, HostileOrBrokenTreesInstallNothing)
         files.insert("/VARNO29/new2027/b.png", body);
         broken = k.brokenTarget;
         RecordingController c;
+        const qsizetype before = http.targets.size();
         c.execContentDownloadAction(4, day(2027, 1, 10));
         if (k.refusedBeforeDownload) {
             ASSERT_TRUE(testing_http::waitUntil([&] { return !c.errors.isEmpty(); }));
         } else {
-            ASSERT_TRUE(testing_http::waitUntil([&] { return runEnded(); }));
+            // The list and two files asked for: this run (not the last case's) has ended.
+            ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() >= before + 3 && runEnded(); }));
             EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Failed);
         }
         for (int i = 0; i < 20; ++i)
@@ -407,3 +413,85 @@ TEST_F(ContentUpdates, ARunWithNothingToDownloadFinishesAtOnceAndRecordsTheRelea
     EXPECT_TRUE(c.messages.isEmpty());
     EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2026, 12, 1));
 }
+
+namespace {
+
+// A notification server on its own thread (the program's call waits for its answer).
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    std::atomic<int> notified{0};
+    std::atomic<int> closedId{0};
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &, const QStringList &,
+                const QVariantMap &, int)
+    {
+        return uint(40 + ++notified);
+    }
+    void CloseNotification(uint id) { closedId = int(id); }
+};
+
+// The controller as the program runs it, with only the question answered.
+class BusController : public KTContentUpdateController {
+public:
+    QList<QVariantMap> asked;
+
+protected:
+    bool isModalWindowUp() const override { return false; }
+    long askDownload() override
+    {
+        asked << QVariantMap();
+        return 1001; // declined: nothing is downloaded
+    }
+};
+
+} // namespace
+
+TEST_F(ContentUpdates, AClickOnTheDeliveredNotificationAsksForItsDownload)
+{
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    {
+        QDBusConnection server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("notify-server"));
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("notify-client"));
+        QThread thread;
+        auto *fake = new FakeNotificationServer;
+        fake->moveToThread(&thread);
+        thread.start();
+        ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), fake,
+                                          QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        BusController c;
+        c.setNotificationConnectionName(QStringLiteral("notify-client"));
+        ASSERT_TRUE(c.createUpdateNotification(2, release(day(2027, 1, 1)), day(2026, 12, 1)));
+        ASSERT_EQ(c.deliveredNotifications().size(), 1);
+        EXPECT_EQ(c.deliveredNotifications().keys(), QList<uint>{41});
+        // An action on another program's notification is not ours.
+        auto invoke = [&](uint id) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                             QStringLiteral("org.freedesktop.Notifications"),
+                                                             QStringLiteral("ActionInvoked"));
+            signal << id << QStringLiteral("default");
+            server.send(signal);
+        };
+        invoke(99);
+        invoke(41);
+        ASSERT_TRUE(testing_http::waitUntil([&] { return !c.asked.isEmpty(); }, 5000));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(c.asked.size(), 1);
+        // Declined: the notification stays.
+        EXPECT_EQ(c.deliveredNotifications().size(), 1);
+        server.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        thread.quit();
+        thread.wait();
+        delete fake;
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("notify-server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("notify-client"));
+}
+
+#include "KTContentUpdates_test.moc"
