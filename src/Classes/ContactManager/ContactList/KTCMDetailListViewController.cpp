@@ -5,6 +5,8 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMIndexStrip.h"
+#include "KTCMContactPayload.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMOrganizationContent.h"
@@ -17,8 +19,13 @@
 #include "KTCMFetch.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/Pasteboard.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QEvent>
 #include <QMenu>
 #include <QItemSelectionModel>
@@ -203,9 +210,26 @@ bool KTCMDetailListCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *
 
 KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *host,
                                                            KTCMContactListSectionManager *sections, QWidget *parent)
-    : QObject(parent), m_host(host), m_sections(sections), m_view(new KTCMNoDisclosureOutlineView(parent)),
+    : QObject(parent), m_host(host), m_sections(sections), m_pane(new QWidget(parent)),
+      m_index(new KTCMIndexStrip(m_pane)), m_view(new KTCMNoDisclosureOutlineView(m_pane)),
       m_model(new KTCMContactListModel(this))
 {
+    m_pane->setObjectName(u"DetailListPane"_qs);
+    auto *layout = new QHBoxLayout(m_pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_index);
+    layout->addWidget(m_view, 1);
+    m_index->hide();
+    connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &letter) {
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            const QModelIndex i = m_model->index(r, 0);
+            if (const KTCMListNode *n = m_model->nodeForIndex(i); n->kind == KTCMListNode::Section && n->index == letter) {
+                m_view->scrollTo(i, QAbstractItemView::PositionAtTop);
+                return;
+            }
+        }
+    });
     m_view->setObjectName(u"DetailList"_qs);
     m_view->setHeaderHidden(true);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -432,6 +456,47 @@ void KTCMDetailListViewController::reload()
             m_view->expand(top);
     }
     selectContacts(remembered);
+    updateIndexView();
+}
+
+void KTCMDetailListViewController::updateIndexView()
+{
+    // Only the kana and organization sections have an index.
+    QStringList letters;
+    const int mode = m_sections->sectionMode();
+    if (mode == 0 || mode == 1) {
+        for (const auto &top : m_model->root()->children)
+            if (top->kind == KTCMListNode::Section && !top->index.isEmpty())
+                letters << top->index;
+    }
+    m_index->updateSections(letters);
+    m_index->setVisible(!letters.isEmpty());
+    emit indexViewUpdated(letters);
+}
+
+void KTCMDetailListViewController::copy()
+{
+    const QSet<ContactXMLItem *> chosen = [this] {
+        const QList<ContactXMLItem *> l = selectedContacts();
+        return QSet<ContactXMLItem *>(l.begin(), l.end());
+    }();
+    if (chosen.isEmpty())
+        return;
+    std::vector<ContactXMLItem *> order;
+    m_model->root()->collectContacts(order);
+    QList<ContactXMLItem *> contacts;
+    for (ContactXMLItem *c : order)
+        if (chosen.contains(c))
+            contacts << c;
+    auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(m_host->managedObjectContext(), u"ContactXML"_qs));
+    const auto payload = KTCMContactListOperationHelper::copiedContactsData(contacts, false, root, m_host->fileID());
+    if (!payload.ok()) {
+        m_host->presentError(payload.error().localizedDescription());
+        return;
+    }
+    auto *mime = new QMimeData;
+    vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const

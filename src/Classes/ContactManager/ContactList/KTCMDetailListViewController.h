@@ -16,6 +16,7 @@
 
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
+class KTCMIndexStrip;
 class KTCMNoDisclosureOutlineView;
 class QTreeView;
 
@@ -49,6 +50,9 @@ public:
     KTCMDetailListViewController(KTCMContactListHost *host, KTCMContactListSectionManager *sections,
                                  QWidget *parent = nullptr);
 
+    // The pane to place: the index strip (section modes 0 and 1) beside the outline.
+    QWidget *view() const { return m_pane; }
+    KTCMIndexStrip *indexStrip() const { return m_index; }
     QTreeView *outlineView() const;
     KTCMNoDisclosureOutlineView *noDisclosureOutlineView() const { return m_view; }
     // Opens or closes an organization row (its badge was clicked).
@@ -60,6 +64,9 @@ public:
     QList<ContactXMLItem *> selectedContacts() const;
     QList<KTCMListNode *> selectedOrganizations() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
+    // Copy: the contacts of the selected rows (organizations as their
+    // members), in display order, as the contact payload on the clipboard.
+    void copy();
     // Print status 1, 2 or 3 for the selected rows.
     bool setPrintStatusOfSelection(int status);
     // A choice in a row's print-status pop-up: an organization's members all
@@ -83,9 +90,12 @@ public:
 signals:
     // Delete or Backspace in the list.
     void deleteRequested();
+    // The index strip's sections changed (after every rebuild).
+    void indexViewUpdated(const QStringList &letters);
 
 private:
     void pushSelection();
+    void updateIndexView();
     void keepOrganizationsWithMembers(const QItemSelection &selected, const QItemSelection &deselected);
     bool isSelectable(const QModelIndex &row) const;
     // The first or last contact row a walk from the top or bottom reaches.
@@ -95,6 +105,8 @@ private:
 
     KTCMContactListHost *m_host;
     KTCMContactListSectionManager *m_sections;
+    QWidget *m_pane;
+    KTCMIndexStrip *m_index;
     KTCMNoDisclosureOutlineView *m_view;
     KTCMContactListModel *m_model;
     bool m_pushing = false;

@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "KTCMContactPayload.h"
+#include "KTCMIndexStrip.h"
 #include "KTCMNoDisclosureOutlineView.h"
+
+#include "Platform/UI/Pasteboard.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -150,8 +157,8 @@ TEST(DetailList, ArrowsCollapseAMultipleSelectionAndDeleteIsAsked)
 {
     OrganizedList f;
     QTreeView *v = f.list->outlineView();
-    v->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    f.list->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.list->view()));
     v->setFocus();
     // Rows: 亜商事, 伊工業, 大野. With the last two selected, Up selects the row above them.
     f.select({f.orgRow(1), f.rowOf(f.e)});
@@ -193,6 +200,25 @@ TEST(DetailList, RowHeightsAndThePrintStatusPopUpOfARow)
     EXPECT_FALSE(f.list->choosePrintStatus(f.rowOf(f.a), 0));
     f.book.undo.undo();
     EXPECT_EQ(f.a->valueForKey(u"printStatus"_qs).toInt(), 2);
+}
+
+TEST(DetailList, IndexStripInKanaSectionsAndCopyOfTheSelectedRows)
+{
+    OrganizedList f;
+    EXPECT_FALSE(f.list->indexStrip()->isVisibleTo(f.list->view())) << "no sections, no index";
+    f.sections.setSectionMode(0);
+    f.sections.setOrganizesByOrganization(false);
+    f.list->reload();
+    EXPECT_TRUE(f.list->indexStrip()->isVisibleTo(f.list->view()));
+    EXPECT_FALSE(f.list->indexStrip()->titles().isEmpty());
+
+    f.list->selectContacts({f.d, f.a});
+    f.list->copy();
+    const auto entries = KTCMContactPayload::decode(vp::Pasteboard::data(
+        QApplication::clipboard()->mimeData(), QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
+    ASSERT_TRUE(entries.ok());
+    ASSERT_EQ(entries->size(), 2);
+    EXPECT_EQ(entries->at(0).attributes.value(u"lastName"_qs).toString(), u"青木"_qs) << "display order";
 }
 
 TEST(DetailList, RecordNavigationVisitsContactsAndOpensOrganizations)
