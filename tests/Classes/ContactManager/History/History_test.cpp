@@ -154,6 +154,14 @@ TEST(History, WholeHistoryOfAContactCopiedWithGreetingCategories)
     // A malformed history dictionary makes nothing and does not crash.
     const QVariantMap junk = {{u"HistoryGiftItem"_qs, QVariantList{1, u"x"_qs}}, {u"Other"_qs, QVariantList{QVariantMap{}}}};
     EXPECT_TRUE(KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(junk, t).isEmpty());
+    // Values of the wrong types are dropped or read as the attribute's type, never a crash.
+    const QVariantMap wrong = {{u"HistoryGiftItem"_qs,
+                                QVariantList{QVariantMap{{u"amount"_qs, u"abc"_qs}, {u"category"_qs, 1e30},
+                                                         {u"date"_qs, u"not a date"_qs},
+                                                         {u"memo"_qs, QVariantList{1, 2}}}}}};
+    const auto odd = KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(wrong, t);
+    ASSERT_EQ(odd.size(), 1);
+    EXPECT_FALSE(KTCMHistoryItemUtil::value(odd[0], u"memo"_qs).toString().contains(u'1'));
 }
 
 TEST(History, GreetingCellsReadAndWriteTheEntryOfTheYear)
