@@ -2,7 +2,11 @@
 
 #include "KTCMPredicateParser.h"
 
+#include "Classes/JapaneseText/KTCMCompanyTitleUtil.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PropertyList.h"
 
 namespace KTCMPredicUtil {
 
@@ -63,6 +67,93 @@ void installMigrationHooks()
         auto ruleSet = defaultSmartGroupPredicate(index);
         return ruleSet ? ruleSet->toVariant() : QVariant();
     });
+}
+
+QStringList rhValuesExcepts(const QString &value, bool caseSensitive, bool companySensitive)
+{
+    using C = KTTextConversion;
+    QStringList out;
+    if (value.isEmpty() || (companySensitive && caseSensitive))
+        return out;
+    const auto same = [&](const QString &variant) {
+        return C::ktZenkakuValue(C::ktDecomposedValue(variant)) == C::ktZenkakuValue(C::ktDecomposedValue(value));
+    };
+    if (companySensitive) {
+        // Encircled company marks also stand for their parenthesised forms.
+        static const char16_t pairs[][2] = {{u'㊑', u'㍿'}, {u'㊑', u'㈱'}, {u'㊒', u'㈲'}, {u'㊫', u'㈻'},
+                                            {u'㊓', u'㍿'}, {u'㊓', u'㈳'}, {u'㊖', u'㈶'}, {u'㊕', u'㈵'},
+                                            {u'㊬', u'㈼'}, {u'㊔', u'㈴'}, {u'㊮', u'㈾'}, {u'㊯', u'㈿'},
+                                            {u'㊭', u'㈽'}, {u'㊘', u'㈸'}};
+        for (const auto &pair : pairs) {
+            const qsizetype at = value.indexOf(QChar(pair[0]));
+            if (at < 0)
+                continue;
+            QString variant = value;
+            variant[at] = QChar(pair[1]);
+            out << variant;
+        }
+        return out;
+    }
+    const KTCMCompanyTitleUtil &titles = KTCMCompanyTitleUtil::instance();
+    qsizetype kind = -1, index = -1;
+    const KTCMTextRange range = titles.findCompanyTitle(value, &kind, &index);
+    if (!range.found())
+        return out;
+    for (const QString &variant :
+         titles.companyNamesWithFuzzyTitle(value, range, kind, KTCMCompanyTitleUtil::IncludeExceptTitles))
+        if (!same(variant) && !out.contains(variant))
+            out << variant;
+    return out;
+}
+
+QString processRhValueForLIKEOperator(const QString &value, bool caseSensitive, bool companySensitive)
+{
+    QString v = value;
+    if (caseSensitive) {
+        v.replace(QStringLiteral("＼"), QStringLiteral("＼＼"));
+        v.replace(QStringLiteral("\\"), QStringLiteral("＼＼"));
+    }
+    if (!companySensitive)
+        return KTTextConversion::ktExpandParenthesisValue(v);
+    static const char *marks[][2] = {{"㈱", "(株)"}, {"㈲", "(有)"}, {"㈻", "(学)"}, {"㈳", "(社)"},
+                                     {"㈶", "(財)"}, {"㈵", "(特)"}, {"㈼", "(監)"}, {"㈴", "(名)"},
+                                     {"㈾", "(資)"}, {"㈿", "(協)"}, {"㈽", "(企)"}, {"㈸", "(労)"}};
+    for (const auto &m : marks)
+        v.replace(QString::fromUtf8(m[0]), QString::fromUtf8(m[1]));
+    return v;
+}
+
+QString predicateTemplatePath()
+{
+    return vp::Bundle::mainBundle().pathForResource(QStringLiteral("KTCMSearchOptionPredicateTemplate"),
+                                                    QStringLiteral("plist"));
+}
+
+std::optional<KTCMPredicate> predicateWithTemplate(const QString &templatePath, const QString &searchValue,
+                                                   int searchOption, bool caseSensitive, bool companyCaseSensitive)
+{
+    if (templatePath.isEmpty())
+        return std::nullopt;
+    const auto root = vp::PropertyList::readFile(templatePath);
+    if (!root.ok() || root.value().typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap entries = root.value().toMap();
+    const auto it = entries.constFind(QString::number(searchOption));
+    if (it == entries.constEnd() || it->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap entry = it->toMap();
+    const QVariantList keys = entry.value(QStringLiteral("keys")).toList();
+    const QVariantList types = entry.value(QStringLiteral("keyTypes")).toList();
+    const QVariantList subkeys = entry.value(QStringLiteral("subkeys")).toList();
+    KTCMPredicate ruleSet;
+    KTCMPredicateParser parser;
+    parser.beginEditing(&ruleSet);
+    parser.setRowCount(int(keys.size()));
+    for (int i = 0; i < keys.size(); ++i)
+        parser.setRowAtIndex(i, true, keys[i].toInt(), types.value(i).toInt(), subkeys.value(i).toInt(), 1,
+                             searchValue, {}, caseSensitive, companyCaseSensitive, i + 1 < keys.size() ? 2 : 1, {});
+    parser.endEditing();
+    return ruleSet;
 }
 
 } // namespace KTCMPredicUtil

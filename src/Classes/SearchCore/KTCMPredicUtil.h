@@ -18,4 +18,21 @@ void convertPrintMarkPredicateToPrintStatusPredicate(KTCMPredicate &ruleSet);
 // Hands both to the address-book store migration (idempotent).
 void installMigrationHooks();
 
+// Text rules. The values whose matches a fuzzy or company-blind text rule
+// leaves out (the value with its company-type mark or word in the other
+// written forms); none when there are none. A variant that normalises to the
+// searched text itself is not listed: it would leave out every match.
+QStringList rhValuesExcepts(const QString &value, bool caseSensitive, bool companySensitive);
+// A value made ready for a pattern match: backslashes doubled (as full-width
+// backslashes), parenthesised company marks written out.
+QString processRhValueForLIKEOperator(const QString &value, bool caseSensitive, bool companySensitive);
+
+// The search field's rule sets. The template ("KTCMSearchOptionPredicateTemplate.plist"
+// of the resources) holds, per search option "0".."3", parallel lists
+// "keys", "keyTypes" and "subkeys"; the rule set has one "contains" rule per
+// key, joined by OR. None when the file cannot be read or has no such option.
+QString predicateTemplatePath();
+std::optional<KTCMPredicate> predicateWithTemplate(const QString &templatePath, const QString &searchValue,
+                                                   int searchOption, bool caseSensitive, bool companyCaseSensitive);
+
 } // namespace KTCMPredicUtil

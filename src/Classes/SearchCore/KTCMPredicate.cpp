@@ -1,6 +1,8 @@
 // Rule rows to queries, and the archive form of a rule set.
 #include "KTCMPredicate.h"
 
+#include "KTCMPredicCondSelString.h"
+
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
@@ -15,7 +17,7 @@ using vp::Predicate;
 
 // Field codes, value types and operators of the rows this module evaluates.
 enum FieldCode { PrintStatusField = 27, PrintLocationField = 28, CreationField = 47, LastUpdateField = 48 };
-enum ValueType { DateType = 3, PrintMarkType = 4, GreetingType = 10, PrintLocationType = 11, PrintStatusType = 13 };
+enum ValueType { TextType = 1, DateType = 3, PrintMarkType = 4, GreetingType = 10, PrintLocationType = 11, PrintStatusType = 13 };
 
 const QStringList &greetingCategories()
 {
@@ -128,6 +130,10 @@ Predicate KTCMPredicate::predicateForUnit(const KTCMPredicateUnit &u, const KTCM
         break;
     case GreetingType:
         return greetingPredicate(u, c);
+    case TextType:
+        return KTCMPredicCondSelString::makePredicate(
+            u.searchKey, u.operatorType, u.value1.toString(),
+            {u.caseSensitive, u.companySensitive, false});
     default:
         break;
     }
@@ -206,6 +212,7 @@ std::optional<KTCMPredicate> KTCMPredicate::fromVariant(const QVariant &value)
 namespace {
 const bool predicateArchiving = [] {
     KTCMPredicate::registerArchiving();
+    KTCMPredicCondSelString::registerTextOperations();
     return true;
 }();
 } // namespace

@@ -258,6 +258,25 @@ void KTCMAddressBook::changePassword(const QString &password)
     updateChangeCount(KTCMUndoManager::ChangeDone);
 }
 
+void KTCMAddressBook::makeUntitledCopy(const QString &name)
+{
+    m_path.clear();
+    m_migratedDisplayName = name;
+    m_documentUUID = QUuid::createUuid();
+    m_fileHoldsAutosave = false;
+    m_changeCount = qMax(m_changeCount, 1);
+}
+
+void KTCMAddressBook::adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave)
+{
+    m_path = QFileInfo(ownPath).absoluteFilePath();
+    m_migratedDisplayName.clear();
+    m_wasMigrated = false;
+    rememberFileStamp();
+    m_fileHoldsAutosave = fileHoldsAutosave;
+    m_changeCount = qMax(m_changeCount, 1);
+}
+
 QString KTCMAddressBook::displayName() const
 {
     if (!m_path.isEmpty())
@@ -430,6 +449,8 @@ GroupInfItem *KTCMAddressBook::selectedGroup() const
 {
     if (!m_context)
         return nullptr;
+    if (isSearchGroupSelected())
+        return searchGroup();
     if (GroupInfItem *g = KTCMGroupListUtil::findGroupInfItemByID(m_selectedGroupID, m_context.get()))
         return g;
     const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(m_context.get());
@@ -440,6 +461,12 @@ void KTCMAddressBook::selectGroup(GroupInfItem *group)
 {
     if (!group)
         return;
+    if (group == m_searchGroup) {
+        m_searchGroupSelected = true;
+        postArrangedChanged();
+        return;
+    }
+    m_searchGroupSelected = false;
     m_selectedGroupID = group->groupIDValue();
     const int division = KTCMGroupListUtil::divisionOfSystemGroup(group);
     const bool notify = division == KTCMGroupListUtil::Unclassified || division == KTCMGroupListUtil::Duplicates;
@@ -453,10 +480,6 @@ void KTCMAddressBook::selectGroup(GroupInfItem *group)
         center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
 }
 
-void KTCMAddressBook::selectGroupID(qint64 groupID)
-{
-    selectGroup(KTCMGroupListUtil::findGroupInfItemByID(groupID, m_context.get()));
-}
 
 void KTCMAddressBook::findDuplicates()
 {
@@ -544,6 +567,13 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
     for (ContactXMLItem *c : list) {
         if (!c || c->isDeleted())
             continue;
+        // The identifiers the Contacts sync keeps for the contact's rows no
+        // longer fit once the rows change place: they start afresh.
+        if (vp::ManagedObject *ids = c->toOne(QStringLiteral("syncMultiValueIds"))) {
+            ids->setValueForKey(qint64(0), QStringLiteral("lastId"));
+            for (const char *key : {"socialIds", "imIds", "emailIds", "urlIds", "phoneIds", "jointNameIds"})
+                ids->setValueForKey(QVariant(), QString::fromLatin1(key));
+        }
         for (const char *suffix : suffixes) {
             const QString ka = QString::fromLatin1(prefixes[a]) + QString::fromLatin1(suffix);
             const QString kb = QString::fromLatin1(prefixes[b]) + QString::fromLatin1(suffix);

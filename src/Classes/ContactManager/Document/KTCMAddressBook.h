@@ -34,6 +34,7 @@
 class ContactXML;
 class ContactXMLItem;
 class GroupInfItem;
+class KTCMPredicate;
 
 inline constexpr const char *KTCMAddContactXMLItemNotification = "KTCMAddContactXMLItem";
 inline constexpr const char *KTCMDocumentAddressSelectionChangedNotification = "KTCMDocumentAddressSelectionChanged";
@@ -80,6 +81,14 @@ public:
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
     // A new, empty book (no file).
     void makeEmpty();
+    // Turns a book just read into an untitled copy named `name`: no file, a
+    // new document identity, unsaved (the first save asks for a place).
+    void makeUntitledCopy(const QString &name);
+    // A book read from a backup copy takes the place of the book of `ownPath`:
+    // later saves write there, and it counts as changed against that file
+    // (which keeps its autosave state, so the next backup is still of the
+    // last deliberate save).
+    void adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave);
     // The set-up after reading (or for a new book): root record, window
     // records, default groups, record numbers, undo manager, greeting year.
     void setupAfterLoad();
@@ -131,7 +140,25 @@ public:
     // Groups and the selected one (the all-contacts group by default).
     GroupInfItem *selectedGroup() const;
     void selectGroup(GroupInfItem *group);
+    // A number of a stored group, or the search group's. Choosing another
+    // group while the search group is selected removes the search group in
+    // the same undo step (which does not mark the book edited).
     void selectGroupID(qint64 groupID);
+
+    // The search group: the contacts matching the current search, shown
+    // after the smart groups with the number after the last stored group. It
+    // lives outside the book's object context and is never saved.
+    GroupInfItem *searchGroup() const;
+    bool isSearchGroupSelected() const { return m_searchGroup && m_searchGroupSelected; }
+    // Shows a search: a new search group (one undo step that does not mark
+    // the book edited), or the present one with the new rules; it is selected.
+    void addSearchGroup(const KTCMPredicate &ruleSet);
+    // Removes the search group (undo brings it back) and selects the group
+    // numbered selectGroupID, or all contacts when there is none.
+    void deleteSearchGroup(qint64 selectGroupID = 0);
+    // The search group's rules become a new smart group at the end of the
+    // smart groups, selected; the search group goes. One undo step.
+    GroupInfItem *saveSearchGroupAsSmartGroup();
     // Marks the duplicates (the duplicates group's contacts).
     void findDuplicates();
 
@@ -206,4 +233,10 @@ private:
     // The shown-item lists as last written, per contact.
     QHash<const ContactXMLItem *, std::array<QStringList, 3>> m_reflectedLists;
     quint64 m_observer = 0;
+    // The search group and the private context that holds it.
+    void makeSearchGroup(const QVariant &ruleSet);
+    void removeSearchGroup();
+    std::unique_ptr<vp::ManagedObjectContext> m_searchContext;
+    GroupInfItem *m_searchGroup = nullptr;
+    bool m_searchGroupSelected = false;
 };

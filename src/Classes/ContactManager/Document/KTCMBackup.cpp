@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
 {
@@ -46,6 +49,31 @@ QString backupName(const QString &file, bool beforeSave, bool limit, const QDate
         return QStringLiteral("_$%1").arg(info.fileName());
     return QStringLiteral("%1 %2.%3")
         .arg(info.completeBaseName(), now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmmss")), info.suffix());
+}
+
+QStringList backupsOf(const QString &file, const KTCMBackupSettings &settings)
+{
+    const QFileInfo info(file);
+    if (info.fileName().isEmpty())
+        return {};
+    const QDir folder(backupFolder(settings));
+    const QRegularExpression dated(QStringLiteral("^%1 \\d{4}-\\d{2}-\\d{2} \\d{6}\\.%2$")
+                                       .arg(QRegularExpression::escape(info.completeBaseName()),
+                                            QRegularExpression::escape(info.suffix())));
+    QFileInfoList found;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = entry.fileName();
+        if (name == backupName(file, true, true, {}) || name == backupName(file, false, true, {}) ||
+            dated.match(name).hasMatch())
+            found << entry;
+    }
+    std::stable_sort(found.begin(), found.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    QStringList out;
+    for (const QFileInfo &entry : found)
+        out << entry.absoluteFilePath();
+    return out;
 }
 
 bool copyReplacing(const QString &source, const QString &target)

@@ -35,6 +35,9 @@ QStringList backUp(const QStringList &files, bool beforeSave, const KTCMBackupSe
 // One copy: `source` stored under the name `namedAfter` gives (the copy made
 // before a save of an autosaved file comes from the last deliberate save).
 QString backUpFile(const QString &source, const QString &namedAfter, bool beforeSave, const KTCMBackupSettings &settings);
+// The backup copies of `file` in the backup folder (the rolling copies and the
+// dated ones), newest first. They stand in for the earlier versions of a book.
+QStringList backupsOf(const QString &file, const KTCMBackupSettings &settings);
 // Copies `source` to `target` through a temporary file and an atomic rename.
 bool copyReplacing(const QString &source, const QString &target);
 

@@ -49,7 +49,8 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent) : QTr
         center.addObserver(this, QString::fromLatin1(name), m_book, [this](const vp::Notification &n) {
             // Undo and redo can bring groups back: rebuild when the set differs.
             if (n.name == QLatin1String(KTCMDocumentGroupsChangedNotification) ||
-                topLevelItemCount() != KTCMGroupListUtil::groups(m_book->managedObjectContext()).size())
+                topLevelItemCount() != KTCMGroupListUtil::groups(m_book->managedObjectContext()).size() +
+                                           (m_book->searchGroup() ? 1 : 0))
                 reloadData();
         });
     reloadData();
@@ -66,7 +67,11 @@ void KTCMGroupSidebar::reloadData()
     clear();
     const GroupInfItem *selected = m_book->selectedGroup();
     QTreeWidgetItem *current = nullptr;
-    for (GroupInfItem *g : KTCMGroupListUtil::groups(m_book->managedObjectContext())) {
+    QList<GroupInfItem *> shown = KTCMGroupListUtil::groups(m_book->managedObjectContext());
+    // The search group, when a search is shown, comes last.
+    if (GroupInfItem *search = m_book->searchGroup())
+        shown << search;
+    for (GroupInfItem *g : shown) {
         auto *item = new QTreeWidgetItem(this, QStringList{g->groupName()});
         item->setData(0, GroupIDRole, qint64(g->groupIDValue()));
         item->setData(0, Qt::UserRole + 2, g->groupTypeIDValue());
@@ -102,9 +107,12 @@ void KTCMGroupSidebar::selectGroupID(qint64 groupID)
 GroupInfItem *KTCMGroupSidebar::groupAtRow(int row) const
 {
     QTreeWidgetItem *item = topLevelItem(row);
-    return item ? KTCMGroupListUtil::findGroupInfItemByID(item->data(0, GroupIDRole).toLongLong(),
-                                                          m_book->managedObjectContext())
-                : nullptr;
+    if (!item)
+        return nullptr;
+    const qint64 id = item->data(0, GroupIDRole).toLongLong();
+    if (GroupInfItem *search = m_book->searchGroup(); search && search->groupIDValue() == id)
+        return search;
+    return KTCMGroupListUtil::findGroupInfItemByID(id, m_book->managedObjectContext());
 }
 
 GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *),
@@ -139,7 +147,8 @@ void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
 {
     GroupInfItem *g = m_book->selectedGroup();
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
-    if (!g || g->groupTypeIDValue() == GroupInfItem::System || name.trimmed().isEmpty() ||
+    if (!g || g->groupTypeIDValue() == GroupInfItem::System || g->groupTypeIDValue() == GroupInfItem::Search ||
+        name.trimmed().isEmpty() ||
         !KTCMGroupListUtil::isUniqueName(name, g, moc))
         return;
     KTCMUndoManager *undo = m_book->undoManager();
@@ -191,6 +200,11 @@ void KTCMGroupSidebar::deleteSelectedGroup()
     if (!canDeleteSelectedGroup())
         return;
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (g->groupTypeIDValue() == GroupInfItem::Search) {
+        // Ending a search asks nothing; the row above (the last stored group) is selected.
+        m_book->deleteSearchGroup(g->groupIDValue() - 1);
+        return;
+    }
     QString message, informative;
     switch (g->groupTypeIDValue()) {
     case GroupInfItem::Folder:

@@ -2,13 +2,21 @@
 
 #include "KTCMMainWindowController.h"
 
+#include "Classes/ContactManager/Document/KTCMBackup.h"
+
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/DocumentController.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -20,6 +28,8 @@ KTCMMainWindow::PasswordPrompt g_passwordPrompt;
 KTCMMainWindow::Confirmation g_confirmation;
 KTCMMainWindow::SavePathPrompt g_savePathPrompt;
 KTCMMainWindow::CloseQuestion g_closeQuestion;
+KTCMMainWindow::SavePanelPrompt g_savePanelPrompt;
+KTCMMainWindow::VersionChooser g_versionChooser;
 
 vp::Document::ChangeType changeType(KTCMUndoManager::ChangeKind kind)
 {
@@ -60,6 +70,13 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
                    [this] { return !m_saving; });
     commands().add(QStringLiteral("saveDocumentAs:"), [this] { saveDocumentFromMenu(true); },
                    [this] { return !m_saving; });
+    commands().add(QStringLiteral("duplicateDocument:"), [this] {
+        vp::Error error;
+        if (!duplicateDocument(&error) && error.code() != 3072 && !error.localizedDescription().isEmpty())
+            confirm(error.localizedDescription());
+    }, [this] { return m_book && !m_book->filePath().isEmpty(); });
+    commands().add(QStringLiteral("browseDocumentVersions:"), [this] { browseDocumentVersions(); },
+                   [this] { return m_book && !m_book->filePath().isEmpty(); });
 }
 
 KTCMMainWindow::~KTCMMainWindow()
@@ -142,10 +159,10 @@ bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOpera
     switch (operation) {
     case SaveOperationSave:
         if (m_book->filePath().isEmpty())
-            return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error);
+            return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error, m_saveAsPassword);
         return m_book->save(KTCMAddressBook::SaveOperation::Save, path, error);
     case SaveAsOperation:
-        return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error);
+        return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error, m_saveAsPassword);
     case AutosaveOperation:
         return m_book->save(KTCMAddressBook::SaveOperation::Autosave, path, error);
     case SaveToOperation:
@@ -190,6 +207,13 @@ bool KTCMMainWindow::revertToSaved(vp::Error *error)
     if (!book->readFromFile(m_book->filePath(), fileType(), error))
         return false; // the book stays as it was
     book->setupAfterLoad();
+    replaceBook(std::move(book));
+    updateChangeCount(ChangeCleared);
+    return true;
+}
+
+void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
+{
     const bool hadWindow = !windowControllers().isEmpty();
     for (vp::WindowController *c : windowControllers()) {
         removeWindowController(c);
@@ -209,8 +233,112 @@ bool KTCMMainWindow::revertToSaved(vp::Error *error)
         makeWindowControllers();
         showWindows();
     }
-    updateChangeCount(ChangeCleared);
+}
+
+KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
+{
+    if (!m_book || m_book->filePath().isEmpty())
+        return nullptr;
+    commitEditing();
+    // The copy is made from the file: unsaved changes go there first.
+    if (isDocumentEdited() && !autosave(error))
+        return nullptr;
+    auto *copy = new KTCMMainWindow;
+    vp::Error e;
+    if (!copy->readFromFile(m_book->filePath(), fileType(), &e)) {
+        delete copy;
+        if (error) {
+            *error = e;
+            // A refused password is the user's own cancel: no alert for it.
+            if (e.is(QString::fromLatin1(vp::KTErrorDomain), 3000))
+                *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 3072, QString(),
+                                   {{QString::fromLatin1(vp::UnderlyingErrorKey),
+                                     QVariantMap{{QStringLiteral("domain"), e.domain()},
+                                                 {QStringLiteral("code"), qint64(e.code())},
+                                                 {QString::fromLatin1(vp::LocalizedDescriptionKey),
+                                                  e.localizedDescription()}}}});
+        }
+        return nullptr;
+    }
+    copy->setFileType(fileType());
+    copy->addressBook()->makeUntitledCopy(
+        KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")), m_book->displayName()));
+    copy->updateChangeCount(ChangeDone);
+    vp::DocumentController::shared().addDocument(copy);
+    copy->makeWindowControllers();
+    copy->showWindows();
+    return copy;
+}
+
+QStringList KTCMMainWindow::documentVersions() const
+{
+    if (!m_book || m_book->filePath().isEmpty())
+        return {};
+    return KTCMBackup::backupsOf(m_book->filePath(), KTCMBackupSettings::fromUserDefaults());
+}
+
+bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Error *error)
+{
+    if (!m_book || m_book->filePath().isEmpty() || !documentVersions().contains(versionPath))
+        return false;
+    commitEditing();
+    auto book = std::make_unique<KTCMAddressBook>();
+    book->setDelegate(this);
+    // The book is open, its password given: a version of it asks for none.
+    book->setIsInRevert(true);
+    const bool ok = book->readFromFile(versionPath, fileType(), error);
+    book->setIsInRevert(false);
+    if (!ok)
+        return false; // the book stays as it was
+    book->setupAfterLoad();
+    book->adoptFileAfterRestore(m_book->filePath(), m_book->hasAutosavedChanges());
+    replaceBook(std::move(book));
+    updateChangeCount(ChangeDone);
     return true;
+}
+
+void KTCMMainWindow::setVersionChooser(VersionChooser chooser)
+{
+    g_versionChooser = std::move(chooser);
+}
+
+void KTCMMainWindow::browseDocumentVersions()
+{
+    const QStringList versions = documentVersions();
+    if (versions.isEmpty()) {
+        confirm(vp::localizedString(QStringLiteral("No Versions Message")));
+        return;
+    }
+    QString chosen;
+    if (g_versionChooser) {
+        chosen = g_versionChooser(versions);
+    } else {
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(displayName());
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *list = new QListWidget(&dialog);
+        for (const QString &v : versions) {
+            const QFileInfo info(v);
+            auto *item = new QListWidgetItem(
+                info.lastModified().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
+                    QStringLiteral("  ") + info.fileName(),
+                list);
+            item->setData(Qt::UserRole, v);
+        }
+        list->setCurrentRow(0);
+        layout->addWidget(list);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (dialog.exec() == QDialog::Accepted && list->currentItem())
+            chosen = list->currentItem()->data(Qt::UserRole).toString();
+    }
+    if (chosen.isEmpty())
+        return;
+    vp::Error error;
+    if (!restoreDocumentVersion(chosen, &error) && !error.localizedDescription().isEmpty())
+        confirm(error.localizedDescription());
 }
 
 void KTCMMainWindow::makeWindowControllers()
@@ -271,6 +399,11 @@ void KTCMMainWindow::setSavePathPrompt(SavePathPrompt prompt)
     g_savePathPrompt = std::move(prompt);
 }
 
+void KTCMMainWindow::setSavePanelPrompt(SavePanelPrompt prompt)
+{
+    g_savePanelPrompt = std::move(prompt);
+}
+
 void KTCMMainWindow::setCloseQuestion(CloseQuestion question)
 {
     g_closeQuestion = std::move(question);
@@ -320,9 +453,13 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     if (!asNew && !m_book->filePath().isEmpty()) {
         ok = save(&error);
     } else {
-        QString path;
-        if (g_savePathPrompt) {
-            path = g_savePathPrompt(displayName());
+        const bool isProtected = !m_book->storedPassword().isEmpty();
+        std::optional<SavePanelChoice> choice;
+        if (g_savePanelPrompt) {
+            choice = g_savePanelPrompt(displayName(), isProtected);
+        } else if (g_savePathPrompt) {
+            if (const QString path = g_savePathPrompt(displayName()); !path.isEmpty())
+                choice = SavePanelChoice{path, isProtected};
         } else {
             QFileDialog dialog(QApplication::activeWindow(), QString(),
                                vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() +
@@ -331,17 +468,37 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setNameFilter(QStringLiteral("*.vrb29"));
             dialog.setDefaultSuffix(QStringLiteral("vrb29"));
+            // The accessory: protect the new file with a password.
+            auto *box = new QCheckBox(vp::localizedString(QStringLiteral("Set Password Check Box")), &dialog);
+            box->setObjectName(QStringLiteral("SavePanelAccessoryItem"));
+            box->setChecked(isProtected);
+            if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+                grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                path = dialog.selectedFiles().first();
+                choice = SavePanelChoice{dialog.selectedFiles().first(), box->isChecked()};
         }
-        if (path.isEmpty()) {
+        if (!choice || choice->path.isEmpty()) {
             m_saving = false;
             return false;
         }
+        QString path = choice->path;
         if (!path.endsWith(QLatin1String(".vrb29")))
             path += QStringLiteral(".vrb29");
-        // A protected book stays protected in its new file.
+        // A ticked box keeps a protected book's password, or asks for a first
+        // one; an unticked box writes the new file without one.
+        m_saveAsPassword.reset();
+        if (choice->setPassword && !isProtected) {
+            const std::optional<QString> entry = askNewPassword();
+            if (!entry) {
+                m_saving = false;
+                return false; // cancelled: nothing is saved
+            }
+            m_saveAsPassword = *entry;
+        } else if (!choice->setPassword && isProtected) {
+            m_saveAsPassword = QString();
+        }
         ok = vp::Document::saveAs(path, QStringLiteral("VarnoPellik Address Book"), &error);
+        m_saveAsPassword.reset();
     }
     m_saving = false;
     if (!ok && error.code() != 3072)
@@ -362,17 +519,27 @@ QString KTCMMainWindow::passwordEntryProblem(const QString &entry, bool setDialo
     return {};
 }
 
+std::optional<QString> KTCMMainWindow::askNewPassword()
+{
+    // Asked again until the entry is acceptable or the dialog is cancelled.
+    for (;;) {
+        const std::optional<QString> entry = askPassword(displayName());
+        if (!entry || entry->isEmpty())
+            return std::nullopt;
+        const QString problem = passwordEntryProblem(*entry, true);
+        if (problem.isEmpty())
+            return entry;
+        confirm(problem);
+    }
+}
+
 void KTCMMainWindow::setPassword()
 {
     if (!m_book)
         return;
-    const std::optional<QString> entry = askPassword(displayName());
-    if (!entry || entry->isEmpty())
+    const std::optional<QString> entry = askNewPassword();
+    if (!entry)
         return;
-    if (const QString problem = passwordEntryProblem(*entry, true); !problem.isEmpty()) {
-        confirm(problem);
-        return;
-    }
     m_book->changePassword(*entry);
     updateChangeCount(ChangeDone);
 }

@@ -43,9 +43,34 @@ public:
     static void setPasswordPrompt(PasswordPrompt prompt);
     static void setConfirmation(Confirmation confirmation);
     static bool confirm(const QString &message);
-    // Asks where to save (empty: cancelled).
+    // Asks where to save (empty: cancelled); the panel's password box then
+    // stands as it opens: ticked for a protected book.
     using SavePathPrompt = std::function<QString(const QString &displayName)>;
     static void setSavePathPrompt(SavePathPrompt prompt);
+    // The save panel with its "set a password" box (ticked when it opens for
+    // a protected book). None: cancelled.
+    struct SavePanelChoice {
+        QString path;
+        bool setPassword = false;
+    };
+    using SavePanelPrompt = std::function<std::optional<SavePanelChoice>(const QString &displayName, bool isProtected)>;
+    static void setSavePanelPrompt(SavePanelPrompt prompt);
+
+    // An untitled copy of the book in a window of its own, named after it;
+    // the book's unsaved changes are saved in place first. A copy refused at
+    // its password is reported as cancelled (3072, the first error under
+    // it), which shows no alert. Null when it fails or the book has no file.
+    KTCMMainWindow *duplicateDocument(vp::Error *error);
+
+    // Earlier versions of the book: the backup copies of its file (newest
+    // first). Restoring one puts its contents in the window in place of the
+    // book's (no password is asked: the book is open already); the file is
+    // written only by the next save, and Undo of the restore is a revert.
+    QStringList documentVersions() const;
+    bool restoreDocumentVersion(const QString &versionPath, vp::Error *error);
+    // The version chooser (replaceable for tests): the chosen path, or empty.
+    using VersionChooser = std::function<QString(const QStringList &versions)>;
+    static void setVersionChooser(VersionChooser chooser);
 
     // Asked when an untitled book with changes closes: 0 save, 1 discard, 2 keep open.
     using CloseQuestion = std::function<int(const QString &displayName)>;
@@ -68,11 +93,18 @@ public:
     // of ASCII, "¥" and "¦"), and changing or (with an empty entry) removing it.
     void setPassword();
     void changePassword();
+    // The set-password dialog until an acceptable entry; none: cancelled.
+    std::optional<QString> askNewPassword();
     // Why a dialog refuses an entry, or empty when it is accepted.
     static QString passwordEntryProblem(const QString &entry, bool setDialog);
 
 private:
     void ensureBook();
+    void browseDocumentVersions();
+    // Puts a new book in place of the current one and rebuilds the window over it.
+    void replaceBook(std::unique_ptr<KTCMAddressBook> book);
+    // The password the next Save As writes: none keeps the book's, "" removes it.
+    std::optional<QString> m_saveAsPassword;
     void installUndoManager();
     void scheduleAutosave();
     std::unique_ptr<KTCMAddressBook> m_book;

@@ -4,6 +4,8 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
+#include "KTCMQuickHelpViewController.h"
+#include "KTCMSearchOptionMenuController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
 
@@ -12,6 +14,8 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/SearchCore/KTCMPredicUtil.h"
+#include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -28,7 +32,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -134,7 +140,20 @@ void KTCMMainWindowController::windowDidLoad()
     m_listPane->setMinimumWidth(234);
     m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
-    w->setCentralWidget(m_mainSplit);
+    // The mode tab view: edit, (contact-list print preview), quick help.
+    m_modes = new QStackedWidget(w);
+    m_modes->setObjectName(QStringLiteral("ModeTabView"));
+    m_modes->addWidget(m_mainSplit);
+    m_modes->addWidget(new QWidget(m_modes));
+    m_quickHelp = new KTCMQuickHelpViewController(m_modes);
+    m_modes->addWidget(m_quickHelp);
+    connect(m_quickHelp, &KTCMQuickHelpViewController::done, this, [this] { setViewMode(0); });
+    connect(m_quickHelp, &KTCMQuickHelpViewController::addRecordRequested, this, [this] {
+        setViewMode(0);
+        if (KTCMAddressBook *b = addressBook())
+            b->addRecord();
+    });
+    w->setCentralWidget(m_modes);
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
@@ -151,6 +170,13 @@ void KTCMMainWindowController::windowDidLoad()
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
         [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // A search that ended elsewhere (another group chosen, undo) empties the field.
+    vp::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book, [this](const vp::Notification &) {
+            KTCMAddressBook *b = addressBook();
+            if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
+                deselectSeek();
+        });
 }
 
 void KTCMMainWindowController::buildToolbar()
@@ -180,7 +206,19 @@ void KTCMMainWindowController::buildToolbar()
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(240);
     m_toolbar->addWidget(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, &KTCMMainWindowController::searchTextChanged);
+    // The switches of the last search-field search carry over; every window
+    // starts with the first option.
+    m_searchOptions = new KTCMSearchOptionMenuController(this);
+    m_searchOptions->setSearchField(m_search);
+    if (const auto last = KTCMSearchMgr::getUserDefault(KTCMSearchMgr::Sender::SearchField))
+        if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
+            m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
+            m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
+        }
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        if (!m_settingSearchText)
+            selectSeek();
+    });
 }
 
 void KTCMMainWindowController::registerCommands()
@@ -254,8 +292,23 @@ void KTCMMainWindowController::registerCommands()
               }
               return true;
           });
-    for (const char *off : {"print:", "printDocument:", "runPageLayout:", "renameDocument:", "exportDocument:",
-                            "syncContacts:", "synchronizeAddressBook:"})
+    // Searches.
+    c.add(QStringLiteral("searchInDocument:"), [this] {
+        if (m_search && m_toolbar && m_toolbar->isVisible())
+            m_search->setFocus(Qt::ShortcutFocusReason);
+    });
+    c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
+          [book] { return book->isSearchGroupSelected(); });
+    // Quick help.
+    c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
+    c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
+    // Contact-list printing and its preview, export, the Contacts sync, the
+    // search-rule dialog and find-and-replace belong to parts of the program
+    // that are not there yet; until they are, their commands stay disabled.
+    // Renaming is never offered.
+    for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
+                            "renameDocument:", "exportDocument:", "syncContacts:", "synchronizeAddressBook:",
+                            "searchWithCondition:", "addSmartGroup:", "editSearchCondition:", "replaceInDocument:"})
         c.add(QString::fromLatin1(off), [] {}, [] { return false; });
 }
 
@@ -280,18 +333,106 @@ void KTCMMainWindowController::updateOldAddress()
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv not update")));
 }
 
-void KTCMMainWindowController::searchTextChanged(const QString &text)
+void KTCMMainWindowController::selectSeek()
 {
     KTCMAddressBook *book = addressBook();
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        book->setFilterPredicate({});
+    if (!book || !m_search)
+        return;
+    const QString text = m_search->text();
+    if (text.isEmpty()) {
+        // Ending the search is one undo step that leaves the book unedited.
+        if (book->isSearchGroupSelected())
+            book->deleteSearchGroup(0);
         return;
     }
-    book->setFilterPredicate(vp::Predicate::format(
-        QStringLiteral("compName CONTAINS[cd] %@ OR compNamePronunciation CONTAINS[cd] %@ OR "
-                       "organizationName CONTAINS[cd] %@ OR address CONTAINS[cd] %@"),
-        {t, t, t, t}));
+    auto rules = KTCMPredicUtil::predicateWithTemplate(
+        KTCMPredicUtil::predicateTemplatePath(), text, m_searchOptions->searchOption(),
+        m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
+    if (!rules)
+        return;
+    rules->makePredicate();
+    book->addSearchGroup(*rules);
+    KTCMSearchMgr::setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+void KTCMMainWindowController::setSearchTextSilently(const QString &text)
+{
+    if (!m_search || m_search->text() == text)
+        return;
+    m_settingSearchText = true;
+    m_search->setText(text);
+    m_settingSearchText = false;
+}
+
+void KTCMMainWindowController::deselectSeek()
+{
+    setSearchTextSilently(QString());
+}
+
+void KTCMMainWindowController::saveAsSmartGroup()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book || !book->isSearchGroupSelected())
+        return;
+    commitEditing();
+    book->saveSearchGroupAsSmartGroup();
+    deselectSeek();
+}
+
+int KTCMMainWindowController::viewMode() const
+{
+    return m_modes ? m_modes->currentIndex() : 0;
+}
+
+void KTCMMainWindowController::setViewMode(int mode)
+{
+    if (!m_modes || (mode != 0 && mode != 2) || mode == viewMode())
+        return;
+    if (mode == 2) {
+        commitEditing();
+        // The overlay's add-contact button stands where the toolbar's is.
+        if (m_toolbar) {
+            if (QAction *add = vp::CommandRouter::shared().existingAction(QStringLiteral("addAction:")))
+                if (QWidget *button = m_toolbar->widgetForAction(add))
+                    m_quickHelp->setAddRecordButtonFrame(
+                        QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
+                              button->size()));
+            m_toolbar->setEnabled(false);
+        }
+        m_modes->setCurrentIndex(2);
+        m_quickHelp->makeDefaultButtonFirstResponder();
+    } else {
+        if (m_toolbar)
+            m_toolbar->setEnabled(true);
+        m_modes->setCurrentIndex(0);
+        if (m_sidebar)
+            m_sidebar->setFocus(Qt::OtherFocusReason);
+    }
+    vp::CommandRouter::shared().validateAll();
+}
+
+vp::CommandResponse KTCMMainWindowController::validateCommand(const QString &command, QAction *action)
+{
+    if (viewMode() == 0 || command == QLatin1String("hideQuickHelp:"))
+        return vp::WindowController::validateCommand(command, action);
+    // Outside the edit mode nothing of the window or its document runs.
+    vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
+    if (r == vp::CommandResponse::NotHandled && m_document)
+        r = m_document->validateCommand(command, action);
+    return r == vp::CommandResponse::NotHandled ? r : vp::CommandResponse::Disabled;
+}
+
+bool KTCMMainWindowController::performCommand(const QString &command, QAction *action)
+{
+    if (viewMode() != 0 && command != QLatin1String("hideQuickHelp:")) {
+        vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
+        if (r == vp::CommandResponse::NotHandled && m_document)
+            r = m_document->validateCommand(command, action);
+        if (r != vp::CommandResponse::NotHandled)
+            return true; // swallowed: the command is off in this mode
+    }
+    return vp::WindowController::performCommand(command, action);
 }
 
 void KTCMMainWindowController::deleteSelectedContacts()
@@ -342,9 +483,10 @@ KTCMWindowState KTCMMainWindowController::currentWindowState() const
         s.frame = QRectF(w->geometry());
     if (m_mainSplit && m_mainSplit->sizes().size() > 0 && m_mainSplit->sizes().first() > 0)
         s.groupListViewWidth = m_mainSplit->sizes().first();
+    // The search group is not kept: a book saved while searching reopens on all contacts.
     if (const KTCMAddressBook *book = addressBook())
         if (const GroupInfItem *g = book->selectedGroup())
-            s.selectedGroupID = g->groupIDValue();
+            s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
     if (m_toolbar) {
         s.isToolbarVisible = m_toolbar->isVisibleTo(w);
         s.toolbarDisplayMode = m_toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? 2 : 0;
@@ -415,8 +557,16 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         return;
     // Held by value (identifiers and numbers), so a snapshot never points at
     // a view or contact that went away.
-    if (m_search && !m_search->text().isEmpty())
-        m_search->clear();
+    // The field shows the search that is shown after the undo or redo,
+    // without searching again; no search, no text.
+    QString text;
+    if (GroupInfItem *search = book->searchGroup()) {
+        text = state.value(QStringLiteral("searchText")).toString();
+        if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
+            if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
+                text = first->value1.toString();
+    }
+    setSearchTextSilently(text);
     setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
     if (state.contains(QStringLiteral("selectedGroupID")))
         m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());

@@ -11,13 +11,16 @@
 
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
+#include "KTCMQuickHelpViewController.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolBar>
 
 class KTCMAddressBook;
+class KTCMSearchOptionMenuController;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
@@ -31,6 +34,7 @@ public:
     QWidget *contactListPane() const { return m_listPane; }
     QWidget *cardPane() const { return m_cardPane; }
     QLineEdit *searchField() const { return m_search; }
+    KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
 
@@ -38,6 +42,26 @@ public:
     bool isGroupViewCollapsed() const;
     void setGroupViewCollapsed(bool collapsed);
     void setCardViewVisible(bool visible);
+
+    // The search field: a text shows the matching contacts as the search
+    // group (rules from the field template, the option menu's option and
+    // switches); an empty text ends the search. deselectSeek empties the
+    // field without searching.
+    void selectSeek();
+    void deselectSeek();
+    // The search group's rules become a smart group; the field is emptied.
+    void saveAsSmartGroup();
+
+    // View modes: 0 edit, 2 quick help (an overlay that explains the window
+    // and leaves every other command disabled until it is closed). Mode 1,
+    // the contact-list print preview, is not offered: contact-list printing
+    // is not part of this program yet. Other values are ignored.
+    int viewMode() const;
+    void setViewMode(int mode);
+    KTCMQuickHelpViewController *quickHelpViewController() const { return m_quickHelp; }
+    // Outside the edit mode the window's and the document's commands are off.
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
 
     // The layout written into the book at every save.
     KTCMWindowState currentWindowState() const;
@@ -59,7 +83,7 @@ protected:
 private:
     void buildToolbar();
     void registerCommands();
-    void searchTextChanged(const QString &text);
+    void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
 
@@ -70,6 +94,10 @@ private:
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;
+    KTCMSearchOptionMenuController *m_searchOptions = nullptr;
+    bool m_settingSearchText = false;
+    QPointer<QStackedWidget> m_modes;
+    QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;
     int m_sidebarWidthBeforeCollapse = 215;

@@ -382,6 +382,12 @@ TEST(AddressBook, ExchangingAddressesTwiceRestoresTheContact)
     BookEnvironment env;
     auto book = openBook(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
     ContactXMLItem *c = book->contacts().first();
+    // An exchange starts the sync's row identifiers afresh; begin from that state.
+    if (vp::ManagedObject *ids = c->toOne(QStringLiteral("syncMultiValueIds"))) {
+        ids->setValueForKey(qint64(0), QStringLiteral("lastId"));
+        for (const char *key : {"socialIds", "imIds", "emailIds", "urlIds", "phoneIds", "jointNameIds"})
+            ids->setValueForKey(QVariant(), QString::fromLatin1(key));
+    }
     const QString before = AddressBookFixture::describe(*book->managedObjectContext());
     const QVariant homeLine = c->valueForKey(QStringLiteral("homeAddressLine1"));
     const QVariant officeLine = c->valueForKey(QStringLiteral("officeAddressLine1"));
@@ -403,6 +409,20 @@ TEST(AddressBook, ExchangingAddressesTwiceRestoresTheContact)
     book->undoManager()->undo();
     EXPECT_EQ(AddressBookFixture::describe(*book->managedObjectContext()), before);
     EXPECT_EQ(c->toOne(QStringLiteral("homePhoneItems")), homePhones);
+
+    // The sync's row identifiers start afresh with an exchange, and come back with its undo.
+    ContactXMLItem *d = book->contacts().last();
+    vp::ManagedObject *ids = book->managedObjectContext()->insertNewObject(QStringLiteral("SyncMultiValueIds"));
+    ids->setValueForKey(qint64(7), QStringLiteral("lastId"));
+    ids->setValueForKey(QByteArray("\x01\x02"), QStringLiteral("phoneIds"));
+    d->setToOne(QStringLiteral("syncMultiValueIds"), ids);
+    book->undoManager()->processEndOfEvent();
+    book->exchangeAddresses({d}, 2, 0);
+    EXPECT_EQ(ids->valueForKey(QStringLiteral("lastId")).toLongLong(), 0);
+    EXPECT_FALSE(ids->valueForKey(QStringLiteral("phoneIds")).isValid());
+    book->undoManager()->undo();
+    EXPECT_EQ(ids->valueForKey(QStringLiteral("lastId")).toLongLong(), 7);
+    EXPECT_EQ(ids->valueForKey(QStringLiteral("phoneIds")).toByteArray(), QByteArray("\x01\x02"));
 }
 
 TEST(AddressBook, CommonFolderOnlyForUUIDs)

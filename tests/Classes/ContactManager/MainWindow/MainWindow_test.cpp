@@ -2,6 +2,7 @@
 // selecting a group filters the list, dropping contacts on a tag and undoing
 // restores memberships and the view, and the layout survives save and reopen.
 #include "BookTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -23,21 +24,6 @@
 #include <QTest>
 
 namespace {
-
-KTCMMainWindow *openWindow(const QString &path)
-{
-    auto *doc = new KTCMMainWindow;
-    vp::Error e;
-    if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e)) {
-        ADD_FAILURE() << e.localizedDescription().toStdString();
-        delete doc;
-        return nullptr;
-    }
-    doc->setFilePath(path);
-    doc->makeWindowControllers();
-    doc->showWindows();
-    return doc;
-}
 
 int rowOfGroup(KTCMGroupSidebar *sidebar, const GroupInfItem *g)
 {

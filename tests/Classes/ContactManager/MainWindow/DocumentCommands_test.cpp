@@ -1,0 +1,181 @@
+// Commands of the address-book document: the save panel's password box,
+// duplicating a book, and bringing back an earlier version from its backups.
+#include "BookTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMPasswordHash.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool fileOpensWith(const QString &path, const QString &password)
+{
+    const QString stored = KTCMAddressBook::passwordStringOfFile(path);
+    return password.isEmpty() ? stored.isEmpty() : KTCMPasswordHash::verify(password, stored);
+}
+
+struct Prompts {
+    Prompts() = default;
+    ~Prompts()
+    {
+        KTCMMainWindow::setSavePanelPrompt({});
+        KTCMMainWindow::setPasswordPrompt({});
+        KTCMMainWindow::setConfirmation({});
+        KTCMMainWindow::setVersionChooser({});
+    }
+};
+
+} // namespace
+
+TEST(DocumentCommands, TheSavePanelBoxDecidesTheNewFilesPassword)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
+    ASSERT_TRUE(doc);
+    KTCMMainWindow::setConfirmation([](const QString &) { return true; });
+    QStringList answers;
+    KTCMMainWindow::setPasswordPrompt([&](const QString &) -> std::optional<QString> {
+        if (answers.isEmpty())
+            return std::nullopt;
+        return answers.takeFirst();
+    });
+    bool box = false, shownTicked = false;
+    QString target;
+    KTCMMainWindow::setSavePanelPrompt([&](const QString &, bool isProtected) {
+        shownTicked = isProtected;
+        return std::optional<KTCMMainWindow::SavePanelChoice>({target, box});
+    });
+
+    // An unprotected book: the ticked box asks for a first password (a kana
+    // entry is refused, then a good one); cancelling it saves nothing.
+    target = env.path(QStringLiteral("Cancelled.vrb29"));
+    box = true;
+    EXPECT_FALSE(doc->saveDocumentFromMenu(true));
+    EXPECT_FALSE(shownTicked);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    target = env.path(QStringLiteral("First.vrb29"));
+    answers = {QStringLiteral("かな"), QStringLiteral("abc")};
+    ASSERT_TRUE(doc->saveDocumentFromMenu(true));
+    EXPECT_TRUE(fileOpensWith(target, QStringLiteral("abc")));
+
+    // Now protected: the box opens ticked and keeps the password ...
+    target = env.path(QStringLiteral("Kept.vrb29"));
+    ASSERT_TRUE(doc->saveDocumentFromMenu(true));
+    EXPECT_TRUE(shownTicked);
+    EXPECT_TRUE(fileOpensWith(target, QStringLiteral("abc")));
+    // ... and unticked, the new file has none.
+    target = env.path(QStringLiteral("Open.vrb29"));
+    box = false;
+    ASSERT_TRUE(doc->saveDocumentFromMenu(true));
+    EXPECT_TRUE(fileOpensWith(target, QString()));
+    EXPECT_TRUE(fileOpensWith(env.path(QStringLiteral("Kept.vrb29")), QStringLiteral("abc")));
+    doc->close();
+}
+
+TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    // An untitled book has nothing to duplicate.
+    auto *untitled = new KTCMMainWindow;
+    untitled->makeWindowControllers();
+    EXPECT_EQ(untitled->validateCommand(QStringLiteral("duplicateDocument:"), nullptr),
+              vp::CommandResponse::Disabled);
+    untitled->close();
+
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->validateCommand(QStringLiteral("duplicateDocument:"), nullptr), vp::CommandResponse::Enabled);
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("before copy"), QStringLiteral("memoLine3"));
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    vp::Error e;
+    KTCMMainWindow *copy = doc->duplicateDocument(&e);
+    ASSERT_TRUE(copy) << e.localizedDescription().toStdString();
+    EXPECT_TRUE(copy->addressBook()->filePath().isEmpty());
+    EXPECT_EQ(copy->displayName(), KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")),
+                                                              QStringLiteral("Book")));
+    EXPECT_TRUE(copy->isDocumentEdited());
+    EXPECT_NE(copy->addressBook()->documentUUID(), doc->addressBook()->documentUUID());
+    EXPECT_EQ(copy->addressBook()->contacts().size(), 4);
+    EXPECT_EQ(copy->addressBook()->contacts().first()->valueForKey(QStringLiteral("memoLine3")).toString(),
+              QStringLiteral("before copy"));
+    EXPECT_TRUE(vp::DocumentController::shared().documents().contains(copy));
+    EXPECT_FALSE(doc->isDocumentEdited());
+    copy->close();
+
+    // A protected book asks for its password again; cancelling is no error to show.
+    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    ASSERT_TRUE(doc->save(&e));
+    KTCMMainWindow::setPasswordPrompt([](const QString &) { return std::nullopt; });
+    const int documents = int(vp::DocumentController::shared().documents().size());
+    EXPECT_FALSE(doc->duplicateDocument(&e));
+    EXPECT_TRUE(e.is(QString::fromLatin1(vp::CocoaErrorDomain), 3072));
+    EXPECT_EQ(vp::DocumentController::shared().documents().size(), documents);
+    doc->close();
+}
+
+TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->documentVersions().isEmpty());
+    vp::Error e;
+    auto memo = [&] { return doc->addressBook()->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(); };
+    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("first"), QStringLiteral("memoLine2"));
+    ASSERT_TRUE(doc->save(&e));
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("second"), QStringLiteral("memoLine2"));
+    ASSERT_TRUE(doc->save(&e));
+    // The copy made before the last save and the one after it.
+    const QStringList versions = doc->documentVersions();
+    ASSERT_EQ(versions.size(), 2);
+    QString before;
+    for (const QString &v : versions)
+        if (QFileInfo(v).fileName() == QStringLiteral("_$Book.vrb29"))
+            before = v;
+    ASSERT_FALSE(before.isEmpty());
+
+    // A protected book's version asks no password: the book is open already.
+    int asked = 0;
+    KTCMMainWindow::setPasswordPrompt([&](const QString &) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
+    KTCMMainWindow::setVersionChooser([&](const QStringList &offered) {
+        EXPECT_EQ(offered, versions);
+        return before;
+    });
+    ASSERT_TRUE(doc->validateCommand(QStringLiteral("browseDocumentVersions:"), nullptr) ==
+                vp::CommandResponse::Enabled);
+    ASSERT_TRUE(doc->performCommand(QStringLiteral("browseDocumentVersions:"), nullptr));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(memo(), QStringLiteral("first"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(doc->mainWindowController());
+    EXPECT_EQ(doc->mainWindowController()->addressBook(), doc->addressBook());
+    // The file changes only with the next save.
+    ScriptedDelegate user;
+    user.passwords = {QStringLiteral("pw"), QStringLiteral("pw")};
+    EXPECT_EQ(openBook(path, &user)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
+              QStringLiteral("second"));
+    ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+    EXPECT_EQ(openBook(path, &user)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
+              QStringLiteral("first"));
+    // Only the book's own backups can be restored.
+    EXPECT_FALSE(doc->restoreDocumentVersion(path, &e));
+    doc->close();
+}

@@ -1,0 +1,188 @@
+// The window's search field and search group, the option menu, saving a
+// search as a smart group, and the quick-help mode.
+#include "BookTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMContactNameTable.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMQuickHelpViewController.h"
+#include "KTCMSearchOptionMenuController.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Commands.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QString lastRowName(KTCMGroupSidebar *sidebar)
+{
+    return sidebar->topLevelItem(sidebar->topLevelItemCount() - 1)->text(0);
+}
+
+} // namespace
+
+TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
+    ASSERT_TRUE(table);
+    const int stored = int(KTCMGroupListUtil::groups(moc).size());
+    const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
+    book->undoManager()->processEndOfEvent();
+    const bool edited = doc->isDocumentEdited();
+
+    // Typing shows one search group, after the stored groups, selected.
+    c->searchField()->setText(name.left(1));
+    book->undoManager()->processEndOfEvent();
+    c->searchField()->setText(name);
+    book->undoManager()->processEndOfEvent();
+    ASSERT_TRUE(book->isSearchGroupSelected());
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+    EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
+    EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
+    EXPECT_GE(table->model()->rowCount(), 1);
+    EXPECT_LT(table->model()->rowCount(), 25);
+    EXPECT_EQ(doc->isDocumentEdited(), edited);
+
+    // Clearing the field ends the search: one undo step, the book not edited.
+    c->searchField()->clear();
+    book->undoManager()->processEndOfEvent();
+    EXPECT_FALSE(book->searchGroup());
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
+    EXPECT_EQ(table->model()->rowCount(), 25);
+    EXPECT_EQ(doc->isDocumentEdited(), edited);
+    book->undoManager()->undo();
+    ASSERT_TRUE(book->isSearchGroupSelected());
+    EXPECT_EQ(c->searchField()->text(), name);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+
+    // Choosing another group ends the search too and empties the field.
+    c->groupList()->selectGroupID(0);
+    book->undoManager()->processEndOfEvent();
+    EXPECT_FALSE(book->searchGroup());
+    EXPECT_TRUE(c->searchField()->text().isEmpty());
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    doc->close();
+}
+
+TEST(WindowSearch, ASearchIsSavedAsASmartGroup)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 15));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    const int smart = int(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size());
+    EXPECT_EQ(c->validateCommand(QStringLiteral("saveAsSmartGroup:"), nullptr), vp::CommandResponse::Disabled);
+    c->searchField()->setText(book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString());
+    const QList<ContactXMLItem *> found = book->arrangedContacts();
+    book->undoManager()->processEndOfEvent();
+    EXPECT_EQ(c->validateCommand(QStringLiteral("saveAsSmartGroup:"), nullptr), vp::CommandResponse::Enabled);
+    ASSERT_TRUE(c->performCommand(QStringLiteral("saveAsSmartGroup:"), nullptr));
+    EXPECT_FALSE(book->searchGroup());
+    EXPECT_TRUE(c->searchField()->text().isEmpty());
+    ASSERT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smart + 1);
+    GroupInfItem *made = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).last();
+    EXPECT_EQ(book->selectedGroup(), made);
+    EXPECT_EQ(c->groupList()->selectedGroupID(), made->groupIDValue());
+    EXPECT_EQ(book->arrangedContacts(), found);
+    EXPECT_TRUE(doc->isDocumentEdited());
+    doc->close();
+}
+
+TEST(WindowSearch, TheOptionMenuChoosesFieldsAndItsSwitchesCarryToTheNextWindow)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    KTCMSearchOptionMenuController *menu = c->searchOptionMenuController();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->searchOption(), 0);
+    EXPECT_EQ(c->searchField()->placeholderText(),
+              menu->actionWithTag(KTCMSearchOptionMenuController::FirstOptionTag)->text());
+
+    // The third entry searches organisations: a name no longer matches.
+    menu->actionWithTag(2003)->trigger();
+    EXPECT_EQ(menu->searchOption(), 2);
+    EXPECT_EQ(c->searchField()->placeholderText(), menu->actionWithTag(2003)->text());
+    ContactXMLItem *withOrg = nullptr;
+    for (ContactXMLItem *x : book->contacts())
+        if (!x->valueForKey(QStringLiteral("organizationName")).toString().isEmpty())
+            withOrg = x;
+    ASSERT_TRUE(withOrg);
+    const QString org = withOrg->valueForKey(QStringLiteral("organizationName")).toString();
+    c->searchField()->setText(org);
+    EXPECT_TRUE(book->arrangedContacts().contains(withOrg));
+    const QString person = book->contacts().first()->valueForKey(QStringLiteral("firstName")).toString();
+    c->searchField()->setText(person);
+    for (ContactXMLItem *x : book->arrangedContacts())
+        EXPECT_FALSE(x->valueForKey(QStringLiteral("firstName")).toString() == person &&
+                     !x->valueForKey(QStringLiteral("organizationName")).toString().contains(person));
+
+    // Toggling twice leaves the switch off; the last search's switches reach a new window.
+    menu->actionWithTag(KTCMSearchOptionMenuController::CaseSensitiveTag)->trigger();
+    menu->actionWithTag(KTCMSearchOptionMenuController::CaseSensitiveTag)->trigger();
+    EXPECT_FALSE(menu->isCaseSensitive());
+    menu->actionWithTag(KTCMSearchOptionMenuController::CompanyCaseSensitiveTag)->trigger();
+    c->searchField()->setText(org);
+    c->searchField()->clear();
+    doc->close();
+
+    KTCMMainWindow *second = openWindow(path);
+    ASSERT_TRUE(second);
+    KTCMSearchOptionMenuController *again = second->mainWindowController()->searchOptionMenuController();
+    EXPECT_EQ(again->searchOption(), 0);
+    EXPECT_FALSE(again->isCaseSensitive());
+    EXPECT_TRUE(again->isCompanyCaseSensitive());
+    second->close();
+}
+
+TEST(WindowSearch, QuickHelpLeavesOnlyItsOwnCommand)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 5));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+    EXPECT_EQ(c->viewMode(), 0);
+    ASSERT_TRUE(c->performCommand(QStringLiteral("showQuickHelp:"), nullptr));
+    EXPECT_EQ(c->viewMode(), 2);
+    EXPECT_TRUE(c->quickHelpViewController()->isVisible());
+    EXPECT_FALSE(c->toolbar()->isEnabled());
+    for (const char *off : {"addAction:", "newUserGroup:", "saveDocument:", "changePassword:", "showQuickHelp:"})
+        EXPECT_EQ(c->validateCommand(QString::fromLatin1(off), nullptr), vp::CommandResponse::Disabled) << off;
+    const int contacts = int(doc->addressBook()->contacts().size());
+    c->performCommand(QStringLiteral("addAction:"), nullptr);
+    EXPECT_EQ(doc->addressBook()->contacts().size(), contacts);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("hideQuickHelp:"), nullptr), vp::CommandResponse::Enabled);
+
+    // The overlay's default button brings the edit mode back.
+    QTest::mouseClick(c->quickHelpViewController()->defaultButton(), Qt::LeftButton);
+    EXPECT_EQ(c->viewMode(), 0);
+    EXPECT_TRUE(c->toolbar()->isEnabled());
+    EXPECT_EQ(c->validateCommand(QStringLiteral("addAction:"), nullptr), vp::CommandResponse::Enabled);
+    // The print preview is not offered; asking for it changes nothing.
+    c->setViewMode(1);
+    EXPECT_EQ(c->viewMode(), 0);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("showPrintView:"), nullptr), vp::CommandResponse::Disabled);
+    doc->close();
+}
