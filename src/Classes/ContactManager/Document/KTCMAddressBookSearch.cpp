@@ -71,7 +71,12 @@ void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
         makeSearchGroup(ruleSet.toVariant());
         m_undo->endUndoGrouping();
     }
+    // The search runs between the two notifications, as every search does.
+    auto &center = vp::NotificationCenter::defaultCenter();
+    center.postNotification(QString::fromLatin1(KTCMStartSearchNotification), this);
     selectGroup(searchGroup());
+    arrangedContacts();
+    center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
 }
 
 void KTCMAddressBook::deleteSearchGroup(qint64 selectGroupID)

@@ -14,6 +14,8 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "ContactXML.h"
@@ -29,12 +31,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -154,6 +160,9 @@ void KTCMMainWindowController::windowDidLoad()
             b->addRecord();
     });
     w->setCentralWidget(m_modes);
+    m_statusField = new QLabel(w);
+    m_statusField->setObjectName(QStringLiteral("statusField"));
+    w->statusBar()->addWidget(m_statusField, 1);
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
@@ -170,6 +179,30 @@ void KTCMMainWindowController::windowDidLoad()
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
         [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // The status line follows the selection and the shown contacts.
+    for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
+        vp::NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(name), book,
+                                                            [this](const vp::Notification &) { updateViews(); });
+    // While a search runs in this window (the main one), the status line says so.
+    vp::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(KTCMStartSearchNotification), nullptr, [this](const vp::Notification &) {
+            if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
+                return;
+            m_searchShown = true;
+            m_lastStatusFieldText = m_statusField->text();
+            m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
+            m_statusField->repaint();
+        });
+    vp::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(KTCMEndSearchNotification), nullptr, [this](const vp::Notification &) {
+            if (!m_searchShown || !m_statusField)
+                return; // this window did not show the search
+            m_searchShown = false;
+            if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
+                m_statusField->setText(m_lastStatusFieldText);
+            m_lastStatusFieldText.clear();
+        });
+    updateViews();
     // A search that ended elsewhere (another group chosen, undo) empties the field.
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book, [this](const vp::Notification &) {
@@ -197,6 +230,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
     m_toolbar->addAction(router.action(QStringLiteral("syncContacts:"), QStringLiteral("連絡先と同期")));
     m_toolbar->addAction(router.action(QStringLiteral("showCardWindow:"), QStringLiteral("カード")));
+    m_toolbar->addAction(router.action(QStringLiteral("chooseFromSharingServicePicker:"), QStringLiteral("共有")));
     auto *spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
@@ -299,6 +333,29 @@ void KTCMMainWindowController::registerCommands()
     });
     c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
           [book] { return book->isSearchGroupSelected(); });
+    // Sharing the selected contacts: a new mail with the vCard file, or the
+    // file opened in the user's program for vCards. Message, AirDrop and
+    // Notes are services this desktop does not have.
+    auto canShare = [book] { return !book->selectedContacts().isEmpty(); };
+    c.add(QStringLiteral("shareByMail:"), [this] {
+        vp::Error error;
+        if (!performShareService(QStringLiteral("mail"), &error))
+            KTCMMainWindow::confirm(error.localizedDescription());
+    }, [canShare] { return canShare() && KTSharing::designSharingServiceNames().contains(QStringLiteral("mail")); });
+    c.add(QStringLiteral("chooseFromSharingServicePicker:"), [this] {
+        QMenu picker(window());
+        for (const QString &service : KTSharing::designSharingServiceNames())
+            picker.addAction(service == QLatin1String("mail") ? QStringLiteral("メールで送る")
+                                                              : QStringLiteral("ほかのアプリケーションで開く"))
+                ->setData(service);
+        if (QAction *chosen = picker.exec(QCursor::pos())) {
+            vp::Error error;
+            if (!performShareService(chosen->data().toString(), &error))
+                KTCMMainWindow::confirm(error.localizedDescription());
+        }
+    }, canShare);
+    for (const char *off : {"shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
@@ -378,6 +435,52 @@ void KTCMMainWindowController::saveAsSmartGroup()
     commitEditing();
     book->saveSearchGroupAsSmartGroup();
     deselectSeek();
+}
+
+QString KTCMMainWindowController::shareItemsForSharingService(vp::Error *error)
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book || book->selectedContacts().isEmpty())
+        return {};
+    QList<const ContactXMLItem *> contacts;
+    for (ContactXMLItem *contact : book->selectedContacts())
+        contacts << contact;
+    QString text = KTVCardConverter::textFromContacts(contacts);
+    // Every line ends in CR LF, however the converter ended it.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QString name = m_document ? QFileInfo(m_document->displayName()).completeBaseName() : QString();
+    if (m_document && name.isEmpty())
+        name = m_document->displayName();
+    if (name.isEmpty())
+        name = QStringLiteral("名称未設定");
+    return KTSharing::saveVCard(text, name, error);
+}
+
+bool KTCMMainWindowController::performShareService(const QString &serviceName, vp::Error *error)
+{
+    if (!KTSharing::designSharingServiceNames().contains(serviceName)) {
+        qWarning("%s: Failed to init Sharing Service %s", "performShareService", qUtf8Printable(serviceName));
+        return true; // nothing to share with: no error to show
+    }
+    const QString path = shareItemsForSharingService(error);
+    return !path.isEmpty() && KTSharing::shareFile(serviceName, path, error);
+}
+
+QString KTCMMainWindowController::statusText() const
+{
+    return m_statusField ? m_statusField->text() : QString();
+}
+
+void KTCMMainWindowController::updateViews()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!m_statusField || !book || m_searchShown)
+        return;
+    const qsizetype selected = book->selectedContacts().size();
+    m_statusField->setText(selected == 0 ? QString()
+                                         : QStringLiteral("%1 件中の %2 件を選択")
+                                               .arg(book->arrangedContacts().size())
+                                               .arg(selected));
 }
 
 int KTCMMainWindowController::viewMode() const

@@ -13,6 +13,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMQuickHelpViewController.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
@@ -51,6 +52,18 @@ public:
     void deselectSeek();
     // The search group's rules become a smart group; the field is emptied.
     void saveAsSmartGroup();
+
+    // Sharing: the selected contacts as a vCard file ("<book name>.vcf",
+    // CRLF lines) in the private sharing folder of this run; empty when no
+    // contact is selected or the file could not be written (*error says why).
+    QString shareItemsForSharingService(vp::Error *error);
+    // Hands that file to a service of this desktop ("mail", "open-with").
+    bool performShareService(const QString &serviceName, vp::Error *error);
+
+    // The status line: "<shown> 件中の <selected> 件を選択", empty with no
+    // selection; "isSearching" while a search runs in this window.
+    QString statusText() const;
+    void updateViews();
 
     // View modes: 0 edit, 2 quick help (an overlay that explains the window
     // and leaves every other command disabled until it is closed). Mode 1,
@@ -97,6 +110,9 @@ private:
     KTCMSearchOptionMenuController *m_searchOptions = nullptr;
     bool m_settingSearchText = false;
     QPointer<QStackedWidget> m_modes;
+    QPointer<QLabel> m_statusField;
+    QString m_lastStatusFieldText;
+    bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;

@@ -179,3 +179,36 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
     EXPECT_FALSE(doc->restoreDocumentVersion(path, &e));
     doc->close();
 }
+
+TEST(DocumentCommands, SelectedContactsAreSharedAsAPrivateVCardFile)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Friends.vrb29")), 18, 3));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::Error e;
+    book->setSelectedContacts({});
+    EXPECT_TRUE(c->shareItemsForSharingService(&e).isEmpty());
+    EXPECT_EQ(c->validateCommand(QStringLiteral("chooseFromSharingServicePicker:"), nullptr),
+              vp::CommandResponse::Disabled);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("shareByAirDrop:"), nullptr), vp::CommandResponse::Disabled);
+
+    book->setSelectedContacts(book->contacts().mid(0, 2));
+    EXPECT_EQ(c->validateCommand(QStringLiteral("chooseFromSharingServicePicker:"), nullptr),
+              vp::CommandResponse::Enabled);
+    const QString path = c->shareItemsForSharingService(&e);
+    ASSERT_FALSE(path.isEmpty()) << e.localizedDescription().toStdString();
+    const QFileInfo info(path);
+    EXPECT_EQ(info.fileName(), QStringLiteral("Friends.vcf"));
+    // Written in a folder of this run that only the user can enter.
+    EXPECT_EQ(QFileInfo(info.absolutePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              QFile::Permissions());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("BEGIN:VCARD"), 2);
+    EXPECT_EQ(text.count("\n"), text.count("\r\n"));
+    EXPECT_FALSE(text.contains("\r\r\n"));
+    doc->close();
+}

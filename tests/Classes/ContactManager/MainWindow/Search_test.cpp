@@ -57,6 +57,11 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_GE(table->model()->rowCount(), 1);
     EXPECT_LT(table->model()->rowCount(), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
+    // The status line counts the shown and the selected contacts.
+    book->setSelectedContacts({});
+    EXPECT_TRUE(c->statusText().isEmpty());
+    book->setSelectedContacts({book->arrangedContacts().first()});
+    EXPECT_EQ(c->statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
 
     // Clearing the field ends the search: one undo step, the book not edited.
     c->searchField()->clear();
