@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -75,8 +76,20 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
         if (!duplicateDocument(&error) && error.code() != 3072 && !error.localizedDescription().isEmpty())
             confirm(error.localizedDescription());
     }, [this] { return m_book && !m_book->filePath().isEmpty(); });
+    // Not while the window is in full screen (as the platform's version browser).
+    auto notFullScreen = [this] {
+        KTCMMainWindowController *c = mainWindowController();
+        return !(c && c->window() && c->window()->isFullScreen());
+    };
     commands().add(QStringLiteral("browseDocumentVersions:"), [this] { browseDocumentVersions(); },
-                   [this] { return m_book && !m_book->filePath().isEmpty(); });
+                   [this, notFullScreen] { return m_book && !m_book->filePath().isEmpty() && notFullScreen(); });
+    commands().add(QStringLiteral("revertDocumentToSaved:"), [this] {
+        if (!confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Revert Question")), displayName())))
+            return;
+        vp::Error error;
+        if (!revertToSaved(&error) && !error.is(QString::fromLatin1(vp::KTErrorDomain), 3000))
+            confirm(error.localizedDescription());
+    }, [this, notFullScreen] { return m_book && !m_book->filePath().isEmpty() && isDocumentEdited() && notFullScreen(); });
 }
 
 KTCMMainWindow::~KTCMMainWindow()

@@ -95,6 +95,7 @@ protected:
 
 private:
     void buildToolbar();
+    void buildMenu();
     void registerCommands();
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();

@@ -13,6 +13,9 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -210,5 +213,39 @@ TEST(DocumentCommands, SelectedContactsAreSharedAsAPrivateVCardFile)
     EXPECT_EQ(text.count("BEGIN:VCARD"), 2);
     EXPECT_EQ(text.count("\n"), text.count("\r\n"));
     EXPECT_FALSE(text.contains("\r\r\n"));
+    doc->close();
+}
+
+TEST(DocumentCommands, TheAddressBookMenuReachesTheCommandsAndRevertAsks)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    QMenu *menu = doc->mainWindowController()->window()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    QStringList commands;
+    for (QAction *a : menu->actions())
+        commands << a->objectName();
+    for (const char *c : {"duplicateDocument:", "browseDocumentVersions:", "revertDocumentToSaved:", "searchInDocument:",
+                          "saveAsSmartGroup:", "showQuickHelp:", "chooseFromSharingServicePicker:"})
+        EXPECT_TRUE(commands.contains(QString::fromLatin1(c))) << c;
+
+    // Revert only with changes; the answer "no" keeps them.
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e));
+    EXPECT_EQ(doc->validateCommand(QStringLiteral("revertDocumentToSaved:"), nullptr), vp::CommandResponse::Disabled);
+    doc->addressBook()->addRecord();
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    EXPECT_EQ(doc->validateCommand(QStringLiteral("revertDocumentToSaved:"), nullptr), vp::CommandResponse::Enabled);
+    bool answer = false;
+    KTCMMainWindow::setConfirmation([&](const QString &) { return answer; });
+    doc->performCommand(QStringLiteral("revertDocumentToSaved:"), nullptr);
+    EXPECT_EQ(doc->addressBook()->contacts().size(), 4);
+    answer = true;
+    doc->performCommand(QStringLiteral("revertDocumentToSaved:"), nullptr);
+    EXPECT_EQ(doc->addressBook()->contacts().size(), 3);
+    EXPECT_FALSE(doc->isDocumentEdited());
     doc->close();
 }
