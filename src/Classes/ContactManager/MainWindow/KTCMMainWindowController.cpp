@@ -6,6 +6,7 @@
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
+#include "KTCMSelectCardWindowDisplayWindowController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
 
@@ -51,6 +52,8 @@ QString uniqueIDsKey()
 {
     return QStringLiteral("selectedUniqueIDs");
 }
+
+KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 
 } // namespace
 
@@ -418,6 +421,11 @@ void KTCMMainWindowController::registerCommands()
     }, canShare);
     for (const char *off : {"shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+    // Display options: with the card shown, the card's display; the list's
+    // display items belong to contact-list printing, not part of the program yet.
+    auto cardShown = [this] { return isCardPanelActive(); };
+    c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
+    c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
@@ -526,6 +534,54 @@ bool KTCMMainWindowController::performShareService(const QString &serviceName, v
     }
     const QString path = shareItemsForSharingService(error);
     return !path.isEmpty() && KTSharing::shareFile(serviceName, path, error);
+}
+
+void KTCMMainWindowController::setCardDisplayChooser(CardDisplayChooser chooser)
+{
+    g_cardDisplayChooser = std::move(chooser);
+}
+
+void KTCMMainWindowController::displayOptionActionForCardPanel()
+{
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    if (!card)
+        return;
+    commitEditing();
+    const int current = card->isSimpleCardWindowDisplay() ? 0 : 1;
+    std::optional<int> chosen;
+    if (g_cardDisplayChooser) {
+        chosen = g_cardDisplayChooser(current);
+    } else {
+        KTCMSelectCardWindowDisplayWindowController sheet(current, window());
+        if (sheet.exec() == QDialog::Accepted)
+            chosen = sheet.selectedDisplayType();
+    }
+    if (chosen)
+        changeCardPanelDisplayType(*chosen);
+}
+
+void KTCMMainWindowController::changeCardPanelDisplayType(int displayType)
+{
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    KTCMAddressBook *book = addressBook();
+    if (!card || !book)
+        return;
+    const int previous = card->isSimpleCardWindowDisplay() ? 0 : 1;
+    if (previous == (displayType == 0 ? 0 : 1))
+        return;
+    KTCMUndoManager *undo = book->undoManager();
+    const bool replaying = undo->isUndoing() || undo->isRedoing();
+    if (!replaying)
+        undo->beginUndoGrouping();
+    card->setDisplayType(displayType);
+    // The step calls back only while this window is there.
+    QPointer<KTCMMainWindowController> self(this);
+    undo->registerUndo(this, [self, previous] {
+        if (self)
+            self->changeCardPanelDisplayType(previous);
+    });
+    if (!replaying)
+        undo->endUndoGrouping();
 }
 
 QString KTCMMainWindowController::statusText() const

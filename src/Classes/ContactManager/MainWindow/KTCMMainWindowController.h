@@ -20,6 +20,9 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include <functional>
+#include <optional>
+
 class KTCMAddressBook;
 class KTCMSearchOptionMenuController;
 #include "KTCMViewSelectorBarController.h"
@@ -59,6 +62,14 @@ public:
     QString shareItemsForSharingService(vp::Error *error);
     // Hands that file to a service of this desktop ("mail", "open-with").
     bool performShareService(const QString &serviceName, vp::Error *error);
+
+    // The card's display (0 simple, 1 detailed), chosen in a sheet; the
+    // change is one undo step. The chooser is replaceable (tests answer it):
+    // the chosen type, or none for Cancel.
+    void displayOptionActionForCardPanel();
+    void changeCardPanelDisplayType(int displayType);
+    using CardDisplayChooser = std::function<std::optional<int>(int currentDisplayType)>;
+    static void setCardDisplayChooser(CardDisplayChooser chooser);
 
     // The status line: "<shown> 件中の <selected> 件を選択", empty with no
     // selection; "isSearching" while a search runs in this window.

@@ -10,6 +10,7 @@
 #include "KTCMGroupListUtil.h"
 
 #include "Classes/SearchCore/KTCMPredicate.h"
+#include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -187,7 +188,7 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
         undo->beginUndoGrouping();
         const QList<GroupInfItem *> groups = KTCMGroupListUtil::groups(moc);
         const QList<ContactXMLItem *> contacts = book->contacts();
-        switch (rng() % 6) {
+        switch (rng() % 8) {
         case 0: KTCMGroupListUtil::newUserGroup(moc); break;
         case 1: KTCMGroupListUtil::newFolderGroup(moc); break;
         case 2:
@@ -212,6 +213,23 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
                 KTCMGroupListUtil::deleteFolderWithContacts(folders[rng() % folders.size()], moc);
             break;
         }
+        case 6: {
+            // A search, shown as the search group (never stored).
+            KTCMPredicate rules;
+            KTCMPredicateParser parser;
+            parser.beginEditing(&rules);
+            parser.setRowCount(1);
+            parser.setRowAtIndex(0, true, 5, 1, 0, 1,
+                                 contacts[rng() % contacts.size()]->valueForKey(QStringLiteral("lastName")), {}, false,
+                                 false, 1, {});
+            parser.endEditing();
+            book->addSearchGroup(rules);
+            break;
+        }
+        case 7:
+            if (book->searchGroup())
+                book->saveSearchGroupAsSmartGroup();
+            break;
         }
         moc->processPendingChanges();
         undo->endUndoGrouping();
@@ -225,6 +243,7 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
     }
     EXPECT_EQ(undone, steps);
     EXPECT_EQ(AddressBookFixture::describe(*moc), start);
+    EXPECT_FALSE(book->searchGroup());
     while (undo->canRedo())
         undo->redo();
     EXPECT_EQ(AddressBookFixture::describe(*moc), end);

@@ -478,3 +478,45 @@ TEST(MainWindow, TellsTheProgramWhenItBecomesMainAndCloses)
     center.removeObserver(b);
     QCoreApplication::processEvents();
 }
+
+TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    auto isDetail = [&] {
+        const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false);
+        return status && status->valueForKey(QStringLiteral("displayType")).toLongLong() != 0;
+    };
+    // Only with the card shown; the list's display items are not offered.
+    c->setCardViewVisible(false);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("atesakiListViewOption:"), nullptr), vp::CommandResponse::Disabled);
+    c->setCardViewVisible(true);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("atesakiListViewOption:"), nullptr), vp::CommandResponse::Enabled);
+    book->undoManager()->processEndOfEvent();
+
+    int offered = -1;
+    std::optional<int> answer;
+    KTCMMainWindowController::setCardDisplayChooser([&](int current) {
+        offered = current;
+        return answer;
+    });
+    const bool initial = isDetail();
+    c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr); // Cancel
+    EXPECT_EQ(offered, initial ? 1 : 0);
+    EXPECT_EQ(isDetail(), initial);
+    answer = initial ? 0 : 1;
+    c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr);
+    EXPECT_EQ(isDetail(), !initial);
+    book->undoManager()->processEndOfEvent();
+    book->undoManager()->undo();
+    EXPECT_EQ(isDetail(), initial);
+    book->undoManager()->redo();
+    EXPECT_EQ(isDetail(), !initial);
+    c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr);
+    EXPECT_EQ(offered, initial ? 0 : 1);
+    KTCMMainWindowController::setCardDisplayChooser({});
+    doc->close();
+}
