@@ -1,12 +1,14 @@
 // The address-book document: opening a whole book (store, defaults, groups,
 // record numbers, undo manager) at 1,000 to 30,000 contacts with its peak
 // memory, an autosave after one edit, the duplicate finder, and undo and redo
-// of clearing every printed mark.
+// of clearing every printed mark, and a search-field search shown as the
+// search group over 10,000 contacts (fuzzy and exact).
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMDuplicateFinder.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/UserDefaults.h"
@@ -115,9 +117,34 @@ void BM_UndoRedoClearPrinted(benchmark::State &state)
     }
 }
 
+// One keystroke of the search field: the template's rules for the text, the
+// search group, and the contacts it shows.
+void BM_SearchFieldSearch(benchmark::State &state)
+{
+    auto book = open(bookOf(10000));
+    const bool exact = state.range(0) != 0;
+    const QString name = book->contacts().at(17)->valueForKey(QStringLiteral("lastNamePronunciation")).toString();
+    const QString path = KTCMPredicUtil::predicateTemplatePath();
+    qsizetype shown = 0;
+    int i = 0;
+    for (auto _ : state) {
+        // Alternate two texts so every pass searches anew.
+        auto rules = KTCMPredicUtil::predicateWithTemplate(path, (++i % 2) ? name : name.left(1), 0, exact, false);
+        if (!rules) {
+            state.SkipWithError("no search template");
+            break;
+        }
+        rules->makePredicate();
+        book->addSearchGroup(*rules);
+        shown = book->arrangedContacts().size();
+    }
+    state.counters["shown"] = double(shown);
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenWholeDocument)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutosaveAfterOneEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DuplicateFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoClearPrinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFieldSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -42,15 +42,23 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent) : QTr
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (m_reloading || !item)
             return;
+        m_changingCurrent = true;
         m_book->selectGroupID(item->data(0, GroupIDRole).toLongLong());
+        m_changingCurrent = false;
     });
     auto &center = vp::NotificationCenter::defaultCenter();
     for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
         center.addObserver(this, QString::fromLatin1(name), m_book, [this](const vp::Notification &n) {
             // Undo and redo can bring groups back: rebuild when the set differs.
-            if (n.name == QLatin1String(KTCMDocumentGroupsChangedNotification) ||
-                topLevelItemCount() != KTCMGroupListUtil::groups(m_book->managedObjectContext()).size() +
-                                           (m_book->searchGroup() ? 1 : 0))
+            const qsizetype rows = KTCMGroupListUtil::groups(m_book->managedObjectContext()).size() +
+                                   (m_book->searchGroup() ? 1 : 0);
+            if (n.name != QLatin1String(KTCMDocumentGroupsChangedNotification) && topLevelItemCount() == rows)
+                return;
+            // Choosing a group can end the search: its row goes after the
+            // choice is complete, not under the tree's own signal.
+            if (m_changingCurrent)
+                QMetaObject::invokeMethod(this, &KTCMGroupSidebar::reloadData, Qt::QueuedConnection);
+            else
                 reloadData();
         });
     reloadData();

@@ -63,4 +63,5 @@ private:
     int dropTargetRow(const QPoint &pos) const;
     KTCMAddressBook *m_book;
     bool m_reloading = false;
+    bool m_changingCurrent = false;
 };

@@ -79,6 +79,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
     book->undoManager()->processEndOfEvent();
+    QCoreApplication::processEvents(); // the sidebar drops the row after the choice
     EXPECT_FALSE(book->searchGroup());
     EXPECT_TRUE(c->searchField()->text().isEmpty());
     EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
