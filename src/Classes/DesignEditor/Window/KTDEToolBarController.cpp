@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "Classes/DesignEditor/Window/KTSharing.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QAction>
@@ -82,8 +83,12 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                 [this](int tag) { selectPrintToolbarMenu(tag); });
     addButton("ExportJpegToolbarItemIdentifier", "ToolbarExportJpeg", "ToolbarExportJpeg",
               [this] { m_window->exportJpeg(); });
-    addButton("ChooseSharingSerciceToolbarItemIdentifier", "KTDEToolbarChooseSharingServiceToolTip", "ToolbarShare",
-              [this] { m_window->shareDesign(QStringLiteral("mail")); });
+    // The sharing services of this desktop, listed anew each time the menu opens.
+    QMenu *sharing = addPullDown("ChooseSharingSerciceToolbarItemIdentifier", "KTDEToolbarChooseSharingServiceToolTip",
+                                 "ToolbarShare", {}, [](int) {});
+    sharing->setTitle(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
+    connect(sharing, &QMenu::aboutToShow, this, [this, sharing] { setupSharingMenu(sharing); });
+    setupSharingMenu(sharing);
 }
 
 QString KTDEToolBarController::textItemClassForTag(int tag)
@@ -162,6 +167,16 @@ QMenu *KTDEToolBarController::addPullDown(const char *identifier, const char *to
     if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
         button->setPopupMode(QToolButton::InstantPopup);
     return menu;
+}
+
+void KTDEToolBarController::setupSharingMenu(QMenu *menu)
+{
+    menu->clear();
+    for (const QString &service : KTSharing::designSharingServiceNames()) {
+        QAction *entry = menu->addAction(vp::localizedString(QStringLiteral("KTSharingService_") + service));
+        entry->setData(service);
+        connect(entry, &QAction::triggered, this, [this, service] { m_window->shareDesign(service); });
+    }
 }
 
 void KTDEToolBarController::performOnCanvas(const QString &action, int tag)

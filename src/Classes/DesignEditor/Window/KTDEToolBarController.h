@@ -45,6 +45,7 @@ private:
     QMenu *addPullDown(const char *identifier, const char *tooltipKey, const char *titleKey,
                        const QList<QPair<int, QString>> &entries, std::function<void(int)> choose);
     void performOnCanvas(const QString &action, int tag = 0);
+    void setupSharingMenu(QMenu *menu);
 
     KTDEDesignWindowController *m_window;
     QToolBar *m_toolbar;

@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "Classes/DesignEditor/Window/KTSharing.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -16,6 +17,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -343,6 +345,15 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
     EXPECT_FALSE(window->toolbarController()->customize());
     window->toolbarController()->setDisabled(false);
     EXPECT_TRUE(bar->allowsUserCustomization());
+
+    // The sharing item lists what this desktop offers.
+    QAction *share = window->toolbarController()->actionForIdentifier(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
+    ASSERT_TRUE(share && share->menu());
+    QStringList services;
+    for (const QAction *e : share->menu()->actions())
+        services.append(e->data().toString());
+    EXPECT_EQ(services, KTSharing::designSharingServiceNames());
+    EXPECT_TRUE(services.contains(QStringLiteral("open-with")));
 
     auto second = std::make_unique<KTDEDesignWindowController>(design.get());
     auto *again = second->window()->findChild<KTDEToolbar *>();
