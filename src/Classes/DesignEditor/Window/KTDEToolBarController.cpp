@@ -32,10 +32,16 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
     m_toolbar->addSeparator();
     addPullDown("F1CAC93D-7031-49B6-94C4-EAA98DB12A81", "KTDEToolbarTextToolTip", "ToolbarText",
                 {{1, text("ToolbarTextFree")}, {2, text("ToolbarTextField")}, {3, text("ToolbarTextDate")},
-                 {5, text("ToolbarReceiverZip")}, {6, text("ToolbarReceiverAddress")},
-                 {7, text("ToolbarReceiverName")}, {8, text("ToolbarReceiverCode")}, {10, text("ToolbarSenderZip")},
+                 {4, text("ToolbarSectionReceiver")}, {5, text("ToolbarReceiverZip")},
+                 {6, text("ToolbarReceiverAddress")}, {7, text("ToolbarReceiverName")},
+                 {8, text("ToolbarReceiverCode")}, {9, text("ToolbarSectionSender")}, {10, text("ToolbarSenderZip")},
                  {11, text("ToolbarSenderAddress")}},
                 [this](int tag) { selectTextMenu(tag); });
+    // The section headings (tags 4 and 9) are not choices.
+    if (QMenu *m = actionForIdentifier(QStringLiteral("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"))->menu())
+        for (QAction *entry : m->actions())
+            if (entry->data().toInt() == 4 || entry->data().toInt() == 9)
+                entry->setEnabled(false);
     QAction *boilerPlate = addButton("TextMojiToolbarItemIdentifier", "KTDEToolbarTextMojiToolTip", "ToolbarTextMoji",
                                      [] {});
     connect(boilerPlate, &QAction::triggered, this,
@@ -63,8 +69,8 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
     addButton("E69D3217-6957-4424-AED1-3DACFFAB9672", "KTDEToolbarFlipHorizontalToolTip", "ToolbarFlipHorizontal",
               [this] { performOnCanvas(QStringLiteral("flipHrizonal:")); });
     addPullDown("BringItemToolbarItemIdentifier", "KTDEToolbarBringItemToolTip", "ToolbarBringItem",
-                {{0, text("ToolbarBringFullFront")}, {1, text("ToolbarBringFront")}, {2, text("ToolbarSendBack")},
-                 {3, text("ToolbarSendFullBack")}},
+                {{1, text("ToolbarBringFullFront")}, {2, text("ToolbarBringFront")}, {3, text("ToolbarSendBack")},
+                 {4, text("ToolbarSendFullBack")}},
                 [this](int tag) { selectBringItemMenu(tag); });
     addPullDown("806CAD5B-7EE4-4DA8-BEF2-82FD66433B20", "KTDEToolbarAlignToolTip", "ToolbarAlign",
                 {{0, text("ToolbarAlignRowTop")}, {1, text("ToolbarAlignRowCenter")},
@@ -72,14 +78,19 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                  {7, text("ToolbarAlignColLeft")}, {8, text("ToolbarAlignColCenter")},
                  {9, text("ToolbarAlignColRight")}, {10, text("ToolbarAlignColDistribute")}},
                 [this](int tag) { selectAlignMenu(tag); });
+    addPullDown("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973", "KTDEToolbarAlignPageToolTip", "ToolbarAlignPage",
+                {{0, text("ToolbarAlignPageRowTop")}, {1, text("ToolbarAlignPageRowBottom")},
+                 {2, text("ToolbarAlignPageRowCenter")}, {7, text("ToolbarAlignPageColLeft")},
+                 {8, text("ToolbarAlignPageColRight")}, {9, text("ToolbarAlignPageColCenter")}},
+                [this](int tag) { selectAlignPageMenu(tag); });
     addButton("CreateGroupToolbarItemIdentifier", "KTDEToolbarCreateGroupToolTip", "ToolbarCreateGroup",
               [this] { performOnCanvas(QStringLiteral("createGroupItem:")); });
     addButton("RemoveGroupToolbarItemIdentifier", "KTDEToolbarRemoveGroupToolTip", "ToolbarRemoveGroup",
               [this] { performOnCanvas(QStringLiteral("removeGroupItem:")); });
     m_toolbar->addSeparator();
     addPullDown("PrintToolbarItemIdentifier", "KTDEToolbarPrintToolTip", "ToolbarPrint",
-                {{0, text("ToolbarPrintOne")}, {1, text("ToolbarPrint")}, {3, text("ToolbarPreview")},
-                 {4, text("ToolbarPageSetup")}},
+                {{1, text("ToolbarPrintOne")}, {2, text("ToolbarPrint")}, {10, text("ToolbarPreview")},
+                 {11, text("ToolbarPageSetup")}},
                 [this](int tag) { selectPrintToolbarMenu(tag); });
     addButton("ExportJpegToolbarItemIdentifier", "ToolbarExportJpeg", "ToolbarExportJpeg",
               [this] { m_window->exportJpeg(); });
@@ -212,8 +223,8 @@ void KTDEToolBarController::selectAlignPageMenu(int tag) { performOnCanvas(QStri
 void KTDEToolBarController::selectBringItemMenu(int tag)
 {
     static const char *actions[] = {"bringToFullFront:", "bringToFront:", "sendToBack:", "sendToFullBack:"};
-    if (tag >= 0 && tag < 4)
-        performOnCanvas(QString::fromLatin1(actions[tag]));
+    if (tag >= 1 && tag <= 4)
+        performOnCanvas(QString::fromLatin1(actions[tag - 1]));
 }
 
 void KTDEToolBarController::selectViewOpMenu(int tag)
@@ -227,10 +238,11 @@ void KTDEToolBarController::selectViewOpMenu(int tag)
 void KTDEToolBarController::selectPrintToolbarMenu(int tag)
 {
     switch (tag) {
-    case 0: m_window->printOne(); break;
-    case 1: m_window->showPrintSelectDialogAtWindowSheet(); break;
-    case 3: m_window->showPrintPreview(); break;
-    case 4: m_window->runPageLayout(); break;
+    case 1: m_window->printOne(); break;
+    case 2: m_window->showPrintSelectDialogAtWindowSheet(); break;
+    // Ordering prints online (tag 3) needs the print-order window, which this build does not have.
+    case 10: m_window->showPrintPreview(); break;
+    case 11: m_window->runPageLayout(); break;
     default: break;
     }
 }

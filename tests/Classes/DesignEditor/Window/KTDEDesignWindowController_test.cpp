@@ -346,6 +346,19 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
     window->toolbarController()->setDisabled(false);
     EXPECT_TRUE(bar->allowsUserCustomization());
 
+    // Pull-down entries by tag; the text pull-down's section headings are not choices.
+    auto tags = [&](const char *identifier) {
+        QList<int> out;
+        QAction *item = window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier));
+        for (const QAction *e : item && item->menu() ? item->menu()->actions() : QList<QAction *>())
+            out.append(e->isEnabled() ? e->data().toInt() : -e->data().toInt());
+        return out;
+    };
+    EXPECT_EQ(tags("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"), (QList<int>{1, 2, 3, -4, 5, 6, 7, 8, -9, 10, 11}));
+    EXPECT_EQ(tags("BringItemToolbarItemIdentifier"), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tags("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973"), (QList<int>{0, 1, 2, 7, 8, 9}));
+    EXPECT_EQ(tags("PrintToolbarItemIdentifier").mid(0, 2), (QList<int>{1, 2}));
+
     // The sharing item lists what this desktop offers.
     QAction *share = window->toolbarController()->actionForIdentifier(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
     ASSERT_TRUE(share && share->menu());
