@@ -1,0 +1,99 @@
+// Fetching a clip-art item by catalogue id: on disk at once, downloaded from
+// a loopback server, an older version when the download fails, and the
+// alert (offline or download error) when there is none.
+#include "PrintTestSupport.h"
+
+#include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
+#include "LoopbackHttpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Catalog : KTImageBrowserCatalog {
+    QString onDisk, local, older;
+    QUrl url;
+    QString contentPathForItem(const QString &) override { return onDisk; }
+    QString localContentPathForItem(const QString &) override { return local; }
+    QUrl downloadURLForItem(const QString &) override { return url; }
+    QString newestOlderLocalVersionForItem(const QString &) override { return older; }
+};
+
+class ClipArtFetch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        printtest::application();
+        catalog = std::make_shared<Catalog>();
+        catalog->local = dir.filePath(QStringLiteral("items/42/art.png"));
+        catalog->url = QUrl(QString::fromLatin1(server.baseURL() + "/items/42.png"));
+        KTImageBrowseritemDownload::setCatalog(catalog);
+        KTImageBrowseritemDownload::setAlertPresenter([this](std::unique_ptr<QMessageBox> alert, QWidget *) {
+            alerts.append(alert->text());
+        });
+        KTImageBrowseritemDownload::setReachability([this] { return online; });
+    }
+    void TearDown() override { KTImageBrowseritemDownload::setCatalog(nullptr); }
+    // Fetches and runs events until the call-back or an alert came.
+    QStringList fetch(QWidget *sender = nullptr)
+    {
+        QStringList paths;
+        KTImageBrowseritemDownload::downloadImageProc(QStringLiteral("42"), sender,
+                                                      [&](const QString &p) { paths.append(p); });
+        testing_http::waitUntil([&] { return !paths.isEmpty() || !alerts.isEmpty(); });
+        return paths;
+    }
+    QTemporaryDir dir;
+    testing_http::LoopbackHttpServer server;
+    std::shared_ptr<Catalog> catalog;
+    QStringList alerts;
+    bool online = true;
+};
+
+} // namespace
+
+TEST_F(ClipArtFetch, AnItemOnDiskIsHandedOverAtOnce)
+{
+    catalog->onDisk = dir.filePath(QStringLiteral("here.png"));
+    QStringList paths;
+    KTImageBrowseritemDownload::downloadImageProc(QStringLiteral("42"), nullptr, [&](const QString &p) { paths.append(p); });
+    EXPECT_EQ(paths, QStringList{catalog->onDisk}); // synchronously, no download
+    EXPECT_TRUE(server.targets.isEmpty());
+}
+
+TEST_F(ClipArtFetch, ADownloadLandsAtTheLocalPathBehindASheet)
+{
+    server.handler = [](const QByteArray &) { return testing_http::Reply{200, "PNGDATA", "image/png"}; };
+    QMainWindow window;
+    window.show();
+    EXPECT_EQ(fetch(&window), QStringList{catalog->local});
+    QFile f(catalog->local);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("PNGDATA"));
+    EXPECT_TRUE(alerts.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("KTTempImageDownloadWindow"))); // the sheet went
+}
+
+TEST_F(ClipArtFetch, AFailedDownloadFallsBackToTheOlderVersionOrAlerts)
+{
+    server.handler = [](const QByteArray &) { return testing_http::Reply{404, "no", "text/plain"}; };
+    catalog->older = dir.filePath(QStringLiteral("old.png"));
+    EXPECT_EQ(fetch(), QStringList{catalog->older});
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_FALSE(QFile::exists(catalog->local)); // an error page is not kept as the picture
+
+    catalog->older.clear();
+    EXPECT_TRUE(fetch().isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    const QString downloadError = alerts.first();
+    online = false;
+    alerts.clear();
+    EXPECT_TRUE(fetch().isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_NE(alerts.first(), downloadError); // the offline alert
+}
