@@ -218,6 +218,18 @@ void KTCMAddressViewController::addDisplayAddressItem(const QString &kind)
 void KTCMAddressViewController::synchronizeContactItems()
 {
     const QStringList shown = displayAddressItemList();
+    if (m_laidOut && shown == m_layoutKinds) {
+        // The same lists in the same order: only their rows are refreshed,
+        // without laying the tab out again.
+        for (const QString &kind : shown)
+            if (KTCMContactItemList *list = itemList(kind))
+                list->synchronize();
+        if (m_addContactItem)
+            m_addContactItem->setEnabled(selectedItems().size() == 1);
+        return;
+    }
+    m_layoutKinds = shown;
+    m_laidOut = true;
     auto *grid = static_cast<QGridLayout *>(layout());
     // The shown lists in the contact's order, the others hidden. A list that
     // stays is not hidden on the way: that would take the focus from a row

@@ -83,6 +83,8 @@ private:
     QPushButton *m_performDic = nullptr;
     QPushButton *m_addContactItem = nullptr;
     QList<KTCMContactItemList *> m_itemLists;
+    QStringList m_layoutKinds;   // the kinds the tab is laid out for, in order
+    bool m_laidOut = false;
     bool m_isZipDlgShowing = false;
 };
 
