@@ -1,8 +1,8 @@
 // The contact card: the refresh of the whole card while the selection moves
 // through a 10,000-contact book (one frame is 16 ms), the name-dictionary
 // search of each keystroke of a reading (its 99th percentile is reported as
-// p99_ms), and the thumbnails of an album of 200 pictures, cold and from the
-// album's cache.
+// p99_ms), and the thumbnails of an album of 200 pictures, one after the
+// other and on the thread pool as the album decodes them.
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -157,5 +158,21 @@ void BM_AlbumThumbnails200(benchmark::State &state)
     state.counters["pictures"] = double(paths.size());
 }
 BENCHMARK(BM_AlbumThumbnails200)->Unit(benchmark::kMillisecond);
+
+// As the album decodes them: all 200 on the thread pool at once.
+void BM_AlbumThumbnails200OnThePool(benchmark::State &state)
+{
+    app();
+    const QStringList paths = albumPictures();
+    for (auto _ : state) {
+        for (const QString &path : paths)
+            QThreadPool::globalInstance()->start([path] {
+                benchmark::DoNotOptimize(KTCMImageRegister::thumbnail(path, KTCMImageRegisterViewController::ThumbnailSide));
+            });
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    state.counters["threads"] = double(QThreadPool::globalInstance()->maxThreadCount());
+}
+BENCHMARK(BM_AlbumThumbnails200OnThePool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -25,7 +25,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -508,17 +510,42 @@ bool KTCMImageRegisterViewController::isExpanded() const { return m_pages->curre
 QIcon KTCMImageRegisterViewController::thumbnailIcon(const QString &path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
+    if (path.isEmpty() || !info.isFile())
         return noDataIcon();
-    }
     const QDateTime modified = info.lastModified();
     auto it = m_thumbnails.constFind(path);
     if (it != m_thumbnails.constEnd() && it->modified == modified)
         return it->icon;
-    const QImage image = KTCMImageRegister::thumbnail(path, ThumbnailSide);
-    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    // Decoded on the thread pool (a full album takes a while); the icon
+    // arrives on the main thread and the item shows it then.
+    if (!m_pendingThumbnails.contains(path)) {
+        m_pendingThumbnails.insert(path);
+        QPointer<KTCMImageRegisterViewController> self(this);
+        QThreadPool::globalInstance()->start([self, path, modified] {
+            const QImage image = KTCMImageRegister::thumbnail(path, ThumbnailSide);
+            QMetaObject::invokeMethod(
+                qApp, [self, path, modified, image] {
+                    if (self)
+                        self->thumbnailDidLoad(path, modified, image);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    return QIcon();
+}
+
+void KTCMImageRegisterViewController::thumbnailDidLoad(const QString &path, const QDateTime &modified,
+                                                       const QImage &image)
+{
+    m_pendingThumbnails.remove(path);
+    const QIcon icon = image.isNull() ? noDataIcon() : QIcon(QPixmap::fromImage(image));
     m_thumbnails.insert(path, {modified, icon});
-    return icon;
+    for (int row = 0; row < m_collection->count(); ++row)
+        if (QListWidgetItem *item = m_collection->item(row); item->data(Qt::UserRole).toString() == path) {
+            m_reloading = true;
+            item->setIcon(icon);
+            m_reloading = false;
+        }
 }
 
 void KTCMImageRegisterViewController::reloadImageRegisterCollectionView()
@@ -529,7 +556,9 @@ void KTCMImageRegisterViewController::reloadImageRegisterCollectionView()
     m_reloading = true;
     m_collection->clear();
     for (const KTCMImageRegister::Entry &entry : std::as_const(m_entries)) {
-        auto *item = new QListWidgetItem(thumbnailIcon(filePathOfEntry(entry)), entry.displayName);
+        const QString path = filePathOfEntry(entry);
+        auto *item = new QListWidgetItem(thumbnailIcon(path), entry.displayName);
+        item->setData(Qt::UserRole, path);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setToolTip(entry.displayName);
         m_collection->addItem(item);

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QIcon>
 #include <QListWidget>
 #include <QUrl>
@@ -105,6 +106,7 @@ private:
     ContactXMLItem *albumContact() const;
     QString albumFolder() const;
     QIcon thumbnailIcon(const QString &path);
+    void thumbnailDidLoad(const QString &path, const QDateTime &modified, const QImage &image);
     void updateDeleteButton();
     void showMessage(const char *key);
 
@@ -120,6 +122,7 @@ private:
         QIcon icon;
     };
     QHash<QString, CachedThumbnail> m_thumbnails;
+    QSet<QString> m_pendingThumbnails;
 
     QStackedWidget *m_pages = nullptr;
     KTCMImageRegisterCollectionView *m_collection = nullptr;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -260,6 +261,10 @@ TEST_F(Album, PicturesAreNumberedFromTheHighestAfterRemovalsAndStoredRelative)
     EXPECT_EQ(album()->registeredImages().first().displayName,
               vp::localizedString(QStringLiteral("ImageRegisterDefaultDisplayName")));
     EXPECT_FALSE(album()->dropHereImageView()->isVisible());
+    // The thumbnail is decoded on the thread pool and then shown.
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_FALSE(album()->imageCollectionView()->item(0)->icon().isNull());
     // The stored list is the one shown.
     QList<KTCMImageRegister::Entry> stored;
     KTCMImageRegister::load(contacts[0]->imageRegisterData(), &stored);
