@@ -501,25 +501,22 @@ void KTCMCardPanelController::performEditCommand(const QString &command)
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;
-    if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
+    // One command on a text control: cut, copy, paste or delete.
+    auto perform = [&command](auto *w, auto deleteSelection) {
         if (command == QLatin1String("cut:"))
-            edit->cut();
+            w->cut();
         else if (command == QLatin1String("copy:"))
-            edit->copy();
+            w->copy();
         else if (command == QLatin1String("paste:"))
-            edit->paste();
+            w->paste();
         else
-            edit->del();
-    } else if (auto *text = qobject_cast<QPlainTextEdit *>(focus)) {
-        if (command == QLatin1String("cut:"))
-            text->cut();
-        else if (command == QLatin1String("copy:"))
-            text->copy();
-        else if (command == QLatin1String("paste:"))
-            text->paste();
-        else
-            text->textCursor().removeSelectedText();
-    } else if (auto *picture = qobject_cast<KTCMContactPictureView *>(focus)) {
+            deleteSelection();
+    };
+    if (auto *edit = qobject_cast<QLineEdit *>(focus))
+        perform(edit, [edit] { edit->del(); });
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(focus))
+        perform(text, [text] { text->textCursor().removeSelectedText(); });
+    else if (auto *picture = qobject_cast<KTCMContactPictureView *>(focus)) {
         if (command == QLatin1String("cut:"))
             picture->cutPicture();
         else if (command == QLatin1String("copy:"))
