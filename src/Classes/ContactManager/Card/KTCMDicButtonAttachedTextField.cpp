@@ -92,6 +92,9 @@ KTCMDicButtonFieldLayoutItem::KTCMDicButtonFieldLayoutItem(KTCMDicButtonAttached
 void KTCMDicButtonFieldLayoutItem::setGeometry(const QRect &rect)
 {
     m_rect = rect;
-    if (!m_field->isHidden())
-        m_field->setIntrinsicFrame(rect);
+    if (m_field->isHidden())
+        return;
+    // The usual placement (size hint, policy, alignment) gives the full frame.
+    QWidgetItem::setGeometry(rect);
+    m_field->setIntrinsicFrame(m_field->geometry());
 }

@@ -118,18 +118,20 @@ TEST_F(DicButtonField, AGridLayoutHandsTheFieldItsRectangle)
     auto *field = new KTCMDicButtonAttachedTextField(&box);
     field->setDictionaryButton(shared);
     grid->addItem(new KTCMDicButtonFieldLayoutItem(field), 1, 0);
-    box.resize(240, 80);
+    box.resize(240, 200);
     box.show();
     QApplication::setActiveWindow(&box);
     before->setFocus();
     QApplication::processEvents();
     const QRect full = field->geometry();
     ASSERT_GT(full.width(), 100);
+    // Placed as the layout places any line edit: its own height, not the row's.
+    EXPECT_EQ(full.height(), field->sizeHint().height());
     field->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(field->width(), full.width() - 26);
     // A resize of the box lays the field out again, still narrowed.
-    box.resize(300, 80);
+    box.resize(300, 200);
     QApplication::processEvents();
     EXPECT_EQ(field->intrinsicSize().width(), full.width() + 60);
     EXPECT_EQ(field->width(), full.width() + 60 - 26);
