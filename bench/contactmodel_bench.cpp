@@ -1,8 +1,14 @@
 // The address-book model on its SQLite store: opening and saving books of
 // 1,000 to 30,000 generated contacts beside plain SQLite reads (every row the
-// store reads when it opens the book, and the contact rows alone), a save
-// after one edited contact, a predicate fetch over 10,000 contacts and the
-// migration of a 10,000-contact vrb18 book.
+// store reads when it opens the book, and the contact rows alone, opened the
+// way the store opens its file), a save after one edited contact and a
+// predicate fetch at each size, and the migration of a 10,000-contact book
+// from the oldest and from a middle model version.
+//
+// Memory counters: heap_MB is what an open book holds on the heap (bytes in
+// use after the open minus before), peak_MB the highest resident size during
+// the open or migration above what the process held before it (the kernel's
+// high-water mark, reset before each run).
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
 #include "ContactXMLItem.h"
@@ -14,11 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +71,43 @@ QString bookPath(int version, int n)
     return path;
 }
 
+// Heap bytes in use.
+double heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes(const char *field)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb * 1024;
+}
+
+// Gives freed memory back and starts a new resident high-water mark; returns
+// the resident size it starts from.
+double startPeak()
+{
+    malloc_trim(0);
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return statusBytes("VmRSS");
+}
+
+constexpr double MB = 1024.0 * 1024.0;
+
 std::shared_ptr<vp::ManagedObjectContext> open(const QString &path)
 {
     KTCMContactListMigrationManager m(path);
@@ -70,12 +118,25 @@ std::shared_ptr<vp::ManagedObjectContext> open(const QString &path)
 void BM_OpenBook(benchmark::State &state)
 {
     const QString path = bookPath(18, int(state.range(0)));
+    double heap = 0, peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double rss = startPeak();
+        const double before = heapBytes();
+        state.ResumeTiming();
         auto ctx = open(path);
         if (!ctx)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(ctx.get());
+        state.PauseTiming();
+        heap = heapBytes() - before;
+        peak = statusBytes("VmHWM") - rss;
+        ctx.reset();
+        state.ResumeTiming();
     }
+    state.counters["heap_MB"] = heap / MB;
+    state.counters["peak_MB"] = peak / MB;
+    state.counters["heap_KB_per_contact"] = heap / 1024.0 / double(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -90,7 +151,8 @@ void BM_PlainSQLiteReadOfBook(benchmark::State &state)
     qint64 tables = 0;
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // As the store opens its file: no per-call mutex.
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         std::vector<std::string> names;
         sqlite3_stmt *list = nullptr;
@@ -142,7 +204,7 @@ void BM_PlainSQLiteReadOfContacts(benchmark::State &state)
     const QString path = bookPath(18, int(state.range(0)));
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM \"ContactXMLItem\"", -1, &st, nullptr);
         qint64 bytes = 0;
@@ -181,8 +243,8 @@ void BM_SaveNewBook(benchmark::State &state)
 
 void BM_SaveAfterOneEdit(benchmark::State &state)
 {
-    const QString source = bookPath(18, 10000);
-    const QString path = workDir().filePath(QStringLiteral("Edit.vrb29"));
+    const QString source = bookPath(18, int(state.range(0)));
+    const QString path = workDir().filePath(QStringLiteral("Edit%1.vrb29").arg(state.range(0)));
     QFile::remove(path);
     QFile::copy(source, path);
     vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
@@ -198,7 +260,7 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
 
 void BM_PredicateFetch(benchmark::State &state)
 {
-    auto ctx = open(bookPath(18, 10000));
+    auto ctx = open(bookPath(18, int(state.range(0))));
     const vp::Predicate p = vp::Predicate::format(
         QStringLiteral("lastNamePronunciation BEGINSWITH %@ AND homePostCode BEGINSWITH %@"),
         {QStringLiteral("さ"), QStringLiteral("1")});
@@ -209,18 +271,42 @@ void BM_PredicateFetch(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["matches"] = double(found);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_MigrateVrb18Book(benchmark::State &state)
+// Migration of a 10,000-contact book of model version range(0) (the file is
+// copied first: a migration replaces it). peak_ratio is the migration's peak
+// over the heap of the migrated book once open.
+void BM_MigrateBook(benchmark::State &state)
 {
-    const QString path = bookPath(7, int(state.range(0)));
+    const int version = int(state.range(0));
+    const int contacts = int(state.range(1));
+    const QString source = bookPath(version, contacts);
+    const QString path = workDir().filePath(QStringLiteral("Migrating.vrb%1").arg(version + 11));
+    double peak = 0, heap = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        for (const QString &name : QDir(workDir().path()).entryList({QStringLiteral("Migrating*")}))
+            QFile::remove(workDir().filePath(name));
+        QFile::copy(source, path);
+        const double rss = startPeak();
+        const double before = heapBytes();
+        state.ResumeTiming();
         auto ctx = open(path);
         if (!ctx)
             state.SkipWithError("migration failed");
         benchmark::DoNotOptimize(ctx.get());
+        state.PauseTiming();
+        peak = statusBytes("VmHWM") - rss;
+        heap = heapBytes() - before;
+        ctx.reset();
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MB"] = peak / MB;
+    state.counters["migrated_heap_MB"] = heap / MB;
+    state.counters["peak_ratio"] = heap > 0 ? peak / heap : 0;
+    state.SetItemsProcessed(state.iterations() * contacts);
 }
 
 } // namespace
@@ -229,6 +315,7 @@ BENCHMARK(BM_OpenBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMill
 BENCHMARK(BM_PlainSQLiteReadOfBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSQLiteReadOfContacts)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewBook)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SaveAfterOneEdit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PredicateFetch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MigrateVrb18Book)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveAfterOneEdit)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PredicateFetch)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+// The oldest model version and one in the middle of the chain.
+BENCHMARK(BM_MigrateBook)->Args({1, 10000})->Args({9, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);

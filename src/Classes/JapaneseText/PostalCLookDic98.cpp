@@ -483,10 +483,73 @@ bool CLookDic98::OpenAddr(const char *path, const char *text)
     m_countyLen = CountyLength(m_searchAddr);
     const int base = m_officeMode ? kOfficeChainBase : kAddressChainBase;
     m_shortRead = false;
-    startChain(ReadIndexEntry(base + KeyHash(m_searchAddr + m_countyLen)));
-    if (m_shortRead)
-        m_nextBlock = 0;
+    startReverseChain(ReadIndexEntry(base + KeyHash(m_searchAddr + m_countyLen)));
     bestLength = 0;
+    return true;
+}
+
+void CLookDic98::startReverseChain(uint32_t firstBlock)
+{
+    const bool shortRead = m_shortRead;
+    startChain(firstBlock);
+    if (shortRead)
+        m_nextBlock = 0;
+    m_addrChain = nullptr;
+    m_addrNext = 0;
+    if (m_nextBlock == 0 || !m_file)
+        return; // nothing to read: readRecord ends the search at once
+    const bool atEnd = m_atEnd, failed = m_failed;
+    m_addrChain = m_file->reverseChain(m_nextBlock, m_officeMode ? 2 : 1,
+                                       [this](postal::ReverseChain &c) { indexReverseChain(c); });
+    m_atEnd = atEnd;
+    m_failed = failed;
+}
+
+void CLookDic98::indexReverseChain(postal::ReverseChain &chain)
+{
+    // As NextAddrRecord reads: until a read fails or leaves the reader at
+    // the end of the file.
+    for (;;) {
+        postal::ReverseRecord r {};
+        if (!readRecord(m_officeMode ? 2 : 1, r.code, r.oldCode, r.extra))
+            break;
+        r.blockPref = m_blockPref;
+        r.atEndAfter = m_atEnd;
+        r.keyOffset = uint32_t(chain.keys.size());
+        r.keyLength = uint16_t(m_prevKeyLen);
+        chain.keys.append(m_prevKey, size_t(m_prevKeyLen));
+        chain.records.push_back(r);
+        if (m_atEnd || m_failed)
+            break;
+    }
+    chain.damaged = m_failed;
+    chain.atEnd = m_atEnd;
+}
+
+bool CLookDic98::nextReverseRecord(char *code, char *oldCode, char *extra)
+{
+    if (!m_addrChain)
+        return readRecord(m_officeMode ? 2 : 1, code, oldCode, extra);
+    const auto &records = m_addrChain->records;
+    if (m_addrNext >= records.size()) {
+        code[0] = oldCode[0] = extra[0] = 0;
+        if (m_addrChain->damaged) {
+            m_prevKey[0] = 0;
+            m_prevKeyLen = 0;
+            m_failed = true;
+        }
+        m_atEnd = m_atEnd || m_addrChain->atEnd;
+        return false;
+    }
+    const postal::ReverseRecord &r = records[m_addrNext++];
+    std::memcpy(m_prevKey, m_addrChain->keys.data() + r.keyOffset, r.keyLength);
+    m_prevKey[r.keyLength] = 0;
+    m_prevKeyLen = r.keyLength;
+    m_blockPref = r.blockPref;
+    m_atEnd = r.atEndAfter;
+    std::memcpy(code, r.code, sizeof r.code);
+    std::memcpy(oldCode, r.oldCode, sizeof r.oldCode);
+    std::memcpy(extra, r.extra, sizeof r.extra);
     return true;
 }
 
@@ -499,7 +562,7 @@ void CLookDic98::NextAddrRecord(char *out)
     const char space[3] = {char(t.ideographicSpace >> 8), char(t.ideographicSpace & 0xFF), 0};
     do {
         char code[12], oldCode[8], extra[8];
-        if (!readRecord(m_officeMode ? 2 : 1, code, oldCode, extra))
+        if (!nextReverseRecord(code, oldCode, extra))
             return;
         const char *start = m_prevKey;
         if (m_officeMode) {
@@ -558,9 +621,7 @@ void CLookDic98::NextAddr(char *out)
     first[1] = char(v & 0xFF);
     const int base = m_officeMode ? kOfficeChainBase : kAddressChainBase;
     m_shortRead = false;
-    startChain(ReadIndexEntry(base + KeyHash(first)));
-    if (m_shortRead)
-        m_nextBlock = 0;
+    startReverseChain(ReadIndexEntry(base + KeyHash(first)));
     NextAddrRecord(work);
     if (work[0]) {
         FormatLine(out, kLineSize, work);

@@ -22,6 +22,7 @@
 namespace postal {
 class DictionaryFile;
 struct ForwardChain;
+struct ReverseChain;
 }
 
 class CLookDic98 {
@@ -157,10 +158,20 @@ private:
     // Builds the index of the forward chain that starts at m_nextBlock by
     // reading its records as a search would.
     void indexForwardChain(postal::ForwardChain &chain);
+    // Starts the reverse chain at firstBlock (as startChain does) and finds
+    // or makes its index, leaving the reader's state as a search starting
+    // the chain would have it.
+    void startReverseChain(uint32_t firstBlock);
+    void indexReverseChain(postal::ReverseChain &chain);
+    // The next record of the reverse chain, from its index, with the reader's
+    // state as readRecord would leave it.
+    bool nextReverseRecord(char *code, char *oldCode, char *extra);
 
     std::shared_ptr<postal::DictionaryFile> m_file;
     const postal::ForwardChain *m_zipChain = nullptr;   // the forward search's chain
     size_t m_zipNext = 0;                               // its next record
+    const postal::ReverseChain *m_addrChain = nullptr;  // the reverse search's chain
+    size_t m_addrNext = 0;                              // its next record
     int m_prevKeyLen = 0;
     bool m_failed = false;       // damaged data: the search hands out nothing more
     bool m_shortRead = false;    // a read found fewer bytes than it asked for

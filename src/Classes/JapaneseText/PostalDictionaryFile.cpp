@@ -116,4 +116,17 @@ const ForwardChain *DictionaryFile::forwardChain(int chain, const std::function<
     return m_chains[chain].get();
 }
 
+const ReverseChain *DictionaryFile::reverseChain(uint32_t firstBlock, int linkOffset,
+                                                 const std::function<void(ReverseChain &)> &build)
+{
+    std::lock_guard lock(m_mutex);
+    auto &slot = m_reverseChains[{firstBlock, linkOffset}];
+    if (!slot) {
+        auto made = std::make_unique<ReverseChain>();
+        build(*made);
+        slot = std::move(made);
+    }
+    return slot.get();
+}
+
 } // namespace postal

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +38,27 @@ struct ForwardChain {
     bool damaged = false;
 };
 
+// One record of a reverse (address or office) chain as a search reads it,
+// and whether the read left the reader at the end of the file.
+struct ReverseRecord {
+    char code[12];
+    char oldCode[8];
+    char extra[8];
+    uint8_t blockPref;
+    bool atEndAfter;
+    uint32_t keyOffset;
+    uint16_t keyLength;
+};
+
+// The records of one reverse chain in file order, and how reading it ended:
+// on damaged data, and at the end of the file.
+struct ReverseChain {
+    std::vector<ReverseRecord> records;
+    std::string keys;
+    bool damaged = false;
+    bool atEnd = false;
+};
+
 class DictionaryFile {
 public:
     static constexpr int kForwardChains = 100;   // one per first two code digits
@@ -57,6 +79,10 @@ public:
     // The index of forward chain number chain (0..99), made by build the first
     // time it is asked for; null for a number out of range.
     const ForwardChain *forwardChain(int chain, const std::function<void(ForwardChain &)> &build);
+    // The index of the reverse chain that starts at firstBlock and follows
+    // link number linkOffset, made by build the first time it is asked for.
+    const ReverseChain *reverseChain(uint32_t firstBlock, int linkOffset,
+                                     const std::function<void(ReverseChain &)> &build);
 
 private:
     DictionaryFile(const uint8_t *data, uint64_t size) : m_data(data), m_size(size) {}
@@ -66,6 +92,7 @@ private:
     uint64_t m_size;
     std::mutex m_mutex;
     std::unique_ptr<ForwardChain> m_chains[kForwardChains];
+    std::map<std::pair<uint32_t, int>, std::unique_ptr<ReverseChain>> m_reverseChains;
 };
 
 } // namespace postal

@@ -285,7 +285,7 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
                     const AttributeDescription &a = e->attributes()[size_t(attrIndex[i])];
                     bool ok = true;
                     const QVariant c = a.coerce(v, &ok);
-                    ContextAccess::attributes(o)[size_t(attrIndex[i])] = ok ? c : QVariant();
+                    ContextAccess::attributes(o).set(attrIndex[i], ok ? c : QVariant());
                 }
             }
             for (size_t i = 0; i < oneIndex.size(); ++i) {

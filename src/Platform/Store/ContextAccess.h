@@ -33,13 +33,19 @@ struct ContextAccess {
             context.m_store->m_path = path;
     }
 
-    static std::vector<QVariant> &attributes(ManagedObject *o) { return o->m_attributes; }
+    static AttributeValues &attributes(ManagedObject *o) { return o->m_attributes; }
     static std::vector<RelationSlot> &relations(ManagedObject *o) { return o->m_relations; }
+    static const std::vector<RelationSlot> &relations(const ManagedObject *o) { return o->m_relations; }
+    // A relationship change by index, as setToOne and setToMany make it
+    // (inverses, change tracking, notification and undo), for callers that
+    // have checked the objects against the relationship already.
+    static void setToOne(ManagedObject *o, int relationship, ManagedObject *target);
+    static void setToMany(ManagedObject *o, int relationship, const QList<ManagedObject *> &members);
     static qint64 key(const ManagedObject *o) { return o->m_id.key(); }
 
     // The attribute and relationship values as last saved, or null when the
     // object has not changed since (or was inserted).
-    static const std::vector<QVariant> *committedAttributes(const ManagedObject *o)
+    static const AttributeValues *committedAttributes(const ManagedObject *o)
     {
         return o->m_committed ? &o->m_committed->attributes : nullptr;
     }

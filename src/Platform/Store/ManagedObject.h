@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Foundation/Error.h"
+#include "Platform/Store/AttributeValues.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ObjectModel.h"
 
@@ -74,104 +75,102 @@ public:
     using value_type = ManagedObject *;
 
     MemberList() = default;
-    MemberList(const List &list) : m_list(list) {}
-    MemberList(List &&list) : m_list(std::move(list)) {}
+    MemberList(const List &list) { assignList(list); }
+    MemberList(List &&list) { assignList(std::move(list)); }
     // Copies take the members only; the copy makes its own index when needed.
-    MemberList(const MemberList &o) : m_list(o.m_list) {}
+    MemberList(const MemberList &o) { assignList(o.list()); }
     MemberList(MemberList &&o) noexcept = default;
     MemberList &operator=(const MemberList &o)
     {
-        if (this != &o) {
-            m_list = o.m_list;
-            m_index.reset();
-        }
+        if (this != &o)
+            assignList(o.list());
         return *this;
     }
     MemberList &operator=(MemberList &&o) noexcept = default;
     MemberList &operator=(const List &list)
     {
-        m_list = list;
-        m_index.reset();
+        assignList(list);
         return *this;
     }
     MemberList &operator=(List &&list)
     {
-        m_list = std::move(list);
-        m_index.reset();
+        assignList(std::move(list));
         return *this;
     }
 
-    operator const List &() const { return m_list; }
-    const List &list() const { return m_list; }
+    operator const List &() const { return list(); }
+    const List &list() const { return d ? d->list : emptyList(); }
 
-    const_iterator begin() const { return m_list.cbegin(); }
-    const_iterator end() const { return m_list.cend(); }
-    const_iterator cbegin() const { return m_list.cbegin(); }
-    const_iterator cend() const { return m_list.cend(); }
-    qsizetype size() const { return m_list.size(); }
-    qsizetype count() const { return m_list.size(); }
-    bool isEmpty() const { return m_list.isEmpty(); }
-    bool empty() const { return m_list.isEmpty(); }
-    ManagedObject *at(qsizetype i) const { return m_list.at(i); }
-    ManagedObject *operator[](qsizetype i) const { return m_list.at(i); }
-    ManagedObject *first() const { return m_list.first(); }
-    ManagedObject *last() const { return m_list.last(); }
+    const_iterator begin() const { return list().cbegin(); }
+    const_iterator end() const { return list().cend(); }
+    const_iterator cbegin() const { return list().cbegin(); }
+    const_iterator cend() const { return list().cend(); }
+    qsizetype size() const { return d ? d->list.size() : 0; }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    bool empty() const { return size() == 0; }
+    ManagedObject *at(qsizetype i) const { return list().at(i); }
+    ManagedObject *operator[](qsizetype i) const { return list().at(i); }
+    ManagedObject *first() const { return list().first(); }
+    ManagedObject *last() const { return list().last(); }
 
     bool contains(ManagedObject *member) const
     {
-        if (m_list.size() < IndexThreshold && !m_index)
-            return m_list.contains(member);
+        if (!d)
+            return false;
+        if (d->list.size() < IndexThreshold && !d->index)
+            return d->list.contains(member);
         return index().contains(member);
     }
     qsizetype indexOf(ManagedObject *member) const
     {
         if (!contains(member))
             return -1;
-        return m_list.indexOf(member);
+        return d->list.indexOf(member);
     }
 
-    void reserve(qsizetype n) { m_list.reserve(n); }
+    void reserve(qsizetype n) { data().list.reserve(n); }
     void append(ManagedObject *member)
     {
-        m_list.append(member);
-        if (m_index)
-            ++(*m_index)[member];
+        Data &m = data();
+        m.list.append(member);
+        if (m.index)
+            ++(*m.index)[member];
     }
     void insert(qsizetype position, ManagedObject *member)
     {
-        m_list.insert(position, member);
-        if (m_index)
-            ++(*m_index)[member];
+        Data &m = data();
+        m.list.insert(position, member);
+        if (m.index)
+            ++(*m.index)[member];
     }
     void removeAt(qsizetype i)
     {
-        if (m_index) {
-            auto it = m_index->find(m_list.at(i));
-            if (it != m_index->end() && --it.value() <= 0)
-                m_index->erase(it);
+        if (d->index) {
+            auto it = d->index->find(d->list.at(i));
+            if (it != d->index->end() && --it.value() <= 0)
+                d->index->erase(it);
         }
-        m_list.removeAt(i);
+        d->list.removeAt(i);
     }
     template <typename Pred>
     qsizetype removeIf(Pred pred)
     {
-        const qsizetype n = m_list.removeIf(pred);
+        if (!d)
+            return 0;
+        const qsizetype n = d->list.removeIf(pred);
         if (n)
-            m_index.reset();
+            d->index.reset();
         return n;
     }
-    void clear()
-    {
-        m_list.clear();
-        m_index.reset();
-    }
+    void clear() { d.reset(); }
 
-    friend bool operator==(const MemberList &a, const MemberList &b) { return a.m_list == b.m_list; }
-    friend bool operator!=(const MemberList &a, const MemberList &b) { return a.m_list != b.m_list; }
-    friend bool operator==(const MemberList &a, const List &b) { return a.m_list == b; }
-    friend bool operator!=(const MemberList &a, const List &b) { return a.m_list != b; }
-    friend bool operator==(const List &a, const MemberList &b) { return a == b.m_list; }
-    friend bool operator!=(const List &a, const MemberList &b) { return a != b.m_list; }
+    friend bool operator==(const MemberList &a, const MemberList &b) { return a.list() == b.list(); }
+    friend bool operator!=(const MemberList &a, const MemberList &b) { return a.list() != b.list(); }
+    friend bool operator==(const MemberList &a, const List &b) { return a.list() == b; }
+    friend bool operator!=(const MemberList &a, const List &b) { return a.list() != b; }
+    friend bool operator==(const List &a, const MemberList &b) { return a == b.list(); }
+    friend bool operator!=(const List &a, const MemberList &b) { return a != b.list(); }
 
 private:
     static constexpr qsizetype IndexThreshold = 32;
@@ -179,19 +178,47 @@ private:
     // Member -> how often it is in the list (a list written directly may
     // repeat a member; each copy counts).
     using Index = QHash<ManagedObject *, int>;
+    // Most relationships of most objects are empty: an empty list takes one
+    // pointer and no storage.
+    struct Data {
+        List list;
+        std::unique_ptr<Index> index;
+    };
+    static const List &emptyList()
+    {
+        static const List empty;
+        return empty;
+    }
+    Data &data()
+    {
+        if (!d)
+            d = std::make_unique<Data>();
+        return *d;
+    }
+    template <typename L>
+    void assignList(L &&list)
+    {
+        if (list.isEmpty()) {
+            d.reset();
+            return;
+        }
+        // Made first: list may be this object's own list.
+        auto made = std::make_unique<Data>();
+        made->list = std::forward<L>(list);
+        d = std::move(made);
+    }
     const Index &index() const
     {
-        if (!m_index) {
-            m_index = std::make_unique<Index>();
-            m_index->reserve(m_list.size());
-            for (ManagedObject *m : m_list)
-                ++(*m_index)[m];
+        if (!d->index) {
+            d->index = std::make_unique<Index>();
+            d->index->reserve(d->list.size());
+            for (ManagedObject *m : d->list)
+                ++(*d->index)[m];
         }
-        return *m_index;
+        return *d->index;
     }
 
-    List m_list;
-    mutable std::unique_ptr<Index> m_index;
+    std::unique_ptr<Data> d;
 };
 
 class ManagedObject : public KeyValueCoding {
@@ -262,7 +289,7 @@ public:
     void didAccessValueForKey(const QString &) const {}
 
     // Indexed access for generated code and stores.
-    const QVariant &attributeValueAt(int index) const { return m_attributes[size_t(index)]; }
+    QVariant attributeValueAt(int index) const { return m_attributes.at(index); }
 
 private:
     friend class ManagedObjectContext;
@@ -273,14 +300,14 @@ private:
         MemberList many;
     };
     struct Snapshot {
-        std::vector<QVariant> attributes;
+        AttributeValues attributes;
         std::vector<RelationSlot> relations;
     };
 
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;
     ObjectID m_id;
-    std::vector<QVariant> m_attributes;
+    AttributeValues m_attributes;
     std::vector<RelationSlot> m_relations;
     std::unique_ptr<Snapshot> m_committed; // made on the first change after a save
     bool m_inserted = false;

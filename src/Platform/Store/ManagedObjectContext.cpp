@@ -146,7 +146,7 @@ struct ManagedObjectContext::Impl {
         owned.emplace_back(o);
         o->m_entity = entity;
         o->m_context = q;
-        o->m_attributes.resize(entity->attributes().size());
+        o->m_attributes.reset(qsizetype(entity->attributes().size()));
         o->m_relations.resize(entity->relationships().size());
         return o;
     }
@@ -234,8 +234,8 @@ struct ManagedObjectContext::Impl {
 
     void setAttribute(ManagedObject *o, int index, const QVariant &value, bool notify)
     {
-        QVariant &slot = o->m_attributes[size_t(index)];
-        if (slot.metaType() == value.metaType() && valuesEqual(slot, value))
+        QVariant old = o->m_attributes.at(index);
+        if (old.metaType() == value.metaType() && valuesEqual(old, value))
             return;
         const QString &key = o->m_entity->attributes()[size_t(index)].name;
         if (notify)
@@ -243,8 +243,7 @@ struct ManagedObjectContext::Impl {
         const bool transient = o->m_entity->attributes()[size_t(index)].transient;
         if (!transient)
             willModify(o);
-        QVariant old = slot;
-        slot = value;
+        o->m_attributes.set(index, value);
         if (notify) {
             registerUndo([o, key, old] { o->setValueForKey(old, key); });
             o->didChangeValueForKey(key);
@@ -511,7 +510,7 @@ struct ManagedObjectContext::Impl {
             }
             const auto &attrs = o->m_entity->attributes();
             for (size_t i = 0; i < attrs.size(); ++i)
-                if (!attrs[i].optional && !attrs[i].transient && !o->m_attributes[i].isValid())
+                if (!attrs[i].optional && !attrs[i].transient && !o->m_attributes.isValid(qsizetype(i)))
                     add(StoreError::ValidationMissingMandatoryProperty, o, attrs[i].name,
                         QStringLiteral("%1.%2 is required.").arg(o->m_entity->name(), attrs[i].name));
             const auto &rels = o->m_entity->relationships();
@@ -696,7 +695,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     d->temporary.insert(key, o);
     const auto &attrs = entity->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
-        o->m_attributes[i] = attrs[i].defaultValue;
+        o->m_attributes.set(qsizetype(i), attrs[i].defaultValue);
     o->m_inserted = true;
     d->changed.push_back(o);
     d->registerObject(o);
@@ -760,6 +759,19 @@ ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
     return o;
 }
 
+namespace {
+
+constexpr size_t PrefetchDistance = 8;
+
+void prefetchObject(const ManagedObject *o)
+{
+    const char *p = reinterpret_cast<const char *>(o);
+    for (size_t at = 0; at < sizeof(ManagedObject); at += 64)
+        __builtin_prefetch(p + at);
+}
+
+} // namespace
+
 Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const FetchRequest &request) const
 {
     const EntityDescription *entity = m_model->entity(request.entityName);
@@ -775,7 +787,13 @@ Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const F
         ? qsizetype(request.fetchLimit) + std::max(0, request.fetchOffset)
         : -1;
     for (const EntityDescription *e : entities) {
-        for (ManagedObject *o : d->byEntity[size_t(e->index())]) {
+        const std::vector<ManagedObject *> &list = d->byEntity[size_t(e->index())];
+        for (size_t i = 0; i < list.size(); ++i) {
+            ManagedObject *o = list[i];
+            // Objects of a large book lie far apart in memory: asking for the
+            // ones a few places ahead keeps a scan from waiting on each.
+            if (i + PrefetchDistance < list.size())
+                prefetchObject(list[i + PrefetchDistance]);
             if (!o->m_registered || o->m_deleted || (!request.includesPendingChanges && o->m_inserted))
                 continue;
             if (!request.predicate.isNull() && !request.predicate.evaluate(QVariant::fromValue(o)))
@@ -1109,6 +1127,16 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
     d->compact();
 }
 
+void ContextAccess::setToOne(ManagedObject *o, int relationship, ManagedObject *target)
+{
+    o->m_context->d->setOne(o, relationship, target);
+}
+
+void ContextAccess::setToMany(ManagedObject *o, int relationship, const QList<ManagedObject *> &members)
+{
+    o->m_context->d->setMany(o, relationship, members);
+}
+
 // --- ManagedObject: the parts that change the graph ---
 
 ManagedObject::ManagedObject() = default;
@@ -1128,7 +1156,7 @@ QVariant ManagedObject::valueForKey(const QString &key) const
         return QVariant();
     const int a = m_entity->attributeIndex(key);
     if (a >= 0)
-        return m_attributes[size_t(a)];
+        return m_attributes.at(a);
     const int r = m_entity->relationshipIndex(key);
     if (r >= 0) {
         const RelationSlot &slot = m_relations[size_t(r)];
@@ -1385,10 +1413,11 @@ QVariantMap ManagedObject::changedValues() const
     const auto &attrs = m_entity->attributes();
     const auto &rels = m_entity->relationships();
     for (size_t i = 0; i < attrs.size(); ++i) {
-        if (m_inserted ? m_attributes[i].isValid()
-                       : (m_committed && !(m_committed->attributes[i].metaType() == m_attributes[i].metaType()
-                                           && valuesEqual(m_committed->attributes[i], m_attributes[i]))))
-            out.insert(attrs[i].name, m_attributes[i]);
+        const QVariant now = m_attributes.at(qsizetype(i));
+        if (m_inserted ? now.isValid()
+                       : (m_committed && !(m_committed->attributes.at(qsizetype(i)).metaType() == now.metaType()
+                                           && valuesEqual(m_committed->attributes.at(qsizetype(i)), now))))
+            out.insert(attrs[i].name, now);
     }
     for (size_t i = 0; i < rels.size(); ++i) {
         const bool differs = m_inserted
@@ -1414,7 +1443,7 @@ QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
     const auto &rv = m_committed ? m_committed->relations : m_relations;
     for (size_t i = 0; i < attrs.size(); ++i)
         if (keys.isEmpty() || keys.contains(attrs[i].name))
-            out.insert(attrs[i].name, av[i]);
+            out.insert(attrs[i].name, av.at(qsizetype(i)));
     for (size_t i = 0; i < rels.size(); ++i)
         if (keys.isEmpty() || keys.contains(rels[i].name))
             out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(rv[i].many)) : objectValue(rv[i].one));

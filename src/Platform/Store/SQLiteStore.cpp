@@ -553,6 +553,26 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
 
 // ---------------------------------------------------------------- load
 
+namespace {
+
+// Replaces the text or byte block in value by an equal one seen before, so
+// that both share their data; remembers it otherwise. Only values up to
+// longest units long, where repeats are likely.
+template <typename T>
+void shareEqual(QSet<T> &seen, QVariant &value, qsizetype longest)
+{
+    const T &v = *static_cast<const T *>(value.constData());
+    if (v.size() > longest)
+        return;
+    const auto it = seen.constFind(v);
+    if (it != seen.constEnd())
+        value = QVariant(*it);
+    else
+        seen.insert(v);
+}
+
+} // namespace
+
 bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
 {
     const ObjectModel &model = context.model();
@@ -586,6 +606,13 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
     ContextAccess::expectKeysBelow(context, info.nextKey);
     auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
     qint64 maxKey = 0;
+    // Short texts and byte blocks repeat a lot across a book (labels, towns,
+    // honorifics, postal codes, archived item orders): equal ones share one copy.
+    QSet<QString> texts;
+    QSet<QByteArray> blocks;
+    constexpr qsizetype SharedTextLength = 32;
+    constexpr qsizetype SharedBlockLength = 512;
+    std::vector<QVariant> row;
 
     for (const auto &entityPtr : model.entities()) {
         const EntityDescription *e = entityPtr.get();
@@ -620,11 +647,18 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
                 return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
             ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key);
             maxKey = std::max(maxKey, key);
-            auto &values = ContextAccess::attributes(o);
+            row.assign(e->attributes().size(), QVariant());
             int col = 1;
             bool damaged = false;
-            for (int i : attrs)
-                values[size_t(i)] = columnValue(s.get(), col++, e->attributes()[size_t(i)], &damaged);
+            for (int i : attrs) {
+                QVariant &v = row[size_t(i)];
+                v = columnValue(s.get(), col++, e->attributes()[size_t(i)], &damaged);
+                if (v.metaType().id() == QMetaType::QString)
+                    shareEqual(texts, v, SharedTextLength);
+                else if (v.metaType().id() == QMetaType::QByteArray)
+                    shareEqual(blocks, v, SharedBlockLength);
+            }
+            ContextAccess::attributes(o).assign(row.data(), qsizetype(row.size()));
             if (damaged)
                 return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
             for (int i : ones) {
@@ -921,13 +955,13 @@ struct Writer {
     bool updateObject(ManagedObject *o)
     {
         const EntityDescription *e = o->entity();
-        const std::vector<QVariant> *oldAttrs = ContextAccess::committedAttributes(o);
+        const AttributeValues *oldAttrs = ContextAccess::committedAttributes(o);
         const auto *oldRels = ContextAccess::committedRelations(o);
         const auto &rels = ContextAccess::relations(o);
         std::vector<int> attrs, ones;
         for (int i : storedAttributes(e)) {
-            const QVariant &now = o->attributeValueAt(i);
-            const QVariant &was = oldAttrs ? (*oldAttrs)[size_t(i)] : QVariant();
+            const QVariant now = o->attributeValueAt(i);
+            const QVariant was = oldAttrs ? oldAttrs->at(i) : QVariant();
             if (!oldAttrs || now.metaType() != was.metaType() || !valuesEqual(now, was))
                 attrs.push_back(i);
         }

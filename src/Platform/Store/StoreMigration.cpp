@@ -12,14 +12,51 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace vp {
+
+namespace {
+
+// Where the properties of objects of one source entity go in the copies of
+// one destination entity: indexes by source index, -1 for a property the
+// destination lacks (or a relationship whose to-many-ness differs). Made once
+// per pair of entities, not per object.
+struct PropertyMap {
+    std::vector<int> attributes;
+    std::vector<int> relationships;
+};
+
+class PropertyMaps {
+public:
+    const PropertyMap &of(const EntityDescription *from, const EntityDescription *to)
+    {
+        auto &slot = m_maps[{from, to}];
+        if (!slot) {
+            slot = std::make_unique<PropertyMap>();
+            for (const AttributeDescription &a : from->attributes())
+                slot->attributes.push_back(to->attribute(a.name) ? to->attributeIndex(a.name) : -1);
+            for (const RelationshipDescription &r : from->relationships()) {
+                const RelationshipDescription *dr = to->relationship(r.name);
+                slot->relationships.push_back(dr && dr->toMany == r.toMany ? to->relationshipIndex(r.name) : -1);
+            }
+        }
+        return *slot;
+    }
+
+private:
+    std::map<std::pair<const EntityDescription *, const EntityDescription *>, std::unique_ptr<PropertyMap>> m_maps;
+};
+
+} // namespace
 
 QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destination, const ManagedObjectContext &source,
                                                     const EntityCopyHook &didCopy)
 {
     QHash<ManagedObject *, ManagedObject *> map;
     std::vector<std::pair<ManagedObject *, ManagedObject *>> order;
+    PropertyMaps maps;
+    std::vector<QVariant> row;
     for (const auto &entityPtr : source.model().entities()) {
         const EntityDescription *e = entityPtr.get();
         if (e->isAbstract())
@@ -32,39 +69,57 @@ QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destin
         const auto objects = source.executeFetchRequest(request);
         if (!objects)
             continue;
+        map.reserve(map.size() + objects->size());
         for (ManagedObject *o : *objects) {
             if (map.contains(o))
                 continue; // already copied as an object of its own entity
             ManagedObject *copy = destination.insertNewObject(e->name());
             if (!copy)
                 continue;
-            for (const AttributeDescription &a : o->entity()->attributes()) {
-                const AttributeDescription *da = de->attribute(a.name);
-                if (!da)
-                    continue;
-                // No conversion of type: the step's conversion sets what must change.
-                ContextAccess::attributes(copy)[size_t(de->attributeIndex(a.name))] =
-                    o->attributeValueAt(o->entity()->attributeIndex(a.name));
-            }
+            // No conversion of type: the step's conversion sets what must change.
+            const PropertyMap &pm = maps.of(o->entity(), copy->entity());
+            AttributeValues &values = ContextAccess::attributes(copy);
+            row.resize(size_t(values.size()));
+            for (qsizetype i = 0; i < values.size(); ++i)
+                row[size_t(i)] = values.at(i);
+            for (size_t i = 0; i < pm.attributes.size(); ++i)
+                if (pm.attributes[i] >= 0)
+                    row[size_t(pm.attributes[i])] = o->attributeValueAt(int(i));
+            values.assign(row.data(), qsizetype(row.size()));
             if (didCopy)
                 didCopy(o, copy, e->name());
             map.insert(o, copy);
             order.emplace_back(o, copy);
         }
     }
+    QList<ManagedObject *> members;
     for (const auto &[o, copy] : order) {
-        for (const RelationshipDescription &r : o->entity()->relationships()) {
-            const RelationshipDescription *dr = copy->entity()->relationship(r.name);
-            if (!dr || dr->toMany != r.toMany)
+        const PropertyMap &pm = maps.of(o->entity(), copy->entity());
+        const auto &from = ContextAccess::relations(static_cast<const ManagedObject *>(o));
+        const auto &to = ContextAccess::relations(copy);
+        for (size_t i = 0; i < pm.relationships.size(); ++i) {
+            const int di = pm.relationships[i];
+            if (di < 0)
                 continue;
-            if (r.toMany) {
-                QList<ManagedObject *> members;
-                for (ManagedObject *m : o->toMany(r.name))
-                    if (ManagedObject *c = map.value(m))
+            // As setToOne and setToMany do: a target of the wrong entity
+            // leaves the relationship as it is.
+            const RelationshipDescription &dr = copy->entity()->relationships()[size_t(di)];
+            auto fits = [&](const ManagedObject *c) { return c->entity()->isKindOfEntity(dr.destination); };
+            if (dr.toMany) {
+                members.clear();
+                bool allFit = true;
+                for (ManagedObject *m : from[i].many)
+                    if (ManagedObject *c = map.value(m)) {
                         members.append(c);
-                copy->setToMany(r.name, members);
+                        allFit = allFit && fits(c);
+                    }
+                // Setting an empty list on an empty relationship changes nothing.
+                if (allFit && (!members.isEmpty() || !to[size_t(di)].many.isEmpty()))
+                    ContextAccess::setToMany(copy, di, members);
             } else {
-                copy->setToOne(r.name, map.value(o->toOne(r.name)));
+                ManagedObject *c = map.value(from[i].one);
+                if (!c || fits(c))
+                    ContextAccess::setToOne(copy, di, c);
             }
         }
     }

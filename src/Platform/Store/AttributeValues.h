@@ -1,0 +1,110 @@
+// The attribute values of one managed object, kept compact: most attributes
+// of an address book's objects are empty, false or a small number, so each
+// attribute has a 16-bit cell that holds such a value itself, and only the
+// other values (texts, byte blocks, dates, larger numbers, ...) take a slot in
+// a list of values. Cells and list share one block of memory; an object
+// without attributes has none. A value reads back exactly as it was stored
+// (same type and contents); an empty cell reads as an invalid QVariant.
+// An entity has fewer than 32,768 attributes.
+#pragma once
+
+#include <QVariant>
+
+#include <utility>
+
+namespace vp {
+
+class AttributeValues {
+public:
+    AttributeValues() = default;
+    AttributeValues(const AttributeValues &other);
+    AttributeValues(AttributeValues &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    AttributeValues &operator=(const AttributeValues &other)
+    {
+        if (this != &other) {
+            AttributeValues copy(other);
+            std::swap(m_block, copy.m_block);
+        }
+        return *this;
+    }
+    AttributeValues &operator=(AttributeValues &&other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~AttributeValues() { release(m_block); }
+
+    // n attributes, all without a value.
+    void reset(qsizetype n);
+    // Replaces every value at once (n values), with storage of the exact size.
+    void assign(const QVariant *values, qsizetype n);
+
+    qsizetype size() const { return m_block ? m_block->cellCount : 0; }
+    bool isValid(qsizetype i) const { return cells()[i] != Invalid; }
+    QVariant at(qsizetype i) const
+    {
+        const quint16 c = cells()[i];
+        if (c & ListFlag)
+            return values()[c & IndexMask];
+        return inlineValue(c);
+    }
+    QVariant operator[](qsizetype i) const { return at(i); }
+    void set(qsizetype i, const QVariant &value);
+
+private:
+    static constexpr quint16 Invalid = 0;
+    static constexpr quint16 False = 1;
+    static constexpr quint16 True = 2;
+    // Flag + value: a 64-bit integer from 0 to SmallMax.
+    static constexpr quint16 SmallFlag = 0x4000;
+    static constexpr qint64 SmallMax = 0x3FFF;
+    // Flag + index into the list of values.
+    static constexpr quint16 ListFlag = 0x8000;
+    static constexpr quint16 IndexMask = 0x7FFF;
+
+    // The block: this header, the cells (padded to 8 bytes), then room for
+    // `capacity` values of which the first `valueCount` are in use.
+    struct Block {
+        quint16 cellCount;
+        quint16 valueCount;
+        quint16 capacity;
+        quint16 unused;
+    };
+    static size_t cellBytes(size_t n) { return (n * sizeof(quint16) + 7) & ~size_t(7); }
+    static Block *allocate(quint16 cellCount, quint16 capacity);
+    static void release(Block *block);
+    quint16 *cells() const { return reinterpret_cast<quint16 *>(m_block + 1); }
+    QVariant *values() const
+    {
+        return reinterpret_cast<QVariant *>(reinterpret_cast<char *>(m_block + 1) + cellBytes(m_block->cellCount));
+    }
+
+    static QVariant inlineValue(quint16 c)
+    {
+        switch (c) {
+        case Invalid: return QVariant();
+        case False: return QVariant(false);
+        case True: return QVariant(true);
+        default: return QVariant(qlonglong(c & ~SmallFlag));
+        }
+    }
+    // The cell that holds value itself, or ListFlag when it needs a slot.
+    static quint16 inlineCell(const QVariant &value)
+    {
+        if (!value.isValid())
+            return Invalid;
+        switch (value.metaType().id()) {
+        case QMetaType::Bool: return value.toBool() ? True : False;
+        case QMetaType::LongLong: {
+            const qint64 v = value.toLongLong();
+            return v >= 0 && v <= SmallMax ? quint16(SmallFlag | v) : ListFlag;
+        }
+        default: return ListFlag;
+        }
+    }
+    void removeSlot(quint16 index);
+
+    Block *m_block = nullptr;
+};
+
+} // namespace vp

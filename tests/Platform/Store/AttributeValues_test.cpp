@@ -1,0 +1,125 @@
+// The compact attribute values: every kind of value reads back with its type
+// and contents whether it sits in its cell or in the list, through changes
+// that move values between the two, copies and moves.
+#include "Platform/Store/AttributeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <vector>
+
+using vp::AttributeValues;
+
+namespace {
+
+// Exact equality: same type and same contents (an invalid value only equals
+// an invalid one).
+bool same(const QVariant &a, const QVariant &b)
+{
+    return a.metaType() == b.metaType() && (!a.isValid() || a == b);
+}
+
+void expectMatches(const AttributeValues &values, const std::vector<QVariant> &model)
+{
+    ASSERT_EQ(values.size(), qsizetype(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+        EXPECT_TRUE(same(values.at(qsizetype(i)), model[i]))
+            << "attribute " << i << ": " << values.at(qsizetype(i)).typeName() << " vs " << model[i].typeName();
+        EXPECT_EQ(values.isValid(qsizetype(i)), model[i].isValid()) << "attribute " << i;
+    }
+}
+
+const std::vector<QVariant> &samples()
+{
+    static const std::vector<QVariant> s = {
+        QVariant(),
+        QVariant(false),
+        QVariant(true),
+        QVariant(qlonglong(0)),
+        QVariant(qlonglong(0x3FFF)),       // the largest number kept in its cell
+        QVariant(qlonglong(0x4000)),       // the first one kept in the list
+        QVariant(qlonglong(-1)),
+        QVariant(std::numeric_limits<qlonglong>::min()),
+        QVariant(int(7)),                  // a plain int stays an int
+        QVariant(2.5),
+        QVariant(QString()),               // a null text is not an empty cell
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("東京都千代田区")),
+        QVariant(QByteArray("\0\1\2", 3)),
+        QVariant(QDateTime(QDate(2001, 1, 1), QTime(9, 0), QTimeZone::utc())),
+        QVariant(QVariantList{1, QStringLiteral("a")}),
+    };
+    return s;
+}
+
+} // namespace
+
+TEST(AttributeValues, EveryKindOfValueReadsBackExactly)
+{
+    const std::vector<QVariant> &s = samples();
+    AttributeValues assigned;
+    assigned.assign(s.data(), qsizetype(s.size()));
+    expectMatches(assigned, s);
+
+    AttributeValues setOneByOne;
+    setOneByOne.reset(qsizetype(s.size()));
+    expectMatches(setOneByOne, std::vector<QVariant>(s.size()));
+    for (size_t i = 0; i < s.size(); ++i)
+        setOneByOne.set(qsizetype(i), s[i]);
+    expectMatches(setOneByOne, s);
+}
+
+TEST(AttributeValues, ChangesMoveValuesBetweenCellsAndListInAnyOrder)
+{
+    const std::vector<QVariant> &s = samples();
+    const qsizetype n = 24;
+    std::vector<QVariant> model(static_cast<size_t>(n));
+    AttributeValues values;
+    values.reset(n);
+    // A fixed walk over attributes and samples that puts, replaces and clears
+    // listed and inline values at every position.
+    quint32 state = 12345;
+    for (int step = 0; step < 3000; ++step) {
+        state = state * 1103515245u + 12345u;
+        const qsizetype i = qsizetype((state >> 8) % quint32(n));
+        const QVariant &v = s[(state >> 20) % s.size()];
+        values.set(i, v);
+        model[size_t(i)] = v;
+        if (step % 250 == 0)
+            expectMatches(values, model);
+    }
+    expectMatches(values, model);
+
+    // Setting a value read from the same object.
+    values.set(0, values.at(n - 1));
+    model[0] = model[size_t(n - 1)];
+    expectMatches(values, model);
+}
+
+TEST(AttributeValues, CopiesAreIndependentAndMovesLeaveNothingBehind)
+{
+    const std::vector<QVariant> &s = samples();
+    AttributeValues a;
+    a.assign(s.data(), qsizetype(s.size()));
+    AttributeValues b = a;
+    b.set(12, QStringLiteral("changed"));
+    b.set(2, QVariant());
+    expectMatches(a, s);
+    EXPECT_EQ(b.at(12).toString(), QStringLiteral("changed"));
+    EXPECT_FALSE(b.isValid(2));
+
+    a = b;
+    EXPECT_EQ(a.at(12).toString(), QStringLiteral("changed"));
+    AttributeValues c = std::move(a);
+    EXPECT_EQ(c.at(12).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(a.size(), 0);
+
+    AttributeValues empty;
+    empty.reset(0);
+    EXPECT_EQ(empty.size(), 0);
+    AttributeValues copyOfEmpty = empty;
+    EXPECT_EQ(copyOfEmpty.size(), 0);
+}
