@@ -3,6 +3,7 @@
 
 #include "KTCMContactListPane.h"
 
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
 
 namespace {
@@ -21,4 +22,6 @@ void registerContactListPane()
 {
     static ContactListPaneFactory factory;
     KTCMPaneFactory::setShared(&factory);
+    // Greeting columns of the list and of list printing read the greeting history.
+    KTCMContactListHistoryDataSource::installGreetingColumnResolver();
 }

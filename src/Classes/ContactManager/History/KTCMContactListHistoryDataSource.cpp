@@ -266,6 +266,14 @@ bool KTCMContactListHistoryDataSource::setGreetingValue(ContactXMLItem *contact,
     return KTCMHistoryItemUtil::setValue(item, property, v);
 }
 
+void KTCMContactListHistoryDataSource::installGreetingColumnResolver()
+{
+    ContactXMLItem::setGreetingColumnResolver([](const ContactXMLItem *contact, const QString &column) {
+        static const KTCMContactListHistoryDataSource source;
+        return source.greetingValue(contact, column);
+    });
+}
+
 QStringList KTCMContactListHistoryDataSource::greetingStateNames(const QString &column)
 {
     const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, 2000);

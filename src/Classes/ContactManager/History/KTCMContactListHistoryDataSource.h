@@ -73,6 +73,9 @@ public:
     static QStringList greetingStateNames(const QString &column);
     int currentYear() const;
     void setCurrentYear(int year) { m_year = year; }
+    // Makes contacts answer greeting column identifiers (and their "print"
+    // forms, for list printing) with their greeting cell values.
+    static void installGreetingColumnResolver();
 
 private:
     vp::ManagedObjectContext *m_context;

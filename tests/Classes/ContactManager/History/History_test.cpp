@@ -181,6 +181,14 @@ TEST(History, GreetingCellsReadAndWriteTheEntryOfTheYear)
     EXPECT_FALSE(ds.setGreetingValue(a, u"greetingSentCardHS+01"_qs, 1)) << "no entry of that category";
     EXPECT_FALSE(ds.setGreetingValue(a, u"greetingSentCardNY+00"_qs, 1)) << "no entry of that year";
     EXPECT_FALSE(ds.setGreetingValue(a, u"greetingReceivedCardNY+01"_qs, 3)) << "no such mark";
+    // Installed, contacts answer greeting columns themselves (list printing reads them so).
+    KTCMContactListHistoryDataSource::installGreetingColumnResolver();
+    const int thisYear = KTCMContactListHistoryDataSource().currentYear();
+    gi->setValueForKey(thisYear, u"year"_qs);
+    EXPECT_EQ(a->valueForKey(u"greetingSentCardNY+00print"_qs).toInt(), 2);
+    EXPECT_EQ(a->valueForKey(u"greetingSentCardNY+00"_qs).toInt(), 2);
+    ContactXMLItem::setGreetingColumnResolver({});
+    gi->setValueForKey(2025, u"year"_qs);
     const QString longMemo = QString(40, u'あ');
     EXPECT_TRUE(ds.setGreetingValue(a, u"greetingReceivedCardNYMemo+01"_qs, longMemo));
     EXPECT_EQ(gi->valueForKey(u"memoRecieved"_qs).toString(), QString(30, u'あ'));
