@@ -10,6 +10,8 @@
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QFileInfo>
 
@@ -275,6 +277,10 @@ struct Dictionaries {
 Dictionaries &dictionaries()
 {
     static Dictionaries d;
+    // A download may put a user copy where the shipped one was found.
+    [[maybe_unused]] static const vp::ObserverToken downloads = vp::NotificationCenter::defaultCenter().addObserver(
+        vp::Paths::userDictionariesDidChangeNotification(), nullptr,
+        [](const vp::Notification &) { LUDic::forgetDictionaries(); });
     const vp::Bundle *now = &vp::Bundle::mainBundle();
     std::lock_guard lock(d.mutex);
     if (d.bundle != now) {

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Paths.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,6 +68,9 @@ void runAlert(const QString &button, const QString &message, const QString &info
 QString resourcePath(const char *fileNameKey)
 {
     const QString name = text(fileNameKey);
+    const QString downloaded = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + name;
+    if (!name.isEmpty() && QFileInfo(downloaded).isFile())
+        return downloaded;
     const QString found = vp::Paths::findResource(name);
     if (!found.isEmpty())
         return found;

@@ -21,7 +21,8 @@ QString text(const char *key);
 // An application-modal alert with one button; returns when it is closed.
 void runAlert(const QString &button, const QString &message, const QString &informative);
 // A postal dictionary or list named by the localised file name of key: the
-// first resource folder that holds it, else where the first folder would.
+// user's downloaded copy when there is one, else the first resource folder
+// that holds it, else where the first folder would.
 QString resourcePath(const char *fileNameKey);
 // Cuts what the user types into a field to maxCharacters user-visible characters.
 void limitCharacters(QLineEdit *field, int maxCharacters);

@@ -28,6 +28,11 @@ QString Paths::documentsDirectory()
     return d.isEmpty() ? QDir::homePath() : d;
 }
 
+QString Paths::userDictionariesDirectory()
+{
+    return applicationSupportDirectory() + QStringLiteral("/Dictionaries");
+}
+
 QString Paths::applicationSupportDirectory()
 {
     const QString e = envPath("VARNO_DATA_HOME");

@@ -16,6 +16,12 @@ public:
     // VARNO_DATA_HOME, else the generic data folder ($XDG_DATA_HOME); it holds
     // the application-support folders ("TESSARO/VARNO_common").
     static QString applicationSupportDirectory();
+    // <applicationSupportDirectory>/Dictionaries: the downloaded dictionaries and
+    // their release list; a dictionary found here is used before the shipped copy.
+    static QString userDictionariesDirectory();
+    // Posted on the default notification centre after files were installed
+    // there, so readers that found their paths before look again.
+    static QString userDictionariesDidChangeNotification() { return QStringLiteral("KTUserDictionariesDidChange"); }
     // VARNO_CONFIG_HOME, else $XDG_CONFIG_HOME/VarnoPellik (~/.config/VarnoPellik):
     // the folder of the user-defaults files.
     static QString configHome();

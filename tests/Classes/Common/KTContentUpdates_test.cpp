@@ -330,7 +330,7 @@ TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
     }
 
     const QByteArray dic = "address dictionary";
-    const QByteArray zip = makeZip("zipcodeDicCity.zipdic", dic);
+    const QByteArray zip = makeZip("postal-address.dic", dic);
     auto serveList = [&](const QByteArray &archive) {
         files.insert("/VARNO29/_server_dic.plist",
                      plist(QVariantMap{{QStringLiteral("release"), release(day(2027, 2, 1))},
@@ -346,7 +346,7 @@ TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
     EXPECT_EQ(c.messages, QStringList{QStringLiteral("LatestDictionaryMessage")});
 
     // A hostile archive (an entry leaving its folder): refused, nothing recorded.
-    const QByteArray hostile = makeZip("../zipcodeDicCity.zipdic", dic);
+    const QByteArray hostile = makeZip("../postal-address.dic", dic);
     serveList(hostile);
     writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}});
     c.messages.clear();
@@ -355,7 +355,7 @@ TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
     EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Failed);
     EXPECT_TRUE(c.messages.isEmpty());
     EXPECT_EQ(local().value(QStringLiteral("release_dic")).toDateTime(), day(2026, 12, 1));
-    EXPECT_FALSE(QFile::exists(QFileInfo(KTCMDictionaryDownloader::installFolder()).absolutePath() + QStringLiteral("/zipcodeDicCity.zipdic")));
+    EXPECT_FALSE(QFile::exists(QFileInfo(KTCMDictionaryDownloader::installFolder()).absolutePath() + QStringLiteral("/postal-address.dic")));
 
     // An older installed date: asked, downloaded, recorded, told.
     serveList(zip);

@@ -7,11 +7,14 @@
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -329,6 +332,35 @@ TEST_F(PostalLookUp, MissingDictionaryIsReported)
     }, isAlert);
     EXPECT_EQ(dic.lookupZipSilentDicSelZipSelAddrSelOffice(QStringLiteral("1000005"), false, 0, &zip, nullptr, nullptr), -1);
     EXPECT_TRUE(alerted);
+}
+
+TEST_F(PostalLookUp, DownloadedDictionaryReplacesTheShippedOneOnceInstalled)
+{
+    useFixtures();
+    QTemporaryDir data;
+    qputenv("VARNO_DATA_HOME", data.path().toUtf8());
+    LUDic dic;
+    QString zip, addr;
+    ASSERT_EQ(dic.lookupZipSilentDicSelZipSelAddrSelOffice(QStringLiteral("1000005"), true, 0, &zip, &addr, nullptr), 0);
+    EXPECT_EQ(addr, QStringLiteral("東京都千代田区丸の内"));
+    const QString shipped = LUDic::zipDicPath();
+
+    // A newer address dictionary arrives in the user's folder: the look-up
+    // keeps its file until told that the downloads changed.
+    ASSERT_TRUE(QDir().mkpath(vp::Paths::userDictionariesDirectory()));
+    DicWriter newer(356);
+    newer.block(12, {{QStringLiteral("千代田区丸の内新町"), "1000005"}}, 100, QStringLiteral("千"));
+    const QString downloaded = vp::Paths::userDictionariesDirectory() + QStringLiteral("/postal-address.dic");
+    newer.write(downloaded);
+    EXPECT_EQ(LUDic::zipDicPath(), shipped);
+    vp::NotificationCenter::defaultCenter().postNotification(vp::Paths::userDictionariesDidChangeNotification());
+    EXPECT_EQ(LUDic::zipDicPath(), downloaded);
+    EXPECT_EQ(LUDic::moDicPath(), dir.filePath(QStringLiteral("postal-office.dic")));   // not downloaded
+    ASSERT_EQ(dic.lookupZipSilentDicSelZipSelAddrSelOffice(QStringLiteral("1000005"), true, 0, &zip, &addr, nullptr), 0);
+    EXPECT_EQ(addr, QStringLiteral("東京都千代田区丸の内新町"));
+
+    qunsetenv("VARNO_DATA_HOME");
+    vp::NotificationCenter::defaultCenter().postNotification(vp::Paths::userDictionariesDidChangeNotification());
 }
 
 TEST_F(PostalLookUp, CodePanelLetsTheUserChoose)

@@ -3,6 +3,7 @@
 #include "KTZipExtractor.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -48,11 +49,15 @@ QVariantMap readMap(const QString &path)
 
 QString fileNameForKey(const QString &key)
 {
-    static const QVariantMap names{{QStringLiteral("pmconv"), QStringLiteral("pmconv.dic")},
-                                   {QStringLiteral("modic"), QStringLiteral("zipcodeDicCity.modic")},
-                                   {QStringLiteral("zipdic"), QStringLiteral("zipcodeDicCity.zipdic")},
-                                   {QStringLiteral("city"), QStringLiteral("zipcodeDicCity.plist")}};
-    return names.value(key).toString();
+    if (key == QLatin1String("pmconv"))
+        return QStringLiteral("pmconv.dic");
+    // The postal files keep the names the look-up service reads them under, so
+    // a downloaded copy replaces the shipped one.
+    static const QVariantMap postalNameKeys{{QStringLiteral("modic"), QStringLiteral("zipcode dic MODicName")},
+                                            {QStringLiteral("zipdic"), QStringLiteral("zipcode dic ZipDicName")},
+                                            {QStringLiteral("city"), QStringLiteral("zipcode dic CityPlistName")}};
+    const QString nameKey = postalNameKeys.value(key).toString();
+    return nameKey.isEmpty() ? QString() : vp::localizedString(nameKey, QStringLiteral("LUDic"));
 }
 
 // One download run: its staging folder lives beside the installed files,
@@ -84,6 +89,8 @@ struct Run : std::enable_shared_from_this<Run> {
             release.insert(QStringLiteral("release_dic"),
                            list.value(QStringLiteral("release")).toMap().value(QStringLiteral("releaseDate")));
             vp::PropertyList::writeFile(KTCMDictionaryDownloader::localReleasePath(), release);
+            vp::NotificationCenter::defaultCenter().postNotification(
+                vp::Paths::userDictionariesDidChangeNotification());
         }
         completion(installed, error);
     }
@@ -174,7 +181,7 @@ QUrl KTCMDictionaryDownloader::serverBaseURL()
 
 QString KTCMDictionaryDownloader::installFolder()
 {
-    return vp::Paths::applicationSupportDirectory() + QStringLiteral("/Dictionaries");
+    return vp::Paths::userDictionariesDirectory();
 }
 
 QString KTCMDictionaryDownloader::localReleasePath()

@@ -124,7 +124,7 @@ TEST(DictionaryDownload, InstallsNewerFilesAndRecordsTheRelease)
     qputenv("VARNO_DATA_HOME", env.path(QStringLiteral("data")).toUtf8());
     Server server;
     const QByteArray pm = makeZip({{"pmconv.dic", "VPPMCONV 1\n"}});
-    const QByteArray city = makeZip({{"zipcodeDicCity.plist", "<plist/>"}});
+    const QByteArray city = makeZip({{"postal-designated-cities.plist", "<plist/>"}});
     server.files["/content/dic/pmconv.dic.20260301.zip"] = pm;
     server.files["/content/dic/city.plist.20260301.zip"] = city;
     server.files["/content/_server_dic.plist"] = *vp::PropertyList::write(listFor(
@@ -164,7 +164,7 @@ TEST(DictionaryDownload, HostileAndBrokenDownloadsInstallNothing)
     BookEnvironment env;
     qputenv("VARNO_DATA_HOME", env.path(QStringLiteral("data")).toUtf8());
     Server server;
-    const QByteArray good = makeZip({{"zipcodeDicCity.plist", "new"}});
+    const QByteArray good = makeZip({{"postal-designated-cities.plist", "new"}});
     struct Case {
         const char *what;
         QByteArray archive;
