@@ -5,6 +5,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "KTLog/KTLogger.h"
+#include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
@@ -17,6 +18,7 @@
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -59,6 +61,12 @@ int main(int argc, char *argv[])
         if (!controller || controller->isHandPenMode() || !controller->canvas())
             return false;
         return controller->canvas()->makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
+    });
+    // The design side's usage reports go through the program's report client.
+    KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,
+                                  const QString &option2) {
+        if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+            caller->callOperationAPIWithFunctionIDActionIDOption1Option2(functionID, actionID, option1, option2);
     });
 #endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
