@@ -126,7 +126,7 @@ GroupInfItem *KTCMAddressBook::saveSearchGroupAsSmartGroup()
     updateLastUpdateOfContactXML();
     m_context->processPendingChanges();
     m_undo->endUndoGrouping();
-    groupsDidChange();
     selectGroup(smart);
+    groupsDidChange();
     return smart;
 }

@@ -168,6 +168,21 @@ void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
     m_book->groupsDidChange();
 }
 
+bool KTCMGroupSidebar::canEditSelectedGroupName() const
+{
+    const QTreeWidgetItem *item = currentItem();
+    return item && (item->flags() & Qt::ItemIsEditable);
+}
+
+bool KTCMGroupSidebar::editSelectedGroupName()
+{
+    if (!canEditSelectedGroupName())
+        return false;
+    scrollToItem(currentItem());
+    editItem(currentItem(), 0);
+    return true;
+}
+
 void KTCMGroupSidebar::itemRenamed(QTreeWidgetItem *item)
 {
     if (m_reloading || !item)

@@ -31,6 +31,10 @@ public:
     GroupInfItem *addUserGroup(const QList<ContactXMLItem *> &contacts = {});
     GroupInfItem *addFolder(const QList<ContactXMLItem *> &contacts = {});
     void renameSelectedGroup(const QString &name);
+    // Starts editing the selected group's name in place (tags, smart groups
+    // and folders; never system groups or the search group).
+    bool editSelectedGroupName();
+    bool canEditSelectedGroupName() const;
     // Asks first (a folder says how many contacts go with it); the group at
     // the same place, or the one before it, is selected afterwards.
     void deleteSelectedGroup();

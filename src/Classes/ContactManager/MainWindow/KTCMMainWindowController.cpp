@@ -281,6 +281,7 @@ void KTCMMainWindowController::buildMenu()
         {"newFolderGroup:", "新規フォルダ", {}},
         {"newGroupFromSelection:", "選択した連絡先から新規タグ", {}},
         {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
+        {"editGroupName:", "グループ名を変更", {}},
         {"deleteGroup:", "グループを削除", {}},
         {nullptr, nullptr, {}},
         {"changePrintStatusPrint:", "印刷する", {}},
@@ -327,8 +328,18 @@ void KTCMMainWindowController::registerCommands()
     c.add(QStringLiteral("addAction:"), [book] { book->addRecord(); });
     c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
           [book] { return !book->selectedContacts().isEmpty(); });
-    c.add(QStringLiteral("newUserGroup:"), [this] { m_sidebar->addUserGroup(); });
-    c.add(QStringLiteral("newFolderGroup:"), [this] { m_sidebar->addFolder(); });
+    // A group made by a command is selected with its name in editing; the
+    // rename is a change of its own.
+    c.add(QStringLiteral("newUserGroup:"), [this] {
+        if (m_sidebar->addUserGroup())
+            m_sidebar->editSelectedGroupName();
+    });
+    c.add(QStringLiteral("newFolderGroup:"), [this] {
+        if (m_sidebar->addFolder())
+            m_sidebar->editSelectedGroupName();
+    });
+    c.add(QStringLiteral("editGroupName:"), [this] { m_sidebar->editSelectedGroupName(); },
+          [this] { return m_sidebar->canEditSelectedGroupName(); });
     c.add(QStringLiteral("deleteGroup:"), [this] { m_sidebar->deleteSelectedGroup(); },
           [this] { return m_sidebar->canDeleteSelectedGroup(); });
     c.add(QStringLiteral("clearAllPrintStatus:"), [book] { book->clearAllPrintStatus(); });
@@ -375,8 +386,14 @@ void KTCMMainWindowController::registerCommands()
           [this] { return m_sidebar->canMoveSelectedGroup(-1); });
     c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
           [this] { return m_sidebar->canMoveSelectedGroup(1); });
-    c.add(QStringLiteral("addGroup:"), [this] { m_sidebar->addUserGroup(); });
-    c.add(QStringLiteral("addFolder:"), [this] { m_sidebar->addFolder(); });
+    c.add(QStringLiteral("addGroup:"), [this] {
+        if (m_sidebar->addUserGroup())
+            m_sidebar->editSelectedGroupName();
+    });
+    c.add(QStringLiteral("addFolder:"), [this] {
+        if (m_sidebar->addFolder())
+            m_sidebar->editSelectedGroupName();
+    });
     c.add(QStringLiteral("newGroupFromSelection:"), [this, book] { m_sidebar->addUserGroup(book->selectedContacts()); },
           selected);
     c.add(QStringLiteral("newFolderFromSelection:"), [this, book] { m_sidebar->addFolder(book->selectedContacts()); },
@@ -503,8 +520,10 @@ void KTCMMainWindowController::saveAsSmartGroup()
     if (!book || !book->isSearchGroupSelected())
         return;
     commitEditing();
-    book->saveSearchGroupAsSmartGroup();
+    const bool made = book->saveSearchGroupAsSmartGroup();
     deselectSeek();
+    if (made && m_sidebar)
+        m_sidebar->editSelectedGroupName();
 }
 
 QString KTCMMainWindowController::shareItemsForSharingService(vp::Error *error)

@@ -16,6 +16,7 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QToolButton>
 
@@ -518,5 +519,37 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
     c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr);
     EXPECT_EQ(offered, initial ? 0 : 1);
     KTCMMainWindowController::setCardDisplayChooser({});
+    doc->close();
+}
+
+TEST(MainWindow, ANewTagFromTheMenuIsNamedInPlaceAsAChangeOfItsOwn)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+    book->undoManager()->processEndOfEvent();
+    const int tags = int(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext()).size());
+    ASSERT_TRUE(c->performCommand(QStringLiteral("newUserGroup:"), nullptr));
+    book->undoManager()->processEndOfEvent();
+    GroupInfItem *tag = book->selectedGroup();
+    ASSERT_EQ(tag->groupTypeIDValue(), GroupInfItem::Tag);
+    const QString made = tag->groupName();
+    auto *editor = qobject_cast<QLineEdit *>(c->groupList()->indexWidget(c->groupList()->currentIndex()));
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("試験用の新しいタグ"));
+    emit c->groupList()->itemDelegate()->commitData(editor);
+    book->undoManager()->processEndOfEvent();
+    EXPECT_EQ(tag->groupName(), QStringLiteral("試験用の新しいタグ"));
+    // The first undo takes the name back, the second the tag.
+    book->undoManager()->undo();
+    EXPECT_EQ(tag->groupName(), made);
+    book->undoManager()->undo();
+    EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext()).size(), tags);
+    // System groups keep their names.
+    c->groupList()->selectGroupID(0);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("editGroupName:"), nullptr), vp::CommandResponse::Disabled);
     doc->close();
 }

@@ -107,6 +107,10 @@ TEST(WindowSearch, ASearchIsSavedAsASmartGroup)
     GroupInfItem *made = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).last();
     EXPECT_EQ(book->selectedGroup(), made);
     EXPECT_EQ(c->groupList()->selectedGroupID(), made->groupIDValue());
+    // Its row is the current one, with the name in editing.
+    ASSERT_TRUE(c->groupList()->currentItem());
+    EXPECT_EQ(c->groupList()->currentItem()->text(0), made->groupName());
+    EXPECT_TRUE(c->groupList()->indexWidget(c->groupList()->currentIndex()));
     EXPECT_EQ(book->arrangedContacts(), found);
     EXPECT_TRUE(doc->isDocumentEdited());
     doc->close();
