@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QClipboard>
@@ -417,6 +418,35 @@ TEST_F(CardPanel, ThePictureTakesPastesAndTheDeleteKeyAndEditCommandsStopInTheCa
     QApplication::processEvents();
     EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("copy:")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("二丁目"));
+}
+
+TEST_F(CardPanel, ThePictureTakesDroppedImageFilesAndRefusesClipArt)
+{
+    book.setSelectedContacts({contacts[1]});
+    settle();
+    KTCMContactPictureView *pic = name()->picView();
+    // A clip-art item carries no file: refused.
+    QMimeData clipArt;
+    clipArt.setData(QStringLiteral("KTIBPboardType"), QByteArray("item"));
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &clipArt, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    // An image file: accepted, and the drop sets the picture.
+    QImage image(50, 40, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    const QString path = config.filePath(QStringLiteral("dropped.jpg"));
+    ASSERT_TRUE(image.save(path));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &move);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &drop);
+    settle();
+    EXPECT_EQ(QImage::fromData(contacts[1]->valueForKey(QStringLiteral("picture")).toByteArray()).size(), QSize(50, 40));
 }
 
 TEST_F(CardPanel, StepsThroughTheShownContacts)
