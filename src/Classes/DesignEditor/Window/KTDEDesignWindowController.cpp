@@ -134,6 +134,8 @@ KTDEDocument *KTDEDesignWindowController::designDocument() const
     return d ? *d : nullptr;
 }
 
+KTDEToolBarController *KTDEDesignWindowController::toolbarController() const { return m_toolbarController; }
+
 KTDEDesignView *KTDEDesignWindowController::canvas() const { return m_scrollView ? m_scrollView->designView() : nullptr; }
 KTDEDesignViewInterface *KTDEDesignWindowController::designView() const { return canvas(); }
 
@@ -209,8 +211,12 @@ void KTDEDesignWindowController::registerCommands()
     commands().add(QStringLiteral("showQuickHelp:"), [this] { showQuickHelp(); }, [this] {
         return window()->isActiveWindow() && !QApplication::activeModalWidget() && !isInQuickHelp();
     });
-    commands().add(QStringLiteral("runToolbarCustomizationPalette:"), [this] { m_toolbarController->customize(); },
-                   [this] { return !m_toolbarController->disabled(); });
+    commands().add(QStringLiteral("runToolbarCustomizationPalette:"),
+                   [this] {
+                       if (m_toolbarController)
+                           m_toolbarController->customize();
+                   },
+                   [this] { return m_toolbarController && !m_toolbarController->disabled(); });
     commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
     commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
     commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },
@@ -791,6 +797,8 @@ bool KTDEDesignWindowController::startHandPenMode()
         overlay->show();
         overlay->setFocus();
     }
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
     return true;
 }
 
@@ -803,6 +811,8 @@ void KTDEDesignWindowController::endHandPenMode()
         overlay->hide();
     if (KTDEDesignView *c = canvas())
         c->setFocus();
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
 }
 
 void KTDEDesignWindowController::forceEndHandPenMode()
@@ -845,6 +855,8 @@ bool KTDEDesignWindowController::startKorokoroStampMode()
         overlay->show();
         overlay->setFocus();
     }
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
     return true;
 }
 

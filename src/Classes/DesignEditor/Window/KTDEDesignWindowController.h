@@ -61,7 +61,7 @@ public:
     KTDEScrollView *scrollView() const { return m_scrollView; }
     KTDEDesignView *canvas() const;
     KTDEBottomBar *bottomBar() const { return m_bottomBar; }
-    KTDEToolBarController *toolbarController() const { return m_toolbarController; }
+    KTDEToolBarController *toolbarController() const;
 
     // ---- What the document asks of its window.
     void invalidateGraphic(KTDEObject *item) override;
@@ -184,7 +184,7 @@ private:
     std::weak_ptr<KTDEDocument *> m_document;
     KTDEScrollView *m_scrollView = nullptr;
     KTDEBottomBar *m_bottomBar = nullptr;
-    KTDEToolBarController *m_toolbarController = nullptr;
+    QPointer<KTDEToolBarController> m_toolbarController; // a child of the toolbar, which a close deletes
     KTDEContactListAccessor m_accessor;
     QMetaObject::Connection m_sourceConnections[3];
     KTDEPrintPanelController m_printPanel;

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "KTOperation/KTOperationAPIConstants.h"
@@ -25,6 +26,8 @@ void KTDEDesignWindowController::showQuickHelp()
     KTDEUsageReport::send(kHelpQuickHelpFunctionNo, QString::fromLatin1(KTDEUsageReport::kClickActionID), QString(),
                           KTWindowControllerUtil::activeFrontWindow());
     m_tabView->setCurrentWidget(m_quickHelp);
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
     // The modal run starts on the next pass of the event loop, so this returns first.
     QTimer::singleShot(0, this, [this] { runModalForQuickHelp(); });
 }
@@ -43,6 +46,8 @@ void KTDEDesignWindowController::runModalForQuickHelp()
     delete session.data();
     if (isInQuickHelp())
         m_tabView->setCurrentIndex(0); // closed while showing: back to editing
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
     if (w && w->windowFlags() != flags) {
         const bool visible = w->isVisible();
         w->setWindowFlags(flags);
@@ -55,6 +60,8 @@ void KTDEDesignWindowController::hideQuickHelp()
 {
     if (m_tabView)
         m_tabView->setCurrentIndex(0);
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
     if (m_quickHelpSession)
         m_quickHelpSession->abort();
 }

@@ -11,6 +11,8 @@
 #include "Platform/Foundation/Bundle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,9 +54,8 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                  {7, text("ToolbarShapeCalloutRect")}, {8, text("ToolbarShapeStar")},
                  {9, text("ToolbarShapePolygon")}, {10, text("ToolbarShapeBezier")}},
                 [this](int tag) { selectShapeMenu(tag); });
-    QAction *qr = addButton("QRCodeToolbarItemIdentifier", "KTDEToolbarQRCodeToolTip", "ToolbarQRCode",
-                            [this] { m_window->canvas()->addGraphicOfClass(QStringLiteral("KTDEQRCode")); });
-    qr->setEnabled(KTDEObject::isRegisteredClass(QStringLiteral("KTDEQRCode")));
+    addButton("QRCodeToolbarItemIdentifier", "KTDEToolbarQRCodeToolTip", "ToolbarQRCode",
+              [this] { m_window->canvas()->addGraphicOfClass(QStringLiteral("KTDEQRCode")); });
     addPullDown("91488DFF-6B46-41FE-B4E9-CCA77D915C52", "KTDEToolbarMaskToolTip", "ToolbarMask",
                 {{2, text("ToolbarShapeRect")}, {3, text("ToolbarShapeRoundRect")}, {4, text("ToolbarShapeOval")},
                  {5, text("ToolbarShapeArrow")}, {6, text("ToolbarShapeCalloutOval")},
@@ -100,6 +101,9 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
     sharing->setTitle(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
     connect(sharing, &QMenu::aboutToShow, this, [this, sharing] { setupSharingMenu(sharing); });
     setupSharingMenu(sharing);
+    if (KTDEDesignView *canvas = m_window->canvas())
+        connect(canvas, &KTDEDesignView::selectionDidChange, this, [this] { validateToolbarItems(); });
+    validateToolbarItems();
 }
 
 QString KTDEToolBarController::textItemClassForTag(int tag)
@@ -138,10 +142,50 @@ QAction *KTDEToolBarController::actionForIdentifier(const QString &identifier) c
 void KTDEToolBarController::setDisabled(bool disabled)
 {
     m_disabled = disabled;
-    for (QAction *a : m_toolbar->actions())
-        a->setEnabled(!disabled);
+    validateToolbarItems();
     if (auto *bar = qobject_cast<KTDEToolbar *>(m_toolbar))
         bar->setAllowsUserCustomization(!disabled);
+}
+
+bool KTDEToolBarController::validateToolbarItem(const QAction *item) const
+{
+    if (m_disabled || m_window->isInQuickHelp())
+        return false;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_toolbar->window())
+        return false;
+    const QString id = item->objectName();
+    static const QStringList viewItems{QStringLiteral("1E97D55B-048D-4327-9F98-60BE9A4B51EE"),
+                                       QStringLiteral("ZoomInToolbarItemIdentifier"),
+                                       QStringLiteral("ZoomOutToolbarItemIdentifier")};
+    if (m_window->isHandPenMode())
+        return viewItems.contains(id);
+    if (id == QLatin1String("QRCodeToolbarItemIdentifier"))
+        return KTDEObject::isRegisteredClass(QStringLiteral("KTDEQRCode"));
+    // Items that act on the selection, by the canvas command each one runs.
+    static const QHash<QString, QString> selectionCommands{
+        {QStringLiteral("91488DFF-6B46-41FE-B4E9-CCA77D915C52"), QStringLiteral("addMask:")},
+        {QStringLiteral("88B9C1C1-C89C-4CFC-844D-4479F3D0D613"), QStringLiteral("removeMask:")},
+        {QStringLiteral("FB4B4699-DBB9-4D8C-8577-069F72465E3D"), QStringLiteral("flipVertical:")},
+        {QStringLiteral("E69D3217-6957-4424-AED1-3DACFFAB9672"), QStringLiteral("flipHrizonal:")},
+        {QStringLiteral("BringItemToolbarItemIdentifier"), QStringLiteral("bringToFront:")},
+        {QStringLiteral("806CAD5B-7EE4-4DA8-BEF2-82FD66433B20"), QStringLiteral("alignItemTo:")},
+        {QStringLiteral("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973"), QStringLiteral("moveItemTo:")},
+        {QStringLiteral("CreateGroupToolbarItemIdentifier"), QStringLiteral("createGroupItem:")},
+        {QStringLiteral("RemoveGroupToolbarItemIdentifier"), QStringLiteral("removeGroupItem:")}};
+    const auto command = selectionCommands.constFind(id);
+    if (command != selectionCommands.constEnd()) {
+        const KTDEDesignView *canvas = m_window->canvas();
+        return canvas && canvas->validateAction(*command);
+    }
+    return true;
+}
+
+void KTDEToolBarController::validateToolbarItems()
+{
+    for (QAction *a : m_toolbar->actions())
+        if (!a->isSeparator())
+            a->setEnabled(validateToolbarItem(a));
 }
 
 bool KTDEToolBarController::customize()

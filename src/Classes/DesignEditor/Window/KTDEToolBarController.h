@@ -29,6 +29,12 @@ public:
     bool disabled() const { return m_disabled; }
     // Runs the toolbar's customisation palette.
     bool customize();
+    // Whether an item can be used now: not while disabled, while another
+    // window runs modally or (but for the view items) in hand-pen mode; items
+    // that act on the selection ask the canvas. validateToolbarItems applies
+    // the answers (on selection and mode changes).
+    bool validateToolbarItem(const QAction *item) const;
+    void validateToolbarItems();
 
     void selectTextMenu(int tag);
     void selectShapeMenu(int tag);

@@ -226,8 +226,17 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
         pen->drawn.fill(Qt::red);
         return pen;
     });
+    auto enabled = [&](const char *identifier) {
+        return window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier))->isEnabled();
+    };
+    EXPECT_TRUE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
     ASSERT_TRUE(window->startHandPenMode());
     EXPECT_TRUE(window->canvas()->isHandPenMode());
+    // Drawing with the pen leaves only the view items of the toolbar.
+    EXPECT_TRUE(enabled("1E97D55B-048D-4327-9F98-60BE9A4B51EE"));
+    EXPECT_TRUE(enabled("ZoomInToolbarItemIdentifier"));
+    EXPECT_FALSE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
+    EXPECT_FALSE(enabled("PrintToolbarItemIdentifier"));
     bool asked = false;
     window->setPrintDialogRunner([&](QPrinter &, QWidget *) { return asked = true; });
     window->printOne(); // refused while drawing
@@ -235,6 +244,10 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     const qsizetype before = design->graphics().size();
     window->forceEndHandPenMode();
     EXPECT_FALSE(window->isHandPenMode());
+    EXPECT_TRUE(enabled("PrintToolbarItemIdentifier"));
+    // The new picture is selected: it can be flipped, but alone not aligned.
+    EXPECT_TRUE(enabled("FB4B4699-DBB9-4D8C-8577-069F72465E3D"));
+    EXPECT_FALSE(enabled("806CAD5B-7EE4-4DA8-BEF2-82FD66433B20"));
     ASSERT_EQ(design->graphics().size(), before + 1);
     EXPECT_EQ(design->graphics().first()->bounds(), QRectF(10, 20, 50, 25));
     KTDEHandPenTool::setFactory({});
