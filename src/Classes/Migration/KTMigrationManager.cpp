@@ -217,7 +217,7 @@ bool KTMigrationManager::migrateManagedObjectContextFrom(vp::ManagedObjectContex
 {
     // The platform's copy: objects, attributes and relationships by name,
     // with inverses and change tracking kept.
-    vp::copyObjects(dest, src, [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
+    vp::copyObjectGraph(dest, src, [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
         entityCopyingDidEnd(from, to, entity);
     });
     return true;

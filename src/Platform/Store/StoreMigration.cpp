@@ -48,13 +48,50 @@ private:
     std::map<std::pair<const EntityDescription *, const EntityDescription *>, std::unique_ptr<PropertyMap>> m_maps;
 };
 
-} // namespace
+// Source object -> copy. Objects of a context have keys that are mostly
+// small and dense (temporary ones count up from 1, a store's from 1), so the
+// copies go to tables indexed by key; far-off keys go to a hash.
+class CopyTable {
+public:
+    explicit CopyTable(qsizetype objects) : m_limit(qint64(objects) * 4 + 1024) {}
+    ManagedObject *value(const ManagedObject *o) const
+    {
+        if (!o)
+            return nullptr;
+        const std::vector<ManagedObject *> *t = table(o);
+        const qint64 k = ContextAccess::key(o);
+        if (t && k >= 0 && k < qint64(t->size()))
+            return (*t)[size_t(k)];
+        return m_sparse.value(const_cast<ManagedObject *>(o));
+    }
+    void insert(ManagedObject *o, ManagedObject *copy)
+    {
+        std::vector<ManagedObject *> *t = table(o);
+        const qint64 k = ContextAccess::key(o);
+        if (t && k >= 0 && k < m_limit) {
+            if (k >= qint64(t->size()))
+                t->resize(size_t(std::max<qint64>(k + 1, qint64(t->size()) * 2)));
+            (*t)[size_t(k)] = copy;
+        } else {
+            m_sparse.insert(o, copy);
+        }
+    }
 
-QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destination, const ManagedObjectContext &source,
-                                                    const EntityCopyHook &didCopy)
+private:
+    std::vector<ManagedObject *> *table(const ManagedObject *o) const
+    {
+        return const_cast<std::vector<ManagedObject *> *>(o->objectID().isTemporaryID() ? &m_temporary : &m_permanent);
+    }
+    qint64 m_limit;
+    std::vector<ManagedObject *> m_temporary, m_permanent;
+    QHash<ManagedObject *, ManagedObject *> m_sparse;
+};
+
+// The copy itself; order gets each source object with its copy.
+void copyGraph(ManagedObjectContext &destination, const ManagedObjectContext &source, const EntityCopyHook &didCopy,
+               std::vector<std::pair<ManagedObject *, ManagedObject *>> &order)
 {
-    QHash<ManagedObject *, ManagedObject *> map;
-    std::vector<std::pair<ManagedObject *, ManagedObject *>> order;
+    CopyTable map(source.registeredObjects().size());
     PropertyMaps maps;
     std::vector<QVariant> row;
     for (const auto &entityPtr : source.model().entities()) {
@@ -69,9 +106,8 @@ QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destin
         const auto objects = source.executeFetchRequest(request);
         if (!objects)
             continue;
-        map.reserve(map.size() + objects->size());
         for (ManagedObject *o : *objects) {
-            if (map.contains(o))
+            if (map.value(o))
                 continue; // already copied as an object of its own entity
             ManagedObject *copy = destination.insertNewObject(e->name());
             if (!copy)
@@ -123,7 +159,27 @@ QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destin
             }
         }
     }
+}
+
+} // namespace
+
+QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destination, const ManagedObjectContext &source,
+                                                    const EntityCopyHook &didCopy)
+{
+    std::vector<std::pair<ManagedObject *, ManagedObject *>> order;
+    copyGraph(destination, source, didCopy, order);
+    QHash<ManagedObject *, ManagedObject *> map;
+    map.reserve(qsizetype(order.size()));
+    for (const auto &[o, copy] : order)
+        map.insert(o, copy);
     return map;
+}
+
+void copyObjectGraph(ManagedObjectContext &destination, const ManagedObjectContext &source,
+                     const EntityCopyHook &didCopy)
+{
+    std::vector<std::pair<ManagedObject *, ManagedObject *>> order;
+    copyGraph(destination, source, didCopy, order);
 }
 
 Result<std::shared_ptr<ManagedObjectContext>> migrateThroughSteps(const ManagedObjectContext &source,
@@ -139,7 +195,7 @@ Result<std::shared_ptr<ManagedObjectContext>> migrateThroughSteps(const ManagedO
             return Error(QString::fromLatin1(CocoaErrorDomain), StoreError::Migration,
                          QStringLiteral("Migration step %1 has no model.").arg(i + 1));
         auto destination = std::make_shared<ManagedObjectContext>(step.model);
-        copyObjects(*destination, *from, didCopy);
+        copyObjectGraph(*destination, *from, didCopy);
         if (step.afterCopy && !step.afterCopy(const_cast<ManagedObjectContext &>(*from), *destination))
             return Error(QString::fromLatin1(CocoaErrorDomain), StoreError::Migration,
                          QStringLiteral("The conversion into %1 version %2 failed.")

@@ -29,6 +29,9 @@ using EntityCopyHook = std::function<void(ManagedObject *source, ManagedObject *
 // Returns the map from source objects to their copies.
 QHash<ManagedObject *, ManagedObject *> copyObjects(ManagedObjectContext &destination, const ManagedObjectContext &source,
                                                     const EntityCopyHook &didCopy = {});
+// The same copy without the map (for migration steps, which do not need it).
+void copyObjectGraph(ManagedObjectContext &destination, const ManagedObjectContext &source,
+                     const EntityCopyHook &didCopy = {});
 
 struct MigrationStep {
     // The model of the version this step migrates into.
