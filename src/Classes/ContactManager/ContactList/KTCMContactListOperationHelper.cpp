@@ -381,6 +381,7 @@ ContactXMLItem *KTCMContactListOperationHelper::addContact(const KTCMContactList
     ContactXMLItem *c = KTCMContactDefaults::newRecord(target.context, int(existing));
     if (c) {
         c->setRecordNumber(highestRecordNumber(target.arrangedContacts) + 1);
+        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, vp::Clock::now().toLocalTime().date().year());
         const int type = groupType(target.currentGroup);
         if (type == GroupInfItem::Folder || type == GroupInfItem::Tag)
             KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);

@@ -21,7 +21,9 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
+#include "Platform/Foundation/Clock.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "ContactXML.h"
@@ -993,6 +995,7 @@ bool KTCMListTableView::importVCardText(const QString &text)
         ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(existing) + made++);
         if (c && group && (group->groupTypeIDValue() == GroupInfItem::Tag || group->groupTypeIDValue() == GroupInfItem::Folder))
             KTCMGroupListUtil::assignContactToGroup(c, group);
+        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, vp::Clock::now().toLocalTime().date().year());
         return c;
     });
     if (undo) {

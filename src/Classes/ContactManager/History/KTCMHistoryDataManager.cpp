@@ -6,6 +6,10 @@
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 QVariantMap KTCMHistoryDataManager::historyDictionaryForContactXMLItem(const ContactXMLItem *contact)
 {
     QVariantMap out;
@@ -44,6 +48,48 @@ QList<vp::ManagedObject *> KTCMHistoryDataManager::loadHistoryDictionaryToContac
                 if (vp::ManagedObject *cat = greetingCategoryNamed(contact->managedObjectContext(), name))
                     item->setToOne(QStringLiteral("historyGreetingCategory"), cat);
             }
+            made << item;
+        }
+    }
+    return made;
+}
+
+QList<vp::ManagedObject *> KTCMHistoryDataManager::fillHistoryContactXMLItem(ContactXMLItem *contact, int currentYear)
+{
+    QList<vp::ManagedObject *> made;
+    vp::ManagedObjectContext *context = contact ? contact->managedObjectContext() : nullptr;
+    if (!context)
+        return made;
+    const QList<vp::ManagedObject *> roots = context->fetch(QStringLiteral("HistoryGreeting"));
+    if (roots.isEmpty())
+        return made;
+    QList<vp::ManagedObject *> categories;
+    for (vp::ManagedObject *cat : roots.first()->toMany(QStringLiteral("historyGreetingCategories")))
+        if (!cat->isDeleted())
+            categories << cat;
+    int shown = roots.first()->valueForKey(QStringLiteral("numberOfYearsToShow")).toInt();
+    if (shown <= 0)
+        shown = 6;
+    const int next = currentYear + 1;
+    const int years = std::max(0, std::min({shown, currentYear - 1988, next - 1989}));
+    // What the contact has already: (year, category).
+    QSet<QPair<int, const vp::ManagedObject *>> have;
+    for (const vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems")))
+        if (!item->isDeleted())
+            have.insert({item->valueForKey(QStringLiteral("year")).toInt(),
+                         item->toOne(QStringLiteral("historyGreetingCategory"))});
+    for (int y = next; y > next - years; --y) {
+        for (vp::ManagedObject *cat : categories) {
+            if (have.contains({y, cat}))
+                continue;
+            vp::ManagedObject *item = context->insertNewObject(QStringLiteral("HistoryGreetingItem"));
+            if (!item)
+                return made;
+            item->setValueForKey(y, QStringLiteral("year"));
+            item->setValueForKey(0, QStringLiteral("sent"));
+            item->setValueForKey(0, QStringLiteral("recieved"));
+            item->setToOne(QStringLiteral("historyGreetingCategory"), cat);
+            item->setToOne(QStringLiteral("contactXMLItem"), contact);
             made << item;
         }
     }

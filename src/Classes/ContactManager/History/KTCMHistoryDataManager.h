@@ -20,6 +20,11 @@ public:
     // Unknown kinds and malformed entries are skipped. Returns the entries made.
     static QList<vp::ManagedObject *> loadHistoryDictionaryToContactXMLItem(const QVariantMap &history,
                                                                          ContactXMLItem *contact);
+    // Gives a new contact its greeting entries: one per greeting category of
+    // the book and year, from next year back over the book's number of shown
+    // years (6 when unset), never before 1990; entries it has are kept.
+    // Returns the entries made (none when the book has no greeting history).
+    static QList<vp::ManagedObject *> fillHistoryContactXMLItem(ContactXMLItem *contact, int currentYear);
     // The greeting category of a category number (built-in 0..5 or n + 999), or null.
     static vp::ManagedObject *greetingCategoryForNumber(vp::ManagedObjectContext *context, int number);
     // The category of that name, made (user-defined, under the greeting root)

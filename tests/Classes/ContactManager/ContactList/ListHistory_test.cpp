@@ -163,6 +163,25 @@ TEST(ListHistory, GreetingMarksFromTheHeaderMenu)
     EXPECT_EQ(a->valueForKey(u"memo"_qs).toString(), u"元気です"_qs);
 }
 
+TEST(ListHistory, AContactAddedInTheListCanTakeGreetingMarks)
+{
+    HistoryList f(1, {u"greetingSentCardNY+00"_qs});
+    vp::ManagedObject *root = f.book.context->insertNewObject(u"HistoryGreeting"_qs);
+    f.ny->setToOne(u"historyGreeting"_qs, root);
+    f.settle();
+    f.list->historyDataSource()->setCurrentYear(0); // today's year, as the new entries have
+    f.list->reload();
+    ContactXMLItem *added = f.list->addContact();
+    ASSERT_NE(added, nullptr);
+    const QModelIndex cell = f.list->model()->indexForContact(added, f.column(u"greetingSentCardNY+00"_qs));
+    EXPECT_TRUE(f.list->model()->flags(cell) & Qt::ItemIsEditable);
+    ASSERT_TRUE(f.list->model()->setData(cell, 1, Qt::EditRole));
+    EXPECT_EQ(cell.data().toString(), u"送"_qs);
+    // The contacts made before have no entries: their cells stay closed.
+    EXPECT_FALSE(f.list->model()->flags(f.list->model()->indexForContact(f.aoki, f.column(u"greetingSentCardNY+00"_qs)))
+                 & Qt::ItemIsEditable);
+}
+
 TEST(ListHistory, HistoryRowsCopiedPastedAndDeleted)
 {
     HistoryList f(2, {u"giftAmount"_qs});

@@ -164,6 +164,35 @@ TEST(History, WholeHistoryOfAContactCopiedWithGreetingCategories)
     EXPECT_FALSE(KTCMHistoryItemUtil::value(odd[0], u"memo"_qs).toString().contains(u'1'));
 }
 
+TEST(History, ANewContactGetsItsGreetingEntries)
+{
+    Book b;
+    vp::ManagedObject *root = b.context->insertNewObject(u"HistoryGreeting"_qs);
+    root->setValueForKey(3, u"numberOfYearsToShow"_qs);
+    vp::ManagedObject *ny = b.category(u"年賀状"_qs, 0);
+    vp::ManagedObject *hs = b.category(u"暑中見舞い"_qs, 2);
+    ny->setToOne(u"historyGreeting"_qs, root);
+    hs->setToOne(u"historyGreeting"_qs, root);
+    ContactXMLItem *a = b.contact(u"青木"_qs);
+    // One entry exists already: it is kept, not doubled.
+    vp::ManagedObject *kept = b.context->insertNewObject(u"HistoryGreetingItem"_qs);
+    kept->setValueForKey(2024, u"year"_qs);
+    kept->setToOne(u"historyGreetingCategory"_qs, ny);
+    kept->setToOne(u"contactXMLItem"_qs, a);
+    const auto made = KTCMHistoryDataManager::fillHistoryContactXMLItem(a, 2024);
+    EXPECT_EQ(made.size(), 5) << "2025, 2024, 2023 for two categories, less the one there";
+    EXPECT_EQ(a->toMany(u"historyGreetingItems"_qs).size(), 6);
+    EXPECT_TRUE(KTCMHistoryDataManager::fillHistoryContactXMLItem(a, 2024).isEmpty());
+    KTCMContactListHistoryDataSource ds(b.context.get());
+    ds.setCurrentYear(2024);
+    EXPECT_NE(ds.greetingItem(a, u"greetingSentCardNY+01"_qs), nullptr);
+    EXPECT_EQ(ds.greetingItem(a, u"greetingSentCardNY+00"_qs), kept);
+    EXPECT_EQ(ds.greetingItem(a, u"greetingSentCardNY-02"_qs), nullptr);
+    // A book without a greeting history gives nothing.
+    Book bare;
+    EXPECT_TRUE(KTCMHistoryDataManager::fillHistoryContactXMLItem(bare.contact(u"井上"_qs), 2024).isEmpty());
+}
+
 TEST(History, GreetingCellsReadAndWriteTheEntryOfTheYear)
 {
     Book b;
