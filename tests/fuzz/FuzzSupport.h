@@ -1,11 +1,15 @@
 // Shared by the fuzz targets: the input as a QByteArray, a scratch file for
 // readers that open paths, and a check that stops the run with a message.
+// Qt's messages but fatal ones are dropped (VP_FUZZ_VERBOSE keeps them):
+// readers warn about every broken input, and millions of warnings would bury
+// the fuzzer's own report.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +17,15 @@
 #include <unistd.h>
 
 namespace fuzz {
+
+inline const bool quietMessages = [] {
+    if (!qEnvironmentVariableIsSet("VP_FUZZ_VERBOSE"))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        });
+    return true;
+}();
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

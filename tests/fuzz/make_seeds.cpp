@@ -1,10 +1,16 @@
 // Writes the seed corpus of every fuzz target from real files and from values
 // written by the program's own writers: make_seeds OUTPUT_FOLDER SOURCE_FOLDER BUILD_FOLDER.
+#include "AddressBookFixture.h"
+#include "Classes/ContactManager/ContactList/KTCMContactPayload.h"
 #include "Classes/DesignEditor/Items/KTDEComment.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/TextEncoding.h"
@@ -150,6 +156,39 @@ int main(int argc, char **argv)
     for (const auto &item : items)
         seed("designitems", QString::number(n++),
              *PropertyList::write(item->propertyListRepresentation(), PropertyList::Format::Binary));
+
+    // vCards and contact payloads: contacts of a generated book, as the
+    // program writes them, and vCards of other programs' forms.
+    {
+        vp::ManagedObjectContext book(KTCMContactListMigrationManager::latestManagedObjectModel());
+        AddressBookFixture::Options options;
+        options.contacts = 6;
+        AddressBookFixture::fill(book, options);
+        QList<ContactXMLItem *> contacts;
+        QList<const ContactXMLItem *> constContacts;
+        for (vp::ManagedObject *m : book.fetch(QStringLiteral("ContactXMLItem"))) {
+            contacts << static_cast<ContactXMLItem *>(m);
+            constContacts << static_cast<const ContactXMLItem *>(m);
+        }
+        const QList<vp::ManagedObject *> roots = book.fetch(QStringLiteral("ContactXML"));
+        const auto *root = roots.isEmpty() ? nullptr : static_cast<const ContactXML *>(roots.first());
+        for (qsizetype i = 0; i < contacts.size(); ++i)
+            seed("vcard", QStringLiteral("contact-%1.vcf").arg(i),
+                 KTVCardConverter::textFromContacts({constContacts[i]}).toUtf8());
+        seed("vcard", "book.vcf", KTVCardConverter::textFromContacts(constContacts).toUtf8());
+        seed("vcard", "other.vcf",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nitem1.TEL;type=home,fax:03-1234\r\n"
+             "NOTE:一行目\\n二行目\\, 続き\\; 終わり\r\nADR;TYPE=WORK:;;丸の内1-1;東京都千代田区;;100-0005;日本\r\n"
+             "X-LONG:abc\r\n def\r\n\tghi\r\nPHOTO;ENCODING=b:QUJD\r\nEND:VCARD\r\n"
+             "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0;=\r\n"
+             "=E8=8A=B1=E5=AD=90\r\nEMAIL;INTERNET:hanako@example.jp\r\nEND:VCARD\r\n");
+        for (bool cut : {false, true}) {
+            if (auto payload = KTCMContactPayload::encode(contacts.mid(0, 3), cut, root, QStringLiteral("seed")))
+                seed("contactpayload", QStringLiteral("three-%1").arg(cut), *payload);
+            if (auto payload = KTCMContactPayload::encode(contacts, cut, root, QStringLiteral("seed")))
+                seed("contactpayload", QStringLiteral("all-%1").arg(cut), *payload);
+        }
+    }
 
     // The dictionaries the build makes.
     seed("namedictionary", "seimei.dic", fileBytes(build + "/resources/seimei.dic"));
