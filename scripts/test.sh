@@ -6,7 +6,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/build.sh"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 cd "${VP_BUILD_DIR:-$top/build}"
-# A test that fails is run once more before it counts as failed: two tests that
-# start outside processes or pace with timers (the CUPS queue, the write-back)
-# have failed rarely on a loaded machine. A fault shows in both runs.
+# A test that fails is run once more before it counts as failed: the test that
+# starts a private CUPS queue has failed rarely on a loaded machine. A fault
+# shows in both runs.
 ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
