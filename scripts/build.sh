@@ -11,6 +11,9 @@ build="${VP_BUILD_DIR:-$top/build}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths inside the tree are hashed relative to it, so that a clone elsewhere
+  # (a fresh CI checkout) reuses what other checkouts compiled.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VP_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" ${VP_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$(nproc)" "$@"
