@@ -45,6 +45,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -118,6 +119,59 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
         bindToContactListSource(open.last());
     else
         updateBottomBar();
+    if (document) {
+        KTDEWindowLayoutStatus status;
+        if (document->loadDesignWindowStatus(&status))
+            setWindowLayoutStatus(status);
+    }
+}
+
+void KTDEDesignWindowController::saveWindowStatus(vp::ManagedObject &row)
+{
+    const QRect frame = window()->geometry();
+    row.setValueForKey(double(frame.x()), QStringLiteral("posX"));
+    row.setValueForKey(double(frame.y()), QStringLiteral("posY"));
+    row.setValueForKey(double(frame.width()), QStringLiteral("width"));
+    row.setValueForKey(double(frame.height()), QStringLiteral("height"));
+    row.setValueForKey(viewScale(), QStringLiteral("viewMagnify"));
+}
+
+void KTDEDesignWindowController::setWindowLayoutStatus(const KTDEWindowLayoutStatus &status)
+{
+    QMainWindow *w = window();
+    QRect frame = w->geometry();
+    const KTDEToolbar *bar = w->findChild<KTDEToolbar *>();
+    const bool toolbarShown = bar && bar->isVisibleTo(w);
+    const int t = bar ? bar->sizeHint().height() : 0;
+    const KTDEDocument *d = designDocument();
+    const bool keepPosition = d && !d->shouldDiscardWindowPosition() && status.hasPosition;
+    if (toolbarShown) {
+        frame.setSize(QSize(int(std::max(status.width, 714.0)), int(std::max(status.height, 582.0 - t))));
+        if (keepPosition)
+            frame.moveTopLeft(QPoint(int(status.x), int(status.y)));
+    } else {
+        frame.setSize(QSize(int(status.width), int(status.height + t)));
+        if (keepPosition)
+            frame.moveTopLeft(QPoint(int(status.x), int(status.y - t)));
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        if (!s.contains(frame.topLeft()))
+            frame.moveTopLeft(s.topLeft() + QPoint(8, 20));
+    }
+    w->setGeometry(frame);
+    setViewScale(status.zoom);
+}
+
+qint64 KTDEDesignWindowController::viewScale() const
+{
+    const double f = m_scrollView->scaleFactor();
+    return f > 998.99 ? 0 : qint64(f * 100);
+}
+
+void KTDEDesignWindowController::setViewScale(qint64 percent)
+{
+    m_scrollView->setScaleFactor(double(percent) / 100.0, true);
 }
 
 KTDEDesignWindowController::~KTDEDesignWindowController()

@@ -69,6 +69,15 @@ public:
     void checkPrintableArea() override;
     KTDEDesignViewInterface *designView() const override;
 
+    // ---- Frame and zoom kept in the design.
+    void saveWindowStatus(vp::ManagedObject &row) override;
+    // Restores the frame (at least 714 wide with the toolbar; a position off
+    // the main screen moves to its corner) and the zoom.
+    void setWindowLayoutStatus(const KTDEWindowLayoutStatus &status);
+    // The zoom in percent, 0 for fit to window.
+    qint64 viewScale() const;
+    void setViewScale(qint64 percent);
+
     // ---- Address-book binding.
     void bindToContactListSource(KTDEContactListSource *source);
     const KTDEContactListAccessor &contactListAccessor() const { return m_accessor; }

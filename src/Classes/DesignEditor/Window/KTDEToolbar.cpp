@@ -145,8 +145,10 @@ QSize KTDEToolbar::minimumSizeOfItem(QToolBar *toolbar, QAction *item)
 void KTDEToolbar::setParameterListFileName(const QString &fileName)
 {
     m_parameterListFileName = fileName;
-    // Hide and show again (or the reverse), so that the toolbar is laid out anew.
-    const bool visible = isVisible();
+    // Hide and show again (or the reverse), so that the toolbar is laid out
+    // anew. Whether it shows is its own state, not its window's: a toolbar of a
+    // window not yet on screen must stay shown.
+    const bool visible = !isHidden();
     setVisible(!visible);
     setSizeMode(m_sizeMode);
     setVisible(visible);

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -194,6 +195,50 @@ TEST(DesignDocument, OpensASavedDesignIntoADesignWindow)
     EXPECT_EQ(window->designDocument(), &doc->design());
     EXPECT_EQ(doc->undoManager(), doc->design().undoManager());
     doc.reset(); // windows and design go together without a crash
+}
+
+TEST(DesignDocument, KeepsTheWindowFrameAndZoomOverASaveAndReopen)
+{
+    application();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("card.vrd29"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    {
+        KTDEDesignDocument doc;
+        doc.design().setLayoutSize(QSizeF(100, 148));
+        doc.makeWindowControllers();
+        auto *window = qobject_cast<KTDEDesignWindowController *>(doc.windowControllers().first());
+        ASSERT_TRUE(window);
+        // The toolbar shows with the window (it was hidden while the window was not yet on screen).
+        ASSERT_TRUE(window->window()->findChild<KTDEToolbar *>());
+        EXPECT_TRUE(window->window()->findChild<KTDEToolbar *>()->isVisibleTo(window->window()));
+        window->window()->setGeometry(QRect(screen.topLeft() + QPoint(40, 60), QSize(760, 640)));
+        window->setViewScale(150);
+        EXPECT_EQ(window->viewScale(), 150);
+        vp::Error error;
+        ASSERT_TRUE(doc.writeToFile(path, QStringLiteral("VarnoPellik Design"), vp::Document::SaveAsOperation, &error))
+            << error.localizedDescription().toStdString();
+    }
+    KTDEDesignDocument doc;
+    vp::Error error;
+    ASSERT_TRUE(doc.readFromFile(path, QStringLiteral("VarnoPellik Design"), &error));
+    doc.makeWindowControllers();
+    auto *window = qobject_cast<KTDEDesignWindowController *>(doc.windowControllers().first());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->window()->geometry(), QRect(screen.topLeft() + QPoint(40, 60), QSize(760, 640)));
+    EXPECT_EQ(window->viewScale(), 150);
+
+    // Too narrow for the toolbar, fit to window, and a position off the screen.
+    KTDEWindowLayoutStatus status;
+    status.x = screen.right() + 500;
+    status.y = 10;
+    status.width = 300;
+    status.height = 700;
+    status.zoom = 0;
+    status.hasPosition = true;
+    window->setWindowLayoutStatus(status);
+    EXPECT_EQ(window->window()->geometry(), QRect(screen.topLeft() + QPoint(8, 20), QSize(714, 700)));
+    EXPECT_EQ(window->viewScale(), 0);
 }
 
 namespace {
