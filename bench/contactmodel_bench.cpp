@@ -275,15 +275,17 @@ void BM_PredicateFetch(benchmark::State &state)
 }
 
 // Migration of a 10,000-contact book of model version range(0) (the file is
-// copied first: a migration replaces it). peak_ratio is the migration's peak
-// over the heap of the migrated book once open.
+// copied first: a migration replaces it). migrated_heap_MB is the heap of the
+// migrated graph right after the migration; opened_heap_MB that of the
+// migrated book saved and opened again; peak_ratio the migration's peak over
+// the latter.
 void BM_MigrateBook(benchmark::State &state)
 {
     const int version = int(state.range(0));
     const int contacts = int(state.range(1));
     const QString source = bookPath(version, contacts);
     const QString path = workDir().filePath(QStringLiteral("Migrating.vrb%1").arg(version + 11));
-    double peak = 0, heap = 0;
+    double peak = 0, heap = 0, opened = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
@@ -300,12 +302,23 @@ void BM_MigrateBook(benchmark::State &state)
         state.PauseTiming();
         peak = statusBytes("VmHWM") - rss;
         heap = heapBytes() - before;
+        if (opened == 0 && ctx) {
+            const QString saved = workDir().filePath(QStringLiteral("Migrated%1.vrb29").arg(version));
+            QFile::remove(saved);
+            if (ctx->addStore(vp::StoreType::SQLite, saved) && ctx->save()) {
+                ctx.reset();
+                const double start = heapBytes();
+                auto reopened = open(saved);
+                opened = reopened ? heapBytes() - start : 0;
+            }
+        }
         ctx.reset();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak / MB;
     state.counters["migrated_heap_MB"] = heap / MB;
-    state.counters["peak_ratio"] = heap > 0 ? peak / heap : 0;
+    state.counters["opened_heap_MB"] = opened / MB;
+    state.counters["peak_ratio"] = opened > 0 ? peak / opened : 0;
     state.SetItemsProcessed(state.iterations() * contacts);
 }
 

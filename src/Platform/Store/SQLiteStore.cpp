@@ -555,21 +555,51 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
 
 namespace {
 
-// Replaces the text or byte block in value by an equal one seen before, so
-// that both share their data; remembers it otherwise. Only values up to
-// longest units long, where repeats are likely.
-template <typename T>
-void shareEqual(QSet<T> &seen, QVariant &value, qsizetype longest)
-{
-    const T &v = *static_cast<const T *>(value.constData());
-    if (v.size() > longest)
-        return;
-    const auto it = seen.constFind(v);
-    if (it != seen.constEnd())
-        value = QVariant(*it);
-    else
-        seen.insert(v);
-}
+// Equal short texts and byte blocks of one column share one copy: labels,
+// towns, honorifics, postal codes and archived item orders repeat a lot
+// across a book. A column whose values seldom repeat (names, identifiers,
+// memos) stops being looked at after its first few hundred values, so that
+// it costs the read nothing.
+class ColumnSharing {
+public:
+    void share(QVariant &value)
+    {
+        if (m_off)
+            return;
+        if (value.metaType().id() == QMetaType::QString)
+            share(m_texts, value, 32);
+        else if (value.metaType().id() == QMetaType::QByteArray)
+            share(m_blocks, value, 512);
+    }
+
+private:
+    template <typename T>
+    void share(QSet<T> &seen, QVariant &value, qsizetype longest)
+    {
+        const T &v = *static_cast<const T *>(value.constData());
+        if (v.size() > longest)
+            return;
+        ++m_looked;
+        const auto it = seen.constFind(v);
+        if (it != seen.constEnd()) {
+            ++m_repeats;
+            value = QVariant(*it);
+        } else {
+            seen.insert(v);
+        }
+        if (m_looked == 256 && m_repeats < m_looked / 4) {
+            m_off = true;
+            m_texts.clear();
+            m_blocks.clear();
+        }
+    }
+
+    QSet<QString> m_texts;
+    QSet<QByteArray> m_blocks;
+    int m_looked = 0;
+    int m_repeats = 0;
+    bool m_off = false;
+};
 
 } // namespace
 
@@ -606,12 +636,6 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
     ContextAccess::expectKeysBelow(context, info.nextKey);
     auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
     qint64 maxKey = 0;
-    // Short texts and byte blocks repeat a lot across a book (labels, towns,
-    // honorifics, postal codes, archived item orders): equal ones share one copy.
-    QSet<QString> texts;
-    QSet<QByteArray> blocks;
-    constexpr qsizetype SharedTextLength = 32;
-    constexpr qsizetype SharedBlockLength = 512;
     std::vector<QVariant> row;
 
     for (const auto &entityPtr : model.entities()) {
@@ -637,6 +661,9 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             cols << quoted(e->attributes()[size_t(i)].name);
         for (int i : ones)
             cols << quoted(e->relationships()[size_t(i)].name);
+        std::vector<ColumnSharing> sharing(attrs.size());
+        // Attributes without a column stay empty in every row.
+        row.assign(e->attributes().size(), QVariant());
         Stmt s;
         rc = s.prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk").arg(cols.join(QLatin1Char(',')), quoted(e->name())));
         if (rc != SQLITE_OK)
@@ -647,16 +674,12 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
                 return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
             ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key);
             maxKey = std::max(maxKey, key);
-            row.assign(e->attributes().size(), QVariant());
             int col = 1;
             bool damaged = false;
-            for (int i : attrs) {
-                QVariant &v = row[size_t(i)];
-                v = columnValue(s.get(), col++, e->attributes()[size_t(i)], &damaged);
-                if (v.metaType().id() == QMetaType::QString)
-                    shareEqual(texts, v, SharedTextLength);
-                else if (v.metaType().id() == QMetaType::QByteArray)
-                    shareEqual(blocks, v, SharedBlockLength);
+            for (size_t k = 0; k < attrs.size(); ++k) {
+                QVariant &v = row[size_t(attrs[k])];
+                v = columnValue(s.get(), col++, e->attributes()[size_t(attrs[k])], &damaged);
+                sharing[k].share(v);
             }
             ContextAccess::attributes(o).assign(row.data(), qsizetype(row.size()));
             if (damaged)
