@@ -4,6 +4,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailListViewController.h"
 #include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
 #include "KTCMSectioningUtil.h"
@@ -15,6 +16,7 @@
 #include "Platform/UI/Commands.h"
 
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +71,17 @@ struct KTCMContactListPane::Impl {
     std::unique_ptr<AddressBookHost> host;
     std::unique_ptr<KTCMContactListSectionManager> sections;
     KTCMListTableView *list = nullptr;
+    KTCMDetailListViewController *detail = nullptr;
+    QStackedWidget *stack = nullptr;
+    bool cardPanelActive = false;
+    void syncDetailSelection()
+    {
+        const QList<ContactXMLItem *> wanted = book->selectedContacts();
+        const QList<ContactXMLItem *> shown = detail->selectedContacts();
+        // The detail list's own choice comes back here: leave it as it is.
+        if (QSet<ContactXMLItem *>(wanted.begin(), wanted.end()) != QSet<ContactXMLItem *>(shown.begin(), shown.end()))
+            detail->selectContacts(wanted);
+    }
     vp::ScopedObserver arranged, selection;
     vp::CommandHandlers commands;
 };
@@ -82,18 +95,29 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->list = new KTCMListTableView(d->host.get(), d->sections.get(), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->list->view());
+    d->stack = new QStackedWidget(this);
+    layout->addWidget(d->stack);
+    d->stack->addWidget(d->list->view());
+    d->detail = new KTCMDetailListViewController(d->host.get(), d->sections.get(), d->stack);
+    d->stack->addWidget(d->detail->view());
     auto &center = vp::NotificationCenter::defaultCenter();
     d->arranged = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentArrangedContactsChanged"_qs, book,
-                                                                [this](const vp::Notification &) { d->list->reload(); }));
+                                                                [this](const vp::Notification &) {
+                                                                    d->list->reload();
+                                                                    if (d->cardPanelActive)
+                                                                        d->detail->reload();
+                                                                }));
     d->selection = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentAddressSelectionChanged"_qs, book,
                                                                  [this](const vp::Notification &) {
                                                                      d->list->syncSelectionFromHost();
+                                                                     if (d->cardPanelActive)
+                                                                         d->syncDetailSelection();
                                                                  }));
     // The edit commands while the list has the focus; undo returns to the edited cell.
     KTCMListTableView *list = d->list;
     auto selected = [list] { return !list->selectedContacts().isEmpty(); };
-    d->commands.add(u"copy:"_qs, [list] { list->copy(); }, selected);
+    KTCMDetailListViewController *detail = d->detail;
+    d->commands.add(u"copy:"_qs, [this, list, detail] { d->cardPanelActive ? detail->copy() : list->copy(); }, selected);
     d->commands.add(u"cut:"_qs, [list] { list->cut(); }, selected);
     d->commands.add(u"paste:"_qs, [list] { list->paste(); });
     d->commands.add(u"delete:"_qs, [list] { list->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); },
@@ -101,6 +125,8 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->commands.add(u"undo:"_qs, [list] { list->undo(); }, [book] { return book->undoManager()->canUndo(); });
     d->commands.add(u"redo:"_qs, [list] { list->redo(); }, [book] { return book->undoManager()->canRedo(); });
     vp::CommandRouter::setCommandTarget(this, &d->commands);
+    connect(d->detail, &KTCMDetailListViewController::deleteRequested, this,
+            [list] { list->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
     d->list->enableRebuildDataTree();
     d->list->reload();
 }
@@ -111,6 +137,9 @@ KTCMContactListPane::~KTCMContactListPane()
     vp::CommandRouter::setCommandTarget(this, nullptr);
     d->arranged = {};
     d->selection = {};
+    QWidget *detailView = d->detail->view();
+    delete d->detail;
+    delete detailView;
     QWidget *view = d->list->view();
     delete d->list;
     delete view;
@@ -121,12 +150,34 @@ KTCMListTableView *KTCMContactListPane::listController() const
     return d->list;
 }
 
+KTCMDetailListViewController *KTCMContactListPane::detailListController() const
+{
+    return d->detail;
+}
+
+void KTCMContactListPane::setCardPanelActive(bool active)
+{
+    d->cardPanelActive = active;
+    d->stack->setCurrentWidget(active ? d->detail->view() : d->list->view());
+    if (active) {
+        d->detail->reload();
+        d->syncDetailSelection();
+    }
+}
+
+bool KTCMContactListPane::isCardPanelActive() const
+{
+    return d->cardPanelActive;
+}
+
 void KTCMContactListPane::setViewType(int viewType)
 {
     d->host->m_viewType = viewType;
     d->sections->setDisplayMode(KTCMContactListSectionManager::displayModeForViewType(viewType));
     d->list->addAllTypeColumn();
     d->list->reload();
+    if (d->cardPanelActive)
+        d->detail->reload();
 }
 
 void KTCMContactListPane::setSectionMode(qint64 mode)

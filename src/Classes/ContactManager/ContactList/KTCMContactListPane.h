@@ -1,6 +1,7 @@
 // The contact list pane of an address-book window: the list controller over
 // an open book, with the book's section settings, following the book's
-// group, contents and selection. The main window places pane() as its list.
+// group, contents and selection. While the card is shown beside it, the pane
+// shows the detail list (two-line rows under their organizations) instead.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 
 class KTCMAddressBook;
 class KTCMContactListSectionManager;
+class KTCMDetailListViewController;
 class KTCMListTableView;
 
 class KTCMContactListPane : public QWidget {
@@ -18,6 +20,10 @@ public:
     ~KTCMContactListPane() override;
 
     KTCMListTableView *listController() const;
+    KTCMDetailListViewController *detailListController() const;
+    // The detail list in place of the full list (the card is shown).
+    void setCardPanelActive(bool active);
+    bool isCardPanelActive() const;
     // The view type 0..5 of the window's view selector; reloads the list.
     void setViewType(int viewType);
     // The section mode 0..6 and the organization flag of the present view (stored in the book).

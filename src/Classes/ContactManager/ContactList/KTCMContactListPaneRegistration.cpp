@@ -14,6 +14,16 @@ public:
     {
         return new KTCMContactListPane(book, parent);
     }
+    void setViewType(QWidget *pane, int viewType) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->setViewType(viewType);
+    }
+    void setCardPanelActive(QWidget *pane, bool active) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->setCardPanelActive(active);
+    }
 };
 
 } // namespace

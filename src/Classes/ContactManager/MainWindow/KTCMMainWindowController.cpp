@@ -149,6 +149,8 @@ void KTCMMainWindowController::windowDidLoad()
     m_mainSplit->setCollapsible(0, true);
     m_mainSplit->setCollapsible(1, false);
     m_listPane->setMinimumWidth(234);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->setCardPanelActive(m_listPane, !m_cardPane->isHidden());
     m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
     // The mode tab view: edit, (contact-list print preview), quick help.
@@ -696,6 +698,8 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
     const QVariantMap info{{QStringLiteral("visibility"), visible}};
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
     m_cardPane->setVisible(visible);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->setCardPanelActive(m_listPane, visible);
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
 }
 

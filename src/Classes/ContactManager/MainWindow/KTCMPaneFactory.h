@@ -14,6 +14,9 @@ public:
     // The window's view selector chose a view type (0 contacts, 1..5 the
     // history kinds) for a pane this factory made.
     virtual void setViewType(QWidget *pane, int viewType) { (void)pane; (void)viewType; }
+    // The card beside the pane was shown or hidden: with the card the pane
+    // shows the narrow detail list, without it the full list.
+    virtual void setCardPanelActive(QWidget *pane, bool active) { (void)pane; (void)active; }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -6,11 +6,14 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Platform/UI/Commands.h"
+
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,48 @@ TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
     QWidget *pane = KTCMPaneFactory::shared()->makeContactListPane(&book, &parent);
     EXPECT_NE(qobject_cast<KTCMContactListPane *>(pane), nullptr);
     EXPECT_EQ(pane->parent(), &parent);
+}
+
+TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
+{
+    ensureApplication();
+    registerContactListPane();
+    KTCMAddressBook book;
+    book.makeEmpty();
+    book.setupAfterLoad();
+    QWidget parent;
+    auto *pane = qobject_cast<KTCMContactListPane *>(KTCMPaneFactory::shared()->makeContactListPane(&book, &parent));
+    ASSERT_TRUE(pane);
+    ContactXMLItem *a = book.addRecord();
+    ContactXMLItem *b = book.addRecord();
+    ASSERT_TRUE(a && b);
+    auto *stack = pane->findChild<QStackedWidget *>();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->currentWidget(), pane->listController()->view());
+
+    book.setSelectedContacts({b});
+    KTCMPaneFactory::shared()->setCardPanelActive(pane, true);
+    EXPECT_TRUE(pane->isCardPanelActive());
+    EXPECT_EQ(stack->currentWidget(), pane->detailListController()->view());
+    EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{b});
+    // Both ways: the book's selection reaches the detail list, the detail list's the book.
+    book.setSelectedContacts({a});
+    EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{a});
+    pane->detailListController()->selectContacts({a, b});
+    pane->detailListController()->seekFirstSelectableItem();
+    EXPECT_EQ(book.selectedContacts().size(), 1);
+    EXPECT_EQ(pane->listController()->selectedContacts(), book.selectedContacts());
+    // A contact added while the detail list shows appears in it.
+    ContactXMLItem *c = book.addRecord();
+    ASSERT_TRUE(c);
+    book.setSelectedContacts({c});
+    EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{c});
+    // Delete in the detail list deletes the selection from the book.
+    emit pane->detailListController()->deleteRequested();
+    EXPECT_EQ(book.contacts().size(), 2);
+
+    KTCMPaneFactory::shared()->setCardPanelActive(pane, false);
+    EXPECT_EQ(stack->currentWidget(), pane->listController()->view());
 }
 
 } // namespace
