@@ -10,4 +10,8 @@ public:
     // caller must hold nothing the main thread waits for. Without an
     // application object the block runs on the calling thread.
     static void executeMainThread(const std::function<void()> &block);
+    // Queues the block to the main thread's event loop and returns at once
+    // (also on the main thread: the block runs after the current event).
+    // Without an application object the block runs at once.
+    static void performOnMainThreadLater(std::function<void()> block);
 };

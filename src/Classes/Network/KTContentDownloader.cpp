@@ -1,6 +1,7 @@
 #include "Classes/Network/KTContentDownloader.h"
 
 #include "Classes/Network/KTDownloadUtil.h"
+#include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Net/HttpSession.h"
 
@@ -22,16 +23,6 @@ vp::Error failure(const char *key, const QString &detail)
 {
     return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
                      vp::localizedString(QString::fromLatin1(key)) + QLatin1Char('\n') + detail);
-}
-
-void onMainThread(std::function<void()> f)
-{
-    QObject *app = QCoreApplication::instance();
-    if (!app) {
-        f();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
 }
 
 // The path below root, or empty when it is not strictly inside it.
@@ -97,7 +88,7 @@ struct Run : std::enable_shared_from_this<Run> {
                                              const std::optional<vp::HttpResponse> &response, const vp::Error &error) {
             const QByteArray body = data.value_or(QByteArray());
             const int status = response ? response->statusCode : 0;
-            onMainThread([self, body, status, error] { self->received(body, status, error); });
+            KTThreadManager::performOnMainThreadLater([self, body, status, error] { self->received(body, status, error); });
         });
     }
 

@@ -3,6 +3,7 @@
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -53,12 +54,7 @@ bool KTDownloadUtil::isAllowedServerURL(const QUrl &url)
 void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completion)
 {
     auto deliver = [completion](const QVariant &list, const vp::Error &error) {
-        QObject *app = QCoreApplication::instance();
-        if (!app) {
-            completion(list, error);
-            return;
-        }
-        QMetaObject::invokeMethod(app, [completion, list, error] { completion(list, error); }, Qt::QueuedConnection);
+        KTThreadManager::performOnMainThreadLater([completion, list, error] { completion(list, error); });
     };
     const vp::Error serverError(QString::fromLatin1(vp::KTErrorDomain), 4,
                                 vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextServer")));

@@ -2,6 +2,7 @@
 
 #include "KTZipExtractor.h"
 
+#include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
@@ -29,16 +30,6 @@ vp::Error downloadError(const QString &key, const QString &detail = {})
     if (!detail.isEmpty())
         text += QLatin1Char('\n') + detail;
     return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4, text);
-}
-
-void onMainThread(std::function<void()> f)
-{
-    QObject *app = QCoreApplication::instance();
-    if (!app) {
-        f();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
 }
 
 QVariantMap readMap(const QString &path)
@@ -121,7 +112,7 @@ struct Run : std::enable_shared_from_this<Run> {
                                                             const vp::Error &error) {
             const QByteArray body = data.value_or(QByteArray());
             const int status = response ? response->statusCode : 0;
-            onMainThread([self, key, expected, body, status, error] { self->received(key, expected, body, status, error); });
+            KTThreadManager::performOnMainThreadLater([self, key, expected, body, status, error] { self->received(key, expected, body, status, error); });
         });
     }
 
@@ -251,7 +242,7 @@ void KTCMDictionaryDownloader::fetchList(std::function<void(const QVariantMap &,
                                      else
                                          e = downloadError(QStringLiteral("KTIBDownloadErrorMessageTextServer"));
                                  }
-                                 onMainThread([completion, list, e] { completion(list, e); });
+                                 KTThreadManager::performOnMainThreadLater([completion, list, e] { completion(list, e); });
                              });
 }
 
