@@ -305,7 +305,8 @@ void BM_MigrateBook(benchmark::State &state)
         if (opened == 0 && ctx) {
             const QString saved = workDir().filePath(QStringLiteral("Migrated%1.vrb29").arg(version));
             QFile::remove(saved);
-            if (ctx->addStore(vp::StoreType::SQLite, saved) && ctx->save()) {
+            ctx->setMetadataValue(QStringLiteral("Version"), 18);
+            if (ctx->migrateStore(saved, vp::StoreType::SQLite)) {
                 ctx.reset();
                 const double start = heapBytes();
                 auto reopened = open(saved);
