@@ -15,7 +15,7 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"

@@ -11,7 +11,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 #include "Classes/DesignEditor/Window/KTDEJpegCreatorForNetPrint.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"

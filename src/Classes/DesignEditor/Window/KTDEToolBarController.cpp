@@ -7,7 +7,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 
 #include <QFileInfo>
 #include <QImageReader>

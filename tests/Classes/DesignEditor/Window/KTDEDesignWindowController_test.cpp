@@ -8,7 +8,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"

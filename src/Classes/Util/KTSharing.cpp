@@ -1,5 +1,5 @@
 // Shared files in a private folder, handed to the desktop's programs.
-#include "Classes/DesignEditor/Window/KTSharing.h"
+#include "Classes/Util/KTSharing.h"
 
 #include <QDesktopServices>
 #include <QDir>
