@@ -134,7 +134,9 @@ QVariant AttributeDescription::coerce(const QVariant &value, bool *ok) const
         qint64 v = 0;
         if (id == QMetaType::Double || id == QMetaType::Float) {
             const double d = value.toDouble();
-            if (!std::isfinite(d))
+            // Outside the 64-bit range the conversion is undefined: such a
+            // number is no integer of any width.
+            if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
                 return fail();
             v = qint64(d);
             good = true;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -94,6 +96,9 @@ TEST(ObjectModel, ValuesAreCoercedToTheAttributeType)
     } cases[] = {
         {"int16", 70000, true, QVariant(qint64(4464))},
         {"int16", 2.9, true, QVariant(qint64(2))},
+        {"int64", 1e30, false, QVariant()},
+        {"int32", -1e19, false, QVariant()},
+        {"int64", -9223372036854775808.0, true, QVariant(qint64(std::numeric_limits<qint64>::min()))},
         {"int32", QStringLiteral("12"), true, QVariant(qint64(12))},
         {"int32", QStringLiteral("twelve"), false, QVariant()},
         {"uint32", -1, true, QVariant(qint64(4294967295LL))},

@@ -177,7 +177,7 @@ void KTDEDesignWindowController::setViewScale(qint64 percent)
 KTDEDesignWindowController::~KTDEDesignWindowController()
 {
     netPrintWindowDidClose();
-    windowsByCanvas().remove(designView());
+    windowsByCanvas().remove(m_canvasKey);
     if (KTDEDocument *d = designDocument())
         d->removeWindowController(this);
 }
@@ -190,6 +190,7 @@ KTDEDocument *KTDEDesignWindowController::designDocument() const
 
 KTDEToolBarController *KTDEDesignWindowController::toolbarController() const { return m_toolbarController; }
 
+KTDEScrollView *KTDEDesignWindowController::scrollView() const { return m_scrollView; }
 KTDEDesignView *KTDEDesignWindowController::canvas() const { return m_scrollView ? m_scrollView->designView() : nullptr; }
 KTDEDesignViewInterface *KTDEDesignWindowController::designView() const { return canvas(); }
 
@@ -206,7 +207,8 @@ void KTDEDesignWindowController::buildWindow()
         m_scrollView->designView()->setDrawDocument(d);
         m_scrollView->designView()->setHasLayout(true);
     }
-    windowsByCanvas().insert(designView(), this);
+    m_canvasKey = designView();
+    windowsByCanvas().insert(m_canvasKey, this);
     m_scrollView->setRulersVisible(true);
     m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow);
     layout->addWidget(m_scrollView, 1);

@@ -58,7 +58,7 @@ public:
     ~KTDEDesignWindowController() override;
 
     KTDEDocument *designDocument() const;
-    KTDEScrollView *scrollView() const { return m_scrollView; }
+    KTDEScrollView *scrollView() const;
     KTDEDesignView *canvas() const;
     KTDEBottomBar *bottomBar() const { return m_bottomBar; }
     KTDEToolBarController *toolbarController() const;
@@ -191,7 +191,9 @@ private:
     void showWaringDuplexPrintingAlertIfNeed();
 
     std::weak_ptr<KTDEDocument *> m_document;
-    KTDEScrollView *m_scrollView = nullptr;
+    // Guarded: the window and the views in it may go before the controller.
+    QPointer<KTDEScrollView> m_scrollView;
+    const KTDEDesignViewInterface *m_canvasKey = nullptr; // this window's entry of the canvas table
     KTDEBottomBar *m_bottomBar = nullptr;
     QPointer<KTDEToolBarController> m_toolbarController; // a child of the toolbar, which a close deletes
     KTDEContactListAccessor m_accessor;
