@@ -1,5 +1,6 @@
 // A scroll view with an appearance-following border, and a vertically centred text cell.
 #include "Classes/Util/KTBorderScrollView.h"
+#include "Classes/Util/KTItemViewPainting.h"
 
 #include "Classes/Util/KTCMBorderAndColorView.h"
 
@@ -48,8 +49,7 @@ void KTDEMiddleAlignedTextFieldCell::paint(QPainter *painter, const QStyleOption
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
-    opt.text.clear();
-    QStyledItemDelegate::paint(painter, opt, index);
+    KTItemViewPainting::drawBackground(painter, opt);
     const QRectF r = titleRectForBounds(option.rect, QFontMetricsF(opt.font).height());
     painter->save();
     painter->setFont(opt.font);

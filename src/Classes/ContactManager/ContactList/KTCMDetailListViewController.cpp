@@ -1,6 +1,8 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
 
+#include "Classes/Util/KTItemViewPainting.h"
+
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
@@ -103,8 +105,7 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
         // The print-status pop-up of a contact or organization row.
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        KTItemViewPainting::drawBackground(painter, opt);
         if (n->kind == KTCMListNode::Section)
             return;
         const int i = KTCMContactListColumns::printStatusIndex(printStatusOfNode(*n));
@@ -119,8 +120,7 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
     }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.text.clear();
-    QStyledItemDelegate::paint(painter, opt, index); // background and selection
+    KTItemViewPainting::drawBackground(painter, opt);
     const QStringList lines = linesForNode(*n);
     const bool selected = option.state & QStyle::State_Selected;
     const QColor grey = selected ? option.palette.highlightedText().color() : QColor(127, 127, 127);
