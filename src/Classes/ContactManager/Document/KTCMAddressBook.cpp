@@ -149,9 +149,12 @@ bool KTCMAddressBook::readNative(const QString &path, vp::Error *error)
                                              loc(QStringLiteral("file version was newer than current version")));
         return false;
     }
-    if (!checkPassword(path, error))
+    const bool migrates = fileVersion >= 0 && fileVersion < CurrentVersion;
+    // An older book is asked for its password before the migration; a current
+    // one after its store is open, so the file is read once.
+    if (migrates && !checkPassword(path, error))
         return false;
-    if (fileVersion >= 0 && fileVersion < CurrentVersion) {
+    if (migrates) {
         KTCMContactListMigrationManager manager(path);
         int status = 0;
         m_context = manager.migrate(&status);
@@ -176,6 +179,10 @@ bool KTCMAddressBook::readNative(const QString &path, vp::Error *error)
         // An on-disk rollback journal: a kill during a save leaves the old book.
         options.sqliteJournalMode = QStringLiteral("DELETE");
         if (!m_context->addStore(vp::StoreType::SQLite, path, options, error)) {
+            m_context.reset();
+            return false;
+        }
+        if (!checkStoredPassword(passwordStringOfContext(*m_context), path, error)) {
             m_context.reset();
             return false;
         }
@@ -209,7 +216,12 @@ QString KTCMAddressBook::passwordStringOfFile(const QString &path)
     options.ignoreModelVersion = true;
     if (!ctx.addStore(vp::StoreType::SQLite, path, options, nullptr))
         return {};
-    for (vp::ManagedObject *o : ctx.fetch(QStringLiteral("ContactXML"))) {
+    return passwordStringOfContext(ctx);
+}
+
+QString KTCMAddressBook::passwordStringOfContext(vp::ManagedObjectContext &context)
+{
+    for (vp::ManagedObject *o : context.fetch(QStringLiteral("ContactXML"))) {
         const QString p = o->valueForKey(QStringLiteral("password")).toString();
         if (!p.isEmpty())
             return p;
@@ -219,9 +231,13 @@ QString KTCMAddressBook::passwordStringOfFile(const QString &path)
 
 bool KTCMAddressBook::checkPassword(const QString &path, vp::Error *error)
 {
+    return m_isInRevert || checkStoredPassword(passwordStringOfFile(path), path, error);
+}
+
+bool KTCMAddressBook::checkStoredPassword(const QString &stored, const QString &path, vp::Error *error)
+{
     if (m_isInRevert)
         return true;
-    const QString stored = passwordStringOfFile(path);
     if (stored.isEmpty())
         return true;
     const QString name = QFileInfo(path).completeBaseName();

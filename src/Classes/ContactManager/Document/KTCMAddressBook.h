@@ -106,7 +106,12 @@ public:
     // Password.
     bool hasPassword() const; // the file on disk is protected
     static QString passwordStringOfFile(const QString &path);
+    // The stored password of an open context ("" when there is none).
+    static QString passwordStringOfContext(vp::ManagedObjectContext &context);
     bool checkPassword(const QString &path, vp::Error *error);
+    // Asks for the password of the book at path until it matches stored
+    // (nothing to ask when stored is empty); false when the user gives up.
+    bool checkStoredPassword(const QString &stored, const QString &path, vp::Error *error);
     // Stores a new password on the root (empty removes it); marks the book edited.
     void changePassword(const QString &password);
     QString storedPassword() const;
