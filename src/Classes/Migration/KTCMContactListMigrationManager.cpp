@@ -154,6 +154,12 @@ QStringList KTCMContactListMigrationManager::jointNameBirthdayFieldNames()
     return out;
 }
 
+bool KTCMContactListMigrationManager::needsEntityCopyingHook() const
+{
+    return (m_srcVersion == QLatin1String("10") && m_destVersion == QLatin1String("11")) ||
+           (m_srcVersion == QLatin1String("13") && m_destVersion == QLatin1String("14"));
+}
+
 void KTCMContactListMigrationManager::entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest,
                                                           const QString &entityName)
 {

@@ -19,6 +19,10 @@ public:
     bool isMinorMigration() const override;
     Command selectorForMigrationCommand(const QString &name) override;
     void entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest, const QString &entityName) override;
+    // Only the steps from 10 and from 13 carry values over per object.
+    bool needsEntityCopyingHook() const override;
+    // The conversions work on the newer context alone.
+    bool migratesInPlace() const override { return true; }
 
     static std::shared_ptr<const vp::ObjectModel> latestManagedObjectModel();
     static std::shared_ptr<const vp::ObjectModel> managedObjectModelForVersion(int version);

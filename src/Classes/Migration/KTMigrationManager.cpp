@@ -3,6 +3,7 @@
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Store/InPlaceMigration.h"
 #include "Platform/Store/StoreMigration.h"
 
 #include <QDir>
@@ -196,13 +197,25 @@ std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateOldModelToL
             if (!source)
                 return nullptr;
         }
-        auto destination = createManagedObjectContextFromModel(modelForVersion(versions.at(i + 1)), QString(),
-                                                               migrationManagerStoreType());
-        if (!destination)
+        auto model = modelForVersion(versions.at(i + 1));
+        if (!model)
             return nullptr;
         m_srcVersion = versions.at(i);
         m_destVersion = versions.at(i + 1);
-        migrateManagedObjectContextFrom(*destination, *source);
+        std::shared_ptr<vp::ManagedObjectContext> destination;
+        vp::EntityCopyHook hook;
+        if (needsEntityCopyingHook())
+            hook = [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
+                entityCopyingDidEnd(from, to, entity);
+            };
+        if (migratesInPlace() && vp::migrateContextInPlace(*source, model, hook)) {
+            destination = source;
+        } else {
+            destination = createManagedObjectContextFromModel(model, QString(), migrationManagerStoreType());
+            if (!destination)
+                return nullptr;
+            migrateManagedObjectContextFrom(*destination, *source);
+        }
         const bool ok = invokeAfterMigrationCommandForVersion(m_destVersion, *source, *destination);
         source.reset();
         if (!ok)

@@ -1,9 +1,11 @@
-// Brings a store of an older model version up to the current one by
-// copying: for each pair of neighbouring versions an empty in-memory context
-// of the newer model receives every object and relationship by name, then
-// the conversion command of the newer version runs. The source file is
-// never written; the in-place migration writes a new file beside it and
-// renames it over the source only after a backup copy exists.
+// Brings a store of an older model version up to the current one step by
+// step: for each pair of neighbouring versions every object and
+// relationship goes by name into the newer model (copied into an empty
+// in-memory context, or retyped within the one context when the manager
+// migrates in place, with the same result), then the conversion command of
+// the newer version runs. The source file is never written; migrateAndSave
+// writes a new file beside it and renames it over the source only after a
+// backup copy exists.
 #pragma once
 
 #include "KTMigrationConfig.h"
@@ -48,7 +50,16 @@ public:
     // The "Version" metadata of a store file, as text; empty when missing.
     virtual QString getSchemaVersionFromFilePath(const QString &path) const;
     virtual Command selectorForMigrationCommand(const QString &name);
+    // Called for each object of a step once its attributes are in the newer
+    // version; src holds the object's values in the older one (read it only).
     virtual void entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest, const QString &entityName);
+    // Whether entityCopyingDidEnd does anything in the step running now
+    // (srcVersion to destVersion); false spares the per-object call.
+    virtual bool needsEntityCopyingHook() const { return true; }
+    // Whether each step retypes the graph within one context instead of
+    // copying it into a new one. The steps' commands then get that context
+    // as both src and dest, so a manager whose commands read src keeps the copy.
+    virtual bool migratesInPlace() const { return false; }
     virtual bool isMinorMigration() const { return false; }
     virtual bool shouldStopMigrationForNewestVersion() const { return true; }
 

@@ -6,6 +6,7 @@
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <memory>
 #include <vector>
 
 namespace vp {
@@ -42,6 +43,28 @@ struct ContextAccess {
     static void setToOne(ManagedObject *o, int relationship, ManagedObject *target);
     static void setToMany(ManagedObject *o, int relationship, const QList<ManagedObject *> &members);
     static qint64 key(const ManagedObject *o) { return o->m_id.key(); }
+
+    // For migrating a graph in place, object by object, into another model
+    // version. takeObjects empties the context as if it were made anew for
+    // model (no store, no metadata, no objects, temporary keys from 1) and
+    // hands over the objects it owned, in the order it made them; the
+    // objects keep their entity, values and links. adoptInserted puts one of
+    // them back as a newly inserted object of entity (a temporary key, change
+    // tracking, pending insertion; no awakeFromInsert), with its attribute
+    // and relationship values left as they are: the caller sizes them for
+    // entity. Neither records undo.
+    static std::vector<std::unique_ptr<ManagedObject>> takeObjects(ManagedObjectContext &context,
+                                                                   std::shared_ptr<const ObjectModel> model);
+    static void adoptInserted(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
+                              const EntityDescription *entity);
+    // An object outside any context standing for another one's values as
+    // they were (read-only: it has no context, so setters do nothing).
+    static void setDetachedEntity(ManagedObject *o, const EntityDescription *entity, const ObjectID &id)
+    {
+        o->m_entity = entity;
+        o->m_context = nullptr;
+        o->m_id = id;
+    }
 
     // The attribute and relationship values as last saved, or null when the
     // object has not changed since (or was inserted).

@@ -1127,6 +1127,51 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
     d->compact();
 }
 
+std::vector<std::unique_ptr<ManagedObject>> ContextAccess::takeObjects(ManagedObjectContext &context,
+                                                                       std::shared_ptr<const ObjectModel> model)
+{
+    auto *d = context.d.get();
+    std::vector<std::unique_ptr<ManagedObject>> objects = std::move(d->owned);
+    d->owned.clear();
+    context.m_store.reset();
+    context.m_model = std::move(model);
+    d->byEntity.assign(context.m_model->entities().size(), {});
+    d->factories.clear();
+    d->permanent.clear();
+    d->temporary.clear();
+    d->nextTemporary = 1;
+    d->changed.clear();
+    d->pending.clear();
+    d->loadedSinceFinish.clear();
+    d->pendingMetadata.clear();
+    d->metadataChanged = false;
+    d->needsCompact = false;
+    return objects;
+}
+
+void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
+                                  const EntityDescription *entity)
+{
+    auto *d = context.d.get();
+    ManagedObject *o = object.get();
+    d->owned.push_back(std::move(object));
+    o->m_entity = entity;
+    o->m_context = &context;
+    const qint64 key = d->nextTemporary++;
+    o->m_id = ObjectID(entity, key, true);
+    d->temporary.insert(key, o);
+    o->m_committed.reset();
+    o->m_inserted = true;
+    o->m_deleted = o->m_updated = false;
+    o->m_registered = false;
+    o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+    d->changed.push_back(o);
+    d->registerObject(o);
+    d->markPending(o);
+    o->m_pendingInsert = true;
+    d->scheduleNotification();
+}
+
 void ContextAccess::setToOne(ManagedObject *o, int relationship, ManagedObject *target)
 {
     o->m_context->d->setOne(o, relationship, target);

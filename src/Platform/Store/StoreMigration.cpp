@@ -2,6 +2,8 @@
 #include "Platform/Store/StoreMigration.h"
 
 #include "Platform/Store/ContextAccess.h"
+#include "Platform/Store/ObjectTable.h"
+#include "Platform/Store/PropertyMaps.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QDir>
@@ -12,86 +14,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace vp {
 
 namespace {
 
-// Where the properties of objects of one source entity go in the copies of
-// one destination entity: indexes by source index, -1 for a property the
-// destination lacks (or a relationship whose to-many-ness differs). Made once
-// per pair of entities, not per object.
-struct PropertyMap {
-    std::vector<int> attributes;
-    std::vector<int> relationships;
-};
-
-class PropertyMaps {
-public:
-    const PropertyMap &of(const EntityDescription *from, const EntityDescription *to)
-    {
-        auto &slot = m_maps[{from, to}];
-        if (!slot) {
-            slot = std::make_unique<PropertyMap>();
-            for (const AttributeDescription &a : from->attributes())
-                slot->attributes.push_back(to->attribute(a.name) ? to->attributeIndex(a.name) : -1);
-            for (const RelationshipDescription &r : from->relationships()) {
-                const RelationshipDescription *dr = to->relationship(r.name);
-                slot->relationships.push_back(dr && dr->toMany == r.toMany ? to->relationshipIndex(r.name) : -1);
-            }
-        }
-        return *slot;
-    }
-
-private:
-    std::map<std::pair<const EntityDescription *, const EntityDescription *>, std::unique_ptr<PropertyMap>> m_maps;
-};
-
-// Source object -> copy. Objects of a context have keys that are mostly
-// small and dense (temporary ones count up from 1, a store's from 1), so the
-// copies go to tables indexed by key; far-off keys go to a hash.
-class CopyTable {
-public:
-    explicit CopyTable(qsizetype objects) : m_limit(qint64(objects) * 4 + 1024) {}
-    ManagedObject *value(const ManagedObject *o) const
-    {
-        if (!o)
-            return nullptr;
-        const std::vector<ManagedObject *> *t = table(o);
-        const qint64 k = ContextAccess::key(o);
-        if (t && k >= 0 && k < qint64(t->size()))
-            return (*t)[size_t(k)];
-        return m_sparse.value(const_cast<ManagedObject *>(o));
-    }
-    void insert(ManagedObject *o, ManagedObject *copy)
-    {
-        std::vector<ManagedObject *> *t = table(o);
-        const qint64 k = ContextAccess::key(o);
-        if (t && k >= 0 && k < m_limit) {
-            if (k >= qint64(t->size()))
-                t->resize(size_t(std::max<qint64>(k + 1, qint64(t->size()) * 2)));
-            (*t)[size_t(k)] = copy;
-        } else {
-            m_sparse.insert(o, copy);
-        }
-    }
-
-private:
-    std::vector<ManagedObject *> *table(const ManagedObject *o) const
-    {
-        return const_cast<std::vector<ManagedObject *> *>(o->objectID().isTemporaryID() ? &m_temporary : &m_permanent);
-    }
-    qint64 m_limit;
-    std::vector<ManagedObject *> m_temporary, m_permanent;
-    QHash<ManagedObject *, ManagedObject *> m_sparse;
-};
-
 // The copy itself; order gets each source object with its copy.
 void copyGraph(ManagedObjectContext &destination, const ManagedObjectContext &source, const EntityCopyHook &didCopy,
                std::vector<std::pair<ManagedObject *, ManagedObject *>> &order)
 {
-    CopyTable map(source.registeredObjects().size());
+    ObjectTable map(source.registeredObjects().size());
     PropertyMaps maps;
     std::vector<QVariant> row;
     for (const auto &entityPtr : source.model().entities()) {

@@ -16,8 +16,11 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/ObjectModel.h"
+
+#include "../../Platform/Store/GraphSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 namespace {
 
@@ -285,6 +289,54 @@ TEST(StoreMigration, EveryOlderVersionMigrates)
         }
         EXPECT_EQ(digest(path), sum) << v;
     }
+}
+
+// The same migration copying the graph into a new context at every step:
+// the reference the in-place steps must match.
+class CopyingMigrationManager : public KTCMContactListMigrationManager {
+public:
+    using KTCMContactListMigrationManager::KTCMContactListMigrationManager;
+    bool migratesInPlace() const override { return false; }
+};
+
+// The first line where two texts differ, with its number.
+std::string firstDifference(const QString &a, const QString &b)
+{
+    const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (la.value(i) != lb.value(i))
+            return QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i + 1).arg(la.value(i), lb.value(i)).toStdString();
+    return {};
+}
+
+TEST(StoreMigration, InPlaceStepsGiveTheCopysGraphFromEveryVersion)
+{
+    vp::Clock::setFixed(QDateTime(QDate(2025, 11, 3), QTime(9, 30), QTimeZone::utc()));
+    QTemporaryDir dir;
+    for (int v = 1; v <= 17; ++v) {
+        const QString path = writeBook(dir.path(), v, 12, [v](vp::ManagedObjectContext &ctx) {
+            // A smart group of the old default name: renamed at 13, deleted at 14.
+            if (v > 13)
+                return;
+            auto *g = GroupInfItem::insertInManagedObjectContext(&ctx);
+            g->setGroupIDValue(90);
+            g->setGroupTypeIDValue(GroupInfItem::Smart);
+            g->setGroupName(vp::localizedString(QStringLiteral("OldDefaurlSmartGroup0")));
+        });
+        const QByteArray sum = digest(path);
+        CopyingMigrationManager copying(path);
+        KTCMContactListMigrationManager inPlace(path);
+        int copyStatus = 0, status = 0;
+        auto copied = copying.migrate(&copyStatus);
+        auto migrated = inPlace.migrate(&status);
+        ASSERT_TRUE(copied && migrated) << v;
+        EXPECT_EQ(status, copyStatus);
+        const QString expected = graphSnapshot(*copied), actual = graphSnapshot(*migrated);
+        EXPECT_TRUE(expected == actual) << "from version " << v << ", " << firstDifference(expected, actual);
+        EXPECT_EQ(migrated->store(), nullptr) << v;
+        EXPECT_EQ(digest(path), sum) << v;
+    }
+    vp::Clock::reset();
 }
 
 TEST(StoreMigration, StoreWithoutVersionIsVersionOne)
