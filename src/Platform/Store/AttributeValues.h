@@ -49,6 +49,32 @@ public:
         return inlineValue(c);
     }
     QVariant operator[](qsizetype i) const { return at(i); }
+    // The value of attribute i without a copy when it has a slot in the list
+    // (valid until the next change of these values); null when the cell holds
+    // the value itself (read it with at(), which makes no allocation then).
+    const QVariant *listedValue(qsizetype i) const
+    {
+        const quint16 c = cells()[i];
+        return (c & ListFlag) ? values() + (c & IndexMask) : nullptr;
+    }
+    // Hints for scans over many objects: start loading the memory that reading
+    // attribute i touches, first its cell, then (once the cell is in) its slot.
+    // The cell's address is only computed, so the block is not read yet.
+    void prefetchCell(qsizetype i) const
+    {
+        if (m_block) {
+            __builtin_prefetch(m_block);
+            __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<quintptr>(m_block + 1)
+                                                              + quintptr(i) * sizeof(quint16)));
+        }
+    }
+    void prefetchListedValue(qsizetype i) const
+    {
+        if (const QVariant *v = i < size() ? listedValue(i) : nullptr) {
+            __builtin_prefetch(v);
+            __builtin_prefetch(reinterpret_cast<const char *>(v + 1) - 1);
+        }
+    }
     void set(qsizetype i, const QVariant &value);
 
 private:

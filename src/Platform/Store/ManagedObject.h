@@ -244,6 +244,13 @@ public:
     bool setValueForKey(const QVariant &value, const QString &key) override;
     // The stored value without change notification or undo.
     QVariant primitiveValueForKey(const QString &key) const;
+    // The attribute whose stored value valueForKey(key) answers unchanged, or
+    // -1. Fetches read such attributes in place, without asking each object:
+    // a subclass that answers an attribute's key otherwise overrides this too.
+    virtual int storedAttributeIndex(const QString &key) const
+    {
+        return m_entity ? m_entity->attributeIndex(key) : -1;
+    }
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
 
     // Relationships.

@@ -14,6 +14,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
+#include <typeinfo>
 
 namespace vp {
 
@@ -761,13 +763,23 @@ ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
 
 namespace {
 
-constexpr size_t PrefetchDistance = 8;
+// Objects of a large book lie far apart in memory, and reading one value of
+// an object is a chain of dependent loads: the object, its attribute block,
+// the value's slot, the text's characters. A scan asks for each link a few
+// objects ahead of the one it evaluates, each stage once the previous link
+// has had time to arrive, so that many objects' loads are under way at once.
+constexpr size_t ObjectAhead = 16;
+constexpr size_t CellsAhead = 12;
+constexpr size_t SlotAhead = 8;
+constexpr size_t TextAhead = 4;
 
-void prefetchObject(const ManagedObject *o)
+void prefetchText(const AttributeValues &values, int attribute)
 {
-    const char *p = reinterpret_cast<const char *>(o);
-    for (size_t at = 0; at < sizeof(ManagedObject); at += 64)
-        __builtin_prefetch(p + at);
+    if (attribute >= values.size())
+        return;
+    if (const QVariant *v = values.listedValue(attribute))
+        if (v->metaType().id() == QMetaType::QString)
+            __builtin_prefetch(static_cast<const QString *>(v->constData())->constData());
 }
 
 } // namespace
@@ -786,18 +798,54 @@ Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const F
     const qsizetype wanted = request.fetchLimit > 0 && !sorted
         ? qsizetype(request.fetchLimit) + std::max(0, request.fetchOffset)
         : -1;
+    const bool filtered = !request.predicate.isNull();
+    auto selectable = [&](const ManagedObject *o) {
+        return o->m_registered && !o->m_deleted && (request.includesPendingChanges || !o->m_inserted);
+    };
     for (const EntityDescription *e : entities) {
         const std::vector<ManagedObject *> &list = d->byEntity[size_t(e->index())];
+        if (list.empty())
+            continue;
+        // The keys the entity's class answers with stored values are resolved
+        // once; objects of another class (should a factory change) are asked.
+        const ManagedObject *first = list.front();
+        const std::type_info &boundClass = typeid(*first);
+        std::optional<ScanPredicate> scan;
+        if (filtered) {
+            scan.emplace(request.predicate, [first](const QString &key) { return first->storedAttributeIndex(key); });
+            if (scan->storedAttributes().empty())
+                scan.reset();
+        }
+        const int leading = scan ? scan->leadingAttribute() : -1;
         for (size_t i = 0; i < list.size(); ++i) {
+            const size_t n = list.size();
+            if (i + ObjectAhead < n) {
+                const ManagedObject *ahead = list[i + ObjectAhead];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_attributes);
+                __builtin_prefetch(&ahead->m_registered);
+            }
+            if (scan) {
+                if (i + CellsAhead < n)
+                    for (int a : scan->storedAttributes())
+                        list[i + CellsAhead]->m_attributes.prefetchCell(a);
+                if (leading >= 0) {
+                    if (i + SlotAhead < n)
+                        list[i + SlotAhead]->m_attributes.prefetchListedValue(leading);
+                    if (i + TextAhead < n)
+                        prefetchText(list[i + TextAhead]->m_attributes, leading);
+                }
+            }
             ManagedObject *o = list[i];
-            // Objects of a large book lie far apart in memory: asking for the
-            // ones a few places ahead keeps a scan from waiting on each.
-            if (i + PrefetchDistance < list.size())
-                prefetchObject(list[i + PrefetchDistance]);
-            if (!o->m_registered || o->m_deleted || (!request.includesPendingChanges && o->m_inserted))
+            if (!selectable(o))
                 continue;
-            if (!request.predicate.isNull() && !request.predicate.evaluate(QVariant::fromValue(o)))
-                continue;
+            if (filtered) {
+                const QVariant object = QVariant::fromValue(o);
+                const bool match = scan && typeid(*o) == boundClass ? scan->evaluate(object, o->m_attributes)
+                                                                     : request.predicate.evaluate(object);
+                if (!match)
+                    continue;
+            }
             out.append(o);
             if (wanted >= 0 && out.size() >= wanted)
                 break;

@@ -106,8 +106,14 @@ struct PredicateNode {
 
 struct PredicateEval {
     static bool evaluate(const PredicateNode &n, const QVariant &object, const PredicateVariables &vars);
-    static bool compare(const PredicateNode &n, const QVariant &l, const QVariant &r, bool rIsPrepared);
+    // A comparison node with its left side already evaluated.
+    static bool evaluateComparison(const PredicateNode &n, const QVariant &l, const QVariant &object,
+                                   const PredicateVariables &vars);
+    static bool compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
+                        bool rIsPrepared);
     static QVariant evaluate(const ExpressionNode &e, const QVariant &object, const PredicateVariables &vars);
+    static ScanPredicate::Node bind(const Predicate &p, const std::function<int(const QString &)> &storedIndex,
+                                    std::vector<int> &attributes);
 };
 
 // ---------------------------------------------------------------- Expression
@@ -522,18 +528,50 @@ bool kindOf(const QVariant &value, const QString &className)
 
 } // namespace
 
-bool PredicateEval::compare(const PredicateNode &n, const QVariant &l, const QVariant &r, bool rIsPrepared)
+namespace {
+
+// The text of a text value, read in place.
+const QString &textOf(const QVariant &v)
+{
+    return *static_cast<const QString *>(v.constData());
+}
+
+// A text value folded with the options; it reads the value in place when
+// there is nothing to fold, so comparing a stored text copies nothing.
+class FoldedText {
+public:
+    FoldedText(const QVariant &v, int options) : m_text(&textOf(v))
+    {
+        if (options && !m_text->isEmpty()) {
+            m_folded = foldForComparison(*m_text, options);
+            m_text = &m_folded;
+        }
+    }
+    FoldedText(const FoldedText &) = delete;
+    FoldedText &operator=(const FoldedText &) = delete;
+    const QString &text() const { return *m_text; }
+
+private:
+    QString m_folded;
+    const QString *m_text;
+};
+
+} // namespace
+
+bool PredicateEval::compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
+                            bool rIsPrepared)
 {
     using Op = Predicate::Operator;
     const int opts = n.options;
-    auto fold = [opts](const QVariant &v) { return foldForComparison(v.toString(), opts); };
-    auto foldedR = [&]() { return rIsPrepared ? r.toString() : fold(r); };
+    // A prepared right side is folded already.
+    const int rOpts = rIsPrepared ? 0 : opts;
     auto textEqual = [&](const QVariant &a, const QVariant &b, bool bPrepared) {
         if (isText(a) && isText(b))
-            return fold(a) == (bPrepared ? b.toString() : fold(b));
+            return FoldedText(a, opts).text() == FoldedText(b, bPrepared ? 0 : opts).text();
         return valuesEqual(a, b);
     };
-    switch (n.op) {
+    auto bothTexts = [&] { return isText(l) && isText(r); };
+    switch (op) {
     case Op::EqualTo:
         return textEqual(l, r, rIsPrepared);
     case Op::NotEqualTo:
@@ -545,15 +583,15 @@ bool PredicateEval::compare(const PredicateNode &n, const QVariant &l, const QVa
         if (!l.isValid() || !r.isValid())
             return false;
         int c = 0;
-        if (isText(l) && isText(r)) {
-            const int raw = QString::compare(fold(l), foldedR());
+        if (bothTexts()) {
+            const int raw = QString::compare(FoldedText(l, opts).text(), FoldedText(r, rOpts).text());
             c = raw < 0 ? -1 : (raw > 0 ? 1 : 0);
         } else {
             if (isNumber(l) != isNumber(r) || (!isNumber(l) && l.metaType() != r.metaType()))
                 return false;
             c = compareValues(l, r);
         }
-        switch (n.op) {
+        switch (op) {
         case Op::LessThan:
             return c < 0;
         case Op::LessThanOrEqualTo:
@@ -565,20 +603,20 @@ bool PredicateEval::compare(const PredicateNode &n, const QVariant &l, const QVa
         }
     }
     case Op::BeginsWith:
-        return isText(l) && isText(r) && fold(l).startsWith(foldedR());
+        return bothTexts() && FoldedText(l, opts).text().startsWith(FoldedText(r, rOpts).text());
     case Op::EndsWith:
-        return isText(l) && isText(r) && fold(l).endsWith(foldedR());
+        return bothTexts() && FoldedText(l, opts).text().endsWith(FoldedText(r, rOpts).text());
     case Op::Like:
-        return isText(l) && isText(r) && likeMatch(fold(l), foldedR());
+        return bothTexts() && likeMatch(FoldedText(l, opts).text(), FoldedText(r, rOpts).text());
     case Op::Matches: {
         if (!isText(l))
             return false;
-        const QString subject = foldForComparison(l.toString(), opts & Predicate::DiacriticInsensitive);
+        const QString subject = foldForComparison(textOf(l), opts & Predicate::DiacriticInsensitive);
         if (n.regex)
             return regexFullMatch(*n.regex, subject);
         if (!isText(r))
             return false;
-        auto p = compileRegex(foldForComparison(r.toString(), opts & Predicate::DiacriticInsensitive), opts);
+        auto p = compileRegex(foldForComparison(textOf(r), opts & Predicate::DiacriticInsensitive), opts);
         return p && regexFullMatch(*p, subject);
     }
     case Op::Contains:
@@ -588,7 +626,7 @@ bool PredicateEval::compare(const PredicateNode &n, const QVariant &l, const QVa
                     return true;
             return false;
         }
-        return isText(l) && isText(r) && fold(l).contains(foldedR());
+        return bothTexts() && FoldedText(l, opts).text().contains(FoldedText(r, rOpts).text());
     case Op::In:
         if (isCollection(r)) {
             for (const QVariant &e : toList(r))
@@ -602,15 +640,13 @@ bool PredicateEval::compare(const PredicateNode &n, const QVariant &l, const QVa
                     return true;
             return false;
         }
-        return isText(l) && isText(r) && foldedR().contains(fold(l));
+        return bothTexts() && FoldedText(r, rOpts).text().contains(FoldedText(l, opts).text());
     case Op::Between: {
         const QVariantList bounds = toList(r);
         if (bounds.size() != 2 || !l.isValid())
             return false;
-        PredicateNode ge = n, le = n;
-        ge.op = Op::GreaterThanOrEqualTo;
-        le.op = Op::LessThanOrEqualTo;
-        return compare(ge, l, bounds[0], rIsPrepared) && compare(le, l, bounds[1], rIsPrepared);
+        return compare(n, Op::GreaterThanOrEqualTo, l, bounds[0], rIsPrepared)
+            && compare(n, Op::LessThanOrEqualTo, l, bounds[1], rIsPrepared);
     }
     case Op::KindOf:
         return kindOf(l, r.toString());
@@ -644,28 +680,141 @@ bool PredicateEval::evaluate(const PredicateNode &n, const QVariant &object, con
     case Kind::Comparison:
         break;
     }
-    const QVariant l = evaluate(*n.lhs.d, object, vars);
-    const QVariant r = n.hasFolded ? n.folded : evaluate(*n.rhs.d, object, vars);
+    return evaluateComparison(n, evaluate(*n.lhs.d, object, vars), object, vars);
+}
+
+bool PredicateEval::evaluateComparison(const PredicateNode &n, const QVariant &l, const QVariant &object,
+                                       const PredicateVariables &vars)
+{
+    QVariant evaluated;
+    const QVariant &r = n.hasFolded ? n.folded : (evaluated = evaluate(*n.rhs.d, object, vars));
     const bool prepared = n.hasFolded;
     switch (n.modifier) {
     case Predicate::Modifier::Direct:
-        return compare(n, l, r, prepared);
+        return compare(n, n.op, l, r, prepared);
     case Predicate::Modifier::Any: {
         const QVariantList items = isCollection(l) ? toList(l) : (l.isValid() ? QVariantList{l} : QVariantList{});
         for (const QVariant &e : items)
-            if (compare(n, e, r, prepared))
+            if (compare(n, n.op, e, r, prepared))
                 return true;
         return false;
     }
     case Predicate::Modifier::All: {
         const QVariantList items = isCollection(l) ? toList(l) : (l.isValid() ? QVariantList{l} : QVariantList{});
         for (const QVariant &e : items)
-            if (!compare(n, e, r, prepared))
+            if (!compare(n, n.op, e, r, prepared))
                 return false;
         return true;
     }
     }
     return false;
+}
+
+// ---------------------------------------------------------------- scans
+
+struct ScanPredicate::Node {
+    enum class Kind { General, And, Or, Not, Stored };
+    Kind kind = Kind::General;
+    const PredicateNode *predicate = nullptr; // General and Stored
+    int attribute = -1;                       // Stored
+    std::vector<Node> subs;
+};
+
+ScanPredicate::Node PredicateEval::bind(const Predicate &p, const std::function<int(const QString &)> &storedIndex,
+                                        std::vector<int> &attributes)
+{
+    using Kind = ScanPredicate::Node::Kind;
+    ScanPredicate::Node node;
+    node.predicate = p.d.get();
+    if (!p.d)
+        return node;
+    const PredicateNode &n = *p.d;
+    switch (n.kind) {
+    case Predicate::Kind::And:
+    case Predicate::Kind::Or:
+    case Predicate::Kind::Not:
+        if (n.kind == Predicate::Kind::Not && n.subs.isEmpty())
+            return node;
+        node.kind = n.kind == Predicate::Kind::And ? Kind::And : n.kind == Predicate::Kind::Or ? Kind::Or : Kind::Not;
+        for (qsizetype i = 0; i < (node.kind == Kind::Not ? 1 : n.subs.size()); ++i)
+            node.subs.push_back(bind(n.subs[i], storedIndex, attributes));
+        return node;
+    case Predicate::Kind::Comparison: {
+        const ExpressionNode &l = *n.lhs.d;
+        if (l.type != Expression::Type::KeyPath || l.base || l.components.size() != 1)
+            return node;
+        const QString &key = l.components.first();
+        // "self" names the object before any attribute of that name.
+        if (key == QLatin1String("self") || key == QLatin1String("SELF"))
+            return node;
+        const int a = storedIndex(key);
+        if (a < 0)
+            return node;
+        node.kind = Kind::Stored;
+        node.attribute = a;
+        attributes.push_back(a);
+        return node;
+    }
+    default:
+        return node;
+    }
+}
+
+namespace {
+
+bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const AttributeValues &values)
+{
+    using Kind = ScanPredicate::Node::Kind;
+    switch (node.kind) {
+    case Kind::General:
+        return !node.predicate || PredicateEval::evaluate(*node.predicate, object, {});
+    case Kind::And:
+        for (const ScanPredicate::Node &sub : node.subs)
+            if (!evaluateScan(sub, object, values))
+                return false;
+        return true;
+    case Kind::Or:
+        for (const ScanPredicate::Node &sub : node.subs)
+            if (evaluateScan(sub, object, values))
+                return true;
+        return false;
+    case Kind::Not:
+        return !evaluateScan(node.subs.front(), object, values);
+    case Kind::Stored:
+        break;
+    }
+    if (node.attribute >= values.size())
+        return PredicateEval::evaluate(*node.predicate, object, {});
+    if (const QVariant *listed = values.listedValue(node.attribute))
+        return PredicateEval::evaluateComparison(*node.predicate, *listed, object, {});
+    // Values held in their cell (nil, booleans, small numbers) cost no allocation.
+    return PredicateEval::evaluateComparison(*node.predicate, values.at(node.attribute), object, {});
+}
+
+// The first leaf, evaluated for every object.
+const ScanPredicate::Node *firstLeaf(const ScanPredicate::Node &node)
+{
+    if (node.kind == ScanPredicate::Node::Kind::General || node.kind == ScanPredicate::Node::Kind::Stored)
+        return &node;
+    return node.subs.empty() ? nullptr : firstLeaf(node.subs.front());
+}
+
+} // namespace
+
+ScanPredicate::ScanPredicate(const Predicate &predicate, const std::function<int(const QString &)> &storedIndex)
+    : m_predicate(predicate), m_root(std::make_unique<Node>(PredicateEval::bind(predicate, storedIndex, m_attributes)))
+{
+    const Node *first = firstLeaf(*m_root);
+    m_leadingAttribute = first && first->kind == Node::Kind::Stored ? first->attribute : -1;
+}
+
+ScanPredicate::~ScanPredicate() = default;
+ScanPredicate::ScanPredicate(ScanPredicate &&) noexcept = default;
+ScanPredicate &ScanPredicate::operator=(ScanPredicate &&) noexcept = default;
+
+bool ScanPredicate::evaluate(const QVariant &object, const AttributeValues &values) const
+{
+    return evaluateScan(*m_root, object, values);
 }
 
 // ---------------------------------------------------------------- text form

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vp {
 
@@ -143,6 +144,38 @@ private:
     friend struct PredicateEval;
     explicit Predicate(std::shared_ptr<const PredicateNode> node) : d(std::move(node)) {}
     std::shared_ptr<const PredicateNode> d;
+};
+
+class AttributeValues;
+
+// A predicate prepared for a scan over many objects of one class: each key of
+// one component that the class answers with a stored attribute as it stands is
+// resolved to that attribute's index once, and its comparisons read the stored
+// value in place instead of asking every object for a copy. Everything else is
+// evaluated as Predicate::evaluate does, with the same results.
+class ScanPredicate {
+public:
+    // storedIndex: the attribute a key reads as stored, or -1 (the key is then
+    // asked of the object).
+    ScanPredicate(const Predicate &predicate, const std::function<int(const QString &)> &storedIndex);
+    ~ScanPredicate();
+    ScanPredicate(ScanPredicate &&) noexcept;
+    ScanPredicate &operator=(ScanPredicate &&) noexcept;
+
+    // The attributes read in place, in the order of evaluation.
+    const std::vector<int> &storedAttributes() const { return m_attributes; }
+    // The attribute read in place for every object, or -1.
+    int leadingAttribute() const { return m_leadingAttribute; }
+    // object: the boxed object; values: its stored attribute values.
+    bool evaluate(const QVariant &object, const AttributeValues &values) const;
+
+    struct Node;
+
+private:
+    Predicate m_predicate; // keeps the nodes the scan refers to
+    std::vector<int> m_attributes;
+    std::unique_ptr<Node> m_root;
+    int m_leadingAttribute = -1;
 };
 
 // Text comparisons with the predicate options (Predicate::Option bits):

@@ -513,6 +513,54 @@ TEST_F(ContactRecord, FetchHelpers)
     EXPECT_EQ(ctx->insertNewObject(QStringLiteral("AbstractSectionSetting")), nullptr);
 }
 
+// Fetches read an attribute in place wherever the record's class says its key
+// answers the stored value: that must hold for every class of the model.
+TEST_F(ContactRecord, KeysReadInPlaceAnswerTheStoredValue)
+{
+    for (const auto &entity : model->entities()) {
+        if (entity->isAbstract())
+            continue;
+        vp::ManagedObject *o = ctx->insertNewObject(entity->name());
+        ASSERT_TRUE(o) << entity->name().toStdString();
+        const auto &attributes = entity->attributes();
+        for (int i = 0; i < int(attributes.size()); ++i) {
+            const vp::AttributeDescription &a = attributes[size_t(i)];
+            QVariant sample;
+            switch (a.type) {
+            case vp::AttributeType::String: sample = QStringLiteral("値%1").arg(i); break;
+            case vp::AttributeType::Boolean: sample = true; break;
+            case vp::AttributeType::Date: sample = ref(86400000LL * i); break;
+            case vp::AttributeType::Binary:
+            case vp::AttributeType::Transformable: sample = QByteArray("bytes"); break;
+            case vp::AttributeType::Double:
+            case vp::AttributeType::Float:
+            case vp::AttributeType::Decimal: sample = 2.5; break;
+            default: sample = 20000 + i; break;
+            }
+            bool ok = false;
+            sample = a.coerce(sample, &ok);
+            if (!ok)
+                continue;
+            o->setPrimitiveValueForKey(sample, a.name);
+            const int stored = o->storedAttributeIndex(a.name);
+            if (stored < 0)
+                continue;
+            EXPECT_EQ(stored, i) << entity->name().toStdString() << "." << a.name.toStdString();
+            EXPECT_TRUE(vp::valuesEqual(o->valueForKey(a.name), o->attributeValueAt(i)))
+                << entity->name().toStdString() << "." << a.name.toStdString();
+        }
+    }
+    // The transient duplicate marker answers under a stored attribute's key.
+    ContactXMLItem *storedOnly = contact();
+    storedOnly->setPrimitiveValueForKey(QStringLiteral("重複"), QStringLiteral("duplicateName"));
+    ContactXMLItem *marked = contact();
+    marked->setDuplicateName(QStringLiteral("重複"));
+    auto found = KTCMFetch::fetchAll<ContactXMLItem>(ctx.get(), 0, {}, {},
+                                                     vp::Predicate::format(QStringLiteral("duplicateName == '重複'")));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, QList<ContactXMLItem *>{marked});
+}
+
 TEST_F(ContactRecord, HistoryColumnsReadTheCaches)
 {
     ContactXMLItem *c = contact();

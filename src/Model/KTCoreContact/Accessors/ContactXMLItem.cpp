@@ -238,6 +238,14 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     return vp::ManagedObject::valueForKey(key);
 }
 
+int ContactXMLItem::storedAttributeIndex(const QString &key) const
+{
+    // The list's transient marker answers under the stored attribute's key.
+    if (key == QLatin1String("duplicateName"))
+        return -1;
+    return _ContactXMLItem::storedAttributeIndex(key);
+}
+
 bool ContactXMLItem::setValueForKey(const QVariant &value, const QString &key)
 {
     if (key == QLatin1String("dateOfBirth")) {

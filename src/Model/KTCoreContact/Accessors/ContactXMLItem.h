@@ -29,6 +29,7 @@ public:
 
     // Key-value access with the contact's derived keys and stamping setters.
     QVariant valueForKey(const QString &key) const override;
+    int storedAttributeIndex(const QString &key) const override;
     bool setValueForKey(const QVariant &value, const QString &key) override;
     // Writes by key, first registering the reverse write with the context's
     // undo manager when registerUndo is set.
