@@ -13,6 +13,7 @@ namespace vp {
 
 struct ContextAccess {
     using RelationSlot = ManagedObject::RelationSlot;
+    using Relations = ManagedObject::Relations;
 
     // A new object read from the store: registered, not inserted, no undo.
     static ManagedObject *makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key);
@@ -35,8 +36,8 @@ struct ContextAccess {
     }
 
     static AttributeValues &attributes(ManagedObject *o) { return o->m_attributes; }
-    static std::vector<RelationSlot> &relations(ManagedObject *o) { return o->m_relations; }
-    static const std::vector<RelationSlot> &relations(const ManagedObject *o) { return o->m_relations; }
+    static Relations &relations(ManagedObject *o) { return o->m_relations; }
+    static const Relations &relations(const ManagedObject *o) { return o->m_relations; }
     // A relationship change by index, as setToOne and setToMany make it
     // (inverses, change tracking, notification and undo), for callers that
     // have checked the objects against the relationship already.
@@ -70,11 +71,11 @@ struct ContextAccess {
     // object has not changed since (or was inserted).
     static const AttributeValues *committedAttributes(const ManagedObject *o)
     {
-        return o->m_committed ? &o->m_committed->attributes : nullptr;
+        return o->m_committed ? &o->committedAttributeValues() : nullptr;
     }
-    static const std::vector<RelationSlot> *committedRelations(const ManagedObject *o)
+    static const Relations *committedRelations(const ManagedObject *o)
     {
-        return o->m_committed ? &o->m_committed->relations : nullptr;
+        return o->m_committed ? &o->committedRelations() : nullptr;
     }
 };
 

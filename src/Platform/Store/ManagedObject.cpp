@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <new>
+
 namespace vp {
 
 QString ObjectID::uriRepresentation() const
@@ -17,8 +19,45 @@ QString ObjectID::uriRepresentation() const
     if (!m_entity)
         return QString();
     return QStringLiteral("x-vpstore://%1/%2/%3%4")
-        .arg(m_store, m_entity->name(), m_temporary ? QStringLiteral("t") : QStringLiteral("p"))
+        .arg(m_store.text(), m_entity->name(), m_temporary ? QStringLiteral("t") : QStringLiteral("p"))
         .arg(m_key);
+}
+
+ManagedObject::Relations::Block *ManagedObject::Relations::allocate(size_t n)
+{
+    static_assert(alignof(RelationSlot) <= alignof(Block), "slots follow the count");
+    auto *b = static_cast<Block *>(::operator new(sizeof(Block) + n * sizeof(RelationSlot)));
+    b->count = n;
+    return b;
+}
+
+ManagedObject::Relations::Relations(size_t n)
+{
+    if (n == 0)
+        return;
+    m_block = allocate(n);
+    for (RelationSlot &s : *this)
+        new (&s) RelationSlot();
+}
+
+ManagedObject::Relations::Relations(const Relations &other)
+{
+    if (other.empty())
+        return;
+    m_block = allocate(other.size());
+    for (size_t i = 0; i < other.size(); ++i)
+        new (slotData() + i) RelationSlot(other[i]);
+}
+
+void ManagedObject::Relations::release()
+{
+    if (!m_block)
+        return;
+    RelationSlot *s = slotData();
+    for (size_t i = 0; i < m_block->count; ++i)
+        s[i].~RelationSlot();
+    ::operator delete(m_block);
+    m_block = nullptr;
 }
 
 QVariant objectValue(ManagedObject *object)

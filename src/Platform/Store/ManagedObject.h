@@ -14,11 +14,13 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vp {
@@ -30,16 +32,43 @@ class PersistentStore;
 // object's first save, then the store's permanent key.
 class ObjectID {
 public:
+    // A store's identifier, held once by its context and shared by the IDs of
+    // the store's objects (an ID keeps a pointer, not a text of its own).
+    class StoreIdentifier {
+    public:
+        StoreIdentifier() = default;
+        explicit StoreIdentifier(const QString &text) : d(text.isEmpty() ? nullptr : new Data(text)) {}
+        const QString &text() const { return d ? d->text : empty(); }
+        bool operator==(const StoreIdentifier &o) const { return d == o.d || text() == o.text(); }
+
+    private:
+        struct Data : QSharedData {
+            explicit Data(const QString &t) : text(t) {}
+            const QString text;
+        };
+        static const QString &empty()
+        {
+            static const QString none;
+            return none;
+        }
+        QExplicitlySharedDataPointer<Data> d;
+    };
+
     ObjectID() = default;
-    ObjectID(const EntityDescription *entity, qint64 key, bool temporary, QString storeIdentifier = {})
-        : m_entity(entity), m_key(key), m_temporary(temporary), m_store(std::move(storeIdentifier))
+    ObjectID(const EntityDescription *entity, qint64 key, bool temporary, const QString &storeIdentifier = {})
+        : m_entity(entity), m_key(key), m_store(storeIdentifier), m_temporary(temporary)
+    {
+    }
+    ObjectID(const EntityDescription *entity, qint64 key, bool temporary, const StoreIdentifier &store)
+        : m_entity(entity), m_key(key), m_store(store), m_temporary(temporary)
     {
     }
     bool isNull() const { return !m_entity; }
     bool isTemporaryID() const { return m_temporary; }
     const EntityDescription *entity() const { return m_entity; }
     qint64 key() const { return m_key; }
-    const QString &storeIdentifier() const { return m_store; }
+    const QString &storeIdentifier() const { return m_store.text(); }
+    const StoreIdentifier &sharedStoreIdentifier() const { return m_store; }
     // "x-vpstore://<store>/<Entity>/p<key>", or ".../t<key>" while temporary.
     QString uriRepresentation() const;
 
@@ -52,8 +81,8 @@ public:
 private:
     const EntityDescription *m_entity = nullptr;
     qint64 m_key = 0;
+    StoreIdentifier m_store;
     bool m_temporary = true;
-    QString m_store;
 };
 
 inline size_t qHash(const ObjectID &id, size_t seed = 0)
@@ -306,16 +335,74 @@ private:
         ManagedObject *one = nullptr;
         MemberList many;
     };
+    // An object's relationship slots in one block of the exact size: the
+    // count, then the slots. An object without relationships has no block.
+    class Relations {
+    public:
+        Relations() = default;
+        explicit Relations(size_t n);
+        Relations(const Relations &other);
+        Relations(Relations &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+        Relations &operator=(const Relations &other)
+        {
+            if (this != &other) {
+                Relations copy(other);
+                std::swap(m_block, copy.m_block);
+            }
+            return *this;
+        }
+        Relations &operator=(Relations &&other) noexcept
+        {
+            std::swap(m_block, other.m_block);
+            return *this;
+        }
+        ~Relations() { release(); }
+
+        size_t size() const { return m_block ? m_block->count : 0; }
+        bool empty() const { return size() == 0; }
+        RelationSlot &operator[](size_t i) { return slotData()[i]; }
+        const RelationSlot &operator[](size_t i) const { return slotData()[i]; }
+        RelationSlot *begin() { return slotData(); }
+        RelationSlot *end() { return slotData() + size(); }
+        const RelationSlot *begin() const { return slotData(); }
+        const RelationSlot *end() const { return slotData() + size(); }
+
+    private:
+        struct Block {
+            size_t count;
+        };
+        RelationSlot *slotData() const
+        {
+            return m_block ? reinterpret_cast<RelationSlot *>(m_block + 1) : nullptr;
+        }
+        static Block *allocate(size_t n);
+        void release();
+
+        Block *m_block = nullptr;
+    };
+    // The values as last saved, of the parts changed since: the attributes
+    // and the relationships are each copied on their own first change, so
+    // that a part left alone costs nothing.
     struct Snapshot {
         AttributeValues attributes;
-        std::vector<RelationSlot> relations;
+        Relations relations;
+        bool hasAttributes = false;
+        bool hasRelations = false;
     };
+    const AttributeValues &committedAttributeValues() const
+    {
+        return m_committed && m_committed->hasAttributes ? m_committed->attributes : m_attributes;
+    }
+    const Relations &committedRelations() const
+    {
+        return m_committed && m_committed->hasRelations ? m_committed->relations : m_relations;
+    }
 
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;
     ObjectID m_id;
     AttributeValues m_attributes;
-    std::vector<RelationSlot> m_relations;
+    Relations m_relations;
     std::unique_ptr<Snapshot> m_committed; // made on the first change after a save
     bool m_inserted = false;
     bool m_deleted = false;

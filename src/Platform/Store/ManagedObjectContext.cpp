@@ -126,6 +126,15 @@ struct ManagedObjectContext::Impl {
     };
     std::vector<FactorySlot> factories;
 
+    // The store's identifier, made once and shared by the IDs of its objects.
+    ObjectID::StoreIdentifier storeIdentifier;
+    const ObjectID::StoreIdentifier &sharedIdentifier(const QString &text)
+    {
+        if (storeIdentifier.text() != text)
+            storeIdentifier = ObjectID::StoreIdentifier(text);
+        return storeIdentifier;
+    }
+
     ManagedObject *make(const EntityDescription *entity)
     {
         ManagedObject *o = nullptr;
@@ -149,7 +158,7 @@ struct ManagedObjectContext::Impl {
         o->m_entity = entity;
         o->m_context = q;
         o->m_attributes.reset(qsizetype(entity->attributes().size()));
-        o->m_relations.resize(entity->relationships().size());
+        o->m_relations = ManagedObject::Relations(entity->relationships().size());
         return o;
     }
 
@@ -191,15 +200,27 @@ struct ManagedObjectContext::Impl {
             changed.push_back(o);
     }
 
-    // Before any change of a stored object: keep its values as last saved.
-    void willModify(ManagedObject *o)
+    // What a change touches: its attributes, its relationships or both.
+    enum Parts { AttributeParts = 1, RelationParts = 2, AllParts = 3 };
+
+    // Before any change of a stored object: keep the values as last saved of
+    // the parts the change touches (each part once, on its first change).
+    void willModify(ManagedObject *o, int parts)
     {
-        if (!o->m_inserted && !o->m_committed) {
-            auto snap = std::make_unique<ManagedObject::Snapshot>();
-            snap->attributes = o->m_attributes;
-            snap->relations = o->m_relations;
-            noteChanged(o);
-            o->m_committed = std::move(snap);
+        if (!o->m_inserted) {
+            if (!o->m_committed) {
+                noteChanged(o);
+                o->m_committed = std::make_unique<ManagedObject::Snapshot>();
+            }
+            ManagedObject::Snapshot &snap = *o->m_committed;
+            if ((parts & AttributeParts) && !snap.hasAttributes) {
+                snap.attributes = o->m_attributes;
+                snap.hasAttributes = true;
+            }
+            if ((parts & RelationParts) && !snap.hasRelations) {
+                snap.relations = o->m_relations;
+                snap.hasRelations = true;
+            }
         }
         if (!o->m_inserted && !o->m_deleted) {
             if (!o->m_updated) {
@@ -244,7 +265,7 @@ struct ManagedObjectContext::Impl {
             o->willChangeValueForKey(key);
         const bool transient = o->m_entity->attributes()[size_t(index)].transient;
         if (!transient)
-            willModify(o);
+            willModify(o, AttributeParts);
         o->m_attributes.set(index, value);
         if (notify) {
             registerUndo([o, key, old] { o->setValueForKey(old, key); });
@@ -274,7 +295,7 @@ struct ManagedObjectContext::Impl {
             return;
         const QString &key = rel(o, index).name;
         o->willChangeValueForKey(key);
-        willModify(o);
+        willModify(o, RelationParts);
         slot.one = target;
         o->didChangeValueForKey(key);
     }
@@ -286,7 +307,7 @@ struct ManagedObjectContext::Impl {
             return;
         const QString &key = rel(o, index).name;
         o->willChangeValueForKey(key);
-        willModify(o);
+        willModify(o, RelationParts);
         if (position < 0 || position > slot.many.size())
             slot.many.append(member);
         else
@@ -302,7 +323,7 @@ struct ManagedObjectContext::Impl {
             return;
         const QString &key = rel(o, index).name;
         o->willChangeValueForKey(key);
-        willModify(o);
+        willModify(o, RelationParts);
         slot.many.removeAt(at);
         o->didChangeValueForKey(key);
     }
@@ -412,7 +433,7 @@ struct ManagedObjectContext::Impl {
         if (rel(o, index).ordered && o->m_relations[size_t(index)].many != target) {
             const QString &key = rel(o, index).name;
             o->willChangeValueForKey(key);
-            willModify(o);
+            willModify(o, RelationParts);
             o->m_relations[size_t(index)].many = target;
             o->didChangeValueForKey(key);
         }
@@ -427,9 +448,9 @@ struct ManagedObjectContext::Impl {
         if (!o || o->m_deleted || !o->m_registered || o->m_context != q)
             return;
         o->prepareForDeletion();
-        willModify(o);
+        willModify(o, AllParts);
         // Keep every relationship for undo before the rules change them.
-        std::vector<ManagedObject::RelationSlot> before = o->m_relations;
+        const ManagedObject::Relations before = o->m_relations;
         o->m_deleted = true;
         if (!o->m_pendingDelete) {
             markPending(o);
@@ -579,16 +600,19 @@ bool ManagedObjectContext::addStore(StoreType type, const QString &path, const S
             ContextAccess::abortLoading(*this);
             return false;
         }
+        // The store is the context's before the objects awake, so that
+        // their IDs carry its identifier.
+        m_store = std::move(store);
         ContextAccess::finishLoading(*this);
         d->metadataChanged = false;
-    } else {
-        if (options.readOnly)
-            return setError(error, storeFileError(FileNoSuchFileError,
-                                                  QStringLiteral("The file “%1” does not exist.").arg(path), path));
-        store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        store->m_metadata = d->pendingMetadata;
-        d->metadataChanged = true;
+        return true;
     }
+    if (options.readOnly)
+        return setError(error, storeFileError(FileNoSuchFileError,
+                                              QStringLiteral("The file “%1” does not exist.").arg(path), path));
+    store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store->m_metadata = d->pendingMetadata;
+    d->metadataChanged = true;
     m_store = std::move(store);
     // Objects already in the context keep their temporary identifiers until
     // the first save writes them.
@@ -625,9 +649,9 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     }();
     for (ManagedObject *o : request.all)
         if (o->m_id.isTemporaryID())
-            o->m_id = ObjectID(o->m_entity, next++, false, store->m_identifier);
+            o->m_id = ObjectID(o->m_entity, next++, false, d->sharedIdentifier(store->m_identifier));
         else
-            o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, store->m_identifier);
+            o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, d->sharedIdentifier(store->m_identifier));
     store->m_nextKey = next;
     request.inserted = request.all;
     request.metadata = store->m_metadata;
@@ -693,7 +717,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
         return nullptr;
     ManagedObject *o = d->make(entity);
     const qint64 key = d->nextTemporary++;
-    o->m_id = ObjectID(entity, key, true, m_store ? m_store->identifier() : QString());
+    o->m_id = ObjectID(entity, key, true, m_store ? d->sharedIdentifier(m_store->identifier()) : ObjectID::StoreIdentifier());
     d->temporary.insert(key, o);
     const auto &attrs = entity->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
@@ -722,7 +746,7 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
     if (!o->m_registered)
         d->registerObject(o);
     if (!o->m_inserted)
-        d->willModify(o);
+        d->willModify(o, Impl::AllParts);
     if (o->m_pendingDelete) {
         o->m_pendingDelete = false;
     } else if (!o->m_pendingInsert && o->m_inserted) {
@@ -1000,7 +1024,7 @@ bool ManagedObjectContext::save(Error *error)
     for (ManagedObject *o : d->changed) {
         if (o->m_inserted && !o->m_deleted) {
             renamed.emplace_back(o, o->m_id);
-            o->m_id = ObjectID(o->m_entity, m_store->m_nextKey++, false, m_store->identifier());
+            o->m_id = ObjectID(o->m_entity, m_store->m_nextKey++, false, d->sharedIdentifier(m_store->identifier()));
             request.inserted.push_back(o);
         } else if (o->m_deleted && !o->m_inserted) {
             request.deleted.push_back(o);
@@ -1076,8 +1100,10 @@ void ManagedObjectContext::rollback()
             continue;
         }
         if (o->m_committed) {
-            o->m_attributes = o->m_committed->attributes;
-            o->m_relations = o->m_committed->relations;
+            if (o->m_committed->hasAttributes)
+                o->m_attributes = std::move(o->m_committed->attributes);
+            if (o->m_committed->hasRelations)
+                o->m_relations = std::move(o->m_committed->relations);
         }
         o->m_deleted = false;
         if (!o->m_registered)
@@ -1133,7 +1159,8 @@ ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, co
 {
     auto *d = context.d.get();
     ManagedObject *o = d->make(entity);
-    o->m_id = ObjectID(entity, key, false, context.m_store ? context.m_store->identifier() : QString());
+    // The store's identifier joins the ID once the load is finished.
+    o->m_id = ObjectID(entity, key, false);
     d->permanent.insert(key, o);
     d->registerObject(o);
     d->loadedSinceFinish.push_back(o);
@@ -1145,8 +1172,15 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     auto *d = context.d.get();
     const std::vector<ManagedObject *> loaded = std::move(d->loadedSinceFinish);
     d->loadedSinceFinish.clear();
+    const ObjectID::StoreIdentifier store =
+        context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
     for (ManagedObject *o : loaded)
-        o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, context.m_store ? context.m_store->identifier() : o->m_id.storeIdentifier());
+        o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, store);
+    // The tables grew by doubling while the store was read; a book's objects
+    // stay for as long as it is open.
+    d->owned.shrink_to_fit();
+    for (auto &list : d->byEntity)
+        list.shrink_to_fit();
     ++d->undoSuppressed;
     for (ManagedObject *o : loaded)
         o->awakeFromFetch();
@@ -1318,7 +1352,7 @@ void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString
     if (r < 0)
         return;
     // Primitive relationship values change only this side.
-    m_context->d->willModify(this);
+    m_context->d->willModify(this, ManagedObjectContext::Impl::RelationParts);
     if (m_entity->relationships()[size_t(r)].toMany) {
         QList<ManagedObject *> objects;
         for (const QVariant &v : toList(value))
@@ -1505,19 +1539,20 @@ QVariantMap ManagedObject::changedValues() const
         return out;
     const auto &attrs = m_entity->attributes();
     const auto &rels = m_entity->relationships();
+    const AttributeValues &committed = committedAttributeValues();
+    const Relations &committedRels = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i) {
         const QVariant now = m_attributes.at(qsizetype(i));
         if (m_inserted ? now.isValid()
-                       : (m_committed && !(m_committed->attributes.at(qsizetype(i)).metaType() == now.metaType()
-                                           && valuesEqual(m_committed->attributes.at(qsizetype(i)), now))))
+                       : (m_committed && !(committed.at(qsizetype(i)).metaType() == now.metaType()
+                                           && valuesEqual(committed.at(qsizetype(i)), now))))
             out.insert(attrs[i].name, now);
     }
     for (size_t i = 0; i < rels.size(); ++i) {
         const bool differs = m_inserted
             ? (m_relations[i].one || !m_relations[i].many.isEmpty())
             : (m_committed
-               && (m_committed->relations[i].one != m_relations[i].one
-                   || m_committed->relations[i].many != m_relations[i].many));
+               && (committedRels[i].one != m_relations[i].one || committedRels[i].many != m_relations[i].many));
         if (differs)
             out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(m_relations[i].many))
                                                     : objectValue(m_relations[i].one));
@@ -1532,8 +1567,8 @@ QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
         return out;
     const auto &attrs = m_entity->attributes();
     const auto &rels = m_entity->relationships();
-    const auto &av = m_committed ? m_committed->attributes : m_attributes;
-    const auto &rv = m_committed ? m_committed->relations : m_relations;
+    const AttributeValues &av = committedAttributeValues();
+    const Relations &rv = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i)
         if (keys.isEmpty() || keys.contains(attrs[i].name))
             out.insert(attrs[i].name, av.at(qsizetype(i)));

@@ -309,6 +309,30 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     // Setting the same value is no change.
     a->setName("a");
     EXPECT_FALSE(ctx->hasChanges());
+
+    // Attributes and relationships keep their saved values apart: one part
+    // changed first, the other later, each reads and rolls back as saved.
+    auto *phone = _Phone::insertInManagedObjectContext(ctx.get());
+    a->addPhonesObject(phone);
+    ASSERT_TRUE(ctx->save());
+    a->setName("renamed");
+    EXPECT_EQ(a->changedValues().keys(), QStringList{"name"});
+    EXPECT_EQ(a->committedValuesForKeys({"phones"}).value("phones").toList(), QVariantList{objectValue(phone)});
+    a->removePhonesObject(phone);
+    EXPECT_EQ(a->changedValues().keys(), (QStringList{"name", "phones"}));
+    EXPECT_EQ(a->committedValuesForKeys({"name", "phones"}),
+              (QVariantMap{{"name", QStringLiteral("a")}, {"phones", QVariantList{objectValue(phone)}}}));
+    ctx->rollback();
+    EXPECT_EQ(a->name(), QStringLiteral("a"));
+    EXPECT_EQ(a->phones(), QList<_Phone *>{phone});
+    // A relationship change alone leaves the attributes as saved.
+    b->addPhonesObject(phone);
+    EXPECT_EQ(b->changedValues().keys(), QStringList{"phones"});
+    EXPECT_EQ(a->changedValues().keys(), QStringList{"phones"});
+    EXPECT_EQ(a->committedValuesForKeys({"name"}).value("name").toString(), QStringLiteral("a"));
+    ASSERT_TRUE(ctx->save());
+    EXPECT_TRUE(a->phones().isEmpty());
+    EXPECT_EQ(b->phones(), QList<_Phone *>{phone});
 }
 
 TEST(Context, ChangesArePostedOnceWhenTheEventLoopTurnEnds)

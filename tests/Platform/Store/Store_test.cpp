@@ -146,6 +146,7 @@ TEST_P(StoreRoundTrip, EveryValueAndRelationshipSurvivesSaveAndOpen)
 
 TEST_P(StoreRoundTrip, ChangesDeletionsAndKeysAcrossSaves)
 {
+    QString storeIdentifier;
     {
         auto ctx = open();
         for (int i = 0; i < 5; ++i)
@@ -157,8 +158,16 @@ TEST_P(StoreRoundTrip, ChangesDeletionsAndKeysAcrossSaves)
         Person::insertInManagedObjectContext(ctx.get())->setName("new");
         ASSERT_TRUE(ctx->save());
         EXPECT_NE(all[4]->objectID().key(), ctx->fetch("Person").last()->objectID().key());
+        storeIdentifier = all[0]->objectID().storeIdentifier();
     }
     auto ctx = open();
+    // Objects read back carry the store's identifier and are found by their URIs.
+    ASSERT_FALSE(storeIdentifier.isEmpty());
+    for (auto *o : ctx->fetch("Person")) {
+        EXPECT_EQ(o->objectID().storeIdentifier(), storeIdentifier);
+        EXPECT_EQ(ctx->objectWithURI(o->objectID().uriRepresentation()), o);
+        EXPECT_EQ(ctx->objectWithID(ObjectID(o->entity(), o->objectID().key(), false, storeIdentifier)), o);
+    }
     QStringList names;
     for (auto *o : ctx->fetch("Person", {}, {SortDescriptor("name")}))
         names << o->valueForKey("name").toString();

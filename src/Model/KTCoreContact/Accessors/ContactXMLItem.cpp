@@ -101,8 +101,103 @@ QString noSpaces(const QString &s)
 
 } // namespace
 
+// What the contact works out and keeps for the list, search and printing:
+// made on first use, so that a contact nobody looked at holds none of it.
+struct ContactXMLItem::Caches {
+    QString nameBuffers[4];
+    QString addressBuffers[3];
+    std::optional<QString> compNameExcludeSpace, organizationNameExcludeSpace;
+    std::optional<QString> compNameSearchString, organizationNameSearchString;
+    std::optional<QString> constellation, eto;
+    QUuid uuid;
+    QString lastNamePronunciationFilter, organizationNameFilter, duplicateName;
+    QVariantMap section;
+    QString sectionIdentifiers[5];
+    std::optional<QList<vp::ManagedObject *>> historyItemCache = QList<vp::ManagedObject *>();
+    std::optional<QList<vp::ManagedObject *>> historyItemPrintCache = QList<vp::ManagedObject *>();
+};
+
 ContactXMLItem::ContactXMLItem() = default;
 ContactXMLItem::~ContactXMLItem() = default;
+
+ContactXMLItem::Caches &ContactXMLItem::caches() const
+{
+    if (!m_caches)
+        m_caches = std::make_unique<Caches>();
+    return *m_caches;
+}
+
+const ContactXMLItem::Caches &ContactXMLItem::cachesOrNone() const
+{
+    static const Caches none;
+    return m_caches ? *m_caches : none;
+}
+
+QVariantMap ContactXMLItem::section() const
+{
+    return cachesOrNone().section;
+}
+
+void ContactXMLItem::setSection(const QVariantMap &section)
+{
+    caches().section = section;
+}
+
+QVariant ContactXMLItem::sectionPriority() const
+{
+    return cachesOrNone().section.value(QStringLiteral("priority"));
+}
+
+QString ContactXMLItem::lastNamePronunciationFilter() const
+{
+    return cachesOrNone().lastNamePronunciationFilter;
+}
+
+void ContactXMLItem::setLastNamePronunciationFilter(const QString &s)
+{
+    caches().lastNamePronunciationFilter = s;
+}
+
+QString ContactXMLItem::organizationNameFilter() const
+{
+    return cachesOrNone().organizationNameFilter;
+}
+
+void ContactXMLItem::setOrganizationNameFilter(const QString &s)
+{
+    caches().organizationNameFilter = s;
+}
+
+QString ContactXMLItem::duplicateName() const
+{
+    return cachesOrNone().duplicateName;
+}
+
+void ContactXMLItem::setDuplicateName(const QString &name)
+{
+    if (m_caches || !name.isNull())
+        caches().duplicateName = name;
+}
+
+std::optional<QList<vp::ManagedObject *>> ContactXMLItem::historyItemCache() const
+{
+    return cachesOrNone().historyItemCache;
+}
+
+void ContactXMLItem::setHistoryItemCache(const std::optional<QList<vp::ManagedObject *>> &cache)
+{
+    caches().historyItemCache = cache;
+}
+
+std::optional<QList<vp::ManagedObject *>> ContactXMLItem::historyItemPrintCache() const
+{
+    return cachesOrNone().historyItemPrintCache;
+}
+
+void ContactXMLItem::setHistoryItemPrintCache(const std::optional<QList<vp::ManagedObject *>> &cache)
+{
+    caches().historyItemPrintCache = cache;
+}
 
 bool ContactXMLItem::enableUpdateLastUpdate()
 {
@@ -137,7 +232,7 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
 {
     if (entity() && (entity()->attributeIndex(key) >= 0 || entity()->relationshipIndex(key) >= 0)) {
         if (key == QLatin1String("duplicateName"))
-            return m_duplicateName.isNull() ? QVariant() : QVariant(m_duplicateName);
+            return duplicateName().isNull() ? QVariant() : QVariant(duplicateName());
         return vp::ManagedObject::valueForKey(key);
     }
     auto date = [](const QDateTime &d) { return d.isValid() ? QVariant(d) : QVariant(); };
@@ -167,9 +262,9 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("organizationNameSearchString"))
         return text(organizationNameSearchString());
     if (key == QLatin1String("lastNamePronunciationFilter"))
-        return text(m_lastNamePronunciationFilter);
+        return text(lastNamePronunciationFilter());
     if (key == QLatin1String("organizationNameFilter"))
-        return text(m_organizationNameFilter);
+        return text(organizationNameFilter());
     if (key == QLatin1String("age")) {
         const auto a = age();
         return a ? QVariant(*a) : QVariant();
@@ -312,8 +407,10 @@ QDateTime ContactXMLItem::dateOfBirth() const
 void ContactXMLItem::setDateOfBirth(const QDateTime &date)
 {
     setInt64Date(this, date, QStringLiteral("dateOfBirthData"), QStringLiteral("dateOfBirth"));
-    m_constellation.reset();
-    m_eto.reset();
+    if (m_caches) {
+        m_caches->constellation.reset();
+        m_caches->eto.reset();
+    }
     updateLastUpdate();
 }
 
@@ -442,9 +539,9 @@ int ContactXMLItem::groupCount() const
 
 QUuid ContactXMLItem::uuid() const
 {
-    if (m_uuid.isNull())
-        m_uuid = QUuid::createUuid();
-    return m_uuid;
+    if (caches().uuid.isNull())
+        caches().uuid = QUuid::createUuid();
+    return caches().uuid;
 }
 
 ContactXMLItem *ContactXMLItem::contactWithHashInContacts(quint64 hash, const QList<ContactXMLItem *> &contacts)
@@ -457,26 +554,26 @@ ContactXMLItem *ContactXMLItem::contactWithHashInContacts(quint64 hash, const QL
 
 const QString &ContactXMLItem::compName() const
 {
-    m_nameBuffers[0] = joinParts(lastName(), firstName(), QStringLiteral(" "));
-    return m_nameBuffers[0];
+    caches().nameBuffers[0] = joinParts(lastName(), firstName(), QStringLiteral(" "));
+    return caches().nameBuffers[0];
 }
 
 const QString &ContactXMLItem::compNamePronunciation() const
 {
-    m_nameBuffers[1] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QStringLiteral(" "));
-    return m_nameBuffers[1];
+    caches().nameBuffers[1] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QStringLiteral(" "));
+    return caches().nameBuffers[1];
 }
 
 const QString &ContactXMLItem::compNameNonSpace() const
 {
-    m_nameBuffers[2] = joinParts(lastName(), firstName(), QString());
-    return m_nameBuffers[2];
+    caches().nameBuffers[2] = joinParts(lastName(), firstName(), QString());
+    return caches().nameBuffers[2];
 }
 
 const QString &ContactXMLItem::compNamePronunciationNonSpace() const
 {
-    m_nameBuffers[3] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QString());
-    return m_nameBuffers[3];
+    caches().nameBuffers[3] = joinParts(lastNamePronunciation(), firstNamePronunciation(), QString());
+    return caches().nameBuffers[3];
 }
 
 QString ContactXMLItem::fullnameAndOrganization() const
@@ -496,20 +593,20 @@ QString ContactXMLItem::organizationNamePronunciationWithoutCompanyTitle() const
 
 QString ContactXMLItem::compNameExcludeSpace() const
 {
-    if (!m_compNameExcludeSpace)
-        m_compNameExcludeSpace = noSpaces(compNameNonSpace());
-    return *m_compNameExcludeSpace;
+    if (!caches().compNameExcludeSpace)
+        caches().compNameExcludeSpace = noSpaces(compNameNonSpace());
+    return *caches().compNameExcludeSpace;
 }
 
 QString ContactXMLItem::organizationNameExcludeSpace() const
 {
-    if (!m_organizationNameExcludeSpace) {
+    if (!caches().organizationNameExcludeSpace) {
         const QString o = organizationName();
         if (o.isNull())
             return {};
-        m_organizationNameExcludeSpace = noSpaces(o);
+        caches().organizationNameExcludeSpace = noSpaces(o);
     }
-    return *m_organizationNameExcludeSpace;
+    return *caches().organizationNameExcludeSpace;
 }
 
 namespace {
@@ -522,38 +619,40 @@ QString searchKey(const QString &s)
 
 QString ContactXMLItem::compNameSearchString() const
 {
-    if (!m_compNameSearchString)
-        m_compNameSearchString = searchKey(compNameExcludeSpace());
-    return *m_compNameSearchString;
+    if (!caches().compNameSearchString)
+        caches().compNameSearchString = searchKey(compNameExcludeSpace());
+    return *caches().compNameSearchString;
 }
 
 QString ContactXMLItem::organizationNameSearchString() const
 {
-    if (!m_organizationNameSearchString) {
+    if (!caches().organizationNameSearchString) {
         const QString o = organizationNameExcludeSpace();
         if (o.isNull())
             return {};
-        m_organizationNameSearchString = searchKey(o);
+        caches().organizationNameSearchString = searchKey(o);
     }
-    return *m_organizationNameSearchString;
+    return *caches().organizationNameSearchString;
 }
 
 void ContactXMLItem::clearExcludeSpaceNames()
 {
-    m_compNameExcludeSpace.reset();
-    m_organizationNameExcludeSpace.reset();
-    m_compNameSearchString.reset();
-    m_organizationNameSearchString.reset();
+    if (!m_caches)
+        return;
+    m_caches->compNameExcludeSpace.reset();
+    m_caches->organizationNameExcludeSpace.reset();
+    m_caches->compNameSearchString.reset();
+    m_caches->organizationNameSearchString.reset();
 }
 
 void ContactXMLItem::updateFilterFieldValue()
 {
     using C = KTTextConversion;
     const QString r = lastNamePronunciation();
-    m_lastNamePronunciationFilter =
+    caches().lastNamePronunciationFilter =
         r.isNull() ? QString() : C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(r))));
     const QString o = organizationName();
-    m_organizationNameFilter = o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
+    caches().organizationNameFilter = o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
 }
 
 int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const
@@ -581,9 +680,9 @@ void ContactXMLItem::setSectionResolver(SectionResolver resolver)
 
 QString ContactXMLItem::sectionIdentifier(int which, const char *key) const
 {
-    if (m_sectionIdentifiers[which].isNull() && g_sectionResolver)
-        m_sectionIdentifiers[which] = g_sectionResolver(QString::fromLatin1(key), this);
-    return m_sectionIdentifiers[which];
+    if (caches().sectionIdentifiers[which].isNull() && g_sectionResolver)
+        caches().sectionIdentifiers[which] = g_sectionResolver(QString::fromLatin1(key), this);
+    return caches().sectionIdentifiers[which];
 }
 
 QString ContactXMLItem::lastNamePronunciationSectionIdentifier() const
@@ -621,21 +720,21 @@ std::optional<int> ContactXMLItem::age() const
 
 QString ContactXMLItem::constellation() const
 {
-    if (!m_constellation) {
+    if (!caches().constellation) {
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
         const QDate d = b.toLocalTime().date();
         if (!d.isValid())
             return {};
-        m_constellation = KTCMTextUtil::constellationString(d.month(), d.day());
+        caches().constellation = KTCMTextUtil::constellationString(d.month(), d.day());
     }
-    return *m_constellation;
+    return *caches().constellation;
 }
 
 QString ContactXMLItem::eto() const
 {
-    if (!m_eto) {
+    if (!caches().eto) {
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
@@ -643,9 +742,9 @@ QString ContactXMLItem::eto() const
         if (y < 0)
             return {};
         static const char *const animals[12] = {"申", "酉", "戌", "亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未"};
-        m_eto = QString::fromUtf8(animals[y % 12]);
+        caches().eto = QString::fromUtf8(animals[y % 12]);
     }
-    return *m_eto;
+    return *caches().eto;
 }
 
 QStringList ContactXMLItem::locationTypes()
@@ -740,20 +839,20 @@ QString joinedLines(const vp::ManagedObject *o, const char *prefix)
 
 const QString &ContactXMLItem::homeAddress() const
 {
-    m_addressBuffers[0] = joinedLines(this, "home");
-    return m_addressBuffers[0];
+    caches().addressBuffers[0] = joinedLines(this, "home");
+    return caches().addressBuffers[0];
 }
 
 const QString &ContactXMLItem::officeAddress() const
 {
-    m_addressBuffers[1] = joinedLines(this, "office");
-    return m_addressBuffers[1];
+    caches().addressBuffers[1] = joinedLines(this, "office");
+    return caches().addressBuffers[1];
 }
 
 const QString &ContactXMLItem::etcAddress() const
 {
-    m_addressBuffers[2] = joinedLines(this, "etc");
-    return m_addressBuffers[2];
+    caches().addressBuffers[2] = joinedLines(this, "etc");
+    return caches().addressBuffers[2];
 }
 
 QStringList ContactXMLItem::addressesWithin(const char *prefix, unsigned n) const
@@ -939,7 +1038,8 @@ void ContactXMLItem::loadRealData(vp::ManagedObjectContext *context)
 
 void ContactXMLItem::awakeFromInsert()
 {
-    m_section.clear();
+    if (m_caches)
+        m_caches->section.clear();
     if (entity() && entity()->attribute(QStringLiteral("dateOfBirthData")))
         setPrimitiveValueForKey(NoDate, QStringLiteral("dateOfBirthData"));
     setDateOfCreation(vp::Clock::now());
@@ -947,13 +1047,14 @@ void ContactXMLItem::awakeFromInsert()
 
 void ContactXMLItem::awakeFromFetch()
 {
-    m_section.clear();
+    if (m_caches)
+        m_caches->section.clear();
 }
 
 void ContactXMLItem::prepareForDeletion()
 {
-    m_section.clear();
-    m_historyItemCache.reset();
+    caches().section.clear();
+    caches().historyItemCache.reset();
 }
 
 namespace {
@@ -998,59 +1099,60 @@ ContactXMLItem::historyItemForCacheFilterPredicate(const QString &entryEntity, c
 void ContactXMLItem::buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &,
                                            const vp::Predicate &filter)
 {
-    if (m_historyItemCache)
-        m_historyItemCache->clear();
+    if (caches().historyItemCache)
+        caches().historyItemCache->clear();
     const auto entries = historyItemForCacheFilterPredicate(entryEntity, filter);
     if (!entries)
         return;
-    if (!m_historyItemCache)
-        m_historyItemCache = QList<vp::ManagedObject *>();
-    *m_historyItemCache += *entries;
+    if (!caches().historyItemCache)
+        caches().historyItemCache = QList<vp::ManagedObject *>();
+    *caches().historyItemCache += *entries;
 }
 
 void ContactXMLItem::buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
                                                 const vp::Predicate &filter)
 {
-    if (m_historyItemPrintCache)
-        m_historyItemPrintCache->clear();
+    if (caches().historyItemPrintCache)
+        caches().historyItemPrintCache->clear();
     const auto entries = historyItemForCacheFilterPredicate(entryEntity, filter);
     if (!entries)
         return;
-    if (!m_historyItemPrintCache)
-        m_historyItemPrintCache = QList<vp::ManagedObject *>();
-    *m_historyItemPrintCache += *entries;
-    vp::sortObjects(*m_historyItemPrintCache, sort);
+    if (!caches().historyItemPrintCache)
+        caches().historyItemPrintCache = QList<vp::ManagedObject *>();
+    *caches().historyItemPrintCache += *entries;
+    vp::sortObjects(*caches().historyItemPrintCache, sort);
 }
 
 void ContactXMLItem::clearCacheOfClass(const QString &)
 {
-    if (m_historyItemCache)
-        m_historyItemCache->clear();
+    if (caches().historyItemCache)
+        caches().historyItemCache->clear();
 }
 
 void ContactXMLItem::updateCacheOfClassObjects(const QString &, const QList<vp::ManagedObject *> &entries)
 {
-    if (m_historyItemCache)
-        *m_historyItemCache += entries;
+    if (caches().historyItemCache)
+        *caches().historyItemCache += entries;
 }
 
 void ContactXMLItem::deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries)
 {
-    if (!m_historyItemCache || m_historyItemCache->isEmpty())
+    if (!caches().historyItemCache || caches().historyItemCache->isEmpty())
         return;
     for (vp::ManagedObject *e : entries)
-        m_historyItemCache->removeAll(e);
+        caches().historyItemCache->removeAll(e);
 }
 
 bool ContactXMLItem::isLastHistoryItemInCache(const vp::ManagedObject *entry) const
 {
-    return m_historyItemCache && !m_historyItemCache->isEmpty() && entry && m_historyItemCache->last() == entry;
+    const auto &cache = cachesOrNone().historyItemCache;
+    return cache && !cache->isEmpty() && entry && cache->last() == entry;
 }
 
 void ContactXMLItem::clearPrintCache()
 {
-    if (m_historyItemPrintCache)
-        m_historyItemPrintCache->clear();
+    if (caches().historyItemPrintCache)
+        caches().historyItemPrintCache->clear();
 }
 
 const QVariantMap &ContactXMLItem::historyPropertyNameDictionary()
@@ -1100,9 +1202,9 @@ QVariant ContactXMLItem::historyValueForKey(const QString &key) const
 {
     const QVariantMap &table = historyPropertyNameDictionary();
     if (table.contains(key)) {
-        if (!m_historyItemCache || m_historyItemCache->isEmpty())
+        if (!cachesOrNone().historyItemCache || cachesOrNone().historyItemCache->isEmpty())
             return {};
-        return entryProperty(m_historyItemCache->first(), table.value(key).toString());
+        return entryProperty(cachesOrNone().historyItemCache->first(), table.value(key).toString());
     }
     if (key.startsWith(QLatin1String("greeting")))
         return g_greetingResolver ? g_greetingResolver(this, key) : QVariant();
@@ -1113,9 +1215,9 @@ QVariant ContactXMLItem::printHistoryValueForKey(const QString &key) const
 {
     const QVariantMap &table = printHistoryPropertyNameDictionary();
     if (table.contains(key)) {
-        if (!m_historyItemPrintCache || m_historyItemPrintCache->isEmpty())
+        if (!cachesOrNone().historyItemPrintCache || cachesOrNone().historyItemPrintCache->isEmpty())
             return {};
-        return entryProperty(m_historyItemPrintCache->first(), table.value(key).toString());
+        return entryProperty(cachesOrNone().historyItemPrintCache->first(), table.value(key).toString());
     }
     if (key.startsWith(QLatin1String("greeting"))) {
         QString shortened = key;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ContactXMLItem : public _ContactXMLItem {
@@ -74,9 +75,9 @@ public:
     quint64 hashValue() const { return quint64(reinterpret_cast<quintptr>(this)); }
     qint64 recordNumber() const { return m_recordNumber.load(); }
     void setRecordNumber(qint64 n) { m_recordNumber.store(n); }
-    QVariantMap section() const { return m_section; }
-    void setSection(const QVariantMap &section) { m_section = section; }
-    QVariant sectionPriority() const { return m_section.value(QStringLiteral("priority")); }
+    QVariantMap section() const;
+    void setSection(const QVariantMap &section);
+    QVariant sectionPriority() const;
     bool isUsedMatchSync() const { return m_usedMatchSync; }
     void setUsedMatchSync(bool used) { m_usedMatchSync = used; }
 
@@ -96,13 +97,13 @@ public:
     qsizetype organizationNameSearchStringLength() const { return organizationNameSearchString().size(); }
     void clearExcludeSpaceNames();
     void updateFilterFieldValue();
-    QString lastNamePronunciationFilter() const { return m_lastNamePronunciationFilter; }
-    void setLastNamePronunciationFilter(const QString &s) { m_lastNamePronunciationFilter = s; }
-    QString organizationNameFilter() const { return m_organizationNameFilter; }
-    void setOrganizationNameFilter(const QString &s) { m_organizationNameFilter = s; }
+    QString lastNamePronunciationFilter() const;
+    void setLastNamePronunciationFilter(const QString &s);
+    QString organizationNameFilter() const;
+    void setOrganizationNameFilter(const QString &s);
     // The transient duplicate marker (never the stored attribute).
-    QString duplicateName() const { return m_duplicateName; }
-    void setDuplicateName(const QString &name) { m_duplicateName = name; }
+    QString duplicateName() const;
+    void setDuplicateName(const QString &name);
     int localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const;
 
     // Section titles of the list, asked once from the contact list and kept
@@ -191,10 +192,10 @@ public:
 
     // History caches: the entries of one history kind (entity name of the
     // entry, e.g. "HistoryGiftItem") shown or printed for this contact.
-    std::optional<QList<vp::ManagedObject *>> historyItemCache() const { return m_historyItemCache; }
-    void setHistoryItemCache(const std::optional<QList<vp::ManagedObject *>> &cache) { m_historyItemCache = cache; }
-    std::optional<QList<vp::ManagedObject *>> historyItemPrintCache() const { return m_historyItemPrintCache; }
-    void setHistoryItemPrintCache(const std::optional<QList<vp::ManagedObject *>> &c) { m_historyItemPrintCache = c; }
+    std::optional<QList<vp::ManagedObject *>> historyItemCache() const;
+    void setHistoryItemCache(const std::optional<QList<vp::ManagedObject *>> &cache);
+    std::optional<QList<vp::ManagedObject *>> historyItemPrintCache() const;
+    void setHistoryItemPrintCache(const std::optional<QList<vp::ManagedObject *>> &cache);
     std::optional<QList<vp::ManagedObject *>> historyItemForCacheFilterPredicate(const QString &entryEntity,
                                                                                  const vp::Predicate &filter) const;
     void buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
@@ -227,20 +228,17 @@ private:
     QStringList addressesWithin(const char *prefix, unsigned n) const;
     QString faxOf(vp::ManagedObject *phone) const;
 
-    mutable QString m_nameBuffers[4];
-    mutable QString m_addressBuffers[3];
-    mutable std::optional<QString> m_compNameExcludeSpace, m_organizationNameExcludeSpace;
-    mutable std::optional<QString> m_compNameSearchString, m_organizationNameSearchString;
-    mutable std::optional<QString> m_constellation, m_eto;
-    mutable QUuid m_uuid;
+    QString sectionIdentifier(int which, const char *key) const;
+
+    // Names, search keys, readings, section titles and history caches,
+    // kept in a block of their own made on first use (ContactXMLItem.cpp).
+    struct Caches;
+    Caches &caches() const;
+    const Caches &cachesOrNone() const;
+
+    mutable std::unique_ptr<Caches> m_caches;
     std::optional<QStringList> m_tmpLists[3];
     bool m_tmpListsBuilt[3] = {false, false, false};
-    QString m_lastNamePronunciationFilter, m_organizationNameFilter, m_duplicateName;
-    QVariantMap m_section;
-    mutable QString m_sectionIdentifiers[5];
-    QString sectionIdentifier(int which, const char *key) const;
     bool m_usedMatchSync = false;
     std::atomic<qint64> m_recordNumber{0};
-    std::optional<QList<vp::ManagedObject *>> m_historyItemCache = QList<vp::ManagedObject *>();
-    std::optional<QList<vp::ManagedObject *>> m_historyItemPrintCache = QList<vp::ManagedObject *>();
 };
