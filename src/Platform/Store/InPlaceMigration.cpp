@@ -24,6 +24,7 @@ namespace vp {
 namespace {
 
 using RelationSlot = ContextAccess::RelationSlot;
+using Relations = ContextAccess::Relations;
 
 // The entity of the newer model objects of `from` go to, or null.
 const EntityDescription *counterpart(const ObjectModel &model, const EntityDescription *from)
@@ -105,7 +106,7 @@ struct Move {
     const EntityDescription *to;
     // The older version's links while attributes are set (the copy has no
     // links yet at that point); empty when they stayed on the object.
-    std::vector<RelationSlot> links;
+    Relations links;
     bool linksAside = false;
 };
 
@@ -188,7 +189,7 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
         m.linksAside = !pm.sameAttributes || bool(didMigrate);
         if (m.linksAside) {
             m.links = std::move(ContextAccess::relations(o));
-            ContextAccess::relations(o) = std::vector<RelationSlot>(m.to->relationships().size());
+            ContextAccess::relations(o) = Relations(m.to->relationships().size());
         }
         ContextAccess::adoptInserted(context, std::unique_ptr<ManagedObject>(o), m.to);
         AttributeValues previous;
@@ -236,13 +237,13 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
     for (Move &m : order) {
         ManagedObject *o = m.object;
         const PropertyMap &pm = maps.of(m.from, m.to);
-        std::vector<RelationSlot> &current = ContextAccess::relations(o);
+        Relations &current = ContextAccess::relations(o);
         if (m.linksAside || !pm.sameRelationships) {
-            std::vector<RelationSlot> links = m.linksAside ? std::move(m.links) : std::move(current);
+            Relations links = m.linksAside ? std::move(m.links) : std::move(current);
             if (pm.sameRelationships) {
                 current = std::move(links);
             } else {
-                current = std::vector<RelationSlot>(m.to->relationships().size());
+                current = Relations(m.to->relationships().size());
                 for (size_t i = 0; i < pm.relationships.size(); ++i)
                     if (pm.relationships[i] >= 0)
                         current[size_t(pm.relationships[i])] = std::move(links[i]);
