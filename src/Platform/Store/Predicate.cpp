@@ -109,6 +109,7 @@ struct PredicateEval {
     // A comparison node with its left side already evaluated.
     static bool evaluateComparison(const PredicateNode &n, const QVariant &l, const QVariant &object,
                                    const PredicateVariables &vars);
+    static bool compareWithRight(const PredicateNode &n, const QVariant &l, const QVariant &r, bool prepared);
     static bool compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
                         bool rIsPrepared);
     static QVariant evaluate(const ExpressionNode &e, const QVariant &object, const PredicateVariables &vars);
@@ -686,9 +687,13 @@ bool PredicateEval::evaluate(const PredicateNode &n, const QVariant &object, con
 bool PredicateEval::evaluateComparison(const PredicateNode &n, const QVariant &l, const QVariant &object,
                                        const PredicateVariables &vars)
 {
-    QVariant evaluated;
-    const QVariant &r = n.hasFolded ? n.folded : (evaluated = evaluate(*n.rhs.d, object, vars));
-    const bool prepared = n.hasFolded;
+    if (n.hasFolded)
+        return compareWithRight(n, l, n.folded, true);
+    return compareWithRight(n, l, evaluate(*n.rhs.d, object, vars), false);
+}
+
+bool PredicateEval::compareWithRight(const PredicateNode &n, const QVariant &l, const QVariant &r, bool prepared)
+{
     switch (n.modifier) {
     case Predicate::Modifier::Direct:
         return compare(n, n.op, l, r, prepared);
@@ -762,12 +767,19 @@ ScanPredicate::Node PredicateEval::bind(const Predicate &p, const std::function<
 
 namespace {
 
+// A scan binds no variables.
+const PredicateVariables &noVariables()
+{
+    static const PredicateVariables none;
+    return none;
+}
+
 bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const AttributeValues &values)
 {
     using Kind = ScanPredicate::Node::Kind;
     switch (node.kind) {
     case Kind::General:
-        return !node.predicate || PredicateEval::evaluate(*node.predicate, object, {});
+        return !node.predicate || PredicateEval::evaluate(*node.predicate, object, noVariables());
     case Kind::And:
         for (const ScanPredicate::Node &sub : node.subs)
             if (!evaluateScan(sub, object, values))
@@ -784,11 +796,11 @@ bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const
         break;
     }
     if (node.attribute >= values.size())
-        return PredicateEval::evaluate(*node.predicate, object, {});
+        return PredicateEval::evaluate(*node.predicate, object, noVariables());
     if (const QVariant *listed = values.listedValue(node.attribute))
-        return PredicateEval::evaluateComparison(*node.predicate, *listed, object, {});
+        return PredicateEval::evaluateComparison(*node.predicate, *listed, object, noVariables());
     // Values held in their cell (nil, booleans, small numbers) cost no allocation.
-    return PredicateEval::evaluateComparison(*node.predicate, values.at(node.attribute), object, {});
+    return PredicateEval::evaluateComparison(*node.predicate, values.at(node.attribute), object, noVariables());
 }
 
 // The first leaf, evaluated for every object.
