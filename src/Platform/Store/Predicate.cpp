@@ -797,8 +797,14 @@ bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const
     }
     if (node.attribute >= values.size())
         return PredicateEval::evaluate(*node.predicate, object, noVariables());
-    if (const QVariant *listed = values.listedValue(node.attribute))
-        return PredicateEval::evaluateComparison(*node.predicate, *listed, object, noVariables());
+    if (const QVariant *listed = values.listedValue(node.attribute)) {
+        // A right side other than a constant is evaluated on the object while
+        // the left value is in use: that value is then held as a copy.
+        const PredicateNode &n = *node.predicate;
+        if (n.hasFolded || n.rhs.type() == Expression::Type::Constant)
+            return PredicateEval::evaluateComparison(n, *listed, object, noVariables());
+        return PredicateEval::evaluateComparison(n, QVariant(*listed), object, noVariables());
+    }
     // Values held in their cell (nil, booleans, small numbers) cost no allocation.
     return PredicateEval::evaluateComparison(*node.predicate, values.at(node.attribute), object, noVariables());
 }
