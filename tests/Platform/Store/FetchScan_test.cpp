@@ -61,6 +61,15 @@ struct Case {
     QVariantList args;
 };
 
+// One argument that is itself a list: written out, because a braced list of
+// one list is read as the list's own elements by some compilers.
+QVariantList listArgument(const QVariantList &list)
+{
+    QVariantList args;
+    args.append(QVariant(list));
+    return args;
+}
+
 const Case personCases[] = {
     {"name == %@", {"さとう"}},
     {"name ==[c] %@", {"emile"}},
@@ -81,11 +90,11 @@ const Case personCases[] = {
     {"name LIKE[c] 'e*e'", {}},
     {"name MATCHES %@", {"[さサ].*"}},
     {"name MATCHES[c] %@", {"e.*"}},
-    {"name IN %@", {QVariant(QVariantList{"さとう", "a", QVariant()})}},
+    {"name IN %@", listArgument({"さとう", "a", QVariant()})},
     {"name IN[c] %@", {"XEMILEX"}},
     {"name < %@", {"m"}},
     {"name >=[c] %@", {"EMILE"}},
-    {"name BETWEEN %@", {QVariant(QVariantList{"a", "z"})}},
+    {"name BETWEEN %@", listArgument({"a", "z"})},
     {"name == email", {}},
     {"name ==[cd] email", {}},
     {"ANY name == 'さとう'", {}},
