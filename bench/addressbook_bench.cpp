@@ -1,6 +1,6 @@
 // The address-book document: opening a whole book (store, defaults, groups,
 // record numbers, undo manager) at 1,000 to 30,000 contacts with its peak
-// memory, an autosave after one edit, the duplicate finder, and undo and redo
+// memory and what the open book holds on the heap, an autosave after one edit, the duplicate finder, and undo and redo
 // of clearing every printed mark, and a search-field search shown as the
 // search group over 10,000 contacts (fuzzy and exact).
 #include "AddressBookFixture.h"
@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -66,16 +67,34 @@ std::unique_ptr<KTCMAddressBook> open(const QString &path)
     return book;
 }
 
+// Heap bytes in use.
+double heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
 void BM_OpenWholeDocument(benchmark::State &state)
 {
     const QString path = bookOf(int(state.range(0)));
+    double heap = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double before = heapBytes();
+        state.ResumeTiming();
         auto book = open(path);
         benchmark::DoNotOptimize(book->contacts().size());
+        state.PauseTiming();
+        heap = heapBytes() - before;
+        book.reset();
+        state.ResumeTiming();
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    // What the open document holds on the heap.
+    state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
 }
 
 void BM_AutosaveAfterOneEdit(benchmark::State &state)

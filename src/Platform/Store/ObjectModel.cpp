@@ -4,6 +4,7 @@
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Store/AttributeValues.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/StoreErrors.h"
 
@@ -370,6 +371,9 @@ Result<std::shared_ptr<const ObjectModel>> ObjectModel::fromJson(const QByteArra
     for (auto &e : model->m_entities)
         flatten(e.get());
     for (auto &e : model->m_entities) {
+        // An object keeps its attribute values in a block of bounded size.
+        if (qsizetype(e->m_attributes.size()) > AttributeValues::MaxCount)
+            return modelError(QStringLiteral("entity %1 has more than %2 attributes").arg(e->m_name).arg(AttributeValues::MaxCount));
         for (size_t i = 0; i < e->m_attributes.size(); ++i) {
             const QString &n = e->m_attributes[i].name;
             if (e->m_attributeIndex.contains(n))

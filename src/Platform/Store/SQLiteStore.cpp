@@ -275,9 +275,15 @@ QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a, bo
         return QVariant();
     switch (a.type) {
     case AttributeType::String:
-        if (t == SQLITE_TEXT || t == SQLITE_BLOB)
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                                     sqlite3_column_bytes(s, col));
+        if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+            QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                             sqlite3_column_bytes(s, col));
+            // The decoder reserves a unit per UTF-8 byte: three times what a
+            // Japanese text needs. The text stays as long as the book is open.
+            if (text.capacity() > text.size())
+                text.squeeze();
+            return text;
+        }
         return a.coerce(QVariant(qint64(sqlite3_column_int64(s, col))));
     case AttributeType::Integer16:
     case AttributeType::Integer32:

@@ -123,3 +123,29 @@ TEST(AttributeValues, CopiesAreIndependentAndMovesLeaveNothingBehind)
     AttributeValues copyOfEmpty = empty;
     EXPECT_EQ(copyOfEmpty.size(), 0);
 }
+
+TEST(AttributeValues, AFullBlockOfTheLargestEntriesReadsBackAtEveryOffset)
+{
+    // Every attribute holds a value of the widest kind, then each end and the
+    // middle change kind, which moves every later entry.
+    const qsizetype n = AttributeValues::MaxCount;
+    std::vector<QVariant> model(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        model[size_t(i)] = QVariant(QVariantList{qlonglong(i)});
+    AttributeValues values;
+    values.assign(model.data(), n);
+    expectMatches(values, model);
+    for (qsizetype i : {qsizetype(0), n / 2, n - 1}) {
+        model[size_t(i)] = QVariant(qlonglong(1) << 40);
+        values.set(i, model[size_t(i)]);
+        expectMatches(values, model);
+        model[size_t(i)] = QVariant(QStringLiteral("text %1").arg(i));
+        values.set(i, model[size_t(i)]);
+        expectMatches(values, model);
+    }
+    AttributeValues grown;
+    grown.reset(n);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        grown.set(i, model[size_t(i)]);
+    expectMatches(grown, model);
+}

@@ -79,6 +79,24 @@ TEST(ObjectModel, FaultyDescriptionsAreRefusedWithTheirReason)
         EXPECT_TRUE(m.error().localizedDescription().contains(QString::fromUtf8(c.reason)))
             << c.json << " -> " << m.error().localizedDescription().toStdString();
     }
+
+    // An entity may have up to 4,095 attributes, its own and inherited.
+    auto entities = [](int parentCount, int ownCount) {
+        auto attributes = [](const char *prefix, int n) {
+            QStringList list;
+            for (int i = 0; i < n; ++i)
+                list << QStringLiteral(R"({"name": "%1%2", "type": "string"})").arg(QLatin1String(prefix)).arg(i);
+            return list.join(QLatin1Char(','));
+        };
+        return QStringLiteral(R"({"name": "M", "entities": [{"name": "P", "attributes": [%1]},)"
+                              R"( {"name": "A", "parent": "P", "attributes": [%2]}]})")
+            .arg(attributes("p", parentCount), attributes("a", ownCount))
+            .toUtf8();
+    };
+    EXPECT_TRUE(ObjectModel::fromJson(entities(2000, 2095)).ok());
+    auto tooMany = ObjectModel::fromJson(entities(2000, 2096));
+    ASSERT_FALSE(tooMany.ok());
+    EXPECT_TRUE(tooMany.error().localizedDescription().contains(QStringLiteral("more than 4095 attributes")));
 }
 
 TEST(ObjectModel, ValuesAreCoercedToTheAttributeType)
