@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 using KTCMFetch::fetchAll;
 using KTCMFetch::fetchFirst;
@@ -154,10 +155,25 @@ QStringList KTCMContactListMigrationManager::jointNameBirthdayFieldNames()
     return out;
 }
 
-bool KTCMContactListMigrationManager::needsEntityCopyingHook() const
+namespace {
+
+// The history entries (other than greetings) whose date moves to seconds.
+bool isDatedHistoryEntry(const QString &entityName)
 {
-    return (m_srcVersion == QLatin1String("10") && m_destVersion == QLatin1String("11")) ||
-           (m_srcVersion == QLatin1String("13") && m_destVersion == QLatin1String("14"));
+    return entityName.startsWith(QLatin1String("History")) && entityName.endsWith(QLatin1String("Item")) &&
+           entityName != QLatin1String("HistoryItem") && entityName != QLatin1String("HistoryGreetingItem");
+}
+
+} // namespace
+
+bool KTCMContactListMigrationManager::needsEntityCopyingHook(const QString &entityName) const
+{
+    if (m_srcVersion == QLatin1String("10") && m_destVersion == QLatin1String("11"))
+        return entityName == QLatin1String("ContactXML") || entityName == QLatin1String("ContactXMLItem") ||
+               entityName == QLatin1String("EventItem") || isDatedHistoryEntry(entityName) ||
+               entityName == QLatin1String("JointNameItem") || entityName == QLatin1String("OccupationHistory");
+    return m_srcVersion == QLatin1String("13") && m_destVersion == QLatin1String("14") &&
+           entityName == QLatin1String("ContactXMLItem");
 }
 
 void KTCMContactListMigrationManager::entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest,
@@ -180,9 +196,7 @@ void KTCMContactListMigrationManager::entityCopyingDidEnd(vp::ManagedObject *src
         } else if (entityName == QLatin1String("EventItem")) {
             moveDate("eventEndDate");
             moveDate("eventStartDate");
-        } else if (entityName.startsWith(QLatin1String("History")) && entityName.endsWith(QLatin1String("Item")) &&
-                   entityName != QLatin1String("HistoryItem") &&
-                   entityName != QLatin1String("HistoryGreetingItem")) {
+        } else if (isDatedHistoryEntry(entityName)) {
             const QVariant d = src->primitiveValueForKey(QStringLiteral("date"));
             dest->setPrimitiveValueForKey(KTCMModel::int64FromDate(d.toDateTime()), QStringLiteral("dateData"));
         } else if (entityName == QLatin1String("JointNameItem")) {
@@ -357,6 +371,24 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
                 linkNewObject(item, QStringLiteral("contactXMLItem"), contact);
             }
     }
+    // The legacy column names of each category priority and year difference,
+    // made once rather than per greeting item.
+    struct LegacyColumns {
+        QString received, sent, memoSent, memoReceived;
+    };
+    constexpr int ColumnPriorities = 6, FirstColumnYear = -4, LastColumnYear = 1;
+    std::array<std::array<LegacyColumns, LastColumnYear - FirstColumnYear + 1>, ColumnPriorities> columns;
+    for (int p = 0; p < ColumnPriorities; ++p)
+        for (int d = FirstColumnYear; d <= LastColumnYear; ++d) {
+            const QString base = prv_rirekiPropertyBaseWithCategoryYearDiff(p, d);
+            const QString memo = prv_rirekiMemoBaseWithYearDiff(d);
+            LegacyColumns &k = columns[size_t(p)][size_t(d - FirstColumnYear)];
+            k.received = QString(base).replace(QStringLiteral("%@"), QStringLiteral("Your"));
+            k.sent = QString(base).replace(QStringLiteral("%@"), QStringLiteral("My"));
+            k.memoSent = QString(memo).replace(QStringLiteral("%@"), QStringLiteral("My"));
+            k.memoReceived = QString(memo).replace(QStringLiteral("%@"), QStringLiteral("Your"));
+        }
+    QHash<vp::ManagedObject *, int> priorities;
     for (ContactXMLItem *contact : *contacts) {
         auto *legacy = dynamic_cast<HistoryItem *>(contact->toOne(QStringLiteral("historyItem")));
         if (!legacy)
@@ -366,21 +398,18 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
             vp::ManagedObject *c = item->toOne(QStringLiteral("historyGreetingCategory"));
             if (!c)
                 continue;
-            const int p = int(c->primitiveValueForKey(QStringLiteral("priorityForEditing")).toLongLong());
-            const QString base = prv_rirekiPropertyBaseWithCategoryYearDiff(p, d);
-            if (base.isEmpty())
+            auto p = priorities.constFind(c);
+            if (p == priorities.cend())
+                p = priorities.insert(c, int(c->primitiveValueForKey(QStringLiteral("priorityForEditing")).toLongLong()));
+            // Other priorities and years have no legacy column.
+            if (*p < 0 || *p >= ColumnPriorities || d < FirstColumnYear || d > LastColumnYear)
                 continue;
-            const QString received = QString(base).replace(QStringLiteral("%@"), QStringLiteral("Your"));
-            const QString sent = QString(base).replace(QStringLiteral("%@"), QStringLiteral("My"));
-            item->setValueForKey(convertRirekiNumber(legacy->rireki(received).toLongLong()), QStringLiteral("recieved"));
-            item->setValueForKey(convertRirekiNumber(legacy->rireki(sent).toLongLong()), QStringLiteral("sent"));
-            if (p == 0) {
-                const QString memo = prv_rirekiMemoBaseWithYearDiff(d);
-                item->setValueForKey(legacy->rireki(QString(memo).replace(QStringLiteral("%@"), QStringLiteral("My"))),
-                                     QStringLiteral("memo"));
-                item->setValueForKey(
-                    legacy->rireki(QString(memo).replace(QStringLiteral("%@"), QStringLiteral("Your"))),
-                    QStringLiteral("memoRecieved"));
+            const LegacyColumns &k = columns[size_t(*p)][size_t(d - FirstColumnYear)];
+            item->setValueForKey(convertRirekiNumber(legacy->rireki(k.received).toLongLong()), QStringLiteral("recieved"));
+            item->setValueForKey(convertRirekiNumber(legacy->rireki(k.sent).toLongLong()), QStringLiteral("sent"));
+            if (*p == 0) {
+                item->setValueForKey(legacy->rireki(k.memoSent), QStringLiteral("memo"));
+                item->setValueForKey(legacy->rireki(k.memoReceived), QStringLiteral("memoRecieved"));
             }
         }
     }

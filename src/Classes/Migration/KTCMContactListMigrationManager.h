@@ -20,7 +20,7 @@ public:
     Command selectorForMigrationCommand(const QString &name) override;
     void entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest, const QString &entityName) override;
     // Only the steps from 10 and from 13 carry values over per object.
-    bool needsEntityCopyingHook() const override;
+    bool needsEntityCopyingHook(const QString &entityName) const override;
     // The conversions work on the newer context alone.
     bool migratesInPlace() const override { return true; }
 

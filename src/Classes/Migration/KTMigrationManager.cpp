@@ -49,6 +49,11 @@ KTMigrationManager::Command KTMigrationManager::selectorForMigrationCommand(cons
 
 void KTMigrationManager::entityCopyingDidEnd(vp::ManagedObject *, vp::ManagedObject *, const QString &) {}
 
+bool KTMigrationManager::needsEntityCopyingHook(const QString &) const
+{
+    return true;
+}
+
 bool KTMigrationManager::validateSourceURL() const
 {
     return !m_source.isEmpty() && QFileInfo(m_source).isReadable();
@@ -203,12 +208,11 @@ std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateOldModelToL
         m_srcVersion = versions.at(i);
         m_destVersion = versions.at(i + 1);
         std::shared_ptr<vp::ManagedObjectContext> destination;
-        vp::EntityCopyHook hook;
-        if (needsEntityCopyingHook())
-            hook = [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
-                entityCopyingDidEnd(from, to, entity);
-            };
-        if (migratesInPlace() && vp::migrateContextInPlace(*source, model, hook)) {
+        const vp::EntityCopyHook hook = [this](vp::ManagedObject *from, vp::ManagedObject *to, const QString &entity) {
+            entityCopyingDidEnd(from, to, entity);
+        };
+        const auto hooked = [this](const QString &entity) { return needsEntityCopyingHook(entity); };
+        if (migratesInPlace() && vp::migrateContextInPlace(*source, model, hook, hooked)) {
             destination = source;
         } else {
             destination = createManagedObjectContextFromModel(model, QString(), migrationManagerStoreType());

@@ -53,9 +53,10 @@ public:
     // Called for each object of a step once its attributes are in the newer
     // version; src holds the object's values in the older one (read it only).
     virtual void entityCopyingDidEnd(vp::ManagedObject *src, vp::ManagedObject *dest, const QString &entityName);
-    // Whether entityCopyingDidEnd does anything in the step running now
-    // (srcVersion to destVersion); false spares the per-object call.
-    virtual bool needsEntityCopyingHook() const { return true; }
+    // Whether entityCopyingDidEnd does anything for objects of entityName in
+    // the step running now (srcVersion to destVersion); false spares the
+    // per-object call when a step migrates in place.
+    virtual bool needsEntityCopyingHook(const QString &entityName) const;
     // Whether each step retypes the graph within one context instead of
     // copying it into a new one. The steps' commands then get that context
     // as both src and dest, so a manager whose commands read src keeps the copy.

@@ -6,6 +6,7 @@
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,17 @@ struct ContextAccess {
                                                                    std::shared_ptr<const ObjectModel> model);
     static void adoptInserted(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
                               const EntityDescription *entity);
+    // The same in one pass when objects keep their places: every object of
+    // the context as read or as inserted (nothing deleted or changed since),
+    // and model's entities with the names of the context's in the same order
+    // (the caller checks that). The context becomes as takeObjects and
+    // adoptInserted in per-entity list order (model order) leave it, every
+    // object getting model's entity of the same place and a temporary key in
+    // that order; then each object, in that order, is passed to `each`
+    // (which fits its values to the entity). Returns false, changing
+    // nothing, when the context is not in that state.
+    static bool retypeInOrder(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
+                              const std::function<void(ManagedObject *)> &each);
     // An object outside any context standing for another one's values as
     // they were (read-only: it has no context, so setters do nothing).
     static void setDetachedEntity(ManagedObject *o, const EntityDescription *entity, const ObjectID &id)

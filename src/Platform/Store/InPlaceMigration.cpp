@@ -4,11 +4,17 @@
 // What the copy does, and so what is reproduced here: objects are visited
 // entity by entity in the older model's order, each entity's objects in the
 // context's order; each becomes a new object (defaults, awakeFromInsert,
-// then the attributes both versions have). Links are set afterwards in the
-// same order, through the context, so inverses are kept: a member of an
-// unordered to-many relationship that was visited before the owner has been
-// added already by its own inverse link, and the rest follow in the older
-// order. That order is what the to-many lists get here.
+// then the attributes both versions have, then the hook). Links are set
+// afterwards in the same order, through the context, so inverses are kept:
+// a member of an unordered to-many relationship that was visited before the
+// owner has been added already by its own inverse link, and the rest follow
+// in the older order. That order is what the to-many lists get here.
+//
+// Two ways there: when both versions have the same entities in the same
+// order and the same relationships, objects keep their places in the
+// context and get their new keys in one pass (the usual step); otherwise
+// they are taken out of the context and put back one by one in the copy's
+// order.
 #include "Platform/Store/InPlaceMigration.h"
 
 #include "Platform/Store/ContextAccess.h"
@@ -71,7 +77,12 @@ void normalise(MemberList &many, qint64 owner, bool inverseFirst, bool anyGone)
 {
     qint64 last = -1;
     bool already = true;
-    for (ManagedObject *m : many) {
+    const QList<ManagedObject *> &members = many.list();
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        // Members lie far apart in memory: ask for those a few places ahead.
+        if (i + 8 < members.size())
+            __builtin_prefetch(&members[i + 8]->objectID());
+        ManagedObject *m = members[i];
         const qint64 k = ContextAccess::key(m);
         if ((anyGone && !m->managedObjectContext()) || k <= last) {
             already = false;
@@ -99,21 +110,136 @@ void normalise(MemberList &many, qint64 owner, bool inverseFirst, bool anyGone)
         many = std::move(list);
 }
 
-// One object on its way into the newer version.
-struct Move {
-    ManagedObject *object;
-    const EntityDescription *from;
-    const EntityDescription *to;
-    // The older version's links while attributes are set (the copy has no
-    // links yet at that point); empty when they stayed on the object.
-    Relations links;
-    bool linksAside = false;
+// The links of one object as the copy leaves them (keys are final).
+void normaliseLinks(ManagedObject *o, bool anyGone)
+{
+    const qint64 self = ContextAccess::key(o);
+    const auto &rels = o->entity()->relationships();
+    Relations &links = ContextAccess::relations(o);
+    for (size_t i = 0; i < links.size(); ++i) {
+        RelationSlot &slot = links[i];
+        if (!rels[i].toMany) {
+            if (anyGone && slot.one && !slot.one->managedObjectContext())
+                slot.one = nullptr;
+        } else if (!slot.many.isEmpty()) {
+            normalise(slot.many, self, rels[i].inverse && !rels[i].ordered, anyGone);
+        }
+    }
+}
+
+// Whether every entity of `to` has the name, kind and relationships of the
+// entity at the same place in `from` (attributes may differ): objects then
+// keep their places.
+bool sameEntitiesAndLinks(const ObjectModel &from, const ObjectModel &to, PropertyMaps &maps)
+{
+    if (from.entities().size() != to.entities().size())
+        return false;
+    for (size_t i = 0; i < from.entities().size(); ++i) {
+        const EntityDescription *a = from.entities()[i].get(), *b = to.entities()[i].get();
+        if (a->name() != b->name() || a->isAbstract() != b->isAbstract() || !sameAncestry(a, b) ||
+            !maps.of(a, b).sameRelationships)
+            return false;
+    }
+    return true;
+}
+
+// Gives an object now of entity `to` the attributes the copy gives it:
+// the newer version's defaults, what awakeFromInsert sets, then the older
+// values of the attributes both versions have. Returns the older values.
+// The object's links are to be aside (the copy has none at that point).
+class AttributeSetter {
+public:
+    AttributeValues set(ManagedObject *o, const EntityDescription *to, const PropertyMap &pm)
+    {
+        AttributeValues &values = ContextAccess::attributes(o);
+        AttributeValues previous = std::move(values);
+        if (size_t(to->index()) >= m_defaults.size())
+            m_defaults.resize(size_t(to->index()) + 1);
+        auto &start = m_defaults[size_t(to->index())];
+        if (!start) {
+            start = std::make_unique<AttributeValues>();
+            const auto &attrs = to->attributes();
+            start->reset(qsizetype(attrs.size()));
+            for (size_t i = 0; i < attrs.size(); ++i)
+                start->set(qsizetype(i), attrs[i].defaultValue);
+        }
+        values = *start;
+        o->awakeFromInsert();
+        m_row.resize(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_row[size_t(i)] = values.at(i);
+        for (size_t i = 0; i < pm.attributes.size(); ++i)
+            if (pm.attributes[i] >= 0)
+                m_row[size_t(pm.attributes[i])] = previous.at(qsizetype(i));
+        values.assign(m_row.data(), qsizetype(m_row.size()));
+        return previous;
+    }
+
+private:
+    std::vector<std::unique_ptr<AttributeValues>> m_defaults;
+    std::vector<QVariant> m_row;
+};
+
+// Fits an object, now of an entity of the newer version, to it as the copy
+// does once the object is made: attributes that differ get what the copy
+// gives, then the hook runs; both see the object without links, as in the
+// copy (they are put back after).
+class Fitter {
+public:
+    Fitter(const ObjectModel &old, PropertyMaps &maps, const EntityCopyHook &hook, std::vector<char> hooked)
+        : m_old(old), m_maps(maps), m_hook(hook), m_hooked(std::move(hooked)), m_views(old.entities().size())
+    {
+    }
+    void fit(ManagedObject *o, const EntityDescription *from, const EntityDescription *to)
+    {
+        const PropertyMap &pm = m_maps.of(from, to);
+        const bool hooks = m_hooked[size_t(from->index())];
+        if (pm.sameAttributes && !hooks)
+            return;
+        Relations links = std::move(ContextAccess::relations(o));
+        ContextAccess::relations(o) = Relations(to->relationships().size());
+        AttributeValues previous;
+        if (!pm.sameAttributes)
+            previous = m_setter.set(o, to, pm);
+        if (hooks) {
+            // The hook reads the older object: a stand-in of its class with
+            // its older entity, values and links.
+            ManagedObject *view = this->view(from);
+            ContextAccess::attributes(view) = pm.sameAttributes ? ContextAccess::attributes(o) : std::move(previous);
+            ContextAccess::relations(view) = std::move(links);
+            m_hook(view, o, from->name());
+            links = std::move(ContextAccess::relations(view));
+            ContextAccess::attributes(view) = AttributeValues();
+        }
+        ContextAccess::relations(o) = std::move(links);
+    }
+
+private:
+    ManagedObject *view(const EntityDescription *from)
+    {
+        auto &view = m_views[size_t(from->index())];
+        if (!view) {
+            const ManagedObjectFactory make = managedObjectClass(m_old.name(), from->name());
+            view.reset(make ? make() : nullptr);
+            if (!view)
+                view = std::make_unique<ManagedObject>();
+            ContextAccess::setDetachedEntity(view.get(), from, ObjectID());
+        }
+        return view.get();
+    }
+
+    const ObjectModel &m_old;
+    PropertyMaps &m_maps;
+    const EntityCopyHook &m_hook;
+    std::vector<char> m_hooked;
+    AttributeSetter m_setter;
+    std::vector<std::unique_ptr<ManagedObject>> m_views;
 };
 
 } // namespace
 
 bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
-                           const EntityCopyHook &didMigrate)
+                           const EntityCopyHook &didMigrate, const std::function<bool(const QString &)> &hooked)
 {
     // The class of an object is registered per model name and entity name:
     // under one model name and one entity name it stays right.
@@ -126,6 +252,7 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
     // order, that it is a kind of and that the newer model has: here that
     // must be the object's own entity.
     std::vector<const EntityDescription *> target(old.entities().size(), nullptr);
+    std::vector<char> hook(old.entities().size(), 0);
     for (const auto &s : old.entities()) {
         if (s->isAbstract())
             continue;
@@ -143,8 +270,28 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
         if (!linksCarryOver(s.get(), to))
             return false;
         target[size_t(s->index())] = to;
+        hook[size_t(s->index())] = didMigrate && (!hooked || hooked(s->name()));
     }
 
+    PropertyMaps maps;
+    Fitter fitter(old, maps, didMigrate, std::move(hook));
+    // A step that keeps every entity and link, from a context where nothing
+    // was deleted or changed since it was read or inserted: objects keep
+    // their places and are fitted one by one. Conversions see the context
+    // with every object in it, each already of the newer version.
+    if (sameEntitiesAndLinks(old, *model, maps) &&
+        ContextAccess::retypeInOrder(context, model, [&](ManagedObject *o) {
+            fitter.fit(o, old.entities()[size_t(o->entity()->index())].get(), o->entity());
+            normaliseLinks(o, false);
+        }))
+        return true;
+
+    // Otherwise each object is taken out and put back in the copy's order.
+    struct Move {
+        ManagedObject *object;
+        const EntityDescription *from;
+        const EntityDescription *to;
+    };
     std::vector<Move> order;
     for (const auto &e : old.entities()) {
         const EntityDescription *to = target[size_t(e->index())];
@@ -156,7 +303,7 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
         if (!objects)
             return false;
         for (ManagedObject *o : *objects)
-            order.push_back({o, e.get(), to, {}, false});
+            order.push_back({o, e.get(), to});
     }
 
     // From here on the context changes. Objects that do not come along (of
@@ -176,90 +323,23 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
             }
         }
     }
-
-    PropertyMaps maps;
-    std::vector<std::unique_ptr<AttributeValues>> defaults(model->entities().size());
-    std::vector<std::unique_ptr<ManagedObject>> views(old.entities().size());
-    std::vector<QVariant> row;
-    for (Move &m : order) {
-        ManagedObject *o = m.object;
-        const PropertyMap &pm = maps.of(m.from, m.to);
-        const ObjectID oldID = didMigrate ? o->objectID() : ObjectID();
-        // insertion and the hook see an object without links, as in the copy
-        m.linksAside = !pm.sameAttributes || bool(didMigrate);
-        if (m.linksAside) {
-            m.links = std::move(ContextAccess::relations(o));
-            ContextAccess::relations(o) = Relations(m.to->relationships().size());
-        }
-        ContextAccess::adoptInserted(context, std::unique_ptr<ManagedObject>(o), m.to);
-        AttributeValues previous;
-        if (!pm.sameAttributes) {
-            AttributeValues &values = ContextAccess::attributes(o);
-            previous = std::move(values);
-            auto &start = defaults[size_t(m.to->index())];
-            if (!start) {
-                start = std::make_unique<AttributeValues>();
-                const auto &attrs = m.to->attributes();
-                start->reset(qsizetype(attrs.size()));
-                for (size_t i = 0; i < attrs.size(); ++i)
-                    start->set(qsizetype(i), attrs[i].defaultValue);
-            }
-            values = *start;
-            o->awakeFromInsert();
-            row.resize(size_t(values.size()));
-            for (qsizetype i = 0; i < values.size(); ++i)
-                row[size_t(i)] = values.at(i);
-            for (size_t i = 0; i < pm.attributes.size(); ++i)
-                if (pm.attributes[i] >= 0)
-                    row[size_t(pm.attributes[i])] = previous.at(qsizetype(i));
-            values.assign(row.data(), qsizetype(row.size()));
-        }
-        if (didMigrate) {
-            // The hook reads the older object: a stand-in of its class with
-            // its older entity, values and links.
-            auto &view = views[size_t(m.from->index())];
-            if (!view) {
-                const ManagedObjectFactory make = managedObjectClass(old.name(), m.from->name());
-                view.reset(make ? make() : nullptr);
-                if (!view)
-                    view = std::make_unique<ManagedObject>();
-            }
-            ContextAccess::setDetachedEntity(view.get(), m.from, oldID);
-            ContextAccess::attributes(view.get()) = pm.sameAttributes ? ContextAccess::attributes(o) : std::move(previous);
-            ContextAccess::relations(view.get()) = std::move(m.links);
-            didMigrate(view.get(), o, m.from->name());
-            m.links = std::move(ContextAccess::relations(view.get()));
-            ContextAccess::attributes(view.get()) = AttributeValues();
-        }
+    for (const Move &m : order) {
+        ContextAccess::adoptInserted(context, std::unique_ptr<ManagedObject>(m.object), m.to);
+        fitter.fit(m.object, m.from, m.to);
     }
-
+    // Links once every object is in place (keys are final).
     const bool anyGone = !gone.empty();
-    for (Move &m : order) {
-        ManagedObject *o = m.object;
+    for (const Move &m : order) {
         const PropertyMap &pm = maps.of(m.from, m.to);
-        Relations &current = ContextAccess::relations(o);
-        if (m.linksAside || !pm.sameRelationships) {
-            Relations links = m.linksAside ? std::move(m.links) : std::move(current);
-            if (pm.sameRelationships) {
-                current = std::move(links);
-            } else {
-                current = Relations(m.to->relationships().size());
-                for (size_t i = 0; i < pm.relationships.size(); ++i)
-                    if (pm.relationships[i] >= 0)
-                        current[size_t(pm.relationships[i])] = std::move(links[i]);
-            }
+        Relations &current = ContextAccess::relations(m.object);
+        if (!pm.sameRelationships) {
+            Relations links = std::move(current);
+            current = Relations(m.to->relationships().size());
+            for (size_t i = 0; i < pm.relationships.size(); ++i)
+                if (pm.relationships[i] >= 0)
+                    current[size_t(pm.relationships[i])] = std::move(links[i]);
         }
-        const qint64 self = ContextAccess::key(o);
-        const auto &rels = m.to->relationships();
-        for (size_t i = 0; i < current.size(); ++i) {
-            RelationSlot &slot = current[i];
-            if (!rels[i].toMany) {
-                if (anyGone && slot.one && !slot.one->managedObjectContext())
-                    slot.one = nullptr;
-            } else if (!slot.many.isEmpty()) {
-                normalise(slot.many, self, rels[i].inverse && !rels[i].ordered, anyGone);
-            }
-        }
+        normaliseLinks(m.object, anyGone);
     }
     return true;
 }

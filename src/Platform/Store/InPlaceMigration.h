@@ -17,15 +17,20 @@ namespace vp {
 // file the context was read from is never written).
 //
 // didMigrate is called as the copy calls its hook, once per object after its
-// attributes are set and before any relationship is: source is an object
-// outside any context that holds the object's values of the older version
-// (read it; setting values on it does nothing).
+// attributes are set (only for objects of the entities `hooked` names, when
+// given): source is an object outside any context, of the older object's
+// class, holding its values and links of the older version (read it; setting
+// values on it does nothing; it has no object identifier). Like the copy,
+// awakeFromInsert and the hook see the object without links; unlike the
+// copy they may find the other objects of the context already there, so
+// code run there reads the object itself only.
 //
 // Returns false and leaves the context as it was when the in-place form
 // cannot promise the copy's result (the context records undo; an object
-// would change its entity name or class; a relationship's inverse differs
-// between the versions); the caller then copies.
+// would change its entity name or class; a relationship's destination or
+// inverse differs between the versions); the caller then copies.
 bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
-                           const EntityCopyHook &didMigrate = {});
+                           const EntityCopyHook &didMigrate = {},
+                           const std::function<bool(const QString &entityName)> &hooked = {});
 
 } // namespace vp

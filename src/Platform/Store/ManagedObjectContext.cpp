@@ -1254,6 +1254,81 @@ void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr
     d->scheduleNotification();
 }
 
+bool ContextAccess::retypeInOrder(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
+                                  const std::function<void(ManagedObject *)> &each)
+{
+    auto *d = context.d.get();
+    if (d->needsCompact || model->entities().size() != d->byEntity.size())
+        return false;
+    // Objects lie far apart in memory: each pass asks for those a few places ahead.
+    constexpr size_t Ahead = 8;
+    // Every object is as read or as inserted, and nothing else changed.
+    // When the last retyping left the context as it is (nothing inserted
+    // since), keys and the change list stay as they are.
+    size_t objects = 0, inserted = 0;
+    bool keysInPlace = !context.m_store;
+    for (const auto &list : d->byEntity)
+        for (size_t i = 0; i < list.size(); ++i) {
+            ManagedObject *o = list[i];
+            if (i + Ahead < list.size())
+                __builtin_prefetch(list[i + Ahead]);
+            if (!o->m_registered || o->m_deleted || o->m_updated || o->m_committed)
+                return false;
+            ++objects;
+            inserted += o->m_inserted ? 1 : 0;
+            keysInPlace = keysInPlace && o->m_inserted && o->m_id.isTemporaryID() && o->m_id.key() == qint64(objects) &&
+                          objects <= d->changed.size() && d->changed[objects - 1] == o;
+        }
+    if (inserted != d->changed.size())
+        return false;
+    keysInPlace = keysInPlace && d->nextTemporary == qint64(objects) + 1;
+    context.m_store.reset();
+    context.m_model = std::move(model);
+    d->factories.clear();
+    d->pending.clear();
+    d->loadedSinceFinish.clear();
+    d->pendingMetadata.clear();
+    d->metadataChanged = false;
+    d->pending.reserve(objects);
+    if (!keysInPlace) {
+        d->permanent.clear();
+        d->temporary.clear();
+        d->changed.clear();
+        d->changed.reserve(objects);
+    }
+    const auto &entities = context.m_model->entities();
+    qint64 key = 0;
+    for (size_t e = 0; e < d->byEntity.size(); ++e) {
+        const auto &list = d->byEntity[e];
+        for (size_t i = 0; i < list.size(); ++i) {
+            ManagedObject *o = list[i];
+            if (i + Ahead < list.size())
+                __builtin_prefetch(list[i + Ahead]);
+            o->m_entity = entities[e].get();
+            o->m_id = ObjectID(o->m_entity, ++key, true);
+            o->m_inserted = true;
+            o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+            d->markPending(o);
+            o->m_pendingInsert = true;
+            if (keysInPlace) {
+                // Keys are final already: fit each object as it comes.
+                if (each)
+                    each(o);
+            } else {
+                d->temporary.insert(key, o);
+                d->changed.push_back(o);
+            }
+        }
+    }
+    d->nextTemporary = key + 1;
+    d->scheduleNotification();
+    if (!keysInPlace && each)
+        for (const auto &list : d->byEntity)
+            for (ManagedObject *o : list)
+                each(o);
+    return true;
+}
+
 void ContextAccess::setToOne(ManagedObject *o, int relationship, ManagedObject *target)
 {
     o->m_context->d->setOne(o, relationship, target);

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <iterator>
+
 using namespace vp;
 
 namespace {
@@ -178,13 +181,42 @@ TEST(InPlaceMigration, GivesTheCopysGraphAndHookCalls)
     EXPECT_EQ(ctx->fetch("Note").size(), 0);
     EXPECT_EQ(fileHash(path), saved) << "the file the book was read from is never written";
 
+    // A next step that changes no property keeps objects where they are;
+    // links made since the last step still end in the copy's order, and an
+    // object inserted or deleted since takes the long way.
+    auto v3 = ObjectModel::fromJson(QByteArray(Version2).replace(R"("version": 2)", R"("version": 3)"));
+    ASSERT_TRUE(v3.ok());
+    const std::function<void(ManagedObjectContext &)> changes[] = {
+        [](ManagedObjectContext &) {},
+        [](ManagedObjectContext &c) {
+            // Links from the side visited later: each lands at the end of
+            // the other side's list, where the copy puts it first.
+            const auto cards = c.fetch("Card", {}, {SortDescriptor("name")});
+            cards.first()->addToMany("tags", c.fetch("Tag", {}, {SortDescriptor("label")}).at(1));
+            cards.last()->addToMany("items", c.fetch("Item", {}, {SortDescriptor("title")}).last());
+        },
+        [](ManagedObjectContext &c) { c.insertNewObject("Step")->setToOne("card", c.fetch("Card").first()); },
+        [](ManagedObjectContext &c) { c.deleteObject(c.fetch("Item").first()); },
+    };
+    ManagedObjectContext *from = &copy;
+    std::unique_ptr<ManagedObjectContext> copies[std::size(changes)];
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](*from);
+        changes[i](*ctx);
+        copies[i] = std::make_unique<ManagedObjectContext>(*v3);
+        copyObjectGraph(*copies[i], *from);
+        ASSERT_TRUE(migrateContextInPlace(*ctx, *v3)) << i;
+        EXPECT_EQ(graphSnapshot(*ctx).toStdString(), graphSnapshot(*copies[i]).toStdString()) << i;
+        from = copies[i].get();
+    }
+
     // The migrated context works as any other: a save writes every object.
     const QString again = dir.filePath(QStringLiteral("Migrated.sqlite"));
     ASSERT_TRUE(ctx->migrateStore(again, StoreType::SQLite));
-    ManagedObjectContext reopened(v2);
+    ManagedObjectContext reopened(*v3);
     ASSERT_TRUE(reopened.addStore(StoreType::SQLite, again));
-    EXPECT_EQ(reopened.fetch("Item").size(), copy.fetch("Item").size());
-    EXPECT_EQ(reopened.fetch("Card").size(), copy.fetch("Card").size());
+    EXPECT_EQ(reopened.fetch("Item").size(), from->fetch("Item").size());
+    EXPECT_EQ(reopened.fetch("Card").size(), from->fetch("Card").size());
 }
 
 TEST(InPlaceMigration, WhatCannotMatchTheCopyChangesNothing)
