@@ -356,6 +356,9 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
     auto contacts = fetchAll<ContactXMLItem>(&dest);
     if (!contacts)
         return false;
+    // Greeting items are filled with primitive values: the migrating context
+    // has no observers and records no undo, and a greeting item has no
+    // setters of its own, so the values stored are the same.
     for (ContactXMLItem *contact : *contacts) {
         QSet<QPair<vp::ManagedObject *, qint64>> have;
         for (vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems")))
@@ -366,7 +369,7 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
                 if (have.contains({c, y}))
                     continue;
                 vp::ManagedObject *item = dest.insertNewObject(QStringLiteral("HistoryGreetingItem"));
-                item->setValueForKey(y, QStringLiteral("year"));
+                item->setPrimitiveValueForKey(y, QStringLiteral("year"));
                 linkNewObject(item, QStringLiteral("historyGreetingCategory"), c);
                 linkNewObject(item, QStringLiteral("contactXMLItem"), contact);
             }
@@ -405,11 +408,12 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
             if (*p < 0 || *p >= ColumnPriorities || d < FirstColumnYear || d > LastColumnYear)
                 continue;
             const LegacyColumns &k = columns[size_t(*p)][size_t(d - FirstColumnYear)];
-            item->setValueForKey(convertRirekiNumber(legacy->rireki(k.received).toLongLong()), QStringLiteral("recieved"));
-            item->setValueForKey(convertRirekiNumber(legacy->rireki(k.sent).toLongLong()), QStringLiteral("sent"));
+            item->setPrimitiveValueForKey(convertRirekiNumber(legacy->rireki(k.received).toLongLong()),
+                                          QStringLiteral("recieved"));
+            item->setPrimitiveValueForKey(convertRirekiNumber(legacy->rireki(k.sent).toLongLong()), QStringLiteral("sent"));
             if (*p == 0) {
-                item->setValueForKey(legacy->rireki(k.memoSent), QStringLiteral("memo"));
-                item->setValueForKey(legacy->rireki(k.memoReceived), QStringLiteral("memoRecieved"));
+                item->setPrimitiveValueForKey(legacy->rireki(k.memoSent), QStringLiteral("memo"));
+                item->setPrimitiveValueForKey(legacy->rireki(k.memoReceived), QStringLiteral("memoRecieved"));
             }
         }
     }
