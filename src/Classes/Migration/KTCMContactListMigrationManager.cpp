@@ -202,9 +202,20 @@ void KTCMContactListMigrationManager::entityCopyingDidEnd(vp::ManagedObject *src
         } else if (entityName == QLatin1String("JointNameItem")) {
             auto *s = dynamic_cast<JointNameItem *>(src);
             auto *d = dynamic_cast<JointNameItem *>(dest);
-            if (s && d)
-                for (int i = 1; i <= JointNameItem::SlotCount; ++i)
-                    d->setDateOfBirthAtIndexValue(i, s->dateOfBirthAtIndex(i));
+            if (s && d) {
+                // A slot without a date that already holds "no date" (as
+                // insertion leaves it) would not change: it is left alone.
+                const bool plainDates =
+                    d->entity()->attribute(JointNameItem::dateOfBirthNameAtIndexPreV22(1)) != nullptr;
+                const QVariant noDate(KTCMModel::NoDate);
+                for (int i = 1; i <= JointNameItem::SlotCount; ++i) {
+                    const QDateTime date = s->dateOfBirthAtIndex(i);
+                    if (!date.isValid() && !plainDates &&
+                        d->primitiveValueForKey(JointNameItem::dateOfBirthDataNameAtIndex(i)) == noDate)
+                        continue;
+                    d->setDateOfBirthAtIndexValue(i, date);
+                }
+            }
         } else if (entityName == QLatin1String("OccupationHistory")) {
             moveDate("finalUpdate");
         }

@@ -274,15 +274,31 @@ bool migrateContextInPlace(ManagedObjectContext &context, std::shared_ptr<const 
     }
 
     PropertyMaps maps;
-    Fitter fitter(old, maps, didMigrate, std::move(hook));
+    // What objects of each entity need (by index, the same in both versions
+    // on the short way): fitting, and a look at their to-many lists.
+    struct Work {
+        bool fit = false, toMany = false;
+    };
+    std::vector<Work> work(old.entities().size());
+    if (sameEntitiesAndLinks(old, *model, maps))
+        for (size_t i = 0; i < work.size(); ++i) {
+            const EntityDescription *from = old.entities()[i].get(), *to = model->entities()[i].get();
+            work[i].fit = !maps.of(from, to).sameAttributes || hook[i];
+            for (const RelationshipDescription &r : to->relationships())
+                work[i].toMany = work[i].toMany || r.toMany;
+        }
+    Fitter fitter(old, maps, didMigrate, hook);
     // A step that keeps every entity and link, from a context where nothing
     // was deleted or changed since it was read or inserted: objects keep
     // their places and are fitted one by one. Conversions see the context
     // with every object in it, each already of the newer version.
     if (sameEntitiesAndLinks(old, *model, maps) &&
         ContextAccess::retypeInOrder(context, model, [&](ManagedObject *o) {
-            fitter.fit(o, old.entities()[size_t(o->entity()->index())].get(), o->entity());
-            normaliseLinks(o, false);
+            const size_t e = size_t(o->entity()->index());
+            if (work[e].fit)
+                fitter.fit(o, old.entities()[e].get(), o->entity());
+            if (work[e].toMany)
+                normaliseLinks(o, false);
         }))
         return true;
 
