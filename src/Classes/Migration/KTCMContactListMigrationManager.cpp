@@ -580,6 +580,11 @@ bool KTCMContactListMigrationManager::convertPropertyValuesOnV25mocToV26moc(vp::
     if (!contacts)
         return true;
     auto *root = fetchFirst<ContactXML>(&dest);
+    // Views sorted by the same descriptors get the same order (each sort
+    // starts from the same list): it is made once, unless a descriptor reads
+    // one of the indexes set here.
+    QList<QList<vp::SortDescriptor>> sorts;
+    QList<QList<vp::ManagedObject *>> orders;
     for (int type = 0; type < 6; ++type) {
         QList<vp::SortDescriptor> sort;
         if (root)
@@ -588,9 +593,23 @@ bool KTCMContactListMigrationManager::convertPropertyValuesOnV25mocToV26moc(vp::
                      QList<vp::SortDescriptor>()))
                 if (s.key() != QLatin1String("sectionPriority"))
                     sort << s;
-        // A stable sort that reads each contact's key values once.
-        QList<vp::ManagedObject *> ordered(contacts->begin(), contacts->end());
-        vp::sortObjects(ordered, sort);
+        const bool readsIndexes = std::any_of(sort.begin(), sort.end(), [](const vp::SortDescriptor &s) {
+            return std::any_of(std::begin(CustomIndexKeys), std::end(CustomIndexKeys),
+                               [&](const char *k) { return s.key().contains(QLatin1String(k)); });
+        });
+        const qsizetype made = readsIndexes ? -1 : sorts.indexOf(sort);
+        QList<vp::ManagedObject *> ordered;
+        if (made >= 0) {
+            ordered = orders[made];
+        } else {
+            // A stable sort that reads each contact's key values once.
+            ordered = QList<vp::ManagedObject *>(contacts->begin(), contacts->end());
+            vp::sortObjects(ordered, sort);
+            if (!readsIndexes) {
+                sorts << sort;
+                orders << ordered;
+            }
+        }
         for (qsizetype i = 0; i < ordered.size(); ++i)
             ordered[i]->setPrimitiveValueForKey(qint64(i + 1), QString::fromLatin1(CustomIndexKeys[type]));
     }
