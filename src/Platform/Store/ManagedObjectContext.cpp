@@ -849,16 +849,15 @@ Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const F
                 __builtin_prefetch(&ahead->m_attributes);
                 __builtin_prefetch(&ahead->m_registered);
             }
-            if (scan) {
+            // Only the value read for every object: the others are read for
+            // some objects only, and their loads would compete with its loads.
+            if (leading >= 0) {
                 if (i + CellsAhead < n)
-                    for (int a : scan->storedAttributes())
-                        list[i + CellsAhead]->m_attributes.prefetchCell(a);
-                if (leading >= 0) {
-                    if (i + SlotAhead < n)
-                        list[i + SlotAhead]->m_attributes.prefetchListedValue(leading);
-                    if (i + TextAhead < n)
-                        prefetchText(list[i + TextAhead]->m_attributes, leading);
-                }
+                    list[i + CellsAhead]->m_attributes.prefetchCell(leading);
+                if (i + SlotAhead < n)
+                    list[i + SlotAhead]->m_attributes.prefetchListedValue(leading);
+                if (i + TextAhead < n)
+                    prefetchText(list[i + TextAhead]->m_attributes, leading);
             }
             ManagedObject *o = list[i];
             if (!selectable(o))
