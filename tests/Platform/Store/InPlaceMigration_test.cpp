@@ -124,16 +124,18 @@ QString writeBook(const QString &dir)
 }
 
 // The book opened, with changes since its last save: a stored item deleted
-// and a new card holding a stored item.
-std::unique_ptr<ManagedObjectContext> openBook(const QString &path)
+// and a new card holding a stored item, or (deleteOne false) only new
+// objects: a card holding a new item.
+std::unique_ptr<ManagedObjectContext> openBook(const QString &path, bool deleteOne = true)
 {
     auto ctx = std::make_unique<ManagedObjectContext>(model(Version1));
     EXPECT_TRUE(ctx->addStore(StoreType::SQLite, path));
     const auto items = ctx->fetch("Item", {}, {SortDescriptor("title")});
-    ctx->deleteObject(items.value(3));
+    if (deleteOne)
+        ctx->deleteObject(items.value(3));
     ManagedObject *card = ctx->insertNewObject("Card");
     card->setValueForKey(QStringLiteral("late"), "name");
-    card->addToMany("items", items.value(0));
+    card->addToMany("items", deleteOne ? items.value(0) : ctx->insertNewObject("Item"));
     return ctx;
 }
 
@@ -217,6 +219,31 @@ TEST(InPlaceMigration, GivesTheCopysGraphAndHookCalls)
     ASSERT_TRUE(reopened.addStore(StoreType::SQLite, again));
     EXPECT_EQ(reopened.fetch("Item").size(), from->fetch("Item").size());
     EXPECT_EQ(reopened.fetch("Card").size(), from->fetch("Card").size());
+}
+
+TEST(InPlaceMigration, BookWithOnlyNewObjectsGivesTheCopysGraph)
+{
+    // Objects as read and objects inserted since, nothing else changed: the
+    // one-pass way, from a store.
+    QTemporaryDir dir;
+    const QString path = writeBook(dir.path());
+    auto v2 = model(Version2);
+    const QString second = dir.filePath(QStringLiteral("Second.sqlite"));
+    ASSERT_TRUE(QFile::copy(path, second));
+    for (bool save : {false, true}) {
+        // Each on a file of its own, as a save writes it.
+        auto source = openBook(path, false);
+        auto ctx = openBook(second, false);
+        if (save) {
+            ASSERT_TRUE(source->save());
+            ASSERT_TRUE(ctx->save());
+        }
+        ManagedObjectContext copy(v2);
+        copyObjectGraph(copy, *source);
+        ASSERT_TRUE(migrateContextInPlace(*ctx, v2)) << save;
+        EXPECT_EQ(graphSnapshot(*ctx).toStdString(), graphSnapshot(copy).toStdString()) << save;
+        EXPECT_EQ(ctx->fetch("Note").size(), 0);
+    }
 }
 
 TEST(InPlaceMigration, WhatCannotMatchTheCopyChangesNothing)
