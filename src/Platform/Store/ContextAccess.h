@@ -16,8 +16,11 @@ struct ContextAccess {
     using RelationSlot = ManagedObject::RelationSlot;
     using Relations = ManagedObject::Relations;
 
-    // A new object read from the store: registered, not inserted, no undo.
-    static ManagedObject *makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key);
+    // A new object read from the store: registered, not inserted, no undo;
+    // with its attribute values when given (one for each of the entity's
+    // attributes), else with none.
+    static ManagedObject *makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
+                                           const QVariant *values = nullptr);
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
     // last call.
     static void finishLoading(ManagedObjectContext &context);
@@ -79,12 +82,13 @@ struct ContextAccess {
         o->m_id = id;
     }
 
-    // The attribute and relationship values as last saved, or null when the
-    // object has not changed since (or was inserted).
-    static const AttributeValues *committedAttributes(const ManagedObject *o)
-    {
-        return o->m_committed ? &o->committedAttributeValues() : nullptr;
-    }
+    // Whether the stored object changed since the last save (then its values
+    // as last saved are kept).
+    static bool hasCommittedValues(const ManagedObject *o) { return bool(o->m_committed); }
+    // Attribute i as last saved (as it is now when unchanged since).
+    static QVariant committedAttribute(const ManagedObject *o, int i) { return o->committedAttributeValue(i); }
+    // The relationships as last saved, or null when the object has not
+    // changed since (or was inserted).
     static const Relations *committedRelations(const ManagedObject *o)
     {
         return o->m_committed ? &o->committedRelations() : nullptr;

@@ -380,18 +380,28 @@ private:
 
         Block *m_block = nullptr;
     };
-    // The values as last saved, of the parts changed since: the attributes
-    // and the relationships are each copied on their own first change, so
-    // that a part left alone costs nothing.
+    // The values as last saved of what changed since: each attribute's on
+    // its own first change, the relationships all together on the first
+    // change of one, so that what was left alone costs nothing.
     struct Snapshot {
-        AttributeValues attributes;
+        // Attribute index and saved value, in the order first changed.
+        std::vector<std::pair<int, QVariant>> attributes;
         Relations relations;
-        bool hasAttributes = false;
         bool hasRelations = false;
+        const QVariant *savedAttribute(int index) const
+        {
+            for (const auto &saved : attributes)
+                if (saved.first == index)
+                    return &saved.second;
+            return nullptr;
+        }
     };
-    const AttributeValues &committedAttributeValues() const
+    QVariant committedAttributeValue(int index) const
     {
-        return m_committed && m_committed->hasAttributes ? m_committed->attributes : m_attributes;
+        if (m_committed)
+            if (const QVariant *saved = m_committed->savedAttribute(index))
+                return *saved;
+        return m_attributes.at(index);
     }
     const Relations &committedRelations() const
     {

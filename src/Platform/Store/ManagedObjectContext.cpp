@@ -135,7 +135,9 @@ struct ManagedObjectContext::Impl {
         return storeIdentifier;
     }
 
-    ManagedObject *make(const EntityDescription *entity)
+    // A new object of the entity: its attributes empty, or the entity's
+    // attribute values when given (one for each attribute).
+    ManagedObject *make(const EntityDescription *entity, const QVariant *values = nullptr)
     {
         ManagedObject *o = nullptr;
         if (entity->model() == q->m_model.get() && entity->index() >= 0) {
@@ -157,7 +159,10 @@ struct ManagedObjectContext::Impl {
         owned.emplace_back(o);
         o->m_entity = entity;
         o->m_context = q;
-        o->m_attributes.reset(qsizetype(entity->attributes().size()));
+        if (values)
+            o->m_attributes.assign(values, qsizetype(entity->attributes().size()));
+        else
+            o->m_attributes.reset(qsizetype(entity->attributes().size()));
         o->m_relations = ManagedObject::Relations(entity->relationships().size());
         return o;
     }
@@ -200,11 +205,13 @@ struct ManagedObjectContext::Impl {
             changed.push_back(o);
     }
 
-    // What a change touches: its attributes, its relationships or both.
+    // What a change touches: attributes (each saves its own value, see
+    // saveAttribute) or relationships.
     enum Parts { AttributeParts = 1, RelationParts = 2, AllParts = 3 };
 
-    // Before any change of a stored object: keep the values as last saved of
-    // the parts the change touches (each part once, on its first change).
+    // Before any change of a stored object: mark it changed and keep its
+    // relationships as last saved when the change touches them (once, on
+    // their first change).
     void willModify(ManagedObject *o, int parts)
     {
         if (!o->m_inserted) {
@@ -213,10 +220,6 @@ struct ManagedObjectContext::Impl {
                 o->m_committed = std::make_unique<ManagedObject::Snapshot>();
             }
             ManagedObject::Snapshot &snap = *o->m_committed;
-            if ((parts & AttributeParts) && !snap.hasAttributes) {
-                snap.attributes = o->m_attributes;
-                snap.hasAttributes = true;
-            }
             if ((parts & RelationParts) && !snap.hasRelations) {
                 snap.relations = o->m_relations;
                 snap.hasRelations = true;
@@ -266,6 +269,10 @@ struct ManagedObjectContext::Impl {
         const bool transient = o->m_entity->attributes()[size_t(index)].transient;
         if (!transient)
             willModify(o, AttributeParts);
+        // Transient values are kept once the object has changed otherwise, so
+        // that a rollback restores them with the rest.
+        if (o->m_committed && !o->m_committed->savedAttribute(index))
+            o->m_committed->attributes.emplace_back(index, old);
         o->m_attributes.set(index, value);
         if (notify) {
             registerUndo([o, key, old] { o->setValueForKey(old, key); });
@@ -1099,8 +1106,8 @@ void ManagedObjectContext::rollback()
             continue;
         }
         if (o->m_committed) {
-            if (o->m_committed->hasAttributes)
-                o->m_attributes = std::move(o->m_committed->attributes);
+            for (const auto &[index, saved] : o->m_committed->attributes)
+                o->m_attributes.set(index, saved);
             if (o->m_committed->hasRelations)
                 o->m_relations = std::move(o->m_committed->relations);
         }
@@ -1154,10 +1161,11 @@ void ManagedObjectContext::removeKeyObserver(int token)
 
 // --- ContextAccess ---
 
-ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key)
+ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
+                                               const QVariant *values)
 {
     auto *d = context.d.get();
-    ManagedObject *o = d->make(entity);
+    ManagedObject *o = d->make(entity, values);
     // The store's identifier joins the ID once the load is finished.
     o->m_id = ObjectID(entity, key, false);
     d->permanent.insert(key, o);
@@ -1613,13 +1621,14 @@ QVariantMap ManagedObject::changedValues() const
         return out;
     const auto &attrs = m_entity->attributes();
     const auto &rels = m_entity->relationships();
-    const AttributeValues &committed = committedAttributeValues();
     const Relations &committedRels = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i) {
         const QVariant now = m_attributes.at(qsizetype(i));
-        if (m_inserted ? now.isValid()
-                       : (m_committed && !(committed.at(qsizetype(i)).metaType() == now.metaType()
-                                           && valuesEqual(committed.at(qsizetype(i)), now))))
+        bool differs = m_inserted && now.isValid();
+        if (!m_inserted && m_committed)
+            if (const QVariant *saved = m_committed->savedAttribute(int(i)))
+                differs = !(saved->metaType() == now.metaType() && valuesEqual(*saved, now));
+        if (differs)
             out.insert(attrs[i].name, now);
     }
     for (size_t i = 0; i < rels.size(); ++i) {
@@ -1641,11 +1650,10 @@ QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
         return out;
     const auto &attrs = m_entity->attributes();
     const auto &rels = m_entity->relationships();
-    const AttributeValues &av = committedAttributeValues();
     const Relations &rv = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i)
         if (keys.isEmpty() || keys.contains(attrs[i].name))
-            out.insert(attrs[i].name, av.at(qsizetype(i)));
+            out.insert(attrs[i].name, committedAttributeValue(int(i)));
     for (size_t i = 0; i < rels.size(); ++i)
         if (keys.isEmpty() || keys.contains(rels[i].name))
             out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(rv[i].many)) : objectValue(rv[i].one));

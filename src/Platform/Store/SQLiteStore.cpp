@@ -678,7 +678,6 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             const qint64 key = sqlite3_column_int64(s.get(), 0);
             if (key <= 0 || byKey(key))
                 return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
-            ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key);
             maxKey = std::max(maxKey, key);
             int col = 1;
             bool damaged = false;
@@ -687,7 +686,7 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
                 v = columnValue(s.get(), col++, e->attributes()[size_t(attrs[k])], &damaged);
                 sharing[k].share(v);
             }
-            ContextAccess::attributes(o).assign(row.data(), qsizetype(row.size()));
+            ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key, row.data());
             if (damaged)
                 return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
             for (int i : ones) {
@@ -984,14 +983,14 @@ struct Writer {
     bool updateObject(ManagedObject *o)
     {
         const EntityDescription *e = o->entity();
-        const AttributeValues *oldAttrs = ContextAccess::committedAttributes(o);
+        const bool known = ContextAccess::hasCommittedValues(o);
         const auto *oldRels = ContextAccess::committedRelations(o);
         const auto &rels = ContextAccess::relations(o);
         std::vector<int> attrs, ones;
         for (int i : storedAttributes(e)) {
             const QVariant now = o->attributeValueAt(i);
-            const QVariant was = oldAttrs ? oldAttrs->at(i) : QVariant();
-            if (!oldAttrs || now.metaType() != was.metaType() || !valuesEqual(now, was))
+            const QVariant was = known ? ContextAccess::committedAttribute(o, i) : QVariant();
+            if (!known || now.metaType() != was.metaType() || !valuesEqual(now, was))
                 attrs.push_back(i);
         }
         for (int i : toOneRelationships(e))

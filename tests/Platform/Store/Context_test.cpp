@@ -316,6 +316,7 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     a->addPhonesObject(phone);
     ASSERT_TRUE(ctx->save());
     a->setName("renamed");
+    a->setName("renamed again"); // the value as saved stays the first one
     EXPECT_EQ(a->changedValues().keys(), QStringList{"name"});
     EXPECT_EQ(a->committedValuesForKeys({"phones"}).value("phones").toList(), QVariantList{objectValue(phone)});
     a->removePhonesObject(phone);
