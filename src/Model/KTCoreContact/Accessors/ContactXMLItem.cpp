@@ -929,7 +929,18 @@ QStringList ContactXMLItem::displayAddressItemList(int location) const
                                             QStringLiteral("ContactItemsOrder"));
     if (!v.isValid())
         return {};
-    return unarchive(v.toByteArray(), {QStringLiteral("NSArray"), QStringLiteral("NSString")}).toStringList();
+    QStringList list = unarchive(v.toByteArray(), {QStringLiteral("NSArray"), QStringLiteral("NSString")}).toStringList();
+    // Every contact of a book names the same few item kinds: the lists share
+    // one copy of each kind's text.
+    static const QStringList kinds{QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("url"),
+                                   QStringLiteral("im"), QStringLiteral("social")};
+    for (QString &item : list)
+        for (const QString &kind : kinds)
+            if (item == kind) {
+                item = kind;
+                break;
+            }
+    return list;
 }
 
 void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional<QStringList> &list)
