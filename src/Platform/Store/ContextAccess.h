@@ -77,9 +77,9 @@ struct ContextAccess {
     // they were (read-only: it has no context, so setters do nothing).
     static void setDetachedEntity(ManagedObject *o, const EntityDescription *entity, const ObjectID &id)
     {
-        o->m_entity = entity;
         o->m_context = nullptr;
         o->m_id = id;
+        o->setEntity(entity);
     }
 
     // Whether the stored object changed since the last save (then its values

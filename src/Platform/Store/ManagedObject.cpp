@@ -19,8 +19,8 @@ QString ObjectID::uriRepresentation() const
     if (!m_entity)
         return QString();
     return QStringLiteral("x-vpstore://%1/%2/%3%4")
-        .arg(m_store.text(), m_entity->name(), m_temporary ? QStringLiteral("t") : QStringLiteral("p"))
-        .arg(m_key);
+        .arg(m_store.text(), m_entity->name(), isTemporaryID() ? QStringLiteral("t") : QStringLiteral("p"))
+        .arg(key());
 }
 
 ManagedObject::Relations::Block *ManagedObject::Relations::allocate(size_t n)
@@ -118,10 +118,10 @@ ManagedObjectFactory managedObjectClass(const QString &modelName, const QString 
 
 Result<QVariant> ManagedObject::archivedValueForKey(const QString &key) const
 {
-    const AttributeDescription *a = m_entity ? m_entity->attribute(key) : nullptr;
+    const AttributeDescription *a = entity() ? entity()->attribute(key) : nullptr;
     if (!a || a->type != AttributeType::Binary)
         return Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
-                     QStringLiteral("%1 is not a binary attribute of %2.").arg(key, m_entity ? m_entity->name() : QString()));
+                     QStringLiteral("%1 is not a binary attribute of %2.").arg(key, entity() ? entity()->name() : QString()));
     const QVariant data = primitiveValueForKey(key);
     if (!data.isValid())
         return QVariant();
@@ -132,7 +132,7 @@ Result<QVariant> ManagedObject::archivedValueForKey(const QString &key) const
 
 bool ManagedObject::setArchivedValueForKey(const QVariant &value, const QString &key, Error *error)
 {
-    const AttributeDescription *a = m_entity ? m_entity->attribute(key) : nullptr;
+    const AttributeDescription *a = entity() ? entity()->attribute(key) : nullptr;
     if (!a || a->type != AttributeType::Binary)
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
                                      QStringLiteral("%1 is not a binary attribute.").arg(key)));

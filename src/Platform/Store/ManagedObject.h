@@ -56,17 +56,17 @@ public:
 
     ObjectID() = default;
     ObjectID(const EntityDescription *entity, qint64 key, bool temporary, const QString &storeIdentifier = {})
-        : m_entity(entity), m_key(key), m_store(storeIdentifier), m_temporary(temporary)
+        : m_entity(entity), m_store(storeIdentifier), m_keyAndFlag(packed(key, temporary))
     {
     }
     ObjectID(const EntityDescription *entity, qint64 key, bool temporary, const StoreIdentifier &store)
-        : m_entity(entity), m_key(key), m_store(store), m_temporary(temporary)
+        : m_entity(entity), m_store(store), m_keyAndFlag(packed(key, temporary))
     {
     }
     bool isNull() const { return !m_entity; }
-    bool isTemporaryID() const { return m_temporary; }
+    bool isTemporaryID() const { return m_keyAndFlag & 1; }
     const EntityDescription *entity() const { return m_entity; }
-    qint64 key() const { return m_key; }
+    qint64 key() const { return qint64(m_keyAndFlag) >> 1; }
     const QString &storeIdentifier() const { return m_store.text(); }
     const StoreIdentifier &sharedStoreIdentifier() const { return m_store; }
     // "x-vpstore://<store>/<Entity>/p<key>", or ".../t<key>" while temporary.
@@ -74,15 +74,17 @@ public:
 
     bool operator==(const ObjectID &o) const
     {
-        return m_entity == o.m_entity && m_key == o.m_key && m_temporary == o.m_temporary && m_store == o.m_store;
+        return m_entity == o.m_entity && m_keyAndFlag == o.m_keyAndFlag && m_store == o.m_store;
     }
     bool operator!=(const ObjectID &o) const { return !(*this == o); }
 
 private:
+    // The key and the temporary flag in one word: keys stay within 62 bits.
+    static quint64 packed(qint64 key, bool temporary) { return (quint64(key) << 1) | quint64(temporary); }
+
     const EntityDescription *m_entity = nullptr;
-    qint64 m_key = 0;
     StoreIdentifier m_store;
-    bool m_temporary = true;
+    quint64 m_keyAndFlag = 1; // key 0, temporary
 };
 
 inline size_t qHash(const ObjectID &id, size_t seed = 0)
@@ -257,7 +259,7 @@ public:
     ManagedObject(const ManagedObject &) = delete;
     ManagedObject &operator=(const ManagedObject &) = delete;
 
-    const EntityDescription *entity() const { return m_entity; }
+    const EntityDescription *entity() const { return m_id.entity(); }
     ManagedObjectContext *managedObjectContext() const { return m_context; }
     const ObjectID &objectID() const { return m_id; }
 
@@ -278,7 +280,7 @@ public:
     // a subclass that answers an attribute's key otherwise overrides this too.
     virtual int storedAttributeIndex(const QString &key) const
     {
-        return m_entity ? m_entity->attributeIndex(key) : -1;
+        return entity() ? entity()->attributeIndex(key) : -1;
     }
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
 
@@ -408,7 +410,12 @@ private:
         return m_committed && m_committed->hasRelations ? m_committed->relations : m_relations;
     }
 
-    const EntityDescription *m_entity = nullptr;
+    // The entity is the identifier's: an object keeps it once.
+    void setEntity(const EntityDescription *entity)
+    {
+        m_id = ObjectID(entity, m_id.key(), m_id.isTemporaryID(), m_id.sharedStoreIdentifier());
+    }
+
     ManagedObjectContext *m_context = nullptr;
     ObjectID m_id;
     AttributeValues m_attributes;

@@ -157,7 +157,7 @@ struct ManagedObjectContext::Impl {
         if (!o)
             o = new ManagedObject;
         owned.emplace_back(o);
-        o->m_entity = entity;
+        o->setEntity(entity);
         o->m_context = q;
         if (values)
             o->m_attributes.assign(values, qsizetype(entity->attributes().size()));
@@ -172,7 +172,7 @@ struct ManagedObjectContext::Impl {
         if (o->m_registered)
             return;
         o->m_registered = true;
-        byEntity[size_t(o->m_entity->index())].push_back(o);
+        byEntity[size_t(o->entity()->index())].push_back(o);
     }
 
     void scheduleNotification()
@@ -263,10 +263,10 @@ struct ManagedObjectContext::Impl {
         QVariant old = o->m_attributes.at(index);
         if (old.metaType() == value.metaType() && valuesEqual(old, value))
             return;
-        const QString &key = o->m_entity->attributes()[size_t(index)].name;
+        const QString &key = o->entity()->attributes()[size_t(index)].name;
         if (notify)
             o->willChangeValueForKey(key);
-        const bool transient = o->m_entity->attributes()[size_t(index)].transient;
+        const bool transient = o->entity()->attributes()[size_t(index)].transient;
         if (!transient)
             willModify(o, AttributeParts);
         // Transient values are kept once the object has changed otherwise, so
@@ -284,14 +284,14 @@ struct ManagedObjectContext::Impl {
 
     const RelationshipDescription &rel(ManagedObject *o, int index) const
     {
-        return o->m_entity->relationships()[size_t(index)];
+        return o->entity()->relationships()[size_t(index)];
     }
 
     int inverseIndex(ManagedObject *target, const RelationshipDescription &r) const
     {
         if (!r.inverse || !target)
             return -1;
-        return target->m_entity->relationshipIndex(r.inverse->name);
+        return target->entity()->relationshipIndex(r.inverse->name);
     }
 
     // Changes only this side, with change tracking and notification.
@@ -464,7 +464,7 @@ struct ManagedObjectContext::Impl {
             o->m_pendingDelete = true;
         }
         o->m_updated = false;
-        const auto &rels = o->m_entity->relationships();
+        const auto &rels = o->entity()->relationships();
         // Cascaded deletions first, while their links are intact, so each
         // records (for undo) the link back to this object.
         for (size_t i = 0; i < rels.size(); ++i) {
@@ -495,7 +495,7 @@ struct ManagedObjectContext::Impl {
         registerUndo([this, o, before] {
             q->undeleteObject(o);
             ++undoSuppressed;
-            const auto &rels = o->m_entity->relationships();
+            const auto &rels = o->entity()->relationships();
             for (size_t i = 0; i < rels.size(); ++i) {
                 if (rels[i].toMany)
                     setMany(o, int(i), before[i].many);
@@ -520,7 +520,7 @@ struct ManagedObjectContext::Impl {
             if (o->m_deleted) {
                 if (o->m_inserted)
                     continue;
-                const auto &rels = o->m_entity->relationships();
+                const auto &rels = o->entity()->relationships();
                 for (size_t i = 0; i < rels.size(); ++i) {
                     if (rels[i].deleteRule != DeleteRule::Deny)
                         continue;
@@ -534,20 +534,20 @@ struct ManagedObjectContext::Impl {
                     if (any)
                         add(StoreError::ValidationRelationshipDeniedDelete, o, rels[i].name,
                             QStringLiteral("%1 cannot be deleted while its %2 is not empty.")
-                                .arg(o->m_entity->name(), rels[i].name));
+                                .arg(o->entity()->name(), rels[i].name));
                 }
                 continue;
             }
-            const auto &attrs = o->m_entity->attributes();
+            const auto &attrs = o->entity()->attributes();
             for (size_t i = 0; i < attrs.size(); ++i)
                 if (!attrs[i].optional && !attrs[i].transient && !o->m_attributes.isValid(qsizetype(i)))
                     add(StoreError::ValidationMissingMandatoryProperty, o, attrs[i].name,
-                        QStringLiteral("%1.%2 is required.").arg(o->m_entity->name(), attrs[i].name));
-            const auto &rels = o->m_entity->relationships();
+                        QStringLiteral("%1.%2 is required.").arg(o->entity()->name(), attrs[i].name));
+            const auto &rels = o->entity()->relationships();
             for (size_t i = 0; i < rels.size(); ++i)
                 if (!rels[i].optional && (rels[i].toMany ? o->m_relations[i].many.isEmpty() : !o->m_relations[i].one))
                     add(StoreError::ValidationMissingMandatoryProperty, o, rels[i].name,
-                        QStringLiteral("%1.%2 is required.").arg(o->m_entity->name(), rels[i].name));
+                        QStringLiteral("%1.%2 is required.").arg(o->entity()->name(), rels[i].name));
         }
         if (details.isEmpty())
             return true;
@@ -656,9 +656,9 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     }();
     for (ManagedObject *o : request.all)
         if (o->m_id.isTemporaryID())
-            o->m_id = ObjectID(o->m_entity, next++, false, d->sharedIdentifier(store->m_identifier));
+            o->m_id = ObjectID(o->entity(), next++, false, d->sharedIdentifier(store->m_identifier));
         else
-            o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, d->sharedIdentifier(store->m_identifier));
+            o->m_id = ObjectID(o->entity(), o->m_id.key(), false, d->sharedIdentifier(store->m_identifier));
     store->m_nextKey = next;
     request.inserted = request.all;
     request.metadata = store->m_metadata;
@@ -769,7 +769,7 @@ ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
     if (id.isNull())
         return nullptr;
     ManagedObject *o = id.isTemporaryID() ? d->temporary.value(id.key()) : d->permanent.value(id.key());
-    return o && o->m_entity == id.entity() ? o : nullptr;
+    return o && o->entity() == id.entity() ? o : nullptr;
 }
 
 ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
@@ -785,7 +785,7 @@ ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
         return nullptr;
     const bool temp = parts[4].startsWith(QLatin1Char('t'));
     ManagedObject *o = temp ? d->temporary.value(key) : d->permanent.value(key);
-    if (!o || o->m_entity != e)
+    if (!o || o->entity() != e)
         return nullptr;
     if (!temp && m_store && parts[2] != m_store->identifier())
         return nullptr;
@@ -1030,7 +1030,7 @@ bool ManagedObjectContext::save(Error *error)
     for (ManagedObject *o : d->changed) {
         if (o->m_inserted && !o->m_deleted) {
             renamed.emplace_back(o, o->m_id);
-            o->m_id = ObjectID(o->m_entity, m_store->m_nextKey++, false, d->sharedIdentifier(m_store->identifier()));
+            o->m_id = ObjectID(o->entity(), m_store->m_nextKey++, false, d->sharedIdentifier(m_store->identifier()));
             request.inserted.push_back(o);
         } else if (o->m_deleted && !o->m_inserted) {
             request.deleted.push_back(o);
@@ -1182,7 +1182,7 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     const ObjectID::StoreIdentifier store =
         context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
     for (ManagedObject *o : loaded)
-        o->m_id = ObjectID(o->m_entity, o->m_id.key(), false, store);
+        o->m_id = ObjectID(o->entity(), o->m_id.key(), false, store);
     // The tables grew by doubling while the store was read; a book's objects
     // stay for as long as it is open.
     d->owned.shrink_to_fit();
@@ -1244,7 +1244,7 @@ void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr
     auto *d = context.d.get();
     ManagedObject *o = object.get();
     d->owned.push_back(std::move(object));
-    o->m_entity = entity;
+    o->setEntity(entity);
     o->m_context = &context;
     const qint64 key = d->nextTemporary++;
     o->m_id = ObjectID(entity, key, true);
@@ -1311,8 +1311,8 @@ bool ContextAccess::retypeInOrder(ManagedObjectContext &context, std::shared_ptr
             ManagedObject *o = list[i];
             if (i + Ahead < list.size())
                 __builtin_prefetch(list[i + Ahead]);
-            o->m_entity = entities[e].get();
-            o->m_id = ObjectID(o->m_entity, ++key, true);
+            o->setEntity(entities[e].get());
+            o->m_id = ObjectID(o->entity(), ++key, true);
             o->m_inserted = true;
             o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
             d->markPending(o);
@@ -1361,15 +1361,15 @@ void ManagedObject::didChangeValueForKey(const QString &key)
 
 QVariant ManagedObject::valueForKey(const QString &key) const
 {
-    if (!m_entity)
+    if (!entity())
         return QVariant();
-    const int a = m_entity->attributeIndex(key);
+    const int a = entity()->attributeIndex(key);
     if (a >= 0)
         return m_attributes.at(a);
-    const int r = m_entity->relationshipIndex(key);
+    const int r = entity()->relationshipIndex(key);
     if (r >= 0) {
         const RelationSlot &slot = m_relations[size_t(r)];
-        if (m_entity->relationships()[size_t(r)].toMany)
+        if (entity()->relationships()[size_t(r)].toMany)
             return objectValues(slot.many);
         return objectValue(slot.one);
     }
@@ -1378,27 +1378,27 @@ QVariant ManagedObject::valueForKey(const QString &key) const
     if (key == QLatin1String("objectID"))
         return m_id.uriRepresentation();
     if (key == QLatin1String("entityName"))
-        return m_entity->name();
+        return entity()->name();
     return QVariant();
 }
 
 bool ManagedObject::setValueForKey(const QVariant &value, const QString &key)
 {
-    if (!m_entity || !m_context)
+    if (!entity() || !m_context)
         return false;
-    const int a = m_entity->attributeIndex(key);
+    const int a = entity()->attributeIndex(key);
     if (a >= 0) {
         bool ok = true;
-        const QVariant v = m_entity->attributes()[size_t(a)].coerce(value, &ok);
+        const QVariant v = entity()->attributes()[size_t(a)].coerce(value, &ok);
         if (!ok)
             return false;
         m_context->d->setAttribute(this, a, v, true);
         return true;
     }
-    const int r = m_entity->relationshipIndex(key);
+    const int r = entity()->relationshipIndex(key);
     if (r < 0)
         return false;
-    if (m_entity->relationships()[size_t(r)].toMany) {
+    if (entity()->relationships()[size_t(r)].toMany) {
         QList<ManagedObject *> objects;
         for (const QVariant &v : toList(value)) {
             ManagedObject *o = managedObject(v);
@@ -1420,22 +1420,22 @@ QVariant ManagedObject::primitiveValueForKey(const QString &key) const
 
 void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
 {
-    if (!m_entity || !m_context)
+    if (!entity() || !m_context)
         return;
-    const int a = m_entity->attributeIndex(key);
+    const int a = entity()->attributeIndex(key);
     if (a >= 0) {
         bool ok = true;
-        const QVariant v = m_entity->attributes()[size_t(a)].coerce(value, &ok);
+        const QVariant v = entity()->attributes()[size_t(a)].coerce(value, &ok);
         if (ok)
             m_context->d->setAttribute(this, a, v, false);
         return;
     }
-    const int r = m_entity->relationshipIndex(key);
+    const int r = entity()->relationshipIndex(key);
     if (r < 0)
         return;
     // Primitive relationship values change only this side.
     m_context->d->willModify(this, ManagedObjectContext::Impl::RelationParts);
-    if (m_entity->relationships()[size_t(r)].toMany) {
+    if (entity()->relationships()[size_t(r)].toMany) {
         QList<ManagedObject *> objects;
         for (const QVariant &v : toList(value))
             if (ManagedObject *o = managedObject(v))
@@ -1458,18 +1458,18 @@ bool checkMember(const ManagedObject *self, const RelationshipDescription *r, co
 
 ManagedObject *ManagedObject::toOne(const QString &key) const
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || entity()->relationships()[size_t(r)].toMany)
         return nullptr;
     return m_relations[size_t(r)].one;
 }
 
 bool ManagedObject::setToOne(const QString &key, ManagedObject *object)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context)
         return false;
-    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    const RelationshipDescription &rd = entity()->relationships()[size_t(r)];
     if (rd.toMany || (object && !checkMember(this, &rd, object)))
         return false;
     m_context->d->setOne(this, r, object);
@@ -1478,18 +1478,18 @@ bool ManagedObject::setToOne(const QString &key, ManagedObject *object)
 
 QList<ManagedObject *> ManagedObject::toMany(const QString &key) const
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !entity()->relationships()[size_t(r)].toMany)
         return {};
     return m_relations[size_t(r)].many;
 }
 
 bool ManagedObject::setToMany(const QString &key, const QList<ManagedObject *> &objects)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context)
         return false;
-    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    const RelationshipDescription &rd = entity()->relationships()[size_t(r)];
     if (!rd.toMany)
         return false;
     for (ManagedObject *o : objects)
@@ -1511,10 +1511,10 @@ bool ManagedObject::removeFromMany(const QString &key, ManagedObject *object)
 
 bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &objects)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
-    const RelationshipDescription &rd = m_entity->relationships()[size_t(r)];
+    const RelationshipDescription &rd = entity()->relationships()[size_t(r)];
     for (ManagedObject *o : objects)
         if (!checkMember(this, &rd, o))
             return false;
@@ -1536,8 +1536,8 @@ bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &
 
 bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject *> &objects)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
     // Removals only shrink this list (see addToMany).
     auto *d = m_context->d.get();
@@ -1556,10 +1556,10 @@ bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject
 
 bool ManagedObject::insertInMany(const QString &key, ManagedObject *object, int index)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany || !object)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany || !object)
         return false;
-    if (!checkMember(this, &m_entity->relationships()[size_t(r)], object))
+    if (!checkMember(this, &entity()->relationships()[size_t(r)], object))
         return false;
     QList<ManagedObject *> list = m_relations[size_t(r)].many;
     if (list.contains(object)) {
@@ -1581,8 +1581,8 @@ bool ManagedObject::insertInMany(const QString &key, ManagedObject *object, int 
 
 bool ManagedObject::removeFromManyAtIndex(const QString &key, int index)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
     QList<ManagedObject *> list = m_relations[size_t(r)].many;
     if (index < 0 || index >= list.size())
@@ -1593,8 +1593,8 @@ bool ManagedObject::removeFromManyAtIndex(const QString &key, int index)
 
 bool ManagedObject::replaceInManyAtIndex(const QString &key, int index, ManagedObject *object)
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_context || !m_entity->relationships()[size_t(r)].toMany || !object)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany || !object)
         return false;
     QList<ManagedObject *> list = m_relations[size_t(r)].many;
     if (index < 0 || index >= list.size())
@@ -1608,8 +1608,8 @@ bool ManagedObject::replaceInManyAtIndex(const QString &key, int index, ManagedO
 
 int ManagedObject::countOfMany(const QString &key) const
 {
-    const int r = m_entity ? m_entity->relationshipIndex(key) : -1;
-    if (r < 0 || !m_entity->relationships()[size_t(r)].toMany)
+    const int r = entity() ? entity()->relationshipIndex(key) : -1;
+    if (r < 0 || !entity()->relationships()[size_t(r)].toMany)
         return 0;
     return int(m_relations[size_t(r)].many.size());
 }
@@ -1617,10 +1617,10 @@ int ManagedObject::countOfMany(const QString &key) const
 QVariantMap ManagedObject::changedValues() const
 {
     QVariantMap out;
-    if (!m_entity)
+    if (!entity())
         return out;
-    const auto &attrs = m_entity->attributes();
-    const auto &rels = m_entity->relationships();
+    const auto &attrs = entity()->attributes();
+    const auto &rels = entity()->relationships();
     const Relations &committedRels = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i) {
         const QVariant now = m_attributes.at(qsizetype(i));
@@ -1646,10 +1646,10 @@ QVariantMap ManagedObject::changedValues() const
 QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
 {
     QVariantMap out;
-    if (!m_entity || m_inserted)
+    if (!entity() || m_inserted)
         return out;
-    const auto &attrs = m_entity->attributes();
-    const auto &rels = m_entity->relationships();
+    const auto &attrs = entity()->attributes();
+    const auto &rels = entity()->relationships();
     const Relations &rv = committedRelations();
     for (size_t i = 0; i < attrs.size(); ++i)
         if (keys.isEmpty() || keys.contains(attrs[i].name))
