@@ -47,13 +47,9 @@ QString bookOf(int n)
     if (made.contains(n))
         return made[n];
     const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
-    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
     AddressBookFixture::Options o;
     o.contacts = n;
-    AddressBookFixture::fill(ctx, o);
-    ctx.setMetadataValue(QStringLiteral("Version"), 18);
-    ctx.addStore(vp::StoreType::SQLite, path);
-    ctx.save();
+    AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o);
     made[n] = path;
     return path;
 }

@@ -61,15 +61,9 @@ KTCMAddressBook &bookOf(int n)
     if (auto it = books.find(n); it != books.end())
         return *it->second;
     const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
-    {
-        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
-        AddressBookFixture::Options o;
-        o.contacts = n;
-        AddressBookFixture::fill(ctx, o);
-        ctx.setMetadataValue(QStringLiteral("Version"), 18);
-        ctx.addStore(vp::StoreType::SQLite, path);
-        ctx.save();
-    }
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o);
     auto book = std::make_unique<KTCMAddressBook>();
     book->readFromFile(path, {}, nullptr);
     book->setupAfterLoad();

@@ -60,14 +60,9 @@ QString bookPath(int version, int n)
     if (!path.isEmpty())
         return path;
     path = workDir().filePath(QStringLiteral("Book%1_%2.vrb%3").arg(version).arg(n).arg(version + 11));
-    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::managedObjectModelForVersion(version));
     AddressBookFixture::Options o;
     o.contacts = n;
-    o.legacyHistory = version <= 10;
-    AddressBookFixture::fill(ctx, o);
-    ctx.setMetadataValue(QStringLiteral("Version"), version);
-    ctx.addStore(vp::StoreType::SQLite, path);
-    ctx.save();
+    AddressBookFixture::write(KTCMContactListMigrationManager::managedObjectModelForVersion(version), version, path, o);
     return path;
 }
 

@@ -530,6 +530,16 @@ QString attributesText(const vp::ManagedObject *o)
 }
 } // namespace
 
+bool write(const std::shared_ptr<const vp::ObjectModel> &model, int version, const QString &path, Options options,
+           vp::Error *error)
+{
+    vp::ManagedObjectContext context(model);
+    options.legacyHistory = version <= 10;
+    fill(context, options);
+    context.setMetadataValue(QStringLiteral("Version"), version);
+    return context.addStore(vp::StoreType::SQLite, path, {}, error) && context.save(error);
+}
+
 QString describe(const vp::ManagedObjectContext &context)
 {
     // Each object: its attributes, then every relationship as the attribute

@@ -27,6 +27,12 @@ struct Options {
 // system groups, tags, folders, smart groups and the contacts.
 void fill(vp::ManagedObjectContext &context, const Options &options);
 
+// Writes a new SQLite book at path: a context of model filled as fill does
+// (with the legacy greeting columns for versions up to 10), its metadata
+// version set to version. False with the store's error when it can't be saved.
+bool write(const std::shared_ptr<const vp::ObjectModel> &model, int version, const QString &path, Options options,
+           vp::Error *error = nullptr);
+
 // A text of every object of the context, field by field, independent of the
 // order of objects: equal texts mean equal graphs.
 QString describe(const vp::ManagedObjectContext &context);

@@ -55,12 +55,8 @@ int main(int argc, char **argv)
         err << "no model of version " << version << "\n";
         return 2;
     }
-    vp::ManagedObjectContext ctx(model);
-    options.legacyHistory = version <= 10;
-    AddressBookFixture::fill(ctx, options);
-    ctx.setMetadataValue(QStringLiteral("Version"), version);
     vp::Error e;
-    if (!ctx.addStore(vp::StoreType::SQLite, output, {}, &e) || !ctx.save(&e)) {
+    if (!AddressBookFixture::write(model, version, output, options, &e)) {
         err << e.localizedDescription() << "\n";
         return 1;
     }

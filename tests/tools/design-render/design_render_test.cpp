@@ -62,12 +62,10 @@ protected:
         vp::Error error;
         ASSERT_TRUE(d.writeSafelyToURL(design, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
             << error.localizedDescription().toStdString();
-        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::managedObjectModelForVersion(18));
         AddressBookFixture::Options o;
         o.contacts = 7;
-        AddressBookFixture::fill(ctx, o);
-        ctx.setMetadataValue(QStringLiteral("Version"), 18);
-        ASSERT_TRUE(ctx.addStore(vp::StoreType::SQLite, book, {}, &error) && ctx.save(&error))
+        ASSERT_TRUE(AddressBookFixture::write(KTCMContactListMigrationManager::managedObjectModelForVersion(18), 18,
+                                              book, o, &error))
             << error.localizedDescription().toStdString();
     }
     QTemporaryDir dir;
