@@ -1,6 +1,8 @@
 // The address-book document: opening a whole book (store, defaults, groups,
 // record numbers, undo manager) at 1,000 to 30,000 contacts with its peak
-// memory and what the open book holds on the heap, an autosave after one edit, the duplicate finder, and undo and redo
+// memory and what the open book holds on the heap, both a generated book's
+// first open and a book the app has saved, an autosave after one edit, the
+// duplicate finder, and undo and redo
 // of clearing every printed mark, and a search-field search shown as the
 // search group over 10,000 contacts (fuzzy and exact).
 #include "AddressBookFixture.h"
@@ -70,9 +72,24 @@ double heapBytes()
     return double(m.uordblks + m.hblkhd);
 }
 
-void BM_OpenWholeDocument(benchmark::State &state)
+// The generated book as the app keeps it: opened once (which fills in the
+// item labels the generator leaves out or sets on hidden kinds) and saved.
+QString savedBookOf(int n)
 {
-    const QString path = bookOf(int(state.range(0)));
+    static QHash<int, QString> made;
+    if (made.contains(n))
+        return made[n];
+    const QString path = workDir().filePath(QStringLiteral("Saved%1.vrb29").arg(n));
+    QFile::remove(path);
+    QFile::copy(bookOf(n), path);
+    if (auto book = open(path))
+        book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr);
+    made[n] = path;
+    return path;
+}
+
+void measureOpen(benchmark::State &state, const QString &path)
+{
     double heap = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,6 +108,18 @@ void BM_OpenWholeDocument(benchmark::State &state)
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
     // What the open document holds on the heap.
     state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
+}
+
+// The first open of a generated book, with the label repairs it makes.
+void BM_OpenWholeDocument(benchmark::State &state)
+{
+    measureOpen(state, bookOf(int(state.range(0))));
+}
+
+// A book the app has saved: its open changes nothing.
+void BM_OpenSavedDocument(benchmark::State &state)
+{
+    measureOpen(state, savedBookOf(int(state.range(0))));
 }
 
 void BM_AutosaveAfterOneEdit(benchmark::State &state)
@@ -159,6 +188,7 @@ void BM_SearchFieldSearch(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_OpenWholeDocument)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSavedDocument)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutosaveAfterOneEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DuplicateFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoClearPrinted)->Unit(benchmark::kMillisecond);

@@ -335,6 +335,38 @@ TEST_F(ContactRecord, ShownContactItemLists)
     EXPECT_TRUE(c->etcDisplayAddressItemList().isEmpty());
 }
 
+TEST_F(ContactRecord, ContactsStoringTheSameOrderKeepListsOfTheirOwn)
+{
+    // More distinct orders than a thread keeps, read in turns, so kept lists
+    // are both reused and replaced.
+    const QList<QStringList> orders{
+        {QStringLiteral("phone"), QStringLiteral("email")}, {QStringLiteral("email")},
+        {QStringLiteral("url"), QStringLiteral("phone")},   {QStringLiteral("social")},
+        {QStringLiteral("im"), QStringLiteral("email")},    {},
+    };
+    QList<ContactXMLItem *> contacts;
+    for (int i = 0; i < 3 * orders.size(); ++i) {
+        contacts << contact();
+        contacts.last()->setDisplayAddressItemList(0, orders[i % orders.size()]);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < contacts.size(); ++i) {
+            EXPECT_EQ(contacts[i]->displayAddressItemList(0), orders[i % orders.size()]) << i;
+            EXPECT_EQ(contacts[i]->tmpDisplayAddressItemList(0), orders[i % orders.size()]) << i;
+        }
+
+    // Changing one contact's working list leaves the others storing the same order alone.
+    ContactXMLItem *first = contacts[0], *twin = contacts[orders.size()];
+    first->addTmpDisplayAddressItem(0, QStringLiteral("social"));
+    first->removeTmpDisplayAddressItem(0, QStringLiteral("phone"));
+    EXPECT_EQ(first->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
+    EXPECT_EQ(twin->tmpDisplayAddressItemList(0), orders[0]);
+    EXPECT_EQ(contact()->tmpDisplayAddressItemList(0), QStringList());
+    first->reflectDisplayAddressItemList();
+    EXPECT_EQ(first->displayAddressItemList(0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
+    EXPECT_EQ(twin->displayAddressItemList(0), orders[0]);
+}
+
 TEST_F(ContactRecord, FolderMembershipsCount)
 {
     ContactXMLItem *c = contact();

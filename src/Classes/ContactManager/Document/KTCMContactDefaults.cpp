@@ -31,9 +31,40 @@ const Kind kinds[] = {
 };
 const char *locations[] = {"home", "office", "etc"};
 
+constexpr int KindCount = int(sizeof kinds / sizeof kinds[0]);
+
+// The key texts the per-contact defaults look up, made once: every contact of
+// a book is given its defaults when the book is opened.
+struct Keys {
+    QString slot[3][KindCount];    // "homePhoneItems" ...
+    QString firstLabel[KindCount]; // "phoneDevice1" ...
+    QString order[3];              // "homeContactItemsOrder" ...
+    Keys()
+    {
+        for (int loc = 0; loc < 3; ++loc) {
+            for (int k = 0; k < KindCount; ++k)
+                slot[loc][k] = QString::fromLatin1(locations[loc]) + QString::fromLatin1(kinds[k].relation);
+            order[loc] = QString::fromLatin1(locations[loc]) + QStringLiteral("ContactItemsOrder");
+        }
+        for (int k = 0; k < KindCount; ++k)
+            firstLabel[k] = QString::fromLatin1(kinds[k].labelKey) + QStringLiteral("1");
+    }
+};
+
+const Keys &keys()
+{
+    static const Keys k;
+    return k;
+}
+
+int indexOf(const Kind &k)
+{
+    return int(&k - kinds);
+}
+
 vp::ManagedObject *slotObject(const ContactXMLItem *c, int location, const Kind &k)
 {
-    return c->toOne(QString::fromLatin1(locations[location]) + QString::fromLatin1(k.relation));
+    return c->toOne(keys().slot[location][indexOf(k)]);
 }
 
 QString firstLabel(const Kind &k)
@@ -63,7 +94,10 @@ QStringList KTCMContactDefaults::infoValueForKey(const QString &key)
 
 QStringList KTCMContactDefaults::defaultDisplayAddressItemList()
 {
-    return {QStringLiteral("phone"), QStringLiteral("email")};
+    // A copy of one list: the contacts given the default share it until one
+    // of them changes its own.
+    static const QStringList list{QStringLiteral("phone"), QStringLiteral("email")};
+    return list;
 }
 
 QStringList KTCMContactDefaults::availableCustomLabels(const ContactXMLItem *contact, const QString &kindText)
@@ -90,8 +124,7 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
     if (c->uniqueID().isEmpty())
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
-        const QString orderKey = QString::fromLatin1(locations[loc]) + QStringLiteral("ContactItemsOrder");
-        if (c->valueForKey(orderKey).toByteArray().isEmpty() && c->tmpDisplayAddressItemList(loc).isEmpty())
+        if (c->valueForKey(keys().order[loc]).toByteArray().isEmpty() && c->tmpDisplayAddressItemList(loc).isEmpty())
             c->setTmpDisplayAddressItemList(loc, defaultDisplayAddressItemList());
     }
     initOldVersionAddressType(c);
@@ -143,7 +176,7 @@ void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
             vp::ManagedObject *slot = slotObject(c, loc, k);
             if (!slot)
                 continue;
-            const QString key = QString::fromLatin1(k.labelKey) + QStringLiteral("1");
+            const QString &key = keys().firstLabel[indexOf(k)];
             if (!shown.contains(QLatin1String(k.text))) {
                 if (slot->valueForKey(key).isValid())
                     slot->setValueForKey(QVariant(), key);

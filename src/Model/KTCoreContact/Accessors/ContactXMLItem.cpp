@@ -925,13 +925,28 @@ QStringList ContactXMLItem::displayAddressItemList(int location) const
 {
     if (location < 0 || location > 2)
         return {};
-    const QVariant v = primitiveValueForKey(QString::fromLatin1(LocationPrefixes[location]) +
-                                            QStringLiteral("ContactItemsOrder"));
+    static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
+                                    QStringLiteral("etcContactItemsOrder")};
+    const QVariant v = primitiveValueForKey(keys[location]);
     if (!v.isValid())
         return {};
-    QStringList list = unarchive(v.toByteArray(), {QStringLiteral("NSArray"), QStringLiteral("NSString")}).toStringList();
-    // Every contact of a book names the same few item kinds: the lists share
-    // one copy of each kind's text.
+    const QByteArray archived = v.toByteArray();
+    // Nearly every contact of a book stores one of a few orders ("phone",
+    // "email" in most): each thread keeps the last orders it read, and the
+    // lists of contacts that store the same order share one copy until one
+    // of them is changed.
+    struct ReadOrder {
+        QByteArray archived;
+        QStringList list;
+        bool used = false;
+    };
+    thread_local ReadOrder recent[4];
+    thread_local unsigned next = 0;
+    for (const ReadOrder &r : recent)
+        if (r.used && r.archived == archived)
+            return r.list;
+    QStringList list = unarchive(archived, {QStringLiteral("NSArray"), QStringLiteral("NSString")}).toStringList();
+    // The lists share one copy of each kind's text too.
     static const QStringList kinds{QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("url"),
                                    QStringLiteral("im"), QStringLiteral("social")};
     for (QString &item : list)
@@ -940,6 +955,7 @@ QStringList ContactXMLItem::displayAddressItemList(int location) const
                 item = kind;
                 break;
             }
+    recent[next++ % 4] = {archived, list, true};
     return list;
 }
 

@@ -59,6 +59,62 @@ TEST(AddressBook, OpenSaveReopenKeepsEveryField)
     EXPECT_TRUE(md->contains(QStringLiteral("SavedVarnoVersion")));
 }
 
+// What a user sees of each contact's items: the shown kinds and the first
+// label of every slot, per location.
+static QString shownItems(KTCMAddressBook &book)
+{
+    QString out;
+    for (ContactXMLItem *c : book.contacts()) {
+        out += QString::number(c->recordNumber());
+        for (int loc = 0; loc < 3; ++loc)
+            out += QLatin1Char('|') + c->tmpDisplayAddressItemList(loc).join(QLatin1Char(','));
+        static const char *const locations[] = {"home", "office", "etc"};
+        static const char *const kinds[][2] = {{"PhoneItems", "phoneDevice1"}, {"EMailItems", "device1"},
+                                              {"InstantMessageItems", "iMDomain1"}, {"UrlItems", "urlType1"},
+                                              {"SocialItems", "socialDomain1"}};
+        for (const char *loc : locations)
+            for (const auto &slot : kinds)
+                if (vp::ManagedObject *o = c->toOne(QString::fromLatin1(loc) + QString::fromLatin1(slot[0])))
+                    out += QLatin1Char(' ') + o->valueForKey(QString::fromLatin1(slot[1])).toString();
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 12);
+    QString firstView;
+    {
+        auto book = openBook(path);
+        ASSERT_TRUE(book);
+        // The generated book stores labels on kinds no location shows and none
+        // on some shown ones; the open mends both and keeps the change to save.
+        ContactXMLItem *c = book->contacts().first();
+        EXPECT_EQ(c->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+        EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
+        EXPECT_FALSE(c->toOne(QStringLiteral("homePhoneItems"))->valueForKey(QStringLiteral("phoneDevice1")).toString().isEmpty());
+        EXPECT_FALSE(c->toOne(QStringLiteral("homeEMailItems"))->valueForKey(QStringLiteral("device1")).toString().isEmpty());
+        // A location without a stored order shows the default kinds.
+        ContactXMLItem *noEtc = book->contacts().at(1);
+        EXPECT_FALSE(noEtc->primitiveValueForKey(QStringLiteral("etcContactItemsOrder")).isValid());
+        EXPECT_EQ(noEtc->tmpDisplayAddressItemList(2), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+        EXPECT_FALSE(book->managedObjectContext()->updatedObjects().isEmpty());
+        firstView = shownItems(*book);
+        vp::Error e;
+        ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
+    }
+    // The saved book opens as it was saved: nothing edited, nothing to save.
+    auto again = openBook(path);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->managedObjectContext()->updatedObjects().isEmpty());
+    EXPECT_TRUE(again->managedObjectContext()->insertedObjects().isEmpty());
+    EXPECT_FALSE(again->managedObjectContext()->hasChanges());
+    EXPECT_FALSE(again->isDocumentEdited());
+    EXPECT_EQ(shownItems(*again).toStdString(), firstView.toStdString());
+}
+
 TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
 {
     BookEnvironment env;
