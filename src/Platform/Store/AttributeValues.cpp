@@ -11,6 +11,8 @@ namespace vp {
 // Entries move inside and between blocks by copying their bytes.
 static_assert(QTypeInfo<QVariant>::isRelocatable, "QVariant must be relocatable");
 static_assert(alignof(QVariant) <= 8 && sizeof(QVariant) % 8 == 0, "a QVariant fills whole 8-byte words");
+// A text word keeps a reference to QString's shared data, read back as it was.
+static_assert(sizeof(QString) == 3 * sizeof(void *), "a text is its data, its first character and its length");
 // The list never outgrows the offsets a cell can name.
 static_assert(AttributeValues::MaxCount * (sizeof(QVariant) / 8) <= 0x3FFF + 1, "offsets fit in a cell");
 
@@ -25,24 +27,89 @@ AttributeValues::Block *AttributeValues::allocate(quint16 cellCount, quint16 cap
     return b;
 }
 
+void AttributeValues::deallocate(Block *block)
+{
+    ::operator delete(block);
+}
+
 void AttributeValues::release(Block *block)
 {
     if (!block)
         return;
-    const quint16 *c = reinterpret_cast<const quint16 *>(block + 1);
-    quint64 *w = words(block);
-    for (quint16 i = 0; i < block->cellCount; ++i)
-        if ((c[i] & ListFlag) && !(c[i] & NumberFlag))
-            reinterpret_cast<QVariant *>(w + (c[i] & OffsetMask))->~QVariant();
-    ::operator delete(block);
+    destroyEntries(block);
+    deallocate(block);
+}
+
+bool AttributeValues::TextWord::fits(const QString &text)
+{
+    const QString::DataPointer &p = text.data_ptr();
+    return p.d && (quintptr(p.d) & ~AddressMask) == 0 && p.size <= 0xFFFF && p.ptr == start(p.d);
+}
+
+quint64 AttributeValues::TextWord::make(const QString &text)
+{
+    const QString::DataPointer &p = text.data_ptr();
+    p.d->ref();
+    return quint64(quintptr(p.d)) | (quint64(p.size) << 48);
+}
+
+quint16 AttributeValues::cellFor(const QVariant &value, quint16 offset)
+{
+    if (!value.isValid())
+        return Invalid;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool() ? True : False;
+    case QMetaType::LongLong: {
+        const qint64 v = value.toLongLong();
+        return v >= 0 && v <= SmallMax ? quint16(SmallFlag | v) : quint16(ListFlag | NumberFlag);
+    }
+    case QMetaType::QString:
+        return offset <= TextOffsetMax && TextWord::fits(*static_cast<const QString *>(value.constData()))
+            ? TextFlag
+            : ListFlag;
+    default: return ListFlag;
+    }
 }
 
 void AttributeValues::construct(quint16 c, const QVariant &value)
 {
-    if (c & NumberFlag)
-        *static_cast<qint64 *>(entry(c)) = value.toLongLong();
-    else
-        new (entry(c)) QVariant(value);
+    switch (kindOf(c)) {
+    case Kind::Inline: break;
+    case Kind::Text:
+        *static_cast<quint64 *>(entry(c)) = TextWord::make(*static_cast<const QString *>(value.constData()));
+        break;
+    case Kind::Number: *static_cast<qint64 *>(entry(c)) = value.toLongLong(); break;
+    case Kind::Variant: new (entry(c)) QVariant(value); break;
+    }
+}
+
+void AttributeValues::destroyEntry(const Block *b, quint16 c)
+{
+    if (kindOf(c) == Kind::Variant)
+        static_cast<QVariant *>(entryIn(b, c))->~QVariant();
+    else if (kindOf(c) == Kind::Text)
+        TextWord::drop(*static_cast<const quint64 *>(entryIn(b, c)));
+}
+
+void AttributeValues::destroyEntries(Block *block)
+{
+    const quint16 *c = reinterpret_cast<const quint16 *>(block + 1);
+    for (quint16 i = 0; i < block->cellCount; ++i)
+        destroyEntry(block, c[i]);
+}
+
+void AttributeValues::prefetchText(qsizetype i) const
+{
+    if (i >= size())
+        return;
+    const quint16 c = cells()[i];
+    if (kindOf(c) == Kind::Text) {
+        __builtin_prefetch(TextWord::characters(*static_cast<const quint64 *>(entry(c))));
+    } else if (kindOf(c) == Kind::Variant) {
+        const QVariant *v = static_cast<const QVariant *>(entry(c));
+        if (v->metaType().id() == QMetaType::QString)
+            __builtin_prefetch(static_cast<const QString *>(v->constData())->constData());
+    }
 }
 
 AttributeValues::AttributeValues(const AttributeValues &other)
@@ -51,13 +118,17 @@ AttributeValues::AttributeValues(const AttributeValues &other)
         return;
     m_block = allocate(other.m_block->cellCount, other.m_block->wordCount);
     const size_t head = cellBytes(m_block->cellCount);
-    // Cells and numbers copy as bytes; QVariants are copied each.
+    // Cells, numbers and text words copy as bytes (a text word then takes its
+    // own reference); QVariants are copied each.
     std::memcpy(m_block + 1, other.m_block + 1, head + size_t(other.m_block->wordCount) * sizeof(quint64));
     m_block->wordCount = other.m_block->wordCount;
     const quint16 *c = cells();
-    for (quint16 i = 0; i < m_block->cellCount; ++i)
-        if ((c[i] & ListFlag) && !(c[i] & NumberFlag))
+    for (quint16 i = 0; i < m_block->cellCount; ++i) {
+        if (kindOf(c[i]) == Kind::Variant)
             new (entry(c[i])) QVariant(*static_cast<const QVariant *>(other.entry(c[i])));
+        else if (kindOf(c[i]) == Kind::Text)
+            TextWord::data(*static_cast<const quint64 *>(entry(c[i])))->ref();
+    }
 }
 
 void AttributeValues::reset(qsizetype n)
@@ -76,16 +147,17 @@ void AttributeValues::assign(const QVariant *from, qsizetype n)
     release(std::exchange(m_block, nullptr));
     if (n <= 0)
         return;
-    int needed = 0;
+    // The same walk twice: first for the room the entries need, then to make them.
+    quint16 needed = 0;
     for (qsizetype i = 0; i < n; ++i)
-        if (const quint16 c = cellFor(from[i]); c & ListFlag)
-            needed += wordsOf(c);
-    m_block = allocate(quint16(n), quint16(needed));
+        if (const quint16 c = cellFor(from[i], needed); hasEntry(c))
+            needed = quint16(needed + wordsOf(c));
+    m_block = allocate(quint16(n), needed);
     quint16 *c = cells();
     for (qsizetype i = 0; i < n; ++i) {
-        c[i] = cellFor(from[i]);
-        if (c[i] & ListFlag) {
-            c[i] = quint16(c[i] | m_block->wordCount);
+        c[i] = cellFor(from[i], m_block->wordCount);
+        if (hasEntry(c[i])) {
+            c[i] = withOffset(c[i], m_block->wordCount);
             construct(c[i], from[i]);
             m_block->wordCount = quint16(m_block->wordCount + wordsOf(c[i]));
         }
@@ -95,22 +167,23 @@ void AttributeValues::assign(const QVariant *from, qsizetype n)
 void AttributeValues::set(qsizetype i, const QVariant &value)
 {
     const quint16 cell = cells()[i];
-    const quint16 wanted = cellFor(value);
-    if ((cell & ListFlag) && (wanted & ListFlag) && (cell & NumberFlag) == (wanted & NumberFlag)) {
-        // An entry of the same size: replaced where it is.
-        if (cell & NumberFlag)
-            *static_cast<qint64 *>(entry(cell)) = value.toLongLong();
-        else
-            *static_cast<QVariant *>(entry(cell)) = value;
-        return;
-    }
-    // The value is copied before its entry may go: it may be one of ours.
+    // The value is copied before an entry goes: it may be one of ours.
     const QVariant copy = value;
-    if (cell & ListFlag) {
+    if (hasEntry(cell)) {
+        const quint16 wanted = cellFor(copy, offsetOf(cell));
+        if (hasEntry(wanted) && wordsOf(wanted) == wordsOf(cell)) {
+            // An entry of the same size: replaced where it is.
+            destroyEntry(m_block, cell);
+            const quint16 c = withOffset(wanted, offsetOf(cell));
+            construct(c, copy);
+            cells()[i] = c;
+            return;
+        }
         cells()[i] = Invalid;
         removeEntry(cell);
     }
-    if (!(wanted & ListFlag)) {
+    const quint16 wanted = cellFor(copy, m_block->wordCount);
+    if (!hasEntry(wanted)) {
         cells()[i] = wanted;
         return;
     }
@@ -121,10 +194,10 @@ void AttributeValues::set(qsizetype i, const QVariant &value)
         Block *b = allocate(m_block->cellCount, quint16(grown));
         std::memcpy(b + 1, m_block + 1, cellBytes(m_block->cellCount) + size_t(m_block->wordCount) * sizeof(quint64));
         b->wordCount = m_block->wordCount;
-        ::operator delete(m_block); // the entries now live in b
+        deallocate(m_block); // the entries now live in b
         m_block = b;
     }
-    const quint16 c = quint16(wanted | m_block->wordCount);
+    const quint16 c = withOffset(wanted, m_block->wordCount);
     construct(c, copy);
     m_block->wordCount = quint16(m_block->wordCount + need);
     cells()[i] = c;
@@ -132,17 +205,17 @@ void AttributeValues::set(qsizetype i, const QVariant &value)
 
 void AttributeValues::removeEntry(quint16 c)
 {
-    const quint16 offset = c & OffsetMask;
+    const quint16 offset = offsetOf(c);
     const quint16 n = wordsOf(c);
-    if (!(c & NumberFlag))
-        static_cast<QVariant *>(entry(c))->~QVariant();
+    destroyEntry(m_block, c);
     quint64 *w = words(m_block);
     std::memmove(static_cast<void *>(w + offset), static_cast<const void *>(w + offset + n),
                  size_t(m_block->wordCount - offset - n) * sizeof(quint64));
     m_block->wordCount = quint16(m_block->wordCount - n);
+    // Later entries move down by n: their offsets (the cells' low bits) too.
     quint16 *cell = cells();
     for (quint16 k = 0; k < m_block->cellCount; ++k)
-        if ((cell[k] & ListFlag) && (cell[k] & OffsetMask) > offset)
+        if (hasEntry(cell[k]) && offsetOf(cell[k]) > offset)
             cell[k] = quint16(cell[k] - n);
 }
 

@@ -804,15 +804,6 @@ constexpr size_t CellsAhead = 12;
 constexpr size_t SlotAhead = 8;
 constexpr size_t TextAhead = 4;
 
-void prefetchText(const AttributeValues &values, int attribute)
-{
-    if (attribute >= values.size())
-        return;
-    if (const QVariant *v = values.listedValue(attribute))
-        if (v->metaType().id() == QMetaType::QString)
-            __builtin_prefetch(static_cast<const QString *>(v->constData())->constData());
-}
-
 } // namespace
 
 Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const FetchRequest &request) const
@@ -862,9 +853,9 @@ Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const F
                 if (i + CellsAhead < n)
                     list[i + CellsAhead]->m_attributes.prefetchCell(leading);
                 if (i + SlotAhead < n)
-                    list[i + SlotAhead]->m_attributes.prefetchListedValue(leading);
+                    list[i + SlotAhead]->m_attributes.prefetchEntry(leading);
                 if (i + TextAhead < n)
-                    prefetchText(list[i + TextAhead]->m_attributes, leading);
+                    list[i + TextAhead]->m_attributes.prefetchText(leading);
             }
             ManagedObject *o = list[i];
             if (!selectable(o))

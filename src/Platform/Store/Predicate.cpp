@@ -774,7 +774,8 @@ const PredicateVariables &noVariables()
     return none;
 }
 
-bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const AttributeValues &values)
+bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const AttributeValues &values,
+                  QVariant &borrowedText)
 {
     using Kind = ScanPredicate::Node::Kind;
     switch (node.kind) {
@@ -782,30 +783,43 @@ bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const
         return !node.predicate || PredicateEval::evaluate(*node.predicate, object, noVariables());
     case Kind::And:
         for (const ScanPredicate::Node &sub : node.subs)
-            if (!evaluateScan(sub, object, values))
+            if (!evaluateScan(sub, object, values, borrowedText))
                 return false;
         return true;
     case Kind::Or:
         for (const ScanPredicate::Node &sub : node.subs)
-            if (evaluateScan(sub, object, values))
+            if (evaluateScan(sub, object, values, borrowedText))
                 return true;
         return false;
     case Kind::Not:
-        return !evaluateScan(node.subs.front(), object, values);
+        return !evaluateScan(node.subs.front(), object, values, borrowedText);
     case Kind::Stored:
         break;
     }
     if (node.attribute >= values.size())
         return PredicateEval::evaluate(*node.predicate, object, noVariables());
+    // A right side other than a constant is evaluated on the object while
+    // the left value is in use: that value is then held as a copy.
+    const PredicateNode &n = *node.predicate;
+    const bool constantRight = n.hasFolded || n.rhs.type() == Expression::Type::Constant;
     if (const QVariant *listed = values.listedValue(node.attribute)) {
-        // A right side other than a constant is evaluated on the object while
-        // the left value is in use: that value is then held as a copy.
-        const PredicateNode &n = *node.predicate;
-        if (n.hasFolded || n.rhs.type() == Expression::Type::Constant)
+        if (constantRight)
             return PredicateEval::evaluateComparison(n, *listed, object, noVariables());
         return PredicateEval::evaluateComparison(n, QVariant(*listed), object, noVariables());
     }
-    // Values held in their cell (nil, booleans, small numbers) cost no allocation.
+    // A text kept in one word is compared through a borrowed view of its
+    // characters: no reference to take and give back for every object.
+    if (const QStringView text = values.textView(node.attribute); constantRight && text.data()) {
+        if (borrowedText.metaType().id() != QMetaType::QString)
+            borrowedText = QString();
+        auto *view = static_cast<QString *>(borrowedText.data());
+        *view = QString::fromRawData(text.data(), text.size());
+        const bool match = PredicateEval::evaluateComparison(n, borrowedText, object, noVariables());
+        *view = QString();
+        return match;
+    }
+    // Values held in their cell (nil, booleans, small numbers) or in one word
+    // (texts, numbers) are read without an allocation.
     return PredicateEval::evaluateComparison(*node.predicate, values.at(node.attribute), object, noVariables());
 }
 
@@ -832,7 +846,7 @@ ScanPredicate &ScanPredicate::operator=(ScanPredicate &&) noexcept = default;
 
 bool ScanPredicate::evaluate(const QVariant &object, const AttributeValues &values) const
 {
-    return evaluateScan(*m_root, object, values);
+    return evaluateScan(*m_root, object, values, m_borrowedText);
 }
 
 // ---------------------------------------------------------------- text form

@@ -176,6 +176,9 @@ private:
     std::vector<int> m_attributes;
     std::unique_ptr<Node> m_root;
     int m_leadingAttribute = -1;
+    // A text value that lends one object's characters to a comparison at a
+    // time (a scan runs on one thread).
+    mutable QVariant m_borrowedText;
 };
 
 // Text comparisons with the predicate options (Predicate::Option bits):

@@ -149,3 +149,39 @@ TEST(AttributeValues, AFullBlockOfTheLargestEntriesReadsBackAtEveryOffset)
         grown.set(i, model[size_t(i)]);
     expectMatches(grown, model);
 }
+
+TEST(AttributeValues, TextsShareTheirCharactersAndStayUnchangedWhenACopyChanges)
+{
+    // Texts in their several forms: made on the heap (kept in one word), a
+    // literal (no data of its own), characters that no longer start their
+    // data (after a removal at the front), one past the longest one-word text.
+    QString heap = QString::fromUtf8("山田太郎");
+    QString shifted = QString::fromUtf8("x北海道");
+    shifted.remove(0, 1);
+    const QString longest(0xFFFF, QChar(u'あ'));
+    const QString tooLong(0x10000, QChar(u'い'));
+    const std::vector<QVariant> model = {QVariant(heap), QVariant(QStringLiteral("リテラル")), QVariant(shifted),
+                                         QVariant(longest), QVariant(tooLong), QVariant(QString::fromUtf8(""))};
+    AttributeValues values;
+    values.assign(model.data(), qsizetype(model.size()));
+    expectMatches(values, model);
+
+    // A text read back shares its characters; changing either side leaves
+    // the other as it was.
+    QString read = values.at(0).toString();
+    EXPECT_EQ(read.constData(), heap.constData());
+    read[0] = u'川';
+    heap[1] = u'本';
+    EXPECT_EQ(values.at(0).toString(), QString::fromUtf8("山田太郎"));
+
+    // Copies and replacements keep every text's references right: the
+    // characters outlive the values that held them only as long as needed.
+    AttributeValues copy = values;
+    values.set(0, QString::fromUtf8("佐藤"));
+    values.set(3, QVariant(qlonglong(1) << 40));
+    values.set(5, QVariant());
+    EXPECT_EQ(copy.at(0).toString(), QString::fromUtf8("山田太郎"));
+    EXPECT_EQ(copy.at(3).toString(), longest);
+    EXPECT_EQ(values.at(0).toString(), QString::fromUtf8("佐藤"));
+    expectMatches(copy, model);
+}
