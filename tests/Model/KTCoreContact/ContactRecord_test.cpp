@@ -328,6 +328,16 @@ TEST_F(ContactRecord, ShownContactItemLists)
     EXPECT_EQ(c->homeDisplayAddressItemList(), office);
     undo.undo();
     EXPECT_EQ(c->tmpHomeDisplayAddressItemList(), home);
+
+    // A contact whose working lists were never read exchanges them too.
+    ContactXMLItem *unread = contact();
+    unread->setDisplayAddressItemList(0, QStringList{QStringLiteral("url")});
+    unread->setDisplayAddressItemList(1, QStringList{QStringLiteral("im"), QStringLiteral("phone")});
+    EXPECT_EQ(unread->currentDisplayAddressItemList(1), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
+    unread->swapContactItemsOrderWithLocationForLocation(QStringLiteral("自宅"), QStringLiteral("会社"));
+    EXPECT_EQ(unread->tmpHomeDisplayAddressItemList(), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
+    EXPECT_EQ(unread->tmpOfficeDisplayAddressItemList(), QStringList{QStringLiteral("url")});
+    EXPECT_EQ(unread->homeDisplayAddressItemList(), unread->tmpHomeDisplayAddressItemList());
     ctx->setUndoManager(nullptr);
 
     // A stored list in another form (not an archive) reads as empty.

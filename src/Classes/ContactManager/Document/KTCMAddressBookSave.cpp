@@ -158,7 +158,7 @@ void KTCMAddressBook::reflectDisplayAddressItemLists()
             it = m_reflectedLists.insert(c, stored);
         }
         for (int loc = 0; loc < 3; ++loc) {
-            const QStringList shown = c->tmpDisplayAddressItemList(loc);
+            const QStringList shown = c->currentDisplayAddressItemList(loc);
             if (shown != (*it)[loc]) {
                 c->setDisplayAddressItemList(loc, shown);
                 (*it)[loc] = shown;

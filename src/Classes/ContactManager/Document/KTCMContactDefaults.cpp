@@ -124,7 +124,8 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
     if (c->uniqueID().isEmpty())
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
-        if (c->valueForKey(keys().order[loc]).toByteArray().isEmpty() && c->tmpDisplayAddressItemList(loc).isEmpty())
+        if (c->valueForKey(keys().order[loc]).toByteArray().isEmpty() &&
+            c->currentDisplayAddressItemList(loc).isEmpty())
             c->setTmpDisplayAddressItemList(loc, defaultDisplayAddressItemList());
     }
     initOldVersionAddressType(c);
@@ -171,7 +172,7 @@ void KTCMContactDefaults::setupContactItemsOrderWithContext(vp::ManagedObjectCon
 void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
 {
     for (int loc = 0; loc < 3; ++loc) {
-        const QStringList shown = c->tmpDisplayAddressItemList(loc);
+        const QStringList shown = c->currentDisplayAddressItemList(loc);
         for (const Kind &k : kinds) {
             vp::ManagedObject *slot = slotObject(c, loc, k);
             if (!slot)

@@ -967,28 +967,46 @@ void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional
     setValueForKey(list ? QVariant(archive(QVariant(*list))) : QVariant(), key);
 }
 
+struct ContactXMLItem::WorkingLists {
+    std::optional<QStringList> lists[3]; // a list once built or set
+};
+
+ContactXMLItem::WorkingLists &ContactXMLItem::workingLists()
+{
+    if (!m_tmpLists)
+        m_tmpLists = std::make_unique<WorkingLists>();
+    return *m_tmpLists;
+}
+
+QStringList ContactXMLItem::currentDisplayAddressItemList(int location) const
+{
+    if (location < 0 || location > 2)
+        return {};
+    if (m_tmpLists && m_tmpLists->lists[location])
+        return *m_tmpLists->lists[location];
+    return displayAddressItemList(location);
+}
+
 QStringList ContactXMLItem::tmpDisplayAddressItemList(int location)
 {
     if (location < 0 || location > 2)
         return {};
     prepareTmpDisplayAddressItemList(location);
-    return m_tmpLists[location].value_or(QStringList());
+    return *m_tmpLists->lists[location];
 }
 
 void ContactXMLItem::setTmpDisplayAddressItemList(int location, const QStringList &list)
 {
     if (location < 0 || location > 2)
         return;
-    m_tmpLists[location] = list;
-    m_tmpListsBuilt[location] = true;
+    workingLists().lists[location] = list;
 }
 
 void ContactXMLItem::prepareTmpDisplayAddressItemList(int location)
 {
-    if (location < 0 || location > 2 || m_tmpListsBuilt[location])
+    if (location < 0 || location > 2 || (m_tmpLists && m_tmpLists->lists[location]))
         return;
-    m_tmpLists[location] = displayAddressItemList(location);
-    m_tmpListsBuilt[location] = true;
+    workingLists().lists[location] = displayAddressItemList(location);
 }
 
 void ContactXMLItem::addTmpDisplayAddressItem(int location, const QString &kind)
@@ -996,10 +1014,9 @@ void ContactXMLItem::addTmpDisplayAddressItem(int location, const QString &kind)
     if (location < 0 || location > 2)
         return;
     prepareTmpDisplayAddressItemList(location);
-    if (!m_tmpLists[location])
-        return;
-    if (!m_tmpLists[location]->contains(kind))
-        m_tmpLists[location]->append(kind);
+    QStringList &list = *m_tmpLists->lists[location];
+    if (!list.contains(kind))
+        list.append(kind);
 }
 
 void ContactXMLItem::removeTmpDisplayAddressItem(int location, const QString &kind)
@@ -1007,15 +1024,14 @@ void ContactXMLItem::removeTmpDisplayAddressItem(int location, const QString &ki
     if (location < 0 || location > 2)
         return;
     prepareTmpDisplayAddressItemList(location);
-    if (m_tmpLists[location])
-        m_tmpLists[location]->removeAll(kind);
+    m_tmpLists->lists[location]->removeAll(kind);
 }
 
 void ContactXMLItem::reflectDisplayAddressItemList()
 {
     for (int i = 0; i < 3; ++i) {
         prepareTmpDisplayAddressItemList(i);
-        setDisplayAddressItemList(i, m_tmpLists[i]);
+        setDisplayAddressItemList(i, m_tmpLists->lists[i]);
     }
 }
 
@@ -1039,14 +1055,15 @@ void ContactXMLItem::swapContactItemsOrderWithLocationForLocation(const QString 
     const int ia = int(locationTypes().indexOf(a)), ib = int(locationTypes().indexOf(b));
     if (ia < 0 || ib < 0)
         return;
+    // The working lists are built from the stored ones before those change.
+    prepareTmpDisplayAddressItemList(ia);
+    prepareTmpDisplayAddressItemList(ib);
     const QString ka = itemsOrderKeyFromLocation(a), kb = itemsOrderKeyFromLocation(b);
     const QVariant va = primitiveValueForKey(ka), vb = primitiveValueForKey(kb);
     setValueForKey(vb, ka);
     setValueForKey(va, kb);
     // The working lists are swapped with undo.
-    prepareTmpDisplayAddressItemList(ia);
-    prepareTmpDisplayAddressItemList(ib);
-    const QStringList la = m_tmpLists[ia].value_or(QStringList()), lb = m_tmpLists[ib].value_or(QStringList());
+    const QStringList la = *m_tmpLists->lists[ia], lb = *m_tmpLists->lists[ib];
     setTmpDisplayAddressItemList(ia, lb);
     setTmpDisplayAddressItemList(ib, la);
     if (managedObjectContext() && managedObjectContext()->undoManager()) {

@@ -160,6 +160,9 @@ public:
     QStringList displayAddressItemList(int location) const;
     void setDisplayAddressItemList(int location, const std::optional<QStringList> &list);
     QStringList tmpDisplayAddressItemList(int location);
+    // The working list when it is built, otherwise the stored list it would be
+    // built from; builds nothing.
+    QStringList currentDisplayAddressItemList(int location) const;
     void setTmpDisplayAddressItemList(int location, const QStringList &list);
     void prepareTmpDisplayAddressItemList(int location);
     void addTmpDisplayAddressItem(int location, const QString &kind);
@@ -237,8 +240,11 @@ private:
     const Caches &cachesOrNone() const;
 
     mutable std::unique_ptr<Caches> m_caches;
-    std::optional<QStringList> m_tmpLists[3];
-    bool m_tmpListsBuilt[3] = {false, false, false};
+    // The working lists of shown kinds, in a block made when the first of
+    // them is built or set (most contacts of an open book never need one).
+    struct WorkingLists;
+    WorkingLists &workingLists();
+    std::unique_ptr<WorkingLists> m_tmpLists;
     bool m_usedMatchSync = false;
     std::atomic<qint64> m_recordNumber{0};
 };
