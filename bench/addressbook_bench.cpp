@@ -128,9 +128,11 @@ void BM_AutosaveAfterOneEdit(benchmark::State &state)
     const QString path = workDir().filePath(QStringLiteral("Autosave.vrb29"));
     QFile::remove(path);
     QFile::copy(source, path);
+    malloc_trim(0);
+    const double before = heapBytes();
     auto book = open(path);
     ContactXMLItem *c = book->contacts().first();
-    // The first save writes the shown-item lists the open filled in.
+    // The first save writes the shown-item lists and labels the open filled in.
     book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr);
     int i = 0;
     for (auto _ : state) {
@@ -138,6 +140,8 @@ void BM_AutosaveAfterOneEdit(benchmark::State &state)
         if (!book->save(KTCMAddressBook::SaveOperation::Autosave, {}, nullptr))
             state.SkipWithError("autosave failed");
     }
+    // What the open book holds on the heap after its saves.
+    state.counters["heap_MB"] = (heapBytes() - before) / (1024.0 * 1024.0);
 }
 
 void BM_DuplicateFinder(benchmark::State &state)

@@ -81,10 +81,8 @@ void KTCMAddressBook::contextDidChange(const QVariantMap &info)
     // what a group shows.
     for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey})
         for (const QVariant &v : info.value(QString::fromLatin1(key)).toList())
-            if (auto *c = dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
+            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>()))
                 m_contactsCache.reset();
-                m_reflectedLists.remove(c);
-            }
     if (!m_contactsCache)
         m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
                                          [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),

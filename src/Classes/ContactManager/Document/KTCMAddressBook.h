@@ -22,12 +22,10 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -235,8 +233,6 @@ private:
     mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
     mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
     QList<ContactXMLItem *> m_selection;
-    // The shown-item lists as last written, per contact.
-    QHash<const ContactXMLItem *, std::array<QStringList, 3>> m_reflectedLists;
     quint64 m_observer = 0;
     // The search group and the private context that holds it.
     void makeSearchGroup(const QVariant &ruleSet);

@@ -142,29 +142,21 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
 void KTCMAddressBook::reflectDisplayAddressItemLists()
 {
     // Only lists that differ from what the store holds are written, so a
-    // save after one edit touches one contact, not all of them.
+    // save after one edit touches one contact, not all of them. A working
+    // list never built is the stored one; an absent list is written even
+    // when the shown list is empty.
+    static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
+                                    QStringLiteral("etcContactItemsOrder")};
     KTCMModel::StampingSuspender stamping;
-    for (ContactXMLItem *c : contacts()) {
-        auto it = m_reflectedLists.find(c);
-        if (it == m_reflectedLists.end()) {
-            std::array<QStringList, 3> stored;
-            for (int loc = 0; loc < 3; ++loc)
-                // An absent list is written even when the shown list is empty.
-                stored[loc] = c->primitiveValueForKey(ContactXMLItem::itemsOrderKeyFromLocation(
-                                                          ContactXMLItem::locationTypeStr(loc)))
-                                      .isValid()
-                                  ? c->displayAddressItemList(loc)
-                                  : QStringList{QStringLiteral("(absent)")};
-            it = m_reflectedLists.insert(c, stored);
-        }
+    for (ContactXMLItem *c : contacts())
         for (int loc = 0; loc < 3; ++loc) {
+            const bool stored = c->primitiveValueForKey(keys[loc]).isValid();
+            if (stored && !c->hasTmpDisplayAddressItemList(loc))
+                continue;
             const QStringList shown = c->currentDisplayAddressItemList(loc);
-            if (shown != (*it)[loc]) {
+            if (!stored || shown != c->displayAddressItemList(loc))
                 c->setDisplayAddressItemList(loc, shown);
-                (*it)[loc] = shown;
-            }
         }
-    }
 }
 
 bool KTCMAddressBook::writeStore(SaveOperation op, const QString &target, vp::Error *error)

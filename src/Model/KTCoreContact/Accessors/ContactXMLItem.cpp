@@ -982,9 +982,12 @@ QStringList ContactXMLItem::currentDisplayAddressItemList(int location) const
 {
     if (location < 0 || location > 2)
         return {};
-    if (m_tmpLists && m_tmpLists->lists[location])
-        return *m_tmpLists->lists[location];
-    return displayAddressItemList(location);
+    return hasTmpDisplayAddressItemList(location) ? *m_tmpLists->lists[location] : displayAddressItemList(location);
+}
+
+bool ContactXMLItem::hasTmpDisplayAddressItemList(int location) const
+{
+    return location >= 0 && location <= 2 && m_tmpLists && m_tmpLists->lists[location];
 }
 
 QStringList ContactXMLItem::tmpDisplayAddressItemList(int location)
@@ -1004,7 +1007,7 @@ void ContactXMLItem::setTmpDisplayAddressItemList(int location, const QStringLis
 
 void ContactXMLItem::prepareTmpDisplayAddressItemList(int location)
 {
-    if (location < 0 || location > 2 || (m_tmpLists && m_tmpLists->lists[location]))
+    if (location < 0 || location > 2 || hasTmpDisplayAddressItemList(location))
         return;
     workingLists().lists[location] = displayAddressItemList(location);
 }

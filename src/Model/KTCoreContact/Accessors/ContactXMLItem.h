@@ -163,6 +163,8 @@ public:
     // The working list when it is built, otherwise the stored list it would be
     // built from; builds nothing.
     QStringList currentDisplayAddressItemList(int location) const;
+    // Whether the working list of the location is built (or was set).
+    bool hasTmpDisplayAddressItemList(int location) const;
     void setTmpDisplayAddressItemList(int location, const QStringList &list);
     void prepareTmpDisplayAddressItemList(int location);
     void addTmpDisplayAddressItem(int location, const QString &kind);

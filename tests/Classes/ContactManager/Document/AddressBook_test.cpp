@@ -13,10 +13,12 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/Store.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <QTimeZone>
 
@@ -113,6 +115,28 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
     EXPECT_FALSE(again->managedObjectContext()->hasChanges());
     EXPECT_FALSE(again->isDocumentEdited());
     EXPECT_EQ(shownItems(*again).toStdString(), firstView.toStdString());
+
+    // A save writes the shown kinds of the one contact whose list changed.
+    ContactXMLItem *changed = again->contacts().at(2);
+    changed->addTmpDisplayAddressItem(1, QStringLiteral("url"));
+    QSet<vp::ManagedObject *> written;
+    vp::ManagedObjectContext *moc = again->managedObjectContext();
+    vp::ScopedObserver observer(
+        QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), moc,
+        [&](const vp::Notification &n) {
+            for (const QVariant &v : n.userInfo.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList())
+                if (auto *c = dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>()))
+                    written.insert(c);
+        },
+        moc->notificationCenter());
+    ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    EXPECT_EQ(written, QSet<vp::ManagedObject *>{changed});
+    again.reset();
+    auto third = openBook(path);
+    EXPECT_EQ(third->contacts().at(2)->displayAddressItemList(1),
+              (QStringList{QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("url")}));
+    EXPECT_EQ(third->contacts().at(3)->displayAddressItemList(1),
+              (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
 }
 
 TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
