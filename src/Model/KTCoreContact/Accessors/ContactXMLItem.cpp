@@ -964,7 +964,26 @@ void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional
     if (location < 0 || location > 2)
         return;
     const QString key = QString::fromLatin1(LocationPrefixes[location]) + QStringLiteral("ContactItemsOrder");
-    setValueForKey(list ? QVariant(archive(QVariant(*list))) : QVariant(), key);
+    if (!list) {
+        setValueForKey(QVariant(), key);
+        return;
+    }
+    // Contacts given the same list store one copy of its archive.
+    struct WrittenOrder {
+        QStringList list;
+        QByteArray archived;
+    };
+    thread_local WrittenOrder recent[4];
+    thread_local unsigned next = 0;
+    for (const WrittenOrder &w : recent)
+        if (!w.archived.isNull() && w.list == *list) {
+            setValueForKey(w.archived, key);
+            return;
+        }
+    QByteArray archived = archive(QVariant(*list));
+    archived.squeeze();
+    recent[next++ % 4] = {*list, archived};
+    setValueForKey(archived, key);
 }
 
 struct ContactXMLItem::WorkingLists {
