@@ -6,7 +6,7 @@
 // from the oldest and from a middle model version.
 //
 // Memory counters: heap_MB is what an open book holds on the heap (bytes in
-// use after the open minus before), peak_MB the highest resident size during
+// use after the open minus before, the store load's chunks included), peak_MB the highest resident size during
 // the open or migration above what the process held before it (the kernel's
 // high-water mark, reset before each run).
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
@@ -16,6 +16,7 @@
 #include "KTCMModelSupport.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Store/BlockArena.h"
 #include "Platform/Store/Predicate.h"
 
 #include <benchmark/benchmark.h>
@@ -66,11 +67,11 @@ QString bookPath(int version, int n)
     return path;
 }
 
-// Heap bytes in use.
+// Heap bytes in use: malloc's and the chunks loads place objects in.
 double heapBytes()
 {
     const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
+    return double(m.uordblks + m.hblkhd + vp::BlockArena::heldBytes());
 }
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
@@ -113,11 +114,12 @@ std::shared_ptr<vp::ManagedObjectContext> open(const QString &path)
 void BM_OpenBook(benchmark::State &state)
 {
     const QString path = bookPath(18, int(state.range(0)));
-    double heap = 0, peak = 0;
+    double heap = 0, peak = 0, chunks = 0, resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double rss = startPeak();
         const double before = heapBytes();
+        const double chunksBefore = double(vp::BlockArena::heldBytes());
         state.ResumeTiming();
         auto ctx = open(path);
         if (!ctx)
@@ -125,12 +127,16 @@ void BM_OpenBook(benchmark::State &state)
         benchmark::DoNotOptimize(ctx.get());
         state.PauseTiming();
         heap = heapBytes() - before;
+        chunks = double(vp::BlockArena::heldBytes()) - chunksBefore;
         peak = statusBytes("VmHWM") - rss;
+        resident = statusBytes("VmRSS") - rss;
         ctx.reset();
         state.ResumeTiming();
     }
     state.counters["heap_MB"] = heap / MB;
+    state.counters["chunks_MB"] = chunks / MB; // the part of heap_MB in the load's chunks
     state.counters["peak_MB"] = peak / MB;
+    state.counters["resident_MB"] = resident / MB; // resident growth once open
     state.counters["heap_KB_per_contact"] = heap / 1024.0 / double(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

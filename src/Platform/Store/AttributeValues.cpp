@@ -1,5 +1,7 @@
 #include "Platform/Store/AttributeValues.h"
 
+#include "Platform/Store/BlockArena.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -18,8 +20,9 @@ static_assert(AttributeValues::MaxCount * (sizeof(QVariant) / 8) <= 0x3FFF + 1, 
 
 AttributeValues::Block *AttributeValues::allocate(quint16 cellCount, quint16 capacity)
 {
+    // Inside a store load the block joins the load's chunk (see BlockArena).
     const size_t bytes = sizeof(Block) + cellBytes(cellCount) + size_t(capacity) * sizeof(quint64);
-    auto *b = static_cast<Block *>(::operator new(bytes));
+    auto *b = static_cast<Block *>(BlockArena::allocate(bytes, alignof(Block), BlockArena::AttributeLane));
     b->cellCount = cellCount;
     b->wordCount = 0;
     b->capacity = capacity;
@@ -29,7 +32,7 @@ AttributeValues::Block *AttributeValues::allocate(quint16 cellCount, quint16 cap
 
 void AttributeValues::deallocate(Block *block)
 {
-    ::operator delete(block);
+    BlockArena::deallocate(block, sizeof(Block) + cellBytes(block->cellCount) + size_t(block->capacity) * sizeof(quint64));
 }
 
 void AttributeValues::release(Block *block)

@@ -232,6 +232,7 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
     std::vector<PendingOne> ones;
     std::vector<PendingMany> manys;
     QHash<qint64, ManagedObject *> byKey;
+    std::vector<QVariant> row;
     qint64 maxKey = 0;
 
     auto readNames = [&](QStringList *names) {
@@ -273,21 +274,25 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
             qint64 key = 0;
             if (!r.readI64(&key) || key <= 0 || byKey.contains(key))
                 return damaged();
-            ManagedObject *o = (e && !e->isAbstract()) ? ContextAccess::makeLoadedObject(context, e, key) : nullptr;
-            if (o)
-                byKey.insert(key, o);
-            maxKey = std::max(maxKey, key);
+            const bool made = e && !e->isAbstract();
+            // The values first, so that the object is made with them at once.
+            if (made)
+                row.assign(e->attributes().size(), QVariant());
             for (size_t i = 0; i < attrIndex.size(); ++i) {
                 QVariant v;
                 if (!r.read(&v))
                     return damaged();
-                if (o && attrIndex[i] >= 0) {
+                if (made && attrIndex[i] >= 0) {
                     const AttributeDescription &a = e->attributes()[size_t(attrIndex[i])];
                     bool ok = true;
-                    const QVariant c = a.coerce(v, &ok);
-                    ContextAccess::attributes(o).set(attrIndex[i], ok ? c : QVariant());
+                    QVariant c = a.coerce(v, &ok);
+                    row[size_t(attrIndex[i])] = ok ? std::move(c) : QVariant();
                 }
             }
+            ManagedObject *o = made ? ContextAccess::makeLoadedObject(context, e, key, row.data()) : nullptr;
+            if (o)
+                byKey.insert(key, o);
+            maxKey = std::max(maxKey, key);
             for (size_t i = 0; i < oneIndex.size(); ++i) {
                 qint64 target = 0;
                 if (!r.readI64(&target))

@@ -4,6 +4,7 @@
 #include "Platform/Store/ManagedObject.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Store/BlockArena.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/StoreErrors.h"
 
@@ -26,7 +27,8 @@ QString ObjectID::uriRepresentation() const
 ManagedObject::Relations::Block *ManagedObject::Relations::allocate(size_t n)
 {
     static_assert(alignof(RelationSlot) <= alignof(Block), "slots follow the count");
-    auto *b = static_cast<Block *>(::operator new(sizeof(Block) + n * sizeof(RelationSlot)));
+    // Inside a store load the block joins the load's chunk (see BlockArena).
+    auto *b = static_cast<Block *>(BlockArena::allocate(sizeof(Block) + n * sizeof(RelationSlot), alignof(Block), BlockArena::RelationLane));
     b->count = n;
     return b;
 }
@@ -56,7 +58,7 @@ void ManagedObject::Relations::release()
     RelationSlot *s = slotData();
     for (size_t i = 0; i < m_block->count; ++i)
         s[i].~RelationSlot();
-    ::operator delete(m_block);
+    BlockArena::deallocate(m_block, sizeof(Block) + m_block->count * sizeof(RelationSlot));
     m_block = nullptr;
 }
 

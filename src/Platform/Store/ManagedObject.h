@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/AttributeValues.h"
+#include "Platform/Store/BlockArena.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ObjectModel.h"
 
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -258,6 +260,13 @@ public:
     ~ManagedObject() override;
     ManagedObject(const ManagedObject &) = delete;
     ManagedObject &operator=(const ManagedObject &) = delete;
+    // Objects a store load makes lie in the load's chunks, in load order (see
+    // BlockArena); all others come from malloc.
+    static void *operator new(std::size_t size)
+    {
+        return BlockArena::allocate(size, alignof(std::max_align_t), BlockArena::ObjectLane);
+    }
+    static void operator delete(void *object, std::size_t size) noexcept { BlockArena::deallocate(object, size); }
 
     const EntityDescription *entity() const { return m_id.entity(); }
     ManagedObjectContext *managedObjectContext() const { return m_context; }

@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/BlockArena.h"
 #include "Platform/Store/ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
 
@@ -109,6 +110,10 @@ struct ManagedObjectContext::Impl {
     // Since the last processPendingChanges.
     std::vector<ManagedObject *> pending;
     std::vector<ManagedObject *> loadedSinceFinish;
+    // Where a store load places the objects it makes and their blocks; made
+    // by the load's first object, dropped when the load ends (the chunks
+    // stay as long as their blocks).
+    std::unique_ptr<BlockArena> loadArena;
     bool notificationScheduled = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     int undoSuppressed = 0;
@@ -1156,7 +1161,13 @@ ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, co
                                                const QVariant *values)
 {
     auto *d = context.d.get();
-    ManagedObject *o = d->make(entity, values);
+    if (!d->loadArena)
+        d->loadArena = std::make_unique<BlockArena>();
+    ManagedObject *o = nullptr;
+    {
+        const BlockArena::Scope placed(d->loadArena.get());
+        o = d->make(entity, values);
+    }
     // The store's identifier joins the ID once the load is finished.
     o->m_id = ObjectID(entity, key, false);
     d->permanent.insert(key, o);
@@ -1170,6 +1181,7 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     auto *d = context.d.get();
     const std::vector<ManagedObject *> loaded = std::move(d->loadedSinceFinish);
     d->loadedSinceFinish.clear();
+    d->loadArena.reset();
     const ObjectID::StoreIdentifier store =
         context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
     for (ManagedObject *o : loaded)
@@ -1204,6 +1216,7 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
         d->permanent.remove(o->m_id.key());
     }
     d->loadedSinceFinish.clear();
+    d->loadArena.reset();
     d->compact();
 }
 
