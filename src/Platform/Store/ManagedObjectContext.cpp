@@ -14,6 +14,10 @@
 #include <QMetaObject>
 #include <QUuid>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 #include <typeinfo>
@@ -1157,6 +1161,9 @@ void ManagedObjectContext::removeKeyObserver(int token)
 
 // --- ContextAccess ---
 
+// Loads of at least this many objects give malloc's free memory back when they end.
+constexpr size_t TrimAfterLoading = 10000;
+
 ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
                                                const QVariant *values)
 {
@@ -1195,6 +1202,14 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     for (ManagedObject *o : loaded)
         o->awakeFromFetch();
     --d->undoSuppressed;
+#ifdef __GLIBC__
+    // What the read needed only while it ran (the file's pages, the links
+    // waiting for their objects, the tables' earlier sizes) left free memory
+    // between the texts that stay; the objects themselves lie in chunks, so
+    // nothing fills it: it goes back to the system.
+    if (loaded.size() >= TrimAfterLoading)
+        malloc_trim(0);
+#endif
 }
 
 ManagedObject *ContextAccess::storedObject(const ManagedObjectContext &context, qint64 key)
