@@ -14,6 +14,7 @@
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/BlockArena.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +69,9 @@ std::unique_ptr<KTCMAddressBook> open(const QString &path)
 // Heap bytes in use.
 double heapBytes()
 {
+    // The chunks store loads place objects in are mapped, not malloc'ed.
     const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
+    return double(m.uordblks + m.hblkhd + vp::BlockArena::heldBytes());
 }
 
 // The generated book as the app keeps it: opened once (which fills in the
