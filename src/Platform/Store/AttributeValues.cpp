@@ -15,6 +15,7 @@ static_assert(QTypeInfo<QVariant>::isRelocatable, "QVariant must be relocatable"
 static_assert(alignof(QVariant) <= 8 && sizeof(QVariant) % 8 == 0, "a QVariant fills whole 8-byte words");
 // A text word keeps a reference to QString's shared data, read back as it was.
 static_assert(sizeof(QString) == 3 * sizeof(void *), "a text is its data, its first character and its length");
+static_assert(sizeof(quintptr) <= sizeof(quint64), "an address fits in a word");
 // The list never outgrows the offsets a cell can name.
 static_assert(AttributeValues::MaxCount * (sizeof(QVariant) / 8) <= 0x3FFF + 1, "offsets fit in a cell");
 
@@ -46,14 +47,14 @@ void AttributeValues::release(Block *block)
 bool AttributeValues::TextWord::fits(const QString &text)
 {
     const QString::DataPointer &p = text.data_ptr();
-    return p.d && (quintptr(p.d) & ~AddressMask) == 0 && p.size <= 0xFFFF && p.ptr == start(p.d);
+    return p.d && p.ptr == start(p.d) && p.d->constAllocatedCapacity() == p.size;
 }
 
 quint64 AttributeValues::TextWord::make(const QString &text)
 {
-    const QString::DataPointer &p = text.data_ptr();
-    p.d->ref();
-    return quint64(quintptr(p.d)) | (quint64(p.size) << 48);
+    Data *d = text.data_ptr().d;
+    d->ref();
+    return quint64(quintptr(d));
 }
 
 quint16 AttributeValues::cellFor(const QVariant &value, quint16 offset)

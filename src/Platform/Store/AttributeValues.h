@@ -2,9 +2,9 @@
 // of an address book's objects are empty, false or a small number, so each
 // attribute has a 16-bit cell that holds such a value itself, and only the
 // other values take room in a list of 8-byte words: a text one word (its
-// shared character data and its length, see TextWord), a larger 64-bit
-// integer (a date's seconds, a key) one word, any other value (byte blocks,
-// long texts, ...) four, as a QVariant. Cells and list share one block of
+// shared character data, see TextWord), a larger 64-bit integer (a date's
+// seconds, a key) one word, any other value (byte blocks, ...) four, as a
+// QVariant. Cells and list share one block of
 // memory; an object without attributes has none. A value reads back exactly
 // as it was stored (same type and contents); an empty cell reads as an
 // invalid QVariant. An entity has at most MaxCount (4,095) attributes.
@@ -75,7 +75,7 @@ public:
         if (kindOf(c) != Kind::Text)
             return {};
         const quint64 w = *static_cast<const quint64 *>(entry(c));
-        return QStringView(TextWord::characters(w), qsizetype(w >> 48));
+        return QStringView(TextWord::characters(w), TextWord::length(w));
     }
     // Hints for scans over many objects: start loading the memory that reading
     // attribute i touches, first its cell, then (once the cell is in) its list
@@ -134,15 +134,17 @@ private:
     static quint16 withOffset(quint16 c, quint16 offset) { return quint16(c | offset); }
     static quint16 wordsOf(quint16 c) { return kindOf(c) == Kind::Variant ? VariantWords : 1; }
 
-    // A text in one word: the address of its shared character data (which it
-    // holds a reference to) in the low 48 bits, its length in the high 16.
-    // Texts that don't fit (no shared data of their own, longer than 65,535
-    // characters, characters not at the start of their data) stay QVariants.
+    // A text in one word: the address of its shared character data, which it
+    // holds a reference to. Only a text that fills its data exactly is kept so
+    // (the data's capacity is then its length, and it can't change while the
+    // data is shared): texts as a store reads them. Others (texts with room
+    // to spare, without data of their own, not starting at their data's
+    // start) stay QVariants.
     struct TextWord {
         using Data = QTypedArrayData<char16_t>;
-        static constexpr quint64 AddressMask = (quint64(1) << 48) - 1;
         static char16_t *start(Data *d) { return Data::dataStart(d, alignof(Data::AlignmentDummy)); }
-        static Data *data(quint64 w) { return reinterpret_cast<Data *>(quintptr(w & AddressMask)); }
+        static Data *data(quint64 w) { return reinterpret_cast<Data *>(quintptr(w)); }
+        static qsizetype length(quint64 w) { return data(w)->constAllocatedCapacity(); }
         static bool fits(const QString &text);
         // The word for a text that fits, with a new reference to its data.
         static quint64 make(const QString &text);
@@ -151,10 +153,10 @@ private:
         {
             Data *d = data(w);
             d->ref();
-            return QString(QString::DataPointer(d, start(d), qsizetype(w >> 48)));
+            return QString(QString::DataPointer(d, start(d), length(w)));
         }
         // Drops the word's reference.
-        static void drop(quint64 w) { QString::DataPointer(data(w), start(data(w)), qsizetype(w >> 48)); }
+        static void drop(quint64 w) { QString::DataPointer(data(w), start(data(w)), length(w)); }
         static const char16_t *characters(quint64 w) { return start(data(w)); }
     };
 

@@ -139,7 +139,10 @@ TEST(AttributeValues, AFullBlockOfTheLargestEntriesReadsBackAtEveryOffset)
         model[size_t(i)] = QVariant(qlonglong(1) << 40);
         values.set(i, model[size_t(i)]);
         expectMatches(values, model);
-        model[size_t(i)] = QVariant(QStringLiteral("text %1").arg(i));
+        // A text that could take one word, past the offsets a text word can name.
+        QString text = QStringLiteral("text %1").arg(i);
+        text.squeeze();
+        model[size_t(i)] = QVariant(text);
         values.set(i, model[size_t(i)]);
         expectMatches(values, model);
     }
@@ -152,19 +155,24 @@ TEST(AttributeValues, AFullBlockOfTheLargestEntriesReadsBackAtEveryOffset)
 
 TEST(AttributeValues, TextsShareTheirCharactersAndStayUnchangedWhenACopyChanges)
 {
-    // Texts in their several forms: made on the heap (kept in one word), a
-    // literal (no data of its own), characters that no longer start their
-    // data (after a removal at the front), one past the longest one-word text.
+    // Texts in their several forms: filling their data exactly (as a store
+    // reads them: kept in one word), with room to spare, a literal (no data
+    // of its own), characters that no longer start their data (after a
+    // removal at the front), a long one, an empty one.
     QString heap = QString::fromUtf8("山田太郎");
+    heap.squeeze();
+    const QString spare = QString::fromUtf8("鈴木");
     QString shifted = QString::fromUtf8("x北海道");
     shifted.remove(0, 1);
-    const QString longest(0xFFFF, QChar(u'あ'));
-    const QString tooLong(0x10000, QChar(u'い'));
+    const QString longText(0x10000, QChar(u'い'));
     const std::vector<QVariant> model = {QVariant(heap), QVariant(QStringLiteral("リテラル")), QVariant(shifted),
-                                         QVariant(longest), QVariant(tooLong), QVariant(QString::fromUtf8(""))};
+                                         QVariant(spare), QVariant(longText), QVariant(QString::fromUtf8(""))};
     AttributeValues values;
     values.assign(model.data(), qsizetype(model.size()));
     expectMatches(values, model);
+    EXPECT_EQ(values.textView(0), heap);
+    EXPECT_EQ(values.textView(4), longText);
+    EXPECT_EQ(values.textView(1).data(), nullptr); // a literal stays a QVariant
 
     // A text read back shares its characters; changing either side leaves
     // the other as it was.
@@ -178,10 +186,10 @@ TEST(AttributeValues, TextsShareTheirCharactersAndStayUnchangedWhenACopyChanges)
     // characters outlive the values that held them only as long as needed.
     AttributeValues copy = values;
     values.set(0, QString::fromUtf8("佐藤"));
-    values.set(3, QVariant(qlonglong(1) << 40));
+    values.set(4, QVariant(qlonglong(1) << 40));
     values.set(5, QVariant());
     EXPECT_EQ(copy.at(0).toString(), QString::fromUtf8("山田太郎"));
-    EXPECT_EQ(copy.at(3).toString(), longest);
+    EXPECT_EQ(copy.at(4).toString(), longText);
     EXPECT_EQ(values.at(0).toString(), QString::fromUtf8("佐藤"));
     expectMatches(copy, model);
 }
