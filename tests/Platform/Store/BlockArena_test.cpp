@@ -9,6 +9,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/BlockArena.h"
 #include "Platform/Store/ContextAccess.h"
+#include "Platform/Store/InPlaceMigration.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,49 @@ TEST_P(LoadedBook, AFailedLoadGivesBackItsChunks)
         f.close();
         auto ctx = newContext();
         EXPECT_FALSE(ctx->addStore(GetParam(), path()));
+    }
+    EXPECT_EQ(BlockArena::heldBytes(), before);
+}
+
+TEST(BlockArena, AnInPlaceMigrationFreesTheChunksOfTheBlocksItReplaces)
+{
+    auto model = [](const char *json) {
+        auto m = ObjectModel::fromJson(QByteArray(json));
+        EXPECT_TRUE(m.ok());
+        return m.ok() ? *m : nullptr;
+    };
+    const auto v1 = model(R"({"name": "ArenaTest", "version": 1, "entities": [
+      {"name": "Card", "attributes": [{"name": "name", "type": "string"}, {"name": "old", "type": "string"}]}]})");
+    const auto v2 = model(R"({"name": "ArenaTest", "version": 2, "entities": [
+      {"name": "Card", "attributes": [{"name": "name", "type": "string"},
+                                      {"name": "fresh", "type": "int64", "default": 7}]}]})");
+    ASSERT_TRUE(v1 && v2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cards.sqlite");
+    {
+        ManagedObjectContext ctx(v1);
+        ASSERT_TRUE(ctx.addStore(StoreType::SQLite, path));
+        for (int i = 0; i < 5000; ++i) {
+            ManagedObject *c = ctx.insertNewObject("Card");
+            c->setValueForKey(QStringLiteral("card %1").arg(i), "name");
+            c->setValueForKey(QStringLiteral("old %1").arg(i), "old");
+        }
+        ASSERT_TRUE(ctx.save());
+    }
+    const std::size_t before = BlockArena::heldBytes();
+    {
+        auto ctx = std::make_unique<ManagedObjectContext>(v1);
+        ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path));
+        const std::size_t loaded = BlockArena::heldBytes();
+        ASSERT_TRUE(migrateContextInPlace(*ctx, v2));
+        // Every card got a block for the newer attributes: the chunks of the
+        // older blocks are gone, the cards' own chunks stay.
+        EXPECT_LE(BlockArena::heldBytes() + BlockArena::ChunkSize, loaded);
+        const QList<ManagedObject *> cards = ctx->fetch("Card", {}, {SortDescriptor("name", true)});
+        ASSERT_EQ(cards.size(), 5000);
+        EXPECT_EQ(cards.first()->valueForKey("name").toString(), QStringLiteral("card 0"));
+        for (ManagedObject *c : cards)
+            EXPECT_TRUE(BlockArena::inChunk(c));
     }
     EXPECT_EQ(BlockArena::heldBytes(), before);
 }
