@@ -102,20 +102,6 @@ void AttributeValues::destroyEntries(Block *block)
         destroyEntry(block, c[i]);
 }
 
-void AttributeValues::prefetchText(qsizetype i) const
-{
-    if (i >= size())
-        return;
-    const quint16 c = cells()[i];
-    if (kindOf(c) == Kind::Text) {
-        __builtin_prefetch(TextWord::characters(*static_cast<const quint64 *>(entry(c))));
-    } else if (kindOf(c) == Kind::Variant) {
-        const QVariant *v = static_cast<const QVariant *>(entry(c));
-        if (v->metaType().id() == QMetaType::QString)
-            __builtin_prefetch(static_cast<const QString *>(v->constData())->constData());
-    }
-}
-
 AttributeValues::AttributeValues(const AttributeValues &other)
 {
     if (!other.m_block)

@@ -100,7 +100,19 @@ public:
         if (kindOf(c) == Kind::Variant)
             __builtin_prefetch(static_cast<const char *>(entry(c)) + sizeof(QVariant) - 1);
     }
-    void prefetchText(qsizetype i) const;
+    void prefetchText(qsizetype i) const
+    {
+        if (i >= size())
+            return;
+        const quint16 c = cells()[i];
+        if (kindOf(c) == Kind::Text) {
+            __builtin_prefetch(TextWord::characters(*static_cast<const quint64 *>(entry(c))));
+        } else if (kindOf(c) == Kind::Variant) {
+            const QVariant *v = static_cast<const QVariant *>(entry(c));
+            if (v->metaType().id() == QMetaType::QString)
+                __builtin_prefetch(static_cast<const QString *>(v->constData())->constData());
+        }
+    }
     void set(qsizetype i, const QVariant &value);
 
 private:

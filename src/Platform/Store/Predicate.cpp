@@ -812,7 +812,8 @@ bool evaluateScan(const ScanPredicate::Node &node, const QVariant &object, const
     if (const QStringView text = values.textView(node.attribute); constantRight && text.data()) {
         if (borrowedText.metaType().id() != QMetaType::QString)
             borrowedText = QString();
-        auto *view = static_cast<QString *>(borrowedText.data());
+        // The value is ours alone and holds its text in place: no detach.
+        auto *view = static_cast<QString *>(const_cast<void *>(borrowedText.constData()));
         *view = QString::fromRawData(text.data(), text.size());
         const bool match = PredicateEval::evaluateComparison(n, borrowedText, object, noVariables());
         *view = QString();
