@@ -6,6 +6,7 @@
 // of clearing every printed mark, and a search-field search shown as the
 // search group over 10,000 contacts (fuzzy and exact).
 #include "AddressBookFixture.h"
+#include "HeapBytes.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMDuplicateFinder.h"
@@ -14,7 +15,6 @@
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Store/BlockArena.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,14 +64,6 @@ std::unique_ptr<KTCMAddressBook> open(const QString &path)
         return nullptr;
     book->setupAfterLoad();
     return book;
-}
-
-// Heap bytes in use.
-double heapBytes()
-{
-    // The chunks store loads place objects in are mapped, not malloc'ed.
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd + vp::BlockArena::heldBytes());
 }
 
 // The generated book as the app keeps it: opened once (which fills in the

@@ -10,6 +10,7 @@
 // the open or migration above what the process held before it (the kernel's
 // high-water mark, reset before each run).
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
+#include "HeapBytes.h"
 
 #include "ContactXMLItem.h"
 #include "KTCMFetch.h"
@@ -65,13 +66,6 @@ QString bookPath(int version, int n)
     o.contacts = n;
     AddressBookFixture::write(KTCMContactListMigrationManager::managedObjectModelForVersion(version), version, path, o);
     return path;
-}
-
-// Heap bytes in use: malloc's and the chunks loads place objects in.
-double heapBytes()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd + vp::BlockArena::heldBytes());
 }
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
