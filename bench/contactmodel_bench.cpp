@@ -6,9 +6,9 @@
 // from the oldest and from a middle model version.
 //
 // Memory counters: heap_MB is what an open book holds on the heap (bytes in
-// use after the open minus before, the store load's chunks included), peak_MB the highest resident size during
-// the open or migration above what the process held before it (the kernel's
-// high-water mark, reset before each run).
+// use after the open minus before, the store load's chunks included), peak_MB
+// the highest resident size during the open or migration above what the
+// process held before it (the kernel's high-water mark, reset before each run).
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "HeapBytes.h"
 

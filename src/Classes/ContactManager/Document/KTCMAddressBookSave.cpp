@@ -145,12 +145,10 @@ void KTCMAddressBook::reflectDisplayAddressItemLists()
     // save after one edit touches one contact, not all of them. A working
     // list never built is the stored one; an absent list is written even
     // when the shown list is empty.
-    static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
-                                    QStringLiteral("etcContactItemsOrder")};
     KTCMModel::StampingSuspender stamping;
     for (ContactXMLItem *c : contacts())
         for (int loc = 0; loc < 3; ++loc) {
-            const bool stored = c->primitiveValueForKey(keys[loc]).isValid();
+            const bool stored = c->primitiveValueForKey(ContactXMLItem::itemsOrderKey(loc)).isValid();
             if (stored && !c->hasTmpDisplayAddressItemList(loc))
                 continue;
             const QStringList shown = c->currentDisplayAddressItemList(loc);

@@ -37,17 +37,14 @@ constexpr int KindCount = int(sizeof kinds / sizeof kinds[0]);
 // a book is given its defaults when the book is opened.
 struct Keys {
     QString slot[3][KindCount];    // "homePhoneItems" ...
-    QString firstLabel[KindCount]; // "phoneDevice1" ...
-    QString order[3];              // "homeContactItemsOrder" ...
+    QString firstLabelKey[KindCount]; // "phoneDevice1" ...
     Keys()
     {
-        for (int loc = 0; loc < 3; ++loc) {
+        for (int loc = 0; loc < 3; ++loc)
             for (int k = 0; k < KindCount; ++k)
                 slot[loc][k] = QString::fromLatin1(locations[loc]) + QString::fromLatin1(kinds[k].relation);
-            order[loc] = QString::fromLatin1(locations[loc]) + QStringLiteral("ContactItemsOrder");
-        }
         for (int k = 0; k < KindCount; ++k)
-            firstLabel[k] = QString::fromLatin1(kinds[k].labelKey) + QStringLiteral("1");
+            firstLabelKey[k] = QString::fromLatin1(kinds[k].labelKey) + QStringLiteral("1");
     }
 };
 
@@ -124,7 +121,7 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
     if (c->uniqueID().isEmpty())
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
-        if (c->valueForKey(keys().order[loc]).toByteArray().isEmpty() &&
+        if (c->valueForKey(ContactXMLItem::itemsOrderKey(loc)).toByteArray().isEmpty() &&
             c->currentDisplayAddressItemList(loc).isEmpty())
             c->setTmpDisplayAddressItemList(loc, defaultDisplayAddressItemList());
     }
@@ -177,7 +174,7 @@ void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
             vp::ManagedObject *slot = slotObject(c, loc, k);
             if (!slot)
                 continue;
-            const QString &key = keys().firstLabel[indexOf(k)];
+            const QString &key = keys().firstLabelKey[indexOf(k)];
             if (!shown.contains(QLatin1String(k.text))) {
                 if (slot->valueForKey(key).isValid())
                     slot->setValueForKey(QVariant(), key);

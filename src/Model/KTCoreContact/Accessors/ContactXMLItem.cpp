@@ -767,8 +767,16 @@ QString ContactXMLItem::locationTypeStr(int index)
 
 QString ContactXMLItem::itemsOrderKeyFromLocation(const QString &location)
 {
-    const int i = locationTypes().indexOf(location);
-    return i < 0 ? QString() : QString::fromLatin1(LocationPrefixes[i]) + QStringLiteral("ContactItemsOrder");
+    const int i = int(locationTypes().indexOf(location));
+    return i < 0 ? QString() : itemsOrderKey(i);
+}
+
+const QString &ContactXMLItem::itemsOrderKey(int location)
+{
+    // Made once: every contact's lists are read and written by these keys.
+    static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
+                                    QStringLiteral("etcContactItemsOrder")};
+    return keys[location];
 }
 
 QString ContactXMLItem::tmpDisplayAddressItemListKeyFromLocation(const QString &location)
@@ -925,9 +933,7 @@ QStringList ContactXMLItem::displayAddressItemList(int location) const
 {
     if (location < 0 || location > 2)
         return {};
-    static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
-                                    QStringLiteral("etcContactItemsOrder")};
-    const QVariant v = primitiveValueForKey(keys[location]);
+    const QVariant v = primitiveValueForKey(itemsOrderKey(location));
     if (!v.isValid())
         return {};
     const QByteArray archived = v.toByteArray();
@@ -963,7 +969,7 @@ void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional
 {
     if (location < 0 || location > 2)
         return;
-    const QString key = QString::fromLatin1(LocationPrefixes[location]) + QStringLiteral("ContactItemsOrder");
+    const QString &key = itemsOrderKey(location);
     if (!list) {
         setValueForKey(QVariant(), key);
         return;

@@ -125,6 +125,8 @@ public:
     static QStringList locationTypes();
     static QString locationTypeStr(int index);
     static QString itemsOrderKeyFromLocation(const QString &location);
+    // The key of the stored shown-item order of location 0 to 2 ("homeContactItemsOrder" ...).
+    static const QString &itemsOrderKey(int location);
     static QString tmpDisplayAddressItemListKeyFromLocation(const QString &location);
     int locationType() const; // -1 when not listed
     QString postCode() const;
