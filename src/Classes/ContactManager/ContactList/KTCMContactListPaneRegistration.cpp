@@ -3,8 +3,11 @@
 
 #include "KTCMContactListPane.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
+
+#include <QTreeView>
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
@@ -75,6 +78,27 @@ public:
             return;
         p->sectionManager()->setOrganizesByOrganization(organizes);
         p->setSectionMode(p->sectionMode()); // rebuilds the lists
+    }
+    QList<QAbstractItemView *> contactViews(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return {};
+        return {p->listController()->outlineView(), p->detailListController()->outlineView()};
+    }
+    int addHistoryItems(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? int(p->listController()->addHistoryItemsToSelection().size()) : 0;
+    }
+    qint64 historySum(QWidget *pane, int viewType) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p || (viewType != 2 && viewType != 4))
+            return -1;
+        const KTCMContactListHistoryDataSource *history = p->listController()->historyDataSource();
+        const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
+        return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
     }
 };
 

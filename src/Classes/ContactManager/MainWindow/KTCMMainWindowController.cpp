@@ -2,6 +2,7 @@
 
 #include "KTCMCommandReasons.h"
 #include "KTCMContactNameTable.h"
+#include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
@@ -31,13 +32,18 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
 #include <QDir>
@@ -46,6 +52,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -182,9 +189,34 @@ void KTCMMainWindowController::windowDidLoad()
         addRecord();
     });
     w->setCentralWidget(m_modes);
+    // The bottom bar: the group chooser of a collapsed sidebar, the status
+    // line with its sum, and the indicator of a running search.
+    m_groupPopUp = new KTCMGroupPopUp(book, m_sidebar, w);
+    w->statusBar()->addWidget(m_groupPopUp);
     m_statusField = new QLabel(w);
     m_statusField->setObjectName(QStringLiteral("statusField"));
     w->statusBar()->addWidget(m_statusField, 1);
+    m_subStatusField = new QLabel(w);
+    m_subStatusField->setObjectName(QStringLiteral("subStatusField"));
+    w->statusBar()->addWidget(m_subStatusField);
+    m_asyncIndicator = new QProgressBar(w);
+    m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));
+    m_asyncIndicator->setRange(0, 0); // busy, with no known end
+    m_asyncIndicator->setMaximumWidth(80);
+    m_asyncIndicator->hide();
+    w->statusBar()->addPermanentWidget(m_asyncIndicator);
+    // Ctrl+1 to Ctrl+3: the card's home, office and other address tabs.
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)), w);
+        key->setObjectName(QStringLiteral("addressTabShortcut%1").arg(tag));
+        connect(key, &QShortcut::activated, this, [this, tag] {
+            if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+                card->selectAddressTabWithTag(tag);
+        });
+    }
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        for (QAbstractItemView *view : factory->contactViews(m_listPane))
+            connect(view, &QAbstractItemView::doubleClicked, this, [this] { contactListWasDoubleClicked(); });
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
@@ -219,6 +251,8 @@ void KTCMMainWindowController::observeNotifications()
         if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
             return;
         m_searchShown = true;
+        if (m_asyncIndicator)
+            m_asyncIndicator->show();
         m_lastStatusFieldText = m_statusField->text();
         m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
         m_statusField->repaint();
@@ -227,11 +261,16 @@ void KTCMMainWindowController::observeNotifications()
         if (!m_searchShown || !m_statusField)
             return; // this window did not show the search
         m_searchShown = false;
+        if (m_asyncIndicator)
+            m_asyncIndicator->hide();
         if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
             m_statusField->setText(m_lastStatusFieldText);
         m_lastStatusFieldText.clear();
     });
     // A search that ended elsewhere (another group chosen, undo) empties the field.
+    // The group chooser of a collapsed sidebar follows the groups and the choice.
+    for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
+        observe(name, book, [this](const vp::Notification &) { updateGroupPopUpButton(); });
     observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
         KTCMAddressBook *b = addressBook();
         if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
@@ -343,6 +382,10 @@ void KTCMMainWindowController::registerCommands()
         }, selected);
     }
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
+    c.add(QStringLiteral("addEventRecord:"), [this] {
+        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
+            factory->addHistoryItems(m_listPane);
+    }, [this] { return canAddEventRecord(); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
           [this] { return m_sidebar->canMoveSelectedGroup(-1); });
     c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
@@ -610,6 +653,62 @@ QString KTCMMainWindowController::statusText() const
     return m_statusField ? m_statusField->text() : QString();
 }
 
+QString KTCMMainWindowController::subStatusText() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const int type = cardViewType();
+    const qint64 sum = factory && m_listPane ? factory->historySum(m_listPane, type) : -1;
+    if (sum < 0)
+        return {};
+    const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
+    return type == 2 ? QStringLiteral(" 金額合計: %1 円").arg(amount) : QStringLiteral(" 数量合計: %1").arg(amount);
+}
+
+void KTCMMainWindowController::updateGroupPopUpButton()
+{
+    if (!m_groupPopUp)
+        return;
+    const bool shown = isGroupViewCollapsed();
+    m_groupPopUp->setVisible(shown);
+    if (shown)
+        m_groupPopUp->updateGroupPopUpMenu();
+}
+
+bool KTCMMainWindowController::canAddEventRecord() const
+{
+    const KTCMAddressBook *book = addressBook();
+    const int type = cardViewType();
+    return book && type >= 2 && type <= 5 && !isCardPanelActive() && !book->selectedContacts().isEmpty();
+}
+
+void KTCMMainWindowController::contactListWasDoubleClicked()
+{
+    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+    const bool option = QApplication::keyboardModifiers() & Qt::AltModifier;
+    // A setting's action is 1 for a double click with Alt, anything else for one without.
+    auto matches = [&](const QString &key) { return option == (etc.value(key).toULongLong() == 1); };
+    if (etc.value(QStringLiteral("showCardPanel"), true).toBool() && matches(QStringLiteral("showCardPanelAction"))) {
+        cardPanelOpen();
+        return;
+    }
+    if (!etc.value(QStringLiteral("showDesignDocument")).toBool() || !matches(QStringLiteral("showDesignDocumentAction")))
+        return;
+    // The front design window, or the design the user keeps for everyday use.
+    for (QWidget *w : vp::Application::instance()->orderedWindows()) {
+        vp::WindowController *controller = vp::WindowController::forWindow(w);
+        if (w->isVisible() && controller && controller->document() &&
+            controller->document()->className() == QLatin1String("KTDEDesignDocument")) {
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    const QString path = etc.value(QStringLiteral("usuallyUsedDesignFileAtPath")).toString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return; // nothing to open: the double click does nothing
+    vp::DocumentController::shared().openDocument(path, true, [](vp::Document *, bool, const vp::Error &) {});
+}
+
 void KTCMMainWindowController::validateToolbar()
 {
     // The buttons share their actions with the menus: they show what the
@@ -633,6 +732,8 @@ void KTCMMainWindowController::updateViews()
                                          : QStringLiteral("%1 件中の %2 件を選択")
                                                .arg(book->arrangedContacts().size())
                                                .arg(selected));
+    if (m_subStatusField)
+        m_subStatusField->setText(subStatusText());
 }
 
 int KTCMMainWindowController::viewMode() const
@@ -863,6 +964,7 @@ void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
     if (collapsed)
         m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
     m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
+    updateGroupPopUpButton();
 }
 
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
@@ -913,6 +1015,7 @@ void KTCMMainWindowController::applyLayout()
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
         if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
             setGroupViewCollapsed(true);
+    updateGroupPopUpButton();
 }
 
 void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)

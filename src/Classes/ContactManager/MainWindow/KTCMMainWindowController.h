@@ -102,7 +102,16 @@ public:
     // The status line: "<shown> 件中の <selected> 件を選択", empty with no
     // selection; "isSearching" while a search runs in this window.
     QString statusText() const;
+    // The second status field: " 金額合計: <sum> 円" in the gift view,
+    // " 数量合計: <sum>" in the invitation view, empty elsewhere.
+    QString subStatusText() const;
     void updateViews();
+    // A history entry can be added: an event view (2 to 5) of the full list
+    // with contacts selected.
+    bool canAddEventRecord() const;
+    // A double click on a contact: the "KTEtcSettings" choices decide whether
+    // it shows or hides the card or brings up a design window.
+    void contactListWasDoubleClicked();
 
     // View modes: 0 edit, 2 quick help (an overlay that explains the window
     // and leaves every other command disabled until it is closed). Mode 1,
@@ -143,6 +152,7 @@ private:
     void syncListWithCardVisibility();
     void viewTypeDidChange(int viewType);
     void validateToolbar();
+    void updateGroupPopUpButton();
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
@@ -158,6 +168,9 @@ private:
     bool m_settingSearchText = false;
     QPointer<QStackedWidget> m_modes;
     QPointer<QLabel> m_statusField;
+    QPointer<QLabel> m_subStatusField;
+    QPointer<class QProgressBar> m_asyncIndicator;
+    QPointer<class KTCMGroupPopUp> m_groupPopUp;
     QString m_lastStatusFieldText;
     bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;

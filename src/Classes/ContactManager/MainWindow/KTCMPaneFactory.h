@@ -3,9 +3,11 @@
 // shows a plain table of the shown contacts' names.
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class ContactXMLItem;
+class QAbstractItemView;
 class KTCMAddressBook;
 class QWidget;
 
@@ -34,6 +36,15 @@ public:
     virtual void setSectionMode(QWidget *pane, qint64 mode) { (void)pane; (void)mode; }
     virtual bool organizesByOrganization(QWidget *pane) const { (void)pane; return false; }
     virtual void setOrganizesByOrganization(QWidget *pane, bool organizes) { (void)pane; (void)organizes; }
+    // The views of the pane that show contacts (their double clicks are the window's).
+    virtual QList<QAbstractItemView *> contactViews(QWidget *pane) const { (void)pane; return {}; }
+    // One new history entry of the shown event kind for every selected
+    // contact (view types 2 to 5); how many were made.
+    virtual int addHistoryItems(QWidget *pane) { (void)pane; return 0; }
+    // The sum the status line shows for the entries the list shows: the
+    // amounts of gifts (view type 2), the quantities of invitations (4); -1
+    // for other view types.
+    virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

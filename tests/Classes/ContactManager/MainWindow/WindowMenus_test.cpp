@@ -10,9 +10,18 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMViewSelectorBarController.h"
 
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "GroupInfItem.h"
+#include "KTCMGroupSidebar.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 
+#include <QComboBox>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -237,4 +246,109 @@ TEST_F(WindowMenus, UndoBringsBackTheViewType)
     book->undoManager()->undo();
     EXPECT_EQ(c->cardViewType(), 1);
     EXPECT_EQ(c->viewSelector()->selectedViewType(), 1);
+}
+
+TEST_F(WindowMenus, CtrlDigitsChooseTheCardsAddressTab)
+{
+    open(3);
+    c->setCardViewVisible(true);
+    auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
+    ASSERT_TRUE(card);
+    for (int tag : {2, 3, 1}) {
+        QTest::keyClick(c->window(), Qt::Key(Qt::Key_0 + tag), Qt::ControlModifier);
+        EXPECT_EQ(card->selectedAddressTabTag(), tag);
+    }
+    QTest::keyClick(c->window(), Qt::Key_4, Qt::ControlModifier); // not an address tab
+    EXPECT_EQ(card->selectedAddressTabTag(), 1);
+}
+
+// A double click on a contact: the settings decide whether it toggles the card.
+TEST_F(WindowMenus, ADoubleClickOnAContactFollowsTheSettings)
+{
+    open(3);
+    const struct {
+        bool showCardPanel;
+        quint64 action;
+        bool alt;
+        bool toggles;
+    } cases[] = {
+        {true, 1, false, false}, // the stored default: a plain double click edits
+        {true, 1, true, true},   // with Alt it toggles the card
+        {true, 0, false, true},
+        {true, 0, true, false},
+        {false, 0, false, false},
+    };
+    QAbstractItemView *list = listPaneOf(c)->listController()->outlineView();
+    for (const auto &t : cases) {
+        vp::UserDefaults::standard().setObject(
+            QVariantMap{{QStringLiteral("showCardPanel"), t.showCardPanel},
+                        {QStringLiteral("showCardPanelAction"), t.action},
+                        {QStringLiteral("showDesignDocument"), false}},
+            QStringLiteral("KTEtcSettings"));
+        c->setCardViewVisible(false);
+        QCoreApplication::processEvents();
+        // A name cell of the first contact (other cells may be pop-ups).
+        KTCMContactListModel *model = listPaneOf(c)->listController()->model();
+        const QModelIndex first = model->indexForContact(listPaneOf(c)->listController()->displayedContacts().first(),
+                                                         int(model->columns().indexOf(QStringLiteral("lastName"))));
+        ASSERT_TRUE(first.isValid());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, t.alt ? Qt::AltModifier : Qt::NoModifier,
+                           list->visualRect(first).center());
+        EXPECT_EQ(c->isCardPanelActive(), t.toggles) << t.showCardPanel << t.action << t.alt;
+        c->commitEditing();
+    }
+}
+
+TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
+{
+    open(8);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(false);
+    c->groupList()->selectGroupID(0);
+    // The gift view sums the amounts, the invitation view the quantities.
+    c->setCardViewType(2);
+    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->subStatusText().toStdString();
+    EXPECT_TRUE(c->subStatusText().endsWith(QStringLiteral(" 円")));
+    c->setCardViewType(4);
+    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
+    c->setCardViewType(0);
+    EXPECT_TRUE(c->subStatusText().isEmpty());
+
+    // An event entry is added for the selection from the 住所録 menu's command.
+    c->setCardViewType(3);
+    book->setSelectedContacts({book->arrangedContacts().first()});
+    EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Enabled);
+    const qsizetype rows = listPaneOf(c)->listController()->model()->rowCount();
+    ASSERT_TRUE(c->performCommand(QStringLiteral("addEventRecord:"), nullptr));
+    EXPECT_GT(listPaneOf(c)->listController()->model()->rowCount() +
+                  listPaneOf(c)->listController()->selectedHistoryItems().size(),
+              rows);
+    c->setCardViewType(0);
+    EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
+
+    // The group chooser stands in for a collapsed sidebar.
+    auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(chooser->isVisibleTo(c->window()));
+    c->setGroupViewCollapsed(true);
+    ASSERT_TRUE(chooser->isVisibleTo(c->window()));
+    EXPECT_EQ(chooser->count(), c->groupList()->topLevelItemCount());
+    EXPECT_EQ(chooser->currentText(), c->groupList()->groupAtRow(0)->groupNameFilledYear());
+    const int folderRow = 1;
+    GroupInfItem *other = c->groupList()->groupAtRow(folderRow);
+    chooser->setCurrentIndex(folderRow);
+    emit chooser->activated(folderRow);
+    EXPECT_EQ(book->selectedGroup(), other);
+    c->setGroupViewCollapsed(false);
+    EXPECT_FALSE(chooser->isVisibleTo(c->window()));
+
+    // A search running in this window shows the indicator until it ends.
+    auto *indicator = c->window()->findChild<QProgressBar *>(QStringLiteral("asyncIndicator"));
+    ASSERT_TRUE(indicator);
+    EXPECT_FALSE(indicator->isVisibleTo(c->window()));
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMStartSearchContactXMLItemNotification"));
+    EXPECT_TRUE(indicator->isVisibleTo(c->window()));
+    EXPECT_EQ(c->statusText(), vp::localizedString(QStringLiteral("isSearching")));
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
+    EXPECT_FALSE(indicator->isVisibleTo(c->window()));
 }
