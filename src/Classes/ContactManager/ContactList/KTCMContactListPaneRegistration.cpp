@@ -2,6 +2,12 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMContactListSectionManager.h"
+#include "KTCMDetailListViewController.h"
+#include "KTCMListTableView.h"
+#include "KTCMTableView.h"
+
+#include <QTreeView>
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
@@ -23,6 +29,76 @@ public:
     {
         if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
             p->setCardPanelActive(active);
+    }
+    ContactXMLItem *addContact(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->listController()->addContact() : nullptr;
+    }
+    void editContact(QWidget *pane, ContactXMLItem *contact) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p || p->isCardPanelActive())
+            return;
+        KTCMTableView *outline = p->listController()->outlineView();
+        KTCMContactListModel *model = p->listController()->model();
+        // The first column the user can type into (the name, as a rule).
+        QModelIndex cell;
+        for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column) {
+            const QModelIndex i = model->indexForContact(contact, column);
+            if (i.isValid() && (model->flags(i) & Qt::ItemIsEditable) && !outline->isColumnHidden(column))
+                cell = i;
+        }
+        if (!cell.isValid())
+            return;
+        outline->scrollTo(cell);
+        outline->setCurrentIndex(cell);
+        outline->setFocus(Qt::OtherFocusReason);
+        outline->edit(cell);
+    }
+    qint64 sectionMode(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->sectionMode() : -1;
+    }
+    void setSectionMode(QWidget *pane, qint64 mode) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->setSectionMode(mode);
+    }
+    bool organizesByOrganization(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->sectionManager()->organizesByOrganization();
+    }
+    void setOrganizesByOrganization(QWidget *pane, bool organizes) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return;
+        p->sectionManager()->setOrganizesByOrganization(organizes);
+        p->setSectionMode(p->sectionMode()); // rebuilds the lists
+    }
+    QList<QAbstractItemView *> contactViews(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return {};
+        return {p->listController()->outlineView(), p->detailListController()->outlineView()};
+    }
+    int addHistoryItems(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? int(p->listController()->addHistoryItemsToSelection().size()) : 0;
+    }
+    qint64 historySum(QWidget *pane, int viewType) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p || (viewType != 2 && viewType != 4))
+            return -1;
+        const KTCMContactListHistoryDataSource *history = p->listController()->historyDataSource();
+        const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
+        return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
     }
 };
 

@@ -161,8 +161,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         if (m_host->viewType() == 0) {
             // The display-item settings are the window's: the command goes up the responder chain.
             menu.addSeparator();
-            menu.addAction(u"表示オプション..."_qs, this,
+            QAction *options = menu.addAction(u"表示オプション..."_qs, this,
                            [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+            // Enabled as the window decides, with its reason when it cannot run.
+            options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
+                                vp::CommandResponse::Enabled);
+            menu.setToolTipsVisible(true);
         }
         menu.exec(m_outline->header()->mapToGlobal(p));
     });

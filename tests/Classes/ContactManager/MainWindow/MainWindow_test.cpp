@@ -6,7 +6,6 @@
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMContactNameTable.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -51,10 +50,9 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     KTCMCardWindowLayout card;
     ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
     EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
-    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
-    ASSERT_TRUE(table);
+    ASSERT_TRUE(listPaneOf(c));
     c->groupList()->selectGroupID(0);
-    EXPECT_EQ(table->model()->rowCount(), 20);
+    EXPECT_EQ(shownContactCount(c), 20);
 
     // Clicking a folder shows its contacts only.
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
@@ -63,16 +61,16 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
     QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(book->selectedGroup(), folder);
-    EXPECT_EQ(table->model()->rowCount(), KTCMGroupListUtil::contactsInFolder(folder).size());
+    EXPECT_EQ(shownContactCount(c), KTCMGroupListUtil::contactsInFolder(folder).size());
 
     // The search field narrows the shown contacts.
     c->groupList()->selectGroupID(0);
     const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
     c->searchField()->setText(name);
-    EXPECT_GE(table->model()->rowCount(), 1);
-    EXPECT_LT(table->model()->rowCount(), 20);
+    EXPECT_GE(shownContactCount(c), 1);
+    EXPECT_LT(shownContactCount(c), 20);
     c->searchField()->clear();
-    EXPECT_EQ(table->model()->rowCount(), 20);
+    EXPECT_EQ(shownContactCount(c), 20);
 
     // Printing and export wait for their parts of the program.
     EXPECT_EQ(c->validateCommand(QStringLiteral("print:"), nullptr), vp::CommandResponse::Disabled);

@@ -5,7 +5,6 @@
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMContactNameTable.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -38,8 +37,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     KTCMMainWindowController *c = doc->mainWindowController();
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
-    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
-    ASSERT_TRUE(table);
+    ASSERT_TRUE(listPaneOf(c));
     const int stored = int(KTCMGroupListUtil::groups(moc).size());
     const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
     book->undoManager()->processEndOfEvent();
@@ -54,8 +52,8 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
-    EXPECT_GE(table->model()->rowCount(), 1);
-    EXPECT_LT(table->model()->rowCount(), 25);
+    EXPECT_GE(shownContactCount(c), 1);
+    EXPECT_LT(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     // The status line counts the shown and the selected contacts.
     book->setSelectedContacts({});
@@ -69,7 +67,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_FALSE(book->searchGroup());
     EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
-    EXPECT_EQ(table->model()->rowCount(), 25);
+    EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
     ASSERT_TRUE(book->isSearchGroupSelected());
