@@ -2,6 +2,9 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMDetailCompanyViewController.h"
+
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
@@ -23,6 +26,55 @@ public:
     {
         if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
             p->setCardPanelActive(active);
+    }
+    void attachOrganizationView(QWidget *pane, QWidget *cardPanel) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        auto *card = qobject_cast<KTCMCardPanelController *>(cardPanel);
+        if (!p || !card)
+            return;
+        card->setOrganizationView(p->organizationView());
+        QObject::connect(p, &KTCMContactListPane::organizationSelectionChanged, card,
+                         &KTCMCardPanelController::showOrganizationTab);
+    }
+    bool canAddEventItem(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->canAddEventItem();
+    }
+    bool addEventItem(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->addEventItem();
+    }
+    QString sumText(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->sumText() : QString();
+    }
+    bool canMoveSelection(QWidget *pane, int step) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->canMoveSelection(step);
+    }
+    bool moveSelection(QWidget *pane, int step) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->moveSelection(step);
+    }
+    bool addContact(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (p)
+            p->addContact();
+        return p;
+    }
+    bool deleteSelectedContacts(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (p)
+            p->deleteSelectedContacts();
+        return p;
     }
 };
 

@@ -141,6 +141,8 @@ void KTCMMainWindowController::windowDidLoad()
     // The card edits the selected contacts beside the list.
     auto *card = new KTCMCardPanelController(m_listCardSplit);
     card->setCurrentDoc(book);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->attachOrganizationView(m_listPane, card);
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
@@ -327,7 +329,10 @@ void KTCMMainWindowController::registerCommands()
 {
     KTCMAddressBook *book = addressBook();
     vp::CommandHandlers &c = commands();
-    c.add(QStringLiteral("addAction:"), [book] { book->addRecord(); });
+    c.add(QStringLiteral("addAction:"), [this, book] {
+        if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); !f || !f->addContact(m_listPane))
+            book->addRecord();
+    });
     c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
           [book] { return !book->selectedContacts().isEmpty(); });
     // A group made by a command is selected with its name in editing; the
@@ -679,6 +684,8 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
 
 void KTCMMainWindowController::deleteSelectedContacts()
 {
+    if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); f && f->deleteSelectedContacts(m_listPane))
+        return;
     KTCMAddressBook *book = addressBook();
     book->deleteContacts(book->selectedContacts());
     book->setSelectedContacts({});
