@@ -133,7 +133,11 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     column->addWidget(m_memo);
     column->addStretch();
     scroll->setWidget(content);
-    outer->addWidget(scroll);
+    // Tab 0 the contact card, tab 1 the organization view once the list gives one.
+    m_cardTabView = new QStackedWidget(this);
+    m_cardTabView->setObjectName(QStringLiteral("cardTabView"));
+    m_cardTabView->addWidget(scroll);
+    outer->addWidget(m_cardTabView);
 
     auto *bottom = new QHBoxLayout;
     m_previous = new QToolButton(this);
@@ -621,4 +625,22 @@ bool KTCMCardPanelController::resignTextEditing(QWidget *field)
     (void)field;
     m_lastEditedTextField = nullptr;
     return true;
+}
+
+void KTCMCardPanelController::setOrganizationView(QWidget *view)
+{
+    if (m_cardTabView->count() > 1)
+        return;
+    view->setParent(m_cardTabView);
+    m_cardTabView->addWidget(view);
+}
+
+void KTCMCardPanelController::showOrganizationTab(bool show)
+{
+    m_cardTabView->setCurrentIndex(show && m_cardTabView->count() > 1 ? 1 : 0);
+}
+
+int KTCMCardPanelController::selectedCardTab() const
+{
+    return m_cardTabView->currentIndex();
 }

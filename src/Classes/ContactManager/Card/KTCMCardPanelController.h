@@ -76,6 +76,13 @@ public:
     bool canMoveFocusedItem(bool up) const;
     void moveFocusedItem(bool up);
 
+    // The card area's tab 1: the organization view the contact list makes
+    // (set once), shown instead of the card while one or more organization
+    // rows are selected; tab 0 is the card.
+    void setOrganizationView(QWidget *view);
+    Q_SLOT void showOrganizationTab(bool show);
+    int selectedCardTab() const;
+
     // The previous or next contact of the shown list.
     void MoveUpRecord();
     void MoveDownRecord();
@@ -117,6 +124,7 @@ private:
     KTCMJointNameInfoController *m_jointNames = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QStackedWidget *m_addressArea = nullptr;
+    QStackedWidget *m_cardTabView = nullptr;
     QToolButton *m_showAlbum = nullptr;
     KTCMImageRegisterViewController *m_album = nullptr;
     vp::ObserverToken m_closeAlbumToken;

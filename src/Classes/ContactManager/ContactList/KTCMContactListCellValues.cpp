@@ -225,6 +225,8 @@ QVariant KTCMContactListCellValues::objectValue(ContactXMLItem *c, const QString
         return ctx.row < 0 ? QVariant() : QVariant(ctx.row + 1);
     if (id == QLatin1String("recordNumber"))
         return c->recordNumber();
+    if (id.startsWith(QLatin1String("duplicateName")))
+        return c->duplicateName();
     if (id == QLatin1String("defaultPrintTargetLocation")) {
         const QString l = c->defaultPrintTargetLocation();
         return l == u"自宅"_qs ? 0 : (l == u"会社"_qs ? 1 : 2);
@@ -374,6 +376,8 @@ bool KTCMContactListCellValues::setObjectValue(ContactXMLItem *c, const QString 
             if (sameText(item->valueForKey(key), text))
                 return false;
             item->setValueForKey(text, key);
+            // The card shows the kind on that address's tab from now on.
+            c->addDisplayAddressItem(id, slotKindWord(item));
             return true;
         }
         // A chosen entry: the entry's own slot moves to the first place.

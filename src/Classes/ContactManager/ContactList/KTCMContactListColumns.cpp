@@ -2,6 +2,7 @@
 #include "KTCMContactListColumns.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -144,6 +145,25 @@ KTCMColumnInfo KTCMContactListColumns::columnInfo(const QString &identifier)
     if (identifier.startsWith(QLatin1String("greeting")))
         return {KTCMCellKind::History, true, 0, 108};
     return {KTCMCellKind::Text, true, 0, 30};
+}
+
+bool KTCMContactListColumns::hasSortPrototype(const QString &identifier)
+{
+    static const QSet<QString> unsorted = [] {
+        QSet<QString> set;
+        for (const char *slot : {"PhoneItems", "EMailItems", "InstantMessageItems", "UrlItems", "SocialItems", "Fax"})
+            for (const char *location : {"home", "office", "etc"})
+                set.insert(QString::fromLatin1(location) + QString::fromLatin1(slot));
+        for (const char *id : {"phoneItems", "eMailItems", "instantMessageItems", "urlItems", "socialItems", "defaultFax"})
+            set.insert(QString::fromLatin1(id));
+        return set;
+    }();
+    return !identifier.isEmpty() && !unsorted.contains(identifier);
+}
+
+QString KTCMContactListColumns::sortKeyForIdentifier(const QString &identifier)
+{
+    return identifier.startsWith(QLatin1String("rireki")) ? QStringLiteral("historyItem.") + identifier : identifier;
 }
 
 bool KTCMContactListColumns::isCheckboxColumnWithIdentifier(const QString &identifier)

@@ -38,6 +38,12 @@ public:
     static bool isLegacyMarkIdentifier(const QString &identifier);
     static bool isLegacyMemoIdentifier(const QString &identifier);
     static QStringList legacyMarkTitles(const QString &identifier);
+    // Whether a header click sorts by the column: not the slot columns
+    // (phone, e-mail, messaging, URL, social) nor the fax columns.
+    static bool hasSortPrototype(const QString &identifier);
+    // The key a column sorts by: "historyItem." + the identifier for the
+    // legacy greeting columns, the identifier for every other.
+    static QString sortKeyForIdentifier(const QString &identifier);
     static bool isCheckboxColumnWithIdentifier(const QString &identifier);
     static bool isComboboxColumnWithIdentifier(const QString &identifier);
     // Postal codes, slot columns, fax and dates take roman input.

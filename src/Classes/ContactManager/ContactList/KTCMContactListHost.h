@@ -29,12 +29,17 @@ public:
     virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
 
     virtual GroupInfItem *selectedGroup() { return nullptr; }
+    // Shows the all-contacts group (a new contact would not be shown in the
+    // group selected: a smart, search or duplicates group).
+    virtual void selectAllContactsGroup() {}
     // The document the list's notifications name as their object.
     virtual const void *document() { return nullptr; }
     // The identifier pasted payloads carry ("display name,file URL").
     virtual QString fileID() = 0;
     // Display name of the document, for the vCard file of a drag.
     virtual QString displayName() { return QStringLiteral("連絡先"); }
+    // The display-item option: fax columns are shown beside their phone columns.
+    virtual bool isDisplaysFaxWithPhone() { return true; }
     // View type 0..5 of the view selector.
     virtual int viewType() { return 0; }
     // The column title of an identifier.

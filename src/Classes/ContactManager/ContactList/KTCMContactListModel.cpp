@@ -38,6 +38,15 @@ void KTCMContactListModel::setTree(KTCMListTree tree)
     endResetModel();
 }
 
+void KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
+{
+    beginResetModel();
+    edit(*m_root);
+    m_nodeOfContact.clear();
+    indexContacts(*m_root);
+    endResetModel();
+}
+
 void KTCMContactListModel::setColumns(const QStringList &identifiers)
 {
     beginResetModel();
@@ -248,10 +257,13 @@ QMimeData *KTCMContactListModel::mimeData(const QModelIndexList &indexes) const
     return m_mime ? m_mime(indexes) : nullptr;
 }
 
-bool KTCMContactListModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+bool KTCMContactListModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int row, int,
+                                           const QModelIndex &parent) const
 {
     if (!data)
         return false;
+    if (m_dropValidator)
+        return m_dropValidator(data, row, parent);
     for (const QString &t : mimeTypes()) {
         if (data->hasFormat(t))
             return true;

@@ -23,6 +23,9 @@ public:
     explicit KTCMContactListModel(QObject *parent = nullptr);
 
     void setTree(KTCMListTree tree);
+    // Changes the present tree where it stands (rows taken out, nothing
+    // re-sorted); the views are told the model was reset.
+    void editTree(const std::function<void(KTCMListNode &)> &edit);
     KTCMListNode *root() const { return m_root.get(); }
     void setColumns(const QStringList &identifiers);
     const QStringList &columns() const { return m_columns; }
@@ -47,6 +50,9 @@ public:
     void setMimeProvider(MimeProvider p) { m_mime = std::move(p); }
     using DropHandler = std::function<bool(const QMimeData *, Qt::DropAction, int row, const QModelIndex &parent)>;
     void setDropHandler(DropHandler h) { m_drop = std::move(h); }
+    // Whether a drop there is taken, asked while the drag hovers (none: any known type).
+    using DropValidator = std::function<bool(const QMimeData *, int row, const QModelIndex &parent)>;
+    void setDropValidator(DropValidator v) { m_dropValidator = std::move(v); }
 
     KTCMListNode *nodeForIndex(const QModelIndex &index) const;
     QModelIndex indexForContact(const ContactXMLItem *contact, int column = 0) const;
@@ -87,4 +93,5 @@ private:
     HistoryEditor m_historyEditor;
     MimeProvider m_mime;
     DropHandler m_drop;
+    DropValidator m_dropValidator;
 };

@@ -1,6 +1,7 @@
 // Copy, paste, delete and add of contacts, and their numbers.
 #include "KTCMContactListOperationHelper.h"
 
+#include "KTCMContactListHost.h"
 #include "KTCMSectioningUtil.h"
 
 #include "ContactXML.h"
@@ -12,6 +13,8 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "KTCMFetch.h"
 #include "KTCMModelSupport.h"
+#include "Classes/Util/KTPanel.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -389,4 +392,44 @@ ContactXMLItem *KTCMContactListOperationHelper::addContact(const KTCMContactList
     if (target.undoManager)
         target.undoManager->endUndoGrouping();
     return c;
+}
+
+KTCMContactListTarget KTCMContactListOperationHelper::targetForHost(KTCMContactListHost *host)
+{
+    KTCMContactListTarget t;
+    t.context = host->managedObjectContext();
+    t.undoManager = host->undoManager();
+    t.fileID = host->fileID();
+    t.currentGroup = host->selectedGroup();
+    t.document = host->document();
+    t.arrangedContacts = host->arrangedContacts();
+    return t;
+}
+
+KTCMContactListOperationHelper::DeleteType
+KTCMContactListOperationHelper::showDeleteConfirmDialog(const GroupInfItem *group, qsizetype count)
+{
+    if (count <= 0)
+        return DeleteCancel;
+    const auto text = [count](const char *key) {
+        return vp::localizedString(QString::fromLatin1(key)).replace(QStringLiteral("%ld"), QString::number(count));
+    };
+    if (groupType(group) == GroupInfItem::Tag) {
+        // Shown from the first button on: remove from the tag, delete from the book, cancel.
+        const long answer = KTRunAlertPanel(text("DeleteTagAtesakiAlertTitle"), text("DeleteTagAtesakiAlertMessage"),
+                                            text("DeleteFromTag"), text("Cancel"), text("DeleteFromContacts"));
+        if (answer == KTPanelFirstButtonReturn)
+            return DeleteFromTag;
+        return answer == KTPanelSecondButtonReturn ? DeleteFromBook : DeleteCancel;
+    }
+    const long answer = KTRunCriticalAlertPanel(text("DeleteAtesakiAlert"), text("DeleteAtesakiAlert2"), text("OK"),
+                                                text("Cancel"));
+    return answer == KTPanelFirstButtonReturn ? DeleteFromBook : DeleteCancel;
+}
+
+bool KTCMContactListOperationHelper::needsResetSelectedGroupWhenAddingContact(const GroupInfItem *group)
+{
+    if (!group || group->groupIDValue() == 0 || KTCMGroupListUtil::isDistinctGroup(group))
+        return false;
+    return groupType(group) != GroupInfItem::Tag;
 }

@@ -20,6 +20,7 @@
 class ContactXML;
 class ContactXMLItem;
 class GroupInfItem;
+class KTCMContactListHost;
 namespace vp {
 class ManagedObjectContext;
 class UndoManager;
@@ -45,6 +46,9 @@ struct KTCMPasteResult {
 
 class KTCMContactListOperationHelper {
 public:
+    // The paste, add and delete target of a list in its window.
+    static KTCMContactListTarget targetForHost(KTCMContactListHost *host);
+
     // The most contacts one address book holds.
     static constexpr int MaxContacts = 65535;
     // Whether adding that many contacts to a book of existing contacts stays within the limit.
@@ -90,6 +94,10 @@ public:
     enum DeleteType { DeleteCancel = 0, DeleteFromBook = 1, DeleteFromTag = 2 };
     static void deleteContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
                                const KTCMContactListTarget &target);
+    // The Delete command's question for that many contacts: in a tag, remove
+    // them from the tag, delete them from the book, or cancel; elsewhere
+    // delete or cancel. No contacts: cancel without asking.
+    static DeleteType showDeleteConfirmDialog(const GroupInfItem *group, qsizetype count);
     // The position to select after deleting positions D from a list of N
     // when S was selected; nullopt for none.
     static std::optional<qsizetype> indexAfterDeletion(const QList<qsizetype> &selected,
@@ -102,4 +110,8 @@ public:
     // in every manual order, in the tag or folder shown. Null (nothing
     // changed) at the contact limit.
     static ContactXMLItem *addContact(const KTCMContactListTarget &target, vp::Error *error = nullptr);
+    // Whether the group cannot show a new contact: true for smart, search and
+    // duplicates groups; false for none, a folder, a tag, the unclassified and
+    // the all-contacts group.
+    static bool needsResetSelectedGroupWhenAddingContact(const GroupInfItem *group);
 };

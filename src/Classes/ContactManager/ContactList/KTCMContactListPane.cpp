@@ -4,18 +4,28 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
+#include "KTCMContactListColumns.h"
+#include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
 #include "KTCMSectioningUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Commands.h"
 
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTreeView>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +40,7 @@ public:
     QList<ContactXMLItem *> selectedContacts() override { return m_book->selectedContacts(); }
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
     GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
+    void selectAllContactsGroup() override { m_book->selectGroupID(0); }
     const void *document() override { return m_book; }
     QString fileID() override
     {
@@ -84,6 +95,8 @@ struct KTCMContactListPane::Impl {
     }
     vp::ScopedObserver arranged, selection;
     vp::CommandHandlers commands;
+    QPointer<KTCMDetailCompanyViewController> organizationView;
+    int contactType = 0;
 };
 
 KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
@@ -101,17 +114,28 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->detail = new KTCMDetailListViewController(d->host.get(), d->sections.get(), d->stack);
     d->stack->addWidget(d->detail->view());
     auto &center = vp::NotificationCenter::defaultCenter();
-    d->arranged = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentArrangedContactsChanged"_qs, book,
-                                                                [this](const vp::Notification &) {
-                                                                    d->list->reload();
-                                                                    if (d->cardPanelActive)
-                                                                        d->detail->reload();
-                                                                }));
+    // While the card is shown only the detail list follows the book; the
+    // full list is refreshed when it comes back.
+    d->arranged = vp::ScopedObserver(
+        center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
+                                   [this](const vp::Notification &n) {
+                                       if (d->cardPanelActive) {
+                                           d->detail->reload();
+                                           return;
+                                       }
+                                       const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
+                                       if (n.userInfo.contains(key))
+                                           d->list->contactDataDidUpdate(n.userInfo.value(key).toMap());
+                                       else
+                                           d->list->reload();
+                                   }));
     d->selection = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentAddressSelectionChanged"_qs, book,
                                                                  [this](const vp::Notification &) {
-                                                                     d->list->syncSelectionFromHost();
+                                                                     // The list shown follows; the other is idle.
                                                                      if (d->cardPanelActive)
                                                                          d->syncDetailSelection();
+                                                                     else
+                                                                         d->list->syncSelectionFromHost();
                                                                  }));
     // The edit commands while the list has the focus; undo returns to the edited cell.
     KTCMListTableView *list = d->list;
@@ -119,16 +143,79 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     KTCMDetailListViewController *detail = d->detail;
     d->commands.add(u"copy:"_qs, [this, list, detail] { d->cardPanelActive ? detail->copy() : list->copy(); }, selected);
     d->commands.add(u"cut:"_qs, [list] { list->cut(); }, selected);
-    d->commands.add(u"paste:"_qs, [list] { list->paste(); });
-    d->commands.add(u"delete:"_qs, [list] { list->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); },
-                    selected);
+    d->commands.add(u"paste:"_qs, [list] { list->paste(); }, [list] { return list->canPaste(); });
+    d->commands.add(u"delete:"_qs, [this] { deleteSelectedContacts(); }, [this] { return canDeleteSelectedContacts(); });
+    d->commands.add(u"addEventRecord:"_qs, [this] { addEventItem(); }, [this] { return canAddEventItem(); });
     d->commands.add(u"undo:"_qs, [list] { list->undo(); }, [book] { return book->undoManager()->canUndo(); });
     d->commands.add(u"redo:"_qs, [list] { list->redo(); }, [book] { return book->undoManager()->canRedo(); });
     vp::CommandRouter::setCommandTarget(this, &d->commands);
-    connect(d->detail, &KTCMDetailListViewController::deleteRequested, this,
-            [list] { list->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
+    connect(d->detail, &KTCMDetailListViewController::deleteRequested, this, [detail] { detail->deleteCommand(); });
+    connect(d->detail->noDisclosureOutlineView(), &KTCMNoDisclosureOutlineView::doubleClickedOutsideRows, this,
+            [this] { addContact(); });
+    // The detail list's rows have the list's commands in their menu.
+    d->detail->outlineView()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(d->detail->outlineView(), &QWidget::customContextMenuRequested, this, [this, detail](const QPoint &p) {
+        QTreeView *view = detail->outlineView();
+        const QModelIndex at = view->indexAt(p);
+        const KTCMListNode *node = at.isValid() ? detail->model()->nodeForIndex(at) : nullptr;
+        if (!node || node->kind == KTCMListNode::Section)
+            return;
+        const bool any = !detail->selectedContacts().isEmpty();
+        QMenu menu;
+        menu.addAction(u"コピー"_qs, this, [detail] { detail->copy(); })->setEnabled(any);
+        menu.addAction(u"ペースト"_qs, this, [this] { d->list->paste(); })->setEnabled(d->list->canPaste());
+        menu.addAction(u"削除"_qs, this, [detail] { detail->deleteCommand(); })->setEnabled(any);
+        menu.addSeparator();
+        for (int i = 0; i < 3; ++i)
+            menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [detail, i] {
+                detail->setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
+            })->setEnabled(any);
+        menu.exec(view->viewport()->mapToGlobal(p));
+    });
+    // Organization rows chosen in the detail list show the organization view.
+    connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateOrganizationView(); });
+    // The rows the organization view shows go with a rebuild of the detail list.
+    connect(d->detail->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (d->organizationView) {
+            d->organizationView->setupWithContacts({}, {}, d->contactType, d->book->undoManager());
+            d->organizationView->reload();
+        }
+    });
+    connect(d->detail->model(), &QAbstractItemModel::modelReset, this, [this] { updateOrganizationView(); });
     d->list->enableRebuildDataTree();
     d->list->reload();
+}
+
+void KTCMContactListPane::updateOrganizationView()
+{
+    const QList<KTCMListNode *> organizations =
+        d->cardPanelActive ? d->detail->selectedOrganizations() : QList<KTCMListNode *>();
+    if (d->organizationView) {
+        const QList<ContactXMLItem *> members =
+            organizations.isEmpty() ? QList<ContactXMLItem *>() : d->detail->selectedContacts();
+        d->organizationView->setupWithContacts(members, organizations, d->contactType, d->book->undoManager());
+        d->organizationView->reload();
+    }
+    emit organizationSelectionChanged(!organizations.isEmpty());
+}
+
+KTCMDetailCompanyViewController *KTCMContactListPane::organizationView()
+{
+    if (!d->organizationView) {
+        // The pane keeps it until the card area takes it.
+        d->organizationView = new KTCMDetailCompanyViewController(this);
+        d->organizationView->hide();
+        connect(d->organizationView, &KTCMDetailCompanyViewController::didSelectContact, this,
+                [this](ContactXMLItem *c) { d->detail->selectContacts({c}); });
+        // The organization's row shows its new name.
+        connect(d->organizationView, &KTCMDetailCompanyViewController::didEditOrganization, this,
+                [this] { d->detail->outlineView()->viewport()->update(); });
+        connect(d->organizationView, &KTCMDetailCompanyViewController::didChangeContactType, this,
+                [this](int type) { d->contactType = type; });
+        updateOrganizationView();
+    }
+    return d->organizationView;
 }
 
 KTCMContactListPane::~KTCMContactListPane()
@@ -157,12 +244,17 @@ KTCMDetailListViewController *KTCMContactListPane::detailListController() const
 
 void KTCMContactListPane::setCardPanelActive(bool active)
 {
+    const bool wasActive = d->cardPanelActive;
     d->cardPanelActive = active;
     d->stack->setCurrentWidget(active ? d->detail->view() : d->list->view());
     if (active) {
         d->detail->reload();
         d->syncDetailSelection();
+    } else if (wasActive) {
+        d->list->reload();
+        d->list->syncSelectionFromHost();
     }
+    updateOrganizationView();
 }
 
 bool KTCMContactListPane::isCardPanelActive() const
@@ -196,4 +288,99 @@ qint64 KTCMContactListPane::sectionMode() const
 KTCMContactListSectionManager *KTCMContactListPane::sectionManager() const
 {
     return d->sections.get();
+}
+
+ContactXMLItem *KTCMContactListPane::addContact()
+{
+    if (d->cardPanelActive) {
+        ContactXMLItem *c = d->list->addContactWithoutEditing();
+        if (c) {
+            d->detail->reload();
+            d->detail->selectContacts({c});
+        }
+        return c;
+    }
+    return d->list->addContact();
+}
+
+void KTCMContactListPane::deleteSelectedContacts()
+{
+    if (d->cardPanelActive)
+        d->detail->deleteCommand();
+    else
+        d->list->deleteCommand();
+}
+
+bool KTCMContactListPane::canDeleteSelectedContacts() const
+{
+    if (d->cardPanelActive)
+        return !d->detail->selectedContacts().isEmpty();
+    return !d->list->selectedContacts().isEmpty() || !d->list->selectedHistoryItems().isEmpty();
+}
+
+QList<ContactXMLItem *> KTCMContactListPane::contactsInDisplayOrder() const
+{
+    if (!d->cardPanelActive)
+        return d->list->displayedContacts();
+    std::vector<ContactXMLItem *> order;
+    d->detail->model()->root()->collectContacts(order);
+    return QList<ContactXMLItem *>(order.begin(), order.end());
+}
+
+bool KTCMContactListPane::canMoveSelection(int step) const
+{
+    if (d->cardPanelActive)
+        return step < 0 ? d->detail->canMoveUpSelection() : d->detail->canMoveDownSelection();
+    const QList<ContactXMLItem *> order = d->list->displayedContacts();
+    const QList<ContactXMLItem *> selected = d->list->selectedContacts();
+    if (order.isEmpty())
+        return false;
+    if (selected.isEmpty())
+        return true;
+    const qsizetype at = order.indexOf(step < 0 ? selected.first() : selected.last());
+    return step < 0 ? at > 0 : at >= 0 && at + 1 < order.size();
+}
+
+bool KTCMContactListPane::moveSelection(int step)
+{
+    if (step == 0 || !canMoveSelection(step))
+        return false;
+    if (d->cardPanelActive) {
+        if (step < 0)
+            d->detail->seekPreviousSelectableItem();
+        else
+            d->detail->seekNextSelectableItem();
+        return true;
+    }
+    const QList<ContactXMLItem *> order = d->list->displayedContacts();
+    const QList<ContactXMLItem *> selected = d->list->selectedContacts();
+    qsizetype at = selected.isEmpty() ? (step < 0 ? order.size() : -1)
+                                      : order.indexOf(step < 0 ? selected.first() : selected.last());
+    at += step < 0 ? -1 : 1;
+    d->list->selectContacts({order.value(at)});
+    return true;
+}
+
+QString KTCMContactListPane::sumText() const
+{
+    QLocale locale(QLocale::Japanese, QLocale::Japan);
+    switch (d->host->m_viewType) {
+    case 2:
+        return QStringLiteral(" 金額合計: %1 円").arg(locale.toString(d->list->sumOfAmount()));
+    case 4:
+        return QStringLiteral(" 数量合計: %1").arg(locale.toString(d->list->sumOfInvitationQuantitiy()));
+    default:
+        return {};
+    }
+}
+
+bool KTCMContactListPane::canAddEventItem() const
+{
+    return !d->cardPanelActive && d->list->historyDataSource()->needsShowHistory()
+        && !d->list->selectedContacts().isEmpty();
+}
+
+bool KTCMContactListPane::addEventItem()
+{
+    return canAddEventItem() && !d->list->addHistoryItemsToSelection().isEmpty();
 }

@@ -8,8 +8,10 @@
 
 #include <memory>
 
+class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMContactListSectionManager;
+class KTCMDetailCompanyViewController;
 class KTCMDetailListViewController;
 class KTCMListTableView;
 
@@ -31,7 +33,46 @@ public:
     qint64 sectionMode() const;
     KTCMContactListSectionManager *sectionManager() const;
 
+    // The window's add command: a new contact of the group shown, selected
+    // and scrolled to; in the full list its first editable cell is opened.
+    // Null at the contact limit (the error is shown).
+    ContactXMLItem *addContact();
+    // The window's delete command, through the list shown: asks first, in a
+    // tag whether to remove from the tag or delete from the book.
+    void deleteSelectedContacts();
+    bool canDeleteSelectedContacts() const;
+
+    // The add-event command of the event views (gift, appointment,
+    // invitation, communication log): one new entry for every selected
+    // contact of the full list. False when the list shows no events or
+    // nothing is selected.
+    bool canAddEventItem() const;
+    bool addEventItem();
+
+    // The status line's total of the selected entries: " 金額合計: n 円" in
+    // the gift view, " 数量合計: n" in the invitation view, else empty.
+    QString sumText() const;
+
+    // Record navigation over the list shown (the detail list while the card
+    // is shown): its contacts in display order, and a step of the selection
+    // to the previous (-1) or next (+1) contact; a collapsed organization on
+    // the way is opened. False when there is no contact that way.
+    QList<ContactXMLItem *> contactsInDisplayOrder() const;
+    bool canMoveSelection(int step) const;
+    bool moveSelection(int step);
+
+    // The organization view the card area shows in its organization tab
+    // (made on first use, owned by whoever places it): it follows the
+    // organization rows selected in the detail list.
+    KTCMDetailCompanyViewController *organizationView();
+
+signals:
+    // The detail list's selection holds organization rows (true) or not:
+    // the card area shows the organization view or the card.
+    void organizationSelectionChanged(bool organizationsSelected);
+
 private:
+    void updateOrganizationView();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -3,14 +3,16 @@
 
 #include "KTCMContactListPane.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
 
-#include <QTreeView>
-
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+
+#include <QTreeView>
 
 namespace {
 
@@ -33,7 +35,7 @@ public:
     ContactXMLItem *addContact(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        return p ? p->listController()->addContact() : nullptr;
+        return p ? p->addContact() : nullptr;
     }
     void editContact(QWidget *pane, ContactXMLItem *contact) override
     {
@@ -99,6 +101,48 @@ public:
         const KTCMContactListHistoryDataSource *history = p->listController()->historyDataSource();
         const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
         return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
+    }
+    void attachOrganizationView(QWidget *pane, QWidget *cardPanel) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        auto *card = qobject_cast<KTCMCardPanelController *>(cardPanel);
+        if (!p || !card)
+            return;
+        card->setOrganizationView(p->organizationView());
+        QObject::connect(p, &KTCMContactListPane::organizationSelectionChanged, card,
+                         &KTCMCardPanelController::showOrganizationTab);
+    }
+    bool canAddEventItem(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->canAddEventItem();
+    }
+    bool addEventItem(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->addEventItem();
+    }
+    QString sumText(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->sumText() : QString();
+    }
+    bool canMoveSelection(QWidget *pane, int step) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->canMoveSelection(step);
+    }
+    bool moveSelection(QWidget *pane, int step) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->moveSelection(step);
+    }
+    bool deleteSelectedContacts(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (p)
+            p->deleteSelectedContacts();
+        return p;
     }
 };
 

@@ -8,8 +8,11 @@
 
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +32,7 @@ KTCMDepartmentViewController::KTCMDepartmentViewController(QWidget *parent)
     : QWidget(parent), m_line1(field(this, u"departmentLine1"_qs, 60)), m_line2(field(this, u"departmentLine2"_qs, 60)),
       m_phone(field(this, u"phone"_qs, 30)), m_members(new QTableWidget(this))
 {
-    auto *form = new QFormLayout;
+    auto *form = m_form = new QFormLayout;
     form->addRow(u"部署1"_qs, m_line1);
     form->addRow(u"部署2"_qs, m_line2);
     form->addRow(u"電話"_qs, m_phone);
@@ -37,8 +40,10 @@ KTCMDepartmentViewController::KTCMDepartmentViewController(QWidget *parent)
         m_address[i] = field(this, QString::fromLatin1(kAddressKeys[i]), 40);
         form->addRow(u"住所%1"_qs.arg(i + 1), m_address[i]);
     }
-    m_members->setColumnCount(4);
-    m_members->setHorizontalHeaderLabels({u"氏名"_qs, u"役職"_qs, u"携帯"_qs, u"メール"_qs});
+    m_members->setColumnCount(5);
+    m_members->setHorizontalHeaderLabels({u"氏名"_qs, u"役職"_qs, u"携帯"_qs, u"メール"_qs, QString()});
+    m_members->setMouseTracking(true);
+    m_members->viewport()->installEventFilter(this);
     m_members->verticalHeader()->hide();
     m_members->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_members->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,24 +105,32 @@ void KTCMDepartmentViewController::showValues()
         f->setText(multiple ? QString() : v);
         f->setPlaceholderText(multiple ? v : QString());
     };
-    QStringList phones;
-    for (ContactXMLItem *c : m_department.contacts)
-        phones << (c->toOne(kPhoneKey) ? c->toOne(kPhoneKey)->valueForKey(u"id1"_qs).toString() : QString());
-    phones.removeDuplicates();
-    phones.removeAll(QString());
-    show(m_phone, phones.size() > 1 ? u"複数の値"_qs : phones.value(0));
+    // The organization number: the first phone kind the members' office phones carry.
+    m_phoneInfo = KTCMOrganizationContent::departmentPhone(m_department.contacts);
+    m_phone->setText(m_phoneInfo.display);
+    m_phone->setPlaceholderText(m_phoneInfo.placeholder);
+    if (auto *label = qobject_cast<QLabel *>(m_form->labelForField(m_phone)))
+        label->setText(m_phoneInfo.type);
     for (int i = 0; i < 3; ++i)
         show(m_address[i], KTCMOrganizationContent::stringFromDepartmentContacts(m_department.contacts,
                                                                                 QString::fromLatin1(kAddressKeys[i])));
     m_members->setRowCount(int(m_department.contacts.size()));
     for (int r = 0; r < m_department.contacts.size(); ++r) {
         ContactXMLItem *c = m_department.contacts[r];
-        const QStringList values = {c->compName(), c->jobTitle(),
-                                    KTCMContactListCellValues::stringValueFromIdItem(c->toOne(kPhoneKey)),
+        const QStringList values = {c->compName(), c->jobTitle(), KTCMOrganizationContent::mobilePhoneOfMember(c),
                                     KTCMContactListCellValues::stringValueFromIdItem(c->toOne(u"officeEMailItems"_qs))};
         for (int col = 0; col < values.size(); ++col)
             m_members->setItem(r, col, new QTableWidgetItem(values[col]));
+        // The row's button shows the member on the card; it appears under the mouse.
+        auto *button = new QToolButton(m_members);
+        button->setObjectName(u"showContactButton"_qs);
+        button->setText(u"→"_qs);
+        button->setToolTip(u"カードに表示"_qs);
+        button->setVisible(false);
+        connect(button, &QToolButton::clicked, this, [this, c] { emit didSelectContact(c); });
+        m_members->setCellWidget(r, 4, button);
     }
+    m_hoveredRow = -1;
 }
 
 void KTCMDepartmentViewController::edited(const QString &key, QLineEdit *f)
@@ -126,14 +139,11 @@ void KTCMDepartmentViewController::edited(const QString &key, QLineEdit *f)
         return;
     bool changed = false;
     if (key == kPhoneKey) {
-        if (m_undo)
-            m_undo->beginUndoGrouping();
-        for (ContactXMLItem *c : m_department.contacts) {
-            KTCMCellContext ctx;
-            changed = KTCMContactListCellValues::setObjectValue(c, kPhoneKey, f->text(), ctx, true) || changed;
-        }
-        if (m_undo)
-            m_undo->endUndoGrouping();
+        changed = KTCMOrganizationContent::setDepartmentPhone(f->text(), m_phoneInfo, m_department.contacts, m_undo);
+        showValues();
+        if (changed)
+            emit didEditDepartmentForKey(key);
+        return;
     } else {
         if (f->text().isEmpty() && !f->placeholderText().isEmpty())
             return; // an untouched field over differing values
@@ -168,4 +178,22 @@ void KTCMDepartmentViewController::setContactInfoAction(QLineEdit *sender)
         if (sender == m_address[i])
             edited(QString::fromLatin1(kAddressKeys[i]), sender);
     }
+}
+
+bool KTCMDepartmentViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_members->viewport()
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+        const int row = event->type() == QEvent::Leave
+            ? -1
+            : m_members->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
+        if (row != m_hoveredRow) {
+            if (QWidget *old = m_members->cellWidget(m_hoveredRow, 4))
+                old->setVisible(false);
+            if (QWidget *now = m_members->cellWidget(row, 4))
+                now->setVisible(true);
+            m_hoveredRow = row;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -40,6 +40,9 @@ signals:
     void didSelectContact(ContactXMLItem *contact);
     void didEditDepartmentForKey(const QString &key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void edited(const QString &key, QLineEdit *field);
     void showValues();
@@ -53,4 +56,7 @@ private:
     QLineEdit *m_phone;
     QLineEdit *m_address[3];
     QTableWidget *m_members;
+    class QFormLayout *m_form = nullptr;
+    KTCMDepartmentPhone m_phoneInfo;
+    int m_hoveredRow = -1;
 };

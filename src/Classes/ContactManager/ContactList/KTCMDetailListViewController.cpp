@@ -420,12 +420,18 @@ void KTCMDetailListViewController::reload()
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
     if (!context)
         return;
-    // Organizations expanded before stay expanded (by name).
-    QSet<QString> expanded;
+    // Organizations expanded before stay expanded: known by their members,
+    // since two organizations may share a name.
+    const auto membersOf = [](const KTCMListNode &n) {
+        std::vector<ContactXMLItem *> members;
+        n.collectContacts(members);
+        return QSet<const ContactXMLItem *>(members.begin(), members.end());
+    };
+    QList<QSet<const ContactXMLItem *>> expandedMembers;
     for (const auto &top : m_model->root()->children) {
         const auto visit = [&](const KTCMListNode &n) {
             if (n.kind == KTCMListNode::Organization && m_view->isExpanded(m_model->indexForNode(&n)))
-                expanded.insert(n.name);
+                expandedMembers << membersOf(n);
         };
         visit(*top);
         for (const auto &c : top->children)
@@ -443,19 +449,27 @@ void KTCMDetailListViewController::reload()
     const auto descriptors = KTCMListSortOrder::withoutSectionPriority(*KTCMListSortOrder::sortDescriptors(stored));
     m_model->setTree(m_sections->contentsUsingPredicateInContacts(
         std::vector<ContactXMLItem *>(arranged.begin(), arranged.end()), descriptors));
+    const auto wasExpanded = [&](const QModelIndex &i) {
+        const KTCMListNode *n = m_model->nodeForIndex(i);
+        return n->kind == KTCMListNode::Organization && expandedMembers.contains(membersOf(*n));
+    };
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QModelIndex top = m_model->index(r, 0);
         if (m_model->nodeForIndex(top)->kind == KTCMListNode::Section)
             m_view->expand(top);
         for (int c = 0; c < m_model->rowCount(top); ++c) {
             const QModelIndex child = m_model->index(c, 0, top);
-            if (expanded.contains(m_model->nodeForIndex(child)->name))
+            if (wasExpanded(child))
                 m_view->expand(child);
         }
-        if (expanded.contains(m_model->nodeForIndex(top)->name))
+        if (wasExpanded(top))
             m_view->expand(top);
     }
     selectContacts(remembered);
+    // Nothing of the former selection is left: the first contact row.
+    if (m_view->selectionModel()->selectedRows().isEmpty())
+        if (const QModelIndex first = firstSelectableContact(true); first.isValid())
+            selectOnly(first);
     updateIndexView();
 }
 
@@ -609,4 +623,18 @@ ContactXMLItem *KTCMDetailListViewController::selectedObjectAfterDelete(const QL
             return order[size_t(i)];
     }
     return nullptr;
+}
+
+void KTCMDetailListViewController::deleteCommand()
+{
+    m_view->setFocus(); // ends cell editing
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    const auto type = KTCMContactListOperationHelper::showDeleteConfirmDialog(m_host->selectedGroup(), contacts.size());
+    if (type == KTCMContactListOperationHelper::DeleteCancel)
+        return;
+    ContactXMLItem *next = selectedObjectAfterDelete(contacts);
+    KTCMContactListOperationHelper::deleteContacts(contacts, type,
+                                                   KTCMContactListOperationHelper::targetForHost(m_host));
+    reload();
+    selectContacts(next ? QList<ContactXMLItem *> {next} : QList<ContactXMLItem *> {});
 }

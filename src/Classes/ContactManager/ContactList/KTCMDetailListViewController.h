@@ -75,6 +75,10 @@ public:
     bool choosePrintStatus(const QModelIndex &row, int status);
     // The row to select once the given contacts are gone: the next row, else the one before.
     ContactXMLItem *selectedObjectAfterDelete(const QList<ContactXMLItem *> &deleting) const;
+    // The Delete command: asks as the contact list does, deletes the
+    // selected contacts (members of selected organizations included) from
+    // the book or the tag shown, and selects the row after them.
+    void deleteCommand();
 
     // Record navigation visits contacts only: a collapsed organization on
     // the way is opened and its first (walking down) or last member chosen.

@@ -4,11 +4,15 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListModel.h"
 #include "KTCMListMetrics.h"
+#include "KTCMTableView.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -113,4 +117,53 @@ QSize KTCMListCellDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(KTCMListMetrics::rowPitch(m_fontSize));
     return s;
+}
+
+namespace {
+bool isStarCell(const QModelIndex &index)
+{
+    return KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt()) == KTCMCellKind::StarCheckBox;
+}
+} // namespace
+
+void KTCMListCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!isStarCell(index) || !index.data(Qt::CheckStateRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The row's background and selection as for any cell, then the star.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    background.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const auto *table = qobject_cast<const KTCMTableView *>(widget);
+    const bool hovered = table && table->mouseOverIndex().isValid()
+        && table->mouseOverIndex().row() == index.row() && table->mouseOverIndex().parent() == index.parent();
+    if (!checked && !hovered)
+        return;
+    painter->save();
+    painter->setPen(checked ? QColor(255, 179, 0) : QColor(170, 170, 170));
+    painter->drawText(option.rect, Qt::AlignCenter, checked ? u"★"_qs : u"☆"_qs);
+    painter->restore();
+}
+
+bool KTCMListCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    if (!isStarCell(index) || !(index.flags() & Qt::ItemIsUserCheckable))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress)
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+        return false;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }

@@ -9,6 +9,7 @@
 #include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
+#include "KTCMListColumnFitting.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMTableView.h"
@@ -41,12 +42,15 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -127,6 +131,9 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         }
         return contacts.isEmpty() ? nullptr : mimeDataForContacts(contacts);
     });
+    m_model->setDropValidator([this](const QMimeData *data, int row, const QModelIndex &parent) {
+        return validateDrop(data, row, parent);
+    });
     m_model->setDropHandler([this](const QMimeData *data, Qt::DropAction, int row, const QModelIndex &parent) {
         return acceptDrop(data, parent.isValid() ? -1 : row);
     });
@@ -135,20 +142,35 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     connect(m_outline->header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         sortByColumn(m_model->columns().value(section), order == Qt::AscendingOrder);
     });
-    connect(m_outline->header(), &QHeaderView::sectionResized, this, [this] { saveSettings(); });
-    connect(m_outline->header(), &QHeaderView::sectionMoved, this, [this] { columnsDidMove(); });
+    connect(m_outline->header(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_adjustingColumns)
+            saveSettings();
+    });
+    connect(m_outline->header(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (!m_adjustingColumns)
+            columnDidMove(from, to);
+    });
     connect(m_outline->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &p) {
         const int section = m_outline->header()->logicalIndexAt(p);
-        QMenu menu;
-        menu.addAction(u"最適な表示幅を適用"_qs, this, [this, section] { m_outline->resizeColumnToContents(section); });
-        menu.addAction(u"すべての項目列に最適な表示幅を適用"_qs, this, [this] {
-            for (int c = 0; c < m_model->columnCount(); ++c)
-                m_outline->resizeColumnToContents(c);
-        });
-        // Greeting-mark columns: the marks of the selected contacts.
         const QString id = m_model->columns().value(section);
+        // Outside the columns and on the record number: no menu.
+        if (section < 0 || id.startsWith(QLatin1String("recordNumber")))
+            return;
+        m_outline->setFocus(); // ends cell editing
+        QMenu menu;
+        menu.addAction(u"最適な表示幅を適用"_qs, this, [this, section] { adjustColumnWidth(section); });
+        menu.addAction(u"すべての項目列に最適な表示幅を適用"_qs, this, [this] { adjustAllColumnWidth(); });
+        menu.addSeparator();
+        // The display-item settings are the window's: the command goes up the responder chain.
+        QAction *options = menu.addAction(u"表示オプション..."_qs, this,
+                       [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+        // Enabled as the window decides, with its reason when it cannot run.
+        options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
+                            vp::CommandResponse::Enabled);
+        menu.setToolTipsVisible(true);
+        // Greeting-mark columns: the marks of the selected contacts.
         const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
-        if (!states.isEmpty()) {
+        if (!states.isEmpty() && !id.contains(QLatin1String("Memo"))) {
             menu.addSeparator();
             QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
             const bool sent = id.startsWith(QLatin1String("greetingSent"));
@@ -158,28 +180,21 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 marks->addAction(u"”喪”に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 3); });
             marks->addAction(u"空白に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 1); });
         }
-        if (m_host->viewType() == 0) {
-            // The display-item settings are the window's: the command goes up the responder chain.
-            menu.addSeparator();
-            QAction *options = menu.addAction(u"表示オプション..."_qs, this,
-                           [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
-            // Enabled as the window decides, with its reason when it cannot run.
-            options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
-                                vp::CommandResponse::Enabled);
-            menu.setToolTipsVisible(true);
-        }
         menu.exec(m_outline->header()->mapToGlobal(p));
     });
     m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_outline, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         const QModelIndex at = m_outline->indexAt(p);
+        // Section header rows and the empty area below the rows have no menu.
+        const KTCMListNode *node = at.isValid() ? m_model->nodeForIndex(at) : nullptr;
+        if (!node || (node->kind != KTCMListNode::Contact && node->kind != KTCMListNode::History))
+            return;
         QMenu menu;
         const bool any = !selectedContacts().isEmpty();
         menu.addAction(u"カット"_qs, this, [this] { cut(); })->setEnabled(any);
         menu.addAction(u"コピー"_qs, this, [this] { copy(); })->setEnabled(any);
-        menu.addAction(u"ペースト"_qs, this, [this] { paste(); });
-        menu.addAction(u"削除"_qs, this, [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); })
-            ->setEnabled(any);
+        menu.addAction(u"ペースト"_qs, this, [this] { paste(); })->setEnabled(canPaste());
+        menu.addAction(u"削除"_qs, this, [this] { deleteCommand(); })->setEnabled(any);
         menu.addSeparator();
         for (int i = 0; i < 3; ++i) {
             menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [this, i] {
@@ -200,8 +215,22 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         }
         menu.exec(m_outline->viewport()->mapToGlobal(p));
     });
-    connect(m_outline, &KTCMTableView::deleteRequested, this,
-            [this] { deleteSelected(KTCMContactListOperationHelper::DeleteFromBook); });
+    connect(m_outline, &KTCMTableView::deleteRequested, this, [this] { deleteCommand(); });
+    connect(m_outline, &KTCMTableView::doubleClickedOutsideRows, this, [this] { addContact(); });
+    // Return goes on to the next cell (queued: the edit is written first).
+    connect(m_outline, &KTCMTableView::editEndedByReturn, this, [this](const QModelIndex &cell) {
+        const KTCMListNode *n = m_model->nodeForIndex(cell);
+        if (!n || n->kind != KTCMListNode::Contact)
+            return;
+        QPointer<KTCMListTableView> self(this);
+        ContactXMLItem *contact = n->contact;
+        const QString id = m_model->columns().value(cell.column());
+        QMetaObject::invokeMethod(this, [self, contact, id] {
+            // Only a contact the list still shows (it may have gone meanwhile).
+            if (self && self->displayedContacts().contains(contact))
+                self->editNextCellAfterReturn(contact, id);
+        }, Qt::QueuedConnection);
+    });
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
@@ -223,12 +252,18 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     readSettings();
     m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
         this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
+    m_tagObserver = vp::ScopedObserver(u"KTCMContactListOperationHelperDidRemoveContactsFromTagNotification"_qs,
+                                       host->document(), [this](const vp::Notification &n) {
+                                           operationHelperDidRemoveContactsFromTag(n.userInfo);
+                                       });
     connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &l) { scrollToIndexLetter(l); });
     addAllTypeColumn();
 }
 
 KTCMListTableView::~KTCMListTableView()
 {
+    if (vp::UndoManager *undo = m_host->undoManager())
+        undo->removeAllActionsWithTarget(this);
     vp::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -265,7 +300,7 @@ QList<vp::SortDescriptor> KTCMListTableView::listSortDescriptors() const
     return KTCMListSortOrder::sortDescriptors(stored).value_or(QList<vp::SortDescriptor> {});
 }
 
-void KTCMListTableView::addAllTypeColumn()
+QStringList KTCMListTableView::currentDispItems() const
 {
     QStringList ids;
     if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
@@ -277,19 +312,54 @@ void KTCMListTableView::addAllTypeColumn()
                 ids = root->defaultDisplayItemList().value(viewModeIdentifier()).toStringList();
         });
     }
-    ids.removeAll(u"index"_qs);
-    ids.prepend(u"index"_qs);
+    return ids;
+}
+
+void KTCMListTableView::addAllTypeColumn()
+{
+    QStringList ids = GroupInfItem::columnIdentifiersFromItemListIsDisplayFax(currentDispItems(),
+                                                                             m_host->isDisplaysFaxWithPhone());
+    // The record number and the duplicate name are always there, the first never seen.
+    for (const char *fixed : {"index", "recordNumber", "duplicateName"})
+        ids.removeAll(QString::fromLatin1(fixed));
+    ids = QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + ids;
     m_model->setColumns(ids);
+    QHeaderView *h = m_outline->header();
+    {
+        const QScopedValueRollback adjusting(m_adjustingColumns, true);
+        for (int c = 0; c < h->count(); ++c)
+            if (h->visualIndex(c) != c)
+                h->moveSection(h->visualIndex(c), c);
+        h->setSectionHidden(1, true);
+    }
     applyColumnWidths();
+    synchronizeColumnVisibilityWithSelectedGroup();
+}
+
+void KTCMListTableView::synchronizeColumnVisibilityWithSelectedGroup()
+{
+    const int column = int(m_model->columns().indexOf(u"duplicateName"_qs));
+    if (column < 0)
+        return;
+    GroupInfItem *group = m_host->selectedGroup();
+    const bool duplicates =
+        group && KTCMGroupListUtil::divisionOfSystemGroup(group) == KTCMGroupListUtil::Duplicates;
+    QHeaderView *h = m_outline->header();
+    const QScopedValueRollback adjusting(m_adjustingColumns, true);
+    if (h->isSectionHidden(column) == duplicates)
+        h->setSectionHidden(column, !duplicates);
+    // Right after the number, where the duplicates are compared.
+    if (duplicates && h->visualIndex(column) != 1)
+        h->moveSection(h->visualIndex(column), 1);
 }
 
 void KTCMListTableView::applyColumnWidths()
 {
     const QMap<QString, int> stored = m_host->columnWidths();
     const QStringList &ids = m_model->columns();
+    const QScopedValueRollback adjusting(m_adjustingColumns, true);
     for (int c = 0; c < ids.size(); ++c) {
         const int w = stored.value(ids[c], KTCMContactListColumns::columnInfo(ids[c]).defaultWidth);
-        QSignalBlocker block(m_outline->header());
         m_outline->setColumnWidth(c, w);
     }
 }
@@ -303,25 +373,89 @@ void KTCMListTableView::saveSettings()
     m_host->setColumnWidths(widths);
 }
 
-void KTCMListTableView::columnsDidMove()
+void KTCMListTableView::columnDidMove(int from, int to)
 {
-    // The shown order of the columns but "index" becomes the view mode's stored list.
+    // One undo step moves the column back (and redo forward again); the
+    // stored order follows through the book's own undo of it.
+    if (vp::UndoManager *undo = m_host->undoManager()) {
+        undo->beginUndoGrouping();
+        undo->setActionName(u"Move"_qs);
+        registerColumnMove(to, from);
+    }
+    // The columns but "index", in their shown order, become the view mode's list.
     QStringList order;
     QHeaderView *h = m_outline->header();
     for (int v = 0; v < h->count(); ++v) {
         const QString id = m_model->columns().value(h->logicalIndex(v));
-        if (id != QLatin1String("index") && !h->isSectionHidden(h->logicalIndex(v)))
+        if (id != QLatin1String("index"))
             order << id;
     }
-    if (ContactXML *root = rootOf(m_host->managedObjectContext())) {
-        vp::UndoManager *undo = m_host->undoManager();
-        if (undo)
-            undo->beginUndoGrouping();
+    if (ContactXML *root = rootOf(m_host->managedObjectContext()))
         root->setDisplayItemsForKey(order, viewModeIdentifier());
-        if (undo)
-            undo->endUndoGrouping();
-    }
+    if (vp::UndoManager *undo = m_host->undoManager())
+        undo->endUndoGrouping();
     saveSettings();
+}
+
+void KTCMListTableView::registerColumnMove(int from, int to)
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (!undo)
+        return;
+    undo->registerUndo(this, [this, from, to] {
+        registerColumnMove(to, from);
+        const QScopedValueRollback adjusting(m_adjustingColumns, true);
+        m_outline->header()->moveSection(from, to);
+    });
+}
+
+int KTCMListTableView::appropriateColumnWidth(int column) const
+{
+    const QString id = m_model->columns().value(column);
+    QStringList values;
+    for (ContactXMLItem *c : displayedContacts())
+        values << KTCMListColumnFitting::valuesOfContact(c, id, m_model->cellContext());
+    return KTCMListColumnFitting::appropriateColumnWidth(
+        id, m_model->headerData(column, Qt::Horizontal).toString(), QFontMetrics(m_outline->font()),
+        QFontMetrics(m_outline->header()->font()), values);
+}
+
+void KTCMListTableView::adjustColumnWidth(int column)
+{
+    if (column < 0 || column >= m_model->columnCount() || m_outline->header()->isSectionHidden(column))
+        return;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    setColumnWidthUndoably(column, appropriateColumnWidth(column));
+    if (undo) {
+        undo->setActionName(u"Resize"_qs);
+        undo->endUndoGrouping();
+    }
+}
+
+void KTCMListTableView::adjustAllColumnWidth()
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_outline->header()->isSectionHidden(c))
+            setColumnWidthUndoably(c, appropriateColumnWidth(c));
+    if (undo) {
+        undo->setActionName(u"Resize"_qs);
+        undo->endUndoGrouping();
+    }
+}
+
+void KTCMListTableView::setColumnWidthUndoably(int column, int width)
+{
+    const int old = m_outline->columnWidth(column);
+    if (old == width)
+        return;
+    m_outline->setColumnWidth(column, width);
+    if (vp::UndoManager *undo = m_host->undoManager())
+        undo->registerUndo(this, [this, column, old] { setColumnWidthUndoably(column, old); });
 }
 
 void KTCMListTableView::reload()
@@ -333,16 +467,7 @@ void KTCMListTableView::reload()
     context->processPendingChanges();
     if (m_rebuildEnabled) {
         const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
-        KTCMCellContext ctx;
-        ctx.locationTypes = KTCMContactDefaults::locationType();
-        if (ctx.locationTypes.size() < 3)
-            ctx.locationTypes = KTCMCellContext().locationTypes;
-        const QStringList blood = KTCMContactDefaults::infoValueForKey(u"BloodType"_qs);
-        if (!blood.isEmpty())
-            ctx.bloodTypes = blood;
-        ctx.folders = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, context);
-        ctx.unclassified = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, context);
-        m_model->setCellContext(ctx);
+        refreshCellContext();
         const auto descriptors = KTCMListSortOrder::withoutSectionPriority(listSortDescriptors());
         // The entries first: a sort by a history column reads each contact's first entry.
         m_history->setHistoryType(m_host->viewType());
@@ -365,18 +490,155 @@ void KTCMListTableView::reload()
     }
     m_outline->decorateSections();
     applyColumnWidths();
+    synchronizeColumnVisibilityWithSelectedGroup();
+    updateSortIndicator();
     selectContacts(remembered);
     updateIndexView();
     emit reloaded();
 }
 
+void KTCMListTableView::refreshCellContext()
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    KTCMCellContext ctx;
+    ctx.locationTypes = KTCMContactDefaults::locationType();
+    if (ctx.locationTypes.size() < 3)
+        ctx.locationTypes = KTCMCellContext().locationTypes;
+    const QStringList blood = KTCMContactDefaults::infoValueForKey(u"BloodType"_qs);
+    if (!blood.isEmpty())
+        ctx.bloodTypes = blood;
+    ctx.folders = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, context);
+    ctx.unclassified = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, context);
+    m_model->setCellContext(ctx);
+}
+
+void KTCMListTableView::removeFromTree(const QSet<const ContactXMLItem *> &gone)
+{
+    const QList<ContactXMLItem *> remembered = selectedContacts();
+    m_model->editTree([&](KTCMListNode &root) {
+        KTCMContactListOperationHelper::removeContactsFromSections(gone, root);
+        KTCMContactListOperationHelper::renumberingRecordNumberInContacts(root);
+    });
+    QHash<const ContactXMLItem *, int> positions;
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        positions.insert(shown[i], int(i));
+    m_model->setPositions(positions);
+    m_outline->decorateSections();
+    applyColumnWidths();
+    QList<ContactXMLItem *> kept;
+    for (ContactXMLItem *c : remembered)
+        if (!gone.contains(c))
+            kept << c;
+    selectContacts(kept);
+    updateIndexView();
+}
+
+void KTCMListTableView::contactDataDidUpdate(const QVariantMap &change)
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (!context)
+        return;
+    const auto objects = [&change](const char *key) {
+        QList<vp::ManagedObject *> out;
+        for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
+            if (auto *o = v.value<vp::ManagedObject *>())
+                out << o;
+        return out;
+    };
+    const QList<vp::ManagedObject *> inserted = objects(vp::InsertedObjectsKey);
+    const QList<vp::ManagedObject *> deleted = objects(vp::DeletedObjectsKey);
+    const QList<vp::ManagedObject *> updated = objects(vp::UpdatedObjectsKey);
+    // The folder pop-ups list the book's folders.
+    for (const auto *list : {&inserted, &deleted, &updated})
+        if (std::any_of(list->begin(), list->end(), [](vp::ManagedObject *o) { return dynamic_cast<GroupInfItem *>(o); }))
+            refreshCellContext();
+    if (inserted.isEmpty() && deleted.isEmpty()) {
+        m_model->refreshValues();
+        return;
+    }
+    // Rows of deleted history entries, or contacts the list does not hold
+    // yet, need the list built again.
+    const QSet<const vp::ManagedObject *> deletedSet(deleted.begin(), deleted.end());
+    bool rebuild = !inserted.isEmpty();
+    std::function<void(const KTCMListNode &)> scan = [&](const KTCMListNode &node) {
+        for (const auto &child : node.children) {
+            if (child->kind == KTCMListNode::History && deletedSet.contains(child->historyItem))
+                rebuild = true;
+            scan(*child);
+        }
+    };
+    if (!rebuild)
+        scan(*m_model->root());
+    const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    QSet<const ContactXMLItem *> notShown(arranged.begin(), arranged.end());
+    notShown.subtract(QSet<const ContactXMLItem *>(shown.begin(), shown.end()));
+    if (!notShown.isEmpty())
+        rebuild = true;
+    if (rebuild) {
+        reload();
+        return;
+    }
+    QSet<const ContactXMLItem *> gone;
+    const QSet<const ContactXMLItem *> stillArranged(arranged.begin(), arranged.end());
+    for (ContactXMLItem *c : shown)
+        if (!stillArranged.contains(c) || c->isDeleted())
+            gone.insert(c);
+    if (gone.isEmpty())
+        m_model->refreshValues();
+    else
+        removeFromTree(gone);
+}
+
+void KTCMListTableView::operationHelperDidRemoveContactsFromTag(const QVariantMap &info)
+{
+    GroupInfItem *group = m_host->selectedGroup();
+    if (!group || info.value(u"groupID"_qs).toLongLong() != qint64(group->groupIDValue()))
+        return;
+    QSet<const ContactXMLItem *> gone;
+    for (const QVariant &v : info.value(u"contacts"_qs).toList())
+        if (auto *c = dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>()))
+            gone.insert(c);
+    // The selection stays at the positions it had.
+    const QList<ContactXMLItem *> before = displayedContacts();
+    QList<qsizetype> positions;
+    for (ContactXMLItem *c : selectedContacts())
+        positions << before.indexOf(c);
+    removeFromTree(gone);
+    const QList<ContactXMLItem *> after = displayedContacts();
+    QList<ContactXMLItem *> reselect;
+    for (qsizetype p : positions)
+        if (p >= 0 && p < after.size())
+            reselect << after[p];
+    selectContacts(reselect);
+}
+
+void KTCMListTableView::updateSortIndicator()
+{
+    QHeaderView *h = m_outline->header();
+    QSignalBlocker block(h);
+    for (const vp::SortDescriptor &d : KTCMListSortOrder::withoutSectionPriority(listSortDescriptors())) {
+        QString id = d.key();
+        if (id.startsWith(QLatin1String("historyItem.")))
+            id = id.mid(12);
+        const int column = int(m_model->columns().indexOf(id));
+        h->setSortIndicator(column, d.ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
 void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
 {
-    if (identifier.isEmpty() || identifier == QLatin1String("index"))
+    if (identifier == QLatin1String("index") || identifier == QLatin1String("recordNumber")
+        || !KTCMContactListColumns::hasSortPrototype(identifier)) {
+        updateSortIndicator(); // a column without a sort order keeps the present one
         return;
+    }
     const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
-    const auto canonical =
-        KTCMListSortOrder::sortDescriptors(QList<vp::SortDescriptor> {vp::SortDescriptor(identifier, ascending, comparisonFor(identifier))});
+    const auto canonical = KTCMListSortOrder::sortDescriptors(QList<vp::SortDescriptor> {vp::SortDescriptor(
+        KTCMContactListColumns::sortKeyForIdentifier(identifier), ascending, comparisonFor(identifier))});
     if (ContactXML *root = rootOf(m_host->managedObjectContext()); root && canonical) {
         vp::UndoManager *undo = m_host->undoManager();
         if (undo)
@@ -492,6 +754,16 @@ QList<vp::ManagedObject *> KTCMListTableView::selectedHistoryItems() const
     return out;
 }
 
+qint64 KTCMListTableView::sumOfAmount() const
+{
+    return m_history->sumOfAmount(selectedHistoryItems());
+}
+
+qint64 KTCMListTableView::sumOfInvitationQuantitiy() const
+{
+    return m_history->sumOfInvitationQuantity(selectedHistoryItems());
+}
+
 QList<vp::ManagedObject *> KTCMListTableView::selectedHistoryRowItems() const
 {
     QList<vp::ManagedObject *> out;
@@ -503,10 +775,46 @@ QList<vp::ManagedObject *> KTCMListTableView::selectedHistoryRowItems() const
     return out;
 }
 
+void KTCMListTableView::widenSelectionToContactTrees()
+{
+    // A multiple selection holding a contact with some of its history rows
+    // takes all of that contact's history rows.
+    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QModelIndexList rows = sel->selectedRows();
+    if (rows.size() < 2)
+        return;
+    QSet<const KTCMListNode *> selectedNodes;
+    for (const QModelIndex &i : rows)
+        selectedNodes.insert(m_model->nodeForIndex(i));
+    QItemSelection widen;
+    for (const KTCMListNode *n : std::as_const(selectedNodes)) {
+        const KTCMListNode *contact = n->kind == KTCMListNode::History ? n->parent : n;
+        if (!contact || contact->kind != KTCMListNode::Contact || contact->children.empty())
+            continue;
+        const bool withHistory = n->kind == KTCMListNode::History
+            ? selectedNodes.contains(contact)
+            : std::any_of(contact->children.begin(), contact->children.end(),
+                          [&](const auto &h) { return selectedNodes.contains(h.get()); });
+        if (!withHistory)
+            continue;
+        for (const auto &h : contact->children) {
+            if (selectedNodes.contains(h.get()))
+                continue;
+            const QModelIndex first = m_model->indexForNode(h.get());
+            widen.select(first, m_model->index(first.row(), m_model->columnCount() - 1, first.parent()));
+        }
+    }
+    if (!widen.isEmpty()) {
+        const QScopedValueRollback pushing(m_pushingSelection, true);
+        sel->select(widen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
 void KTCMListTableView::pushSelectionToHost()
 {
     if (m_pushingSelection)
         return;
+    widenSelectionToContactTrees();
     QList<ContactXMLItem *> selected = selectedContacts();
     // A selected history row selects its contact.
     for (const QModelIndex &i : m_outline->selectionModel()->selectedRows()) {
@@ -576,6 +884,9 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
                 m_autoRuby->clearBuffer();
         }
     }
+    // A chosen entry of a slot cell moved to the first slot.
+    if (undo && changed && !typed && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::Combo)
+        undo->setActionName(u"KTCM UpDown Item's item"_qs);
     if (undo)
         undo->endUndoGrouping();
     m_lastEditedRow = -1;
@@ -768,6 +1079,12 @@ void KTCMListTableView::returnToCell(const EditedCell &cell)
     selectContacts({cell.contact});
     m_outline->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     m_outline->scrollTo(i);
+    // Editing resumes in that cell, wherever the contact's row is now.
+    if (i.flags() & Qt::ItemIsEditable) {
+        m_outline->edit(i);
+        if (auto *line = qobject_cast<QLineEdit *>(m_outline->indexWidget(i)))
+            line->selectAll();
+    }
 }
 
 void KTCMListTableView::undo()
@@ -775,6 +1092,8 @@ void KTCMListTableView::undo()
     vp::UndoManager *undo = m_host->undoManager();
     if (!undo || !undo->canUndo())
         return;
+    // An editor left open would write its old text over the undone value.
+    m_outline->abandonEditing();
     // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
     const bool cellEdit = undo->undoActionName().isEmpty() && !m_undoCells.isEmpty();
     undo->undo();
@@ -792,6 +1111,7 @@ void KTCMListTableView::redo()
     vp::UndoManager *undo = m_host->undoManager();
     if (!undo || !undo->canRedo())
         return;
+    m_outline->abandonEditing();
     const bool cellEdit = undo->redoActionName().isEmpty() && !m_redoCells.isEmpty();
     undo->redo();
     if (cellEdit) {
@@ -803,19 +1123,6 @@ void KTCMListTableView::redo()
     }
 }
 
-namespace {
-KTCMContactListTarget targetOf(KTCMContactListHost *host)
-{
-    KTCMContactListTarget t;
-    t.context = host->managedObjectContext();
-    t.undoManager = host->undoManager();
-    t.fileID = host->fileID();
-    t.currentGroup = host->selectedGroup();
-    t.document = host->document();
-    t.arrangedContacts = host->arrangedContacts();
-    return t;
-}
-} // namespace
 
 QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> &contacts) const
 {
@@ -895,6 +1202,16 @@ void KTCMListTableView::cut()
         undo->setActionName(u"KTCM Cut Item"_qs);
 }
 
+bool KTCMListTableView::canPaste() const
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    const QString history = KTCMHistoryItemUtil::pasteBoardTypeForViewType(m_host->viewType());
+    return vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType))
+        || (!history.isEmpty() && vp::Pasteboard::hasType(data, history));
+}
+
 bool KTCMListTableView::paste()
 {
     return pasteMimeData(QApplication::clipboard()->mimeData());
@@ -912,7 +1229,7 @@ bool KTCMListTableView::pasteMimeData(const QMimeData *data)
             reload();
         return historyPasted;
     }
-    const auto result = KTCMContactListOperationHelper::pasteData(payload, targetOf(m_host));
+    const auto result = KTCMContactListOperationHelper::pasteData(payload, KTCMContactListOperationHelper::targetForHost(m_host));
     if (!result.ok()) {
         m_host->presentError(result.error().localizedDescription());
         reload();
@@ -922,6 +1239,18 @@ bool KTCMListTableView::pasteMimeData(const QMimeData *data)
     if (!result->contacts.isEmpty())
         selectContacts(result->contacts);
     return historyPasted || !result->contacts.isEmpty();
+}
+
+void KTCMListTableView::deleteCommand()
+{
+    m_outline->setFocus(); // ends cell editing
+    const QList<ContactXMLItem *> contacts = selectedContacts();
+    // History rows alone go without a question.
+    if (contacts.isEmpty()) {
+        deleteSelected(KTCMContactListOperationHelper::DeleteFromBook);
+        return;
+    }
+    deleteSelected(KTCMContactListOperationHelper::showDeleteConfirmDialog(m_host->selectedGroup(), contacts.size()));
 }
 
 void KTCMListTableView::deleteSelected(int deleteType)
@@ -952,7 +1281,7 @@ void KTCMListTableView::deleteSelected(int deleteType)
         deleted.insert(p);
     }
     KTCMContactListOperationHelper::deleteContacts(
-        contacts, KTCMContactListOperationHelper::DeleteType(deleteType), targetOf(m_host));
+        contacts, KTCMContactListOperationHelper::DeleteType(deleteType), KTCMContactListOperationHelper::targetForHost(m_host));
     m_host->setSelectedContacts({});
     reload();
     const auto next = KTCMContactListOperationHelper::indexAfterDeletion(selectedPositions, deleted, before.size());
@@ -961,10 +1290,14 @@ void KTCMListTableView::deleteSelected(int deleteType)
         selectContacts({after[*next]});
 }
 
-ContactXMLItem *KTCMListTableView::addContact()
+ContactXMLItem *KTCMListTableView::addContactWithoutEditing()
 {
+    m_outline->setFocus(); // ends cell editing
+    if (KTCMContactListOperationHelper::needsResetSelectedGroupWhenAddingContact(m_host->selectedGroup()))
+        m_host->selectAllContactsGroup();
     vp::Error error;
-    ContactXMLItem *c = KTCMContactListOperationHelper::addContact(targetOf(m_host), &error);
+    ContactXMLItem *c =
+        KTCMContactListOperationHelper::addContact(KTCMContactListOperationHelper::targetForHost(m_host), &error);
     if (!c) {
         if (!error.localizedDescription().isEmpty())
             m_host->presentError(error.localizedDescription());
@@ -973,6 +1306,73 @@ ContactXMLItem *KTCMListTableView::addContact()
     reload();
     selectContacts({c});
     return c;
+}
+
+ContactXMLItem *KTCMListTableView::addContact()
+{
+    ContactXMLItem *c = addContactWithoutEditing();
+    if (c)
+        beginEditingFirstEditableCell(c);
+    return c;
+}
+
+QModelIndex KTCMListTableView::nextEditableCell(const QModelIndex &row, int afterVisual) const
+{
+    QHeaderView *h = m_outline->header();
+    for (int v = afterVisual + 1; v < h->count(); ++v) {
+        const int column = h->logicalIndex(v);
+        if (h->isSectionHidden(column))
+            continue;
+        const QModelIndex cell = m_model->index(row.row(), column, row.parent());
+        const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+        const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
+            || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
+        if (text && (cell.flags() & Qt::ItemIsEditable))
+            return cell;
+    }
+    return {};
+}
+
+void KTCMListTableView::editCell(const QModelIndex &cell)
+{
+    m_outline->scrollTo(cell);
+    m_outline->setFocus();
+    m_outline->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    m_outline->edit(cell);
+    // The editor opens with its text selected, ready to be typed over.
+    if (auto *line = qobject_cast<QLineEdit *>(m_outline->indexWidget(cell)))
+        line->selectAll();
+}
+
+bool KTCMListTableView::beginEditingFirstEditableCell(ContactXMLItem *contact)
+{
+    const QModelIndex cell = nextEditableCell(m_model->indexForContact(contact), -1);
+    if (!cell.isValid())
+        return false;
+    editCell(cell);
+    return true;
+}
+
+void KTCMListTableView::editNextCellAfterReturn(ContactXMLItem *contact, const QString &identifier)
+{
+    // The list may have been rebuilt by the edit: find the cell again.
+    const QModelIndex row = m_model->indexForContact(contact);
+    const int column = int(m_model->columns().indexOf(identifier));
+    if (!row.isValid() || column < 0)
+        return;
+    if (const QModelIndex next = nextEditableCell(row, m_outline->header()->visualIndex(column)); next.isValid()) {
+        editCell(next);
+        return;
+    }
+    // The next contact's first cell; after the last contact a new contact.
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    const qsizetype at = shown.indexOf(contact);
+    if (at >= 0 && at + 1 < shown.size()) {
+        selectContacts({shown[at + 1]});
+        beginEditingFirstEditableCell(shown[at + 1]);
+    } else {
+        addContact();
+    }
 }
 
 bool KTCMListTableView::importVCardText(const QString &text)
@@ -1045,16 +1445,61 @@ bool KTCMListTableView::dragMoveContacts(const QList<ContactXMLItem *> &moved, i
     return true;
 }
 
+bool KTCMListTableView::isDragFromThisList(const QMimeData *data) const
+{
+    const QByteArray source = data->data(u"application/x-varnopellik-contact-list"_qs);
+    return !source.isEmpty() && source == QByteArray::number(quintptr(this))
+        && vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType));
+}
+
+bool KTCMListTableView::canMoveRowsHere(int row) const
+{
+    GroupInfItem *group = m_host->selectedGroup();
+    const bool duplicates =
+        group && KTCMGroupListUtil::divisionOfSystemGroup(group) == KTCMGroupListUtil::Duplicates;
+    return m_sections->sectionMode() == 6 && !duplicates && row >= 0;
+}
+
+bool KTCMListTableView::acceptsVCardFiles() const
+{
+    // Files go into the book, a tag or a folder; not into a smart, search
+    // or duplicates group, which could not show them.
+    GroupInfItem *group = m_host->selectedGroup();
+    if (!group)
+        return true;
+    switch (group->groupTypeIDValue()) {
+    case GroupInfItem::Tag:
+    case GroupInfItem::Folder:
+        return true;
+    case GroupInfItem::System:
+        return KTCMGroupListUtil::divisionOfSystemGroup(group) != KTCMGroupListUtil::Duplicates;
+    default:
+        return false;
+    }
+}
+
+bool KTCMListTableView::validateDrop(const QMimeData *data, int row, const QModelIndex &parent) const
+{
+    if (!data)
+        return false;
+    if (isDragFromThisList(data))
+        return !parent.isValid() && canMoveRowsHere(row);
+    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)))
+        return true;
+    const QStringList files = vp::Pasteboard::filePaths(data);
+    const bool vCard = std::any_of(files.begin(), files.end(), [](const QString &p) { return p.endsWith(u".vcf"_qs); })
+        || data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs);
+    return vCard && acceptsVCardFiles();
+}
+
 bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
 {
     if (!data)
         return false;
     if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType))) {
         // Rows of this very list, dropped between the rows of a list without sections: a move.
-        const QByteArray source = data->data(u"application/x-varnopellik-contact-list"_qs);
-        const bool fromHere = !source.isEmpty() && source == QByteArray::number(quintptr(this));
-        if (fromHere) {
-            if (m_sections->sectionMode() != 6 || row < 0)
+        if (isDragFromThisList(data)) {
+            if (!canMoveRowsHere(row))
                 return false;
             const auto entries = KTCMContactPayload::decode(
                 vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
@@ -1072,6 +1517,8 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
         }
         return pasteMimeData(data);
     }
+    if (!acceptsVCardFiles())
+        return false;
     bool any = false;
     for (const QString &path : vp::Pasteboard::filePaths(data)) {
         if (!path.endsWith(QLatin1String(".vcf")))

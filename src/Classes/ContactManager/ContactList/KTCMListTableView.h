@@ -57,8 +57,24 @@ public:
 
     // Full refresh: tree, record numbers, selection, index strip, floating header.
     void reload();
-    // The columns of the view mode (the book's stored list, else the default).
+    // The book's objects changed (the context's change: "inserted",
+    // "updated" and "deleted" objects). Changed values only redraw the rows
+    // where they stand; contacts that left the list go from the tree without
+    // a re-sort; anything new rebuilds the list.
+    void contactDataDidUpdate(const QVariantMap &change);
+    // Contacts taken out of a tag ("groupID", "contacts"): when that tag is
+    // shown, they leave the list, the rest is numbered again and the
+    // selection stays at the same positions.
+    void operationHelperDidRemoveContactsFromTag(const QVariantMap &info);
+    // The columns of the view mode: "index", the hidden record number, the
+    // duplicate name (shown in the duplicates group only), then the view
+    // mode's display items (the fax columns only beside their phone column
+    // and while the fax option is on).
     void addAllTypeColumn();
+    // The display items of the view mode (the book's stored list, else the default).
+    QStringList currentDispItems() const;
+    // Shows the duplicate-name column, second, exactly in the duplicates group.
+    void synchronizeColumnVisibilityWithSelectedGroup();
     QString viewModeIdentifier() const;
     // The stored order of the view mode in canonical form.
     QList<vp::SortDescriptor> listSortDescriptors() const;
@@ -71,6 +87,10 @@ public:
     // The history entries of the selected rows, in row order, each once: a
     // history row's entry, and a contact row's first entry.
     QList<vp::ManagedObject *> selectedHistoryItems() const;
+    // The totals of the selected entries: gift amounts in the gift view,
+    // invitation quantities in the invitation view; 0 elsewhere.
+    qint64 sumOfAmount() const;
+    qint64 sumOfInvitationQuantitiy() const;
     // Greeting marks from a greeting column's header menu: the mark code - 1
     // (code 1 blank, 2 sent or received, 3 mourning) into the column for
     // every selected contact that has an entry there; one undo step.
@@ -89,9 +109,28 @@ public:
     void copy();
     void cut();
     bool paste();
+    // Whether the clipboard holds contacts or history entries of the view shown.
+    bool canPaste() const;
     bool pasteMimeData(const QMimeData *data);
+    // The Delete command: asks first (in a tag whether to remove the
+    // contacts from the tag or delete them from the book); selected history
+    // rows alone are deleted without a question.
+    void deleteCommand();
+    // Deletes the selection as the delete type says (0 cancel, 1 from the
+    // book, 2 from the tag shown); the manual orders close their gaps and the
+    // contact after the deleted ones becomes the selection.
     void deleteSelected(int deleteType);
+    // A new contact (with its greeting entries) in the group shown, selected
+    // alone and scrolled to; addContact also opens its first editable cell.
+    // Null at the contact limit, after showing the error.
     ContactXMLItem *addContact();
+    ContactXMLItem *addContactWithoutEditing();
+    // Opens the editor of the contact's first editable text cell, in the
+    // columns' shown order; false when the row has none.
+    bool beginEditingFirstEditableCell(ContactXMLItem *contact);
+    // After Return in a cell: the next editable cell of the row, else the
+    // next contact's first, else a new contact at the end.
+    void editNextCellAfterReturn(ContactXMLItem *contact, const QString &identifier);
     // The label menu of a slot cell: rebuilt from the book's current labels of
     // the cell's kind, the first slot's label checked; choosing an entry sets
     // that label, "カスタム..." opens the custom-label sheet. False (menu left
@@ -122,6 +161,10 @@ public:
     // A drop: vCard files or text, or contacts of another list; rows of this
     // list dropped before a row of a list without sections move there.
     bool acceptDrop(const QMimeData *data, int row = -1);
+    // Whether a drop is taken, while the drag hovers: rows of this list only
+    // between the rows of a list without sections and not in the duplicates
+    // group; vCard files not on a smart, search or duplicates group.
+    bool validateDrop(const QMimeData *data, int row, const QModelIndex &parent) const;
     // Moves the contacts before the shown row insertIndex in the manual order
     // of the view type; the list then shows the manual order (one undo step).
     bool dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex);
@@ -135,8 +178,15 @@ public:
     void readSettings();
     // Column widths: stored by identifier through the host.
     void saveSettings();
-    // A column moved: the view mode's column list is stored in the new order.
-    void columnsDidMove();
+    // A column moved from one shown position to another: the view mode's
+    // column list is stored in the new order; one undo step moves it back.
+    void columnDidMove(int from, int to);
+    // Fits one column, or every shown column, to its contents: one undo step.
+    void adjustColumnWidth(int column);
+    void adjustAllColumnWidth();
+    int appropriateColumnWidth(int column) const;
+    // Sets a column's width as one undoable change (undo and redo toggle).
+    void setColumnWidthUndoably(int column, int width);
 
     // The cell an undo returns to (-1, -1 when none).
     int lastEditedRowIndex() const { return m_lastEditedRow; }
@@ -154,10 +204,20 @@ private:
     bool pasteHistoryRows(const QMimeData *data);
     bool deleteHistoryRows(const QList<vp::ManagedObject *> &items);
     QList<vp::ManagedObject *> selectedHistoryRowItems() const;
+    QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
+    void editCell(const QModelIndex &cell);
     void pushSelectionToHost();
+    void widenSelectionToContactTrees();
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
+    bool isDragFromThisList(const QMimeData *data) const;
+    bool canMoveRowsHere(int row) const;
+    bool acceptsVCardFiles() const;
     void applyColumnWidths();
+    void registerColumnMove(int from, int to);
+    void updateSortIndicator();
+    void refreshCellContext();
+    void removeFromTree(const QSet<const ContactXMLItem *> &gone);
     struct EditedCell {
         ContactXMLItem *contact = nullptr;
         QString identifier;
@@ -172,8 +232,10 @@ private:
     KTCMContactListModel *m_model = nullptr;
     KTCMListCellDelegate *m_delegate = nullptr;
     bool m_rebuildEnabled = false;
+    bool m_adjustingColumns = false; // the list itself moves, hides or sizes columns
     bool m_autoPostCode = false;
     vp::ObserverToken m_settingObserver;
+    vp::ScopedObserver m_tagObserver;
     bool m_pushingSelection = false;
     int m_lastEditedRow = -1;
     int m_lastEditedColumn = -1;

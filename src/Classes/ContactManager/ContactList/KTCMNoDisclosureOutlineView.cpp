@@ -1,6 +1,8 @@
 // The outline of the detail list.
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include <QMouseEvent>
+
 #include "KTCMContactListModel.h"
 
 #include <QKeyEvent>
@@ -156,4 +158,13 @@ void KTCMNoDisclosureOutlineView::mousePressEvent(QMouseEvent *event)
         }
     }
     QTreeView::mousePressEvent(event);
+}
+
+void KTCMNoDisclosureOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        emit doubleClickedOutsideRows();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
 }

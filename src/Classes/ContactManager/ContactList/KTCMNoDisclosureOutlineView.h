@@ -35,6 +35,8 @@ public:
 
 signals:
     void deleteRequested();
+    // A double click below the rows (adds a contact).
+    void doubleClickedOutsideRows();
     // A click on an organization row's badge.
     void badgeClicked(const QModelIndex &row);
 
@@ -42,6 +44,7 @@ protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     bool collapseSelectionWithArrow(bool up);

@@ -3,6 +3,7 @@
 
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/SortDescriptor.h"
 
@@ -151,4 +152,125 @@ bool KTCMOrganizationContent::setValueForKeyOfContacts(const QString &text, cons
     if (undo)
         undo->endUndoGrouping();
     return true;
+}
+
+namespace {
+
+constexpr int PhoneSlots = 10;
+const QString kOfficePhones = QStringLiteral("officePhoneItems");
+
+QString phoneLabelKey(int slot)
+{
+    return QStringLiteral("phoneDevice%1").arg(slot);
+}
+
+QString phoneNumberKey(int slot)
+{
+    return QStringLiteral("id%1").arg(slot);
+}
+
+struct PhoneKind {
+    const char *title;
+    QList<const char *> labels;
+    const char *newLabel;
+};
+
+// Tried in this order; the first kind any member carries decides.
+const QList<PhoneKind> &phoneKinds()
+{
+    static const QList<PhoneKind> kinds = {
+        {"PhoneContactTypeDialIn", {"PhoneContactDeviceDirect", "PhoneContactDeviceDianIn"}, "PhoneContactDeviceDirect"},
+        {"PhoneContactTypeOrganization", {"PhoneContactDevicePhone", "PhoneContactDeviceBusiness"},
+         "PhoneContactDevicePhone"},
+        {"PhoneContactMainNumber", {"PhoneContactMainNumber"}, "PhoneContactMainNumber"},
+        {"PhoneContactLargeMainNumber", {"PhoneContactLargeMainNumber"}, "PhoneContactLargeMainNumber"},
+    };
+    return kinds;
+}
+
+QString text(const char *key)
+{
+    return vp::localizedString(QString::fromLatin1(key));
+}
+
+} // namespace
+
+KTCMDepartmentPhone KTCMOrganizationContent::departmentPhone(const QList<ContactXMLItem *> &contacts)
+{
+    KTCMDepartmentPhone phone;
+    for (const PhoneKind &kind : phoneKinds()) {
+        QStringList labels;
+        for (const char *l : kind.labels)
+            labels << text(l);
+        QStringList numbers;
+        for (ContactXMLItem *c : contacts) {
+            const vp::ManagedObject *item = c->toOne(kOfficePhones);
+            for (int n = 1; item && n <= PhoneSlots; ++n) {
+                const QVariant number = item->valueForKey(phoneNumberKey(n));
+                if (number.isNull() || !labels.contains(item->valueForKey(phoneLabelKey(n)).toString()))
+                    continue;
+                phone.targets << KTCMDepartmentPhone::Target {c, n};
+                numbers << number.toString();
+            }
+        }
+        if (phone.targets.isEmpty())
+            continue;
+        numbers.removeDuplicates();
+        phone.type = text(kind.title);
+        phone.newLabel = text(kind.newLabel);
+        phone.isDuplicated = numbers.size() > 1;
+        phone.display = phone.isDuplicated ? QString() : numbers.value(0);
+        phone.placeholder = phone.isDuplicated ? text("MultipleValue") : text("PhoneContactTypeOrganization");
+        return phone;
+    }
+    phone.type = phone.placeholder = text("PhoneContactTypeOrganization");
+    phone.newLabel = text("PhoneContactDevicePhone");
+    return phone;
+}
+
+bool KTCMOrganizationContent::setDepartmentPhone(const QString &number, const KTCMDepartmentPhone &phone,
+                                                 const QList<ContactXMLItem *> &contacts, vp::UndoManager *undo)
+{
+    if (number == phone.display)
+        return false;
+    if (undo)
+        undo->beginUndoGrouping();
+    bool changed = false;
+    QSet<const ContactXMLItem *> matched;
+    for (const KTCMDepartmentPhone::Target &t : phone.targets) {
+        matched.insert(t.contact);
+        vp::ManagedObject *item = t.contact->toOne(kOfficePhones);
+        if (item && item->valueForKey(phoneNumberKey(t.slot)).toString() != number) {
+            item->setValueForKey(number, phoneNumberKey(t.slot));
+            changed = true;
+        }
+    }
+    // Members without the number get it in their first empty slot.
+    for (ContactXMLItem *c : contacts) {
+        vp::ManagedObject *item = c->toOne(kOfficePhones);
+        if (!item || matched.contains(c) || number.isEmpty())
+            continue;
+        for (int n = 1; n <= PhoneSlots; ++n) {
+            if (!item->valueForKey(phoneNumberKey(n)).toString().isEmpty())
+                continue;
+            item->setValueForKey(number, phoneNumberKey(n));
+            item->setValueForKey(phone.newLabel, phoneLabelKey(n));
+            c->addDisplayAddressItem(QStringLiteral("office"), QStringLiteral("phone"));
+            changed = true;
+            break;
+        }
+    }
+    if (undo)
+        undo->endUndoGrouping();
+    return changed;
+}
+
+QString KTCMOrganizationContent::mobilePhoneOfMember(const ContactXMLItem *contact)
+{
+    const vp::ManagedObject *item = contact ? contact->toOne(kOfficePhones) : nullptr;
+    const QStringList mobiles = {text("searchDlg_rcvinf_iphone"), text("searchDlg_rcvinf_keitai")};
+    for (int n = 1; item && n <= PhoneSlots; ++n)
+        if (mobiles.contains(item->valueForKey(phoneLabelKey(n)).toString()))
+            return item->valueForKey(phoneNumberKey(n)).toString();
+    return {};
 }

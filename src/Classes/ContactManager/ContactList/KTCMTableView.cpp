@@ -24,8 +24,9 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::SelectedClicked);
+    // A plain click edits (mouseReleaseEvent), so a drag can start on any cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setMouseTracking(true);
     setAlternatingRowColors(true);
     setSortingEnabled(false);
     header()->setSectionsMovable(true);
@@ -92,7 +93,15 @@ void KTCMTableView::updateFloatingSectionHeader()
     if (!show)
         return;
     m_floating->setText(n->name);
-    m_floating->setGeometry(0, 0, viewport()->width(), KTCMListMetrics::floatingHeaderHeight(m_fontSize));
+    // The next section's header row pushes the floating header up as it arrives.
+    const int height = KTCMListMetrics::floatingHeaderHeight(m_fontSize);
+    int y = 0;
+    if (n->parent && size_t(n->row + 1) < n->parent->children.size()) {
+        const QRect next = visualRect(m->indexForNode(n->parent->children[size_t(n->row + 1)].get()));
+        if (next.isValid() && next.top() < height)
+            y = std::min(0, next.top() - height);
+    }
+    m_floating->setGeometry(0, y, viewport()->width(), height);
     m_floating->raise();
 }
 
@@ -112,8 +121,71 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
+void KTCMTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    const bool plainClick = m_pressWasPlainClick && i.isValid() && i == m_pressed && state() != EditingState;
+    QTreeView::mouseReleaseEvent(event);
+    // One plain click on an editable text cell edits it, once its row is the selection.
+    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
+    const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
+        || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
+    if (plainClick && text && (i.flags() & Qt::ItemIsEditable) && selectionModel()->selectedRows().size() == 1
+        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState)
+        edit(i);
+}
+
+void KTCMTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (!i.isValid()) {
+        emit doubleClickedOutsideRows();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+    emit rowDoubleClicked(i);
+}
+
+void KTCMTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeView::mouseMoveEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    const QModelIndex row = i.isValid() ? i.siblingAtColumn(0) : QModelIndex();
+    if (row != m_mouseOver) {
+        m_mouseOver = row;
+        viewport()->update();
+    }
+}
+
+void KTCMTableView::leaveEvent(QEvent *event)
+{
+    QTreeView::leaveEvent(event);
+    if (m_mouseOver.isValid()) {
+        m_mouseOver = QModelIndex();
+        viewport()->update();
+    }
+}
+
+void KTCMTableView::abandonEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex edited = currentIndex();
+    QTreeView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid())
+        emit editEndedByReturn(edited);
+}
+
 void KTCMTableView::mousePressEvent(QMouseEvent *event)
 {
+    m_pressed = indexAt(event->position().toPoint());
+    m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     QTreeView::mousePressEvent(event);
     // Pop-up cells open with one click, as pop-up buttons do.
     const QModelIndex i = indexAt(event->position().toPoint());

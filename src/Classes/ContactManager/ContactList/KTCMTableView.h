@@ -18,20 +18,37 @@ public:
     void decorateSections();
     // The floating header's title ("" while the top row is no section's).
     QString floatingTitle() const;
+    // The row under the mouse (invalid outside the rows).
+    QModelIndex mouseOverIndex() const { return m_mouseOver; }
     QLabel *floatingSectionView() const { return m_floating; }
     void updateFloatingSectionHeader();
+    // Closes the cell editor, if one is open, without writing its text.
+    void abandonEditing();
 
 signals:
     void deleteRequested();
+    // Return ended the edit of a cell: the list goes on to the next cell.
+    void editEndedByReturn(const QModelIndex &cell);
+    // A double click below the rows (adds a contact) and on a row.
+    void doubleClickedOutsideRows();
+    void rowDoubleClicked(const QModelIndex &index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 
 private:
     QLabel *m_floating;
+    QPersistentModelIndex m_mouseOver;
+    QPersistentModelIndex m_pressed;
+    bool m_pressWasPlainClick = false;
     int m_fontSize = 13;
 };

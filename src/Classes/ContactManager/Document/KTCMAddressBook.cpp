@@ -12,6 +12,7 @@
 #include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
 
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
@@ -87,14 +88,14 @@ void KTCMAddressBook::contextDidChange(const QVariantMap &info)
         m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
                                          [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),
                           m_selection.end());
-    postArrangedChanged();
+    postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}});
 }
 
-void KTCMAddressBook::postArrangedChanged()
+void KTCMAddressBook::postArrangedChanged(const QVariantMap &userInfo)
 {
     m_arrangedCache.reset();
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this);
+        QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this, userInfo);
 }
 
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
@@ -626,6 +627,16 @@ bool KTCMAddressBook::fileChangedOnDisk() const
     return info.lastModified() != m_fileModified || info.size() != m_fileSize;
 }
 
+namespace {
+// A localised title with its "%1$d" year and "%2$@" category name filled in.
+QString formattedTitle(const QString &key, int year, const QString &categoryName = {})
+{
+    QString text = vp::localizedString(key);
+    text.replace(QStringLiteral("%1$d"), QString::number(year)).replace(QStringLiteral("%2$@"), categoryName);
+    return text;
+}
+} // namespace
+
 QString KTCMAddressBook::itemNameFromIdentifier(const QString &identifier) const
 {
     if (m_context) {
@@ -637,6 +648,23 @@ QString KTCMAddressBook::itemNameFromIdentifier(const QString &identifier) const
             if (!name.isEmpty())
                 return name;
         }
+    }
+    const int currentYear = vp::Clock::now().toLocalTime().date().year();
+    if (identifier.startsWith(QLatin1String("rireki")))
+        return formattedTitle(identifier, KTCMHistoryDataManager::getYearFromIdentifier(identifier, currentYear));
+    if (identifier.startsWith(QLatin1String("greeting")) && identifier.size() > 3) {
+        // "greeting" + side + kind + a year suffix such as "+01"; user-defined
+        // kinds are "Custom" n or "CustomMemo" n and bring their category's name.
+        const QString base = identifier.left(identifier.size() - 3);
+        const int year = KTCMHistoryDataManager::getYearFromIdentifier(identifier, currentYear);
+        const qsizetype custom = base.indexOf(QLatin1String("Custom"));
+        if (custom < 0)
+            return formattedTitle(base, year);
+        const qsizetype memo = base.indexOf(QLatin1String("Memo"), custom);
+        const qsizetype numberAt = memo >= 0 ? memo + 4 : custom + 6;
+        const QString name =
+            KTCMHistoryDataManager::customGreetingCategoryNameFromNumberString(base.mid(numberAt), m_context.get());
+        return formattedTitle(base.left(numberAt), year, name);
     }
     return vp::localizedString(identifier);
 }

@@ -37,6 +37,10 @@ class KTCMPredicate;
 inline constexpr const char *KTCMAddContactXMLItemNotification = "KTCMAddContactXMLItem";
 inline constexpr const char *KTCMDocumentAddressSelectionChangedNotification = "KTCMDocumentAddressSelectionChanged";
 inline constexpr const char *KTCMDocumentArrangedContactsChangedNotification = "KTCMDocumentArrangedContactsChanged";
+// User-info key of that notification when a change of the book's objects
+// caused it: the context's change ("inserted", "updated", "deleted" objects).
+// Without it the group, the search or the whole contents changed.
+inline constexpr const char *KTCMDocumentContextChangesKey = "changes";
 inline constexpr const char *KTCMDocumentGroupsChangedNotification = "KTCMDocumentGroupsChanged";
 inline constexpr const char *KTCMStartSearchNotification = "KTCMStartSearchContactXMLItemNotification";
 inline constexpr const char *KTCMEndSearchNotification = "KTCMEndSearchContactXMLItemNotification";
@@ -187,7 +191,9 @@ public:
     void updateLastUpdateOfContactXML();
 
     // The display title of a contact attribute or column: the book's own name
-    // for it (its CustomItemName records) or the localised one.
+    // for it (its CustomItemName records), else the localised one; greeting
+    // and legacy greeting columns show their year, user-defined greeting
+    // columns also their category's name.
     QString itemNameFromIdentifier(const QString &identifier) const;
 
     // The book's folder inside the shared common folder, named by the root's
@@ -205,7 +211,7 @@ private:
     bool readNative(const QString &path, vp::Error *error);
     void observeContext();
     void contextDidChange(const QVariantMap &info);
-    void postArrangedChanged();
+    void postArrangedChanged(const QVariantMap &userInfo = {});
     void reflectDisplayAddressItemLists();
     bool writeStore(SaveOperation op, const QString &target, vp::Error *error);
     void rememberFileStamp();

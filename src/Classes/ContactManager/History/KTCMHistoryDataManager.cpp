@@ -143,3 +143,36 @@ vp::ManagedObject *KTCMHistoryDataManager::greetingCategoryNamed(vp::ManagedObje
         cat->setToOne(QStringLiteral("historyGreeting"), roots.first());
     return cat;
 }
+
+QString KTCMHistoryDataManager::customGreetingCategoryNameFromNumberString(const QString &number,
+                                                                         vp::ManagedObjectContext *context)
+{
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok || n <= 0 || n > 1'000'000)
+        return {};
+    vp::ManagedObject *cat = greetingCategoryForNumber(context, n + 999);
+    return cat ? cat->valueForKey(QStringLiteral("name")).toString() : QString();
+}
+
+int KTCMHistoryDataManager::getYearFromIdentifier(const QString &identifier, int currentYear)
+{
+    if (identifier.startsWith(QLatin1String("greeting"))) {
+        if (identifier.size() < 3)
+            return currentYear;
+        bool ok = false;
+        const int offset = identifier.right(3).toInt(&ok);
+        return currentYear + (ok ? offset : 0);
+    }
+    if (identifier.startsWith(QLatin1String("rireki"))) {
+        // The legacy slots: next year, this year, then one to four years back.
+        const QStringView slot = QStringView(identifier).mid(6);
+        if (slot.startsWith(QLatin1String("Next")))
+            return currentYear + 1;
+        if (slot.startsWith(QLatin1String("Now")))
+            return currentYear;
+        if (!slot.isEmpty() && slot.front() >= QLatin1Char('1') && slot.front() <= QLatin1Char('4'))
+            return currentYear - (slot.front().unicode() - '0');
+    }
+    return 0;
+}

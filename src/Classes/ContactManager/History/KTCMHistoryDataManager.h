@@ -30,4 +30,14 @@ public:
     // The category of that name, made (user-defined, under the greeting root)
     // when the book has none.
     static vp::ManagedObject *greetingCategoryNamed(vp::ManagedObjectContext *context, const QString &name);
+    // The name of the user-defined greeting category numbered by the text
+    // ("3" is the category of priority 1002); null for no text, a text that
+    // is no number above 0, or no such category.
+    static QString customGreetingCategoryNameFromNumberString(const QString &number,
+                                                              vp::ManagedObjectContext *context);
+    // The year of a column identifier: for a greeting column the current
+    // year plus the signed number of its last three characters ("+01"); for
+    // a legacy column ("rireki" + "Next", "Now" or 1..4 years back) the year
+    // its slot stands for; 0 for any other identifier.
+    static int getYearFromIdentifier(const QString &identifier, int currentYear);
 };

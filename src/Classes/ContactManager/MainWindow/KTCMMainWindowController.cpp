@@ -164,6 +164,8 @@ void KTCMMainWindowController::windowDidLoad()
     // The card edits the selected contacts beside the list.
     auto *card = new KTCMCardPanelController(m_listCardSplit);
     card->setCurrentDoc(book);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->attachOrganizationView(m_listPane, card);
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
@@ -801,6 +803,8 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
 
 void KTCMMainWindowController::deleteSelectedContacts()
 {
+    if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); f && f->deleteSelectedContacts(m_listPane))
+        return;
     KTCMAddressBook *book = addressBook();
     book->deleteContacts(book->selectedContacts());
     book->setSelectedContacts({});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 class ContactXMLItem;
@@ -45,6 +46,24 @@ public:
     // amounts of gifts (view type 2), the quantities of invitations (4); -1
     // for other view types.
     virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
+    // The window's delete command, run by the pane's list (a delete asks
+    // first and, in a tag, may remove from the tag only). False: the pane
+    // does not handle it.
+    // The add-event command of the event views: a new entry for every
+    // selected contact of the pane's list; false when there is none to add.
+    virtual bool canAddEventItem(QWidget *pane) { (void)pane; return false; }
+    virtual bool addEventItem(QWidget *pane) { (void)pane; return false; }
+    // The status line's total of the selected history entries (gift
+    // amounts, invitation quantities); empty in the other views.
+    virtual QString sumText(QWidget *pane) { (void)pane; return {}; }
+    // The card's previous and next record: the pane steps its selection by
+    // -1 or +1 over the rows it shows; false when there is no row that way.
+    virtual bool canMoveSelection(QWidget *pane, int step) { (void)pane; (void)step; return false; }
+    virtual bool moveSelection(QWidget *pane, int step) { (void)pane; (void)step; return false; }
+    // Gives the card panel its organization tab, shown while organization
+    // rows are selected in the pane's detail list.
+    virtual void attachOrganizationView(QWidget *pane, QWidget *cardPanel) { (void)pane; (void)cardPanel; }
+    virtual bool deleteSelectedContacts(QWidget *pane) { (void)pane; return false; }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -119,9 +119,13 @@ TEST(ListHistory, EventViewShowsTheNewestEntryOnTheContactRowAndTheOthersBelow)
     // the contact row's first and the row's own, each once.
     f.selectRows({f.row(f.aoki, 0, u"lastName"_qs)});
     EXPECT_EQ(f.host.selection, QList<ContactXMLItem *>{f.aoki});
+    // A contact selected with one of its history rows takes all of them.
     f.selectRows({m->indexForContact(f.aoki), f.row(f.aoki, 1, u"lastName"_qs)});
-    EXPECT_EQ(f.list->selectedHistoryItems().size(), 2);
-    EXPECT_EQ(f.list->historyDataSource()->sumOfAmount(f.list->selectedHistoryItems()), 600);
+    EXPECT_EQ(f.list->selectedHistoryItems().size(), 3);
+    EXPECT_EQ(f.list->sumOfAmount(), 1300);
+    // Two contact rows alone stay as they are.
+    f.selectRows({m->indexForContact(f.aoki), m->indexForContact(f.inoue)});
+    EXPECT_EQ(f.list->outlineView()->selectionModel()->selectedRows().size(), 2);
 
     // Sorted by the amount: contacts by their first entry, entries by amount.
     f.list->sortByColumn(u"giftAmount"_qs, false);

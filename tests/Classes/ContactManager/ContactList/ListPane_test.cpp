@@ -11,7 +11,11 @@
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/Util/KTPanel.h"
 #include "Platform/UI/Commands.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <QStackedWidget>
 
@@ -122,18 +126,22 @@ TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
     pane->detailListController()->selectContacts({a, b});
     pane->detailListController()->seekFirstSelectableItem();
     EXPECT_EQ(book.selectedContacts().size(), 1);
-    EXPECT_EQ(pane->listController()->selectedContacts(), book.selectedContacts());
     // A contact added while the detail list shows appears in it.
     ContactXMLItem *c = book.addRecord();
     ASSERT_TRUE(c);
     book.setSelectedContacts({c});
     EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{c});
-    // Delete in the detail list deletes the selection from the book.
+    // Delete in the detail list asks, then deletes the selection from the book.
+    KTPanel::setModalRunner([](QMessageBox &box) { return box.buttons().value(0); });
     emit pane->detailListController()->deleteRequested();
+    KTPanel::setModalRunner({});
     EXPECT_EQ(book.contacts().size(), 2);
 
     KTCMPaneFactory::shared()->setCardPanelActive(pane, false);
     EXPECT_EQ(stack->currentWidget(), pane->listController()->view());
+    // The full list, idle while the card was shown, takes the book's state back.
+    EXPECT_EQ(pane->listController()->displayedContacts().size(), 2);
+    EXPECT_EQ(pane->listController()->selectedContacts(), book.selectedContacts());
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+// The contact list in the address-book window, driven as a user drives it:
+// the column titles, sorting by a header click, editing a cell of a saved
+// book, the window's delete (in a tag and elsewhere) and add commands.
+#include "BookTestSupport.h"
+
+#include "KTCMContactListPane.h"
+#include "KTCMContactListPaneRegistration.h"
+#include "KTCMListTableView.h"
+#include "KTCMTableView.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "Classes/Util/KTPanel.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMFetch.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// A saved book with n contacts in its window, the full list shown.
+struct ListWindow {
+    BookEnvironment env;
+    KTCMMainWindow *doc = nullptr;
+    KTCMMainWindowController *controller = nullptr;
+    KTCMContactListPane *pane = nullptr;
+    KTCMListTableView *list = nullptr;
+
+    explicit ListWindow(int contacts)
+    {
+        registerContactListPane();
+        const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, contacts);
+        doc = new KTCMMainWindow;
+        vp::Error e;
+        if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e))
+            ADD_FAILURE() << e.localizedDescription().toStdString();
+        doc->setFilePath(path);
+        doc->makeWindowControllers();
+        doc->showWindows();
+        controller = doc->mainWindowController();
+        controller->setCardViewVisible(false);
+        controller->groupList()->selectGroupID(0);
+        pane = qobject_cast<KTCMContactListPane *>(controller->contactListPane());
+        list = pane ? pane->listController() : nullptr;
+        book()->undoManager()->processEndOfEvent();
+    }
+    ~ListWindow()
+    {
+        KTPanel::setModalRunner({});
+        doc->close();
+    }
+    KTCMAddressBook *book() const { return doc->addressBook(); }
+    vp::ManagedObjectContext *moc() const { return book()->managedObjectContext(); }
+    KTCMTableView *outline() const { return list->outlineView(); }
+    int column(const QString &id) const { return int(list->model()->columns().indexOf(id)); }
+    QString title(const QString &id) const
+    {
+        return list->model()->headerData(column(id), Qt::Horizontal).toString();
+    }
+    void clickHeader(const QString &id) const
+    {
+        QHeaderView *h = outline()->header();
+        const int c = column(id);
+        const QPoint at(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList shownValues(const QString &key) const
+    {
+        QStringList out;
+        for (ContactXMLItem *c : list->displayedContacts())
+            out << c->valueForKey(key).toString();
+        return out;
+    }
+};
+
+// The alert answers with the button of that title.
+void answerAlertWith(const QString &title, QStringList *seen = nullptr)
+{
+    KTPanel::setModalRunner([title, seen](QMessageBox &box) -> QAbstractButton * {
+        QStringList titles;
+        for (QAbstractButton *b : box.buttons())
+            titles << b->text();
+        if (seen)
+            *seen = titles;
+        for (QAbstractButton *b : box.buttons())
+            if (b->text() == title)
+                return b;
+        ADD_FAILURE() << "no button " << title.toStdString() << " among " << titles.join(u',').toStdString();
+        return nullptr;
+    });
+}
+
+GroupInfItem *tagWithContacts(vp::ManagedObjectContext *moc, QList<ContactXMLItem *> contacts)
+{
+    GroupInfItem *tag = KTCMGroupListUtil::newUserGroup(moc);
+    for (ContactXMLItem *c : contacts)
+        KTCMGroupListUtil::assignContactToGroup(c, tag);
+    moc->processPendingChanges();
+    return tag;
+}
+
+} // namespace
+
+TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
+{
+    vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
+    ListWindow w(3);
+    ASSERT_TRUE(w.list);
+    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    ASSERT_TRUE(root);
+    // A user-defined greeting category numbered 1 (priority 1000).
+    vp::ManagedObject *custom = KTCMHistoryDataManager::greetingCategoryNamed(w.moc(), u"寒中見舞い"_qs);
+    ASSERT_TRUE(custom);
+    custom->setValueForKey(1000, u"priorityForEditing"_qs);
+    root->setDisplayItemsForKey({u"jointNameItems"_qs, u"postCode"_qs, u"addressLine1"_qs, u"phoneItems"_qs,
+                                 u"homeEMailItems"_qs, u"greetingSent01CardNY+01"_qs, u"greetingReceivedCardNY-02"_qs,
+                                 u"greetingSentCustom1+00"_qs, u"greetingSentCustomMemo1+00"_qs,
+                                 u"rirekiNowMyCardNY"_qs, u"rireki2YourMemo"_qs, u"giftAmount"_qs, u"lastName"_qs},
+                                u"varno"_qs);
+    w.list->addAllTypeColumn();
+    const struct {
+        const char *identifier, *title;
+    } cases[] = {
+        {"jointNameItems", "連名"},
+        {"postCode", "郵便番号"},
+        {"addressLine1", "住所1"},
+        {"phoneItems", "電話"},
+        {"homeEMailItems", "自宅メール"},
+        {"greetingReceivedCardNY-02", "2024年 年賀状（受）"},
+        {"greetingSentCustom1+00", "2026年 寒中見舞い（送）"},
+        {"greetingSentCustomMemo1+00", "2026年 寒中見舞いメモ（送）"},
+        {"rirekiNowMyCardNY", "2026年 年賀状（送）"},
+        {"rireki2YourMemo", "2024年 メモ（受）"},
+        {"giftAmount", "金額"},
+        {"lastName", "姓"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_GE(w.column(QString::fromLatin1(c.identifier)), 0) << c.identifier;
+        EXPECT_EQ(w.title(QString::fromLatin1(c.identifier)), QString::fromUtf8(c.title)) << c.identifier;
+    }
+    // The book's own name for an item wins.
+    vp::ManagedObject *name = w.moc()->insertNewObject(u"CustomItemName"_qs);
+    name->setValueForKey(u"postCode"_qs, u"identifier"_qs);
+    name->setValueForKey(u"〒"_qs, u"name"_qs);
+    EXPECT_EQ(w.title(u"postCode"_qs), u"〒"_qs);
+    // The record number is there but never seen; the duplicate name only in the duplicates group.
+    EXPECT_TRUE(w.outline()->header()->isSectionHidden(w.column(u"recordNumber"_qs)));
+    EXPECT_TRUE(w.outline()->header()->isSectionHidden(w.column(u"duplicateName"_qs)));
+    w.controller->groupList()->selectGroupID(
+        KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Duplicates, w.moc()));
+    EXPECT_FALSE(w.outline()->header()->isSectionHidden(w.column(u"duplicateName"_qs)));
+    EXPECT_EQ(w.outline()->header()->visualIndex(w.column(u"duplicateName"_qs)), 1);
+    vp::Clock::reset();
+}
+
+TEST(ListWindow, HeaderClickSortsAndStoresTheOrder)
+{
+    ListWindow w(12);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    // Without sections the whole list follows the column.
+    w.pane->setSectionMode(6);
+    ASSERT_GE(w.column(u"lastName"_qs), 0);
+    w.clickHeader(u"lastName"_qs);
+    QStringList names = w.shownValues(u"lastName"_qs);
+    ASSERT_EQ(names.size(), 12);
+    const auto sortedBy = [](QStringList l, bool ascending) {
+        std::stable_sort(l.begin(), l.end(), [ascending](const QString &a, const QString &b) {
+            return ascending ? QString::localeAwareCompare(a, b) < 0 : QString::localeAwareCompare(b, a) < 0;
+        });
+        return l;
+    };
+    EXPECT_EQ(names, sortedBy(names, true));
+    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    const auto stored = root->sortDescriptorsForKey(u"varno"_qs).value_or(QList<vp::SortDescriptor> {});
+    ASSERT_GE(stored.size(), 2);
+    EXPECT_EQ(stored[0].key(), u"sectionPriority"_qs);
+    EXPECT_EQ(stored[1].key(), u"lastName"_qs);
+    EXPECT_TRUE(stored[1].ascending());
+    // Again: the other way round.
+    w.clickHeader(u"lastName"_qs);
+    names = w.shownValues(u"lastName"_qs);
+    EXPECT_EQ(names, sortedBy(names, false));
+    // A phone column has no sort order: the list stays as it is.
+    const QList<ContactXMLItem *> before = w.list->displayedContacts();
+    if (w.column(u"phoneItems"_qs) >= 0) {
+        w.clickHeader(u"phoneItems"_qs);
+        EXPECT_EQ(w.list->displayedContacts(), before);
+    }
+}
+
+TEST(ListWindow, EditingACellOfASavedBookKeepsTheRowWhereItIs)
+{
+    ListWindow w(8);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    // Sorted by the surname reading, without sections.
+    w.pane->setSectionMode(6);
+    w.clickHeader(u"lastNamePronunciation"_qs);
+    vp::Error e;
+    ASSERT_TRUE(w.book()->save(KTCMAddressBook::SaveOperation::Save, w.book()->filePath(), &e))
+        << e.localizedDescription().toStdString();
+    const QList<ContactXMLItem *> before = w.list->displayedContacts();
+    ASSERT_EQ(before.size(), 8);
+    // The first row's reading becomes one that sorts last.
+    const int column = w.column(u"lastNamePronunciation"_qs);
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = w.list->model()->indexForContact(before.first(), column);
+    ASSERT_TRUE(w.list->model()->setData(cell, u"ん"_qs, Qt::EditRole));
+    w.moc()->processPendingChanges();
+    w.book()->undoManager()->processEndOfEvent();
+    EXPECT_EQ(before.first()->valueForKey(u"lastNamePronunciation"_qs).toString(), u"ん"_qs);
+    EXPECT_EQ(w.list->displayedContacts(), before) << "the edited row stays in place";
+    EXPECT_EQ(w.list->model()->indexForContact(before.first(), column).data().toString(), u"ん"_qs);
+    // Deleting a contact elsewhere takes its row out without re-sorting the rest.
+    QList<ContactXMLItem *> rest = before;
+    ContactXMLItem *gone = rest.takeAt(3);
+    w.moc()->deleteObject(gone);
+    w.moc()->processPendingChanges();
+    EXPECT_EQ(w.list->displayedContacts(), rest);
+}
+
+TEST(ListWindow, DeleteAsksAndInATagRemovesFromTheTagOnly)
+{
+    ListWindow w(6);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> all = w.book()->arrangedContacts();
+    GroupInfItem *tag = tagWithContacts(w.moc(), {all[0], all[1], all[2]});
+    w.controller->groupList()->selectGroupID(tag->groupIDValue());
+    ASSERT_EQ(w.list->displayedContacts().size(), 3);
+    ContactXMLItem *first = w.list->displayedContacts().first();
+    w.list->selectContacts({first});
+
+    // Cancel changes nothing.
+    QStringList buttons;
+    answerAlertWith(vp::localizedString(u"Cancel"_qs), &buttons);
+    ASSERT_TRUE(w.controller->performCommand(u"deleteAction:"_qs, nullptr));
+    EXPECT_EQ(buttons, (QStringList {u"タグから取り除く"_qs, u"アドレス帳から削除"_qs, u"キャンセル"_qs}));
+    EXPECT_EQ(w.list->displayedContacts().size(), 3);
+
+    // From the tag: the contact stays in the book, the next one is selected.
+    answerAlertWith(u"タグから取り除く"_qs);
+    ASSERT_TRUE(w.controller->performCommand(u"deleteAction:"_qs, nullptr));
+    EXPECT_FALSE(first->isDeleted());
+    EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(first, tag));
+    EXPECT_EQ(w.book()->contacts().size(), 6);
+    ASSERT_EQ(w.list->displayedContacts().size(), 2);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts().first()});
+
+    // From the book, by the Delete key in the list.
+    answerAlertWith(u"アドレス帳から削除"_qs);
+    ContactXMLItem *second = w.list->selectedContacts().value(0);
+    ASSERT_TRUE(second);
+    w.outline()->setFocus();
+    QTest::keyClick(w.outline(), Qt::Key_Delete);
+    EXPECT_TRUE(second->isDeleted());
+    EXPECT_EQ(w.book()->contacts().size(), 5);
+    EXPECT_EQ(w.list->displayedContacts().size(), 1);
+
+    // Outside a tag the question is a plain OK or cancel.
+    w.controller->groupList()->selectGroupID(0);
+    w.list->selectContacts({w.list->displayedContacts().last()});
+    answerAlertWith(u"OK"_qs, &buttons);
+    ASSERT_TRUE(w.controller->performCommand(u"deleteAction:"_qs, nullptr));
+    EXPECT_EQ(buttons, (QStringList {u"OK"_qs, u"キャンセル"_qs}));
+    EXPECT_EQ(w.book()->contacts().size(), 4);
+    // The nearest contact before the deleted last one is selected.
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts().last()});
+}
+
+TEST(ListWindow, AddSelectsTheNewContactAndOpensItsFirstCell)
+{
+    vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
+    ListWindow w(4);
+    ASSERT_TRUE(w.list);
+    w.controller->window()->activateWindow();
+    ASSERT_TRUE(w.controller->performCommand(u"addAction:"_qs, nullptr));
+    ASSERT_EQ(w.book()->contacts().size(), 5);
+    const QList<ContactXMLItem *> selected = w.list->selectedContacts();
+    ASSERT_EQ(selected.size(), 1);
+    ContactXMLItem *added = selected.first();
+    EXPECT_TRUE(added->valueForKey(u"lastName"_qs).toString().isEmpty());
+    const QModelIndex current = w.outline()->currentIndex();
+    EXPECT_TRUE(w.outline()->indexWidget(current)) << "the first cell is being edited";
+    EXPECT_EQ(w.list->model()->nodeForIndex(current)->contact, added);
+    // Typing names the new contact.
+    auto *editor = qobject_cast<QLineEdit *>(w.outline()->indexWidget(current));
+    ASSERT_TRUE(editor);
+    editor->setText(u"新井"_qs);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QString id = w.list->model()->columns().value(current.column());
+    EXPECT_EQ(added->valueForKey(id).toString(), u"新井"_qs);
+    // It came with its greeting entries.
+    EXPECT_FALSE(added->toMany(u"historyGreetingItems"_qs).isEmpty());
+    vp::Clock::reset();
+}
+
