@@ -144,6 +144,13 @@ public:
             p->deleteSelectedContacts();
         return p;
     }
+    std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return std::nullopt;
+        return p->contactsInDisplayOrder();
+    }
 };
 
 } // namespace

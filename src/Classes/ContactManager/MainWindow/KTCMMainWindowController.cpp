@@ -4,6 +4,7 @@
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
@@ -166,6 +167,12 @@ void KTCMMainWindowController::windowDidLoad()
     card->setCurrentDoc(book);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->attachOrganizationView(m_listPane, card);
+    // Previous and next on the card follow the rows of the list beside it.
+    card->setShownContactsProvider([this, book] {
+        KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+        return factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                       : book->arrangedContacts();
+    });
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
@@ -323,6 +330,68 @@ void KTCMMainWindowController::buildToolbar()
     });
 }
 
+void KTCMMainWindowController::buildMenu()
+{
+    // The address book's own menu, before Help, on this window's menu bar.
+    QMenuBar *bar = window()->menuBar();
+    auto &router = vp::CommandRouter::shared();
+    auto *menu = new QMenu(QStringLiteral("住所録"), bar);
+    menu->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
+    const struct {
+        const char *command, *title;
+        QKeySequence shortcut;
+    } items[] = {
+        {"addAction:", "新規連絡先", {}},
+        {"deleteAction:", "連絡先を削除", {}},
+        {"addMiddleName:", "ミドルネームを表示", {}},
+        {nullptr, nullptr, {}},
+        {"searchInDocument:", "検索", QKeySequence::Find},
+        {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", {}},
+        {nullptr, nullptr, {}},
+        {"newUserGroup:", "新規タグ", {}},
+        {"newFolderGroup:", "新規フォルダ", {}},
+        {"newGroupFromSelection:", "選択した連絡先から新規タグ", {}},
+        {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
+        {"editGroupName:", "グループ名を変更", {}},
+        {"deleteGroup:", "グループを削除", {}},
+        {nullptr, nullptr, {}},
+        {"changePrintStatusPrint:", "印刷する", {}},
+        {"changePrintStatusNotPrint:", "印刷しない", {}},
+        {"changePrintStatusPrinted:", "印刷済み", {}},
+        {"clearAllPrintStatusPrinted:", "印刷済みをすべて解除…", {}},
+        {nullptr, nullptr, {}},
+        {"excangeHomeAddress:", "自宅と会社の住所を入れ替え", {}},
+        {"excangeOfficeAddress:", "会社とその他の住所を入れ替え", {}},
+        {"excangeEtcAddress:", "その他と自宅の住所を入れ替え", {}},
+        {"updateOldAddress:", "旧住所の更新…", {}},
+        {nullptr, nullptr, {}},
+        {"setPassword:", "パスワードを設定…", {}},
+        {"changePassword:", "パスワードを変更…", {}},
+        {nullptr, nullptr, {}},
+        {"duplicateDocument:", "複製", {}},
+        {"revertDocumentToSaved:", "保存した状態に戻す", {}},
+        {"browseDocumentVersions:", "以前の版を表示…", {}},
+        {nullptr, nullptr, {}},
+        {"chooseFromSharingServicePicker:", "共有…", {}},
+        {"shareByMail:", "メールで送る", {}},
+        {nullptr, nullptr, {}},
+        {"showQuickHelp:", "クイックヘルプ", {}},
+        {"hideQuickHelp:", "クイックヘルプを閉じる", {}},
+    };
+    for (const auto &i : items) {
+        if (!i.command)
+            menu->addSeparator();
+        else
+            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
+    }
+    router.watchMenu(menu);
+    QAction *before = nullptr;
+    for (QAction *top : bar->actions())
+        if (top->text() == QStringLiteral("ヘルプ"))
+            before = top;
+    bar->insertMenu(before, menu);
+}
+
 void KTCMMainWindowController::registerCommands()
 {
     KTCMAddressBook *book = addressBook();
@@ -383,6 +452,14 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
+    // The card's name editor shows or hides the middle-name row.
+    c.add(QStringLiteral("addMiddleName:"), [this](QAction *) {
+        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+            card->addMiddleName();
+    }, [this](QAction *item) {
+        auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+        return card && card->validateAddMiddleName(item);
+    });
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
     c.add(QStringLiteral("addEventRecord:"), [this] {
         if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
@@ -506,14 +583,15 @@ void KTCMMainWindowController::registerCommands()
 void KTCMMainWindowController::updateOldAddress()
 {
     KTCMAddressBook *book = addressBook();
-    if (!KTCMMainWindow::confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("pmconv caption")),
-                                                            m_document->displayName())))
+    const std::optional<bool> addPrefecture =
+        KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
+    if (!addPrefecture)
         return;
     KTCMUpdateAddressVerificationController chooser(window());
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, true, &chooser, &result, &error)) {
+    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &chooser, &result, &error)) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class ContactXMLItem;
 class QAbstractItemView;
 class KTCMAddressBook;
@@ -46,9 +48,6 @@ public:
     // amounts of gifts (view type 2), the quantities of invitations (4); -1
     // for other view types.
     virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
-    // The window's delete command, run by the pane's list (a delete asks
-    // first and, in a tag, may remove from the tag only). False: the pane
-    // does not handle it.
     // The add-event command of the event views: a new entry for every
     // selected contact of the pane's list; false when there is none to add.
     virtual bool canAddEventItem(QWidget *pane) { (void)pane; return false; }
@@ -63,7 +62,17 @@ public:
     // Gives the card panel its organization tab, shown while organization
     // rows are selected in the pane's detail list.
     virtual void attachOrganizationView(QWidget *pane, QWidget *cardPanel) { (void)pane; (void)cardPanel; }
+    // The window's delete command, run by the pane's list (a delete asks
+    // first and, in a tag, may remove from the tag only). False: the pane
+    // does not handle it.
     virtual bool deleteSelectedContacts(QWidget *pane) { (void)pane; return false; }
+    // The contacts of a pane in the order its rows show them (the detail
+    // list's while the card is shown); none when the pane cannot tell.
+    virtual std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane)
+    {
+        (void)pane;
+        return std::nullopt;
+    }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.
