@@ -1,6 +1,7 @@
 #include "Classes/Common/KTDocumentController.h"
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "KTLog/KTLog.h"
@@ -145,6 +146,13 @@ void KTDocumentController::addDocument(vp::Document *document)
     if (document && !document->isPlaceholder())
         removeDummyDocument();
     vp::DocumentController::addDocument(document);
+}
+
+QString KTDocumentController::typeForPath(const QString &path) const
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+        return KTFileTypeUtil::typeForXMLFile(path);
+    return vp::DocumentController::typeForPath(path);
 }
 
 void KTDocumentController::removeDummyDocument() { removePlaceholderDocuments(); }

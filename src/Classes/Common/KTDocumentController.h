@@ -67,6 +67,8 @@ public:
     vp::Document *openDocumentSync(const QString &path, bool display, vp::Error *error);
 
     void addDocument(vp::Document *document) override;
+    // XML files go by what they hold: a label layout to the design side.
+    QString typeForPath(const QString &path) const override;
     void removeDummyDocument();
     vp::Document *makeUntitledDocumentOfType(const QString &type, vp::Error *error) override;
     // A new address book (the default type), shown; nothing while the wizard

@@ -191,6 +191,19 @@ bool KTDELabelProperties::calculateLabelCount(qint64 F, qint64 T, qint64 m, qint
     return true;
 }
 
+KTDEFlippableLabelProperties::KTDEFlippableLabelProperties()
+    : m_changeObserver(QString::fromLatin1(KTDELabelProperties::ChangedNotification), nullptr,
+                       [this](const vp::Notification &) { labelPropertiesDidChange(); })
+{
+}
+
+void KTDEFlippableLabelProperties::labelPropertiesDidChange()
+{
+    m_properties.updateIsValidLabelSize();
+    if (verifyLabelSizeDidChange)
+        verifyLabelSizeDidChange();
+}
+
 double KTDEFlippableLabelProperties::paperWidth() const
 {
     return m_isVertical ? m_properties.paperWidth() : m_properties.paperHeight();
