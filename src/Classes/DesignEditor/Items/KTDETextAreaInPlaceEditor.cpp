@@ -4,10 +4,13 @@
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Items/KTDETextClipboard.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -352,6 +355,53 @@ void KTDETextAreaInPlaceEditor::moveCaret(int delta, bool extend)
     }
 }
 
+void KTDETextAreaInPlaceEditor::copySelection()
+{
+    if (!m_storage || m_selection.length == 0)
+        return;
+    QGuiApplication::clipboard()->setMimeData(
+        KTDETextClipboard::mimeDataForText(m_storage->attributedString().attributedSubstring(m_selection)));
+}
+
+void KTDETextAreaInPlaceEditor::cutSelection()
+{
+    if (!m_storage || m_selection.length == 0)
+        return;
+    copySelection();
+    replaceWithUndo(m_selection, vp::AttributedString());
+}
+
+bool KTDETextAreaInPlaceEditor::canPaste() const
+{
+    const QMimeData *md = QGuiApplication::clipboard()->mimeData();
+    return m_storage && md && (md->hasHtml() || md->hasText());
+}
+
+void KTDETextAreaInPlaceEditor::paste()
+{
+    if (!m_storage)
+        return;
+    const QMimeData *md = QGuiApplication::clipboard()->mimeData();
+    if (std::optional<vp::AttributedString> rich = KTDETextClipboard::richText(md)) {
+        // What the pasted text does not say comes from the typing attributes.
+        for (const vp::AttributedString::Run &run : rich->runs()) {
+            vp::TextAttributes a = run.attributes;
+            if (!a.font)
+                a.font = m_typing.font;
+            if (!a.foregroundColor)
+                a.foregroundColor = m_typing.foregroundColor;
+            a.strokeColor = a.foregroundColor;
+            a.verticalGlyphForm = m_orientation;
+            rich->setAttributes(a, run.range);
+        }
+        m_marked.clear();
+        replaceWithUndo(m_selection, *rich);
+        return;
+    }
+    if (std::optional<QString> plain = KTDETextClipboard::plainText(md))
+        insertText(*plain);
+}
+
 void KTDETextAreaInPlaceEditor::selectAll()
 {
     if (!m_storage)
@@ -409,6 +459,18 @@ bool KTDETextAreaInPlaceEditor::handleKeyPress(QKeyEvent *e)
     }
     if (e->matches(QKeySequence::SelectAll)) {
         selectAll();
+        return true;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
+    if (e->matches(QKeySequence::Cut)) {
+        cutSelection();
+        return true;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        paste();
         return true;
     }
     const QString t = e->text();
