@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -27,6 +28,12 @@ QList<KTDETextArea *> selectedTexts(const QList<KTDEObject *> &selection)
 
 void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
 {
+    // While a text is edited the change goes to its selection or caret line.
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        editor->changeFont(convert);
+        update();
+        return;
+    }
     for (KTDETextArea *t : selectedTexts(selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         vp::TextAttributes first = copy.attributesAt(0);
@@ -47,6 +54,11 @@ void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(con
 {
     vp::NotificationCenter::defaultCenter().postNotification(
         QString::fromLatin1(FontAttributesWillChangeNotification), this);
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        editor->changeAttributes(convert);
+        update();
+        return;
+    }
     for (KTDETextArea *t : selectedTexts(selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         for (qsizetype i = 0; i < copy.length(); ++i)

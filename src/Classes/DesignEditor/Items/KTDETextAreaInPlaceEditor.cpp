@@ -5,6 +5,7 @@
 
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextClipboard.h"
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -400,6 +401,52 @@ void KTDETextAreaInPlaceEditor::paste()
     }
     if (std::optional<QString> plain = KTDETextClipboard::plainText(md))
         insertText(*plain);
+}
+
+vp::TextRange KTDETextAreaInPlaceEditor::commandRange() const
+{
+    if (!m_storage)
+        return {};
+    return m_selection.length > 0 ? m_selection : expandRangeToLines(*m_storage, m_selection.location, 0);
+}
+
+void KTDETextAreaInPlaceEditor::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
+{
+    if (!m_storage || !m_textArea || !m_changeColorEnabled)
+        return;
+    const vp::TextRange range = commandRange();
+    const vp::TextRange kept = m_selection;
+    vp::AttributedString copy = m_storage->attributedString();
+    for (qsizetype i = range.location; i < range.end(); ++i) {
+        vp::TextAttributes a = copy.attributesAt(i);
+        a.font = convert(a.font ? *a.font : vp::Font::systemFont(12));
+        copy.setAttributes(a, {i, 1});
+    }
+    if (range.length == 0 && m_typing.font)
+        m_typing.font = convert(*m_typing.font);
+    m_textArea->setContents(copy);
+    setSelectedRange(kept);
+    if (vp::UndoManager *um = m_textArea->undoManager())
+        um->setActionName(vp::localizedString(QStringLiteral("Set Font"), QStringLiteral("UndoStrings")));
+}
+
+void KTDETextAreaInPlaceEditor::changeAttributes(
+    const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
+{
+    if (!m_storage || !m_textArea || !m_changeColorEnabled)
+        return;
+    const vp::TextRange range = commandRange();
+    const vp::TextRange kept = m_selection;
+    vp::AttributedString copy = m_storage->attributedString();
+    for (qsizetype i = range.location; i < range.end(); ++i)
+        copy.setAttributes(convert(copy.attributesAt(i)), {i, 1});
+    KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
+    if (range.length == 0)
+        m_typing = convert(m_typing);
+    m_textArea->setContents(copy);
+    setSelectedRange(kept);
+    if (vp::UndoManager *um = m_textArea->undoManager())
+        um->setActionName(vp::localizedString(QStringLiteral("Set Font Attribute"), QStringLiteral("UndoStrings")));
 }
 
 void KTDETextAreaInPlaceEditor::selectAll()

@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Items/KTfillColorChangeLayoutManager.h"
 
 #include <QPointer>
+#include <functional>
 #include <QVariant>
 
 class QInputMethodEvent;
@@ -82,6 +83,12 @@ public:
     void cutSelection();
     void paste();
     bool canPaste() const;
+    // Font-panel and colour-panel changes of the edited text: the selection,
+    // or the whole line of the caret (with its line feed); the selection is
+    // kept. Ignored while the panels are being updated (disableChangeColor).
+    vp::TextRange commandRange() const;
+    void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
+    void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
     // Marked text of the input method: shown at the caret, not yet in the text.
     void setMarkedText(const QString &text, int cursor);
     void unmarkText();

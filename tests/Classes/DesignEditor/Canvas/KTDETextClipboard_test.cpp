@@ -91,6 +91,35 @@ TEST_F(TextClipboardTest, RichPasteKeepsFontsAndColoursButNotParagraphsOrKerning
     EXPECT_EQ(t->contents()->string(), QStringLiteral("字a赤b"));
 }
 
+TEST_F(TextClipboardTest, PanelChangesWhileEditingActOnTheCaretLine)
+{
+    KTDETextArea *t = editText(QStringLiteral("一行目\n二行目\n三行目"));
+    ASSERT_TRUE(t);
+    editor()->setSelectedRange({5, 0});
+    const vp::Color blue = vp::Color::fromRGB(0, 0, 1);
+    canvas->changeAttributes([blue](const vp::TextAttributes &from) {
+        vp::TextAttributes a = from;
+        a.foregroundColor = blue;
+        return a;
+    });
+    const vp::AttributedString &s = t->contents()->attributedString();
+    for (qsizetype i = 0; i < s.length(); ++i) {
+        const bool onLine = i >= 4 && i < 8; // the second line and its line feed
+        EXPECT_EQ(s.attributesAt(i).foregroundColor == blue, onLine) << i;
+        EXPECT_EQ(s.attributesAt(i).strokeColor == blue, onLine) << i;
+    }
+    EXPECT_EQ(editor()->selectedRange(), (vp::TextRange{5, 0}));
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Font Attribute"));
+    // A selection takes the font change alone.
+    editor()->setSelectedRange({0, 1});
+    canvas->changeFont([](const vp::Font &f) { return f.withSize(30); });
+    const std::optional<vp::Font> first = t->contents()->attributedString().attributesAt(0).font;
+    const std::optional<vp::Font> second = t->contents()->attributedString().attributesAt(1).font;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pointSize(), 30);
+    EXPECT_TRUE(!second || second->pointSize() != 30);
+}
+
 TEST(TextStrokeColour, FollowsTheTextColourInsideTheText)
 {
     vp::TextAttributes blue;
