@@ -64,6 +64,7 @@ void fillAddressBookMenu(QMenu *menu)
     addItems(menu, {
         {"addAction:", "新規連絡先", {}},
         {"deleteAction:", "連絡先を削除", {}},
+        {"addMiddleName:", "ミドルネームを表示", {}},
         {nullptr, nullptr, {}},
         {"searchInDocument:", "検索", QKeySequence::Find},
         {"searchWithCondition:", "条件を指定して検索…", {}},

@@ -330,68 +330,6 @@ void KTCMMainWindowController::buildToolbar()
     });
 }
 
-void KTCMMainWindowController::buildMenu()
-{
-    // The address book's own menu, before Help, on this window's menu bar.
-    QMenuBar *bar = window()->menuBar();
-    auto &router = vp::CommandRouter::shared();
-    auto *menu = new QMenu(QStringLiteral("住所録"), bar);
-    menu->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
-    const struct {
-        const char *command, *title;
-        QKeySequence shortcut;
-    } items[] = {
-        {"addAction:", "新規連絡先", {}},
-        {"deleteAction:", "連絡先を削除", {}},
-        {"addMiddleName:", "ミドルネームを表示", {}},
-        {nullptr, nullptr, {}},
-        {"searchInDocument:", "検索", QKeySequence::Find},
-        {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", {}},
-        {nullptr, nullptr, {}},
-        {"newUserGroup:", "新規タグ", {}},
-        {"newFolderGroup:", "新規フォルダ", {}},
-        {"newGroupFromSelection:", "選択した連絡先から新規タグ", {}},
-        {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
-        {"editGroupName:", "グループ名を変更", {}},
-        {"deleteGroup:", "グループを削除", {}},
-        {nullptr, nullptr, {}},
-        {"changePrintStatusPrint:", "印刷する", {}},
-        {"changePrintStatusNotPrint:", "印刷しない", {}},
-        {"changePrintStatusPrinted:", "印刷済み", {}},
-        {"clearAllPrintStatusPrinted:", "印刷済みをすべて解除…", {}},
-        {nullptr, nullptr, {}},
-        {"excangeHomeAddress:", "自宅と会社の住所を入れ替え", {}},
-        {"excangeOfficeAddress:", "会社とその他の住所を入れ替え", {}},
-        {"excangeEtcAddress:", "その他と自宅の住所を入れ替え", {}},
-        {"updateOldAddress:", "旧住所の更新…", {}},
-        {nullptr, nullptr, {}},
-        {"setPassword:", "パスワードを設定…", {}},
-        {"changePassword:", "パスワードを変更…", {}},
-        {nullptr, nullptr, {}},
-        {"duplicateDocument:", "複製", {}},
-        {"revertDocumentToSaved:", "保存した状態に戻す", {}},
-        {"browseDocumentVersions:", "以前の版を表示…", {}},
-        {nullptr, nullptr, {}},
-        {"chooseFromSharingServicePicker:", "共有…", {}},
-        {"shareByMail:", "メールで送る", {}},
-        {nullptr, nullptr, {}},
-        {"showQuickHelp:", "クイックヘルプ", {}},
-        {"hideQuickHelp:", "クイックヘルプを閉じる", {}},
-    };
-    for (const auto &i : items) {
-        if (!i.command)
-            menu->addSeparator();
-        else
-            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
-    }
-    router.watchMenu(menu);
-    QAction *before = nullptr;
-    for (QAction *top : bar->actions())
-        if (top->text() == QStringLiteral("ヘルプ"))
-            before = top;
-    bar->insertMenu(before, menu);
-}
-
 void KTCMMainWindowController::registerCommands()
 {
     KTCMAddressBook *book = addressBook();
