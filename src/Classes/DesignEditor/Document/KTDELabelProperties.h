@@ -71,6 +71,7 @@ public:
 
 private:
     void setDouble(double &field, double v);
+    void setSizeComponent(QSizeF &size, bool width, double v);
     void setInteger(qint64 &field, qint64 v);
 
     QString m_paperName = QStringLiteral("sample label");

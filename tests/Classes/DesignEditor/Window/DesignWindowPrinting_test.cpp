@@ -4,6 +4,7 @@
 // commands and what the design keeps of a print (its printer, its paper).
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Document/KTDELabelProperties.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
@@ -269,6 +270,15 @@ TEST_F(DesignWindowPrintingTest, ThePrintCommandsAreTheWindows)
     ASSERT_TRUE(window->commands().performCommand(QStringLiteral("printOne:"), nullptr));
     KTDEUsageReport::setSender({});
     EXPECT_EQ(reports, (QStringList{QStringLiteral("I4-0006 0001 1"), QStringLiteral("I4-0003 0001 1")}));
+
+    // Online orders are for postcard-sized cards only.
+    EXPECT_TRUE(design->validateMenuItem(QStringLiteral("netPrintDocument:")));
+    design->setLayoutSize(QSizeF(210, 297));
+    EXPECT_FALSE(design->validateMenuItem(QStringLiteral("netPrintDocument:")));
+    design->setLayoutSize(QSizeF(100, 148));
+    design->setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    EXPECT_FALSE(design->validateMenuItem(QStringLiteral("netPrintDocument:")));
+    EXPECT_TRUE(design->validateMenuItem(QStringLiteral("printDocument:")));
 }
 
 // A card prints on paper of its layout size, also when the design stored
