@@ -2,6 +2,8 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMDetailListViewController.h"
+#include "KTCMListTableView.h"
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
@@ -23,6 +25,17 @@ public:
     {
         if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
             p->setCardPanelActive(active);
+    }
+    std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return std::nullopt;
+        if (!p->isCardPanelActive())
+            return p->listController()->displayedContacts();
+        std::vector<ContactXMLItem *> order;
+        p->detailListController()->model()->root()->collectContacts(order);
+        return QList<ContactXMLItem *>(order.begin(), order.end());
     }
 };
 

@@ -19,6 +19,7 @@
 #include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
 #include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
@@ -820,11 +821,9 @@ QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> 
         contacts, false, rootOf(m_host->managedObjectContext()), m_host->fileID());
     if (payload.ok())
         vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
-    QVariantList rows {u"contact"_qs};
-    const QList<ContactXMLItem *> arranged = displayedContacts();
-    for (ContactXMLItem *c : contacts)
-        rows << qint64(arranged.indexOf(c));
-    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType), rows);
+    // The contacts by identity: a group drop must not depend on the list's row order.
+    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType),
+                                    KTCMContactIndexPayload::forContacts(contacts));
     // The contacts as one vCard file (lines ending in CRLF) for the file manager.
     QList<const ContactXMLItem *> cards;
     QList<ContactXMLItem *> byNumber = contacts;

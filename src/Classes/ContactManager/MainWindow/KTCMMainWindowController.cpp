@@ -2,6 +2,7 @@
 
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
@@ -141,6 +142,12 @@ void KTCMMainWindowController::windowDidLoad()
     // The card edits the selected contacts beside the list.
     auto *card = new KTCMCardPanelController(m_listCardSplit);
     card->setCurrentDoc(book);
+    // Previous and next on the card follow the rows of the list beside it.
+    card->setShownContactsProvider([this, book] {
+        KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+        return factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                       : book->arrangedContacts();
+    });
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
@@ -275,6 +282,7 @@ void KTCMMainWindowController::buildMenu()
     } items[] = {
         {"addAction:", "新規連絡先", {}},
         {"deleteAction:", "連絡先を削除", {}},
+        {"addMiddleName:", "ミドルネームを表示", {}},
         {nullptr, nullptr, {}},
         {"searchInDocument:", "検索", QKeySequence::Find},
         {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", {}},
@@ -383,6 +391,14 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
+    // The card's name editor shows or hides the middle-name row.
+    c.add(QStringLiteral("addMiddleName:"), [this](QAction *) {
+        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+            card->addMiddleName();
+    }, [this](QAction *item) {
+        auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+        return card && card->validateAddMiddleName(item);
+    });
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
           [this] { return m_sidebar->canMoveSelectedGroup(-1); });
@@ -461,14 +477,15 @@ void KTCMMainWindowController::registerCommands()
 void KTCMMainWindowController::updateOldAddress()
 {
     KTCMAddressBook *book = addressBook();
-    if (!KTCMMainWindow::confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("pmconv caption")),
-                                                            m_document->displayName())))
+    const std::optional<bool> addPrefecture =
+        KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
+    if (!addPrefecture)
         return;
     KTCMUpdateAddressVerificationController chooser(window());
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, true, &chooser, &result, &error)) {
+    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &chooser, &result, &error)) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;

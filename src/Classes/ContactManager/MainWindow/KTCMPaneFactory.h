@@ -3,6 +3,11 @@
 // shows a plain table of the shown contacts' names.
 #pragma once
 
+#include <QList>
+
+#include <optional>
+
+class ContactXMLItem;
 class KTCMAddressBook;
 class QWidget;
 
@@ -17,6 +22,13 @@ public:
     // The card beside the pane was shown or hidden: with the card the pane
     // shows the narrow detail list, without it the full list.
     virtual void setCardPanelActive(QWidget *pane, bool active) { (void)pane; (void)active; }
+    // The contacts of a pane in the order its rows show them (the detail
+    // list's while the card is shown); none when the pane cannot tell.
+    virtual std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane)
+    {
+        (void)pane;
+        return std::nullopt;
+    }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -47,7 +47,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size());
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
     KTCMCardWindowLayout card;
     ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
     EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
@@ -97,7 +97,7 @@ TEST(MainWindow, DropOnTagAndUndoRestoreMembershipsAndView)
     const QList<ContactXMLItem *> shown = book->arrangedContacts();
     book->setSelectedContacts({shown[1], shown[2]});
     const bool edited = doc->isDocumentEdited();
-    ASSERT_TRUE(c->groupList()->dropContactRows({1, 2}, rowOfGroup(c->groupList(), tag)));
+    ASSERT_TRUE(c->groupList()->assignDroppedContacts({shown[1], shown[2]}, rowOfGroup(c->groupList(), tag)));
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
     EXPECT_TRUE(doc->isDocumentEdited());
 
@@ -385,18 +385,18 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
     KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
     KTCMMainWindowController *c = doc->mainWindowController();
     vp::ManagedObjectContext *moc = doc->addressBook()->managedObjectContext();
-    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(moc);
     const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
     ASSERT_GE(tags.size(), 3);
-    const int firstTag = int(all.indexOf(tags.first())), lastTag = int(all.indexOf(tags.last()));
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(0, 3));          // a system group
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(lastTag, 1));    // among the folders
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(firstTag, int(all.size()))); // after the smart groups
-    ASSERT_TRUE(c->groupList()->dropGroupRow(lastTag, firstTag));
+    KTCMGroupSidebar *sidebar = c->groupList();
+    const int firstTag = rowOfGroup(sidebar, tags.first()), lastTag = rowOfGroup(sidebar, tags.last());
+    EXPECT_FALSE(sidebar->canDropGroupRow(1, 3));                                  // a system group
+    EXPECT_FALSE(sidebar->canDropGroupRow(lastTag, 2));                            // among the folders
+    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->topLevelItemCount())); // after the smart groups
+    ASSERT_TRUE(sidebar->dropGroupRow(lastTag, firstTag));
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.last());
     EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
     // The drag data names the row.
-    std::unique_ptr<QMimeData> mime(c->groupList()->model()->mimeData({c->groupList()->model()->index(firstTag, 0)}));
+    std::unique_ptr<QMimeData> mime(sidebar->model()->mimeData({sidebar->model()->index(firstTag, 0)}));
     ASSERT_TRUE(mime);
     EXPECT_EQ(vp::Pasteboard::propertyList(mime.get(), QStringLiteral("ContactXMLIndexType")).toList(),
               (QVariantList{QStringLiteral("group"), firstTag}));

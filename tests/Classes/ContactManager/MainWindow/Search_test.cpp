@@ -51,7 +51,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->setText(name);
     book->undoManager()->processEndOfEvent();
     ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
     EXPECT_GE(table->model()->rowCount(), 1);
@@ -67,14 +67,14 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->clear();
     book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(table->model()->rowCount(), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
     ASSERT_TRUE(book->isSearchGroupSelected());
     EXPECT_EQ(c->searchField()->text(), name);
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
 
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
@@ -82,7 +82,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     QCoreApplication::processEvents(); // the sidebar drops the row after the choice
     EXPECT_FALSE(book->searchGroup());
     EXPECT_TRUE(c->searchField()->text().isEmpty());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
     doc->close();
 }
 
