@@ -26,10 +26,13 @@
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QLineEdit>
@@ -105,6 +108,24 @@ protected:
     QStringList messages;
     bool answer = true;
 };
+
+// Reads the titles of the next popup menu, from the loop it runs, and closes it.
+void closeNextPopupMenu(QStringList *titles)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, titles] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction *a : menu->actions())
+            *titles << a->text();
+        menu->close();
+    });
+    timer->start();
+}
 
 } // namespace
 
@@ -464,4 +485,44 @@ TEST_F(WindowWithPanes, TheOldAddressUpdateAsksForThePrefectureFirst)
     });
     ASSERT_TRUE(c->performCommand(QStringLiteral("updateOldAddress:"), nullptr));
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(WindowWithPanes, TheSidebarTakesTheListFontFromTheSettings)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("ListFontSize"), 20}},
+                                           QStringLiteral("KTInputSettings"));
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMSettingDidChange"), nullptr, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar->font().pixelSize(), 20);
+    // Group rows: the text height (size + 5) and 2; header rows 12 more.
+    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(1)).height(), 20 + 5 + 2);
+    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(0)).height(), 20 + 5 + 12);
+}
+
+TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
+{
+    const int row = sidebar->smartGroupLabelRowIndex() + 1;
+    sidebar->selectGroupID(sidebar->groupAtRow(row)->groupIDValue());
+    QStyleOptionViewItem option;
+    option.rect = sidebar->visualItemRect(sidebar->topLevelItem(row));
+    auto *cell = qobject_cast<KTCMGroupListTableCellView *>(sidebar->itemDelegate());
+    ASSERT_TRUE(cell);
+    const QRect button = cell->optionButtonRect(option, sidebar->model()->index(row, 0));
+    ASSERT_FALSE(button.isEmpty());
+    // A tag has no option button.
+    EXPECT_TRUE(cell->optionButtonRect(option, sidebar->model()->index(sidebar->userGroupLabelRowIndex() + 1, 0))
+                    .isEmpty());
+    QStringList titles;
+    closeNextPopupMenu(&titles);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(titles.contains(QStringLiteral("検索条件を編集…"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("削除")));
+
+    // A right click on a group row shows the context menu; on a header none.
+    titles.clear();
+    closeNextPopupMenu(&titles);
+    const QPoint tagRow = sidebar->visualItemRect(sidebar->topLevelItem(sidebar->userGroupLabelRowIndex() + 1)).center();
+    QContextMenuEvent onTag(QContextMenuEvent::Mouse, tagRow, sidebar->viewport()->mapToGlobal(tagRow));
+    QApplication::sendEvent(sidebar->viewport(), &onTag);
+    EXPECT_TRUE(titles.contains(QStringLiteral("新規タグ"))) << titles.join(QLatin1Char('|')).toStdString();
 }
