@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
@@ -525,4 +526,37 @@ TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
     QContextMenuEvent onTag(QContextMenuEvent::Mouse, tagRow, sidebar->viewport()->mapToGlobal(tagRow));
     QApplication::sendEvent(sidebar->viewport(), &onTag);
     EXPECT_TRUE(titles.contains(QStringLiteral("新規タグ"))) << titles.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WindowWithPanes, TheStartPanelsDictionaryButtonReportsAndKeepsThePanelOpen)
+{
+    // No dictionary server is set here: the button's fetch fails with a
+    // message, and the panel stays for the user's choice.
+    QString reported;
+    bool panelWasOpen = false;
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &reported, &panelWasOpen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            reported = box->text();
+            auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(box->parentWidget());
+            box->accept();
+            if (panel)
+                QTimer::singleShot(0, panel, [panel, &panelWasOpen] {
+                    panelWasOpen = panel->isVisible();
+                    panel->ClickCancel();
+                });
+            timer->stop();
+            timer->deleteLater();
+        } else if (auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(modal);
+                   panel && panel->updateDataButton()->isEnabled() && reported.isEmpty()) {
+            panel->updateDataButton()->click();
+        }
+    });
+    timer->start();
+    ASSERT_TRUE(c->performCommand(QStringLiteral("updateOldAddress:"), nullptr));
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(panelWasOpen);
+    EXPECT_EQ(asked, 0) << "cancelled after the download: nothing runs";
 }
