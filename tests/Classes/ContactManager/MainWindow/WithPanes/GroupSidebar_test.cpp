@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -110,22 +111,32 @@ protected:
     bool answer = true;
 };
 
-// Reads the titles of the next popup menu, from the loop it runs, and closes it.
-void closeNextPopupMenu(QStringList *titles)
+// Runs action on the next widget of type W that `current` finds (the active
+// popup or modal window), from the event loop that widget runs.
+template <typename W>
+void onNext(QWidget *(*current)(), std::function<void(W *)> action)
 {
     auto *timer = new QTimer();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, titles] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
+    QObject::connect(timer, &QTimer::timeout, [timer, current, action] {
+        auto *w = qobject_cast<W *>(current());
+        if (!w)
             return;
         timer->stop();
         timer->deleteLater();
+        action(w);
+    });
+    timer->start();
+}
+
+// Reads the titles of the next popup menu and closes it.
+void closeNextPopupMenu(QStringList *titles)
+{
+    onNext<QMenu>(&QApplication::activePopupWidget, [titles](QMenu *menu) {
         for (QAction *a : menu->actions())
             *titles << a->text();
         menu->close();
     });
-    timer->start();
 }
 
 } // namespace
@@ -455,19 +466,9 @@ TEST_F(WindowWithPanes, TheCardShowsTheNamesOfItsItemsAndOfTheDefaultSender)
 
 TEST_F(WindowWithPanes, TheOldAddressUpdateAsksForThePrefectureFirst)
 {
-    // Runs action on the start panel once it is shown by the command.
+    // Acts on the start panel once the command shows it.
     auto onPanel = [](std::function<void(KTCMUpdateAddressPanelController *)> action) {
-        auto *timer = new QTimer();
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(QApplication::activeModalWidget());
-            if (!panel)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            action(panel);
-        });
-        timer->start();
+        onNext<KTCMUpdateAddressPanelController>(&QApplication::activeModalWidget, std::move(action));
     };
     QString caption;
     onPanel([&caption](KTCMUpdateAddressPanelController *panel) {
