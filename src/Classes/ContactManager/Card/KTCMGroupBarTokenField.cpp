@@ -184,7 +184,12 @@ bool KTCMGroupBarTokenField::eventFilter(QObject *watched, QEvent *event)
 
 void KTCMGroupBarTokenField::rebuildButtons()
 {
-    qDeleteAll(m_buttons);
+    // A token's own menu may be what asked for the rebuild: its button goes
+    // once the menu has returned.
+    for (QToolButton *b : std::as_const(m_buttons)) {
+        b->hide();
+        b->deleteLater();
+    }
     m_buttons.clear();
     for (const QString &name : m_tokens) {
         auto *b = new QToolButton(this);

@@ -168,16 +168,6 @@ void KTCMGroupBarViewController::initView()
     synchronizeViews();
 }
 
-void KTCMGroupBarViewController::setFont(const QFont &font)
-{
-    for (QWidget *w : {static_cast<QWidget *>(m_folder), static_cast<QWidget *>(m_tagsField),
-                       static_cast<QWidget *>(m_popover->additionalTagsTokenField())}) {
-        QFont f = font;
-        f.setPointSizeF(w->font().pointSizeF());   // the control keeps its size
-        w->setFont(f);
-    }
-}
-
 void KTCMGroupBarViewController::synchronizeViews()
 {
     if (m_isEditingTagsTokenField)

@@ -58,7 +58,6 @@ public:
     // Unless the tag field is being edited: the folder pop-up and the tags
     // from the model.
     void synchronizeViews() override;
-    void setFont(const QFont &font);
 
     QComboBox *folderPopUpButton() const { return m_folder; }
     KTCMGroupBarTokenField *tagsTokenField() const { return m_tagsField; }

@@ -134,8 +134,8 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent)
                 reloadData();
         });
     center.addObserver(this, QStringLiteral("KTCMSettingDidChange"), nullptr,
-                       [this](const vp::Notification &) { setFont(); });
-    setFont();
+                       [this](const vp::Notification &) { applyListFont(); });
+    applyListFont();
     reloadData();
 }
 
@@ -144,7 +144,7 @@ KTCMGroupSidebar::~KTCMGroupSidebar()
     vp::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void KTCMGroupSidebar::setFont()
+void KTCMGroupSidebar::applyListFont()
 {
     const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
     QFont f = font();
@@ -308,7 +308,7 @@ void KTCMGroupSidebar::mousePressEvent(QMouseEvent *event)
 
 void KTCMGroupSidebar::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    const QModelIndex index = indexAt(event->pos());   // viewport coordinates
     std::unique_ptr<QMenu> menu(index.isValid() ? contextMenuForRow(index.row()) : nullptr);
     if (!menu)
         return;

@@ -98,7 +98,9 @@ public:
     static QString unavailableReason(const QString &command);
 
     // Re-reads the list font ("KTInputSettings" "ListFontName" / "ListFontSize").
-    void setFont();
+    void applyListFont();
+    // Typing does not select rows here.
+    void keyboardSearch(const QString &) override {}
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -114,6 +116,8 @@ private:
     GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
     void moveGroup(int fromRow, int beforeRow);
     void itemRenamed(QTreeWidgetItem *item);
+    // Stores a new name (one undo step); false for a name the group may not take.
+    bool renameGroup(GroupInfItem *group, const QString &name);
     bool isAcceptableName(const QModelIndex &index, const QString &name) const;
     void addHeaderRow(const char *key);
     QTreeWidgetItem *addGroupRow(GroupInfItem *group);

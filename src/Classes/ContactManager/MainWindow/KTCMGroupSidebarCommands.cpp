@@ -127,19 +127,24 @@ bool KTCMGroupSidebar::isAcceptableName(const QModelIndex &index, const QString 
     return !name.trimmed().isEmpty() && KTCMGroupListUtil::isUniqueName(name, g, m_book->managedObjectContext());
 }
 
-void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
+bool KTCMGroupSidebar::renameGroup(GroupInfItem *g, const QString &name)
 {
-    GroupInfItem *g = m_book->selectedGroup();
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
     if (!isOwnGroup(g) || name.trimmed().isEmpty() || !KTCMGroupListUtil::isUniqueName(name, g, moc))
-        return;
+        return false;
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Rename Group"));
     g->setGroupName(name);
     moc->processPendingChanges();
     undo->endUndoGrouping();
-    m_book->groupsDidChange();
+    return true;
+}
+
+void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
+{
+    if (renameGroup(m_book->selectedGroup(), name))
+        m_book->groupsDidChange();
 }
 
 bool KTCMGroupSidebar::canEditSelectedGroupName() const
@@ -172,21 +177,13 @@ void KTCMGroupSidebar::itemRenamed(QTreeWidgetItem *item)
     const QString name = item->text(0);
     if (name == KTCMGroupListUtil::shownGroupName(g))
         return;
-    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
-    if (name.trimmed().isEmpty() || !KTCMGroupListUtil::isUniqueName(name, g, moc)) {
+    if (!renameGroup(g, name)) {
         // The editor refuses such names; a name set another way is put back.
         QApplication::beep();
         m_reloading = true;
         item->setText(0, KTCMGroupListUtil::shownGroupName(g));
         m_reloading = false;
-        return;
     }
-    KTCMUndoManager *undo = m_book->undoManager();
-    undo->beginUndoGrouping();
-    undo->setActionName(undoName("KTCM Rename Group"));
-    g->setGroupName(name);
-    moc->processPendingChanges();
-    undo->endUndoGrouping();
 }
 
 bool KTCMGroupSidebar::canDeleteSelectedGroup() const

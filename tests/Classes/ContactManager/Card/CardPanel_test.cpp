@@ -388,6 +388,17 @@ TEST_F(CardPanel, SimpleDisplayShowsOnlyTheAppendixAndTheDetailedOneBoth)
     EXPECT_FALSE(memo->remarksTabView()->isTabVisible(0));
 }
 
+TEST_F(CardPanel, AContactWithoutPictureShowsThePlaceholder)
+{
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    KTCMContactPictureView *picture = name()->picView();
+    EXPECT_FALSE(picture->icon().isNull()) << "the shipped placeholder image";
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_TRUE(picture->icon().isNull());
+}
+
 TEST_F(CardPanel, ThePictureTakesPastesAndTheDeleteKeyAndEditCommandsStopInTheCard)
 {
     book.setSelectedContacts({contacts[0]});

@@ -21,6 +21,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -185,6 +186,13 @@ TEST_F(GroupBar, TypingAddsRenamesAndRemovesTagsOfEverySelectedContact)
     EXPECT_FALSE(tagsOf(contacts[2]).contains(QStringLiteral("趣味")));
     EXPECT_TRUE(tagsOf(contacts[1]).contains(QStringLiteral("趣味"))) << "a contact not selected keeps it";
     EXPECT_EQ(book.selectedGroup()->groupIDValue(), 0u);
+    // A token's own menu removes it too.
+    QToolButton *token = field->tokenButtons().value(0);
+    ASSERT_TRUE(token && token->menu());
+    const QString first = token->text();
+    token->menu()->actions().last()->trigger();
+    settle();
+    EXPECT_FALSE(tagsOf(contacts[0]).contains(first));
     // Text still composed when the editing ends becomes a tag.
     field->editor()->setFocus();
     QInputMethodEvent composing(QStringLiteral("しんゆう"), {});

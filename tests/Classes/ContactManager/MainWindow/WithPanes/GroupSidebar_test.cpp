@@ -26,20 +26,25 @@
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -105,6 +110,34 @@ protected:
     QStringList messages;
     bool answer = true;
 };
+
+// Runs action on the next widget of type W that `current` finds (the active
+// popup or modal window), from the event loop that widget runs.
+template <typename W>
+void onNext(QWidget *(*current)(), std::function<void(W *)> action)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, current, action] {
+        auto *w = qobject_cast<W *>(current());
+        if (!w)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(w);
+    });
+    timer->start();
+}
+
+// Reads the titles of the next popup menu and closes it.
+void closeNextPopupMenu(QStringList *titles)
+{
+    onNext<QMenu>(&QApplication::activePopupWidget, [titles](QMenu *menu) {
+        for (QAction *a : menu->actions())
+            *titles << a->text();
+        menu->close();
+    });
+}
 
 } // namespace
 
@@ -433,19 +466,9 @@ TEST_F(WindowWithPanes, TheCardShowsTheNamesOfItsItemsAndOfTheDefaultSender)
 
 TEST_F(WindowWithPanes, TheOldAddressUpdateAsksForThePrefectureFirst)
 {
-    // Runs action on the start panel once it is shown by the command.
+    // Acts on the start panel once the command shows it.
     auto onPanel = [](std::function<void(KTCMUpdateAddressPanelController *)> action) {
-        auto *timer = new QTimer();
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(QApplication::activeModalWidget());
-            if (!panel)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            action(panel);
-        });
-        timer->start();
+        onNext<KTCMUpdateAddressPanelController>(&QApplication::activeModalWidget, std::move(action));
     };
     QString caption;
     onPanel([&caption](KTCMUpdateAddressPanelController *panel) {
@@ -464,4 +487,77 @@ TEST_F(WindowWithPanes, TheOldAddressUpdateAsksForThePrefectureFirst)
     });
     ASSERT_TRUE(c->performCommand(QStringLiteral("updateOldAddress:"), nullptr));
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(WindowWithPanes, TheSidebarTakesTheListFontFromTheSettings)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("ListFontSize"), 20}},
+                                           QStringLiteral("KTInputSettings"));
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMSettingDidChange"), nullptr, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar->font().pixelSize(), 20);
+    // Group rows: the text height (size + 5) and 2; header rows 12 more.
+    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(1)).height(), 20 + 5 + 2);
+    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(0)).height(), 20 + 5 + 12);
+}
+
+TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
+{
+    const int row = sidebar->smartGroupLabelRowIndex() + 1;
+    sidebar->selectGroupID(sidebar->groupAtRow(row)->groupIDValue());
+    QStyleOptionViewItem option;
+    option.rect = sidebar->visualItemRect(sidebar->topLevelItem(row));
+    auto *cell = qobject_cast<KTCMGroupListTableCellView *>(sidebar->itemDelegate());
+    ASSERT_TRUE(cell);
+    const QRect button = cell->optionButtonRect(option, sidebar->model()->index(row, 0));
+    ASSERT_FALSE(button.isEmpty());
+    // A tag has no option button.
+    EXPECT_TRUE(cell->optionButtonRect(option, sidebar->model()->index(sidebar->userGroupLabelRowIndex() + 1, 0))
+                    .isEmpty());
+    QStringList titles;
+    closeNextPopupMenu(&titles);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(titles.contains(QStringLiteral("検索条件を編集…"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("削除")));
+
+    // A right click on a group row shows the context menu; on a header none.
+    titles.clear();
+    closeNextPopupMenu(&titles);
+    const QPoint tagRow = sidebar->visualItemRect(sidebar->topLevelItem(sidebar->userGroupLabelRowIndex() + 1)).center();
+    QContextMenuEvent onTag(QContextMenuEvent::Mouse, tagRow, sidebar->viewport()->mapToGlobal(tagRow));
+    QApplication::sendEvent(sidebar->viewport(), &onTag);
+    EXPECT_TRUE(titles.contains(QStringLiteral("新規タグ"))) << titles.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WindowWithPanes, TheStartPanelsDictionaryButtonReportsAndKeepsThePanelOpen)
+{
+    // No dictionary server is set here: the button's fetch fails with a
+    // message, and the panel stays for the user's choice.
+    QString reported;
+    bool panelWasOpen = false;
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &reported, &panelWasOpen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            reported = box->text();
+            auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(box->parentWidget());
+            box->accept();
+            if (panel)
+                QTimer::singleShot(0, panel, [panel, &panelWasOpen] {
+                    panelWasOpen = panel->isVisible();
+                    panel->ClickCancel();
+                });
+            timer->stop();
+            timer->deleteLater();
+        } else if (auto *panel = qobject_cast<KTCMUpdateAddressPanelController *>(modal);
+                   panel && panel->updateDataButton()->isEnabled() && reported.isEmpty()) {
+            panel->updateDataButton()->click();
+        }
+    });
+    timer->start();
+    ASSERT_TRUE(c->performCommand(QStringLiteral("updateOldAddress:"), nullptr));
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(panelWasOpen);
+    EXPECT_EQ(asked, 0) << "cancelled after the download: nothing runs";
 }
