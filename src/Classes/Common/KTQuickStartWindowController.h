@@ -58,6 +58,10 @@ public:
     QString directoryPath() const { return m_directoryPath; }
     // Next on the address page.
     void clickGoNextButton();
+    // Back (to the sender step) and the jump to the completion page, when
+    // the field being edited can end its edit.
+    void clickGoBackButton();
+    void clickGoLastButton();
     // The completion page's button.
     void clickCompleteButton();
 
@@ -86,6 +90,8 @@ private:
     void buildWindow();
     void updateControls();
     bool saveLastDocument();
+    QString chooseFileToOpen();
+    bool canEndEditing() const;
     void finalizeSuccessfulFileOpen();
     void windowWillClose();
 
@@ -105,6 +111,8 @@ private:
     bool m_lastResult = false;
     bool m_showSavePanel = false;
     QPointer<vp::Document> m_lastDocument;
+    // The address book the wizard made or opened: it shows its quick help next.
+    QPointer<vp::Document> m_quickHelpDocument;
     SavePathChooser m_saveChooser;
     OpenPathChooser m_openChooser;
 };

@@ -452,10 +452,22 @@ void KTCMMainWindowController::registerCommands()
     // search-rule dialog and find-and-replace belong to parts of the program
     // that are not there yet; until they are, their commands stay disabled.
     // Renaming is never offered.
-    for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
-                            "renameDocument:", "exportDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "searchWithCondition:", "addSmartGroup:", "editSearchCondition:", "replaceInDocument:"})
-        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+    // Each says why in its tip.
+    const QString printing = QStringLiteral("住所録の一覧の印刷は、まだこの版にはありません。");
+    const QString exporting = QStringLiteral("住所録の書き出しは、まだこの版にはありません。");
+    const QString sync = QStringLiteral("「連絡先」との同期は、まだこの版にはありません。");
+    const QString search = QStringLiteral("検索条件の設定は、まだこの版にはありません。");
+    const struct {
+        const char *command;
+        QString reason;
+    } unavailable[] = {{"print:", printing}, {"printDocument:", printing}, {"runPageLayout:", printing},
+                       {"showPrintView:", printing}, {"printContactList:", printing}, {"exportDocument:", exporting},
+                       {"syncContacts:", sync}, {"synchronizeAddressBook:", sync}, {"searchWithCondition:", search},
+                       {"addSmartGroup:", search}, {"editSearchCondition:", search},
+                       {"replaceInDocument:", QStringLiteral("検索と置換は、まだこの版にはありません。")}};
+    for (const auto &u : unavailable)
+        c.addUnavailable(QString::fromLatin1(u.command), u.reason);
+    c.addUnavailable(QStringLiteral("renameDocument:"), QStringLiteral("名前を変えるには「別名で保存…」を使います。"));
 }
 
 void KTCMMainWindowController::updateOldAddress()
