@@ -8,6 +8,8 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
+#include "Classes/Common/KTQuickStartWindowController.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -256,4 +259,36 @@ TEST_F(AppShell, AboutWindowHasItsBoxesAndOpensTheLicence)
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(licence)});
     about->setURLOpener({});
     about->close();
+}
+
+// The wizard's new address book saves itself through the book's own save
+// panel, and once the wizard is done the book shows its quick help.
+TEST_F(AppShell, TheWizardsNewBookIsSavedByTheBookAndOpensWithQuickHelp)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("最初の住所録.vrb29"));
+    KTCMMainWindow::setSavePathPrompt([path](const QString &) { return path; });
+    KTQuickStartWindowController *wizard = KTQuickStartWindowController::shared();
+    wizard->setupBeforeOpeningWindow();
+    delegate->setIsInQuickStart(true);
+    wizard->window()->show();
+    wizard->showAddressView();
+    wizard->setAction(3);
+    wizard->setBackup(false);
+    wizard->clickGoNextButton();
+    EXPECT_EQ(wizard->currentPage(), QStringLiteral("complete"));
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(controller->documents().size(), 1);
+    vp::Document *book = controller->documents().first();
+    EXPECT_EQ(book->filePath(), path);
+
+    auto *done = wizard->window()->findChild<QPushButton *>(QStringLiteral("completeButton"));
+    ASSERT_TRUE(done);
+    done->click();
+    QMainWindow *window = book->windowControllers().first()->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("KTCMQuickHelpView")) &&
+                                 window->findChild<QWidget *>(QStringLiteral("KTCMQuickHelpView"))->isVisible(),
+                             5000);
+    KTCMMainWindow::setSavePathPrompt({});
+    delegate->setIsInQuickStart(false);
 }
