@@ -80,13 +80,8 @@ void KTQuickStartWindowController::releaseShared()
 
 KTQuickStartWindowController::KTQuickStartWindowController()
 {
-    m_saveChooser = [](const QString &suggested) {
-        QDir().mkpath(QFileInfo(suggested).absolutePath());
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("住所録を保存"), suggested,
-                                            QStringLiteral("住所録 (*.vrb29)"));
-    };
-    // The program's open panel; while the wizard runs it offers address books only.
-    m_openChooser = [this] { return KTOpenPanel::runModalOpenPanel(m_window); };
+    // Without stand-ins the address book saves itself with its own save panel
+    // and the wizard's open panel offers address books only.
     buildWindow();
 }
 

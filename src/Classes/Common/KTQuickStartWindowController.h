@@ -71,8 +71,9 @@ public:
     bool lastOperationResult() const { return m_lastResult; }
     void setLastOperationResult(bool result) { m_lastResult = result; }
 
-    // Where the first address book is saved; tests and the save step set the
-    // chooser (default: a save panel in the documents folder).
+    // Stand-ins for the panels (tests): where the first address book is saved
+    // (default: the book's own save panel) and which file is opened (default:
+    // the wizard's open panel).
     using SavePathChooser = std::function<QString(const QString &suggestedPath)>;
     using OpenPathChooser = std::function<QString()>;
     void setSavePathChooser(SavePathChooser chooser) { m_saveChooser = std::move(chooser); }
