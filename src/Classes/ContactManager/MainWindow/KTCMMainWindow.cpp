@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/SavePanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -556,11 +557,9 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
             if (const QString path = g_savePathPrompt(displayName()); !path.isEmpty())
                 choice = SavePanelChoice{path, isProtected};
         } else {
-            QFileDialog dialog(QApplication::activeWindow(), QString(),
-                               vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() +
-                                   QStringLiteral(".vrb29"));
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            // The program's save panel: it refuses a folder that takes no new files.
+            vp::SavePanel dialog(QApplication::activeWindow());
+            dialog.selectFile(vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() + QStringLiteral(".vrb29"));
             dialog.setNameFilter(QStringLiteral("*.vrb29"));
             dialog.setDefaultSuffix(QStringLiteral("vrb29"));
             // The accessory: protect the new file with a password.

@@ -515,7 +515,7 @@ void KTCMMainWindowController::registerCommands()
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
                             "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
                             "customizeToolbar:"})
-        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()
