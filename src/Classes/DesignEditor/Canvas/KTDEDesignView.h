@@ -33,6 +33,8 @@ class KTDEDesignViewTracker;
 class QMenu;
 class QMimeData;
 class KTDEImage;
+class KTDETempImageController;
+class KTDETextAreaInPlaceEditor;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface, public vp::CommandTarget {
     Q_OBJECT
@@ -141,7 +143,7 @@ public:
     KTDEObject *editingGraphic() const override { return m_editingGraphic; }
     void setEditingGraphic(KTDEObject *item, void *editorView) override;
     // The in-place text editor while a text is edited, else none.
-    class KTDETextAreaInPlaceEditor *textEditor() const;
+    KTDETextAreaInPlaceEditor *textEditor() const;
     // The in-place text editor's widget while a text is edited, else none.
     QWidget *editorView() const;
     QRectF widgetRectForSheetRect(const QRectF &r) const override { return canvasTransform().mapRect(r); }
@@ -392,7 +394,7 @@ private:
     QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
     std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     QMenu *m_itemMenu = nullptr;
-    QList<std::shared_ptr<class KTDETempImageController>> m_promisedFileWaits;
+    QList<std::shared_ptr<KTDETempImageController>> m_promisedFileWaits;
     int m_promisedFilePollMs = 100;
     std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
     std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;

@@ -254,7 +254,12 @@ void KTDEDesignView::performAction(const QString &command, int tag)
         orderFrontColorPanel(true);
     else if (a == QLatin1String("editPath:")) {
         KTDEObject *g = selectedGraphics().value(0);
-        if (dynamic_cast<KTDEBezierPath *>(g))
+        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g)) {
+            // A mask group edits the outline of its mask with the pen.
+            startEditingGraphicWithEvent(mg, nullptr);
+            setEditingGraphic(mg, nullptr);
+            mg->startPenToolWithEventInView(nullptr, this);
+        } else if (dynamic_cast<KTDEBezierPath *>(g))
             startEditingGraphicWithEvent(g, nullptr);
         else if (KTDEObject *path = prv_replacePathObjectToBezierPath(g))
             startEditingGraphicWithEvent(path, nullptr);

@@ -27,22 +27,28 @@ KTDEHUDPanelPresenter::KTDEHUDPanelPresenter(KTDEDesignView *canvas)
     connect(canvas, &KTDEDesignView::selectionDidChange, this, &KTDEHUDPanelPresenter::selectionDidChange);
     connect(canvas, &KTDEDesignView::penToolModeDidStart, this, &KTDEHUDPanelPresenter::penToolModeDidStart);
     connect(canvas, &KTDEDesignView::penToolModeDidEnd, this, [this] {
-        if (KTCMFloatingPalette *w = m_factory->bezierPathHUDController()->window())
-            w->hide();
+        hidePenPanel();
         selectionDidChange();
     });
     connect(canvas, &KTDEDesignView::graphicsDidMove, this, &KTDEHUDPanelPresenter::placeCurrentPanel);
     connect(canvas, &KTDEDesignView::graphicsDidResize, this, &KTDEHUDPanelPresenter::placeCurrentPanel);
 }
 
-KTDEHUDPanelPresenter::~KTDEHUDPanelPresenter() { hideAll(); }
+KTDEHUDPanelPresenter::~KTDEHUDPanelPresenter() { setCurrent(nullptr); }
 
 void KTDEHUDPanelPresenter::hideAll()
 {
     setCurrent(nullptr);
-    if (m_factory)
-        if (KTCMFloatingPalette *w = m_factory->bezierPathHUDController()->window())
-            w->hide();
+    hidePenPanel();
+}
+
+void KTDEHUDPanelPresenter::hidePenPanel()
+{
+    // The pen panel is made only once the pen tool was used.
+    if (!m_penPanelMade)
+        return;
+    if (KTCMFloatingPalette *w = m_factory->bezierPathHUDController()->window())
+        w->hide();
 }
 
 void KTDEHUDPanelPresenter::setCurrent(KTDEAbstractHUDPanelController *c)
@@ -77,10 +83,13 @@ void KTDEHUDPanelPresenter::selectionDidChange()
     setCurrent(c);
     if (!c)
         return;
-    if (auto *mask = dynamic_cast<KTDEMaskHUDPanelController *>(c))
+    // The mask panel's photo button opens the photo panel (once per panel).
+    auto *mask = dynamic_cast<KTDEMaskHUDPanelController *>(c);
+    if (mask && !m_photoButtonsConnected.contains(mask)) {
+        m_photoButtonsConnected.insert(mask);
         connect(mask, &KTDEMaskHUDPanelController::photoPanelRequested, this,
-                [] { vp::CommandRouter::shared().perform(QStringLiteral("showPhotoPanel:")); },
-                Qt::UniqueConnection);
+                [] { vp::CommandRouter::shared().perform(QStringLiteral("showPhotoPanel:")); });
+    }
     placeCurrentPanel();
 }
 
@@ -113,6 +122,7 @@ void KTDEHUDPanelPresenter::penToolModeDidStart()
     if (!sel.isEmpty() && !(extended && extended->isExtendingPath()))
         return;
     setCurrent(nullptr);
+    m_penPanelMade = true;
     KTCMFloatingPalette *w = m_factory->bezierPathHUDController()->window();
     if (!w)
         return;

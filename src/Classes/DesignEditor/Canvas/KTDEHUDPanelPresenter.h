@@ -4,6 +4,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class KTDEAbstractHUDPanelController;
@@ -30,7 +31,10 @@ public:
 
 private:
     void setCurrent(KTDEAbstractHUDPanelController *c);
+    void hidePenPanel();
     QPointer<KTDEDesignView> m_canvas;
     std::unique_ptr<KTDEItemHUDPanelFactory> m_factory;
     KTDEAbstractHUDPanelController *m_current = nullptr;
+    bool m_penPanelMade = false;
+    QSet<const KTDEAbstractHUDPanelController *> m_photoButtonsConnected;
 };

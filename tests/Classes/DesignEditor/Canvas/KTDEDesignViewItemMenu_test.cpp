@@ -188,3 +188,31 @@ TEST_F(ItemMenuTest, FontAndColourDialogsChangeTheSelectedText)
 }
 
 } // namespace
+
+namespace {
+
+// The zoom pop-up of the window calls these commands: a step by its
+// percentage, 0 for fit to window, and the steps in and out.
+TEST_F(ItemMenuTest, ZoomCommandsSetTheStepsAndFitToTheWindow)
+{
+    struct Row {
+        int tag;
+        double factor;
+    };
+    for (const Row &r : {Row{50, 0.5}, Row{150, 1.5}, Row{400, 4}, Row{0, KTDEScrollView::FitToWindow}}) {
+        ASSERT_TRUE(canvas->validateAction("zoomToScale:", r.tag)) << r.tag;
+        canvas->performAction("zoomToScale:", r.tag);
+        EXPECT_EQ(scroll->scaleFactor(), r.factor) << r.tag;
+    }
+    EXPECT_FALSE(canvas->validateAction("zoomToScale:", 123));
+    canvas->performAction("zoomToScale:", 400);
+    EXPECT_FALSE(canvas->validateAction("zoomIn:"));
+    canvas->performAction("zoomOut:");
+    EXPECT_EQ(scroll->scaleFactor(), 3);
+    // Zoom stays available while the hand pen draws; item commands do not.
+    canvas->setHandPenModeProvider([] { return true; });
+    EXPECT_TRUE(canvas->validateAction("zoomOut:"));
+    EXPECT_FALSE(canvas->validateAction("selectAll:"));
+}
+
+} // namespace
