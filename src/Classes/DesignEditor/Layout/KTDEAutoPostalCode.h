@@ -31,7 +31,7 @@ public:
 protected:
     KTDEPostalCodeItemBase(qint64 layoutType, qint64 detailFontSize, double d1, double d2, double d3);
     void prepareDraw(QPainter &painter, KTDEDesignViewInterface *view, KTDEAutoLayout &engine) const override;
-    void fillZip(KTDEAutoLayout &engine, const QString &postCode, int part) const;
+    void fillZip(KTDEAutoLayout &engine, AtLayChar &buffer, const QString &postCode, int part) const;
     void copyPostalBaseTo(KTDEPostalCodeItemBase &c) const;
     static bool validPrintType(qint64 t) { return t >= 0 && t <= 2; }
     void setDistance(int index, double mm);
@@ -54,7 +54,7 @@ public:
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
 };
 
 class KTDEAutoSenderPostalCode : public KTDEPostalCodeItemBase {
@@ -83,7 +83,7 @@ public:
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
     QString naturalSizeText() const override { return m_contents; }
 
 private:

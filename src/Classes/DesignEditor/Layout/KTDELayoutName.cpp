@@ -74,7 +74,7 @@ struct Measured {
 void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
 {
     const Geo g{m_layoutDir == Vertical};
-    const AtLayChar &b = currentLayoutCharBuf();
+    const AtLayChar &b = context().charBuf();
     _AtLayParam P = m_param; // the preparation adjusts a few fields for this layout only
     const AtRenDispSb &rd = P.mRenmeiDisp.adrs;
 

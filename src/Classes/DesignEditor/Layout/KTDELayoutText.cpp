@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <mutex>
 #include <optional>
 
 namespace KTDELayoutText {
@@ -61,6 +62,12 @@ std::optional<QStringList> &installedPrefectures()
 {
     static std::optional<QStringList> names;
     return names;
+}
+
+std::mutex &prefectureMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 // Voiced and semi-voiced composition of a kana with the following mark.
@@ -144,8 +151,10 @@ QString stripSeparators(const QString &text)
     return out;
 }
 
-const QStringList &prefectureNames()
+QStringList prefectureNames()
 {
+    // Layouts of several threads read the list; it is loaded once.
+    const std::lock_guard<std::mutex> lock(prefectureMutex());
     auto &names = installedPrefectures();
     if (!names) {
         QStringList list;
@@ -163,7 +172,11 @@ const QStringList &prefectureNames()
     return *names;
 }
 
-void setPrefectureNames(const QStringList &names) { installedPrefectures() = names; }
+void setPrefectureNames(const QStringList &names)
+{
+    const std::lock_guard<std::mutex> lock(prefectureMutex());
+    installedPrefectures() = names;
+}
 
 QString omitPrefecture(const QString &line1)
 {
