@@ -594,7 +594,17 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 const bool sharedLine = shared && li == 0;
                 const int t = c + s + (sharedLine ? 1 : 0);
                 const double free = len - m.pitch * t;
-                const double gap = sharedLine ? free / t : (t < 6 ? free / t : (free - m.pitch / 2) / t);
+                const double spread = sharedLine ? free / t : (t < 6 ? free / t : (free - m.pitch / 2) / t);
+                // Spreading fills the line, but the name's glyphs never stand
+                // further apart than the honorific's glyph stands from the
+                // name (half its pitch). Cells are the whole-point pitch and
+                // glyphs sit centred in them; a two-character part spread
+                // over its cells adds twice the pitch's fraction to its gap.
+                // The surname keeps the start, the given name the end, and
+                // what the cap leaves lies between them.
+                const double cell = std::trunc(m.pitch);
+                const double honorApart = ph / 2 + (ph - mH.size) / 2 - (cell - m.size) / 2 - 2 * (m.pitch - cell);
+                const double gap = std::min(spread, std::max(0.0, honorApart));
                 AtRect seiR = part, givR = part;
                 g.setEnd(seiR, g.start(part) + s * m.pitch + (s - 1) * gap);
                 g.setStart(givR, g.end(part) - (c * m.pitch + (c - 1) * gap));
