@@ -278,7 +278,6 @@ void BM_QRCodeItemPerCardIntoPdf(benchmark::State &state)
     q.setSenderNamePronunciation(QStringLiteral("やまだたろう"));
     q.setPhone1(QStringLiteral("03-1234-5678"));
     q.setEMail1(QStringLiteral("taro@example.jp"));
-    q.setAddressMemo(QStringLiteral("東京都千代田区千代田1-1"));
     q.setBounds(QRectF(200, 330, 70, 70));
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -293,6 +292,8 @@ void BM_QRCodeItemPerCardIntoPdf(benchmark::State &state)
         ++pages;
     }
     p.end();
+    if (q.image().isNull() || q.version() > 10)
+        state.SkipWithError("the symbol was not drawn");
     state.counters["pdf_bytes_per_card"] = double(out.size()) / double(std::max<qsizetype>(1, pages));
 }
 BENCHMARK(BM_QRCodeItemPerCardIntoPdf)->Unit(benchmark::kMillisecond);

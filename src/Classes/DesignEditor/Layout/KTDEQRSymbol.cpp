@@ -1,4 +1,4 @@
-// Encoding of a QR code item's symbol and its vector drawing.
+// Encoding of a QR code item's symbol and its lossless drawing.
 #include "Classes/DesignEditor/Layout/KTDEQRSymbol.h"
 
 #include "Classes/DesignEditor/Layout/QREncode.h"
@@ -18,32 +18,24 @@ KTDEQRSymbol KTDEQRSymbol::encode(const Request &request)
     s.m_image = *image;
     const int n = encoder.symbolSize();
     s.m_moduleCount = n + 2 * QuietZone;
-    // One rectangle per run of dark modules in a row.
+    s.m_modules = QImage(s.m_moduleCount, s.m_moduleCount, QImage::Format_Grayscale8);
+    s.m_modules.fill(255);
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n;) {
-            if (!encoder.isDark(x, y)) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < n && encoder.isDark(end, y))
-                ++end;
-            s.m_dark.addRect(QuietZone + x, QuietZone + y, end - x, 1);
-            x = end;
-        }
-    s.m_dark.setFillRule(Qt::WindingFill);
+        for (int x = 0; x < n; ++x)
+            if (encoder.isDark(x, y))
+                s.m_modules.scanLine(QuietZone + y)[QuietZone + x] = 0;
     return s;
 }
 
 void KTDEQRSymbol::draw(QPainter &painter, const QRectF &target) const
 {
-    if (m_moduleCount <= 0 || target.isEmpty())
+    if (m_modules.isNull() || target.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(target, Qt::white);
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / m_moduleCount, target.height() / m_moduleCount);
-    painter.fillPath(m_dark, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Lossless: PDF output would otherwise store the modules as a JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.drawImage(target, m_modules);
     painter.restore();
 }

@@ -1,13 +1,13 @@
 // One encoded QR symbol of a QR code item: the request it answers (bytes,
 // level, version, auto-extend), the version the encoder reached, the symbol
-// as an image (10 points a module, 4-module quiet zone) and its dark modules
-// as vector squares for drawing. An item keeps its last symbol and encodes
-// again only when the request changes, so a print run encodes once.
+// as an image (10 points a module, 4-module quiet zone) and as a black and
+// white image of one pixel a module for drawing. An item keeps its last symbol and
+// encodes again only when the request changes, so a print run encodes once
+// and a PDF holds the drawn symbol once, lossless, for all its pages.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
-#include <QPainterPath>
 
 class QPainter;
 class QRectF;
@@ -32,9 +32,7 @@ public:
     const QImage &image() const { return m_image; }
     // Modules per side with the quiet zone.
     int moduleCount() const { return m_moduleCount; }
-    // The symbol with its quiet zone in target: a white square and the dark
-    // modules as filled squares (sharp at any resolution, a few hundred bytes
-    // in a PDF).
+    // The symbol with its quiet zone in target, modules as sharp squares.
     void draw(QPainter &painter, const QRectF &target) const;
 
 private:
@@ -42,5 +40,5 @@ private:
     int m_codeVersion = 0;
     int m_moduleCount = 0;
     QImage m_image;
-    QPainterPath m_dark; // in modules, quiet zone included
+    QImage m_modules; // one pixel a module, quiet zone included
 };

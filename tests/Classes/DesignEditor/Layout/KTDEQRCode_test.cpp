@@ -126,7 +126,7 @@ TEST_F(QRCode, SizesVersionsAndLevels)
     EXPECT_EQ(q->version(), 1);
 }
 
-TEST_F(QRCode, SymbolIsEncodedOncePerContentAndDrawnAsVectors)
+TEST_F(QRCode, SymbolIsEncodedOncePerContentAndEmbeddedOnceLossless)
 {
     auto q = card();
     q->setBounds(QRectF(20, 20, 120, 120));
@@ -148,7 +148,10 @@ TEST_F(QRCode, SymbolIsEncodedOncePerContentAndDrawnAsVectors)
     draw();
     EXPECT_NE(q->image().cacheKey(), second); // new content: a new symbol
 
-    // Twenty pages of the same card in a PDF: no raster image, a few KB a page.
+    // Twenty pages of the same card in a PDF: the symbol is one lossless
+    // image shared by every page.
+    q = card();
+    q->setBounds(QRectF(20, 20, 120, 120));
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("cards.pdf"));
     {
@@ -166,8 +169,8 @@ TEST_F(QRCode, SymbolIsEncodedOncePerContentAndDrawnAsVectors)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
     EXPECT_FALSE(pdf.contains("/DCTDecode"));
-    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
-    EXPECT_LT(pdf.size(), 20 * 6000) << pdf.size();
+    EXPECT_EQ(pdf.count("/Width"), 1); // one image for all pages
+    EXPECT_LT(pdf.size(), 20 * 1500) << pdf.size();
 }
 
 TEST_F(QRCode, StoredForm)
