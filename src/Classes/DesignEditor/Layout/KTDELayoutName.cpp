@@ -585,9 +585,12 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 placeReading(e.meiKana, readingLine, from, m);
             }
         } else {
-            int c = e.mei.isEmpty() ? 0 : cells2(e.mei);
+            // Horizontal writing sets a one-character given name in one cell:
+            // its gap to the honorific is then that of every other name.
+            auto givenCells = [&](const QString &t) { return g.vert ? cells2(t) : cnt(t); };
+            int c = e.mei.isEmpty() ? 0 : givenCells(e.mei);
             for (int f = li + 1; f <= own && sei.entries[f].sei.isEmpty() && !sei.entries[f].mei.isEmpty(); ++f)
-                c = std::max(c, cells2(sei.entries[f].mei));
+                c = std::max(c, givenCells(sei.entries[f].mei));
             const int s = cells2(e.sei);
             const double len = g.along(part);
             if (c > 0) {
@@ -608,6 +611,18 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 AtRect seiR = part, givR = part;
                 g.setEnd(seiR, g.start(part) + s * m.pitch + (s - 1) * gap);
                 g.setStart(givR, g.end(part) - (c * m.pitch + (c - 1) * gap));
+                int surnameCells = s;
+                if (!g.vert && !sharedLine) {
+                    // Horizontal writing sets the family name one full-width
+                    // space before the given name wherever the line leaves
+                    // room, so that the gaps between family name, given name
+                    // and honorific are the same on every card.
+                    surnameCells = cnt(e.sei);
+                    const double surname = surnameCells * m.pitch + (surnameCells - 1) * gap;
+                    const double end = std::max(g.start(part) + surname, g.start(givR) - m.pitch);
+                    g.setStart(seiR, end - surname);
+                    g.setEnd(seiR, end);
+                }
                 if (sharedLine) {
                     AtRect dot = part;
                     g.setStart(dot, g.end(seiR));
@@ -615,7 +630,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                     place(QStringLiteral("・"), dot, m, 2, 2);
                 }
                 size_t from = m_layoutArray.size();
-                place(e.sei, atRectClamp(seiR, nameBlock), m, 3, s);
+                place(e.sei, atRectClamp(seiR, nameBlock), m, 3, surnameCells);
                 placeReading(e.seiKana, readingLine, from, m);
                 from = m_layoutArray.size();
                 place(e.mei, atRectClamp(givR, nameBlock), m, givenMode, c);

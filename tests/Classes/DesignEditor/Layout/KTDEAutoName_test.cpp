@@ -113,6 +113,36 @@ TEST_F(AutoName, NameKeepsAConstantPitchAndTheHonorificApart)
     }
 }
 
+TEST_F(AutoName, HorizontalNamesKeepTheirGapsFromCardToCard)
+{
+    struct Name {
+        QString last, first;
+    } names[] = {{QStringLiteral("山田"), QStringLiteral("太郎")},   {QStringLiteral("佐藤"), QStringLiteral("花子")},
+                 {QStringLiteral("長谷川"), QStringLiteral("一")},   {QStringLiteral("林"), QStringLiteral("美咲")},
+                 {QStringLiteral("鈴木"), QStringLiteral("一二三")}};
+    QList<double> familyToGiven, givenToHonorific;
+    for (const Name &n : names) {
+        KTDEAutoName item;
+        item.setBounds(QRectF(20, 100, 240, 40));
+        item.setContactXMLItem(person(n.last, n.first));
+        draw(item);
+        // The cells the engine placed, in order: surname, given name, honorific.
+        QList<AtRect> cells;
+        for (const AtLayData &e : item.autoLayouter().layoutArray())
+            if (e.kind)
+                cells << e.rect;
+        const qsizetype ns = n.last.size(), ng = n.first.size();
+        ASSERT_EQ(cells.size(), ns + ng + 1) << qPrintable(n.last + n.first);
+        familyToGiven << cells[ns].left - cells[ns - 1].right;
+        givenToHonorific << cells[ns + ng].left - cells[ns + ng - 1].right;
+    }
+    // Within a fifth of a point: cells are laid on the whole-point pitch.
+    for (qsizetype i = 1; i < familyToGiven.size(); ++i) {
+        EXPECT_NEAR(familyToGiven[i], familyToGiven[0], 0.25) << qPrintable(names[i].last + names[i].first);
+        EXPECT_NEAR(givenToHonorific[i], givenToHonorific[0], 0.25) << qPrintable(names[i].last + names[i].first);
+    }
+}
+
 TEST_F(AutoName, HonorificsAndJointNames)
 {
     ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("無"));
