@@ -71,6 +71,31 @@ Book &book()
     return *b;
 }
 
+// A postcard-sized PDF written into memory, one page per card.
+class PostcardPdf {
+public:
+    PostcardPdf() : m_open(m_out.open(QIODevice::WriteOnly)), m_writer(&m_out)
+    {
+        m_writer.setResolution(72);
+        m_writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
+        m_painter.begin(&m_writer);
+    }
+    QPainter &painter() { return m_painter; }
+    void newPage() { m_writer.newPage(); }
+    // Ends the document; its size in bytes.
+    qint64 finish()
+    {
+        m_painter.end();
+        return m_open ? m_out.size() : 0;
+    }
+
+private:
+    QBuffer m_out;
+    bool m_open;
+    QPdfWriter m_writer;
+    QPainter m_painter;
+};
+
 void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
 {
     app();
@@ -84,22 +109,17 @@ void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
     name.setBounds(vertical ? QRectF(40, 80, 70, 320) : QRectF(20, 200, 240, 90));
     KTDEAutoPostalCode zip;
     zip.setBounds(QRectF(121, 24, 138, 28));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
-    QPainter p(&writer);
+    PostcardPdf pdf;
+    QPainter &p = pdf.painter();
     qsizetype i = 0;
     for (auto _ : state) {
         ContactXMLItem *c = b.contacts[i++ % b.contacts.size()];
         address.drawForContact(p, c);
         name.drawForContact(p, c);
         zip.drawForContact(p, c);
-        writer.newPage();
+        pdf.newPage();
     }
-    p.end();
-    state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
+    state.counters["pdf_bytes_per_contact"] = double(pdf.finish()) / double(std::max<qsizetype>(1, i));
 }
 BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -279,22 +299,17 @@ void BM_QRCodeItemPerCardIntoPdf(benchmark::State &state)
     q.setPhone1(QStringLiteral("03-1234-5678"));
     q.setEMail1(QStringLiteral("taro@example.jp"));
     q.setBounds(QRectF(200, 330, 70, 70));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
-    QPainter p(&writer);
+    PostcardPdf pdf;
     qsizetype pages = 0;
     for (auto _ : state) {
-        q.drawItem(p, nullptr, false);
-        writer.newPage();
+        q.drawItem(pdf.painter(), nullptr, false);
+        pdf.newPage();
         ++pages;
     }
-    p.end();
+    const qint64 bytes = pdf.finish();
     if (q.image().isNull() || q.version() > 10)
         state.SkipWithError("the symbol was not drawn");
-    state.counters["pdf_bytes_per_card"] = double(out.size()) / double(std::max<qsizetype>(1, pages));
+    state.counters["pdf_bytes_per_card"] = double(bytes) / double(std::max<qsizetype>(1, pages));
 }
 BENCHMARK(BM_QRCodeItemPerCardIntoPdf)->Unit(benchmark::kMillisecond);
 
