@@ -10,6 +10,7 @@
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <thread>
 #include <string>
 
 namespace {
@@ -69,6 +71,31 @@ Book &book()
     return *b;
 }
 
+// A postcard-sized PDF written into memory, one page per card.
+class PostcardPdf {
+public:
+    PostcardPdf() : m_open(m_out.open(QIODevice::WriteOnly)), m_writer(&m_out)
+    {
+        m_writer.setResolution(72);
+        m_writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
+        m_painter.begin(&m_writer);
+    }
+    QPainter &painter() { return m_painter; }
+    void newPage() { m_writer.newPage(); }
+    // Ends the document; its size in bytes.
+    qint64 finish()
+    {
+        m_painter.end();
+        return m_open ? m_out.size() : 0;
+    }
+
+private:
+    QBuffer m_out;
+    bool m_open;
+    QPdfWriter m_writer;
+    QPainter m_painter;
+};
+
 void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
 {
     app();
@@ -82,24 +109,67 @@ void BM_RecipientBlockPerContactIntoPdf(benchmark::State &state)
     name.setBounds(vertical ? QRectF(40, 80, 70, 320) : QRectF(20, 200, 240, 90));
     KTDEAutoPostalCode zip;
     zip.setBounds(QRectF(121, 24, 138, 28));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
-    QPainter p(&writer);
+    PostcardPdf pdf;
+    QPainter &p = pdf.painter();
     qsizetype i = 0;
     for (auto _ : state) {
         ContactXMLItem *c = b.contacts[i++ % b.contacts.size()];
         address.drawForContact(p, c);
         name.drawForContact(p, c);
         zip.drawForContact(p, c);
-        writer.newPage();
+        pdf.newPage();
     }
-    p.end();
-    state.counters["pdf_bytes_per_contact"] = double(out.size()) / double(std::max<qsizetype>(1, i));
+    state.counters["pdf_bytes_per_contact"] = double(pdf.finish()) / double(std::max<qsizetype>(1, i));
 }
 BENCHMARK(BM_RecipientBlockPerContactIntoPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The recipient block of 1,000 addressees laid out and drawn on worker
+// threads, each with its own layout context and items (as a print run off the
+// GUI thread would), against one thread.
+void BM_RecipientBlock1000OnThreads(benchmark::State &state)
+{
+    app();
+    Book &b = book();
+    const int threads = int(state.range(0));
+    {
+        // Every contact read once here, so that the workers only read.
+        KTDEAutoAddress address;
+        KTDEAutoName name;
+        QImage page(10, 10, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&page);
+        for (ContactXMLItem *c : b.contacts) {
+            address.drawForContact(p, c);
+            name.drawForContact(p, c);
+        }
+    }
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                KTDELayoutContext context;
+                KTDEAutoAddress address;
+                address.setVertical(true);
+                address.setBounds(QRectF(110, 80, 110, 300));
+                KTDEAutoName name;
+                name.setVertical(true);
+                name.setBounds(QRectF(40, 80, 70, 320));
+                KTDEAutoPostalCode zip;
+                zip.setBounds(QRectF(121, 24, 138, 28));
+                QImage page(284, 420, QImage::Format_ARGB32_Premultiplied);
+                QPainter p(&page);
+                for (qsizetype i = t; i < 1000; i += threads) {
+                    ContactXMLItem *c = b.contacts[i % b.contacts.size()];
+                    address.drawForContact(p, c, &context);
+                    name.drawForContact(p, c, &context);
+                    zip.drawForContact(p, c, &context);
+                }
+            });
+        for (std::thread &w : workers)
+            w.join();
+    }
+    state.counters["cards_per_s"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RecipientBlock1000OnThreads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"), 0 when unreadable.
 double statusKb(const std::string &field)
@@ -217,5 +287,30 @@ void BM_QRCode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_QRCode)->Args({10, QREncode::LevelH})->Args({40, QREncode::LevelL})->Unit(benchmark::kMillisecond);
+
+// A sender's QR code on every card of a print run: drawn into a PDF page
+// after page, as the print path draws it.
+void BM_QRCodeItemPerCardIntoPdf(benchmark::State &state)
+{
+    app();
+    KTDEQRCode q;
+    q.setSenderName(QStringLiteral("山田太郎"));
+    q.setSenderNamePronunciation(QStringLiteral("やまだたろう"));
+    q.setPhone1(QStringLiteral("03-1234-5678"));
+    q.setEMail1(QStringLiteral("taro@example.jp"));
+    q.setBounds(QRectF(200, 330, 70, 70));
+    PostcardPdf pdf;
+    qsizetype pages = 0;
+    for (auto _ : state) {
+        q.drawItem(pdf.painter(), nullptr, false);
+        pdf.newPage();
+        ++pages;
+    }
+    const qint64 bytes = pdf.finish();
+    if (q.image().isNull() || q.version() > 10)
+        state.SkipWithError("the symbol was not drawn");
+    state.counters["pdf_bytes_per_card"] = double(bytes) / double(std::max<qsizetype>(1, pages));
+}
+BENCHMARK(BM_QRCodeItemPerCardIntoPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

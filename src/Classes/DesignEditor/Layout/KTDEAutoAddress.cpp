@@ -134,10 +134,9 @@ void KTDEAutoAddress::setContents(const QString &text)
 
 // ---------------------------------------------------------------- engine
 
-void KTDEAutoAddress::fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const
+void KTDEAutoAddress::fillEngine(KTDEAutoLayout &engine, AtLayChar &b, const ContactXMLItem *contact) const
 {
     const KTDEContactFields f = KTDEContactFields::fromContact(contact);
-    AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
     AtLayChar::put(b.adrs1, f.addressLine1, AtLayChar::AdrsLength);
     AtLayChar::put(b.adrs2, f.addressLine2, AtLayChar::AdrsLength);
     AtLayChar::put(b.adrs3, f.addressLine3, AtLayChar::AdrsLength);

@@ -9,8 +9,11 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "ContactXMLItem.h"
+#include "Platform/Foundation/Bundle.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 KTDE_REGISTER_ITEM(KTDEAutoCustomerBarcode)
 
@@ -100,8 +103,12 @@ void KTDEAutoCustomerBarcode::drawItem(QPainter &painter, KTDEDesignViewInterfac
     const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
     const int length = CB::areaLength(m_isVertical ? b.height() : b.width());
     m_barcodeString.clear();
-    if (CB::barSizeForAreaLength(length) == 0)
+    if (CB::barSizeForAreaLength(length) == 0) {
+        // Too short to print: the canvas says so, printed output stays blank.
+        if (view && !view->isExportingToJPEG() && !isPrinting())
+            drawTooShortMark(painter, b, m_isVertical);
         return;
+    }
     m_barcodeString = barcodeStringForContact(contact);
     if (m_barcodeString.isEmpty())
         return;
@@ -119,6 +126,31 @@ void KTDEAutoCustomerBarcode::drawForContact(QPainter &painter, const ContactXML
     const QString s = barcodeStringForContact(contact);
     if (!s.isEmpty())
         drawBarcodeInRect(painter, b, m_isVertical, s, size, CB::barWeightForWidthIndex(m_barCodeWidth, m_barWeight));
+}
+
+void KTDEAutoCustomerBarcode::drawTooShortMark(QPainter &painter, const QRectF &b, bool vertical)
+{
+    painter.save();
+    QPen frame(QColor(200, 0, 0));
+    frame.setStyle(Qt::DashLine);
+    frame.setWidthF(0.5);
+    frame.setCosmetic(true);
+    painter.setPen(frame);
+    painter.setBrush(QColor(255, 0, 0, 24));
+    painter.drawRect(b);
+    // The message along the item's length, as large as fits its thickness.
+    const QString message = vp::localizedString(QStringLiteral("KTDECustomerBarcodeTooShort"));
+    const double length = vertical ? b.height() : b.width(), thickness = vertical ? b.width() : b.height();
+    QFont font = painter.font();
+    font.setPointSizeF(std::clamp(thickness * 0.5, 2.0, 9.0));
+    painter.setFont(font);
+    painter.setPen(QColor(200, 0, 0));
+    painter.translate(b.center());
+    if (vertical)
+        painter.rotate(-90);
+    painter.drawText(QRectF(-length / 2, -thickness / 2, length, thickness),
+                     Qt::AlignCenter | Qt::TextWordWrap, message);
+    painter.restore();
 }
 
 void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF &b, bool vertical,

@@ -51,6 +51,9 @@ public:
                                   double barSize, double barWeight);
 
 private:
+    // The canvas's mark on an item too short to print a barcode: a dashed
+    // red frame and a message saying why nothing prints.
+    static void drawTooShortMark(QPainter &painter, const QRectF &bounds, bool vertical);
 
     bool m_isVertical = false;
     qint64 m_barCodeWidth = 4;

@@ -3,8 +3,8 @@
 // vertical writing gets the font's vertical glyph forms.
 #include "Classes/DesignEditor/Layout/KTDEAutoLayout.h"
 
-#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutShapeCache.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -18,85 +18,6 @@
 
 namespace {
 
-vp::Font fontNamed(const QString &name, double size)
-{
-    static QHash<QString, vp::Font> fonts;
-    auto it = fonts.find(name);
-    if (it == fonts.end()) {
-        const std::optional<vp::Font> f = vp::Font::withName(name, 12);
-        it = fonts.insert(name, f ? *f : KTDEFonts::systemFontOfSize(12));
-    }
-    return it->withSize(size > 0 ? size : 12);
-}
-
-vp::TextLayout &horizontalLayout()
-{
-    static vp::TextLayout *l = [] {
-        auto *t = new vp::TextLayout;
-        t->setLineFragmentPadding(0);
-        t->setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
-        return t;
-    }();
-    return *l;
-}
-
-vp::TextLayout &verticalLayout()
-{
-    static vp::TextLayout *l = [] {
-        auto *t = new vp::TextLayout;
-        t->setOrientation(vp::TextOrientation::Vertical);
-        t->setLineFragmentPadding(0);
-        t->setContainerSize(QSizeF(10000, 1000));
-        return t;
-    }();
-    return *l;
-}
-
-// One text shaped once: its glyphs relative to the container's corner and
-// where the container goes relative to the point it is drawn at. The same
-// characters come back on every page of a print run (one character per
-// cell), so each is shaped once per font and size.
-struct ShapedText {
-    QList<vp::TextLayout::PlacedGlyph> glyphs;
-    QPointF offset;
-};
-
-struct ShapeKey {
-    QString fontName;
-    double size;
-    QString text;
-    bool verticalForm;
-    bool operator==(const ShapeKey &o) const
-    {
-        return size == o.size && verticalForm == o.verticalForm && text == o.text && fontName == o.fontName;
-    }
-};
-
-size_t qHash(const ShapeKey &k, size_t seed = 0) { return qHashMulti(seed, k.fontName, k.size, k.text, k.verticalForm); }
-
-const ShapedText &shaped(const ShapeKey &key)
-{
-    static QHash<ShapeKey, ShapedText> cache;
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 8192) // bounded: a long run keeps a flat footprint
-        cache.clear();
-    vp::TextLayout &L = key.verticalForm ? verticalLayout() : horizontalLayout();
-    vp::TextAttributes a;
-    a.font = fontNamed(key.fontName, key.size);
-    L.setAttributedString(vp::AttributedString(key.text, a));
-    ShapedText out;
-    if (!L.lines().isEmpty()) {
-        out.glyphs = L.glyphs();
-        // Horizontal runs are placed by the top of their first line, vertical
-        // forms by the centre of the page rectangle they use.
-        out.offset = key.verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
-                                      : QPointF(0, -L.lines().first().baseline);
-    }
-    return *cache.insert(key, std::move(out));
-}
-
 QString unitsOf(quint32 kind)
 {
     if (kind > 0xFFFF)
@@ -109,6 +30,8 @@ QString unitsOf(quint32 kind)
 
 // The drawing state of one pass over the entries.
 struct Pen {
+    explicit Pen(KTDELayoutContext &c) : context(c) {}
+    KTDELayoutContext &context;
     QString fontName = QStringLiteral("Osaka");
     double size = 12;
     vp::Color color = vp::Color::black();
@@ -119,13 +42,13 @@ struct Pen {
     double lineHeight() const { return ascender + descender; }
     void remeasure()
     {
-        const auto m = KTDELayoutMetrics::current().metrics(fontName, size);
+        const auto m = context.metrics().metrics(fontName, size);
         ascender = m ? m->ascender : size * 0.88;
         descender = m ? m->descender : size * 0.12;
     }
     double width(const QString &text, double atSize) const
     {
-        return KTDELayoutMetrics::current().stringWidth(text, fontName, std::min(atSize, 127.0));
+        return context.metrics().stringWidth(text, fontName, std::min(atSize, 127.0));
     }
 };
 
@@ -133,10 +56,10 @@ struct Pen {
 // descender of the pen) starting at lineTop.
 void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop)
 {
-    const ShapedText &t = shaped({pen.fontName, size, text, false});
+    const auto &t = pen.context.shapeCache().shaped(pen.fontName, size, text, false);
     if (t.glyphs.isEmpty())
         return;
-    const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+    const auto m = pen.context.metrics().metrics(pen.fontName, size);
     const double ascender = m ? m->ascender : size * 0.88;
     batch.add(t.glyphs, QPointF(x, lineTop + ascender) + t.offset, pen.color);
 }
@@ -144,7 +67,7 @@ void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double 
 // Adds one character in its vertical form, centred in the cell.
 void drawVerticalForm(vp::GlyphBatch &batch, const QString &text, const Pen &pen, const QRectF &cell)
 {
-    const ShapedText &t = shaped({pen.fontName, pen.size > 0 ? pen.size : 12, text, true});
+    const auto &t = pen.context.shapeCache().shaped(pen.fontName, pen.size > 0 ? pen.size : 12, text, true);
     if (!t.glyphs.isEmpty())
         batch.add(t.glyphs, cell.center() + t.offset, pen.color);
 }
@@ -186,10 +109,10 @@ void KTDEAutoLayout::drawHUnionContactData(QPainter &painter, const QString &tex
     const QString font = GetLayoutFont(3);
     const double full = GetFontSizeSub(cell, font, 100, false);
     const double size = GetFontSizeSub(cell, font, GetLayoutSize(3), true);
-    const double run = KTDELayoutMetrics::current().stringWidth(text, font, std::min(full, 127.0));
-    const auto m = KTDELayoutMetrics::current().metrics(font, size);
+    const double run = context().metrics().stringWidth(text, font, std::min(full, 127.0));
+    const auto m = context().metrics().metrics(font, size);
     const double lineHeight = m ? m->lineHeight() : size;
-    Pen pen;
+    Pen pen(context());
     pen.fontName = font;
     pen.color = GetLayoutColor(3);
     painter.save();
@@ -202,12 +125,18 @@ void KTDEAutoLayout::drawHUnionContactData(QPainter &painter, const QString &tex
     painter.restore();
 }
 
-bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *) const
+bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *view) const
+{
+    return drawLayoutToView(KTDELayoutContext::forCurrentThread(), painter, view);
+}
+
+bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter, KTDEDesignViewInterface *) const
 {
     const KTVector &entries = layoutArray();
     if (entries.empty())
         return true;
-    if (!KTDELayoutMetrics::current().hasFont(QStringLiteral("Osaka"))) {
+    const ContextScope bound(*this, ctx);
+    if (!ctx.metrics().hasFont(QStringLiteral("Osaka"))) {
         vp::NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("KTFatalErrorNotification"), nullptr,
             {{QStringLiteral("Message1"), vp::localizedString(QStringLiteral("KTFatalErrorNoOsakaFont1"))},
@@ -216,7 +145,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    Pen pen;
+    Pen pen(ctx);
     pen.remeasure();
     vp::GlyphBatch glyphs; // drawn in one pass after the frames
     const bool zipLayout = layoutType() == RecipientZip || layoutType() == SenderZip;
@@ -296,7 +225,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
                 }
                 w = pen.width(run, size);
             }
-            const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+            const auto m = pen.context.metrics().metrics(pen.fontName, size);
             const double lh = m ? m->lineHeight() : size;
             double y = r.top + (r.height() - lh) / 2;
             if (pen.percentage > 99)
@@ -342,7 +271,7 @@ bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface
                         units.append(QChar(char16_t(u)));
             i += 2;
             auto centred = [&](const QString &text, double size, double top) {
-                const auto m = KTDELayoutMetrics::current().metrics(pen.fontName, size);
+                const auto m = pen.context.metrics().metrics(pen.fontName, size);
                 const double w = pen.width(text, size);
                 drawRun(glyphs, text, pen, size, area.left + (area.width() - w) / 2, top);
                 return m ? m->lineHeight() : size;

@@ -13,8 +13,11 @@ class KTDEAutoLayout : public KTDELayoutCore {
 public:
     explicit KTDEAutoLayout(qint64 layoutType) : KTDELayoutCore(layoutType) {}
 
-    // Draws the entries of the last layout. When the font "Osaka" is missing,
-    // posts "KTFatalErrorNotification" and draws nothing (returns false).
+    // Draws the entries of the last layout, measuring and shaping in the
+    // context (the calling thread's when none is given). When the font
+    // "Osaka" is missing, posts "KTFatalErrorNotification" and draws nothing
+    // (returns false).
+    bool drawLayoutToView(KTDELayoutContext &context, QPainter &painter, KTDEDesignViewInterface *view) const;
     bool drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *view) const;
 
     void SetSliderValue(qint64 value) { m_sliderValue = value; }

@@ -70,22 +70,30 @@ void KTDEAutoLayoutItem::drawItem(QPainter &painter, KTDEDesignViewInterface *vi
 {
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
+    KTDELayoutContext &ctx = layoutContext();
     if (m_needMakeLayout) {
-        fillEngine(*m_engine, contactForView(view));
-        m_engine->makeLayout(bounds(), layoutDirection());
+        fillEngine(*m_engine, ctx.getLayoutCharBuf(), contactForView(view));
+        m_engine->makeLayout(ctx, bounds(), layoutDirection());
         m_needMakeLayout = false;
     }
     prepareDraw(painter, view, *m_engine);
-    m_engine->drawLayoutToView(painter, view);
+    m_engine->drawLayoutToView(ctx, painter, view);
 }
 
-void KTDEAutoLayoutItem::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
+KTDELayoutContext &KTDEAutoLayoutItem::layoutContext() const
 {
+    return m_context ? *m_context : KTDELayoutContext::forCurrentThread();
+}
+
+void KTDEAutoLayoutItem::drawForContact(QPainter &painter, const ContactXMLItem *contact,
+                                        KTDELayoutContext *context) const
+{
+    KTDELayoutContext &ctx = context ? *context : layoutContext();
     KTDEAutoLayout engine(m_engine->layoutType());
-    fillEngine(engine, contact);
-    engine.makeLayout(bounds(), layoutDirection());
+    fillEngine(engine, ctx.getLayoutCharBuf(), contact);
+    engine.makeLayout(ctx, bounds(), layoutDirection());
     prepareDraw(painter, nullptr, engine);
-    engine.drawLayoutToView(painter, nullptr);
+    engine.drawLayoutToView(ctx, painter, nullptr);
 }
 
 // ---------------------------------------------------------------- font

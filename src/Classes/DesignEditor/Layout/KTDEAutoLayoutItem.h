@@ -31,8 +31,14 @@ public:
     void setDocument(KTDEDocument *document) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     // Lays the item out for a contact in a private engine and draws it; the
-    // live item's layout and contact are left as they are.
-    void drawForContact(QPainter &painter, const ContactXMLItem *contact) const;
+    // live item's layout and contact are left as they are. Without a
+    // context, the item's own (see setLayoutContext).
+    void drawForContact(QPainter &painter, const ContactXMLItem *contact, KTDELayoutContext *context = nullptr) const;
+
+    // The context the item lays out and draws in: the one given (a print
+    // run's, for items drawn on its thread), else the calling thread's.
+    void setLayoutContext(std::shared_ptr<KTDELayoutContext> context) { m_context = std::move(context); }
+    KTDELayoutContext &layoutContext() const;
 
     // The engine of the last layout made for drawing.
     const KTDEAutoLayout &autoLayouter() const { return *m_engine; }
@@ -68,8 +74,8 @@ public:
 
 protected:
     KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize);
-    // Fills the program's buffer and the engine's parameters for a contact.
-    virtual void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const = 0;
+    // Fills the (cleared) buffer and the engine's parameters for a contact.
+    virtual void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const = 0;
     virtual qint64 layoutDirection() const { return KTDELayoutCore::Horizontal; }
     // The item's own text (its stored contents), measured for the natural size.
     virtual QString naturalSizeText() const { return {}; }
@@ -90,6 +96,7 @@ private:
     void observe();
 
     std::unique_ptr<KTDEAutoLayout> m_engine;
+    std::shared_ptr<KTDELayoutContext> m_context;
     bool m_needMakeLayout = true;
     QString m_fontName;
     vp::Color m_fontColor = vp::Color::black();

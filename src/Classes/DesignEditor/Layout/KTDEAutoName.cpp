@@ -127,12 +127,11 @@ void KTDEAutoName::honorificDefaults(QString *name, QString *company, QString *j
     *jobTitle = value("HonorificJobTitle", QStringLiteral("殿"));
 }
 
-void KTDEAutoName::fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const
+void KTDEAutoName::fillEngine(KTDEAutoLayout &engine, AtLayChar &b, const ContactXMLItem *contact) const
 {
     const KTDEContactFields f = KTDEContactFields::fromContact(contact);
     QString defName, defCompany, defTitle;
     honorificDefaults(&defName, &defCompany, &defTitle);
-    AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
     QString name;
     if (!f.lastName.isEmpty() && !f.firstName.isEmpty())
         name = f.lastName + QLatin1Char(' ') + f.firstName;

@@ -51,7 +51,7 @@ public:
     bool setValueForKey(const QVariant &value, const QString &key) override;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
     QString naturalSizeText() const override { return m_contents; }
     qint64 layoutDirection() const override { return m_isVertical ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
 

@@ -100,9 +100,8 @@ void KTDEPostalCodeItemBase::prepareDraw(QPainter &painter, KTDEDesignViewInterf
     engine.correctDrawZipcode(first.top(), first.top() + first.height());
 }
 
-void KTDEPostalCodeItemBase::fillZip(KTDEAutoLayout &engine, const QString &postCode, int part) const
+void KTDEPostalCodeItemBase::fillZip(KTDEAutoLayout &engine, AtLayChar &b, const QString &postCode, int part) const
 {
-    AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
     AtLayChar::put(b.zip, postCode, AtLayChar::ZipLength);
     _AtLayParam &p = engine.getLayoutParamBuf();
     engine.setLayoutFont(fontName(), part);
@@ -147,9 +146,9 @@ void KTDEAutoPostalCode::setBounds(const QRectF &r)
     KTDEPostalCodeItemBase::setBounds(r);
 }
 
-void KTDEAutoPostalCode::fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const
+void KTDEAutoPostalCode::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
-    fillZip(engine, KTDEContactFields::fromContact(contact).postCode, -1);
+    fillZip(engine, buffer, KTDEContactFields::fromContact(contact).postCode, -1);
 }
 
 QVariantMap KTDEAutoPostalCode::propertyListRepresentation() const
@@ -261,9 +260,9 @@ QString KTDEAutoSenderPostalCode::senderPostCodeForContact(const ContactXMLItem 
     return KTDELayoutText::stripSeparators(storedSender(index).value(QStringLiteral("PostCode")).toString());
 }
 
-void KTDEAutoSenderPostalCode::fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const
+void KTDEAutoSenderPostalCode::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
-    fillZip(engine, senderPostCodeForContact(contact), 0);
+    fillZip(engine, buffer, senderPostCodeForContact(contact), 0);
 }
 
 QVariantMap KTDEAutoSenderPostalCode::propertyListRepresentation() const

@@ -32,7 +32,7 @@ public:
 protected:
     KTDEPostalCodeItemBase(qint64 layoutType, qint64 detailFontSize, double d1, double d2, double d3);
     void prepareDraw(QPainter &painter, KTDEDesignViewInterface *view, KTDEAutoLayout &engine) const override;
-    void fillZip(KTDEAutoLayout &engine, const QString &postCode, int part) const;
+    void fillZip(KTDEAutoLayout &engine, AtLayChar &buffer, const QString &postCode, int part) const;
     void copyPostalBaseTo(KTDEPostalCodeItemBase &c) const;
     static bool validPrintType(qint64 t) { return t >= 0 && t <= 2; }
     void setDistance(int index, double mm);
@@ -55,7 +55,7 @@ public:
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
 };
 
 class KTDEAutoSenderPostalCode : public KTDEPostalCodeItemBase, public KTDESenderProtocol {
@@ -86,7 +86,7 @@ public:
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
     QString naturalSizeText() const override { return m_contents; }
 
 private:

@@ -6,6 +6,8 @@
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace KTDECustomerBarcode {
@@ -165,6 +167,63 @@ QString addressPartFromRemainder(const QString &remainder)
     return out;
 }
 
+namespace {
+
+// Digits and ASCII letters in their full-width forms, one character for one,
+// so that positions in the folded text are those of the original.
+QString foldWidth(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+            c = QChar(char16_t(u - 0x20 + 0xFF00));
+    }
+    return out;
+}
+
+// The town of a postal code as the address dictionary writes it, floor
+// included ("千代田区霞が関霞が関ビル（１２階）"); empty when the code has none.
+QString townOfCode(LUDic &dic, const QString &key)
+{
+    // The silent look-up chooses the address dictionary for the raw one.
+    if (dic.lookupZipSilentDicSelZipSelAddrSelOffice(key, true, 1, nullptr, nullptr, nullptr) != 0)
+        return {};
+    for (const QStringList &c : dic.lookupZip(QString(key).remove(QLatin1Char('-'))))
+        if (c.value(0) == key)
+            return c.value(1) + c.value(2);
+    return {};
+}
+
+} // namespace
+
+QString withoutTownFloor(const QString &remainder, const QString &town)
+{
+    static const QRegularExpression floorTown(QStringLiteral("^(.*)（([0-9０-９]+)階）$"));
+    const QRegularExpressionMatch m = floorTown.match(foldWidth(town));
+    if (!m.hasMatch())
+        return remainder;
+    const QString building = m.captured(1), floorNumber = m.captured(2);
+    const QString text = foldWidth(remainder);
+    // The floor as the town writes it, or with a floor mark ("１Ｆ").
+    static const QRegularExpression floorWord(QStringLiteral("([0-9０-９]+)(階|Ｆ)"));
+    for (auto it = floorWord.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch f = it.next();
+        if (f.captured(1) != floorNumber)
+            continue;
+        const qsizetype at = f.capturedStart();
+        // The end of the town's name written directly before the floor.
+        qsizetype common = 0;
+        while (common < at && common < building.size() &&
+               text.at(at - 1 - common) == building.at(building.size() - 1 - common))
+            ++common;
+        if (at != 0 && common < 2)
+            continue;
+        return remainder.left(at - common) + remainder.mid(f.capturedEnd());
+    }
+    return remainder;
+}
+
 QString expandAlphabets(const QString &data)
 {
     QString out;
@@ -241,6 +300,7 @@ QString barcodeString(const Address &a, LUDic *dic)
                                                                    true, &selZip, &sub);
         if (r != 1 && r != 3)
             return {};
+        sub = withoutTownFloor(sub, townOfCode(*dic, key));
         data += addressPartFromRemainder(sub);
     }
     if (data.isEmpty())

@@ -22,6 +22,11 @@ QChar symbolOfBars(const QString &bars);
 
 // The address-number part of the text after the matched town area.
 QString addressPartFromRemainder(const QString &remainder);
+// A high-rise building's floor code names the building and the floor in its
+// town ("霞が関霞が関ビル（１階）"): that floor, and the building name written
+// before it, belong to the town area. The remainder without them; any other
+// town leaves it as it is.
+QString withoutTownFloor(const QString &remainder, const QString &town);
 // Letters as control-character pairs.
 QString expandAlphabets(const QString &data);
 // The check value 0-18 of the 20 data characters, and its symbol.

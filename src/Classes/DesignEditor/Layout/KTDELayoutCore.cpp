@@ -17,16 +17,6 @@ namespace LT = KTDELayoutText;
 
 namespace {
 
-// The sender-block part being laid out; 0 at the start of every layout.
-qint16 curKindSend = 0;
-
-// The one character buffer of the program: layouts run one at a time.
-AtLayChar &sharedBuffer()
-{
-    static AtLayChar buffer;
-    return buffer;
-}
-
 AtLayData control(quint32 code, qint64 value, quint32 aux1 = 0, quint32 aux2 = 0)
 {
     AtLayData e;
@@ -69,16 +59,10 @@ KTDELayoutCore::KTDELayoutCore(qint64 layoutType) : m_layoutType(qint16(layoutTy
 
 KTDELayoutCore::~KTDELayoutCore() = default;
 
-AtLayChar &KTDELayoutCore::getLayoutCharBuf()
+KTDELayoutContext &KTDELayoutCore::context() const
 {
-    AtLayChar &buffer = sharedBuffer();
-    buffer.clear();
-    return buffer;
+    return m_context ? *m_context : KTDELayoutContext::forCurrentThread();
 }
-
-AtLayChar &KTDELayoutCore::currentLayoutCharBuf() { return sharedBuffer(); }
-
-void KTDELayoutCore::setCurrentPart(qint16 part) { curKindSend = part; }
 
 _AtLayParam &KTDELayoutCore::getLayoutParamBuf()
 {
@@ -97,9 +81,15 @@ qint16 KTDELayoutCore::GetSendZipMark() const
 
 void KTDELayoutCore::makeLayout(const QRectF &rect, qint64 direction)
 {
+    makeLayout(KTDELayoutContext::forCurrentThread(), rect, direction);
+}
+
+void KTDELayoutCore::makeLayout(KTDELayoutContext &ctx, const QRectF &rect, qint64 direction)
+{
+    const ContextScope bound(*this, ctx);
     m_layoutDir = qint16(direction == Vertical ? Vertical : Horizontal);
     ClrLayoutArray();
-    curKindSend = 0;
+    ctx.setCurrentPart(0);
     const AtRect area{rect.y(), rect.x(), rect.y() + rect.height(), rect.x() + rect.width()};
     try {
         dispatch(area);
@@ -116,7 +106,7 @@ void KTDELayoutCore::makeLayout(const QRectF &rect, qint64 direction)
 
 void KTDELayoutCore::dispatch(const AtRect &area)
 {
-    AtLayChar &b = sharedBuffer();
+    AtLayChar &b = context().charBuf();
     for (QString *line : {&b.adrs1, &b.adrs2, &b.adrs3})
         if (!line->isEmpty())
             *line = LT::unifyHyphens(*line);
@@ -156,14 +146,14 @@ void KTDELayoutCore::dispatch(const AtRect &area)
 
 void KTDELayoutCore::InitLayoutData(qint16 direction)
 {
-    AddLayoutArray(control(AtLayStart, m_layoutType, quint32(curKindSend)));
-    AddLayoutArray(control(AtLayTypeAgain, m_layoutType, quint32(curKindSend)));
+    AddLayoutArray(control(AtLayStart, m_layoutType, quint32(context().currentPart())));
+    AddLayoutArray(control(AtLayTypeAgain, m_layoutType, quint32(context().currentPart())));
     AddLayoutArray(control(AtLayDirection, direction));
 }
 
 void KTDELayoutCore::addSizeAtLayDataToLayoutArray(double fontSize)
 {
-    AddLayoutArray(control(AtLayFontSize, qint64(fontSize * 1000), quint32(curKindSend)));
+    AddLayoutArray(control(AtLayFontSize, qint64(fontSize * 1000), quint32(context().currentPart())));
 }
 
 void KTDELayoutCore::SetLayoutData(const QString &text, AtRect &pos, double delta, bool isVert)
@@ -270,7 +260,7 @@ void KTDELayoutCore::SetNameData(const QString &source, const AtRect &pos, doubl
 
 void KTDELayoutCore::makeAdrsAdrsChar(const AtRect &area)
 {
-    AtLayChar &b = sharedBuffer();
+    AtLayChar &b = context().charBuf();
     const bool vert = m_layoutDir == Vertical;
     if (b.adrs1.isEmpty())
         return;
@@ -332,7 +322,7 @@ void KTDELayoutCore::SetAdrsData(const AtRect &A, qint16 w1, qint16 w2, qint16 w
     int cells[3];
     int N = 16;
     AtPoint cell = addressCell(A, S, vert, cells, &N);
-    const double fontSize = GetFontSize(cell, curKindSend, true);
+    const double fontSize = GetFontSize(cell, context().currentPart(), true);
     const double L = vert ? H : W;
     const double c = vert ? cell.height : cell.width;
     const double r = std::clamp((L - c * N) / (N - 1), 0.0, std::max(0.0, cell.height / 2));
@@ -550,7 +540,7 @@ bool KTDELayoutCore::CalcZipFrame(const AtRect &rect, AtRect frame[7], double *b
 
 void KTDELayoutCore::makeZipChar(const AtRect &area)
 {
-    AtLayChar &buf = sharedBuffer();
+    AtLayChar &buf = context().charBuf();
     const qint16 printType = m_layoutType == RecipientZip ? m_param.adrsZipPrint : m_param.sendZipPrint;
     QString zip = buf.zip;
     int hyphens = 0;
@@ -575,7 +565,7 @@ void KTDELayoutCore::makeZipChar(const AtRect &area)
     const QString text = LT::fullWidth(LT::normalizePostCode(zip, nullptr, printType == 3, true));
     InitLayoutData(Horizontal);
     AtPoint cell{b, boxes[0].height()};
-    addSizeAtLayDataToLayoutArray(GetFontSize(cell, curKindSend, true));
+    addSizeAtLayDataToLayoutArray(GetFontSize(cell, context().currentPart(), true));
     if (!zip.isEmpty())
         for (int i = 0; i < std::min<int>(int(text.size()), boxCount); ++i) {
             const char16_t c = text.at(i).unicode();
@@ -657,7 +647,7 @@ double KTDELayoutCore::GetFontSize(AtPoint &cell, int part, bool applyPercentage
 double KTDELayoutCore::GetFontSizeSub(AtPoint &cell, const QString &fontName, qint16 layoutSize,
                                       bool applyPercentage) const
 {
-    const KTDELayoutMetrics &metrics = KTDELayoutMetrics::current();
+    const KTDELayoutMetrics &metrics = context().metrics();
     // A name that resolves to nothing is measured with the system font's stand-in.
     const QString name = metrics.metrics(fontName, 12) ? fontName : QStringLiteral("HiraginoSans-W3");
     std::map<int, AtPoint> cache;
@@ -724,5 +714,5 @@ double KTDELayoutCore::GetFontSizeSub(AtPoint &cell, const QString &fontName, qi
 double KTDELayoutCore::GetStringWidth(const QString &text, const QString &fontName, double fontSize, int part) const
 {
     const QString name = fontName.isEmpty() ? GetLayoutFont(part) : fontName;
-    return KTDELayoutMetrics::current().stringWidth(text, name, std::min(fontSize, 127.0));
+    return context().metrics().stringWidth(text, name, std::min(fontSize, 127.0));
 }

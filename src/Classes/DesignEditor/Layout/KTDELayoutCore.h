@@ -1,10 +1,11 @@
-// The address layout engine: given the program's character buffer and the
-// engine's parameter block, it places every character of an address or a
+// The address layout engine: given a layout context's character buffer and
+// the engine's parameter block, it places every character of an address or a
 // postal code in an item's rectangle, vertically or horizontally, and keeps
 // the placed entries until its next layout. Fonts are measured through
 // KTDELayoutMetrics; KTDEAutoLayout adds the drawing.
 #pragma once
 
+#include "Classes/DesignEditor/Layout/KTDELayoutContext.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutTypes.h"
 
 #include <QRectF>
@@ -25,11 +26,6 @@ public:
     KTDELayoutCore(const KTDELayoutCore &) = delete;
     KTDELayoutCore &operator=(const KTDELayoutCore &) = delete;
 
-    // The one buffer of the program, cleared (every text empty, the
-    // side-arrange and join flags 2).
-    static AtLayChar &getLayoutCharBuf();
-    // The same buffer as it stands (what the current layout reads).
-    static AtLayChar &currentLayoutCharBuf();
     // The engine's parameter block; the three default honorifics are cleared,
     // every other field keeps its value from the previous layout.
     _AtLayParam &getLayoutParamBuf();
@@ -47,9 +43,11 @@ public:
     double correctTop() const { return m_correctTop; }
     double correctBot() const { return m_correctBot; }
 
-    // Lays the buffer out in the rectangle (direction 2 vertical, 1
-    // horizontal). A failure while laying out leaves an empty layout and is
-    // logged; it never reaches the caller.
+    // Lays the context's buffer out in the rectangle (direction 2 vertical,
+    // 1 horizontal), measuring with the context's metrics. A failure while
+    // laying out leaves an empty layout and is logged; it never reaches the
+    // caller. Without a context, the calling thread's.
+    void makeLayout(KTDELayoutContext &context, const QRectF &rect, qint64 direction);
     void makeLayout(const QRectF &rect, qint64 direction);
     const KTVector &layoutArray() const { return m_layoutArray; }
     // The text of a code-9 entry (empty for an index the layout did not make).
@@ -86,10 +84,27 @@ public:
     // Points taken off lines 2 and 3 when they are smaller, and their floor.
     static constexpr qint16 sAdrs2SmallVal = 2, sAdrs2SmallMin = 1;
 
-    // The part being laid out (the sender block's 0 postcode, 1 address, 2 name, 3 contact lines).
-    static void setCurrentPart(qint16 part);
-
 protected:
+    // The context of the layout or drawing under way (the calling thread's
+    // outside one).
+    KTDELayoutContext &context() const;
+    // Binds a context to the engine while a layout or a drawing runs.
+    class ContextScope {
+    public:
+        ContextScope(const KTDELayoutCore &engine, KTDELayoutContext &context)
+            : m_engine(engine), m_previous(engine.m_context)
+        {
+            m_engine.m_context = &context;
+        }
+        ~ContextScope() { m_engine.m_context = m_previous; }
+        ContextScope(const ContextScope &) = delete;
+        ContextScope &operator=(const ContextScope &) = delete;
+
+    private:
+        const KTDELayoutCore &m_engine;
+        KTDELayoutContext *m_previous;
+    };
+
     void ClrLayoutArray()
     {
         m_layoutArray.clear();
@@ -141,4 +156,5 @@ private:
     double m_correctTop = 0, m_correctBot = 0;
     KTVector m_layoutArray;
     std::vector<QString> m_unionTexts;
+    mutable KTDELayoutContext *m_context = nullptr;
 };

@@ -94,27 +94,12 @@ private:
     mutable vp::TextLayout m_layout;
 };
 
-std::shared_ptr<const KTDELayoutMetrics> &installed()
-{
-    static std::shared_ptr<const KTDELayoutMetrics> m;
-    return m;
-}
-
 } // namespace
 
-std::shared_ptr<const KTDELayoutMetrics> KTDELayoutMetrics::realMetrics()
+std::shared_ptr<const KTDELayoutMetrics> KTDELayoutMetrics::createRealMetrics()
 {
-    static const std::shared_ptr<const KTDELayoutMetrics> real = std::make_shared<RealLayoutMetrics>();
-    return real;
+    return std::make_shared<RealLayoutMetrics>();
 }
-
-const KTDELayoutMetrics &KTDELayoutMetrics::current()
-{
-    const auto &m = installed();
-    return m ? *m : *realMetrics();
-}
-
-void KTDELayoutMetrics::setCurrent(std::shared_ptr<const KTDELayoutMetrics> metrics) { installed() = std::move(metrics); }
 
 std::optional<KTDEFontMetrics> KTDEFixedLayoutMetrics::metrics(const QString &, double size) const
 {

@@ -1,7 +1,7 @@
 // What the layout engine measures of fonts: the metrics of a font name at a
 // size and the typeset width of a text. The real metrics come from the
-// drawing layer's fonts and text layout; tests install fixed metrics so that
-// placements can be checked by hand.
+// drawing layer's fonts and text layout; tests give a layout context fixed
+// metrics so that placements can be checked by hand.
 #pragma once
 
 #include <QString>
@@ -27,10 +27,9 @@ public:
     // a substitute the drawing layer would pick).
     virtual bool hasFont(const QString &fontName) const = 0;
 
-    // The metrics every engine uses (the real ones unless a test installed others).
-    static const KTDELayoutMetrics &current();
-    static void setCurrent(std::shared_ptr<const KTDELayoutMetrics> metrics); // nullptr: the real ones
-    static std::shared_ptr<const KTDELayoutMetrics> realMetrics();
+    // New real metrics with caches of their own (a layout context's; they
+    // are not safe to share between threads).
+    static std::shared_ptr<const KTDELayoutMetrics> createRealMetrics();
 };
 
 // Metrics proportional to the size: ascender 0.88, descender 0.12, widest

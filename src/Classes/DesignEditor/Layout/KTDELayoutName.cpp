@@ -74,7 +74,7 @@ struct Measured {
 void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
 {
     const Geo g{m_layoutDir == Vertical};
-    const AtLayChar &b = currentLayoutCharBuf();
+    const AtLayChar &b = context().charBuf();
     _AtLayParam P = m_param; // the preparation adjusts a few fields for this layout only
     const AtRenDispSb &rd = P.mRenmeiDisp.adrs;
 
@@ -585,19 +585,44 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 placeReading(e.meiKana, readingLine, from, m);
             }
         } else {
-            int c = e.mei.isEmpty() ? 0 : cells2(e.mei);
+            // Horizontal writing sets a one-character given name in one cell:
+            // its gap to the honorific is then that of every other name.
+            auto givenCells = [&](const QString &t) { return g.vert ? cells2(t) : cnt(t); };
+            int c = e.mei.isEmpty() ? 0 : givenCells(e.mei);
             for (int f = li + 1; f <= own && sei.entries[f].sei.isEmpty() && !sei.entries[f].mei.isEmpty(); ++f)
-                c = std::max(c, cells2(sei.entries[f].mei));
+                c = std::max(c, givenCells(sei.entries[f].mei));
             const int s = cells2(e.sei);
             const double len = g.along(part);
             if (c > 0) {
                 const bool sharedLine = shared && li == 0;
                 const int t = c + s + (sharedLine ? 1 : 0);
                 const double free = len - m.pitch * t;
-                const double gap = sharedLine ? free / t : (t < 6 ? free / t : (free - m.pitch / 2) / t);
+                const double spread = sharedLine ? free / t : (t < 6 ? free / t : (free - m.pitch / 2) / t);
+                // Spreading fills the line, but the name's glyphs never stand
+                // further apart than the honorific's glyph stands from the
+                // name (half its pitch). Cells are the whole-point pitch and
+                // glyphs sit centred in them; a two-character part spread
+                // over its cells adds twice the pitch's fraction to its gap.
+                // The surname keeps the start, the given name the end, and
+                // what the cap leaves lies between them.
+                const double cell = std::trunc(m.pitch);
+                const double honorApart = ph / 2 + (ph - mH.size) / 2 - (cell - m.size) / 2 - 2 * (m.pitch - cell);
+                const double gap = std::min(spread, std::max(0.0, honorApart));
                 AtRect seiR = part, givR = part;
                 g.setEnd(seiR, g.start(part) + s * m.pitch + (s - 1) * gap);
                 g.setStart(givR, g.end(part) - (c * m.pitch + (c - 1) * gap));
+                int surnameCells = s;
+                if (!g.vert && !sharedLine) {
+                    // Horizontal writing sets the family name one full-width
+                    // space before the given name wherever the line leaves
+                    // room, so that the gaps between family name, given name
+                    // and honorific are the same on every card.
+                    surnameCells = cnt(e.sei);
+                    const double surname = surnameCells * m.pitch + (surnameCells - 1) * gap;
+                    const double end = std::max(g.start(part) + surname, g.start(givR) - m.pitch);
+                    g.setStart(seiR, end - surname);
+                    g.setEnd(seiR, end);
+                }
                 if (sharedLine) {
                     AtRect dot = part;
                     g.setStart(dot, g.end(seiR));
@@ -605,7 +630,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                     place(QStringLiteral("・"), dot, m, 2, 2);
                 }
                 size_t from = m_layoutArray.size();
-                place(e.sei, atRectClamp(seiR, nameBlock), m, 3, s);
+                place(e.sei, atRectClamp(seiR, nameBlock), m, 3, surnameCells);
                 placeReading(e.seiKana, readingLine, from, m);
                 from = m_layoutArray.size();
                 place(e.mei, atRectClamp(givR, nameBlock), m, givenMode, c);

@@ -83,7 +83,7 @@ JointCounts jointCounts(const Renmei &ren, const AtRenDispSb &sd, bool nextZok, 
 
 void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 {
-    AtLayChar &b = currentLayoutCharBuf();
+    AtLayChar &b = context().charBuf();
     _AtLayParam &P = m_param;
     const bool V = m_layoutDir == Vertical;
     const double W = R.width(), H = R.height();
@@ -270,7 +270,7 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 
     // 8. The postcode as text.
     if (!zip.isEmpty()) {
-        setCurrentPart(0);
+        context().setCurrentPart(0);
         InitLayoutData(Horizontal);
         const AtRect line1 = V ? AtRect{rAdrs.top, rAdrs.right - (A ? w[0] * rAdrs.width() / A : 0), rAdrs.bottom, rAdrs.right}
                                : AtRect{rAdrs.top, rAdrs.left, rAdrs.top + (A ? w[0] * rAdrs.height() / A : 0), rAdrs.right};
@@ -331,12 +331,12 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 
     // 9. Address.
     if (!l1.isEmpty() && A > 0) {
-        setCurrentPart(1);
+        context().setCurrentPart(1);
         SetAdrsData(rAdrs, w[0], w[1], w[2], V);
     }
 
     // 10. Organization, department, title and names through the name block.
-    setCurrentPart(2);
+    context().setCurrentPart(2);
     InitLayoutData(m_layoutDir);
     AtRect deptCopy = rDept;
     double fpoint4 = 0, delta4 = 0;
@@ -356,13 +356,13 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 
 void KTDELayoutCore::makeSendContactLines(const AtRect &bandIn, double nameStart, bool V)
 {
-    const AtLayChar &b = currentLayoutCharBuf();
+    const AtLayChar &b = context().charBuf();
     const _AtLayParam &P = m_param;
     auto along = [&](const AtRect &r) { return std::max(0.0, V ? r.height() : r.width()); };
     auto cross = [&](const AtRect &r) { return std::max(0.0, V ? r.width() : r.height()); };
     if (cross(bandIn) <= 0)
         return;
-    setCurrentPart(3);
+    context().setCurrentPart(3);
     const bool join12 = !b.tel[0].text.isEmpty() && !b.tel[1].text.isEmpty() && b.telJoin12 == 1;
     const bool join34 = !b.tel[2].text.isEmpty() && !b.tel[3].text.isEmpty() && b.telJoin34 == 1;
     bool side = false;

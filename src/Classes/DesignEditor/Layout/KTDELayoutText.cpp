@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace KTDELayoutText {
@@ -61,6 +63,12 @@ std::optional<QStringList> &installedPrefectures()
 {
     static std::optional<QStringList> names;
     return names;
+}
+
+std::mutex &prefectureMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 // Voiced and semi-voiced composition of a kana with the following mark.
@@ -144,8 +152,10 @@ QString stripSeparators(const QString &text)
     return out;
 }
 
-const QStringList &prefectureNames()
+QStringList prefectureNames()
 {
+    // Layouts of several threads read the list; it is loaded once.
+    const std::lock_guard<std::mutex> lock(prefectureMutex());
     auto &names = installedPrefectures();
     if (!names) {
         QStringList list;
@@ -163,7 +173,11 @@ const QStringList &prefectureNames()
     return *names;
 }
 
-void setPrefectureNames(const QStringList &names) { installedPrefectures() = names; }
+void setPrefectureNames(const QStringList &names)
+{
+    const std::lock_guard<std::mutex> lock(prefectureMutex());
+    installedPrefectures() = names;
+}
 
 QString omitPrefecture(const QString &line1)
 {
@@ -405,6 +419,26 @@ void rebalanceAndSplit(QString &l1, QString &l2, QString &l3, bool vertical, int
     l3 = l2;
     l2 = l1.mid(p);
     l1.truncate(p);
+    // A part still too long for one column takes the free third column
+    // rather than shrinking every line to its length.
+    if (!l3.isEmpty())
+        return;
+    const int head = displayLength(l1, kanji, upright, numHyphen);
+    const int tail = displayLength(l2, kanji, upright, numHyphen);
+    if (std::max(head, tail) < 19)
+        return;
+    QString &longer = head >= tail ? l1 : l2;
+    const qsizetype q = splitPosition(longer, std::max(head, tail), numHyphen, kanji, upright);
+    if (q <= 0 || q >= longer.size())
+        return;
+    if (&longer == &l1) {
+        l3 = l2;
+        l2 = l1.mid(q);
+        l1.truncate(q);
+    } else {
+        l3 = l2.mid(q);
+        l2.truncate(q);
+    }
 }
 
 void joinShortAddress(QString &l1, QString &l2, QString &l3, bool vertical, int adrs1Num, int numHyphen)

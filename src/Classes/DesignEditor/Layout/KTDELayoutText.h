@@ -32,7 +32,7 @@ QString stripSeparators(const QString &text);
 
 // The prefecture names tried in order ("prefectures.plist"); empty when the
 // resource is missing. Tests may install their own list.
-const QStringList &prefectureNames();
+QStringList prefectureNames();
 void setPrefectureNames(const QStringList &names);
 QString omitPrefecture(const QString &line1);
 

@@ -371,33 +371,31 @@ void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool
         m_image = QImage();
         return;
     }
-    QREncode encoder;
-    std::optional<QImage> img = encoder.encodeWithData(bytes, int(errorCorrectionRate()),
-                                                       m_isAutoSized ? 0 : int(m_version), m_isAutoSized, -1, 4, 10);
-    const int v = encoder.codeVersion();
-    if (v > 0) {
-        if (img && v > 10 && m_isAutoSized) {
-            // Too dense to print well: a blank image, and the version shows why.
-            QImage blank(std::max(1, int(b.width())), std::max(1, int(b.height())), QImage::Format_ARGB32);
-            blank.fill(Qt::transparent);
-            img = blank;
-        }
+    const KTDEQRSymbol::Request request{bytes, int(errorCorrectionRate()), m_isAutoSized ? 0 : int(m_version),
+                                        m_isAutoSized};
+    if (!m_symbol || m_symbol->request() != request)
+        m_symbol = KTDEQRSymbol::encode(request);
+    const int v = m_symbol->codeVersion();
+    // Too dense to print well (auto size past version 10): nothing shown,
+    // and the version tells the user why.
+    const bool blank = !m_symbol->image().isNull() && v > 10 && m_isAutoSized;
+    if (v > 0)
         m_version = v;
-    }
     if (m_isAutoSized)
         m_sizeOfCell = std::min(1.0, KTDEUtil::convertMm(std::min(b.width(), b.height())) / double(moduleNumber()));
-    m_image = img ? *img : QImage();
+    if (blank) {
+        QImage none(std::max(1, int(b.width())), std::max(1, int(b.height())), QImage::Format_ARGB32);
+        none.fill(Qt::transparent);
+        m_image = none;
+        return;
+    }
+    m_image = m_symbol->image();
     if (m_image.isNull())
         return;
     if (m_sizeOfCell < double(kMinCell) || m_sizeOfCell > 1)
         return;
     const double side = KTDEUtil::convertPoint(double(moduleNumber()) * m_sizeOfCell);
-    const QRectF target(b.center().x() - side / 2, b.center().y() - side / 2, side, side);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, m_image);
-    painter.restore();
+    m_symbol->draw(painter, QRectF(b.center().x() - side / 2, b.center().y() - side / 2, side, side));
 }
 
 // ---------------------------------------------------------------- stored form

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Layout/KTDEQRSymbol.h"
 
 #include <QImage>
+
+#include <optional>
 
 class KTDEQRCode : public KTDEObject {
 public:
@@ -114,4 +117,6 @@ private:
     bool m_isAutoSized = true;
     double m_sizeOfCell = 0.5;
     QImage m_image;
+    // The last symbol encoded, reused while the bytes and settings stay.
+    std::optional<KTDEQRSymbol> m_symbol;
 };

@@ -432,9 +432,9 @@ void KTDESender::fillBuffer(AtLayChar &b, const QVariantMap &r) const
     b.telJoin34 = yesNo(m_settings.value(QStringLiteral("isContactLine34Join")));
 }
 
-void KTDESender::fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const
+void KTDESender::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
-    fillBuffer(KTDELayoutCore::getLayoutCharBuf(), senderRecordForContact(contact));
+    fillBuffer(buffer, senderRecordForContact(contact));
     _AtLayParam &p = engine.getLayoutParamBuf();
     const auto &s = m_settings;
     auto v = [&](const char *key) { return s.value(QString::fromLatin1(key)); };

@@ -74,7 +74,7 @@ public:
     void fillBuffer(AtLayChar &buffer, const QVariantMap &record) const;
 
 protected:
-    void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
+    void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
     qint64 layoutDirection() const override { return isVertical() ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
     QString naturalSizeText() const override { return m_contents; }
 

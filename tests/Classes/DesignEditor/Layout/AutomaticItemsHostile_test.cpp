@@ -87,7 +87,7 @@ TEST_F(Hostile, MissingOsakaIsReportedAndNothingIsDrawn)
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 100, 300));
     item.setContactXMLItem(c);
-    KTDELayoutMetrics::setCurrent(std::make_shared<NoOsaka>());
+    KTDELayoutContext::forCurrentThread().setMetrics(std::make_shared<NoOsaka>());
     int posted = 0;
     QVariantMap info;
     vp::ScopedObserver observer(QStringLiteral("KTFatalErrorNotification"), nullptr, [&](const vp::Notification &n) {
@@ -100,7 +100,7 @@ TEST_F(Hostile, MissingOsakaIsReportedAndNothingIsDrawn)
         QPainter p(&img);
         item.drawItem(p, nullptr, false);
     }
-    KTDELayoutMetrics::setCurrent(nullptr);
+    KTDELayoutContext::forCurrentThread().setMetrics(nullptr);
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(info.contains(QStringLiteral("Message1")));
     EXPECT_FALSE(item.autoLayouter().layoutArray().empty()); // the layout stays

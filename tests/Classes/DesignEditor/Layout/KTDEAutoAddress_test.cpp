@@ -43,6 +43,24 @@ TEST_F(AutoAddress, VerticalColumnsRightToLeftTopToBottom)
     EXPECT_LT(boxes2.first().center().x(), boxes1.first().center().x());
 }
 
+TEST_F(AutoAddress, FallbackFontCharactersStayInTheTextLayer)
+{
+    // 髙, ☎ and 〠 are missing from the item's font: they are drawn from
+    // fallback faces, and the PDF must still carry them as text.
+    ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("100-0005"), QStringLiteral("東京都髙橋☎♨〠﨑一丁目"));
+    for (bool vertical : {true, false}) {
+        KTDEAutoAddress item;
+        item.setBounds(vertical ? QRectF(120, 40, 90, 320) : QRectF(20, 40, 240, 90));
+        item.setVertical(vertical);
+        item.setContactXMLItem(c);
+        bool read = false;
+        const QString all = layoutitems::drawItemAndReadInside(item, 2, QStringLiteral("fallback"), &read);
+        if (!read)
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(all.contains(QStringLiteral("東京都髙橋☎♨〠﨑一丁目"))) << qPrintable(all);
+    }
+}
+
 TEST_F(AutoAddress, LocationChoosesTheLines)
 {
     ContactXMLItem *c = contact(QStringLiteral("会社"), {}, {}, QStringLiteral("二行目だけ"));

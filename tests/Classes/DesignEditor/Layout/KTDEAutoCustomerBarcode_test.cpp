@@ -103,6 +103,31 @@ TEST(CustomerBarcode, WorkedExamples)
     EXPECT_DOUBLE_EQ(CB::barWeightForWidthIndex(1, 0.6), 0.45);
 }
 
+TEST(CustomerBarcode, FloorOfAHighRiseTownIsNotAnAddressNumber)
+{
+    const QString town = QStringLiteral("東京都千代田区霞が関霞が関ビル（１２階）");
+    struct Case {
+        QString remainder, town, left;
+    } cases[] = {
+        // The building matched with the town: the floor is what remains of it.
+        {QStringLiteral("１２階"), town, QString()},
+        {QStringLiteral("12階3-2-5"), town, QStringLiteral("3-2-5")},
+        {QStringLiteral("１２Ｆ"), town, QString()},
+        // The number before the building: the building and its floor go.
+        {QStringLiteral("３－２－５霞が関ビル１２階"), town, QStringLiteral("３－２－５")},
+        {QStringLiteral("3-2-5霞が関ビル12F"), town, QStringLiteral("3-2-5")},
+        // Another floor, or a floor after some other building, is the address's own.
+        {QStringLiteral("３－２－５霞が関ビル３階"), town, QStringLiteral("３－２－５霞が関ビル３階")},
+        {QStringLiteral("３－２－５別館１２階"), town, QStringLiteral("３－２－５別館１２階")},
+        // An ordinary town, or the unknown-floor entry, changes nothing.
+        {QStringLiteral("１２階"), QStringLiteral("東京都千代田区霞が関"), QStringLiteral("１２階")},
+        {QStringLiteral("３－２－５地下１階"), QStringLiteral("東京都千代田区霞が関霞が関ビル（地階・階層不明）"),
+         QStringLiteral("３－２－５地下１階")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CB::withoutTownFloor(c.remainder, c.town), c.left) << qPrintable(c.remainder);
+}
+
 TEST(CustomerBarcode, ExamplesReadBackFromARaster)
 {
     layoutitems::application();
@@ -162,6 +187,22 @@ TEST_F(GeneratedBarcodes, PostcodeRulesAndStoredForm)
     ContactXMLItem *shortCode = contact(QStringLiteral("自宅"), QStringLiteral("123-45"), QStringLiteral("千代田区"));
     EXPECT_TRUE(KTDEAutoCustomerBarcode::barcodeStringForContact(shortCode).isEmpty());
     EXPECT_TRUE(KTDEAutoCustomerBarcode::barcodeStringForContact(nullptr).isEmpty());
+
+    // High-rise floor codes: the floor is in the code, not in the address number.
+    {
+        struct FloorCase {
+            QString line1, line2, data;
+        } floors[] = {
+            {QStringLiteral("東京都千代田区霞が関霞が関ビル１２階"), QString(), QStringLiteral("1006012")},
+            {QStringLiteral("東京都千代田区霞が関霞が関ビル１２階"), QStringLiteral("1205号室"), QStringLiteral("10060121205")},
+            {QStringLiteral("東京都千代田区霞が関３－２－５"), QStringLiteral("霞が関ビル１２階"), QStringLiteral("10060123-2-5")},
+        };
+        for (const FloorCase &f : floors) {
+            const QString s = KTDEAutoCustomerBarcode::barcodeStringForContact(
+                contact(QStringLiteral("会社"), QStringLiteral("100-6012"), f.line1, f.line2));
+            EXPECT_EQ(s, CB::finish(f.data)) << qPrintable(f.line1 + f.line2);
+        }
+    }
 
     KTDEAutoCustomerBarcode item;
     item.setBounds(QRectF(0, 0, 20, KTDEUtil::convertPoint(64.9)));

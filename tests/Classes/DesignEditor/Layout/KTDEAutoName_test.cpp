@@ -79,6 +79,70 @@ TEST_F(AutoName, NameAndHonorificVertical)
     EXPECT_LT(at[QStringLiteral("田")].top(), at[QStringLiteral("太")].top());
 }
 
+TEST_F(AutoName, NameKeepsAConstantPitchAndTheHonorificApart)
+{
+    // A tall, narrow column: spreading the name over it would set its
+    // characters further apart than the honorific stands from the name.
+    ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"));
+    for (const QRectF &bounds : {QRectF(100, 20, 40, 400), QRectF(100, 20, 60, 300), QRectF(100, 20, 80, 320)}) {
+        KTDEAutoName item;
+        item.setBounds(bounds);
+        item.setVertical(true);
+        item.setContactXMLItem(c);
+        const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 500), 1,
+                                                         [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
+        if (pages.isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        QMap<QString, QRectF> at;
+        for (const auto &w : pages.first())
+            at.insert(w.text, w.box);
+        for (const char16_t *ch : {u"山", u"田", u"太", u"郎", u"様"})
+            ASSERT_TRUE(at.contains(QString::fromUtf16(ch))) << bounds.height();
+        auto top = [&](const char16_t *ch) { return at[QString::fromUtf16(ch)].top(); };
+        auto gap = [&](const char16_t *a, const char16_t *b) {
+            return at[QString::fromUtf16(b)].top() - at[QString::fromUtf16(a)].bottom();
+        };
+        // One pitch in the surname and in the given name.
+        EXPECT_NEAR(top(u"田") - top(u"山"), top(u"郎") - top(u"太"), 0.5) << bounds.height();
+        // The honorific stands at least as far from the name as the name's characters from each other.
+        EXPECT_LE(gap(u"山", u"田"), gap(u"郎", u"様") + 0.3) << bounds.height();
+        EXPECT_LE(gap(u"太", u"郎"), gap(u"郎", u"様") + 0.3) << bounds.height();
+        // The surname at the start, the honorific at the end of the column.
+        EXPECT_LT(top(u"山") - bounds.top(), 0.25 * bounds.width()) << bounds.height();
+        EXPECT_GT(at[QStringLiteral("様")].bottom(), bounds.bottom() - bounds.width()) << bounds.height();
+    }
+}
+
+TEST_F(AutoName, HorizontalNamesKeepTheirGapsFromCardToCard)
+{
+    struct Name {
+        QString last, first;
+    } names[] = {{QStringLiteral("山田"), QStringLiteral("太郎")},   {QStringLiteral("佐藤"), QStringLiteral("花子")},
+                 {QStringLiteral("長谷川"), QStringLiteral("一")},   {QStringLiteral("林"), QStringLiteral("美咲")},
+                 {QStringLiteral("鈴木"), QStringLiteral("一二三")}};
+    QList<double> familyToGiven, givenToHonorific;
+    for (const Name &n : names) {
+        KTDEAutoName item;
+        item.setBounds(QRectF(20, 100, 240, 40));
+        item.setContactXMLItem(person(n.last, n.first));
+        draw(item);
+        // The cells the engine placed, in order: surname, given name, honorific.
+        QList<AtRect> cells;
+        for (const AtLayData &e : item.autoLayouter().layoutArray())
+            if (e.kind)
+                cells << e.rect;
+        const qsizetype ns = n.last.size(), ng = n.first.size();
+        ASSERT_EQ(cells.size(), ns + ng + 1) << qPrintable(n.last + n.first);
+        familyToGiven << cells[ns].left - cells[ns - 1].right;
+        givenToHonorific << cells[ns + ng].left - cells[ns + ng - 1].right;
+    }
+    // Within a fifth of a point: cells are laid on the whole-point pitch.
+    for (qsizetype i = 1; i < familyToGiven.size(); ++i) {
+        EXPECT_NEAR(familyToGiven[i], familyToGiven[0], 0.25) << qPrintable(names[i].last + names[i].first);
+        EXPECT_NEAR(givenToHonorific[i], givenToHonorific[0], 0.25) << qPrintable(names[i].last + names[i].first);
+    }
+}
+
 TEST_F(AutoName, HonorificsAndJointNames)
 {
     ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("無"));

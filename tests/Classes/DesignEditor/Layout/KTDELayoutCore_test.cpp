@@ -12,8 +12,11 @@ namespace {
 
 class Engine : public ::testing::Test {
 protected:
-    void SetUp() override { KTDELayoutMetrics::setCurrent(std::make_shared<KTDEFixedLayoutMetrics>()); }
-    void TearDown() override { KTDELayoutMetrics::setCurrent(nullptr); }
+    void SetUp() override
+    {
+        KTDELayoutContext::forCurrentThread().setMetrics(std::make_shared<KTDEFixedLayoutMetrics>());
+    }
+    void TearDown() override { KTDELayoutContext::forCurrentThread().setMetrics(nullptr); }
 
     // Character entries in order.
     static std::vector<AtLayData> characters(const KTDELayoutCore &e)
@@ -41,7 +44,7 @@ protected:
     }
     static void address(KTDEAutoLayout &e, const QString &a1, const QString &a2 = {}, const QString &a3 = {})
     {
-        AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
+        AtLayChar &b = KTDELayoutContext::forCurrentThread().getLayoutCharBuf();
         b.adrs1 = a1;
         b.adrs2 = a2;
         b.adrs3 = a3;
@@ -63,11 +66,11 @@ TEST_F(Engine, NewEngineDefaultsAndBuffers)
     EXPECT_EQ(p.fntZipForSend.font, QStringLiteral("Osaka"));
     EXPECT_EQ(e.GetLayoutDir(), 1);
 
-    AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
+    AtLayChar &b = KTDELayoutContext::forCurrentThread().getLayoutCharBuf();
     b.name = QStringLiteral("x");
     b.tel[2].sideArrange = 1;
     b.telJoin12 = 1;
-    AtLayChar &again = KTDELayoutCore::getLayoutCharBuf();
+    AtLayChar &again = KTDELayoutContext::forCurrentThread().getLayoutCharBuf();
     EXPECT_TRUE(again.name.isEmpty());
     EXPECT_EQ(again.tel[2].sideArrange, 2);
     EXPECT_EQ(again.telJoin12, 2);
@@ -257,7 +260,7 @@ TEST_F(Engine, PostCodeDigitsInTheirBoxes)
     };
     for (const Case &c : cases) {
         KTDEAutoLayout e(4);
-        AtLayChar &b = KTDELayoutCore::getLayoutCharBuf();
+        AtLayChar &b = KTDELayoutContext::forCurrentThread().getLayoutCharBuf();
         b.zip = c.zip;
         e.getLayoutParamBuf().adrsZipPrint = c.printType;
         e.makeLayout(QRectF(0, 0, 138, 28), 2); // a vertical item still lays its digits out horizontally
@@ -292,7 +295,7 @@ public:
 
 TEST_F(Engine, FailureInsideTheLayoutIsContained)
 {
-    KTDELayoutMetrics::setCurrent(std::make_shared<ThrowingMetrics>());
+    KTDELayoutContext::forCurrentThread().setMetrics(std::make_shared<ThrowingMetrics>());
     KTDEAutoLayout e(1);
     address(e, QStringLiteral("千代田区"));
     EXPECT_NO_THROW(e.makeLayout(QRectF(0, 0, 100, 320), 2));
@@ -311,7 +314,7 @@ TEST_F(Engine, HostileInputGivesALayout)
         EXPECT_NO_THROW(e.makeLayout(r, 2));
     }
     KTDEAutoLayout z(4);
-    KTDELayoutCore::getLayoutCharBuf().zip = QString(100, QChar(u'９'));
+    KTDELayoutContext::forCurrentThread().getLayoutCharBuf().zip = QString(100, QChar(u'９'));
     z.makeLayout(QRectF(0, 0, 0, 0), 1);
     SUCCEED();
 }

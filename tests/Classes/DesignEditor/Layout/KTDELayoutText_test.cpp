@@ -114,6 +114,16 @@ TEST(KTDELayoutText, RebalanceAndSplit)
     EXPECT_EQ(m1, QStringLiteral("山田町中央通り北側商店街前広場1丁目"));
     EXPECT_EQ(m2, QStringLiteral("2番地桜館"));
 
+    // A head still too long after the split takes the free third column.
+    QString h1 = QStringLiteral("北海道札幌市中央区北一条西二十丁目中央区民センター通り１２番地３号第二さくらハイツ"), h2, h3;
+    const QString whole = h1;
+    LT::rebalanceAndSplit(h1, h2, h3, true, 4, 2, 2);
+    EXPECT_EQ(h1 + h2 + h3, whole);
+    EXPECT_FALSE(h3.isEmpty());
+    for (const QString *line : {&h1, &h2, &h3})
+        EXPECT_LT(LT::displayLength(*line, false, false, 2), 24) << qPrintable(*line);
+    EXPECT_EQ(h3, QStringLiteral("第二さくらハイツ")); // the building keeps its own column
+
     // Lines 1 and 2 filled and a line 3: nothing happens.
     QString n1 = QStringLiteral("山田町中央通り北側商店街前広場1丁目2番地桜館"), n2 = QStringLiteral("二"),
             n3 = QStringLiteral("三");

@@ -6,6 +6,8 @@
 #include "LayoutItemsTestSupport.h"
 #include "Platform/Foundation/TextEncoding.h"
 
+#include <QFile>
+#include <QPdfWriter>
 #include <QStandardPaths>
 
 namespace {
@@ -122,6 +124,53 @@ TEST_F(QRCode, SizesVersionsAndLevels)
     q->drawItem(p, nullptr, false);
     EXPECT_TRUE(q->image().isNull());
     EXPECT_EQ(q->version(), 1);
+}
+
+TEST_F(QRCode, SymbolIsEncodedOncePerContentAndEmbeddedOnceLossless)
+{
+    auto q = card();
+    q->setBounds(QRectF(20, 20, 120, 120));
+    QImage scratch(200, 200, QImage::Format_RGB32);
+    auto draw = [&] {
+        QPainter p(&scratch);
+        q->drawItem(p, nullptr, false);
+    };
+    draw();
+    const qint64 first = q->image().cacheKey();
+    ASSERT_FALSE(q->image().isNull());
+    draw();
+    EXPECT_EQ(q->image().cacheKey(), first); // the same symbol, not encoded again
+    q->setErrorCorrectionRateIndex(2);
+    draw();
+    EXPECT_NE(q->image().cacheKey(), first); // a new level: a new symbol
+    const qint64 second = q->image().cacheKey();
+    q->setPhone2(QStringLiteral("03-9999-0000"));
+    draw();
+    EXPECT_NE(q->image().cacheKey(), second); // new content: a new symbol
+
+    // Twenty pages of the same card in a PDF: the symbol is one lossless
+    // image shared by every page.
+    q = card();
+    q->setBounds(QRectF(20, 20, 120, 120));
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("cards.pdf"));
+    {
+        QPdfWriter w(path);
+        w.setPageSize(QPageSize(QSizeF(100, 148), QPageSize::Millimeter));
+        w.setResolution(72);
+        QPainter p(&w);
+        for (int i = 0; i < 20; ++i) {
+            if (i)
+                w.newPage();
+            q->drawItem(p, nullptr, false);
+        }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
+    EXPECT_EQ(pdf.count("/Width"), 1); // one image for all pages
+    EXPECT_LT(pdf.size(), 20 * 1500) << pdf.size();
 }
 
 TEST_F(QRCode, StoredForm)

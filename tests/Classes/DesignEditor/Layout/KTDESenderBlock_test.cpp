@@ -24,16 +24,16 @@ class SenderBlock : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KTDELayoutMetrics::setCurrent(std::make_shared<KTDEFixedLayoutMetrics>());
+        KTDELayoutContext::forCurrentThread().setMetrics(std::make_shared<KTDEFixedLayoutMetrics>());
         engine = std::make_unique<KTDEAutoLayout>(3);
-        buffer = &KTDELayoutCore::getLayoutCharBuf();
+        buffer = &KTDELayoutContext::forCurrentThread().getLayoutCharBuf();
         param = &engine->getLayoutParamBuf();
         param->sendZipPos = 1;
         param->mRenmeiDisp.printZok = 2;
         param->mRenmeiDisp.nextZok = 2;
         param->mRenmeiDisp.printKana = 2;
     }
-    void TearDown() override { KTDELayoutMetrics::setCurrent(nullptr); }
+    void TearDown() override { KTDELayoutContext::forCurrentThread().setMetrics(nullptr); }
 
     void layout(bool vertical, QRectF rect = {})
     {

@@ -1,0 +1,50 @@
+// Shaping of the layout drawing's texts through the drawing layer's text layout.
+#include "Classes/DesignEditor/Layout/KTDELayoutShapeCache.h"
+
+#include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Platform/Graphics/AttributedString.h"
+
+KTDELayoutShapeCache::KTDELayoutShapeCache()
+    : m_horizontal(std::make_unique<vp::TextLayout>()), m_vertical(std::make_unique<vp::TextLayout>())
+{
+    m_horizontal->setLineFragmentPadding(0);
+    m_horizontal->setContainerSize(
+        QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+    m_vertical->setOrientation(vp::TextOrientation::Vertical);
+    m_vertical->setLineFragmentPadding(0);
+    m_vertical->setContainerSize(QSizeF(10000, 1000));
+}
+
+KTDELayoutShapeCache::~KTDELayoutShapeCache() = default;
+
+vp::Font KTDELayoutShapeCache::fontNamed(const QString &name, double size)
+{
+    auto it = m_fonts.find(name);
+    if (it == m_fonts.end()) {
+        const std::optional<vp::Font> f = vp::Font::withName(name, 12);
+        it = m_fonts.insert(name, f ? *f : KTDEFonts::systemFontOfSize(12));
+    }
+    return it->withSize(size > 0 ? size : 12);
+}
+
+const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shaped(const QString &fontName, double size,
+                                                                     const QString &text, bool verticalForm)
+{
+    const Key key{fontName, size, text, verticalForm};
+    auto it = m_shapes.constFind(key);
+    if (it != m_shapes.constEnd())
+        return *it;
+    if (m_shapes.size() >= 8192) // bounded: a long run keeps a flat footprint
+        m_shapes.clear();
+    vp::TextLayout &L = verticalForm ? *m_vertical : *m_horizontal;
+    vp::TextAttributes a;
+    a.font = fontNamed(fontName, size);
+    L.setAttributedString(vp::AttributedString(text, a));
+    ShapedText out;
+    if (!L.lines().isEmpty()) {
+        out.glyphs = L.glyphs();
+        out.offset = verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
+                                  : QPointF(0, -L.lines().first().baseline);
+    }
+    return *m_shapes.insert(key, std::move(out));
+}

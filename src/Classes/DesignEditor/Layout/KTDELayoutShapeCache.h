@@ -1,0 +1,48 @@
+// Glyphs of the texts a layout draws, shaped once per font, size and form:
+// the same characters come back on every page of a print run (one character
+// per cell). Owned by a layout context, so it is never shared between threads.
+#pragma once
+
+#include "Platform/Graphics/TextLayout.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+class KTDELayoutShapeCache {
+public:
+    // One text shaped: its glyphs relative to the container's corner and
+    // where the container goes relative to the point it is drawn at
+    // (horizontal runs by the top of their first line, vertical forms by the
+    // centre of the page rectangle they use).
+    struct ShapedText {
+        QList<vp::TextLayout::PlacedGlyph> glyphs;
+        QPointF offset;
+    };
+
+    KTDELayoutShapeCache();
+    ~KTDELayoutShapeCache();
+
+    const ShapedText &shaped(const QString &fontName, double size, const QString &text, bool verticalForm);
+    // The font of a name at a size (the system font when the name resolves to none).
+    vp::Font fontNamed(const QString &name, double size);
+
+private:
+    struct Key {
+        QString fontName;
+        double size;
+        QString text;
+        bool verticalForm;
+        bool operator==(const Key &o) const
+        {
+            return size == o.size && verticalForm == o.verticalForm && text == o.text && fontName == o.fontName;
+        }
+    };
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.fontName, k.size, k.text, k.verticalForm); }
+
+    QHash<QString, vp::Font> m_fonts;
+    QHash<Key, ShapedText> m_shapes;
+    std::unique_ptr<vp::TextLayout> m_horizontal, m_vertical;
+};
