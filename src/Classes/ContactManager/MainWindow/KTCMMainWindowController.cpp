@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
@@ -88,7 +89,12 @@ KTCMMainWindowController::~KTCMMainWindowController()
         book->undoManager()->setViewStateProvider(nullptr);
     // The views (card, lists, sidebar) go now, while the book they observe
     // is still there; a window that close() handed to deleteLater included.
-    delete m_ownWindow.data();
+    // Once the application object itself is going, widgets can no longer be
+    // taken down: the window is let go with the process.
+    if (QCoreApplication::closingDown())
+        close();
+    else
+        delete m_ownWindow.data();
 }
 
 KTCMAddressBook *KTCMMainWindowController::addressBook() const
@@ -1061,7 +1067,28 @@ QVariantMap KTCMMainWindowController::captureViewState()
         state.insert(QStringLiteral("searchText"), m_search->text());
     if (m_viewSelector)
         state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
+    // Where the list and the sidebar were scrolled to.
+    if (QAbstractItemView *list = currentListView())
+        state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
+    if (m_sidebar)
+        state.insert(QStringLiteral("grpListScroll"), m_sidebar->verticalScrollBar()->value());
+    // The card field last edited, unless the change comes from the list.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    QWidget *focus = window() ? window()->focusWidget() : nullptr;
+    const bool fromList = focus && m_listPane && m_listPane->isAncestorOf(focus);
+    if (card && card->lastEditedTextField() && !fromList)
+        // Kept as an address only: the field may be gone when the state comes back.
+        state.insert(QStringLiteral("cardRespoder"), QVariant::fromValue(quintptr(card->lastEditedTextField())));
     return state;
+}
+
+QAbstractItemView *KTCMMainWindowController::currentListView() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const QList<QAbstractItemView *> views = factory && m_listPane ? factory->contactViews(m_listPane)
+                                                                   : QList<QAbstractItemView *>();
+    // The full list without the card, the detail list beside it.
+    return views.value(isCardPanelActive() ? 1 : 0);
 }
 
 void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
@@ -1092,4 +1119,25 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         if (ids.contains(c->uniqueID()))
             selection << c;
     book->setSelectedContacts(selection);
+    // The lists rebuild when the undone change reaches them, after this:
+    // the scroll positions come back once that is done.
+    QPointer<QAbstractItemView> list = currentListView();
+    QPointer<KTCMGroupSidebar> sidebar = m_sidebar;
+    const QVariant listScroll = state.value(QStringLiteral("atesakiListScroll"));
+    const QVariant groupScroll = state.value(QStringLiteral("grpListScroll"));
+    QMetaObject::invokeMethod(this, [list, sidebar, listScroll, groupScroll] {
+        if (list && listScroll.isValid())
+            list->verticalScrollBar()->setValue(listScroll.toInt());
+        if (sidebar && groupScroll.isValid())
+            sidebar->verticalScrollBar()->setValue(groupScroll.toInt());
+    }, Qt::QueuedConnection);
+    // The card field comes back only while it is still one of the card's.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    const quintptr field = state.value(QStringLiteral("cardRespoder")).value<quintptr>();
+    if (card && field && isCardPanelActive())
+        for (QWidget *w : card->findChildren<QWidget *>())
+            if (quintptr(w) == field) {
+                card->makeTextFieldFirstResponder(w);
+                break;
+            }
 }

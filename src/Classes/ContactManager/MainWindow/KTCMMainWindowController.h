@@ -153,6 +153,8 @@ private:
     void viewTypeDidChange(int viewType);
     void validateToolbar();
     void updateGroupPopUpButton();
+    // The list the user sees: the full list, or the detail list beside the card.
+    class QAbstractItemView *currentListView() const;
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();

@@ -11,6 +11,8 @@
 #include "KTCMViewSelectorBarController.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
+#include "Classes/ContactManager/Card/KTCMTextField.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "GroupInfItem.h"
 #include "KTCMGroupSidebar.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -351,4 +354,46 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_EQ(c->statusText(), vp::localizedString(QStringLiteral("isSearching")));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
+}
+
+// Undo shows the list where it was scrolled to when the change was made.
+TEST_F(WindowMenus, UndoBringsBackTheListScrollPosition)
+{
+    open(80);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(false);
+    c->groupList()->selectGroupID(0);
+    QAbstractItemView *list = listPaneOf(c)->listController()->outlineView();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    const int scrolled = list->verticalScrollBar()->maximum() / 2;
+    list->verticalScrollBar()->setValue(scrolled);
+    book->undoManager()->processEndOfEvent();
+    book->setValueOnContacts({book->arrangedContacts().first()}, QStringLiteral("checkMark"), true);
+    book->undoManager()->processEndOfEvent();
+    list->verticalScrollBar()->setValue(0);
+    book->undoManager()->undo();
+    QCoreApplication::processEvents(); // the list rebuilds, then scrolls back
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+// Undo of an edit made in the card brings the focus back to that field.
+TEST_F(WindowMenus, UndoOfACardEditFocusesTheField)
+{
+    open(3);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(true);
+    book->setSelectedContacts({book->arrangedContacts().first()});
+    auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
+    ASSERT_TRUE(card && card->nameInfoViewController());
+    QWidget *field = card->nameInfoViewController()->getInitActiveField();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    card->enteredTextEditing(field);
+    book->undoManager()->processEndOfEvent();
+    book->setValueOnContacts({book->arrangedContacts().first()}, QStringLiteral("memoLine1"), QStringLiteral("x"));
+    book->undoManager()->processEndOfEvent();
+    listPaneOf(c)->setFocus();
+    book->undoManager()->undo();
+    EXPECT_EQ(c->window()->focusWidget(), field);
 }
