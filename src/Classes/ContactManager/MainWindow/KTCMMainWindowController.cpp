@@ -12,6 +12,7 @@
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
 #include "KTCMMainMenu.h"
+#include "KTCMToolBarController.h"
 #include "KTCMWindowPlacement.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
@@ -259,6 +260,8 @@ void KTCMMainWindowController::observeNotifications()
         m_searchShown = true;
         if (m_asyncIndicator)
             m_asyncIndicator->show();
+        if (m_toolbarController)
+            m_toolbarController->setIsNowSearching(true);
         m_lastStatusFieldText = m_statusField->text();
         m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
         m_statusField->repaint();
@@ -269,6 +272,8 @@ void KTCMMainWindowController::observeNotifications()
         m_searchShown = false;
         if (m_asyncIndicator)
             m_asyncIndicator->hide();
+        if (m_toolbarController)
+            m_toolbarController->setIsNowSearching(false);
         if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
             m_statusField->setText(m_lastStatusFieldText);
         m_lastStatusFieldText.clear();
@@ -286,32 +291,10 @@ void KTCMMainWindowController::observeNotifications()
 
 void KTCMMainWindowController::buildToolbar()
 {
-    auto &router = vp::CommandRouter::shared();
     m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
-    m_toolbar->addAction(router.action(QStringLiteral("addAction:"), QStringLiteral("新規連絡先"),
-                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)));
-    m_toolbar->addAction(router.action(QStringLiteral("deleteAction:"), QStringLiteral("削除")));
-    m_toolbar->addSeparator();
-    m_toolbar->addAction(router.action(QStringLiteral("newUserGroup:"), QStringLiteral("新規タグ")));
-    m_toolbar->addAction(router.action(QStringLiteral("newFolderGroup:"), QStringLiteral("新規フォルダ")));
-    m_toolbar->addSeparator();
-    // Printing, export and the Contacts sync belong to their own parts of the
-    // program; until they are there the commands stay disabled.
-    m_toolbar->addAction(router.action(QStringLiteral("print:"), QStringLiteral("プリント…"), QKeySequence::Print));
-    m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
-    m_toolbar->addAction(router.action(QStringLiteral("syncContacts:"), QStringLiteral("連絡先と同期")));
-    m_toolbar->addAction(router.action(QStringLiteral("showCardWindow:"), QStringLiteral("カード")));
-    m_toolbar->addAction(router.action(QStringLiteral("chooseFromSharingServicePicker:"), QStringLiteral("共有")));
-    auto *spacer = new QWidget(m_toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
-    m_search = new QLineEdit(m_toolbar);
-    m_search->setObjectName(QStringLiteral("SearchField"));
-    m_search->setPlaceholderText(QStringLiteral("検索"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(240);
-    m_toolbar->addWidget(m_search);
+    m_toolbarController = new KTCMToolBarController(this, m_toolbar);
+    m_search = m_toolbarController->searchField();
     // The switches of the last search-field search carry over; every window
     // starts with the first option.
     m_searchOptions = new KTCMSearchOptionMenuController(this);
@@ -719,12 +702,8 @@ void KTCMMainWindowController::validateToolbar()
 {
     // The buttons share their actions with the menus: they show what the
     // front window can do now, with the reason when they cannot.
-    if (!m_toolbar || !window() || !window()->isActiveWindow())
-        return;
-    auto &router = vp::CommandRouter::shared();
-    for (QAction *a : m_toolbar->actions())
-        if (const QString command = router.commandOf(a); !command.isEmpty())
-            a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
 }
 
 void KTCMMainWindowController::updateViews()

@@ -13,6 +13,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMQuickHelpViewController.h"
+#include "KTCMToolBarController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
     QToolBar *toolbar() const { return m_toolbar; }
+    KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
 
     bool isCardPanelActive() const;
@@ -177,6 +179,7 @@ private:
     bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
+    QPointer<KTCMToolBarController> m_toolbarController;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.

@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
@@ -396,4 +397,32 @@ TEST_F(WindowMenus, UndoOfACardEditFocusesTheField)
     listPaneOf(c)->setFocus();
     book->undoManager()->undo();
     EXPECT_EQ(c->window()->focusWidget(), field);
+}
+
+// Toolbar items carry their tool tips; while a search runs only the display
+// options stay on, and every item comes back when it ends.
+TEST_F(WindowMenus, ToolbarItemsHaveTipsAndRestWhileASearchRuns)
+{
+    open(4);
+    KTCMToolBarController *toolbar = c->toolBarController();
+    ASSERT_TRUE(toolbar);
+    c->setCardViewVisible(true);
+    doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
+    QToolButton *add = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
+    QToolButton *options = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarShowOptionIdentifier"));
+    ASSERT_TRUE(add && options);
+    EXPECT_EQ(add->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarAddToolTip")));
+    EXPECT_EQ(options->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarShowOptionForCardViewToolTip")));
+    ASSERT_TRUE(add->menu());
+    EXPECT_EQ(add->menu()->actions().value(0)->text(), QStringLiteral("新規住所録データ"));
+    EXPECT_TRUE(add->isEnabled());
+
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMStartSearchContactXMLItemNotification"));
+    EXPECT_TRUE(toolbar->isNowSearching());
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(options->isEnabled());
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
+    EXPECT_FALSE(toolbar->isNowSearching());
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarAddToolTip")));
 }
