@@ -168,11 +168,20 @@ void KTCMMainWindowController::windowDidLoad()
     if (!m_listPane)
         m_listPane = new KTCMContactNameTable(book, m_listCardSplit);
     m_listPane->setObjectName(QStringLiteral("TableView"));
-    // The card edits the selected contacts beside the list.
-    auto *card = new KTCMCardPanelController(m_listCardSplit);
+    // The card area beside the list: the card that edits the selected
+    // contacts (tab 0), or the organization view while only organizations
+    // are selected (tab 1).
+    m_cardTabs = new QStackedWidget(m_listCardSplit);
+    m_cardTabs->setObjectName(QStringLiteral("cardTabView"));
+    m_cardTabs->setMinimumWidth(280);
+    auto *card = new KTCMCardPanelController(m_cardTabs);
     card->setCurrentDoc(book);
     m_cardPane = card;
-    m_cardPane->setMinimumWidth(280);
+    m_cardTabs->addWidget(card);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        m_organizationView = factory->makeOrganizationView(m_listPane, m_cardTabs);
+    if (m_organizationView)
+        m_cardTabs->addWidget(m_organizationView);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -180,7 +189,7 @@ void KTCMMainWindowController::windowDidLoad()
     m_mainSplit->setCollapsible(1, false);
     m_listPane->setMinimumWidth(234);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->setCardPanelActive(m_listPane, !m_cardPane->isHidden());
+        factory->setCardPanelActive(m_listPane, !m_cardTabs->isHidden());
     m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
     // The mode tab view: edit, (contact-list print preview), quick help.
@@ -250,6 +259,8 @@ void KTCMMainWindowController::observeNotifications()
     };
     observe(KTCMDocumentArrangedContactsChangedNotification, book,
             [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // The card area follows the selection: the card, or the organization view.
+    observe(KTCMDocumentAddressSelectionChangedNotification, book, [this](const vp::Notification &) { updateCardView(); });
     // The status line follows the selection and the shown contacts.
     for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
         observe(name, book, [this](const vp::Notification &) { updateViews(); });
@@ -794,18 +805,19 @@ void KTCMMainWindowController::deleteSelectedContacts()
 bool KTCMMainWindowController::isCardPanelActive() const
 {
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
-    return m_cardPane && m_cardPane->isVisibleTo(w);
+    return m_cardTabs && m_cardTabs->isVisibleTo(w);
 }
 
 void KTCMMainWindowController::setCardViewVisible(bool visible)
 {
-    if (!m_cardPane || visible == isCardPanelActive())
+    if (!m_cardTabs || visible == isCardPanelActive())
         return;
     auto &center = vp::NotificationCenter::defaultCenter();
     const QVariantMap info{{QStringLiteral("visibility"), visible}};
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
-    m_cardPane->setVisible(visible);
+    m_cardTabs->setVisible(visible);
     syncListWithCardVisibility();
+    updateCardView();
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
     updateViews();
 }
@@ -816,6 +828,24 @@ void KTCMMainWindowController::syncListWithCardVisibility()
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
+}
+
+void KTCMMainWindowController::updateCardView()
+{
+    if (!m_cardTabs || !isCardPanelActive())
+        return;
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
+                               factory->updateOrganizationView(m_listPane, m_organizationView,
+                                                               addressBook() ? addressBook()->undoManager() : nullptr);
+    m_cardTabs->setCurrentWidget(organizations ? m_organizationView.data() : m_cardPane.data());
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
+}
+
+int KTCMMainWindowController::cardTabIndex() const
+{
+    return m_cardTabs ? m_cardTabs->currentIndex() : 0;
 }
 
 void KTCMMainWindowController::cardPanelOpen()
@@ -994,7 +1024,7 @@ void KTCMMainWindowController::applyLayout()
     KTCMCardWindowLayout card;
     const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
                              card.isWindowVisible;
-    m_cardPane->setVisible(cardVisible);
+    m_cardTabs->setVisible(cardVisible);
     // The list shows the detail list beside a shown card from the start.
     syncListWithCardVisibility();
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))

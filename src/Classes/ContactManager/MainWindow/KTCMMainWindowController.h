@@ -56,6 +56,11 @@ public:
     // The menu's toggle: a shown card is hidden (the list takes the focus), a
     // hidden one is shown with the focus in its first field.
     void cardPanelOpen();
+    // The card area shows the card (tab 0) or, in the contacts view with
+    // only organizations selected in the detail list, the organization view (1).
+    void updateCardView();
+    int cardTabIndex() const;
+    QWidget *organizationView() const { return m_organizationView; }
 
     // The view type of both view selector bars (0 contacts, 1 greetings,
     // 2 gifts, 3 appointments, 4 invitations, 5 communication logs).
@@ -165,6 +170,8 @@ private:
     QPointer<KTCMGroupSidebar> m_sidebar;
     QPointer<QWidget> m_listPane;
     QPointer<QWidget> m_cardPane;
+    QPointer<QStackedWidget> m_cardTabs;
+    QPointer<QWidget> m_organizationView;
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;

@@ -8,6 +8,9 @@
 
 class ContactXMLItem;
 class QAbstractItemView;
+namespace vp {
+class UndoManager;
+}
 class KTCMAddressBook;
 class QWidget;
 
@@ -45,6 +48,19 @@ public:
     // amounts of gifts (view type 2), the quantities of invitations (4); -1
     // for other view types.
     virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
+    // The organization view the window shows in the card's place (owned by
+    // parent); null when the pane offers none.
+    virtual QWidget *makeOrganizationView(QWidget *pane, QWidget *parent) { (void)pane; (void)parent; return nullptr; }
+    // When the detail list is organized by organization and its selected
+    // rows are all organizations, fills the view with them (its edits go to
+    // undo) and answers true.
+    virtual bool updateOrganizationView(QWidget *pane, QWidget *view, vp::UndoManager *undo)
+    {
+        (void)pane;
+        (void)view;
+        (void)undo;
+        return false;
+    }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
 #include "Classes/ContactManager/Card/KTCMTextField.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "GroupInfItem.h"
 #include "KTCMGroupSidebar.h"
@@ -31,6 +32,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -425,4 +429,46 @@ TEST_F(WindowMenus, ToolbarItemsHaveTipsAndRestWhileASearchRuns)
     EXPECT_FALSE(toolbar->isNowSearching());
     EXPECT_TRUE(add->isEnabled());
     EXPECT_EQ(add->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarAddToolTip")));
+}
+
+// Organized by organization, choosing only organizations in the detail list
+// shows the organization view in the card's place; a contact brings the card back.
+TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
+{
+    open(30);
+    c->groupList()->selectGroupID(0);
+    c->setCardViewVisible(true);
+    c->setCardViewType(0);
+    c->changeOrganizationMode(true);
+    ASSERT_TRUE(c->organizationView());
+    KTCMDetailListViewController *detail = listPaneOf(c)->detailListController();
+    QTreeView *outline = detail->outlineView();
+    QAbstractItemModel *model = outline->model();
+    // The first row, at any depth, that is an organization.
+    QModelIndex organization;
+    std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent) && !organization.isValid(); ++row) {
+            const QModelIndex i = model->index(row, 0, parent);
+            outline->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (!detail->selectedOrganizations().isEmpty())
+                organization = i;
+            else
+                find(i);
+        }
+    };
+    find({});
+    ASSERT_TRUE(organization.isValid()) << "the fixture has an organization with several members";
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 1);
+    EXPECT_TRUE(c->organizationView()->isVisibleTo(c->window()));
+
+    // No organization selected: the card again.
+    outline->selectionModel()->clearSelection();
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 0);
+    // Another view type never shows the organization view.
+    outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    c->setCardViewType(2);
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 0);
 }
