@@ -50,13 +50,11 @@ KTCMToolBarController::KTCMToolBarController(KTCMMainWindowController *owner, QT
     auto &router = vp::CommandRouter::shared();
     QToolButton *add = addItem(QStringLiteral("KTCMToolbarAddVarnoIdentifier"), "addAction:", "新規連絡先");
     router.action(QStringLiteral("addAction:"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    // The button adds; its menu holds the other additions.
-    auto *addMenu = new QMenu(add);
-    // An item of its own: the shared action keeps the title of the menus.
+    // The button adds; its menu holds the other additions. Its first item is
+    // an action of its own: the shared one keeps the title of the menus.
+    QMenu *addMenu = addMenuTo(add, {});
     KTCMMainMenu::addTaggedItem(addMenu, "addAction:", QStringLiteral("新規住所録データ"), 0);
     addItems(addMenu, {{"addEventRecord:", "履歴を追加", {}}});
-    add->setMenu(addMenu);
-    add->setPopupMode(QToolButton::MenuButtonPopup);
     addItem(QStringLiteral("KTCMToolbarDeleteIdentifier"), "deleteAction:", "削除");
     toolbar->addSeparator();
     addItem(QStringLiteral("KTCMToolbarAddTagIdentifier"), "newUserGroup:", "新規タグ");
@@ -66,35 +64,22 @@ KTCMToolBarController::KTCMToolBarController(KTCMMainWindowController *owner, QT
     addItem(QStringLiteral("KTCMToolbarExportIdentifier"), "exportDocument:", "書き出す…");
     addItem(QStringLiteral("KTCMToolbarSynchronizeIdentifier"), "syncContacts:", "連絡先と同期");
     addItem(QStringLiteral("KTCMToolbarAddressUpdateIdentifier"), "updateOldAddress:", "旧住所の更新…");
-    QToolButton *dictionaries =
-        addItem(QStringLiteral("KTCMToolbarDictionaryToolIdentifier"), "performNameDictionary:", "入力支援");
-    auto *dictionaryMenu = new QMenu(dictionaries);
-    addItems(dictionaryMenu, {{"performNameDictionary:", "人名辞書…", {}}, {"performStringPalette:", "外字パレット…", {}}});
-    dictionaries->setMenu(dictionaryMenu);
-    dictionaries->setPopupMode(QToolButton::MenuButtonPopup);
-    QToolButton *advanced =
-        addItem(QStringLiteral("KTCMToolbarAdvancedSearchIdentifier"), "searchWithCondition:", "詳細検索");
-    auto *advancedMenu = new QMenu(advanced);
-    addItems(advancedMenu, {{"searchWithCondition:", "条件を指定して検索…", {}}, {"replaceInDocument:", "検索と置換…", {}}});
-    advanced->setMenu(advancedMenu);
-    advanced->setPopupMode(QToolButton::MenuButtonPopup);
+    addMenuTo(addItem(QStringLiteral("KTCMToolbarDictionaryToolIdentifier"), "performNameDictionary:", "入力支援"),
+              {{"performNameDictionary:", "人名辞書…", {}}, {"performStringPalette:", "外字パレット…", {}}});
+    addMenuTo(addItem(QStringLiteral("KTCMToolbarAdvancedSearchIdentifier"), "searchWithCondition:", "詳細検索"),
+              {{"searchWithCondition:", "条件を指定して検索…", {}}, {"replaceInDocument:", "検索と置換…", {}}});
     toolbar->addSeparator();
     addItem(QString::fromLatin1(kShowOption), "atesakiListViewOption:", "表示オプション");
     // The section pop-up: the same modes as the 表示 menu's.
     auto *sections = new QToolButton(toolbar);
     sections->setObjectName(QStringLiteral("KTCMToolbarSortIdentifier"));
     sections->setText(QStringLiteral("セクション"));
-    auto *sectionMenu = new QMenu(sections);
-    KTCMMainMenu::fillSectionMenu(sectionMenu);
-    router.watchMenu(sectionMenu);
-    sections->setMenu(sectionMenu);
+    KTCMMainMenu::fillSectionMenu(addMenuTo(sections, {}));
     sections->setPopupMode(QToolButton::InstantPopup);
     toolbar->addWidget(sections);
     addItem(QStringLiteral("KTCMToolbarShowGroupViewIdentifier"), "showGroupViewAction:", "グループ");
     addItem(QStringLiteral("KTCMToolbarCardVisibilityIdentifier"), "showCardWindow:", "カード");
     addItem(QStringLiteral("KTCMToolbarShareIdentifier"), "chooseFromSharingServicePicker:", "共有");
-    for (QMenu *menu : {addMenu, dictionaryMenu, advancedMenu})
-        router.watchMenu(menu);
 
     auto *spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -115,6 +100,16 @@ QToolButton *KTCMToolBarController::addItem(const QString &identifier, const cha
     if (button)
         button->setObjectName(identifier);
     return button;
+}
+
+QMenu *KTCMToolBarController::addMenuTo(QToolButton *button, std::initializer_list<KTCMMainMenu::Item> items)
+{
+    auto *menu = new QMenu(button);
+    KTCMMainMenu::addItems(menu, items);
+    vp::CommandRouter::shared().watchMenu(menu);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    return menu;
 }
 
 QToolButton *KTCMToolBarController::itemWithIdentifier(const QString &identifier) const

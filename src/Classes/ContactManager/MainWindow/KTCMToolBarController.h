@@ -5,11 +5,14 @@
 // the display options) and the card item while the card is hidden.
 #pragma once
 
+#include "KTCMMainMenu.h"
+
 #include <QObject>
 #include <QPointer>
 
 class KTCMMainWindowController;
 class QLineEdit;
+class QMenu;
 class QToolBar;
 class QToolButton;
 
@@ -38,6 +41,8 @@ public:
 
 private:
     QToolButton *addItem(const QString &identifier, const char *command, const char *title);
+    // A menu of related commands under the item (shown by its arrow).
+    QMenu *addMenuTo(QToolButton *button, std::initializer_list<KTCMMainMenu::Item> items);
     QPointer<KTCMMainWindowController> m_owner;
     QPointer<QToolBar> m_toolbar;
     QPointer<QLineEdit> m_search;
