@@ -14,6 +14,9 @@
 #include "KTCMMainMenu.h"
 #include "KTCMToolBarController.h"
 #include "KTCMWindowPlacement.h"
+#include "KTCMWindowUsageReport.h"
+
+#include "KTOperation/KTOperationAPIConstants.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
@@ -161,6 +164,12 @@ void KTCMMainWindowController::windowDidLoad()
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
+    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
+        KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(type, isCardPanelActive()));
+        // A field being edited keeps what was typed: the edit ends first.
+        if (type != cardViewType())
+            commitEditing();
+    });
     connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this,
             [this](int type) { viewTypeDidChange(type); });
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
@@ -446,7 +455,10 @@ void KTCMMainWindowController::registerCommands()
     c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
-    c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
+    c.add(QStringLiteral("showQuickHelp:"), [this] {
+        KTCMWindowUsageReport::send(kHelpQuickHelpFunctionNo, kOperationAPIActiveWindowAddressBook);
+        setViewMode(2);
+    }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
     // The view menu.
     c.add(QStringLiteral("CardPanelOpen:"), [this](QAction *) { cardPanelOpen(); }, [this](QAction *action) {
@@ -534,6 +546,7 @@ void KTCMMainWindowController::selectSeek()
             book->deleteSearchGroup(0);
         return;
     }
+    KTCMWindowUsageReport::send(kAddressBookWindowSearchFunctionNo);
     auto rules = KTCMPredicUtil::predicateWithTemplate(
         KTCMPredicUtil::predicateTemplatePath(), text, m_searchOptions->searchOption(),
         m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());

@@ -62,6 +62,7 @@ void KTCMViewSelectorBarController::selectViewTypeWithViewType(int viewType)
 
 void KTCMViewSelectorBarController::choose(int viewType)
 {
+    emit viewSelectorBarSelectionWillChange(viewType);
     if (viewType == m_viewType) {
         selectViewTypeWithViewType(viewType);
         return;

@@ -23,6 +23,9 @@ public:
     static QString titleForViewType(int viewType);
 
 signals:
+    // The user chose a type: first the will-change call (the window ends
+    // the edit in progress), then, when it differs, the did-change one.
+    void viewSelectorBarSelectionWillChange(int newViewType);
     void viewSelectorBarSelectionDidChange(int viewType);
 
 private:

@@ -10,6 +10,7 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
+#include "KTCMWindowUsageReport.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
@@ -471,4 +472,34 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     c->setCardViewType(2);
     c->updateCardView();
     EXPECT_EQ(c->cardTabIndex(), 0);
+}
+
+// Choosing a view type in the bar ends the edit in progress and reports the
+// choice with the layout it was made in.
+TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
+{
+    open(3);
+    QStringList reports;
+    KTCMWindowUsageReport::setHandler(
+        [&](const QString &function, const QString &, const QString &) { reports << function; });
+    c->setCardViewVisible(false);
+    ASSERT_TRUE(c->addRecord()); // a cell in editing
+    ASSERT_TRUE(c->isEditing());
+    QList<QToolButton *> buttons = c->viewSelector()->findChildren<QToolButton *>();
+    QToolButton *gifts = nullptr;
+    for (QToolButton *b : buttons)
+        if (b->text() == QStringLiteral("贈答"))
+            gifts = b;
+    ASSERT_TRUE(gifts);
+    QTest::mouseClick(gifts, Qt::LeftButton);
+    EXPECT_FALSE(c->isEditing());
+    EXPECT_EQ(c->cardViewType(), 2);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("JA-0003")});
+    c->setCardViewVisible(true);
+    reports.clear();
+    for (QToolButton *b : buttons)
+        if (b->text() == QStringLiteral("連絡先"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("JB-0001")});
+    KTCMWindowUsageReport::setHandler({});
 }
