@@ -41,6 +41,7 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -91,6 +92,7 @@ KTCMMainWindowController::~KTCMMainWindowController()
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
                                                book->undoManager()->viewStateProvider() == this)
         book->undoManager()->setViewStateProvider(nullptr);
+    abortEditing();
     // The views (card, lists, sidebar) go now, while the book they observe
     // is still there; a window that close() handed to deleteLater included.
     // Once the application object itself is going, widgets can no longer be
@@ -956,6 +958,27 @@ ContactXMLItem *KTCMMainWindowController::addRecord()
         factory->editContact(m_listPane, contact);
     }
     return contact;
+}
+
+void KTCMMainWindowController::abortEditing()
+{
+    QMainWindow *w = m_ownWindow;
+    QWidget *focus = w ? w->focusWidget() : nullptr;
+    if (!focus || QCoreApplication::closingDown())
+        return;
+    // A cell editor closes without writing back; a card field keeps quiet
+    // while it goes. What the user meant to keep was committed before
+    // (closing and saving commit first).
+    for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(p)) {
+            QWidget *editor = focus;
+            while (editor->parentWidget() && editor->parentWidget() != view->viewport())
+                editor = editor->parentWidget();
+            QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+            return;
+        }
+    focus->blockSignals(true);
 }
 
 bool KTCMMainWindowController::isEditing() const

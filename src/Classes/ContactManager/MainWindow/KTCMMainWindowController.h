@@ -159,6 +159,8 @@ private:
     void syncListWithCardVisibility();
     void viewTypeDidChange(int viewType);
     void validateToolbar();
+    // The controller goes: an edit in progress is dropped, not written.
+    void abortEditing();
     void updateGroupPopUpButton();
     // The list the user sees: the full list, or the detail list beside the card.
     class QAbstractItemView *currentListView() const;
