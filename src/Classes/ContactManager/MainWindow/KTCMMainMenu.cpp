@@ -87,6 +87,7 @@ void fillViewMenu(QMenu *view)
                     {nullptr, nullptr, {}}});
     QMenu *sections = view->addMenu(QStringLiteral("セクション"));
     sections->setObjectName(QStringLiteral("KTCMSectionMenu"));
+    sections->setToolTipsVisible(true);
     KTCMMainMenu::fillSectionMenu(sections);
     addItems(view, {{"changeOrganizationMode:", "組織ごとに表示", {}},
                     {nullptr, nullptr, {}},
@@ -141,6 +142,8 @@ void KTCMMainMenu::install(QMenuBar *bar)
     book->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
     fillAddressBookMenu(book);
     router.watchMenu(book);
+    // A disabled item says why when the pointer rests on it.
+    book->setToolTipsVisible(true);
     insertBeforeHelp(bar, book);
 
     QMenu *view = menuTitled(bar, QStringLiteral("表示"));
@@ -151,4 +154,5 @@ void KTCMMainMenu::install(QMenuBar *bar)
     view->setObjectName(QStringLiteral("KTCMViewMenu"));
     fillViewMenu(view);
     router.watchMenu(view);
+    view->setToolTipsVisible(true);
 }

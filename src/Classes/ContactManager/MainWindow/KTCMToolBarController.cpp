@@ -105,6 +105,7 @@ QToolButton *KTCMToolBarController::addItem(const QString &identifier, const cha
 QMenu *KTCMToolBarController::addMenuTo(QToolButton *button, std::initializer_list<KTCMMainMenu::Item> items)
 {
     auto *menu = new QMenu(button);
+    menu->setToolTipsVisible(true);
     KTCMMainMenu::addItems(menu, items);
     vp::CommandRouter::shared().watchMenu(menu);
     button->setMenu(menu);

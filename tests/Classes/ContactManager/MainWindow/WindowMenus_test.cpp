@@ -110,6 +110,7 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
     // Menu items: always off, off for now, and on.
     QMenu *book = openedMenu(c, QStringLiteral("KTCMAddressBookMenu"));
     ASSERT_TRUE(book);
+    EXPECT_TRUE(book->toolTipsVisible()); // the reasons show on the items
     const struct {
         const char *title;
         bool enabled;
