@@ -34,6 +34,9 @@ void fillAddressBookMenu(QMenu *menu)
     addItems(menu, {
         {"addAction:", "新規連絡先", {}},
         {"deleteAction:", "連絡先を削除", {}},
+        {"MoveUpRecord:", "前の連絡先", {}},
+        {"MoveDownRecord:", "次の連絡先", {}},
+        {"SelectDesign_Varno:", "新規デザイン…", {}},
         {nullptr, nullptr, {}},
         {"searchInDocument:", "検索", QKeySequence::Find},
         {"searchWithCondition:", "条件を指定して検索…", {}},

@@ -393,6 +393,26 @@ void KTCMMainWindowController::registerCommands()
         }, selected);
     }
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
+    // The previous and next contact of the shown list, as the card's arrows.
+    for (const bool down : {false, true}) {
+        c.add(down ? QStringLiteral("MoveDownRecord:") : QStringLiteral("MoveUpRecord:"), [this, down] {
+            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+            if (!card)
+                return;
+            card->setSwipe(true);
+            down ? card->MoveDownRecord() : card->MoveUpRecord();
+            card->setSwipe(false);
+        }, [this, down] {
+            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+            return card && card->canShiftSelection(down);
+        });
+    }
+    // A new design: the application's command, with its own rules.
+    c.add(QStringLiteral("SelectDesign_Varno:"),
+          [](QAction *) { vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:")); }, [](QAction *action) {
+              return vp::CommandRouter::shared().validate(QStringLiteral("newDesignDocument:"), action) ==
+                     vp::CommandResponse::Enabled;
+          });
     c.add(QStringLiteral("addEventRecord:"), [this] {
         if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
             factory->addHistoryItems(m_listPane);

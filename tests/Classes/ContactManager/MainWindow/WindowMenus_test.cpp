@@ -504,3 +504,28 @@ TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
     EXPECT_EQ(reports, QStringList{QStringLiteral("JB-0001")});
     KTCMWindowUsageReport::setHandler({});
 }
+
+TEST_F(WindowMenus, ThePreviousAndNextContactItemsStepThroughTheList)
+{
+    open(4);
+    KTCMAddressBook *book = doc->addressBook();
+    c->groupList()->selectGroupID(0);
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    book->setSelectedContacts({shown[1]});
+    QMenu *menu = openedMenu(c, QStringLiteral("KTCMAddressBookMenu"));
+    QAction *next = itemTitled(menu, QStringLiteral("次の連絡先"));
+    QAction *previous = itemTitled(menu, QStringLiteral("前の連絡先"));
+    ASSERT_TRUE(next && previous);
+    ASSERT_TRUE(next->isEnabled());
+    next->trigger();
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{shown[2]});
+    emit menu->aboutToShow();
+    previous->trigger();
+    previous->trigger();
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{shown[0]});
+    // Two selected: nowhere to step, and the item says why.
+    book->setSelectedContacts({shown[0], shown[1]});
+    emit menu->aboutToShow();
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(next->toolTip().isEmpty());
+}
