@@ -859,6 +859,8 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
 
 void KTCMMainWindowController::syncListWithCardVisibility()
 {
+    if (m_viewSelector)
+        m_viewSelector->updateEventFilterButtonStatus(isCardPanelActive());
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))

@@ -326,6 +326,11 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
 
     // An event entry is added for the selection from the 住所録 menu's command.
     c->setCardViewType(3);
+    // The event views offer a filter; it waits for its editor and says so.
+    QToolButton *filter = c->viewSelector()->eventFilterButton();
+    EXPECT_TRUE(filter->isVisibleTo(c->window()));
+    EXPECT_FALSE(filter->isEnabled());
+    EXPECT_FALSE(filter->toolTip().isEmpty());
     book->setSelectedContacts({book->arrangedContacts().first()});
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Enabled);
     const qsizetype rows = listPaneOf(c)->listController()->model()->rowCount();
@@ -335,6 +340,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
               rows);
     c->setCardViewType(0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
+    EXPECT_FALSE(filter->isVisibleTo(c->window()));
 
     // The group chooser stands in for a collapsed sidebar.
     auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
