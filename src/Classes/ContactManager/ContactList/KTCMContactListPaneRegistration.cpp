@@ -11,7 +11,9 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "ContactXMLItem.h"
 
+#include <QItemSelectionModel>
 #include <QTreeView>
 
 namespace {
@@ -65,8 +67,10 @@ public:
     }
     void setSectionMode(QWidget *pane, qint64 mode) override
     {
-        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane)) {
             p->setSectionMode(mode);
+            p->setCardPanelActive(p->isCardPanelActive()); // the detail list too
+        }
     }
     bool organizesByOrganization(QWidget *pane) const override
     {
@@ -80,6 +84,7 @@ public:
             return;
         p->sectionManager()->setOrganizesByOrganization(organizes);
         p->setSectionMode(p->sectionMode()); // rebuilds the lists
+        p->setCardPanelActive(p->isCardPanelActive()); // and the detail list beside the card
     }
     QList<QAbstractItemView *> contactViews(QWidget *pane) const override
     {
@@ -150,6 +155,41 @@ public:
         if (!p)
             return std::nullopt;
         return p->contactsInDisplayOrder();
+    }
+    QWidget *makeOrganizationView(QWidget *pane, QWidget *parent) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return nullptr;
+        auto *view = new KTCMDetailCompanyViewController(parent);
+        view->setObjectName(QStringLiteral("detailCompanyView"));
+        KTCMDetailListViewController *detail = p->detailListController();
+        // A contact chosen in the view becomes the detail list's selection.
+        QObject::connect(view, &KTCMDetailCompanyViewController::didSelectContact, detail,
+                         [detail](ContactXMLItem *contact) { detail->selectContacts({contact}); });
+        QObject::connect(view, &KTCMDetailCompanyViewController::didEditOrganization, detail,
+                         [detail](KTCMListNode *) { detail->reload(); });
+        return view;
+    }
+    bool updateOrganizationView(QWidget *pane, QWidget *view, vp::UndoManager *undo) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        auto *company = qobject_cast<KTCMDetailCompanyViewController *>(view);
+        if (!p || !company || !p->isCardPanelActive() || !p->sectionManager()->organizesByOrganization())
+            return false;
+        KTCMDetailListViewController *detail = p->detailListController();
+        const QList<KTCMListNode *> organizations = detail->selectedOrganizations();
+        if (organizations.isEmpty() ||
+            organizations.size() != detail->outlineView()->selectionModel()->selectedRows().size())
+            return false;
+        QList<ContactXMLItem *> members;
+        for (const KTCMListNode *organization : organizations)
+            for (const auto &child : organization->children)
+                if (child->contact)
+                    members << child->contact;
+        company->setupWithContacts(members, organizations, company->contactType(), undo);
+        company->reload();
+        return true;
     }
 };
 

@@ -37,6 +37,7 @@ const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "change
                                   "excangeOfficeAddress:", "excangeEtcAddress:", "newGroupFromSelection:",
                                   "newFolderFromSelection:", "shareByMail:", "chooseFromSharingServicePicker:",
                                   nullptr};
+const char *const kRecord[] = {"MoveUpRecord:", "MoveDownRecord:", nullptr};
 const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "downItem:", nullptr};
 const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
 const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
@@ -47,6 +48,7 @@ const char *const kMode[] = {"showQuickHelp:", nullptr};
 
 const Reason kDisabled[] = {
     {kSelection, "連絡先が選択されていません。"},
+    {kRecord, "連絡先を 1 件だけ選ぶと、前後の連絡先に移れます。"},
     {kGroup, "選択しているグループには使えません。"},
     {kSearch, "検索中ではありません。"},
     {kPrinted, "「印刷済み」の連絡先がありません。"},
@@ -84,6 +86,9 @@ void KTCMCommandReasons::applyReason(QAction *action, const QString &command, bo
     if (!action)
         return;
     const QString reason = enabled ? QString() : disabledReason(command);
+    // A command passed on to the application keeps the reason given there.
+    if (!enabled && reason.isEmpty())
+        return;
     // An empty tool tip shows the action's text, as for any enabled command.
     action->setToolTip(reason);
     action->setStatusTip(reason);

@@ -15,7 +15,8 @@ QString unavailableReason(const QString &command);
 // search...); empty when there is nothing useful to say.
 QString disabledReason(const QString &command);
 // Gives the action the reason while it is disabled and its plain tool tip
-// while it is enabled (the shared actions serve every window).
+// while it is enabled (the shared actions serve every window); a disabled
+// command without a reason of its own keeps what its validator set.
 void applyReason(QAction *action, const QString &command, bool enabled);
 
 } // namespace KTCMCommandReasons

@@ -8,39 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using KTCMMainMenu::addItems;
+
 namespace {
-
-struct Item {
-    const char *command; // null: a separator
-    const char *title;
-    QKeySequence shortcut;
-};
-
-void addItems(QMenu *menu, std::initializer_list<Item> items)
-{
-    auto &router = vp::CommandRouter::shared();
-    for (const Item &i : items) {
-        if (!i.command)
-            menu->addSeparator();
-        else
-            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
-    }
-}
-
-// An item of a command that tells its variants apart by the item's tag
-// (the view type, the section mode): an action of its own, routed and
-// validated like the shared ones.
-QAction *addTaggedItem(QMenu *menu, const char *command, const QString &title, int tag)
-{
-    auto *a = new QAction(title, menu);
-    const QString name = QString::fromLatin1(command);
-    a->setObjectName(name + QString::number(tag));
-    a->setProperty("vpCommand", name);
-    a->setData(tag);
-    QObject::connect(a, &QAction::triggered, menu, [a, name] { vp::CommandRouter::shared().perform(name, a); });
-    menu->addAction(a);
-    return a;
-}
 
 QMenu *menuTitled(QMenuBar *bar, const QString &title)
 {
@@ -65,6 +35,9 @@ void fillAddressBookMenu(QMenu *menu)
         {"addAction:", "新規連絡先", {}},
         {"deleteAction:", "連絡先を削除", {}},
         {"addMiddleName:", "ミドルネームを表示", {}},
+        {"MoveUpRecord:", "前の連絡先", {}},
+        {"MoveDownRecord:", "次の連絡先", {}},
+        {"SelectDesign_Varno:", "新規デザイン…", {}},
         {nullptr, nullptr, {}},
         {"searchInDocument:", "検索", QKeySequence::Find},
         {"searchWithCondition:", "条件を指定して検索…", {}},
@@ -111,16 +84,15 @@ void fillViewMenu(QMenu *view)
     for (QAction *a : application)
         view->removeAction(a);
     for (int type = 0; type <= 5; ++type)
-        addTaggedItem(view, "selectViewType:", KTCMViewSelectorBarController::titleForViewType(type), type);
+        KTCMMainMenu::addTaggedItem(view, "selectViewType:", KTCMViewSelectorBarController::titleForViewType(type), type);
     addItems(view, {{nullptr, nullptr, {}},
                     {"CardPanelOpen:", "カードを表示", {}},
                     {"showGroupViewAction:", "グループを表示", {}},
                     {nullptr, nullptr, {}}});
     QMenu *sections = view->addMenu(QStringLiteral("セクション"));
     sections->setObjectName(QStringLiteral("KTCMSectionMenu"));
-    const char *sectionTitles[] = {"読みがな", "会社名", "都道府県", "市区町村", "作成日", "更新日", "なし"};
-    for (int mode = 0; mode <= 6; ++mode)
-        addTaggedItem(sections, "changeSectionMode:", QString::fromUtf8(sectionTitles[mode]), mode);
+    sections->setToolTipsVisible(true);
+    KTCMMainMenu::fillSectionMenu(sections);
     addItems(view, {{"changeOrganizationMode:", "組織ごとに表示", {}},
                     {nullptr, nullptr, {}},
                     {"atesakiListViewOption:", "表示オプション…", {}},
@@ -135,6 +107,36 @@ void fillViewMenu(QMenu *view)
 
 } // namespace
 
+QAction *KTCMMainMenu::addTaggedItem(QMenu *menu, const char *command, const QString &title, int tag)
+{
+    auto *a = new QAction(title, menu);
+    const QString name = QString::fromLatin1(command);
+    a->setObjectName(name + QString::number(tag));
+    a->setProperty("vpCommand", name);
+    a->setData(tag);
+    QObject::connect(a, &QAction::triggered, menu, [a, name] { vp::CommandRouter::shared().perform(name, a); });
+    menu->addAction(a);
+    return a;
+}
+
+void KTCMMainMenu::addItems(QMenu *menu, std::initializer_list<Item> items)
+{
+    auto &router = vp::CommandRouter::shared();
+    for (const Item &i : items) {
+        if (!i.command)
+            menu->addSeparator();
+        else
+            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
+    }
+}
+
+void KTCMMainMenu::fillSectionMenu(QMenu *menu)
+{
+    const char *titles[] = {"読みがな", "会社名", "都道府県", "市区町村", "作成日", "更新日", "なし"};
+    for (int mode = 0; mode <= 6; ++mode)
+        addTaggedItem(menu, "changeSectionMode:", QString::fromUtf8(titles[mode]), mode);
+}
+
 void KTCMMainMenu::install(QMenuBar *bar)
 {
     if (!bar)
@@ -144,6 +146,8 @@ void KTCMMainMenu::install(QMenuBar *bar)
     book->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
     fillAddressBookMenu(book);
     router.watchMenu(book);
+    // A disabled item says why when the pointer rests on it.
+    book->setToolTipsVisible(true);
     insertBeforeHelp(bar, book);
 
     QMenu *view = menuTitled(bar, QStringLiteral("表示"));
@@ -154,4 +158,5 @@ void KTCMMainMenu::install(QMenuBar *bar)
     view->setObjectName(QStringLiteral("KTCMViewMenu"));
     fillViewMenu(view);
     router.watchMenu(view);
+    view->setToolTipsVisible(true);
 }

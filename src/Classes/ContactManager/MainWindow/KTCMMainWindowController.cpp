@@ -13,7 +13,11 @@
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
 #include "KTCMMainMenu.h"
+#include "KTCMToolBarController.h"
 #include "KTCMWindowPlacement.h"
+#include "KTCMWindowUsageReport.h"
+
+#include "KTOperation/KTOperationAPIConstants.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
@@ -38,12 +42,14 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
@@ -87,9 +93,15 @@ KTCMMainWindowController::~KTCMMainWindowController()
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
                                                book->undoManager()->viewStateProvider() == this)
         book->undoManager()->setViewStateProvider(nullptr);
+    abortEditing();
     // The views (card, lists, sidebar) go now, while the book they observe
     // is still there; a window that close() handed to deleteLater included.
-    delete m_ownWindow.data();
+    // Once the application object itself is going, widgets can no longer be
+    // taken down: the window is let go with the process.
+    if (QCoreApplication::closingDown())
+        close();
+    else
+        delete m_ownWindow.data();
 }
 
 KTCMAddressBook *KTCMMainWindowController::addressBook() const
@@ -155,6 +167,12 @@ void KTCMMainWindowController::windowDidLoad()
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
+    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
+        KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(type, isCardPanelActive()));
+        // A field being edited keeps what was typed: the edit ends first.
+        if (type != cardViewType())
+            commitEditing();
+    });
     connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this,
             [this](int type) { viewTypeDidChange(type); });
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
@@ -162,8 +180,13 @@ void KTCMMainWindowController::windowDidLoad()
     if (!m_listPane)
         m_listPane = new KTCMContactNameTable(book, m_listCardSplit);
     m_listPane->setObjectName(QStringLiteral("TableView"));
-    // The card edits the selected contacts beside the list.
-    auto *card = new KTCMCardPanelController(m_listCardSplit);
+    // The card area beside the list: the card that edits the selected
+    // contacts (tab 0), or the organization view while only organizations
+    // are selected (tab 1).
+    m_cardTabs = new QStackedWidget(m_listCardSplit);
+    m_cardTabs->setObjectName(QStringLiteral("cardTabView"));
+    m_cardTabs->setMinimumWidth(280);
+    auto *card = new KTCMCardPanelController(m_cardTabs);
     card->setCurrentDoc(book);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->attachOrganizationView(m_listPane, card);
@@ -174,7 +197,11 @@ void KTCMMainWindowController::windowDidLoad()
                        : book->arrangedContacts();
     });
     m_cardPane = card;
-    m_cardPane->setMinimumWidth(280);
+    m_cardTabs->addWidget(card);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        m_organizationView = factory->makeOrganizationView(m_listPane, m_cardTabs);
+    if (m_organizationView)
+        m_cardTabs->addWidget(m_organizationView);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -182,7 +209,7 @@ void KTCMMainWindowController::windowDidLoad()
     m_mainSplit->setCollapsible(1, false);
     m_listPane->setMinimumWidth(234);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->setCardPanelActive(m_listPane, !m_cardPane->isHidden());
+        factory->setCardPanelActive(m_listPane, !m_cardTabs->isHidden());
     m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
     // The mode tab view: edit, (contact-list print preview), quick help.
@@ -252,6 +279,8 @@ void KTCMMainWindowController::observeNotifications()
     };
     observe(KTCMDocumentArrangedContactsChangedNotification, book,
             [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // The card area follows the selection: the card, or the organization view.
+    observe(KTCMDocumentAddressSelectionChangedNotification, book, [this](const vp::Notification &) { updateCardView(); });
     // The status line follows the selection and the shown contacts.
     for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
         observe(name, book, [this](const vp::Notification &) { updateViews(); });
@@ -262,6 +291,8 @@ void KTCMMainWindowController::observeNotifications()
         m_searchShown = true;
         if (m_asyncIndicator)
             m_asyncIndicator->show();
+        if (m_toolbarController)
+            m_toolbarController->setIsNowSearching(true);
         m_lastStatusFieldText = m_statusField->text();
         m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
         m_statusField->repaint();
@@ -272,6 +303,8 @@ void KTCMMainWindowController::observeNotifications()
         m_searchShown = false;
         if (m_asyncIndicator)
             m_asyncIndicator->hide();
+        if (m_toolbarController)
+            m_toolbarController->setIsNowSearching(false);
         if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
             m_statusField->setText(m_lastStatusFieldText);
         m_lastStatusFieldText.clear();
@@ -289,32 +322,10 @@ void KTCMMainWindowController::observeNotifications()
 
 void KTCMMainWindowController::buildToolbar()
 {
-    auto &router = vp::CommandRouter::shared();
     m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
-    m_toolbar->addAction(router.action(QStringLiteral("addAction:"), QStringLiteral("新規連絡先"),
-                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)));
-    m_toolbar->addAction(router.action(QStringLiteral("deleteAction:"), QStringLiteral("削除")));
-    m_toolbar->addSeparator();
-    m_toolbar->addAction(router.action(QStringLiteral("newUserGroup:"), QStringLiteral("新規タグ")));
-    m_toolbar->addAction(router.action(QStringLiteral("newFolderGroup:"), QStringLiteral("新規フォルダ")));
-    m_toolbar->addSeparator();
-    // Printing, export and the Contacts sync belong to their own parts of the
-    // program; until they are there the commands stay disabled.
-    m_toolbar->addAction(router.action(QStringLiteral("print:"), QStringLiteral("プリント…"), QKeySequence::Print));
-    m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
-    m_toolbar->addAction(router.action(QStringLiteral("syncContacts:"), QStringLiteral("連絡先と同期")));
-    m_toolbar->addAction(router.action(QStringLiteral("showCardWindow:"), QStringLiteral("カード")));
-    m_toolbar->addAction(router.action(QStringLiteral("chooseFromSharingServicePicker:"), QStringLiteral("共有")));
-    auto *spacer = new QWidget(m_toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
-    m_search = new QLineEdit(m_toolbar);
-    m_search->setObjectName(QStringLiteral("SearchField"));
-    m_search->setPlaceholderText(QStringLiteral("検索"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(240);
-    m_toolbar->addWidget(m_search);
+    m_toolbarController = new KTCMToolBarController(this, m_toolbar);
+    m_search = m_toolbarController->searchField();
     // The switches of the last search-field search carry over; every window
     // starts with the first option.
     m_searchOptions = new KTCMSearchOptionMenuController(this);
@@ -399,6 +410,26 @@ void KTCMMainWindowController::registerCommands()
         return card && card->validateAddMiddleName(item);
     });
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
+    // The previous and next contact of the shown list, as the card's arrows.
+    for (const bool down : {false, true}) {
+        c.add(down ? QStringLiteral("MoveDownRecord:") : QStringLiteral("MoveUpRecord:"), [this, down] {
+            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+            if (!card)
+                return;
+            card->setSwipe(true);
+            down ? card->MoveDownRecord() : card->MoveUpRecord();
+            card->setSwipe(false);
+        }, [this, down] {
+            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+            return card && card->canShiftSelection(down);
+        });
+    }
+    // A new design: the application's command, with its own rules.
+    c.add(QStringLiteral("SelectDesign_Varno:"),
+          [](QAction *) { vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:")); }, [](QAction *action) {
+              return vp::CommandRouter::shared().validate(QStringLiteral("newDesignDocument:"), action) ==
+                     vp::CommandResponse::Enabled;
+          });
     c.add(QStringLiteral("addEventRecord:"), [this] {
         if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
             factory->addHistoryItems(m_listPane);
@@ -463,7 +494,10 @@ void KTCMMainWindowController::registerCommands()
     c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
-    c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
+    c.add(QStringLiteral("showQuickHelp:"), [this] {
+        KTCMWindowUsageReport::send(kHelpQuickHelpFunctionNo, kOperationAPIActiveWindowAddressBook);
+        setViewMode(2);
+    }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
     // The view menu.
     c.add(QStringLiteral("CardPanelOpen:"), [this](QAction *) { cardPanelOpen(); }, [this](QAction *action) {
@@ -552,6 +586,7 @@ void KTCMMainWindowController::selectSeek()
             book->deleteSearchGroup(0);
         return;
     }
+    KTCMWindowUsageReport::send(kAddressBookWindowSearchFunctionNo);
     auto rules = KTCMPredicUtil::predicateWithTemplate(
         KTCMPredicUtil::predicateTemplatePath(), text, m_searchOptions->searchOption(),
         m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
@@ -731,12 +766,8 @@ void KTCMMainWindowController::validateToolbar()
 {
     // The buttons share their actions with the menus: they show what the
     // front window can do now, with the reason when they cannot.
-    if (!m_toolbar || !window() || !window()->isActiveWindow())
-        return;
-    auto &router = vp::CommandRouter::shared();
-    for (QAction *a : m_toolbar->actions())
-        if (const QString command = router.commandOf(a); !command.isEmpty())
-            a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+    if (m_toolbarController)
+        m_toolbarController->validateToolbarItems();
 }
 
 void KTCMMainWindowController::updateViews()
@@ -829,28 +860,49 @@ void KTCMMainWindowController::deleteSelectedContacts()
 bool KTCMMainWindowController::isCardPanelActive() const
 {
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
-    return m_cardPane && m_cardPane->isVisibleTo(w);
+    return m_cardTabs && m_cardTabs->isVisibleTo(w);
 }
 
 void KTCMMainWindowController::setCardViewVisible(bool visible)
 {
-    if (!m_cardPane || visible == isCardPanelActive())
+    if (!m_cardTabs || visible == isCardPanelActive())
         return;
     auto &center = vp::NotificationCenter::defaultCenter();
     const QVariantMap info{{QStringLiteral("visibility"), visible}};
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
-    m_cardPane->setVisible(visible);
+    m_cardTabs->setVisible(visible);
     syncListWithCardVisibility();
+    updateCardView();
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
     updateViews();
 }
 
 void KTCMMainWindowController::syncListWithCardVisibility()
 {
+    if (m_viewSelector)
+        m_viewSelector->updateEventFilterButtonStatus(isCardPanelActive());
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
+}
+
+void KTCMMainWindowController::updateCardView()
+{
+    if (!m_cardTabs || !isCardPanelActive())
+        return;
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
+                               factory->updateOrganizationView(m_listPane, m_organizationView,
+                                                               addressBook() ? addressBook()->undoManager() : nullptr);
+    m_cardTabs->setCurrentWidget(organizations ? m_organizationView.data() : m_cardPane.data());
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
+}
+
+int KTCMMainWindowController::cardTabIndex() const
+{
+    return m_cardTabs ? m_cardTabs->currentIndex() : 0;
 }
 
 void KTCMMainWindowController::cardPanelOpen()
@@ -950,6 +1002,27 @@ ContactXMLItem *KTCMMainWindowController::addRecord()
     return contact;
 }
 
+void KTCMMainWindowController::abortEditing()
+{
+    QMainWindow *w = m_ownWindow;
+    QWidget *focus = w ? w->focusWidget() : nullptr;
+    if (!focus || QCoreApplication::closingDown())
+        return;
+    // A cell editor closes without writing back; a card field keeps quiet
+    // while it goes. What the user meant to keep was committed before
+    // (closing and saving commit first).
+    for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(p)) {
+            QWidget *editor = focus;
+            while (editor->parentWidget() && editor->parentWidget() != view->viewport())
+                editor = editor->parentWidget();
+            QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+            return;
+        }
+    focus->blockSignals(true);
+}
+
 bool KTCMMainWindowController::isEditing() const
 {
     QMainWindow *w = m_ownWindow;
@@ -1029,7 +1102,7 @@ void KTCMMainWindowController::applyLayout()
     KTCMCardWindowLayout card;
     const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
                              card.isWindowVisible;
-    m_cardPane->setVisible(cardVisible);
+    m_cardTabs->setVisible(cardVisible);
     // The list shows the detail list beside a shown card from the start.
     syncListWithCardVisibility();
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
@@ -1081,7 +1154,28 @@ QVariantMap KTCMMainWindowController::captureViewState()
         state.insert(QStringLiteral("searchText"), m_search->text());
     if (m_viewSelector)
         state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
+    // Where the list and the sidebar were scrolled to.
+    if (QAbstractItemView *list = currentListView())
+        state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
+    if (m_sidebar)
+        state.insert(QStringLiteral("grpListScroll"), m_sidebar->verticalScrollBar()->value());
+    // The card field last edited, unless the change comes from the list.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    QWidget *focus = window() ? window()->focusWidget() : nullptr;
+    const bool fromList = focus && m_listPane && m_listPane->isAncestorOf(focus);
+    if (card && card->lastEditedTextField() && !fromList)
+        // Kept as an address only: the field may be gone when the state comes back.
+        state.insert(QStringLiteral("cardRespoder"), QVariant::fromValue(quintptr(card->lastEditedTextField())));
     return state;
+}
+
+QAbstractItemView *KTCMMainWindowController::currentListView() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const QList<QAbstractItemView *> views = factory && m_listPane ? factory->contactViews(m_listPane)
+                                                                   : QList<QAbstractItemView *>();
+    // The full list without the card, the detail list beside it.
+    return views.value(isCardPanelActive() ? 1 : 0);
 }
 
 void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
@@ -1112,4 +1206,25 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         if (ids.contains(c->uniqueID()))
             selection << c;
     book->setSelectedContacts(selection);
+    // The lists rebuild when the undone change reaches them, after this:
+    // the scroll positions come back once that is done.
+    QPointer<QAbstractItemView> list = currentListView();
+    QPointer<KTCMGroupSidebar> sidebar = m_sidebar;
+    const QVariant listScroll = state.value(QStringLiteral("atesakiListScroll"));
+    const QVariant groupScroll = state.value(QStringLiteral("grpListScroll"));
+    QMetaObject::invokeMethod(this, [list, sidebar, listScroll, groupScroll] {
+        if (list && listScroll.isValid())
+            list->verticalScrollBar()->setValue(listScroll.toInt());
+        if (sidebar && groupScroll.isValid())
+            sidebar->verticalScrollBar()->setValue(groupScroll.toInt());
+    }, Qt::QueuedConnection);
+    // The card field comes back only while it is still one of the card's.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    const quintptr field = state.value(QStringLiteral("cardRespoder")).value<quintptr>();
+    if (card && field && isCardPanelActive())
+        for (QWidget *w : card->findChildren<QWidget *>())
+            if (quintptr(w) == field) {
+                card->makeTextFieldFirstResponder(w);
+                break;
+            }
 }

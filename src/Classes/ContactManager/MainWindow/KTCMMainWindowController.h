@@ -13,6 +13,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMQuickHelpViewController.h"
+#include "KTCMToolBarController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
     QToolBar *toolbar() const { return m_toolbar; }
+    KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
 
     bool isCardPanelActive() const;
@@ -54,6 +56,11 @@ public:
     // The menu's toggle: a shown card is hidden (the list takes the focus), a
     // hidden one is shown with the focus in its first field.
     void cardPanelOpen();
+    // The card area shows the card (tab 0) or, in the contacts view with
+    // only organizations selected in the detail list, the organization view (1).
+    void updateCardView();
+    int cardTabIndex() const;
+    QWidget *organizationView() const { return m_organizationView; }
 
     // The view type of both view selector bars (0 contacts, 1 greetings,
     // 2 gifts, 3 appointments, 4 invitations, 5 communication logs).
@@ -152,7 +159,11 @@ private:
     void syncListWithCardVisibility();
     void viewTypeDidChange(int viewType);
     void validateToolbar();
+    // The controller goes: an edit in progress is dropped, not written.
+    void abortEditing();
     void updateGroupPopUpButton();
+    // The list the user sees: the full list, or the detail list beside the card.
+    class QAbstractItemView *currentListView() const;
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
@@ -161,6 +172,8 @@ private:
     QPointer<KTCMGroupSidebar> m_sidebar;
     QPointer<QWidget> m_listPane;
     QPointer<QWidget> m_cardPane;
+    QPointer<QStackedWidget> m_cardTabs;
+    QPointer<QWidget> m_organizationView;
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;
@@ -175,6 +188,7 @@ private:
     bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
+    QPointer<KTCMToolBarController> m_toolbarController;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.

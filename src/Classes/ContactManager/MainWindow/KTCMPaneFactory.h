@@ -11,6 +11,9 @@
 
 class ContactXMLItem;
 class QAbstractItemView;
+namespace vp {
+class UndoManager;
+}
 class KTCMAddressBook;
 class QWidget;
 
@@ -72,6 +75,19 @@ public:
     {
         (void)pane;
         return std::nullopt;
+    }
+    // The organization view the window shows in the card's place (owned by
+    // parent); null when the pane offers none.
+    virtual QWidget *makeOrganizationView(QWidget *pane, QWidget *parent) { (void)pane; (void)parent; return nullptr; }
+    // When the detail list is organized by organization and its selected
+    // rows are all organizations, fills the view with them (its edits go to
+    // undo) and answers true.
+    virtual bool updateOrganizationView(QWidget *pane, QWidget *view, vp::UndoManager *undo)
+    {
+        (void)pane;
+        (void)view;
+        (void)undo;
+        return false;
     }
 
     static KTCMPaneFactory *shared();

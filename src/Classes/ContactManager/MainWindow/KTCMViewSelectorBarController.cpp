@@ -17,7 +17,8 @@ int KTCMViewSelectorBarController::historyViewTypeForSelectBarType(int viewType)
 }
 
 KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
-    : QWidget(parent), m_group(new QButtonGroup(this)), m_popup(new QToolButton(this))
+    : QWidget(parent), m_group(new QButtonGroup(this)), m_popup(new QToolButton(this)),
+      m_eventFilter(new QToolButton(this))
 {
     setObjectName(QStringLiteral("ViewSelectorBar"));
     setFixedHeight(32);
@@ -43,6 +44,11 @@ KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
     m_group->addButton(m_popup, 3);
     layout->addWidget(m_popup);
     layout->addStretch();
+    m_eventFilter->setObjectName(QStringLiteral("eventFilterButton"));
+    m_eventFilter->setText(QStringLiteral("絞り込み"));
+    m_eventFilter->setEnabled(false);
+    m_eventFilter->setToolTip(QStringLiteral("履歴の絞り込みは、連絡先リストの印刷とともに使えるようになります。"));
+    layout->addWidget(m_eventFilter);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         choose(id == 3 && isViewTypeContact() ? m_viewType : id);
     });
@@ -58,10 +64,18 @@ void KTCMViewSelectorBarController::selectViewTypeWithViewType(int viewType)
         m_popup->setText(titleForViewType(viewType));
     if (QAbstractButton *b = m_group->button(qMin(viewType, 3)))
         b->setChecked(true);
+    updateEventFilterButtonStatus(m_cardVisible);
+}
+
+void KTCMViewSelectorBarController::updateEventFilterButtonStatus(bool cardVisible)
+{
+    m_cardVisible = cardVisible;
+    m_eventFilter->setVisible(!cardVisible && isFilterableViewType(m_viewType));
 }
 
 void KTCMViewSelectorBarController::choose(int viewType)
 {
+    emit viewSelectorBarSelectionWillChange(viewType);
     if (viewType == m_viewType) {
         selectViewTypeWithViewType(viewType);
         return;

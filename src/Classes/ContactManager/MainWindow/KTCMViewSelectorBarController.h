@@ -20,14 +20,26 @@ public:
     bool isViewTypeContact() const { return m_viewType >= 3 && m_viewType <= 5; }
     // The history view type of a bar type: 1..5 the same number, else 999.
     static int historyViewTypeForSelectBarType(int viewType);
+    // Gifts, appointments, invitations and communication logs have an event filter.
+    static bool isFilterableViewType(int viewType) { return viewType >= 2 && viewType <= 5; }
+    // The event filter button shows for a filterable type of the full list.
+    // Its editor comes with contact-list printing: until then it is
+    // disabled and says so.
+    void updateEventFilterButtonStatus(bool cardVisible);
+    QToolButton *eventFilterButton() const { return m_eventFilter; }
     static QString titleForViewType(int viewType);
 
 signals:
+    // The user chose a type: first the will-change call (the window ends
+    // the edit in progress), then, when it differs, the did-change one.
+    void viewSelectorBarSelectionWillChange(int newViewType);
     void viewSelectorBarSelectionDidChange(int viewType);
 
 private:
     void choose(int viewType);
     QButtonGroup *m_group;
     QToolButton *m_popup;
+    QToolButton *m_eventFilter;
+    bool m_cardVisible = false;
     int m_viewType = 0;
 };

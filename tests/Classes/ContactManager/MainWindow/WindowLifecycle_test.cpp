@@ -258,3 +258,24 @@ TEST(WindowLifecycle, AnAutosaveWaitsForTheEditAndKeepsTheFocus)
     doc->close();
     flushDeferredDeletes();
 }
+
+// A window controller that goes with a cell still in editing drops the edit
+// instead of writing into the book while its views are taken down.
+TEST(WindowLifecycle, ARemovedControllerDropsTheEditInProgress)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    c->setCardViewVisible(false);
+    ContactXMLItem *added = c->addRecord();
+    ASSERT_TRUE(added && c->isEditing());
+    QWidget *editor = c->window()->focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("Zz"));
+    doc->removeWindowController(c);
+    delete c;
+    for (const QString &key : {QStringLiteral("lastName"), QStringLiteral("firstName")})
+        EXPECT_FALSE(added->valueForKey(key).toString().contains(QStringLiteral("Zz"))) << key.toStdString();
+    delete doc;
+    flushDeferredDeletes();
+}

@@ -8,9 +8,14 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
+#include "KTCMWindowUsageReport.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
+#include "Classes/ContactManager/Card/KTCMTextField.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "GroupInfItem.h"
 #include "KTCMGroupSidebar.h"
@@ -22,11 +27,15 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -101,6 +110,7 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
     // Menu items: always off, off for now, and on.
     QMenu *book = openedMenu(c, QStringLiteral("KTCMAddressBookMenu"));
     ASSERT_TRUE(book);
+    EXPECT_TRUE(book->toolTipsVisible()); // the reasons show on the items
     const struct {
         const char *title;
         bool enabled;
@@ -316,6 +326,11 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
 
     // An event entry is added for the selection from the 住所録 menu's command.
     c->setCardViewType(3);
+    // The event views offer a filter; it waits for its editor and says so.
+    QToolButton *filter = c->viewSelector()->eventFilterButton();
+    EXPECT_TRUE(filter->isVisibleTo(c->window()));
+    EXPECT_FALSE(filter->isEnabled());
+    EXPECT_FALSE(filter->toolTip().isEmpty());
     book->setSelectedContacts({book->arrangedContacts().first()});
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Enabled);
     const qsizetype rows = listPaneOf(c)->listController()->model()->rowCount();
@@ -325,6 +340,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
               rows);
     c->setCardViewType(0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
+    EXPECT_FALSE(filter->isVisibleTo(c->window()));
 
     // The group chooser stands in for a collapsed sidebar.
     auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
@@ -351,4 +367,171 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_EQ(c->statusText(), vp::localizedString(QStringLiteral("isSearching")));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
+}
+
+// Undo shows the list where it was scrolled to when the change was made.
+TEST_F(WindowMenus, UndoBringsBackTheListScrollPosition)
+{
+    open(80);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(false);
+    c->groupList()->selectGroupID(0);
+    QAbstractItemView *list = listPaneOf(c)->listController()->outlineView();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    const int scrolled = list->verticalScrollBar()->maximum() / 2;
+    list->verticalScrollBar()->setValue(scrolled);
+    book->undoManager()->processEndOfEvent();
+    book->setValueOnContacts({book->arrangedContacts().first()}, QStringLiteral("checkMark"), true);
+    book->undoManager()->processEndOfEvent();
+    list->verticalScrollBar()->setValue(0);
+    book->undoManager()->undo();
+    QCoreApplication::processEvents(); // the list rebuilds, then scrolls back
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+// Undo of an edit made in the card brings the focus back to that field.
+TEST_F(WindowMenus, UndoOfACardEditFocusesTheField)
+{
+    open(3);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(true);
+    book->setSelectedContacts({book->arrangedContacts().first()});
+    auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
+    ASSERT_TRUE(card && card->nameInfoViewController());
+    QWidget *field = card->nameInfoViewController()->getInitActiveField();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    card->enteredTextEditing(field);
+    book->undoManager()->processEndOfEvent();
+    book->setValueOnContacts({book->arrangedContacts().first()}, QStringLiteral("memoLine1"), QStringLiteral("x"));
+    book->undoManager()->processEndOfEvent();
+    listPaneOf(c)->setFocus();
+    book->undoManager()->undo();
+    EXPECT_EQ(c->window()->focusWidget(), field);
+}
+
+// Toolbar items carry their tool tips; while a search runs only the display
+// options stay on, and every item comes back when it ends.
+TEST_F(WindowMenus, ToolbarItemsHaveTipsAndRestWhileASearchRuns)
+{
+    open(4);
+    KTCMToolBarController *toolbar = c->toolBarController();
+    ASSERT_TRUE(toolbar);
+    c->setCardViewVisible(true);
+    doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
+    QToolButton *add = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
+    QToolButton *options = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarShowOptionIdentifier"));
+    ASSERT_TRUE(add && options);
+    EXPECT_EQ(add->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarAddToolTip")));
+    EXPECT_EQ(options->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarShowOptionForCardViewToolTip")));
+    ASSERT_TRUE(add->menu());
+    EXPECT_EQ(add->menu()->actions().value(0)->text(), QStringLiteral("新規住所録データ"));
+    EXPECT_TRUE(add->isEnabled());
+
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMStartSearchContactXMLItemNotification"));
+    EXPECT_TRUE(toolbar->isNowSearching());
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(options->isEnabled());
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
+    EXPECT_FALSE(toolbar->isNowSearching());
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), vp::localizedString(QStringLiteral("KTCMToolbarAddToolTip")));
+}
+
+// Organized by organization, choosing only organizations in the detail list
+// shows the organization view in the card's place; a contact brings the card back.
+TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
+{
+    open(30);
+    c->groupList()->selectGroupID(0);
+    c->setCardViewVisible(true);
+    c->setCardViewType(0);
+    c->changeOrganizationMode(true);
+    ASSERT_TRUE(c->organizationView());
+    KTCMDetailListViewController *detail = listPaneOf(c)->detailListController();
+    QTreeView *outline = detail->outlineView();
+    QAbstractItemModel *model = outline->model();
+    // The first row, at any depth, that is an organization.
+    QModelIndex organization;
+    std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent) && !organization.isValid(); ++row) {
+            const QModelIndex i = model->index(row, 0, parent);
+            outline->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (!detail->selectedOrganizations().isEmpty())
+                organization = i;
+            else
+                find(i);
+        }
+    };
+    find({});
+    ASSERT_TRUE(organization.isValid()) << "the fixture has an organization with several members";
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 1);
+    EXPECT_TRUE(c->organizationView()->isVisibleTo(c->window()));
+
+    // No organization selected: the card again.
+    outline->selectionModel()->clearSelection();
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 0);
+    // Another view type never shows the organization view.
+    outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    c->setCardViewType(2);
+    c->updateCardView();
+    EXPECT_EQ(c->cardTabIndex(), 0);
+}
+
+// Choosing a view type in the bar ends the edit in progress and reports the
+// choice with the layout it was made in.
+TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
+{
+    open(3);
+    QStringList reports;
+    KTCMWindowUsageReport::setHandler(
+        [&](const QString &function, const QString &, const QString &) { reports << function; });
+    c->setCardViewVisible(false);
+    ASSERT_TRUE(c->addRecord()); // a cell in editing
+    ASSERT_TRUE(c->isEditing());
+    QList<QToolButton *> buttons = c->viewSelector()->findChildren<QToolButton *>();
+    QToolButton *gifts = nullptr;
+    for (QToolButton *b : buttons)
+        if (b->text() == QStringLiteral("贈答"))
+            gifts = b;
+    ASSERT_TRUE(gifts);
+    QTest::mouseClick(gifts, Qt::LeftButton);
+    EXPECT_FALSE(c->isEditing());
+    EXPECT_EQ(c->cardViewType(), 2);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("JA-0003")});
+    c->setCardViewVisible(true);
+    reports.clear();
+    for (QToolButton *b : buttons)
+        if (b->text() == QStringLiteral("連絡先"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("JB-0001")});
+    KTCMWindowUsageReport::setHandler({});
+}
+
+TEST_F(WindowMenus, ThePreviousAndNextContactItemsStepThroughTheList)
+{
+    open(4);
+    KTCMAddressBook *book = doc->addressBook();
+    c->groupList()->selectGroupID(0);
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    book->setSelectedContacts({shown[1]});
+    QMenu *menu = openedMenu(c, QStringLiteral("KTCMAddressBookMenu"));
+    QAction *next = itemTitled(menu, QStringLiteral("次の連絡先"));
+    QAction *previous = itemTitled(menu, QStringLiteral("前の連絡先"));
+    ASSERT_TRUE(next && previous);
+    ASSERT_TRUE(next->isEnabled());
+    next->trigger();
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{shown[2]});
+    emit menu->aboutToShow();
+    previous->trigger();
+    previous->trigger();
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{shown[0]});
+    // Two selected: nowhere to step, and the item says why.
+    book->setSelectedContacts({shown[0], shown[1]});
+    emit menu->aboutToShow();
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(next->toolTip().isEmpty());
 }
