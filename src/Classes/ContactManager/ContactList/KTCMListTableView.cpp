@@ -27,6 +27,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/Util/KTBeep.h"
+#include "KTCMTextUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -53,6 +55,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -227,10 +230,23 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 self->editNextCellAfterReturn(contact, id);
         }, Qt::QueuedConnection);
     });
+    m_delegate->setLookUpButton(
+        [this](const QModelIndex &cell) {
+            return hasLookUpPartnerColumn(m_model->columns().value(cell.column()))
+                && m_model->nodeForIndex(cell)->kind == KTCMListNode::Contact;
+        },
+        [this](const QModelIndex &cell) { lookUpPostalCode(cell, false); });
+    // Tab or Back-tab out of a postal-code cell looks the address up
+    // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
-                    lookUpPostalCode(m_delegate->lastEditedIndex(), false);
+            [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex cell = m_delegate->lastEditedIndex();
+                const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+                const bool tabbed =
+                    hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+                auto *line = qobject_cast<QLineEdit *>(editor);
+                if (m_autoPostCode && tabbed && kind == KTCMCellKind::PostCode && line && line->text().size() > 2)
+                    lookUpPostalCode(cell, false, line->text());
             });
     {
         m_autoRuby = new KTCMAutoRubyTextView(this);
@@ -1539,7 +1555,32 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
     return any;
 }
 
-bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
+QString KTCMListTableView::partnerColumnOf(const QString &identifier) const
+{
+    // "postCode" <-> "addressLine1", "homePostCode" <-> "homeAddressLine1", ...
+    static const QList<QPair<QString, QString>> pairs = {
+        {u"postCode"_qs, u"addressLine1"_qs},
+        {u"homePostCode"_qs, u"homeAddressLine1"_qs},
+        {u"officePostCode"_qs, u"officeAddressLine1"_qs},
+        {u"etcPostCode"_qs, u"etcAddressLine1"_qs},
+    };
+    for (const auto &[code, address] : pairs) {
+        if (identifier == code)
+            return address;
+        if (identifier == address)
+            return code;
+    }
+    return {};
+}
+
+bool KTCMListTableView::hasLookUpPartnerColumn(const QString &identifier) const
+{
+    const QString partner = partnerColumnOf(identifier);
+    const int column = int(m_model->columns().indexOf(partner));
+    return !partner.isEmpty() && column >= 0 && !m_outline->header()->isSectionHidden(column);
+}
+
+bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
 {
     KTCMListNode *n = m_model->nodeForIndex(index);
     if (!index.isValid() || !n || n->kind != KTCMListNode::Contact)
@@ -1548,43 +1589,97 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
     const QString id = m_model->columns().value(index.column());
     const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
     const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
-    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1))
+    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1)
+        || !hasLookUpPartnerColumn(id))
         return false;
-    const QString prefix = resolved.left(resolved.indexOf(kind == KTCMCellKind::PostCode ? u"PostCode"_qs : u"AddressLine1"_qs));
-    const QString codeKey = prefix + u"PostCode"_qs, addressKey = prefix + u"AddressLine1"_qs;
+    const bool byCode = kind == KTCMCellKind::PostCode;
+    const QString prefix = resolved.left(resolved.indexOf(byCode ? u"PostCode"_qs : u"AddressLine1"_qs));
+    const QString codeKey = prefix + u"PostCode"_qs;
+    const QString lineKeys[3] = {prefix + u"AddressLine1"_qs, prefix + u"AddressLine2"_qs, prefix + u"AddressLine3"_qs};
+    const QString partner = partnerColumnOf(id);
+    selectContacts({c});
     LUDic dic;
     QString zip, address, office, sub;
     bool found = false;
-    if (kind == KTCMCellKind::PostCode) {
-        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(c->valueForKey(codeKey).toString());
-        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0;
+    if (byCode) {
+        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(
+            typed.isNull() ? c->valueForKey(codeKey).toString() : typed);
+        // Two characters or fewer are too few to look up: back to the cell.
+        if (code.size() <= 2) {
+            requestEdit(c, id, false);
+            return false;
+        }
+        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0
+            && !address.isEmpty();
     } else {
-        found = dic.lookupAddrOfficeZipSilentSelZipSubAddr(c->valueForKey(addressKey).toString(), QString(),
-                                                           c->valueForKey(codeKey).toString(), silent, &zip, &sub) > 0;
+        // The whole address and the organization narrow the candidates.
+        QString text;
+        for (const QString &key : lineKeys)
+            text += c->valueForKey(key).toString();
+        found = !text.isEmpty()
+            && dic.lookupAddrOfficeZipSilentSelZipSubAddr(text, c->valueForKey(u"organizationName"_qs).toString(),
+                                                          c->valueForKey(codeKey).toString(), silent, &zip, &sub)
+                != -1;
     }
-    if (!found)
+    if (!found) {
+        // A failed postal look-up goes on to the next cell, an address one stays.
+        const QModelIndex next = byCode ? nextEditableCell(index, m_outline->header()->visualIndex(index.column()))
+                                        : QModelIndex();
+        requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
         return false;
+    }
     vp::UndoManager *undo = m_host->undoManager();
     if (undo)
         undo->beginUndoGrouping();
     bool changed = false;
-    if (!zip.isEmpty() && c->valueForKey(codeKey).toString() != zip) {
-        c->setValueForKey(zip, codeKey);
-        changed = true;
-    }
-    if (kind == KTCMCellKind::PostCode && !address.isEmpty() && c->valueForKey(addressKey).toString() != address) {
-        c->setValueForKey(address, addressKey);
-        changed = true;
+    const auto set = [&](const QString &value, const QString &key) {
+        if (c->valueForKey(key).toString() != value) {
+            c->setValueForKey(value, key);
+            changed = true;
+        }
+    };
+    if (byCode && !address.isEmpty())
+        set(address, lineKeys[0]);
+    if (!zip.isEmpty())
+        set(KTCMContactListCellValues::normalizedPostCodeInput(zip).left(13), codeKey);
+    if (byCode && !office.isEmpty()) {
+        // An office's name becomes the organization, cut to 60 characters.
+        QString name = office;
+        if (KTCMTextUtil::numOfChars(name) > 60) {
+            name = KTCMTextUtil::substringWithNumOfChars(name, 60);
+            KTBeep();
+        }
+        set(name, u"organizationName"_qs);
     }
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
+        c->updateFilterFieldValue();
         m_undoCells << EditedCell {c, id};
         m_redoCells.clear();
         m_model->refreshValues();
         m_host->synchronizeViews();
     }
+    // Editing goes on in the filled-in cell, the caret at its end.
+    requestEdit(c, partner, true);
     return changed;
+}
+
+void KTCMListTableView::requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd)
+{
+    // Carried out once the present edit has ended, as the user would go on.
+    QPointer<KTCMListTableView> self(this);
+    QTimer::singleShot(m_shiftToEditDelay, this, [self, contact, identifier, caretAtEnd] {
+        if (!self || !self->displayedContacts().contains(contact))
+            return;
+        const QModelIndex cell = self->m_model->indexForContact(contact, int(self->m_model->columns().indexOf(identifier)));
+        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+            return;
+        self->selectContacts({contact});
+        self->editCell(cell);
+        if (auto *line = qobject_cast<QLineEdit *>(self->m_outline->indexWidget(cell)); line && caretAtEnd)
+            line->end(false);
+    });
 }
 
 bool KTCMListTableView::setupLabelMenu(QMenu *menu, const QModelIndex &cell)

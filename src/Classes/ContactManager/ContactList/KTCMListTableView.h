@@ -150,7 +150,15 @@ public:
     void redo();
     // Looks the address up from the postal code in the row's postal-code
     // column (or the code from address line 1); true when a value was written.
-    bool lookUpPostalCode(const QModelIndex &index, bool silent);
+    // Only where the partner column (address line 1 or postal code) is shown;
+    // a postal code of two characters or fewer is not looked up. An office
+    // found by its code becomes the organization name. Afterwards editing
+    // goes on in the filled-in cell (or, after a failed postal look-up, in
+    // the next cell). typed: the text of the cell being left, else the stored one.
+    bool lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed = QString());
+    bool hasLookUpPartnerColumn(const QString &identifier) const;
+    // The wait before a requested edit starts (0.1 s; tests set 0).
+    void setShiftToEditDelay(int msecs) { m_shiftToEditDelay = msecs; }
     // Tab out of a postal-code or address-line-1 cell looks up the other one
     // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
     void setAutoPostCode(bool on) { m_autoPostCode = on; }
@@ -205,6 +213,8 @@ private:
     bool deleteHistoryRows(const QList<vp::ManagedObject *> &items);
     QList<vp::ManagedObject *> selectedHistoryRowItems() const;
     QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
+    QString partnerColumnOf(const QString &identifier) const;
+    void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);
     void editCell(const QModelIndex &cell);
     void pushSelectionToHost();
     void widenSelectionToContactTrees();
@@ -232,7 +242,8 @@ private:
     KTCMContactListModel *m_model = nullptr;
     KTCMListCellDelegate *m_delegate = nullptr;
     bool m_rebuildEnabled = false;
-    bool m_adjustingColumns = false; // the list itself moves, hides or sizes columns
+    bool m_adjustingColumns = false;
+    int m_shiftToEditDelay = 100; // the list itself moves, hides or sizes columns
     bool m_autoPostCode = false;
     vp::ObserverToken m_settingObserver;
     vp::ScopedObserver m_tagObserver;

@@ -277,8 +277,24 @@ TEST(ListView, PostalLookUpsInTheList)
     EXPECT_EQ(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
     f.list->undo();
     EXPECT_NE(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
+    // The undo reopened the cell for editing: Escape leaves it.
+    f.list->outlineView()->abandonEditing();
     // No such code: nothing written.
     c->setValueForKey(u"000-0000"_qs, u"officePostCode"_qs);
+    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    // Two characters are too few to look up.
+    c->setValueForKey(u"06"_qs, u"officePostCode"_qs);
+    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    // The reverse look-up reads all three address lines.
+    c->setValueForKey(QString(), u"officePostCode"_qs);
+    c->setValueForKey(u"北海道札幌市"_qs, u"officeAddressLine1"_qs);
+    c->setValueForKey(u"中央区大通西"_qs, u"officeAddressLine2"_qs);
+    ASSERT_TRUE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"addressLine1"_qs)), true));
+    EXPECT_EQ(c->valueForKey(u"officePostCode"_qs).toString(), u"060-0042"_qs);
+    // Without the partner column shown there is no look-up (and no button).
+    c->setValueForKey(u"060-0042"_qs, u"officePostCode"_qs);
+    f.list->outlineView()->header()->hideSection(f.column(u"addressLine1"_qs));
+    EXPECT_FALSE(f.list->hasLookUpPartnerColumn(u"postCode"_qs));
     EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
 }
 
