@@ -18,6 +18,7 @@
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 
 #include <QItemSelectionModel>
@@ -75,6 +76,16 @@ private:
     QWidget *m_window;
 };
 
+// A change of the book's objects that only changed values (no object came or went).
+bool isValueChangeOnly(const QVariant &change)
+{
+    if (!change.isValid())
+        return false;
+    const QVariantMap map = change.toMap();
+    return map.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
+        && map.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty();
+}
+
 } // namespace
 
 struct KTCMContactListPane::Impl {
@@ -119,11 +130,15 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->arranged = vp::ScopedObserver(
         center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
                                    [this](const vp::Notification &n) {
+                                       const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (d->cardPanelActive) {
-                                           d->detail->reload();
+                                           // Changed values only redraw the rows where they stand.
+                                           if (isValueChangeOnly(n.userInfo.value(key)))
+                                               d->detail->model()->refreshValues();
+                                           else
+                                               d->detail->reload();
                                            return;
                                        }
-                                       const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (n.userInfo.contains(key))
                                            d->list->contactDataDidUpdate(n.userInfo.value(key).toMap());
                                        else

@@ -348,6 +348,43 @@ void KTCMListTableView::addAllTypeColumn()
     synchronizeColumnVisibilityWithSelectedGroup();
 }
 
+void KTCMListTableView::setColumnSetType(int type)
+{
+    static const QStringList address = {u"lastName"_qs, u"firstName"_qs, u"lastNamePronunciation"_qs,
+                                        u"firstNamePronunciation"_qs, u"organizationName"_qs,
+                                        u"organizationNamePronunciation"_qs, u"departmentLine1"_qs,
+                                        u"departmentLine2"_qs, u"jobTitle"_qs};
+    static const QStringList names = address.mid(0, 4);
+    QStringList set;
+    switch (type) {
+    case 0:
+        addAllTypeColumn();
+        reload();
+        return;
+    case 1:
+        set = address;
+        break;
+    case 2:
+        set = names + QStringList {u"homePostCode"_qs, u"homeAddressLine1"_qs, u"homeAddressLine2"_qs,
+                                   u"homeAddressLine3"_qs, u"dateOfBirth"_qs};
+        break;
+    case 3:
+        set = address + QStringList {u"officePostCode"_qs, u"officeAddressLine1"_qs, u"officeAddressLine2"_qs,
+                                     u"officeAddressLine3"_qs};
+        break;
+    default:
+        return;
+    }
+    m_model->setColumns(QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + set);
+    {
+        const QScopedValueRollback adjusting(m_adjustingColumns, true);
+        m_outline->header()->setSectionHidden(1, true);
+    }
+    applyColumnWidths();
+    synchronizeColumnVisibilityWithSelectedGroup();
+    reload();
+}
+
 void KTCMListTableView::synchronizeColumnVisibilityWithSelectedGroup()
 {
     const int column = int(m_model->columns().indexOf(u"duplicateName"_qs));
@@ -707,6 +744,24 @@ void KTCMListTableView::selectContacts(const QList<ContactXMLItem *> &contacts)
     }
     m_pushingSelection = false;
     pushSelectionToHost();
+}
+
+QList<QUuid> KTCMListTableView::selectedItemIDs() const
+{
+    QList<QUuid> out;
+    for (ContactXMLItem *c : m_host->selectedContacts())
+        out << c->uuid();
+    return out;
+}
+
+void KTCMListTableView::selectItemIDs(const QList<QUuid> &identifiers)
+{
+    const QSet<QUuid> wanted(identifiers.begin(), identifiers.end());
+    QList<ContactXMLItem *> contacts;
+    for (ContactXMLItem *c : displayedContacts())
+        if (wanted.contains(c->uuid()))
+            contacts << c;
+    selectContacts(contacts);
 }
 
 void KTCMListTableView::syncSelectionFromHost()

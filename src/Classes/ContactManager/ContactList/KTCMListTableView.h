@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUuid>
 
 #include <memory>
 
@@ -71,6 +72,9 @@ public:
     // mode's display items (the fax columns only beside their phone column
     // and while the fax option is on).
     void addAllTypeColumn();
+    // The columns of a set: 0 the view mode's display items, 1 the address
+    // set, 2 the home set, 3 the office set (the template pop-up's choice).
+    void setColumnSetType(int type);
     // The display items of the view mode (the book's stored list, else the default).
     QStringList currentDispItems() const;
     // Shows the duplicate-name column, second, exactly in the duplicates group.
@@ -102,6 +106,10 @@ public:
     QList<ContactXMLItem *> selectedContacts() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
     void syncSelectionFromHost();
+    // The selection by the contacts' identifiers (uuid), in selection order,
+    // and back: the shown contacts among the identifiers become the selection.
+    QList<QUuid> selectedItemIDs() const;
+    void selectItemIDs(const QList<QUuid> &identifiers);
     // Contacts in display order.
     QList<ContactXMLItem *> displayedContacts() const;
 

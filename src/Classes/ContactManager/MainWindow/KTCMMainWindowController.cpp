@@ -64,6 +64,8 @@ KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document) : m
 
 KTCMMainWindowController::~KTCMMainWindowController()
 {
+    // The observations registered with this controller as owner go with it.
+    vp::NotificationCenter::defaultCenter().removeObserver(this);
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
                                                book->undoManager()->viewStateProvider() == this)
         book->undoManager()->setViewStateProvider(nullptr);

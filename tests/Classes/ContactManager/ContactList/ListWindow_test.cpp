@@ -470,3 +470,49 @@ TEST(ListWindow, ReturnGoesOnToTheNextCellAndAddsAContactAtTheEnd)
     }
     EXPECT_EQ(w.book()->contacts().size(), 3);
 }
+
+TEST(ListWindow, DetailListSortsByItsHeaderAndStepsThroughItsRows)
+{
+    ListWindow w(6);
+    ASSERT_TRUE(w.pane);
+    w.pane->setSectionMode(6);
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    QHeaderView *h = detail->outlineView()->header();
+    ASSERT_FALSE(h->isHidden());
+    const auto readings = [&] {
+        QStringList out;
+        for (ContactXMLItem *c : w.pane->contactsInDisplayOrder())
+            out << c->valueForKey(u"lastNamePronunciation"_qs).toString();
+        return out;
+    };
+    const auto sorted = [](QStringList l, bool ascending) {
+        std::stable_sort(l.begin(), l.end(), [ascending](const QString &a, const QString &b) {
+            return ascending ? QString::localeAwareCompare(a, b) < 0 : QString::localeAwareCompare(b, a) < 0;
+        });
+        return l;
+    };
+    // The list is in reading order already: a click turns it round, the next back.
+    const QPoint onName(h->sectionViewportPosition(0) + 10, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(readings(), sorted(readings(), false));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(readings(), sorted(readings(), true));
+
+    // The card's previous and next record step through the rows shown.
+    const QList<ContactXMLItem *> order = w.pane->contactsInDisplayOrder();
+    ASSERT_EQ(order.size(), 6);
+    detail->selectContacts({order[0]});
+    EXPECT_FALSE(w.pane->canMoveSelection(-1));
+    ASSERT_TRUE(w.pane->moveSelection(+1));
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *> {order[1]});
+    detail->selectContacts({order[5]});
+    EXPECT_FALSE(w.pane->canMoveSelection(+1));
+    // The full list steps the same way.
+    w.controller->setCardViewVisible(false);
+    w.list->selectContacts({w.list->displayedContacts()[2]});
+    ASSERT_TRUE(w.pane->moveSelection(-1));
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts()[1]});
+}
