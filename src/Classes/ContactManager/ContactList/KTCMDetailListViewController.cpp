@@ -1,5 +1,6 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
+#include "KTCMDetailListImages.h"
 
 #include "Classes/Util/KTItemViewPainting.h"
 
@@ -135,8 +136,19 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
         badge = KTCMDLDisclosureCell::badgeRect(option.rect, option.fontMetrics, badgeTitle);
         reserve = int(badge.width()) + 22;
     }
-    const QRect r = option.rect.adjusted(6, 2, -6 - reserve, -2);
+    QRect r = option.rect.adjusted(6, 2, -6 - reserve, -2);
     const bool twoLines = !lines.value(1).isEmpty() || n->kind == KTCMListNode::Organization;
+    // Two-line rows show the contact's picture or the office image at the left.
+    if (twoLines && option.rect.height() >= 30 && n->kind != KTCMListNode::Section) {
+        const int side = option.rect.height() - 10;
+        const QPixmap image = n->kind == KTCMListNode::Organization
+            ? KTCMDetailListImages::officeImage(side)
+            : KTCMDetailListImages::imageForContact(n->contact, side);
+        const QRect at(r.left(), option.rect.top() + (option.rect.height() - image.height()) / 2, image.width(),
+                       image.height());
+        painter->drawPixmap(at, image);
+        r.setLeft(r.left() + side + 6);
+    }
     const QRect first = twoLines ? QRect(r.left(), r.top(), r.width(), r.height() / 2) : r;
     painter->save();
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());

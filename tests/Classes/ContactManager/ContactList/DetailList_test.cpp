@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailListImages.h"
 #include "KTCMDetailListViewController.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "Platform/UI/Pasteboard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 
 #include <QSignalSpy>
@@ -245,6 +247,32 @@ TEST(DetailList, RecordNavigationVisitsContactsAndOpensOrganizations)
     f.select({f.rowOf(f.c), f.rowOf(f.d)});
     EXPECT_FALSE(f.list->canMoveUpSelection());
     EXPECT_FALSE(f.list->canMoveDownSelection());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DetailList, RowsShowTheContactsPictureOrTheStandInImage)
+{
+    ensureApplication();
+    ListTestBook book;
+    ContactXMLItem *without = book.add({{u"lastName"_qs, u"青木"_qs}});
+    ContactXMLItem *broken = book.add({{u"lastName"_qs, u"伊藤"_qs}, {u"picture"_qs, QByteArray("not an image")}});
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    ContactXMLItem *with = book.add({{u"lastName"_qs, u"上田"_qs}, {u"picture"_qs, png}});
+    const QImage user = KTCMDetailListImages::userImage(30).toImage();
+    EXPECT_EQ(KTCMDetailListImages::imageForContact(without, 30).toImage(), user);
+    EXPECT_EQ(KTCMDetailListImages::imageForContact(broken, 30).toImage(), user);
+    const QImage picture = KTCMDetailListImages::imageForContact(with, 30).toImage();
+    EXPECT_EQ(picture.size(), QSize(30, 15)) << "scaled into the square, keeping its shape";
+    EXPECT_EQ(QColor(picture.pixel(15, 7)), QColor(Qt::red));
+    EXPECT_NE(KTCMDetailListImages::officeImage(30).toImage(), user);
 }
 
 } // namespace
