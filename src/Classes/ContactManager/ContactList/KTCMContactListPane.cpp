@@ -399,3 +399,8 @@ bool KTCMContactListPane::addEventItem()
 {
     return canAddEventItem() && !d->list->addHistoryItemsToSelection().isEmpty();
 }
+
+bool KTCMContactListPane::canAddContact() const
+{
+    return KTCMContactListOperationHelper::canAddContacts(d->book->contacts().size(), 1);
+}

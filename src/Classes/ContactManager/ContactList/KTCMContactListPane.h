@@ -37,6 +37,8 @@ public:
     // and scrolled to; in the full list its first editable cell is opened.
     // Null at the contact limit (the error is shown).
     ContactXMLItem *addContact();
+    // False once the book holds the most contacts it can (the add button is disabled).
+    bool canAddContact() const;
     // The window's delete command, through the list shown: asks first, in a
     // tag whether to remove from the tag or delete from the book.
     void deleteSelectedContacts();

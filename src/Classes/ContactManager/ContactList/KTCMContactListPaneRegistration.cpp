@@ -62,6 +62,11 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         return p && p->moveSelection(step);
     }
+    bool canAddContact(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return !p || p->canAddContact();
+    }
     bool addContact(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

@@ -56,6 +56,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -261,6 +262,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             m_autoRuby->setClient(line, line, m_autoRubyDelegate.get());
         });
     }
+    // The window giving up the keyboard gives the user's input source back.
+    connect(qApp, &QApplication::focusWindowChanged, this, [this](QWindow *now) {
+        QWidget *window = m_outline->window();
+        if (window && window->windowHandle() && now != window->windowHandle() && m_outline->isVisible())
+            m_delegate->listWindowDidResignKey();
+    });
     readSettings();
     m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
         this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
@@ -1334,8 +1341,11 @@ void KTCMListTableView::deleteSelected(int deleteType)
                 rows << item;
     }
     if (contacts.isEmpty()) {
-        if (deleteHistoryRows(rows))
-            reload();
+        const QList<HistoryRowToSelect> after = historySelectionAfterDeletion();
+        if (!deleteHistoryRows(rows))
+            return;
+        reload();
+        reselectHistoryRows(after);
         return;
     }
     deleteHistoryRows(rows);
@@ -1355,6 +1365,64 @@ void KTCMListTableView::deleteSelected(int deleteType)
     const QList<ContactXMLItem *> after = displayedContacts();
     if (next && *next < after.size())
         selectContacts({after[*next]});
+}
+
+QList<KTCMListTableView::HistoryRowToSelect> KTCMListTableView::historySelectionAfterDeletion() const
+{
+    // Per contact with selected history rows (the contact itself not
+    // selected): the row below its lowest selected one, or, when that was
+    // its last, the nearest unselected row above it, at most its own row.
+    QList<HistoryRowToSelect> out;
+    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    for (ContactXMLItem *c : shown) {
+        const QModelIndex contactRow = m_model->indexForContact(c);
+        const KTCMListNode *node = m_model->nodeForIndex(contactRow);
+        if (!contactRow.isValid() || sel->isRowSelected(contactRow.row(), contactRow.parent()))
+            continue;
+        int lowest = -1;
+        for (size_t i = 0; i < node->children.size(); ++i)
+            if (sel->isRowSelected(int(i), contactRow))
+                lowest = int(i);
+        if (lowest < 0)
+            continue;
+        if (size_t(lowest + 1) < node->children.size()) {
+            out << HistoryRowToSelect {c, node->children[size_t(lowest + 1)]->historyItem};
+            continue;
+        }
+        HistoryRowToSelect above {c, nullptr};
+        for (int i = lowest - 1; i >= 0; --i) {
+            if (!sel->isRowSelected(i, contactRow)) {
+                above.historyItem = node->children[size_t(i)]->historyItem;
+                break;
+            }
+        }
+        out << above;
+    }
+    return out;
+}
+
+void KTCMListTableView::reselectHistoryRows(const QList<HistoryRowToSelect> &rows)
+{
+    QItemSelection selection;
+    QModelIndex last;
+    for (const HistoryRowToSelect &r : rows) {
+        QModelIndex at = m_model->indexForContact(r.contact);
+        if (at.isValid() && r.historyItem) {
+            const KTCMListNode *node = m_model->nodeForIndex(at);
+            for (const auto &h : node->children)
+                if (h->historyItem == r.historyItem)
+                    at = m_model->indexForNode(h.get());
+        }
+        if (!at.isValid())
+            continue;
+        selection.select(at, m_model->index(at.row(), m_model->columnCount() - 1, at.parent()));
+        last = at;
+    }
+    if (selection.isEmpty())
+        return;
+    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_outline->scrollTo(last);
 }
 
 ContactXMLItem *KTCMListTableView::addContactWithoutEditing()

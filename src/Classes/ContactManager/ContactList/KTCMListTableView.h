@@ -220,6 +220,12 @@ private:
     bool pasteHistoryRows(const QMimeData *data);
     bool deleteHistoryRows(const QList<vp::ManagedObject *> &items);
     QList<vp::ManagedObject *> selectedHistoryRowItems() const;
+    struct HistoryRowToSelect {
+        ContactXMLItem *contact = nullptr;
+        vp::ManagedObject *historyItem = nullptr; // null: the contact's own row
+    };
+    QList<HistoryRowToSelect> historySelectionAfterDeletion() const;
+    void reselectHistoryRows(const QList<HistoryRowToSelect> &rows);
     QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
     QString partnerColumnOf(const QString &identifier) const;
     void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);

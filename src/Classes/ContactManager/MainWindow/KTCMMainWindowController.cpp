@@ -334,6 +334,9 @@ void KTCMMainWindowController::registerCommands()
     c.add(QStringLiteral("addAction:"), [this, book] {
         if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); !f || !f->addContact(m_listPane))
             book->addRecord();
+    }, [this] {
+        KTCMPaneFactory *f = KTCMPaneFactory::shared();
+        return !f || f->canAddContact(m_listPane);
     });
     c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
           [book] { return !book->selectedContacts().isEmpty(); });

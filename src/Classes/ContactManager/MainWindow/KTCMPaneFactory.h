@@ -24,6 +24,8 @@ public:
     // in a tag, may remove from the tag only). False: the pane does not
     // handle them.
     virtual bool addContact(QWidget *pane) { (void)pane; return false; }
+    // False while the pane's book holds the most contacts it can.
+    virtual bool canAddContact(QWidget *pane) { (void)pane; return true; }
     // The add-event command of the event views: a new entry for every
     // selected contact of the pane's list; false when there is none to add.
     virtual bool canAddEventItem(QWidget *pane) { (void)pane; return false; }
