@@ -16,11 +16,15 @@
 #include "KTCMAutoRubyTextView.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "ContactXML.h"
 #include "GroupInfItem.h"
+#include "KTCMFetch.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -385,6 +389,48 @@ TEST(ListView, DeleteReselectsTheNextContact)
     f.list->deleteSelected(1);
     ASSERT_EQ(f.host.selection.size(), 1);
     EXPECT_EQ(f.host.selection.first(), secondLast);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListView, FaxColumnsFollowTheOptionAndTheirPhoneColumn)
+{
+    ListFixture f(3);
+    auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(f.book.context.get(), u"ContactXML"_qs));
+    ASSERT_TRUE(root);
+    root->setDisplayItemsForKey({u"lastName"_qs, u"homeFax"_qs, u"officePhoneItems"_qs, u"officeFax"_qs},
+                                u"varno"_qs);
+    const struct {
+        bool option;
+        QStringList shown, hidden;
+    } cases[] = {
+        {true, {u"officePhoneItems"_qs, u"officeFax"_qs}, {u"homeFax"_qs}},
+        {false, {u"officePhoneItems"_qs}, {u"homeFax"_qs, u"officeFax"_qs}},
+    };
+    for (const auto &c : cases) {
+        f.host.faxWithPhone = c.option;
+        f.list->addAllTypeColumn();
+        for (const QString &id : c.shown)
+            EXPECT_GE(f.column(id), 0) << id.toStdString() << " option " << c.option;
+        for (const QString &id : c.hidden)
+            EXPECT_LT(f.column(id), 0) << id.toStdString() << " option " << c.option;
+    }
+    // The phone and fax columns have no sort order: a header click keeps the list.
+    const QList<ContactXMLItem *> before = f.list->displayedContacts();
+    f.list->sortByColumn(u"officePhoneItems"_qs, false);
+    EXPECT_EQ(f.list->displayedContacts(), before);
+}
+
+TEST(ListView, PasteIsOfferedOnlyForContactsOrEntriesOfTheView)
+{
+    ListFixture f(2);
+    QApplication::clipboard()->setText(u"ただの文字"_qs);
+    EXPECT_FALSE(f.list->canPaste());
+    f.list->selectContacts({f.list->displayedContacts().first()});
+    f.list->copy();
+    EXPECT_TRUE(f.list->canPaste());
 }
 
 } // namespace
