@@ -12,6 +12,7 @@
 #include "KTCMIndexStrip.h"
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "KTCommon/KTCommonColorUtil.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QApplication>
@@ -273,6 +274,42 @@ TEST(DetailList, RowsShowTheContactsPictureOrTheStandInImage)
     EXPECT_EQ(picture.size(), QSize(30, 15)) << "scaled into the square, keeping its shape";
     EXPECT_EQ(QColor(picture.pixel(15, 7)), QColor(Qt::red));
     EXPECT_NE(KTCMDetailListImages::officeImage(30).toImage(), user);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DetailList, AnOpenOrganizationAndItsMembersHaveTheirOwnBackground)
+{
+    ensureApplication();
+    ListTestBook book;
+    ContactXMLItem *a = book.add({{u"lastName"_qs, u"青木"_qs}, {u"organizationName"_qs, u"見本商事"_qs},
+                                  {u"organizationNamePronunciation"_qs, u"ミホンショウジ"_qs}});
+    book.add({{u"lastName"_qs, u"伊藤"_qs}, {u"organizationName"_qs, u"見本商事"_qs},
+              {u"organizationNamePronunciation"_qs, u"ミホンショウジ"_qs}});
+    TestHost host(book);
+    KTCMContactListSectionManager sections(book.context.get());
+    sections.setSectionMode(6);
+    sections.setOrganizesByOrganization(true);
+    KTCMDetailListViewController list(&host, &sections);
+    list.view()->resize(400, 300);
+    list.view()->show();
+    list.reload();
+    KTCMContactListModel *m = list.model();
+    const QModelIndex org = m->index(0, 0);
+    ASSERT_EQ(m->nodeForIndex(org)->kind, KTCMListNode::Organization);
+    list.toggleOrganization(org);
+    QTreeView *view = list.outlineView();
+    view->selectionModel()->clearSelection(); // a selected row shows the selection instead
+    const QRect member = view->visualRect(m->indexForContact(a));
+    ASSERT_TRUE(member.isValid());
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor child = KTCommonColorUtil::flatTableRowViewChildInactiveBackgroundColor();
+    EXPECT_EQ(QColor(shot.pixel(2, member.center().y())).rgb(), child.rgb());
+    const QRect parent = view->visualRect(org);
+    EXPECT_EQ(QColor(shot.pixel(2, parent.center().y())).rgb(),
+              KTCommonColorUtil::flatTableRowViewParentInactiveBackgroundColor().rgb());
 }
 
 } // namespace
