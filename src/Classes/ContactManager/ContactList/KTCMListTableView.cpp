@@ -231,12 +231,27 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 self->editNextCellAfterReturn(contact, id);
         }, Qt::QueuedConnection);
     });
-    m_delegate->setLookUpButton(
+    // Postal-code and address cells look up beside a shown partner column;
+    // slot cells open their label menu.
+    m_delegate->setCellButton(
         [this](const QModelIndex &cell) {
-            return hasLookUpPartnerColumn(m_model->columns().value(cell.column()))
-                && m_model->nodeForIndex(cell)->kind == KTCMListNode::Contact;
+            if (m_model->nodeForIndex(cell)->kind != KTCMListNode::Contact)
+                return false;
+            const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+            return kind == KTCMCellKind::Combo || hasLookUpPartnerColumn(m_model->columns().value(cell.column()));
         },
-        [this](const QModelIndex &cell) { lookUpPostalCode(cell, false); });
+        [this](const QModelIndex &cell) {
+            if (KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt()) != KTCMCellKind::Combo) {
+                lookUpPostalCode(cell, false);
+                return;
+            }
+            QMenu menu;
+            menu.setTitle(u"ContactItemDeviceMenu"_qs);
+            if (!setupLabelMenu(&menu, cell))
+                return;
+            const QRect at = KTCMListCellDelegate::cellButtonRect(m_outline->visualRect(cell));
+            menu.exec(m_outline->viewport()->mapToGlobal(at.bottomLeft()));
+        });
     // Tab or Back-tab out of a postal-code cell looks the address up
     // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
