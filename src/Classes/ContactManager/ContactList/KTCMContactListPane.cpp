@@ -10,6 +10,7 @@
 #include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
+#include "KTCMTableView.h"
 #include "KTCMSectioningUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -186,6 +187,13 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                 detail->setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
             })->setEnabled(any);
         menu.exec(view->viewport()->mapToGlobal(p));
+    });
+    // A page swipe over the list steps to the previous (positive) or next record.
+    connect(d->list->outlineView(), &KTCMTableView::pageSwiped, this, [this](qreal amount) {
+        if (amount > 0)
+            moveSelection(-1);
+        else if (amount < 0)
+            moveSelection(+1);
     });
     // Organization rows chosen in the detail list show the organization view.
     connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,

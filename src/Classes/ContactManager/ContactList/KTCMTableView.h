@@ -32,6 +32,8 @@ signals:
     // A double click below the rows (adds a contact) and on a row.
     void doubleClickedOutsideRows();
     void rowDoubleClicked(const QModelIndex &index);
+    // A two-finger page swipe over the list: a positive amount goes back.
+    void pageSwiped(qreal amount);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,6 +44,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 

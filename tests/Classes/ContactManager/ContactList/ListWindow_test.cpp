@@ -26,6 +26,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -34,6 +35,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -515,4 +518,42 @@ TEST(ListWindow, DetailListSortsByItsHeaderAndStepsThroughItsRows)
     w.list->selectContacts({w.list->displayedContacts()[2]});
     ASSERT_TRUE(w.pane->moveSelection(-1));
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts()[1]});
+}
+
+TEST(ListWindow, AddEventCommandGivesTheSelectedContactsANewEntry)
+{
+    ListWindow w(3);
+    ASSERT_TRUE(w.pane);
+    vp::CommandTarget *target = vp::CommandRouter::commandTarget(w.pane);
+    ASSERT_TRUE(target);
+    // The contacts view has no events to add.
+    w.list->selectContacts({w.list->displayedContacts().first()});
+    EXPECT_EQ(target->validateCommand(u"addEventRecord:"_qs, nullptr), vp::CommandResponse::Disabled);
+    w.pane->setViewType(2);
+    ContactXMLItem *c = w.list->displayedContacts().first();
+    const qsizetype before = c->toMany(u"historyGiftItems"_qs).size();
+    w.list->selectContacts({c});
+    ASSERT_EQ(target->validateCommand(u"addEventRecord:"_qs, nullptr), vp::CommandResponse::Enabled);
+    ASSERT_TRUE(target->performCommand(u"addEventRecord:"_qs, nullptr));
+    EXPECT_EQ(c->toMany(u"historyGiftItems"_qs).size(), before + 1);
+}
+
+TEST(ListWindow, APageSwipeStepsToThePreviousOrNextContact)
+{
+    ListWindow w(4);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    w.list->selectContacts({shown[1]});
+    const auto swipe = [&](qreal amount) {
+        QNativeGestureEvent e(Qt::SwipeNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(5, 5),
+                              QPointF(5, 5), QPointF(5, 5), amount, QPointF());
+        QCoreApplication::sendEvent(w.outline()->viewport(), &e);
+    };
+    swipe(1);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[0]});
+    swipe(-1);
+    swipe(-1);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
+    swipe(0);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
 }
