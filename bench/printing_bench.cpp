@@ -1,17 +1,17 @@
-// Printing: 1,000 postcards (vertical recipient address, recipient name with
-// joint names, postal-code boxes and the customer barcode) into one PDF with
-// the pauses at 0, set beside a baseline that draws the same texts per page
-// with HarfBuzz vertical shaping and Qt glyph runs straight into a
-// QPdfWriter (no layout engine, no items); 1,000 labels on sheets; the
+// Printing: 1,000 address sides (the fixture's address-side card: postal-code
+// boxes, vertical address, name with joint names and honorific, customer
+// barcode, sender block) into one PDF with the pauses at 0, set beside two
+// baselines: the same texts per page shaped with HarfBuzz vertical shaping
+// and drawn as Qt glyph runs, and a bare page loop drawing them as plain
+// QPainter text (no layout engine, no items), each straight into a
+// QPdfWriter; 1,000 labels on sheets; the
 // after-print write-back over a 10,000-contact book; the peak memory of
 // each run is reported as a counter (maxrss_MB) so growth across runs shows.
 #include "AddressBookFixture.h"
+#include "DesignFixture.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
-#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
-#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
-#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <hb.h>
 #include <sys/resource.h>
 
@@ -95,28 +96,15 @@ QStringList nameLines(const ContactXMLItem *c)
     return lines;
 }
 
-std::unique_ptr<KTDEDocument> postcard(bool withBarcode = true)
+// The address side as a user lays it out (make_design --layout address-side).
+std::unique_ptr<KTDEDocument> postcard(DesignFixtures::Kind kind = DesignFixtures::Kind::Postcard)
 {
     app();
     auto d = std::make_unique<KTDEDocument>();
-    d->setLayoutSize(QSizeF(100, 148));
-    d->setDocumentSize(QSizeF(283.46, 419.53));
-    auto address = std::make_shared<KTDEAutoAddress>();
-    address->setVertical(true);
-    address->setBounds(QRectF(190, 60, 60, 300));
-    auto name = std::make_shared<KTDEAutoName>();
-    name->setBounds(QRectF(100, 70, 80, 300));
-    name->setVertical(true);
-    auto code = std::make_shared<KTDEAutoPostalCode>();
-    code->setBounds(QRectF(125, 20, 140, 30));
-    d->insertGraphicAtIndex(address, 0);
-    d->insertGraphicAtIndex(name, 0);
-    d->insertGraphicAtIndex(code, 0);
-    if (withBarcode) {
-        auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
-        barcode->setBounds(QRectF(40, 380, 200, 14));
-        d->insertGraphicAtIndex(barcode, 0);
-    }
+    DesignFixtures::Options options;
+    options.kind = kind;
+    options.layout = DesignFixtures::Layout::AddressSide;
+    DesignFixtures::fill(*d, options);
     return d;
 }
 
@@ -196,24 +184,35 @@ struct Shaper {
     }
 };
 
+// One postcard page per contact straight into a QPdfWriter, in points: the
+// page loop both baselines share, each drawing its page its own way.
+void writePostcardPages(const QString &path, const QList<ContactXMLItem *> &contacts,
+                        const std::function<void(QPainter &, ContactXMLItem *)> &drawPage)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point), QPageLayout::Portrait,
+                                     QMarginsF(), QPageLayout::Point));
+    QPainter p(&writer);
+    p.scale(1200 / 72.0, 1200 / 72.0);
+    bool first = true;
+    for (ContactXMLItem *c : contacts) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        p.fillRect(QRectF(0, 0, 283.46, 419.53), Qt::white);
+        drawPage(p, c);
+    }
+    p.end();
+}
+
 void BM_Postcards1000Baseline(benchmark::State &state)
 {
     Book &b = book(1000);
     QTemporaryDir dir;
     for (auto _ : state) {
-        QPdfWriter writer(dir.filePath(QStringLiteral("baseline.pdf")));
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point), QPageLayout::Portrait,
-                                         QMarginsF(), QPageLayout::Point));
-        QPainter p(&writer);
-        p.scale(1200 / 72.0, 1200 / 72.0);
         Shaper address(12), name(20), digits(14);
-        bool first = true;
-        for (ContactXMLItem *c : b.contacts) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            p.fillRect(QRectF(0, 0, 283.46, 419.53), Qt::white);
+        writePostcardPages(dir.filePath(QStringLiteral("baseline.pdf")), b.contacts, [&](QPainter &p, ContactXMLItem *c) {
             const QStringList lines = c->addressesWithin(3);
             double x = 240;
             for (const QString &line : lines) {
@@ -236,8 +235,7 @@ void BM_Postcards1000Baseline(benchmark::State &state)
             const QString barcode = KTDEAutoCustomerBarcode::barcodeStringForContact(c);
             for (const QRectF &bar : KTDECustomerBarcode::barRects(barcode, {}, &advance))
                 p.fillRect(bar.translated(40, 380), Qt::black);
-        }
-        p.end();
+        });
     }
     state.counters["pages"] = 1000;
     state.counters["pdf_MB"] = QFileInfo(dir.filePath(QStringLiteral("baseline.pdf"))).size() / 1048576.0;
@@ -245,19 +243,38 @@ void BM_Postcards1000Baseline(benchmark::State &state)
 }
 BENCHMARK(BM_Postcards1000Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same pages with nothing but plain QPainter text: the floor of a
+// 1,000-page PDF run.
+void BM_Postcards1000BarePageLoop(benchmark::State &state)
+{
+    Book &b = book(1000);
+    QTemporaryDir dir;
+    QFont font(QStringLiteral("IPAMincho"));
+    font.setPointSizeF(12);
+    for (auto _ : state) {
+        writePostcardPages(dir.filePath(QStringLiteral("bare.pdf")), b.contacts, [&](QPainter &p, ContactXMLItem *c) {
+            p.setFont(font);
+            p.drawText(QPointF(125, 40), c->postCode());
+            double y = 80;
+            for (const QString &line : c->addressesWithin(3)) {
+                p.drawText(QPointF(30, y), line);
+                y += 16;
+            }
+            for (const QString &line : nameLines(c)) {
+                p.drawText(QPointF(30, y), line);
+                y += 16;
+            }
+        });
+    }
+    state.counters["pages"] = 1000;
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_Postcards1000BarePageLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Labels1000OnSheets(benchmark::State &state)
 {
     Book &b = book(1000);
-    auto design = postcard(false);
-    design->setLabelLayoutInfoDict(QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4},
-                                               {"labelHeight", 42.3}, {"paperTopMargin", 21.5},
-                                               {"paperLeftMargin", 18.6}, {"labelHorizontalSpacing", 2.5},
-                                               {"labelVertilcalSpacing", 0.0}, {"numberOfHorizontalLabels", 2},
-                                               {"numberOfVerticalLabels", 6}, {"numberOfLabelCopies", 1}});
-    design->setLayoutSize(QSizeF(86.4, 42.3));
-    for (const KTDEObjectRef &g : design->graphics()) // fit the items into one label
-        g->setBounds(QRectF(g->bounds().x() * 0.8, g->bounds().y() * 0.25, g->bounds().width() * 0.8,
-                            g->bounds().height() * 0.25));
+    auto design = postcard(DesignFixtures::Kind::Labels);
     QTemporaryDir dir;
     for (auto _ : state) {
         int sheets = 0;

@@ -32,6 +32,7 @@ protected:
 QPushButton *commandButton(const QString &title, const QString &command, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
+    button->setObjectName(command);
     QObject::connect(button, &QPushButton::clicked, button, [command] { vp::CommandRouter::shared().perform(command); });
     return button;
 }
@@ -60,10 +61,18 @@ void KTStartPanel::showStartPanel(int displayType)
         vp::CommandRouter::shared().installMenuBar(w);
         auto *central = new QWidget(w);
         auto *layout = new QVBoxLayout(central);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(commandButton(QStringLiteral("新規住所録"), QStringLiteral("newDocument:"), central));
-        buttons->addWidget(commandButton(QStringLiteral("開く…"), QStringLiteral("openDocument:"), central));
-        layout->addLayout(buttons);
+        // The address-book list's commands and the design list's.
+        auto *books = new QHBoxLayout;
+        books->addWidget(new QLabel(QStringLiteral("住所録"), central));
+        books->addWidget(commandButton(QStringLiteral("新規住所録"), QStringLiteral("newDocument:"), central));
+        books->addWidget(commandButton(QStringLiteral("住所録を開く…"), QStringLiteral("openAddressDocument:"), central));
+        layout->addLayout(books);
+        auto *designs = new QHBoxLayout;
+        designs->addWidget(new QLabel(QStringLiteral("デザイン"), central));
+        designs->addWidget(commandButton(QStringLiteral("新規デザイン…"), QStringLiteral("newDesignDocument:"), central));
+        designs->addWidget(commandButton(QStringLiteral("デザインを開く…"), QStringLiteral("openDesignDocument:"), central));
+        layout->addLayout(designs);
+        layout->addWidget(commandButton(QStringLiteral("開く…"), QStringLiteral("openDocument:"), central));
         layout->addWidget(new QLabel(QStringLiteral("最近使ったファイル"), central));
         m_recent = new QListWidget(central);
         m_recent->setObjectName(QStringLiteral("recentDocuments"));

@@ -1,8 +1,9 @@
 // The start panel the application shows after launch and on reopen: a
-// window with the commands to make or open an address book or a design and
-// the recent documents. The template browser and print-order pages belong to
-// the template subsystem; until it is built this panel offers the plain
-// commands only (display types 1 and 2 show the same page).
+// window with the commands of its address-book list (new, open an address
+// book) and its design list (a new blank design, open a design), the open
+// command for every kind and the recent documents. The template browser and
+// print-order pages belong to the template subsystem; until it is built
+// display types 1 and 2 show the same page.
 #pragma once
 
 #include <QObject>

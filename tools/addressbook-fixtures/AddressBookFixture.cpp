@@ -1,5 +1,7 @@
 #include "AddressBookFixture.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -191,7 +193,7 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
     put(root, "minorVersion", 0);
     put(root, "fileName", QStringLiteral("テスト住所録"));
     put(root, "currentRecord", 1);
-    put(root, "nowYear", 2025);
+    put(root, "nowYear", opt.nowYear ? opt.nowYear : vp::Clock::now().toTimeZone(QTimeZone("Asia/Tokyo")).date().year());
     put(root, "showMiddleName", 0);
     putArchivedDate(root, "dateOfCreationData", "dateOfCreation", ref(700000000));
     putArchivedDate(root, "lastUpdateData", "lastUpdate", ref(780000000));
@@ -272,16 +274,21 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
         put(g, "showOnTheList", true);
         return g;
     };
-    group(QStringLiteral("SysGroup0"), 0, "sys", 0);
-    group(QStringLiteral("SysGroup1"), 0, "sys", 0);
-    group(QStringLiteral("SysGroup2"), 0, "sys", 0);
+    // The names a book stores are the ones its user saw when it was made.
+    group(QStringLiteral("すべての連絡先"), 0, "sys", 0);
+    group(QStringLiteral("未分類"), 0, "sys", 0);
+    group(QStringLiteral("重複している連絡先"), 0, "sys", 0);
     const char *tagNames[] = {"家族", "友人", "仕事", "家族", "趣味", "学校"};
     for (int i = 0; i < opt.tags; ++i)
         memberGroups << group(QString::fromUtf8(tagNames[i % 6]), 10, "user", 10);
-    for (int i = 0; i < opt.folders; ++i)
-        memberGroups << group(QStringLiteral("フォルダ%1").arg(i + 1), 40, "folder", 10);
-    group(QStringLiteral("DefaultSmartGroupUnprinted"), 20, "smart", 0);
-    group(QStringLiteral("DefaultSmartGroupUnprinted"), 20, "smart", 0);
+    const char *folderNames[] = {"年賀状", "取引先", "町内会", "同窓会", "サークル", "お中元・お歳暮"};
+    for (int i = 0; i < opt.folders; ++i) {
+        const QString name = QString::fromUtf8(folderNames[i % 6]);
+        memberGroups << group(i < 6 ? name : QStringLiteral("%1 %2").arg(name).arg(i / 6 + 1), 40, "folder", 10);
+    }
+    // Two smart groups of one name, as older versions made them.
+    group(QStringLiteral("未印刷"), 20, "smart", 0);
+    group(QStringLiteral("未印刷"), 20, "smart", 0);
 
     const auto &people = persons();
     const auto &orgs = organizations();
@@ -369,7 +376,7 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
                     if (kind == QLatin1String("phone")) {
                         value = QStringLiteral("0%1-%2-%3").arg(3 + l).arg(1000 + (i * 7 + n) % 9000).arg(
                             1000 + (i * 13 + n) % 9000);
-                        label = QString::fromLatin1(PhoneLabels[(n + l) % 4]);
+                        label = QString::fromUtf8(PhoneLabels[(n + l) % 4]);
                         put(s, QStringLiteral("id%1").arg(n), value);
                         put(s, QStringLiteral("phoneDevice%1").arg(n), label);
                     } else if (kind == QLatin1String("email")) {

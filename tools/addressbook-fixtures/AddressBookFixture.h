@@ -21,6 +21,8 @@ struct Options {
     bool history = true;
     // Legacy greeting columns (HistoryItem) for older books.
     bool legacyHistory = false;
+    // The book's greeting year; 0: this year, so that opening it moves nothing.
+    int nowYear = 0;
 };
 
 // Fills an empty context: one root with its settings, the layout records,

@@ -12,31 +12,73 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <optional>
+
+namespace {
+
+const char Usage[] = "usage: make_addressbook OUTPUT --contacts N [--version V] [--seed S]\n"
+                     "       make_addressbook --migrate INPUT\n"
+                     "Writes a generated address book to OUTPUT (which must not exist), or migrates\n"
+                     "INPUT in memory to the current model and prints its number of contacts.\n";
+
+// A whole decimal number, or nothing.
+std::optional<int> number(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v >= 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // A tool never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    QTextStream err(stderr);
+    auto usageError = [&err](const QString &problem) {
+        err << "make_addressbook: " << problem << "\n" << Usage;
+        return 2;
+    };
     QString output;
+    QString migrateInput;
     AddressBookFixture::Options options;
     int version = 18;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
-        if ((a == QLatin1String("--contacts") || a == QLatin1String("--version") || a == QLatin1String("--seed")) &&
-            i + 1 < args.size()) {
-            const int v = args.at(++i).toInt();
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            QTextStream(stdout) << Usage;
+            return 0;
+        }
+        if (a == QLatin1String("--contacts") || a == QLatin1String("--version") || a == QLatin1String("--seed")) {
+            if (i + 1 >= args.size())
+                return usageError(a + QStringLiteral(" needs a value"));
+            const std::optional<int> v = number(args.at(++i));
+            if (!v)
+                return usageError(a + QStringLiteral(" needs a whole number, not ") + args.at(i));
             if (a == QLatin1String("--contacts"))
-                options.contacts = v;
+                options.contacts = *v;
             else if (a == QLatin1String("--version"))
-                version = v;
+                version = *v;
             else
-                options.seed = quint32(v);
+                options.seed = quint32(*v);
+        } else if (a == QLatin1String("--migrate")) {
+            if (i + 1 >= args.size())
+                return usageError(QStringLiteral("--migrate needs a file"));
+            migrateInput = args.at(++i);
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            return usageError(QStringLiteral("unknown option ") + a);
+        } else if (!output.isEmpty()) {
+            return usageError(QStringLiteral("more than one output file"));
         } else {
             output = a;
         }
     }
-    QTextStream err(stderr);
-    if (args.size() == 3 && args.at(1) == QLatin1String("--migrate")) {
-        KTCMContactListMigrationManager manager(args.at(2));
+    if (!migrateInput.isEmpty()) {
+        KTCMContactListMigrationManager manager(migrateInput);
         int status = 0;
         auto ctx = manager.migrate(&status);
         if (!ctx) {
@@ -46,10 +88,10 @@ int main(int argc, char **argv)
         QTextStream(stdout) << ctx->fetch(QStringLiteral("ContactXMLItem")).size() << " contacts\n";
         return 0;
     }
-    if (output.isEmpty() || QFileInfo::exists(output)) {
-        err << "usage: make_addressbook OUTPUT --contacts N [--version V] [--seed S] (OUTPUT must not exist)\n";
-        return 2;
-    }
+    if (output.isEmpty())
+        return usageError(QStringLiteral("no output file"));
+    if (QFileInfo::exists(output))
+        return usageError(output + QStringLiteral(" exists already"));
     auto model = KTCMContactListMigrationManager::managedObjectModelForVersion(version);
     if (!model) {
         err << "no model of version " << version << "\n";

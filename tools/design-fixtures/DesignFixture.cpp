@@ -22,6 +22,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 // The other automatic items join the fixture as they become part of the tree.
 #if __has_include("Classes/DesignEditor/Layout/KTDEAutoName.h")
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
@@ -152,8 +153,59 @@ public:
         return m;
     }
 
+    // The address side, placed in millimetres on the layout (the postcard's
+    // boxes at their printed places; other sizes scale the same plan).
+    void buildAddressSide()
+    {
+        const QSizeF page = m_doc.layoutSize();
+        const double sx = page.width() / 100.0, sy = page.height() / 148.0;
+        auto at = [&](double x, double y, double w, double h) {
+            return QRectF(KTDEUtil::convertPoint(x * sx), KTDEUtil::convertPoint(y * sy),
+                          KTDEUtil::convertPoint(w * sx), KTDEUtil::convertPoint(h * sy));
+        };
+        const bool v = m_options.vertical;
+        QList<KTDEObjectRef> items;
+        auto postal = std::make_shared<KTDEAutoPostalCode>();
+        postal->setBounds(at(44, 12, 48.6, 8));
+        postal->setPostCodePrintType(1);
+        items << postal;
+        auto address = std::make_shared<KTDEAutoAddress>();
+        address->setVertical(v);
+        address->setBounds(v ? at(72, 28, 22, 96) : at(10, 26, 84, 24));
+        items << address;
+#ifdef VP_FIXTURE_HAS_NAME
+        auto name = std::make_shared<KTDEAutoName>();
+        name->setVertical(v);
+        name->setBounds(v ? at(40, 28, 28, 96) : at(10, 52, 84, 34));
+        name->setValueForKey(true, QStringLiteral("isNameHonorific"));
+        items << name;
+#endif
+#ifdef VP_FIXTURE_HAS_BARCODE
+        auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
+        barcode->setBounds(at(42, 128, 55, 4));
+        items << barcode;
+#endif
+#ifdef VP_FIXTURE_HAS_SENDER
+        auto sender = std::make_shared<KTDESender>();
+        sender->setVertical(v);
+        sender->setBounds(v ? at(6, 56, 30, 68) : at(10, 90, 84, 34));
+        sender->setSenderID(0);
+        items << sender;
+#endif
+        auto senderPostal = std::make_shared<KTDEAutoSenderPostalCode>();
+        senderPostal->setBounds(at(6, 134, 30, 6));
+        senderPostal->setSenderID(0);
+        items << senderPostal;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_doc.insertGraphicAtIndex(items[i], i);
+    }
+
     void build()
     {
+        if (m_options.layout == Layout::AddressSide) {
+            buildAddressSide();
+            return;
+        }
         QList<KTDEObjectRef> items;
         const bool v = m_options.vertical;
         items << text(QStringLiteral("謹賀新年"), v, 0, false);

@@ -1,7 +1,10 @@
 // Test and benchmark designs: a postcard, an envelope or a label sheet with
 // every stored item kind (text areas in both directions and rotated, dates,
 // a comment, pictures, every shape, a free path, groups nested with a mask
-// group inside, a mask group and locked items), placed from a seed.
+// group inside, a mask group and locked items), placed from a seed; or the
+// address side of a card as a user lays it out: the recipient's postal code
+// in its boxes, address, name block (joint names, honorific) and customer
+// barcode, the sender block and its postal code, nothing overlapping.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -11,9 +14,11 @@ class KTDEDocument;
 namespace DesignFixtures {
 
 enum class Kind { Postcard, Envelope, Labels };
+enum class Layout { EveryItem, AddressSide };
 
 struct Options {
     Kind kind = Kind::Postcard;
+    Layout layout = Layout::EveryItem;
     bool vertical = true;
     quint32 seed = 1;
     // Extra pictures and text areas on top of the one-of-each set.

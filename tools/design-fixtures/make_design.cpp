@@ -1,15 +1,28 @@
-// make_design OUTPUT [--kind postcard|envelope|labels] [--direction vertical|horizontal] [--seed S]
-// Writes a design file with every stored item kind, for tests and benchmarks.
+// make_design OUTPUT [--kind postcard|envelope|labels] [--direction vertical|horizontal]
+//             [--layout every-item|address-side] [--seed S]
+// Writes a design file for tests and benchmarks: every stored item kind on
+// one card (the default), or a card's address side as a user lays it out.
+// Runs without a display.
 #include "DesignFixture.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Graphics/Font.h"
 
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+const char *kUsage = "usage: make_design OUTPUT [--kind postcard|envelope|labels] "
+                     "[--direction vertical|horizontal] [--layout every-item|address-side] [--seed S]\n";
+}
+
 int main(int argc, char **argv)
 {
+    // Headless by default: the tool only writes a file.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vp::initializeFonts();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     DesignFixtures::Options options;
@@ -17,7 +30,10 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == QLatin1String("--kind") && !next.isEmpty()) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == QLatin1String("--kind") && !next.isEmpty()) {
             options.kind = next == QLatin1String("envelope") ? DesignFixtures::Kind::Envelope
                            : next == QLatin1String("labels") ? DesignFixtures::Kind::Labels
                                                              : DesignFixtures::Kind::Postcard;
@@ -25,20 +41,23 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--direction") && !next.isEmpty()) {
             options.vertical = next != QLatin1String("horizontal");
             ++i;
+        } else if (a == QLatin1String("--layout") &&
+                   (next == QLatin1String("address-side") || next == QLatin1String("every-item"))) {
+            options.layout = next == QLatin1String("address-side") ? DesignFixtures::Layout::AddressSide
+                                                                    : DesignFixtures::Layout::EveryItem;
+            ++i;
         } else if (a == QLatin1String("--seed") && !next.isEmpty()) {
             options.seed = next.toUInt();
             ++i;
         } else if (output.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             output = a;
         } else {
-            std::fprintf(stderr, "make_design: unknown argument %s\n", qPrintable(a));
+            std::fprintf(stderr, "make_design: unknown argument %s\n%s", qPrintable(a), kUsage);
             return 2;
         }
     }
     if (output.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: make_design OUTPUT [--kind postcard|envelope|labels] "
-                     "[--direction vertical|horizontal] [--seed S]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     KTDEDocument document;

@@ -5,8 +5,9 @@
 //   design-render DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]
 //
 // The addressees are the contacts of the group (all contacts by default) in
-// the group's list order, at most N of them. Exit status 0 on success, 1 for a
-// file that cannot be read or written, 2 for wrong arguments.
+// the group's list order, at most N of them; a smart or search group is
+// refused. Exit status 0 on success, 1 for a file that cannot be read or
+// written or a group that cannot be listed, 2 for wrong arguments.
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
@@ -54,6 +55,12 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            QTextStream(stdout) << "usage: design-render DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]\n"
+                                   "Prints the design once per addressee of the address book (label sheets for a\n"
+                                   "label design) into one PDF. --group takes a tag, a folder or a system group.\n";
+            return 0;
+        }
         if (a == QLatin1String("--group") || a == QLatin1String("--limit")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("%1 needs a value").arg(a));
@@ -90,6 +97,13 @@ int main(int argc, char **argv)
         GroupInfItem *g = book->groupNamed(group);
         if (!g)
             return failure(QStringLiteral("the address book has no group named \"%1\"").arg(group));
+        // A smart or search group's members come from the address-book
+        // window's search, which a batch run does not have: printing it would
+        // print the design once without an addressee.
+        if (!KTDEBookContactListSource::listsMembersOf(*g))
+            return failure(QStringLiteral("the group \"%1\" is a smart, search or duplicates group, whose members only "
+                                          "the address-book window can find; choose a tag, a folder or all contacts")
+                               .arg(group));
         book->selectGroupID(g->groupID());
     }
     QList<ContactXMLItem *> addressees = book->arrangedContacts();

@@ -16,6 +16,7 @@
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
+#include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTCommon/KTLocaleUtil.h"
@@ -29,11 +30,11 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
+#include "Platform/UI/SavePanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -154,10 +156,12 @@ void KTAppDelegate::awakeFromNib()
     config->setVarnoCommonPath(vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO_common"));
     step("awake.commonConfig");
     defaults.setString(m_documentPath, QStringLiteral("NSNavLastRootDirectory"));
+    vp::SavePanel::setValidator(&KTAppDelegate::panelValidateURL);
     defaults.setBool(true, QStringLiteral("ApplePersistenceIgnoreState"));
     makePrivateFolder(config->varnoCommonPath());
     step("awake.commonFolder");
-    checkNewVersionRelease();
+    if (launchChecksEnabled())
+        checkNewVersionRelease();
     step("awake.newVersionCheck");
 }
 
@@ -177,12 +181,17 @@ void KTAppDelegate::refuseLocale()
     std::exit(0);
 }
 
+bool KTAppDelegate::launchChecksEnabled()
+{
+    // Off unless the user asked for checks at launch; runs that must not reach
+    // any server (the program's own tests) turn them off with VARNO_NO_UPDATER.
+    return vp::UserDefaults::standard().boolForKey(QStringLiteral("KTCheckUpdatesAtLaunch"))
+        && !qEnvironmentVariableIsSet("VARNO_NO_UPDATER");
+}
+
 void KTAppDelegate::startUpdater()
 {
-    // The updates helper runs only when the user asked for checks at launch,
-    // never from the tests (VARNO_NO_UPDATER), and straight, never through a shell.
-    if (!vp::UserDefaults::standard().boolForKey(QStringLiteral("KTCheckUpdatesAtLaunch")) || qEnvironmentVariableIsSet("VARNO_NO_UPDATER"))
-        return;
+    // Started straight, never through a shell.
     const QString agent = QCoreApplication::applicationDirPath() + QStringLiteral("/KVMTAgent");
     if (QFileInfo(agent).isExecutable())
         QProcess::startDetached(agent, {QStringLiteral("--check")});
@@ -215,7 +224,8 @@ void KTAppDelegate::applicationWillFinishLaunching()
     }
     step("willFinish.locale");
     KTCommonConfig::sharedKTCommonConfig()->setUpdatePageURL(QUrl(info("KTUpdatePageURL")));
-    startUpdater();
+    if (launchChecksEnabled())
+        startUpdater();
     step("willFinish.updater");
     startFontInstallation();
     step("willFinish.fonts");
@@ -265,7 +275,8 @@ void KTAppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     splashWillEnd();
     step("didFinish.splash");
-    checkNewVersion();
+    if (launchChecksEnabled())
+        checkNewVersion();
     step("didFinish.contentChecks");
     // The menus of the windows are made by the menu factory, which prunes
     // them and keeps one Help menu; the bars made before now get the same.
@@ -279,10 +290,6 @@ void KTAppDelegate::applicationDidFinishLaunching()
 
 void KTAppDelegate::checkNewVersion()
 {
-    // The runs that must not reach the content server (the program's own
-    // tests) turn the launch checks off together with the updater.
-    if (qEnvironmentVariableIsSet("VARNO_NO_UPDATER"))
-        return;
     contentUpdates()->checkContentsUpdate();
 }
 
@@ -339,11 +346,27 @@ void KTAppDelegate::splashWillEnd()
 void KTAppDelegate::sendCrashLogIfNeed()
 {
     // The maker learns the date of the newest crash, once; the report stays here.
-    KTAppUpdateChecks::sendCrashLogIfNeed([this](const QDateTime &crash) {
+    KTAppUpdateChecks::sendCrashLogIfNeed([this](const QDateTime &crash, const QString &reportPath) {
         if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
             caller->setCrashActionDate(crash);
         report(kErrorCrashFunctionNo, kErrorActionID);
+        offerCrashReport(reportPath);
     });
+}
+
+void KTAppDelegate::offerCrashReport(const QString &reportPath)
+{
+    // The user learns of the crash and may read its report; it stays on this machine.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VarnoPellik"),
+                    vp::localizedString(QStringLiteral("Crash Report Offer MessageText")));
+    box.setObjectName(QStringLiteral("CrashReportOffer"));
+    box.setInformativeText(vp::localizedString(QStringLiteral("Crash Report Offer InformationText")).replace(QLatin1String("%@"), reportPath));
+    QPushButton *show = box.addButton(vp::localizedString(QStringLiteral("Crash Report Offer Show")), QMessageBox::AcceptRole);
+    box.addButton(vp::localizedString(QStringLiteral("Crash Report Offer Close")), QMessageBox::RejectRole);
+    box.setDefaultButton(show);
+    box.exec();
+    if (box.clickedButton() == show)
+        openURL(QUrl::fromLocalFile(reportPath));
 }
 
 void KTAppDelegate::checkNewVersionRelease()
@@ -525,33 +548,46 @@ vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
 
 void KTAppDelegate::saveCurrentDocument(bool saveAs)
 {
-    vp::Document *doc = vp::DocumentController::shared().currentDocument();
+    vp::DocumentController &dc = vp::DocumentController::shared();
+    vp::Document *doc = dc.currentDocument();
     if (!doc)
         return;
-    vp::Error error;
-    bool ok = false;
-    if (saveAs || doc->filePath().isEmpty()) {
-        vp::DocumentController &dc = vp::DocumentController::shared();
-        const QString ext = dc.extensionForFileType(doc->fileType());
-        const QString suggested = m_documentLastPath + QLatin1Char('/') + doc->displayName() + QLatin1Char('.') + ext;
-        // Qt's own panel, so that a document kind can add its accessory.
-        QFileDialog panel(QApplication::activeWindow(), QStringLiteral("保存"));
-        panel.setOption(QFileDialog::DontUseNativeDialog, true);
-        panel.setAcceptMode(QFileDialog::AcceptSave);
-        panel.setNameFilter(QStringLiteral("*.%1").arg(ext));
-        panel.setDefaultSuffix(ext);
-        panel.selectFile(suggested);
-        if (!doc->prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-            return;
-        const QString path = panel.selectedFiles().constFirst();
-        ok = doc->saveAs(path, doc->fileType(), &error);
-        if (ok)
-            m_documentLastPath = QFileInfo(path).absolutePath();
-    } else {
-        ok = doc->save(&error);
-    }
-    if (!ok && !error.isNull())
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("保存できませんでした"), error.localizedDescription());
+    dc.setSavePanelDirectory(m_documentLastPath);
+    if (dc.saveDocumentInteractively(doc, saveAs, QApplication::activeWindow()))
+        m_documentLastPath = dc.savePanelDirectory();
+}
+
+bool KTAppDelegate::panelValidateURL(const QString &path, vp::Error *error)
+{
+    // The folder the file goes into must take new files and must not be locked.
+    const QString folder = QFileInfo(path).absolutePath();
+    return KTFileUtil::checkDirectoryIsWritableAtPath(folder, error) && KTFileUtil::checkDirectoryIsNotLockAtPath(folder, error);
+}
+
+QString KTAppDelegate::launcherPath()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString &candidate : {dir + QStringLiteral("/../lib/VarnoPellik/launcher"), dir + QStringLiteral("/launcher")})
+        if (QFileInfo(candidate).isExecutable())
+            return QFileInfo(candidate).canonicalFilePath();
+    return {};
+}
+
+bool KTAppDelegate::startLauncher(const QString &launcher, const QString &executable, qint64 pid)
+{
+    if (launcher.isEmpty() || executable.isEmpty())
+        return false;
+    // Started straight, never through a shell.
+    return QProcess::startDetached(launcher, {executable, QString::number(pid)});
+}
+
+void KTAppDelegate::relaunch()
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QString launcher = launcherPath();
+    KTAppLogInfo(QStringLiteral("relaunching %1 with %2").arg(executable, launcher));
+    if (!startLauncher(launcher, executable, QCoreApplication::applicationPid()))
+        KTAppLogError(QStringLiteral("The launcher could not be started: %1").arg(launcher));
 }
 
 bool KTAppDelegate::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }
@@ -571,8 +607,8 @@ QString KTAppDelegate::unavailableReason(const QString &command)
         return QStringLiteral("この版にはフィードバックの窓がありません。");
     if (command == QLatin1String("toggleImageBrowser:"))
         return QStringLiteral("この版にはスタンプ（クリップアート）がありません。");
-    if (command == QLatin1String("newDesignDocument:") || command == QLatin1String("openPrintPanel:"))
-        return QStringLiteral("この版にはテンプレートの一覧がありません。デザインはファイルから開きます。");
+    if (command == QLatin1String("openPrintPanel:"))
+        return QStringLiteral("この版にはテンプレートの一覧がありません。新しいデザインは「新規デザイン…」で作ります。");
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
     return {};
@@ -607,10 +643,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
 {
     const QString unavailable = unavailableReason(command);
     if (!unavailable.isEmpty()) {
-        if (action) {
-            action->setToolTip(unavailable);
-            action->setStatusTip(unavailable);
-        }
+        vp::CommandHandlers::markUnavailable(action, unavailable);
         return vp::CommandResponse::Disabled;
     }
     static const QStringList own = {
@@ -620,6 +653,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
         QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
+        QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
     };
     // Window and document commands that fall through to the application.
     if (command == QLatin1String("performClose:"))
@@ -693,11 +727,25 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDocument(action) && !m_inQuickStart)
             closeStartPanel();
+    } else if (command == QLatin1String("newDesignDocument:")) {
+        // A new design made from the start panel closes the panel, as a new address book does.
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        if (dc && dc->newDesignDocument(action) && !m_inQuickStart)
+            closeStartPanel();
+    } else if (command == QLatin1String("openAddressDocument:") || command == QLatin1String("openDesignDocument:")) {
+        if (KTDocumentController *dc = KTDocumentController::sharedController()) {
+            if (command == QLatin1String("openAddressDocument:"))
+                dc->openAddressDocument(action);
+            else
+                dc->openDesignDocument(action);
+        }
     } else if (command == QLatin1String("orderFrontStandardAboutPanel:")) {
         showAbout();
     } else if (command == QLatin1String("terminate:")) {
+        // The quit runs after the key or menu event that asked for it has
+        // been handled, so that no window goes inside its own handler.
         if (vp::Application *app = vp::Application::instance())
-            app->terminate();
+            QTimer::singleShot(0, app, [app] { app->terminate(); });
     } else if (command == QLatin1String("openRecentDocument:")) {
         if (action)
             openRecentDocument(action->data().toString());

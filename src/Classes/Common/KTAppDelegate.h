@@ -47,6 +47,12 @@ public:
     void applicationWillTerminate() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
 
+    // The launch's network checks (the new-version flag, the updater, the
+    // content and dictionary release checks) run only when the setting
+    // "KTCheckUpdatesAtLaunch" is on: otherwise the launch makes no request
+    // and no name look-up for them.
+    static bool launchChecksEnabled();
+
     // State read by the document controller, the wizard and the windows.
     bool isInQuickStart() const { return m_inQuickStart; }
     void setIsInQuickStart(bool on) { m_inQuickStart = on; }
@@ -91,6 +97,13 @@ public:
     KTCMSettingWindowController *showSettingWindow();
     // Drops the settings window controller after the current event.
     void removeSettingWindowController();
+    // Starts the program's "launcher" helper, which starts this program again
+    // once this process has ended; this process does not quit by itself.
+    void relaunch();
+    // The helper: "<program folder>/../lib/VarnoPellik/launcher", else beside the program.
+    static QString launcherPath();
+    // Starts the launcher for an executable and a process id; false when it could not start.
+    static bool startLauncher(const QString &launcher, const QString &executable, qint64 pid);
     // Opens an http or https URL of an Info.plist key with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
 
@@ -99,6 +112,10 @@ public:
     // open cancelled at the missing-font question (KTErrorDomain 128) names
     // the file; everything else passes unchanged.
     static vp::Error willPresentError(const vp::Error &error);
+
+    // The check of every save panel: the chosen file's folder is writable and
+    // not locked; the first failing test fills the error.
+    static bool panelValidateURL(const QString &path, vp::Error *error);
 
     // The platform's save kinds 3, 4 and 5 are autosaves (elsewhere, in place, as).
     static bool isKindOfAutoSaveOperation(int saveOperation) { return saveOperation >= 3 && saveOperation <= 5; }
@@ -120,6 +137,9 @@ protected:
     virtual void runQuickStart();
     virtual void showStartPanel(int displayType);
     virtual void sendCrashLogIfNeed();
+    // Tells the user that the program ended unexpectedly last time and offers
+    // to show the crash report in the desktop's viewer.
+    virtual void offerCrashReport(const QString &reportPath);
     // The new-version flag from the content server (asynchronous, silent on failure).
     virtual void checkNewVersionRelease();
     // The content and dictionary release checks at the end of launching.

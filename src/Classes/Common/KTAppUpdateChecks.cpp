@@ -45,34 +45,47 @@ bool KTAppUpdateChecks::isCurrentVersionNormalEditionAppClashLogName(const QStri
     return !bundleName.isEmpty() && fileName.contains(bundleName) && !fileName.contains(bundleName + QLatin1Char('M'));
 }
 
-QDateTime KTAppUpdateChecks::getLastCrashLogDate()
+namespace {
+
+// The newest crash report of the program (an invalid info when there is none).
+QFileInfo newestCrashLog()
 {
     const QString name = vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
-    QDateTime newest;
+    QFileInfo newest;
     const QFileInfoList files = QDir(KTCrashReporter::reportsDirectory()).entryInfoList(QDir::Files);
     for (const QFileInfo &f : files) {
-        if (!isCurrentVersionNormalEditionAppClashLogName(f.fileName(), name))
+        if (!KTAppUpdateChecks::isCurrentVersionNormalEditionAppClashLogName(f.fileName(), name))
             continue;
         // A report is written once and never changed: its time is its creation.
-        const QDateTime created = f.lastModified();
-        if (!newest.isValid() || created > newest)
-            newest = created;
+        if (newest.filePath().isEmpty() || f.lastModified() > newest.lastModified())
+            newest = f;
     }
     return newest;
 }
 
+} // namespace
+
+QDateTime KTAppUpdateChecks::getLastCrashLogDate()
+{
+    const QFileInfo newest = newestCrashLog();
+    return newest.filePath().isEmpty() ? QDateTime() : newest.lastModified();
+}
+
+QString KTAppUpdateChecks::lastCrashLogPath() { return newestCrashLog().absoluteFilePath(); }
+
 bool KTAppUpdateChecks::sendCrashLogIfNeed(const CrashReport &report)
 {
-    const QDateTime crash = getLastCrashLogDate();
-    if (!crash.isValid())
+    const QFileInfo newest = newestCrashLog();
+    if (newest.filePath().isEmpty())
         return false;
+    const QDateTime crash = newest.lastModified();
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
     const QDateTime checked = defaults.objectForKey(QStringLiteral("LastCheckedCrashLogDate")).toDateTime();
     if (checked.isValid() && crash <= checked)
         return false;
     defaults.setObject(crash.toUTC(), QStringLiteral("LastCheckedCrashLogDate"));
     if (report)
-        report(crash);
+        report(crash, newest.absoluteFilePath());
     return true;
 }
 

@@ -23,10 +23,12 @@ public:
     static bool isCurrentVersionNormalEditionAppClashLogName(const QString &fileName, const QString &bundleName);
     // The creation date of the newest crash report of the program, or invalid.
     static QDateTime getLastCrashLogDate();
+    // The newest crash report of the program, or empty.
+    static QString lastCrashLogPath();
     // Reports the newest crash once: when it is later than
     // "LastCheckedCrashLogDate" that date moves on and the report function is
-    // called with the crash date. True when a report went out.
-    using CrashReport = std::function<void(const QDateTime &crashDate)>;
+    // called with the crash date and the report's file. True when a report went out.
+    using CrashReport = std::function<void(const QDateTime &crashDate, const QString &reportPath)>;
     static bool sendCrashLogIfNeed(const CrashReport &report);
 
     // A click on one of the program's notifications by its user info: type 1

@@ -1,6 +1,7 @@
 #include "Classes/Common/KTDocumentController.h"
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "KTLog/KTLog.h"
@@ -12,7 +13,12 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
 
+#include "Platform/UI/WindowController.h"
+
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 
 namespace {
 
@@ -113,9 +119,46 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
             m_openStartPanel = false;
         }
         m_openDocumentSender = nullptr;
+        // An address book's window comes back where it was stored, kept on a screen.
+        if (doc && error.isNull() && doc->className() == AddressBookClass)
+            constrainWindowOfDocument(doc);
         if (handler)
             handler(doc, alreadyOpen, error);
     });
+}
+
+QRect KTDocumentController::constrainedFrame(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (r.right() > available.right())
+        r.moveRight(available.right());
+    if (r.bottom() > available.bottom())
+        r.moveBottom(available.bottom());
+    if (r.left() < available.left())
+        r.moveLeft(available.left());
+    if (r.top() < available.top())
+        r.moveTop(available.top());
+    return r;
+}
+
+void KTDocumentController::constrainWindowOfDocument(vp::Document *document)
+{
+    if (document->windowControllers().isEmpty())
+        return;
+    QWidget *window = document->windowControllers().constLast()->window();
+    if (!window)
+        return;
+    const QRect frame = window->geometry();
+    QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect kept = constrainedFrame(frame, screen->availableGeometry());
+    if (kept != frame)
+        window->setGeometry(kept);
 }
 
 vp::Document *KTDocumentController::openDocumentSync(const QString &path, bool display, vp::Error *error)
@@ -145,6 +188,13 @@ void KTDocumentController::addDocument(vp::Document *document)
     if (document && !document->isPlaceholder())
         removeDummyDocument();
     vp::DocumentController::addDocument(document);
+}
+
+QString KTDocumentController::typeForPath(const QString &path) const
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+        return KTFileTypeUtil::typeForXMLFile(path);
+    return vp::DocumentController::typeForPath(path);
 }
 
 void KTDocumentController::removeDummyDocument() { removePlaceholderDocuments(); }

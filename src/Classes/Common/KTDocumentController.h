@@ -11,6 +11,10 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QPointer>
+#include <QRect>
+#include <QSet>
+
+#include <functional>
 
 class KTAppDelegate;
 class KTOpenPanelAccessoryView;
@@ -67,6 +71,8 @@ public:
     vp::Document *openDocumentSync(const QString &path, bool display, vp::Error *error);
 
     void addDocument(vp::Document *document) override;
+    // XML files go by what they hold: a label layout to the design side.
+    QString typeForPath(const QString &path) const override;
     void removeDummyDocument();
     vp::Document *makeUntitledDocumentOfType(const QString &type, vp::Error *error) override;
     // A new address book (the default type), shown; nothing while the wizard
@@ -80,11 +86,57 @@ public:
     void openDocumentInQuickStart(const QString &path, const OpenHandler &handler);
 
     bool hasDocumentsOfClass(const QString &className) const;
+
+    // ---- Open panels of the start panel, the design window and the settings
+    // window (KTDocumentControllerPanels.cpp).
+    // The start panel's "open" buttons of its address-book and design lists:
+    // modes 1 and 2, then the panel; the chosen file opens and closes the start panel.
+    void openAddressDocument(QObject *sender);
+    void openDesignDocument(QObject *sender);
+    void openDocumentFromStartPanelExistingFile();
+    // A panel offering only the given type tags (the tag selected, with or
+    // without the accessory), run after the current event; the handler gets
+    // the chosen files, or an empty list when cancelled.
+    using URLsHandler = std::function<void(const QStringList &paths)>;
+    void openDocumentForTypeListTags(const QSet<int> &tags, int selectedTag, bool usesAccessory, URLsHandler handler);
+    // Mode 3: a design of the current format only ("vrd29"), without accessory.
+    void openLatestDesignDocumentWithCompletionHandler(URLsHandler handler);
+    // Mode 1 for the design window's bottom bar: the chosen address book is
+    // opened and its open handed to the handler; nothing when cancelled.
+    void runModalOpenPanelForBottomBarWithCompletionHandler(const OpenHandler &handler);
+    // The settings window's default address book: address books preselected,
+    // the type pop-up off while the panel runs. The path, or empty.
+    QString showOpenDialogForDefaultContactFileOnPreferences(int *modalAnswer);
+
+    // ---- New designs (KTDocumentControllerTemplates.cpp). New designs come
+    // from templates or from the blank design the program ships.
+    // File ▸ 新規デザイン…: without a template selector, the blank postcard.
+    // The new design, or null (the user was told why).
+    vp::Document *newDesignDocument(QObject *sender);
+    // The blank design: "free.xml" for label-like kinds, else the blank postcard.
+    vp::Document *openWhitePaper(bool labelLike);
+    // The blank designs' folder (the "Templates" folder of the resources).
+    static QString blankTemplateDirectory();
+    // Opens a template file as a new untitled design and shows it; a missing
+    // or unreadable file is told to the user.
+    vp::Document *readDesignDocument(const QString &path, bool deployAddressItemOnLabel);
+    // A new untitled design read from the file, not yet registered; null with the error.
+    vp::Document *makeUntitledDesignDocumentOfURL(const QString &path, const QString &type, vp::Error *error);
+    // Stands in for the alerts of the template opening (tests): message, information.
+    using Alert = std::function<void(const QString &message, const QString &information)>;
+    void setAlert(Alert alert) { m_alert = std::move(alert); }
+
+    // Keeps a window's frame on a screen: the part of its screen's available
+    // area nearest to the frame (the whole frame when it fits).
+    static QRect constrainedFrame(const QRect &frame, const QRect &available);
     // The refusal while a modal window is up.
     static vp::Error busyError();
 
 private:
     bool holdsNow() const;
+    void alert(const QString &message, const QString &information);
+    void constrainWindowOfDocument(vp::Document *document);
+    Alert m_alert;
     QPointer<KTAppDelegate> m_delegate;
     QPointer<QObject> m_openDocumentSender;
     bool m_openInQuickStart = false;

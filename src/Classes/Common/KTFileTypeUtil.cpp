@@ -1,6 +1,8 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 bool KTFileTypeUtil::isAfterV15VarnoContactFile(const QUrl &url)
 {
@@ -27,4 +29,34 @@ QList<QUrl> KTFileTypeUtil::classicVarnoContactFiles(const QList<QUrl> &urls)
         if (!isAfterV15VarnoContactFile(u))
             out << u;
     return out;
+}
+
+bool KTFileTypeUtil::isLabelLayoutXMLFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A label layout declares itself near its start; a large address export
+    // is not read to its end to learn that it is none.
+    constexpr qint64 kSniffBytes = 256 * 1024;
+    QXmlStreamReader xml(file.read(kSniffBytes));
+    QStringList open;
+    while (!xml.atEnd() && open.size() < 64) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            return false;
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("DesignInf") && !open.isEmpty() && open.last() == QLatin1String("DesignXML"))
+                return true;
+            open.append(xml.name().toString());
+        } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
+            open.removeLast();
+        }
+    }
+    return false;
+}
+
+QString KTFileTypeUtil::typeForXMLFile(const QString &path)
+{
+    return QString::fromLatin1(isLabelLayoutXMLFile(path) ? LabelLayoutTypeName : XMLAddressTypeName);
 }

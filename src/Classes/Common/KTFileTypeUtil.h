@@ -1,5 +1,7 @@
 // Address-book files by extension: the persistent-store formats ("vrb15" to
-// "vrb29", exact letter case) and the classic ones.
+// "vrb29", exact letter case) and the classic ones. XML files by content: a
+// label layout (a DesignXML element holding a DesignInf) opens as a label
+// design, any other XML file is the XML address format.
 #pragma once
 
 #include <QList>
@@ -11,4 +13,11 @@ public:
     static bool isAfterV15VarnoContactFile(const QUrl &url);
     static QList<QUrl> afterV15VarnoContactFiles(const QList<QUrl> &urls);
     static QList<QUrl> classicVarnoContactFiles(const QList<QUrl> &urls);
+
+    // The document types of the application's Info.plist for XML files.
+    static constexpr const char *LabelLayoutTypeName = "VarnoPellik Label Layout";
+    static constexpr const char *XMLAddressTypeName = "XML Address Data";
+    static bool isLabelLayoutXMLFile(const QString &path);
+    // The type of an XML file from what it holds.
+    static QString typeForXMLFile(const QString &path);
 };

@@ -144,6 +144,9 @@ bool KTOpenPanelAccessoryView::isTagEnabled(int tag) const
 void KTOpenPanelAccessoryView::disableDocTypeInQuickStart() { setEnabledTags(false, {10, 1}); }
 void KTOpenPanelAccessoryView::disableDocTypeInStartPanelDesign() { setEnabledTags(false, {10, 0, 3, 4, 5, 6}); }
 void KTOpenPanelAccessoryView::enableDocTypeInQuickStart() { setEnabledTags(true, {0, 1}); }
+void KTOpenPanelAccessoryView::disableDocTypeInSettingPanel() { m_types->setEnabled(false); }
+void KTOpenPanelAccessoryView::enableDocTypeInSettingPanel() { m_types->setEnabled(true); }
+bool KTOpenPanelAccessoryView::isDocTypeListEnabled() const { return m_types->isEnabled(); }
 
 QStringList KTOpenPanelAccessoryView::docTypesFromEnabledListItems() const
 {

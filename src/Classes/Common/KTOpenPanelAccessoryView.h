@@ -40,6 +40,10 @@ public:
     void disableDocTypeInStartPanelAddress() { disableDocTypeInQuickStart(); }
     void disableDocTypeInStartPanelDesign();
     void enableDocTypeInQuickStart();
+    // The whole type pop-up off or on (the settings window's default address book).
+    void disableDocTypeInSettingPanel();
+    void enableDocTypeInSettingPanel();
+    bool isDocTypeListEnabled() const;
     // The extensions of every enabled item, in menu order.
     QStringList docTypesFromEnabledListItems() const;
 

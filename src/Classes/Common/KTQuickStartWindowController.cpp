@@ -6,11 +6,14 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
+#include "Classes/Common/KTQuickStartUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
+#include "Platform/UI/WindowController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -79,13 +80,8 @@ void KTQuickStartWindowController::releaseShared()
 
 KTQuickStartWindowController::KTQuickStartWindowController()
 {
-    m_saveChooser = [](const QString &suggested) {
-        QDir().mkpath(QFileInfo(suggested).absolutePath());
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("住所録を保存"), suggested,
-                                            QStringLiteral("住所録 (*.vrb29)"));
-    };
-    // The program's open panel; while the wizard runs it offers address books only.
-    m_openChooser = [this] { return KTOpenPanel::runModalOpenPanel(m_window); };
+    // Without stand-ins the address book saves itself with its own save panel
+    // and the wizard's open panel offers address books only.
     buildWindow();
 }
 
@@ -138,7 +134,9 @@ void KTQuickStartWindowController::buildWindow()
     for (const auto &way : ways) {
         auto *radio = new QRadioButton(QString::fromUtf8(way.title), address);
         radio->setObjectName(QStringLiteral("action%1").arg(way.tag));
-        radio->setEnabled(way.enabled); // the system contacts are not reachable here
+        radio->setEnabled(way.enabled);
+        if (!way.enabled)
+            radio->setToolTip(QStringLiteral("「連絡先」との同期は、まだこの版にはありません。"));
         m_actions->addButton(radio, way.tag);
         al->addWidget(radio);
     }
@@ -170,12 +168,17 @@ void KTQuickStartWindowController::buildWindow()
     al->addWidget(m_backupView);
     auto *addressButtons = new QHBoxLayout;
     auto *back = new QPushButton(QStringLiteral("戻る"), address);
-    connect(back, &QPushButton::clicked, this, &KTQuickStartWindowController::showStartView);
+    back->setObjectName(QStringLiteral("addressBack"));
+    connect(back, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoBackButton);
+    auto *last = new QPushButton(QStringLiteral("設定をとばす"), address);
+    last->setObjectName(QStringLiteral("addressSkip"));
+    connect(last, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoLastButton);
     m_next = new QPushButton(QStringLiteral("次へ"), address);
     m_next->setObjectName(QStringLiteral("addressNext"));
     connect(m_next, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoNextButton);
     addressButtons->addWidget(back);
     addressButtons->addStretch();
+    addressButtons->addWidget(last);
     addressButtons->addWidget(m_next);
     al->addLayout(addressButtons);
     m_pages->addWidget(address);
@@ -258,6 +261,26 @@ void KTQuickStartWindowController::senderSheetDidEnd()
 
 void KTQuickStartWindowController::showAddressView() { m_pages->setCurrentIndex(1); }
 
+bool KTQuickStartWindowController::canEndEditing() const
+{
+    // A field being edited keeps its page until its entry is done.
+    QWidget *focus = m_window ? m_window->focusWidget() : nullptr;
+    auto *field = qobject_cast<QLineEdit *>(focus);
+    return !field || field->hasAcceptableInput();
+}
+
+void KTQuickStartWindowController::clickGoBackButton()
+{
+    if (canEndEditing())
+        showSenderView();
+}
+
+void KTQuickStartWindowController::clickGoLastButton()
+{
+    if (canEndEditing())
+        showCompleteView();
+}
+
 void KTQuickStartWindowController::showCompleteView()
 {
     m_pages->setCurrentIndex(2);
@@ -337,21 +360,8 @@ void KTQuickStartWindowController::setLastDocument(vp::Document *document)
 
 void KTQuickStartWindowController::clearLastDocument() { m_lastDocument = nullptr; }
 
-QString KTQuickStartWindowController::defaultDirectoryPath()
-{
-    return vp::Paths::documentsDirectory() + QLatin1Char('/') + vp::localizedString(QStringLiteral("VarnoPellik"));
-}
-
-QString KTQuickStartWindowController::defaultFileName()
-{
-    QString name;
-    if (const passwd *pw = getpwuid(getuid())) {
-        name = QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-        if (name.isEmpty())
-            name = QString::fromLocal8Bit(pw->pw_name);
-    }
-    return name + QStringLiteral("の住所録");
-}
+QString KTQuickStartWindowController::defaultDirectoryPath() { return KTQuickStartUtil::defaultDirectoryPath(); }
+QString KTQuickStartWindowController::defaultFileName() { return KTQuickStartUtil::defaultFileName(); }
 
 void KTQuickStartWindowController::clickGoNextButton()
 {
@@ -362,7 +372,7 @@ void KTQuickStartWindowController::clickGoNextButton()
         return;
     if (!m_lastDocument) {
         if (m_action == 1) {
-            const QString path = m_openChooser ? m_openChooser() : QString();
+            const QString path = m_openChooser ? m_openChooser() : chooseFileToOpen();
             if (path.isEmpty())
                 return;
             m_lastResult = false;
@@ -394,19 +404,38 @@ void KTQuickStartWindowController::clickGoNextButton()
     }
 }
 
+QString KTQuickStartWindowController::chooseFileToOpen()
+{
+    // The wizard's panel offers address books only; the accessory is restored after it.
+    const QString path = KTOpenPanel::runModalOpenPanel(m_window);
+    if (KTDocumentController *dc = KTDocumentController::sharedController())
+        dc->openPanelOptionView()->enableDocTypeInQuickStart();
+    return path;
+}
+
 bool KTQuickStartWindowController::saveLastDocument()
 {
     if (!m_lastDocument)
         return false;
     m_showSavePanel = true;
     updateControls();
-    const QString suggested = defaultDirectoryPath() + QLatin1Char('/') + defaultFileName() + QStringLiteral(".vrb29");
-    const QString path = m_saveChooser ? m_saveChooser(suggested) : QString();
     bool saved = false;
-    if (!path.isEmpty()) {
-        vp::Error error;
-        const QString type = vp::DocumentController::shared().typeForExtension(QStringLiteral("vrb29"));
-        saved = m_lastDocument->saveAs(path, type, &error);
+    if (m_saveChooser) {
+        const QString suggested = defaultDirectoryPath() + QLatin1Char('/') + defaultFileName() + QStringLiteral(".vrb29");
+        const QString path = m_saveChooser(suggested);
+        if (!path.isEmpty()) {
+            vp::Error error;
+            const QString type = vp::DocumentController::shared().typeForExtension(QStringLiteral("vrb29"));
+            saved = m_lastDocument->saveAs(path, type, &error);
+        }
+    } else {
+        // The address book saves itself, with its own save panel and backups,
+        // starting in the program's working folder.
+        KTQuickStartUtil::createApplicationWorkingDirectory();
+        vp::DocumentController &dc = vp::DocumentController::shared();
+        dc.setSavePanelDirectory(defaultDirectoryPath());
+        saved = dc.saveDocumentInteractively(m_lastDocument, true, m_window) && m_lastDocument &&
+                !m_lastDocument->filePath().isEmpty();
     }
     m_showSavePanel = false;
     updateControls();
@@ -425,6 +454,7 @@ void KTQuickStartWindowController::finalizeSuccessfulFileOpen()
         setSetting("KTEtcSettings", "backupLimit", !m_backupLimit->isChecked());
     }
     vp::UserDefaults::standard().synchronize();
+    m_quickHelpDocument = m_lastDocument;
     clearLastDocument();
     showCompleteView();
 }
@@ -433,8 +463,16 @@ void KTQuickStartWindowController::clickCompleteButton()
 {
     setSetting("KTQuickStartSettings", "IsCompleted", true);
     vp::UserDefaults::standard().synchronize();
+    QPointer<vp::Document> book = m_quickHelpDocument;
+    m_quickHelpDocument = nullptr;
     if (m_window)
         m_window->close();
+    // The first address book opens with its quick help, once the wizard is gone.
+    if (book)
+        QTimer::singleShot(0, book, [book] {
+            for (vp::WindowController *wc : book->windowControllers())
+                wc->performCommand(QStringLiteral("showQuickHelp:"), nullptr);
+        });
 }
 
 void KTQuickStartWindowController::windowWillClose()

@@ -58,6 +58,10 @@ public:
     QString directoryPath() const { return m_directoryPath; }
     // Next on the address page.
     void clickGoNextButton();
+    // Back (to the sender step) and the jump to the completion page, when
+    // the field being edited can end its edit.
+    void clickGoBackButton();
+    void clickGoLastButton();
     // The completion page's button.
     void clickCompleteButton();
 
@@ -67,8 +71,9 @@ public:
     bool lastOperationResult() const { return m_lastResult; }
     void setLastOperationResult(bool result) { m_lastResult = result; }
 
-    // Where the first address book is saved; tests and the save step set the
-    // chooser (default: a save panel in the documents folder).
+    // Stand-ins for the panels (tests): where the first address book is saved
+    // (default: the book's own save panel) and which file is opened (default:
+    // the wizard's open panel).
     using SavePathChooser = std::function<QString(const QString &suggestedPath)>;
     using OpenPathChooser = std::function<QString()>;
     void setSavePathChooser(SavePathChooser chooser) { m_saveChooser = std::move(chooser); }
@@ -86,6 +91,8 @@ private:
     void buildWindow();
     void updateControls();
     bool saveLastDocument();
+    QString chooseFileToOpen();
+    bool canEndEditing() const;
     void finalizeSuccessfulFileOpen();
     void windowWillClose();
 
@@ -105,6 +112,8 @@ private:
     bool m_lastResult = false;
     bool m_showSavePanel = false;
     QPointer<vp::Document> m_lastDocument;
+    // The address book the wizard made or opened: it shows its quick help next.
+    QPointer<vp::Document> m_quickHelpDocument;
     SavePathChooser m_saveChooser;
     OpenPathChooser m_openChooser;
 };

@@ -164,6 +164,7 @@ void KTDEDocument::setLayoutSize(QSizeF mm)
     info.insert(QStringLiteral("oldLayoutHeight"), m_layoutSize.height());
     m_layoutSize = mm;
     ++m_contentGeneration;
+    updatePrintPaperForLayout();
     if (!m_windowControllers.isEmpty())
         m_windowControllers.first()->checkPrintableArea();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(LayoutRectDidChangeNotification),

@@ -224,9 +224,11 @@ public:
     static quint64 detectedFileSize(const QString &targetPath, const QString &originalContentsPath);
     // The stored rows (after a read or a save), or none.
     vp::ManagedObjectContext *managedObjectContext() const { return m_context.get(); }
-    // Makes a label sheet dictionary (the label-layout file's) this design's
-    // sheet: print orientation, the label as the layout size.
-    void applyLabelLayout(const QVariantMap &labelSheet);
+    // Makes a label sheet read from a label-layout file (skip and copy keys
+    // added) this new design's sheet: the printer and paper remembered for
+    // label designs, the file's print orientation, the label as the layout
+    // size (turned in landscape).
+    void readFromLabelLayoutXML(const QVariantMap &labelSheet);
     // The migration manager for the next read (a template's is set by the
     // document controller before the read); the read clears it.
     void setMigrationManager(std::unique_ptr<KTDEDesignMigrationManager> manager);
@@ -256,6 +258,10 @@ public:
     void initPageSettingPrintInfo();
     // A card design's orientation follows its layout: landscape when wider than high.
     int orientationForLayout() const;
+    // The printer the user printed on, kept for the next save (no undo step).
+    void rememberChosenPrinter(const QString &printerName);
+    // A card design's print paper becomes its layout size (setLayoutSize).
+    void updatePrintPaperForLayout();
     // The printers the system offers (replaceable for tests).
     using PrinterLookup = std::function<bool(const QString &printerName)>;
     static void setPrinterLookup(PrinterLookup lookup);

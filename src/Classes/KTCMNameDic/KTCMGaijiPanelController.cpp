@@ -76,6 +76,7 @@ KTCMGaijiPanelController::KTCMGaijiPanelController(QWidget *parent)
 
     m_sample = new KTCMNameDicKanjiSelecter(8, this);
     m_sample->setObjectName(QStringLiteral("sampleView"));
+    m_sample->setSelectedInsertion(true);   // the arrow keys move the pick
     column->addWidget(m_sample, 1);
 
     // One search view controller per mode, each with its reader.

@@ -1,6 +1,8 @@
 // The character grid of the name-dictionary panel.
 #include "KTCMNameDicKanjiSelecter.h"
 
+#include <QKeyEvent>
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,4 +108,37 @@ void KTCMNameDicKanjiSelecter::mouseDoubleClickEvent(QMouseEvent *event)
     const int index = indexAt(event->position().toPoint());
     if (index >= 0)
         emit characterDoubleClicked(index);
+}
+
+void KTCMNameDicKanjiSelecter::setSelectedInsertion(bool on)
+{
+    m_selectedInsertion = on;
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void KTCMNameDicKanjiSelecter::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Down: step = m_columns; break;
+    case Qt::Key_Up: step = -m_columns; break;
+    default: break;
+    }
+    const int length = int(m_chars.size());
+    if (!m_selectedInsertion || step == 0 || length == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Left and right walk across line ends; up and down keep the column and
+    // stop at the first or the last character.
+    const int p = qMax(0, m_selected);
+    int t = p + step;
+    if (t < 0)
+        t = p;
+    else if (t >= length)
+        t = length - 1;
+    setSelectedIndex(t);
+    event->accept();
 }

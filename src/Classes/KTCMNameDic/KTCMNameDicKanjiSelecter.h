@@ -24,6 +24,10 @@ public:
     void replaceSelectedCharacter(const QString &character);
     void setCellFont(const QFont &font);
     int columns() const { return m_columns; }
+    // Whether the arrow keys move the pick (no signal: a key only moves the
+    // highlight; a click picks). Off by default.
+    bool selectedInsertion() const { return m_selectedInsertion; }
+    void setSelectedInsertion(bool on);
     QSize sizeHint() const override;
     // The cell under a point of the widget, or -1.
     int indexAt(const QPoint &point) const;
@@ -36,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int cellSize() const;
@@ -43,5 +48,6 @@ private:
     int m_columns;
     QStringList m_chars;
     int m_selected = -1;
+    bool m_selectedInsertion = false;
     QFont m_font;
 };

@@ -3,6 +3,7 @@
 // observers may post, add and remove freely.
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -99,6 +100,15 @@ void NotificationCenter::removeObserver(const void *owner, const QString &name, 
     d->removeIf([&](const Registration &r) {
         return r.owner == owner && (name.isEmpty() || r.name == name) && (sender == nullptr || r.sender == sender);
     });
+}
+
+qsizetype NotificationCenter::observerCount(const QString &name) const
+{
+    std::lock_guard lock(d->mutex);
+    if (name.isEmpty())
+        return qsizetype(d->registrations.size());
+    return std::count_if(d->registrations.begin(), d->registrations.end(),
+                         [&](const auto &reg) { return reg->name == name; });
 }
 
 void NotificationCenter::postNotification(const Notification &notification)

@@ -20,6 +20,8 @@ struct Notification {
     QVariantMap userInfo;
 };
 
+class ScopedObserver;
+
 // Identifies one registration; keep it to remove the observer.
 class ObserverToken {
 public:
@@ -48,8 +50,11 @@ public:
     static NotificationCenter &defaultCenter();
 
     // Calls callback for every notification named name (empty: any name) from
-    // sender (nullptr: any sender).
-    ObserverToken addObserver(const QString &name, const void *sender, Callback callback);
+    // sender (nullptr: any sender). The registration lasts as long as the
+    // returned observer: keep it in a member of the object the callback uses.
+    [[nodiscard]] ScopedObserver observe(const QString &name, const void *sender, Callback callback);
+    // The same, for a caller that removes the token itself.
+    [[nodiscard]] ObserverToken addObserver(const QString &name, const void *sender, Callback callback);
     // The same, remembering an owner so that removeObserver(owner) drops all of
     // the owner's registrations at once (the owner's destructor usually does).
     ObserverToken addObserver(const void *owner, const QString &name, const void *sender, Callback callback);
@@ -62,6 +67,10 @@ public:
     // every name, a nullptr sender every sender.
     void removeObserver(const void *owner, const QString &name, const void *sender);
 
+    // How many registrations are there for name (empty: all); lets a test
+    // see that an owner that went took its registrations with it.
+    qsizetype observerCount(const QString &name = {}) const;
+
     void postNotification(const Notification &notification);
     void postNotification(const QString &name, const void *sender = nullptr, const QVariantMap &userInfo = {});
 
@@ -70,8 +79,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Removes its registration when it goes away. Movable, not copyable.
-class ScopedObserver {
+// Removes its registration when it goes away (or on reset, or when another
+// registration is moved into it). Movable, not copyable.
+class [[nodiscard]] ScopedObserver {
 public:
     ScopedObserver() = default;
     ScopedObserver(NotificationCenter &center, ObserverToken token) : m_center(&center), m_token(token) {}
@@ -102,10 +112,16 @@ public:
         m_center = nullptr;
     }
     ObserverToken token() const { return m_token; }
+    bool isActive() const { return m_center && m_token.isValid(); }
 
 private:
     NotificationCenter *m_center = nullptr;
     ObserverToken m_token;
 };
+
+inline ScopedObserver NotificationCenter::observe(const QString &name, const void *sender, Callback callback)
+{
+    return ScopedObserver(*this, addObserver(name, sender, std::move(callback)));
+}
 
 } // namespace vp

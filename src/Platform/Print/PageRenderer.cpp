@@ -1,27 +1,41 @@
 // Page drawing for printers, PDF, previews and images.
 #include "Platform/Print/PageRenderer.h"
 
-#include "Platform/Print/PrintPauses.h"
-
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <cmath>
 
 namespace vp {
 
-bool PageRenderer::drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
-                            JobDisposition disposition, Error *error)
+void PageRenderer::fillPage(QPainter &painter, const PrintInfo &info)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), info.paperSize), Qt::white);
+}
+
+bool PageRenderer::drawPageContents(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
+                                    JobDisposition disposition, Error *error)
 {
     const QRectF pageRect(QPointF(0, 0), info.paperSize);
     painter.save();
     const double f = info.effectiveScalingFactor();
     painter.scale(f, f);
-    painter.fillRect(QRectF(pageRect.topLeft(), pageRect.size() / f), Qt::white);
-    PrintPauses::wait(PrintPauses::current().beforePage);
     PageContext context{page, pageRect, &info, disposition};
     const bool ok = source.drawPage(painter, context, error);
     painter.restore();
     return ok;
+}
+
+bool PageRenderer::drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
+                            JobDisposition disposition, Error *error)
+{
+    fillPage(painter, info);
+    return drawPageContents(source, painter, page, info, disposition, error);
+}
+
+void PageRenderer::scaleToPoints(QPainter &painter, const QPagedPaintDevice &device)
+{
+    const double scale = device.logicalDpiX() / 72.0;
+    painter.scale(scale, scale);
 }
 
 bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
@@ -31,7 +45,6 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
     const int count = source.pageCount();
     from = std::max(from, 1);
     to = to < 1 ? count : std::min(to, count);
-    const double scale = device.logicalDpiX() / 72.0;
     for (int page = from; page <= to; ++page) {
         if (isCancelled && isCancelled()) {
             if (error)
@@ -45,7 +58,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
             return false;
         }
         painter.save();
-        painter.scale(scale, scale);
+        scaleToPoints(painter, device);
         const bool ok = drawPage(source, painter, page, info, disposition, error);
         painter.restore();
         if (!ok)

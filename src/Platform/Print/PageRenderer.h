@@ -4,8 +4,9 @@
 //
 // A page source knows its page count and draws one page in points, with the
 // origin at the paper's top left corner (y down). The renderer sets up the
-// painter for the device, applies the print scale, fills the page white and
-// waits the page pause before the source draws.
+// painter for the device, applies the print scale and fills the page white
+// before the source draws. It never waits: the page pause of a spooled job
+// is the print job's (PrintJob), between the fill and the drawing.
 #pragma once
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PrintInfo.h"
@@ -40,6 +41,12 @@ public:
     // paper's corner (a preview widget or an image set up by the caller).
     static bool drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
                          JobDisposition disposition, Error *error = nullptr);
+    // The two halves of drawPage: the white fill, and the source's drawing.
+    static void fillPage(QPainter &painter, const PrintInfo &info);
+    static bool drawPageContents(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
+                                 JobDisposition disposition, Error *error = nullptr);
+    // Maps a paged device's units to points (its resolution / 72).
+    static void scaleToPoints(QPainter &painter, const QPagedPaintDevice &device);
     // Pages from..to (1-based, clamped to the source) onto a paged device
     // that is already begun by the painter, a new device page between them.
     // Device units are mapped to points from the device's resolution.

@@ -1,6 +1,8 @@
 // Print runs to PDF, printers and previews.
 #include "Platform/Print/PrintOperation.h"
 
+#include "Platform/Print/PrintJob.h"
+
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -70,7 +72,7 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
     return true;
 }
 
-bool PrintOperation::runOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
+void PrintOperation::preparePrinterLayout(QPrinter &printer, bool keepPrinterLayout) const
 {
     if (!keepPrinterLayout) {
         PrintInfo info = m_info;
@@ -80,8 +82,32 @@ bool PrintOperation::runOnPrinter(QPrinter &printer, Error *error, bool keepPrin
         printer.setPageLayout(info.pageLayout());
     }
     printer.setFullPage(true);
-    const bool toFile = !printer.outputFileName().isEmpty();
-    return run(printer, toFile ? JobDisposition::Save : JobDisposition::Spool, error);
+}
+
+bool PrintOperation::runOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
+{
+    std::unique_ptr<PrintJob> job = newJobOnPrinter(printer, error, keepPrinterLayout);
+    if (!job)
+        return false;
+    const bool ok = job->runToEnd();
+    if (!ok && error)
+        *error = job->error();
+    return ok;
+}
+
+std::unique_ptr<PrintJob> PrintOperation::newJobOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
+{
+    preparePrinterLayout(printer, keepPrinterLayout);
+    const JobDisposition disposition = printer.outputFileName().isEmpty() ? JobDisposition::Spool : JobDisposition::Save;
+    int from = 1, to = 0;
+    if (!prepare(printer, disposition, &from, &to, error))
+        return nullptr;
+    auto job = std::make_unique<PrintJob>(m_source, m_info, printer, &printer, disposition, from, to);
+    m_cancelled = false;
+    QObject::connect(job.get(), &PrintJob::finished, job.get(), [this, j = job.get()](bool ok) {
+        m_pagesDrawn = ok ? j->pagesDrawn() : 0;
+    });
+    return job;
 }
 
 bool PrintOperation::runForPreview(QPrinter &printer, Error *error)
@@ -90,7 +116,7 @@ bool PrintOperation::runForPreview(QPrinter &printer, Error *error)
     return run(printer, JobDisposition::Preview, error);
 }
 
-bool PrintOperation::run(QPrinter &printer, JobDisposition disposition, Error *error)
+bool PrintOperation::prepare(QPrinter &printer, JobDisposition disposition, int *from, int *to, Error *error)
 {
     m_pagesDrawn = 0;
     const PrintInfo fromPrinter = PrintInfo::fromPrinter(printer);
@@ -105,23 +131,29 @@ bool PrintOperation::run(QPrinter &printer, JobDisposition disposition, Error *e
             *error = printError(10, QStringLiteral("There is nothing to print."));
         return false;
     }
-    int from = 1, to = 0;
+    *from = 1;
+    *to = 0;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage();
-        to = printer.toPage();
+        *from = printer.fromPage();
+        *to = printer.toPage();
     }
+    return true;
+}
+
+// Previews draw inside the preview's own request, at once and without pauses.
+bool PrintOperation::run(QPrinter &printer, JobDisposition disposition, Error *error)
+{
+    int from = 1, to = 0;
+    if (!prepare(printer, disposition, &from, &to, error))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = printError(14, disposition == JobDisposition::Spool
-                                        ? QStringLiteral("Cannot print on %1.").arg(printer.printerName())
-                                        : QStringLiteral("Cannot write %1.").arg(printer.outputFileName()));
+            *error = printError(14, QStringLiteral("Cannot draw the preview."));
         return false;
     }
     const bool ok = PageRenderer::drawPages(m_source, painter, printer, m_info, disposition, from, to, error,
                                             [this] { return m_cancelled.load(); });
-    if (!ok)
-        printer.abort();
     painter.end();
     if (ok)
         m_pagesDrawn = (to < 1 ? m_source.pageCount() : std::min(to, m_source.pageCount())) - from + 1;

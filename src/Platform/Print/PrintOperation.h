@@ -8,10 +8,13 @@
 #include "Platform/Print/PrintInfo.h"
 
 #include <atomic>
+#include <memory>
 
 class QPrinter;
 
 namespace vp {
+
+class PrintJob;
 
 class PrintOperation {
 public:
@@ -26,8 +29,15 @@ public:
     // Prints on a printer set up by the caller (a print dialog's choice):
     // spooled to its queue, or saved when it has an output file. Takes the
     // printer's page range; the paper of the print info is applied unless
-    // keepPrinterLayout is set.
+    // keepPrinterLayout is set. Runs the job of newJobOnPrinter to its end in
+    // a local event loop (a spooled job waits the page pause between pages).
     bool runOnPrinter(QPrinter &printer, Error *error = nullptr, bool keepPrinterLayout = false);
+    // The same run as a job the caller starts and drives from its event loop
+    // (a window with a progress panel); the operation records the job's end.
+    // None, with *error, when there is nothing to print. The printer and this
+    // operation must outlive the job.
+    std::unique_ptr<PrintJob> newJobOnPrinter(QPrinter &printer, Error *error = nullptr,
+                                              bool keepPrinterLayout = false);
     // Draws for a preview (e.g. a QPrintPreviewDialog's printer); nothing is
     // recorded as printed.
     bool runForPreview(QPrinter &printer, Error *error = nullptr);
@@ -40,6 +50,9 @@ public:
 
 private:
     bool run(QPrinter &printer, JobDisposition disposition, Error *error);
+    // Takes the printer's paper, queue, file and copies; the page range.
+    bool prepare(QPrinter &printer, JobDisposition disposition, int *from, int *to, Error *error);
+    void preparePrinterLayout(QPrinter &printer, bool keepPrinterLayout) const;
 
     PageSource &m_source;
     PrintInfo m_info;

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Clock.h"
 
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 namespace vp {
@@ -41,6 +42,18 @@ void PrintPauses::wait(double seconds)
         return;
     }
     QThread::usleep(quint64(usecs));
+}
+
+int PrintPauses::timerInterval(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    const qint64 msecs = qint64(seconds * 1000 + 0.5);
+    if (Clock::isOverridden()) {
+        Clock::advance(msecs);
+        return 0;
+    }
+    return int(std::min<qint64>(msecs, 24 * 3600 * 1000));
 }
 
 } // namespace vp

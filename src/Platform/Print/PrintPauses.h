@@ -24,6 +24,9 @@ struct PrintPauses {
     // Waits the seconds: advances the injected clock when a test fixed it,
     // else sleeps. Nothing for 0 or less.
     static void wait(double seconds);
+    // The same wait for a timer: advances a fixed clock and answers 0, else
+    // answers the milliseconds for the timer to wait.
+    static int timerInterval(double seconds);
 
     // Sets the pauses for a scope and restores the previous ones afterwards.
     class Override;

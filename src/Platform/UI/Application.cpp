@@ -1,9 +1,13 @@
 #include "Platform/UI/Application.h"
 
+#include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +33,7 @@ struct Application::Impl {
     bool launched = false;
     bool terminating = false;
     bool awaitingReply = false;
+    bool reviewing = false;
     int replyTimeout = 15000;
     QTimer *replyTimer = nullptr;
     QList<ModalSession *> sessions;
@@ -48,6 +53,14 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
         }
     });
     installEventFilter(this);
+    // Qt's own texts (file and print panels, standard buttons, the context
+    // menus of text fields) in the user's language, from Qt's translations.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 Application::~Application()
@@ -132,7 +145,13 @@ void Application::openFiles(const QStringList &paths)
 
 void Application::terminate()
 {
-    if (d->terminating)
+    if (d->terminating || d->reviewing)
+        return;
+    // Edited documents first: the user saves them, lets them go or stays.
+    d->reviewing = true;
+    const bool reviewed = DocumentController::shared().reviewUnsavedDocuments();
+    d->reviewing = false;
+    if (!reviewed)
         return;
     using Reply = ApplicationDelegate::TerminateReply;
     const Reply reply = d->delegate ? d->delegate->applicationShouldTerminate() : Reply::Now;

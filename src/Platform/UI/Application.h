@@ -73,7 +73,8 @@ public:
     // finished they join the launch files.
     void openFiles(const QStringList &paths);
 
-    // Asks the delegate and quits unless it cancels. With Later, the quit
+    // Asks the document controller to review edited documents (the user may
+    // cancel), then the delegate, and quits unless one of them cancels. With Later, the quit
     // waits for replyToApplicationShouldTerminate, at most terminateReplyTimeout
     // milliseconds; then it quits anyway.
     void terminate();

@@ -50,6 +50,22 @@ void CommandHandlers::add(const QString &command, Perform perform, Validate vali
     m_entries.insert(command, Entry{std::move(perform), std::move(validate)});
 }
 
+void CommandHandlers::addUnavailable(const QString &command, const QString &reason)
+{
+    add(command, [](QAction *) {}, [reason](QAction *action) {
+        markUnavailable(action, reason);
+        return false;
+    });
+}
+
+void CommandHandlers::markUnavailable(QAction *action, const QString &reason)
+{
+    if (!action)
+        return;
+    action->setToolTip(reason);
+    action->setStatusTip(reason);
+}
+
 void CommandHandlers::remove(const QString &command) { m_entries.remove(command); }
 bool CommandHandlers::contains(const QString &command) const { return m_entries.contains(command); }
 

@@ -54,6 +54,10 @@ public:
     // An empty validate means always enabled.
     void add(const QString &command, std::function<void()> perform, std::function<bool()> enabled = {});
     void add(const QString &command, Perform perform, Validate validate);
+    // A command that cannot run yet: always disabled, with its reason as the
+    // tip of every menu item and toolbar button that shows it.
+    void addUnavailable(const QString &command, const QString &reason);
+    static void markUnavailable(QAction *action, const QString &reason);
     void remove(const QString &command);
     bool contains(const QString &command) const;
     // Other targets asked when this one does not handle a command (a window's

@@ -1,16 +1,21 @@
 #include "Platform/UI/DocumentController.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
+#include "Platform/UI/SavePanel.h"
 #include "Platform/UI/WindowController.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "Platform/UI/Application.h"
@@ -35,6 +40,42 @@ QMutex &factoryMutex()
 
 QString recentKey() { return QString::fromLatin1(DocumentController::RecentDocumentsKey); }
 
+DocumentController::SaveQuestion &saveQuestion()
+{
+    static DocumentController::SaveQuestion q;
+    return q;
+}
+
+// The window a document shows in, or null.
+QWidget *windowOfDocument(Document *document)
+{
+    for (WindowController *wc : document->windowControllers())
+        if (QWidget *w = wc->window())
+            return w;
+    return nullptr;
+}
+
+// 0 save, 1 don't save, 2 cancel.
+int askToSaveChanges(Document *document)
+{
+    if (saveQuestion())
+        return saveQuestion()(document);
+    QString text = localizedString(QStringLiteral("Save Changes Question"));
+    text.replace(QLatin1String("%@"), document->displayName());
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, windowOfDocument(document));
+    box.setObjectName(QStringLiteral("SaveChangesQuestion"));
+    box.setInformativeText(QStringLiteral("保存しないと、変更内容は失われます。"));
+    QPushButton *save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("保存しない"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(localizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return 0;
+    return box.clickedButton() == discard ? 1 : 2;
+}
+
 } // namespace
 
 struct DocumentController::Impl {
@@ -45,6 +86,7 @@ struct DocumentController::Impl {
     Factory placeholderFactory;
     int maxRecent = 10;
     int untitledCount = 0;
+    QString savePanelDirectory;
 };
 
 DocumentController &DocumentController::shared()
@@ -220,6 +262,75 @@ Document *DocumentController::currentDocument() const
         }
     }
     return nullptr;
+}
+
+QString DocumentController::savePanelDirectory() const
+{
+    return d->savePanelDirectory.isEmpty() ? Paths::documentsDirectory() : d->savePanelDirectory;
+}
+
+void DocumentController::setSavePanelDirectory(const QString &folder) { d->savePanelDirectory = folder; }
+
+bool DocumentController::saveDocumentInteractively(Document *document, bool saveAs, QWidget *parent)
+{
+    if (!document || document->isPlaceholder())
+        return false;
+    const QString command = saveAs ? QStringLiteral("saveDocumentAs:") : QStringLiteral("saveDocument:");
+    // A document kind with its own save (its own panel, accessory or password) does it.
+    if (document->commands().contains(command)) {
+        document->performCommand(command, nullptr);
+        return !document->isDocumentEdited();
+    }
+    Error error;
+    bool ok = false;
+    if (saveAs || document->filePath().isEmpty()) {
+        const QString ext = extensionForFileType(document->fileType());
+        SavePanel panel(parent ? parent : windowOfDocument(document), QStringLiteral("保存"));
+        panel.setNameFilter(QStringLiteral("*.%1").arg(ext));
+        panel.setDefaultSuffix(ext);
+        panel.selectFile(savePanelDirectory() + QLatin1Char('/') + document->displayName() + QLatin1Char('.') + ext);
+        if (!document->prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+            return false;
+        const QString path = panel.selectedFiles().constFirst();
+        ok = document->saveAs(path, document->fileType(), &error);
+        if (ok)
+            d->savePanelDirectory = QFileInfo(path).absolutePath();
+    } else {
+        ok = document->save(&error);
+    }
+    if (!ok) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("保存できませんでした"),
+                        error.isNull() ? QStringLiteral("書類を保存できませんでした。") : error.localizedDescription(),
+                        QMessageBox::Ok, parent ? parent : windowOfDocument(document));
+        box.setObjectName(QStringLiteral("SaveFailure"));
+        box.exec();
+    }
+    return ok;
+}
+
+void DocumentController::setSaveQuestion(SaveQuestion question) { saveQuestion() = std::move(question); }
+
+bool DocumentController::reviewUnsavedDocuments()
+{
+    // Documents may close while the questions run: each is looked at through a guard.
+    QList<QPointer<Document>> edited;
+    for (Document *doc : documents())
+        if (!doc->isPlaceholder() && doc->isDocumentEdited())
+            edited << doc;
+    for (const QPointer<Document> &doc : edited) {
+        if (!doc || doc->isClosed() || !doc->isDocumentEdited())
+            continue;
+        if (QWidget *w = windowOfDocument(doc)) {
+            w->raise();
+            w->activateWindow();
+        }
+        const int answer = askToSaveChanges(doc);
+        if (answer == 2)
+            return false;
+        if (answer == 0 && doc && !saveDocumentInteractively(doc, false))
+            return false;
+    }
+    return true;
 }
 
 bool DocumentController::hasEditedDocuments() const

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace vp {
 
 class Document;
@@ -105,6 +107,24 @@ public:
     void setPlaceholderFactory(Factory factory);
     // Removes and closes every placeholder.
     void removePlaceholderDocuments();
+
+    // Saving as the menu's Save and Save As do: the document's own command
+    // when it has one, else in place, or through the save panel (untitled
+    // documents, Save As) starting in savePanelDirectory(). True when saved;
+    // false when the panel was cancelled or the save failed (the failure shown).
+    virtual bool saveDocumentInteractively(Document *document, bool saveAs, QWidget *parent = nullptr);
+    // Where save panels start (default: the documents folder); a save through
+    // the panel moves it to the folder saved in.
+    QString savePanelDirectory() const;
+    void setSavePanelDirectory(const QString &folder);
+
+    // Before a quit: each edited document, its window in front, asks whether
+    // to save its changes (保存, 保存しない, キャンセル). False cancels the
+    // quit: キャンセル was chosen, or a save did not happen.
+    bool reviewUnsavedDocuments();
+    // Stands in for the question (tests): 0 save, 1 don't save, 2 cancel.
+    using SaveQuestion = std::function<int(Document *document)>;
+    static void setSaveQuestion(SaveQuestion question);
 
     // Recent documents.
     QStringList recentDocumentPaths() const;

@@ -5,6 +5,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTContentUpdateController.h"
+#include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
@@ -16,7 +17,9 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,9 +46,10 @@ protected:
     bool checkLanguageRegion() override { return japanese; }
     void refuseLocale() override { steps << QStringLiteral("*refuse"); }
     void startUpdater() override { steps << QStringLiteral("*updater"); }
-    void checkNewVersionRelease() override {}
+    void checkNewVersionRelease() override { steps << QStringLiteral("*newVersion"); }
     void checkNewVersion() override { steps << QStringLiteral("*contentChecks"); }
     void runQuickStart() override { steps << QStringLiteral("*wizard"); }
+    void offerCrashReport(const QString &path) override { steps << QStringLiteral("*crashOffer ") + QFileInfo(path).fileName(); }
     void showStartPanel(int type) override { steps << QStringLiteral("*startPanel %1").arg(type); }
     void report(const QString &function, const QString &action, const QString &option1, const QString &option2) override
     {
@@ -64,6 +68,8 @@ protected:
         vp::UserDefaults::resetStandardUserDefaults();
         vp::DocumentController::resetShared();
         controller = new KTDocumentController;
+        // The step lists below include the launch checks.
+        vp::UserDefaults::standard().setBool(true, QStringLiteral("KTCheckUpdatesAtLaunch"));
     }
     void TearDown() override
     {
@@ -89,7 +95,8 @@ const QStringList awake = {
     QStringLiteral("awake.startUpTime"), QStringLiteral("awake.migration"), QStringLiteral("awake.factoryDefaults"),
     QStringLiteral("awake.documentPath"), QStringLiteral("awake.assignInfoPath"), QStringLiteral("awake.postalServices"),
     QStringLiteral("awake.flags"),
-    QStringLiteral("awake.commonConfig"), QStringLiteral("awake.commonFolder"), QStringLiteral("awake.newVersionCheck"),
+    QStringLiteral("awake.commonConfig"), QStringLiteral("awake.commonFolder"), QStringLiteral("*newVersion"),
+    QStringLiteral("awake.newVersionCheck"),
 };
 const QStringList willFinish = {
     QStringLiteral("willFinish.locale"), QStringLiteral("*updater"), QStringLiteral("willFinish.updater"),
@@ -154,6 +161,52 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
         EXPECT_FALSE(steps.contains(QStringLiteral("*startPanel 0")));
         EXPECT_LT(steps.indexOf(QStringLiteral("openFiles")), steps.indexOf(QStringLiteral("didFinish.unlock")));
     }
+}
+
+TEST_F(StartUp, WithChecksAtLaunchOffTheLaunchAsksNoServer)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    for (const bool on : {false, true}) {
+        vp::UserDefaults::standard().setBool(on, QStringLiteral("KTCheckUpdatesAtLaunch"));
+        RecordingDelegate d;
+        const QStringList steps = launch(d);
+        for (const char *check : {"*newVersion", "*updater", "*contentChecks"})
+            EXPECT_EQ(steps.contains(QString::fromLatin1(check)), on) << check << " with the setting " << on;
+    }
+    // The tests' switch turns them off whatever the setting says.
+    qputenv("VARNO_NO_UPDATER", "1");
+    EXPECT_FALSE(KTAppDelegate::launchChecksEnabled());
+    qunsetenv("VARNO_NO_UPDATER");
+    EXPECT_TRUE(KTAppDelegate::launchChecksEnabled());
+}
+
+// A crash since the last start: the maker gets its date once, and the user
+// is offered the report, before the start panel.
+TEST_F(StartUp, TheStartAfterACrashOffersItsReportOnce)
+{
+    QTemporaryDir state;
+    qputenv("VARNO_STATE_HOME", state.path().toLocal8Bit());
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    vp::UserDefaults::standard().setObject(QDateTime::currentDateTimeUtc().addDays(-1), QStringLiteral("LastCheckedCrashLogDate"));
+    QDir().mkpath(KTCrashReporter::reportsDirectory());
+    QFile report(KTCrashReporter::reportsDirectory() + QStringLiteral("/VarnoPellik-1766000000-42.crash"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("signal: 11\n");
+    report.close();
+    {
+        RecordingDelegate d;
+        const QStringList steps = launch(d);
+        const int offer = steps.indexOf(QStringLiteral("*crashOffer VarnoPellik-1766000000-42.crash"));
+        ASSERT_GE(offer, 0) << steps.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(steps.at(offer - 1), QStringLiteral("*report EX-0003"));
+        EXPECT_LT(offer, steps.indexOf(QStringLiteral("*startPanel 0")));
+    }
+    {
+        RecordingDelegate d;
+        const QStringList steps = launch(d);
+        EXPECT_FALSE(steps.join(QLatin1Char(' ')).contains(QLatin1String("*crashOffer")));
+    }
+    qunsetenv("VARNO_STATE_HOME");
 }
 
 TEST(KTAppDelegate, AutosaveKinds)
@@ -306,11 +359,11 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     auto state = [&](const char *command) { return d.validateCommand(QString::fromLatin1(command), &probe); };
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
-                          "performStringPalette:", "showQuickStart:", "openStartPanel:"})
+                          "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
+                          "openAddressDocument:", "openDesignDocument:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "newDesignDocument:", "openPrintPanel:",
-                          "openNetPrintStartPanel:"}) {
+    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openPrintPanel:", "openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +47,8 @@ TEST(AppUpdateChecks, EachCrashIsReportedOnceForTheNewest)
     const QDateTime firstRun = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
     defaults.setObject(firstRun, QStringLiteral("LastCheckedCrashLogDate"));
     QList<QDateTime> reported;
-    auto report = [&](const QDateTime &d) { reported << d; };
+    QStringList files;
+    auto report = [&](const QDateTime &d, const QString &path) { reported << d; files << QFileInfo(path).fileName(); };
 
     // Before the first run: never reported.
     writeReport(QStringLiteral("VarnoPellik-1-1.crash"), firstRun.addDays(-3));
@@ -57,6 +60,7 @@ TEST(AppUpdateChecks, EachCrashIsReportedOnceForTheNewest)
     EXPECT_TRUE(KTAppUpdateChecks::sendCrashLogIfNeed(report));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.first().toSecsSinceEpoch(), firstRun.addDays(2).toSecsSinceEpoch());
+    EXPECT_EQ(files, QStringList{QStringLiteral("VarnoPellik-3-3.crash")});
     // Nothing new: nothing sent again.
     EXPECT_FALSE(KTAppUpdateChecks::sendCrashLogIfNeed(report));
     EXPECT_EQ(reported.size(), 1);

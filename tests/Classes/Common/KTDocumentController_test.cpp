@@ -98,6 +98,40 @@ TEST_F(Routing, EveryDeclaredExtensionReachesItsKind)
     EXPECT_EQ(controller->defaultType(), QStringLiteral("VarnoPellik Address Book"));
 }
 
+// An XML file goes by what it holds: a label layout opens as a design, any
+// other XML file is the XML address format of the address book.
+TEST_F(Routing, XMLFilesGoByTheirContent)
+{
+    auto xmlFile = [&](const QString &name, const QByteArray &contents) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(contents);
+        return path;
+    };
+    auto kindOfFile = [&](const QString &path) {
+        vp::Error error;
+        vp::Document *doc = controller->openDocument(path, false, &error);
+        const QString kind = doc ? doc->className() : QString();
+        if (doc)
+            doc->close();
+        return kind;
+    };
+    const QString label = xmlFile(QStringLiteral("A4-12.xml"),
+                                  "<?xml version=\"1.0\"?><Root><DesignXML><DesignInf><LayoutInf/></DesignInf>"
+                                  "</DesignXML></Root>");
+    const QString upper = xmlFile(QStringLiteral("LABEL.XML"), "<DesignXML><DesignInf/></DesignXML>");
+    const QString address = xmlFile(QStringLiteral("contacts.xml"),
+                                    "<?xml version=\"1.0\"?><AddressBook><Contact><DesignInf/></Contact></AddressBook>");
+    const QString broken = xmlFile(QStringLiteral("broken.xml"), "<DesignXML><Design");
+    EXPECT_EQ(controller->typeForPath(label), QString::fromLatin1(KTFileTypeUtil::LabelLayoutTypeName));
+    EXPECT_EQ(controller->documentClassForType(controller->typeForPath(label)), QStringLiteral("KTDEDocument"));
+    EXPECT_EQ(kindOfFile(label), QStringLiteral("KTDEDocument"));
+    EXPECT_EQ(kindOfFile(upper), QStringLiteral("KTDEDocument"));
+    EXPECT_EQ(kindOfFile(address), QStringLiteral("KTCMMainWindow"));
+    EXPECT_EQ(kindOfFile(broken), QStringLiteral("KTCMMainWindow"));
+}
+
 TEST(KTFileTypeUtil, PersistentStoreFormatsByExactExtension)
 {
     auto url = [](const char *p) { return QUrl::fromLocalFile(QString::fromLatin1(p)); };

@@ -2,6 +2,7 @@
 // writes, the new address book saved at once, completing and closing.
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTQuickStartUtil.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
@@ -17,10 +18,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -203,4 +208,44 @@ TEST_F(Wizard, TheSenderStepRecordsTheSenderInASheetWithItsGuide)
     EXPECT_EQ(d.integerForKey(QStringLiteral("KTDefaultSender")), 2);
     EXPECT_EQ(d.stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
     wizard->window()->hide();
+}
+
+// The address page's 戻る leads back to the sender step (the settings sheet),
+// its 設定をとばす to the completion page.
+TEST_F(Wizard, TheAddressPageGoesBackToTheSenderOrOnToTheEnd)
+{
+    wizard->window()->show();
+    wizard->showAddressView();
+    auto *back = wizard->window()->findChild<QPushButton *>(QStringLiteral("addressBack"));
+    auto *skip = wizard->window()->findChild<QPushButton *>(QStringLiteral("addressSkip"));
+    ASSERT_TRUE(back && skip);
+    back->click();
+    ASSERT_TRUE(wizard->settingWindowController());
+    EXPECT_TRUE(wizard->settingWindowController()->window()->isVisible());
+    wizard->clickGuideToNextButton();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentPage(), QStringLiteral("address"), 5000);
+    skip->click();
+    EXPECT_EQ(wizard->currentPage(), QStringLiteral("complete"));
+    wizard->window()->hide();
+}
+
+TEST(QuickStartUtil, PathsAndChecks)
+{
+    EXPECT_EQ(KTQuickStartUtil::replaceExtensionOfPath(QStringLiteral("/a/b.vrb28"), QStringLiteral("vrb29")),
+              QStringLiteral("/a/b.vrb29"));
+    EXPECT_EQ(KTQuickStartUtil::replaceExtensionOfPath(QStringLiteral("/a.d/b"), QStringLiteral("vrb29")),
+              QStringLiteral("/a.d/b.vrb29"));
+    EXPECT_TRUE(KTQuickStartUtil::defaultFileName().endsWith(QStringLiteral("の住所録")));
+    EXPECT_TRUE(KTQuickStartUtil::fullPathOfDefaultFile().startsWith(KTQuickStartUtil::defaultDirectoryPath() + QLatin1Char('/')));
+    QTemporaryDir dir;
+    EXPECT_TRUE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.path()));
+    EXPECT_FALSE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.filePath(QStringLiteral("missing"))));
+    QFile::setPermissions(dir.path(), QFile::WriteOwner);
+    if (::geteuid() != 0)
+        EXPECT_FALSE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.path()));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), false}}, QStringLiteral("KTQuickStartSettings"));
+    EXPECT_FALSE(KTQuickStartUtil::quickStartHasAlreadyBeenCompleted());
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    EXPECT_TRUE(KTQuickStartUtil::quickStartHasAlreadyBeenCompleted());
 }

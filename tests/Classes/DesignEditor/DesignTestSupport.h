@@ -59,13 +59,23 @@ public:
         penMode = false;
         ++penEnds;
     }
-    std::optional<KTDEEvent> nextDragOrUpEvent() override
+    // The queued events stand for the drag that follows the press: they are
+    // handed over in order, ending with a release when none is queued.
+    bool trackItemDrag(KTDEObject *, std::function<bool(const KTDEEvent &)> step) override
     {
         if (queue.empty())
-            return std::nullopt;
-        KTDEEvent e = queue.front();
-        queue.pop_front();
-        return e;
+            return false;
+        KTDEEvent last = queue.front();
+        while (!queue.empty()) {
+            last = queue.front();
+            queue.pop_front();
+            if (!step(last))
+                return true;
+        }
+        last.type = KTDEEvent::LeftMouseUp;
+        last.clickCount = 1;
+        step(last);
+        return true;
     }
     QList<KTDEObject *> graphics() const override
     {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,39 @@ TEST_F(GaijiPanel, ThePickedCharacterGoesIntoTheEditedField)
     panel->sampleView()->setSelectedIndex(1);
     panel->sendText();
     EXPECT_EQ(field->text(), QStringLiteral("𠮷田"));
+}
+
+TEST_F(GaijiPanel, ArrowKeysMoveThePickInTheSampleGrid)
+{
+    // Twelve characters in eight columns: a line of eight and one of four.
+    KTCMNameDicKanjiSelecter *grid = panel->sampleView();
+    ASSERT_TRUE(grid->selectedInsertion());
+    grid->setText(QStringLiteral("一二三四五六七八九十百千"));
+    int picked = 0;
+    QObject::connect(grid, &KTCMNameDicKanjiSelecter::characterSelected, [&picked] { ++picked; });
+    grid->setSelectedIndex(2);
+    const struct {
+        Qt::Key key;
+        int from, to;
+    } moves[] = {
+        {Qt::Key_Down, 2, 10},   // the same column one line down
+        {Qt::Key_Down, 10, 11},  // past the end: the last character
+        {Qt::Key_Up, 3, 3},      // above the first line: stays
+        {Qt::Key_Right, 7, 8},   // across the line end
+        {Qt::Key_Right, 11, 11}, // the very last stays
+        {Qt::Key_Left, 8, 7},
+        {Qt::Key_Left, 0, 0},
+    };
+    for (const auto &m : moves) {
+        grid->setSelectedIndex(m.from);
+        QTest::keyClick(grid, m.key);
+        EXPECT_EQ(grid->selectedIndex(), m.to) << m.from;
+    }
+    EXPECT_EQ(picked, 0) << "moving with the keys picks nothing";
+    // A grid without the setting leaves the keys alone.
+    KTCMNameDicKanjiSelecter plain(6);
+    plain.setText(QStringLiteral("一二三四五六七"));
+    plain.setSelectedIndex(1);
+    QTest::keyClick(&plain, Qt::Key_Right);
+    EXPECT_EQ(plain.selectedIndex(), 1);
 }

@@ -56,6 +56,7 @@ QString writeBook(const QString &dir, int version, int contacts, const std::func
     AddressBookFixture::Options o;
     o.contacts = contacts;
     o.legacyHistory = version <= 10;
+    o.nowYear = 2025; // the legacy columns below count from it
     AddressBookFixture::fill(ctx, o);
     if (tweak)
         tweak(ctx);
@@ -225,8 +226,8 @@ TEST(StoreMigration, Vrb18BookReachesTheCurrentModel)
     for (auto *g : KTCMFetch::fetchAll<GroupInfItem>(ctx.get(), 0, QStringLiteral("groupID")).value_or(QList<GroupInfItem *>()))
         if (g->groupTypeIDValue() == GroupInfItem::Smart)
             smart << g->groupName();
-    EXPECT_EQ(smart, (QStringList{QStringLiteral("DefaultSmartGroupUnprinted 1"),
-                                  QStringLiteral("DefaultSmartGroupUnprinted 2"),
+    EXPECT_EQ(smart, (QStringList{QStringLiteral("未印刷 1"),
+                                  QStringLiteral("未印刷 2"),
                                   vp::localizedString(QStringLiteral("DefaultSmartGroup8"))}));
 }
 

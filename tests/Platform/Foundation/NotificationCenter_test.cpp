@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,10 +18,10 @@ TEST(NotificationCenter, CallsMatchingObserversInOrderOfRegistration)
     NotificationCenter center;
     int senderA = 0, senderB = 0;
     QStringList calls;
-    center.addObserver(QStringLiteral("Changed"), nullptr, [&](const Notification &) { calls << "any sender"; });
-    center.addObserver(QStringLiteral("Changed"), &senderA, [&](const Notification &) { calls << "from A"; });
-    center.addObserver(QString(), nullptr, [&](const Notification &n) { calls << "every name: " + n.name; });
-    center.addObserver(QStringLiteral("Other"), nullptr, [&](const Notification &) { calls << "other"; });
+    (void)center.addObserver(QStringLiteral("Changed"), nullptr, [&](const Notification &) { calls << "any sender"; });
+    (void)center.addObserver(QStringLiteral("Changed"), &senderA, [&](const Notification &) { calls << "from A"; });
+    (void)center.addObserver(QString(), nullptr, [&](const Notification &n) { calls << "every name: " + n.name; });
+    (void)center.addObserver(QStringLiteral("Other"), nullptr, [&](const Notification &) { calls << "other"; });
 
     center.postNotification(QStringLiteral("Changed"), &senderA);
     EXPECT_EQ(calls, (QStringList{"any sender", "from A", "every name: Changed"}));
@@ -35,7 +36,7 @@ TEST(NotificationCenter, DeliversNameSenderAndUserInfo)
     NotificationCenter center;
     int sender = 0;
     Notification got;
-    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &n) { got = n; });
+    (void)center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &n) { got = n; });
     center.postNotification(QStringLiteral("N"), &sender, {{"key", 42}});
     EXPECT_EQ(got.name, "N");
     EXPECT_EQ(got.object, &sender);
@@ -47,7 +48,7 @@ TEST(NotificationCenter, ObserverRemovedDuringPostIsNotCalledAfterwards)
     NotificationCenter center;
     std::vector<int> calls;
     ObserverToken second;
-    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) {
+    (void)center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) {
         calls.push_back(1);
         center.removeObserver(second);
     });
@@ -65,7 +66,7 @@ TEST(NotificationCenter, ObserverRemovingItselfAndAddingAnotherDuringPost)
     self = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) {
         calls << "once";
         center.removeObserver(self); // destroys nothing the running call still needs
-        center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << "added"; });
+        (void)center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << "added"; });
     });
     center.postNotification(QStringLiteral("N"));
     EXPECT_EQ(calls, (QStringList{"once"})) << "an observer added during a post waits for the next one";
@@ -77,11 +78,11 @@ TEST(NotificationCenter, NestedPostsFromAnObserver)
 {
     NotificationCenter center;
     QStringList calls;
-    center.addObserver(QStringLiteral("Outer"), nullptr, [&](const Notification &) {
+    (void)center.addObserver(QStringLiteral("Outer"), nullptr, [&](const Notification &) {
         calls << "outer";
         center.postNotification(QStringLiteral("Inner"));
     });
-    center.addObserver(QStringLiteral("Inner"), nullptr, [&](const Notification &) { calls << "inner"; });
+    (void)center.addObserver(QStringLiteral("Inner"), nullptr, [&](const Notification &) { calls << "inner"; });
     center.postNotification(QStringLiteral("Outer"));
     EXPECT_EQ(calls, (QStringList{"outer", "inner"}));
 }
@@ -91,9 +92,9 @@ TEST(NotificationCenter, RemovingByOwnerNameAndSender)
     NotificationCenter center;
     int owner = 0, otherOwner = 0, sender = 0;
     QStringList calls;
-    center.addObserver(&owner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "owner A"; });
-    center.addObserver(&owner, QStringLiteral("B"), &sender, [&](const Notification &) { calls << "owner B"; });
-    center.addObserver(&otherOwner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "other A"; });
+    (void)center.addObserver(&owner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "owner A"; });
+    (void)center.addObserver(&owner, QStringLiteral("B"), &sender, [&](const Notification &) { calls << "owner B"; });
+    (void)center.addObserver(&otherOwner, QStringLiteral("A"), nullptr, [&](const Notification &) { calls << "other A"; });
 
     center.removeObserver(&owner, QStringLiteral("A"), nullptr);
     center.postNotification(QStringLiteral("A"));
@@ -123,6 +124,43 @@ TEST(NotificationCenter, ScopedObserverRemovesItself)
     EXPECT_EQ(calls, 1);
 }
 
+// An observer owned by an object that goes during a post (a window closed
+// by the notification it answers) is not called again, and a move into a
+// live observer drops that one's registration first.
+TEST(NotificationCenter, ScopedObserverOwnerGoesDuringPost)
+{
+    NotificationCenter center;
+    QStringList calls;
+    struct Owner {
+        vp::ScopedObserver observer;
+    };
+    auto first = std::make_unique<Owner>();
+    auto second = std::make_unique<Owner>();
+    first->observer = center.observe(QStringLiteral("N"), nullptr, [&](const Notification &) {
+        calls << QStringLiteral("first");
+        second.reset(); // the second owner goes before its turn
+    });
+    second->observer = center.observe(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << QStringLiteral("second"); });
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("first")});
+
+    calls.clear();
+    vp::ScopedObserver replaced = center.observe(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << QStringLiteral("old"); });
+    EXPECT_TRUE(replaced.isActive());
+    replaced = center.observe(QStringLiteral("N"), nullptr, [&](const Notification &) { calls << QStringLiteral("new"); });
+    first.reset();
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("new")});
+
+    EXPECT_EQ(center.observerCount(QStringLiteral("N")), 1);
+    replaced.reset();
+    EXPECT_FALSE(replaced.isActive());
+    EXPECT_EQ(center.observerCount(), 0);
+    replaced.reset(); // twice is harmless
+    center.postNotification(QStringLiteral("N"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("new")});
+}
+
 TEST(NotificationCenter, RegistrationFromSeveralThreadsWhilePosting)
 {
     NotificationCenter center;
@@ -147,7 +185,7 @@ TEST(NotificationCenter, RegistrationFromSeveralThreadsWhilePosting)
     poster.join();
 
     int after = 0;
-    center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { ++after; });
+    (void)center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification &) { ++after; });
     center.postNotification(QStringLiteral("N"));
     EXPECT_EQ(after, 1);
 }

@@ -298,7 +298,7 @@ TEST_F(UndoManagerTest, PostsChangeNotificationsWithTheManagerAsSender)
     QStringList names;
     UndoManager other;
     other.setNotificationCenter(&center);
-    center.addObserver(QString(), &undo, [&](const vp::Notification &n) {
+    (void)center.addObserver(QString(), &undo, [&](const vp::Notification &n) {
         names << QString(n.name).remove(QStringLiteral("NSUndoManager")).remove(QStringLiteral("Notification"));
     });
     other.beginUndoGrouping(); // another manager's notifications are not ours

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -111,16 +112,51 @@ TEST_F(PrintOperationTest, NothingToPrintIsAnError)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
 }
 
-TEST_F(PrintOperationTest, PagePausesRunOverTheInjectedClock)
+// The page pause belongs to a printer's queue only: files, previews and
+// images never wait, and a spooled job waits between its pages from the
+// event loop rather than inside a call.
+TEST_F(PrintOperationTest, OnlyASpooledJobWaitsThePagePauseAndItDrawsFromTheEventLoop)
 {
     vp::PrintPauses::Override pauses{vp::PrintPauses()};
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000LL, QTimeZone::utc());
     vp::Clock::Override clock(start);
     TextPages pages;
     vp::PrintOperation op(pages, vp::PrintInfo());
-    ASSERT_TRUE(op.runToPdf(dir.filePath(QStringLiteral("paused.pdf"))));
+    ASSERT_TRUE(op.runToPdf(dir.filePath(QStringLiteral("file.pdf"))));
+    EXPECT_FALSE(vp::PageRenderer::renderImage(pages, 1, vp::PrintInfo(), 36).isNull());
+    EXPECT_EQ(start.msecsTo(vp::Clock::now()), 0) << "a file or an image waited";
+
+    QPdfWriter writer(dir.filePath(QStringLiteral("spooled.pdf")));
+    vp::PrintJob job(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Spool);
+    QList<int> drawn;
+    QObject::connect(&job, &vp::PrintJob::pageDrawn, [&](int n, int total) {
+        drawn.append(n);
+        EXPECT_EQ(total, 3);
+    });
+    job.start();
+    EXPECT_EQ(job.pagesDrawn(), 0) << "pages are drawn from the event loop, not inside start()";
+    ASSERT_TRUE(job.runToEnd()) << job.error().localizedDescription().toStdString();
+    EXPECT_EQ(drawn, (QList<int>{1, 2, 3}));
     EXPECT_EQ(start.msecsTo(vp::Clock::now()), 3 * 400);
+    using D = vp::JobDisposition;
+    EXPECT_EQ(pages.dispositions, (QList<D>{D::Save, D::Save, D::Save, D::Preview, D::Spool, D::Spool, D::Spool}));
     EXPECT_DOUBLE_EQ(vp::PrintPauses().writeBackStep, double(0.1f));
+}
+
+TEST_F(PrintOperationTest, ACancelledJobStopsBeforeItsNextPage)
+{
+    TextPages pages;
+    pages.count = 50;
+    QPdfWriter writer(dir.filePath(QStringLiteral("cancelled.pdf")));
+    vp::PrintJob job(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Save);
+    QObject::connect(&job, &vp::PrintJob::pageDrawn, [&](int n, int) {
+        if (n == 4)
+            job.cancel();
+    });
+    EXPECT_FALSE(job.runToEnd());
+    EXPECT_TRUE(job.wasCancelled());
+    EXPECT_EQ(job.pagesDrawn(), 4);
+    EXPECT_EQ(job.error().code(), 3072);
 }
 
 TEST_F(PrintOperationTest, APrinterWithAnOutputFileSavesAndTakesItsPageRange)

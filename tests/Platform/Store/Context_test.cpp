@@ -267,9 +267,9 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     auto ctx = newContext();
     ctx->setNotificationCenter(&center);
     QList<QVariantMap> changes, saves;
-    center.addObserver(ManagedObjectContextObjectsDidChangeNotification, ctx.get(),
+    (void)center.addObserver(ManagedObjectContextObjectsDidChangeNotification, ctx.get(),
                        [&](const Notification &n) { changes << n.userInfo; });
-    center.addObserver(ManagedObjectContextDidSaveNotification, ctx.get(),
+    (void)center.addObserver(ManagedObjectContextDidSaveNotification, ctx.get(),
                        [&](const Notification &n) { saves << n.userInfo; });
     ASSERT_TRUE(ctx->addStore(StoreType::SQLite, dir.filePath("c.sqlite")));
     Person *a = person(*ctx, "a"), *b = person(*ctx, "b");
@@ -348,7 +348,7 @@ TEST(Context, ChangesArePostedOnceWhenTheEventLoopTurnEnds)
     {
         auto ctx = newContext();
         ctx->setNotificationCenter(&center);
-        center.addObserver(ManagedObjectContextObjectsDidChangeNotification, ctx.get(), [&](const Notification &n) {
+        (void)center.addObserver(ManagedObjectContextObjectsDidChangeNotification, ctx.get(), [&](const Notification &n) {
             ++posts;
             inserted += n.userInfo.value(InsertedObjectsKey).toList().size();
         });

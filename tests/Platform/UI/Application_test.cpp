@@ -4,11 +4,17 @@
 #include "Platform/UI/ModalSession.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using vp::Application;
 using vp::ApplicationDelegate;
@@ -190,4 +196,18 @@ TEST(Application, WindowsInActivationOrder)
     c.hide();
     ordered = app()->orderedWindows();
     EXPECT_FALSE(ordered.contains(&c));
+}
+
+// In a Japanese locale Qt's own buttons and menus speak Japanese.
+TEST(Application, QtsOwnTextsAreInTheUsersLanguage)
+{
+    ASSERT_EQ(QLocale().language(), QLocale::Japanese) << "the tests run with LANG=ja_JP.UTF-8";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList titles;
+    for (QAction *a : menu->actions())
+        titles << a->text();
+    EXPECT_FALSE(titles.join(QLatin1Char(' ')).contains(QLatin1String("Paste"))) << titles.join(QLatin1Char(',')).toStdString();
 }

@@ -5,9 +5,16 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/SavePanel.h"
 #include "Platform/UI/WindowController.h"
+#include "Platform/UI/Application.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,4 +273,109 @@ TEST_F(Documents, ClosingTheLastWindowClosesTheDocument)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dc.documents().isEmpty());
     EXPECT_TRUE(guard.isNull());
+}
+
+namespace {
+
+// Clicks the button titled `title` of the save question once it is up.
+void answerSaveQuestionWith(const QString &title, QStringList *asked)
+{
+    QTimer::singleShot(0, [title, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("SaveChangesQuestion")) {
+            answerSaveQuestionWith(title, asked);
+            return;
+        }
+        *asked << box->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == title) {
+                b->click();
+                return;
+            }
+    });
+}
+
+struct QuitRecorder : vp::ApplicationDelegate {
+    int asked = 0;
+    TerminateReply applicationShouldTerminate() override
+    {
+        ++asked;
+        return TerminateReply::Cancel; // the test's loop goes on
+    }
+};
+
+} // namespace
+
+// A quit asks about every edited document: キャンセル keeps the program and
+// the changes, 保存 writes the file first, 保存しない lets the changes go.
+TEST_F(Documents, QuitAsksToSaveEachEditedDocument)
+{
+    DocumentController &dc = DocumentController::shared();
+    auto *edited = static_cast<TextDocument *>(dc.openDocument(write(QStringLiteral("a.txt"), "old"), true, nullptr));
+    auto *clean = static_cast<TextDocument *>(dc.openDocument(write(QStringLiteral("b.txt"), "b"), true, nullptr));
+    ASSERT_TRUE(edited && clean);
+    edited->text = QStringLiteral("new");
+    edited->updateChangeCount(Document::ChangeDone);
+
+    QuitRecorder delegate;
+    auto *app = vp::Application::instance();
+    app->setDelegate(&delegate);
+    struct Answer {
+        const char *button;
+        bool quitGoesOn;
+        QByteArray fileAfter;
+        bool editedAfter;
+    } const answers[] = {
+        {"キャンセル", false, "old", true},
+        {"保存しない", true, "old", true},
+        {"保存", true, "new", false},
+    };
+    for (const Answer &a : answers) {
+        QStringList asked;
+        delegate.asked = 0;
+        answerSaveQuestionWith(QString::fromUtf8(a.button), &asked);
+        app->terminate();
+        // Only the edited document is asked about, by its name.
+        EXPECT_EQ(asked, QStringList{QStringLiteral("“a”への変更を保存しますか？")}) << a.button;
+        EXPECT_EQ(delegate.asked, a.quitGoesOn ? 1 : 0) << a.button;
+        QFile f(edited->filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), a.fileAfter) << a.button;
+        EXPECT_EQ(edited->isDocumentEdited(), a.editedAfter) << a.button;
+    }
+    // Nothing edited: no question at all.
+    delegate.asked = 0;
+    app->terminate();
+    EXPECT_EQ(delegate.asked, 1);
+    app->setDelegate(nullptr);
+}
+
+// A save panel refuses a folder that takes no new files and stays open.
+TEST_F(Documents, SavePanelRefusesAFolderTheValidatorRejects)
+{
+    vp::SavePanel::setValidator([](const QString &path, vp::Error *error) {
+        if (path.contains(QLatin1String("locked")))
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteNoPermissionError,
+                                                 QStringLiteral("書き込めません")));
+        return true;
+    });
+    QDir(dir.path()).mkpath(QStringLiteral("locked"));
+    vp::SavePanel panel;
+    QStringList refusals;
+    QTimer::singleShot(0, [&] {
+        panel.selectFile(dir.filePath(QStringLiteral("locked/x.txt")));
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refusals << box->text();
+                box->accept();
+            }
+        });
+        panel.accept();
+        EXPECT_TRUE(panel.isVisible());
+        panel.selectFile(dir.filePath(QStringLiteral("x.txt")));
+        panel.accept();
+    });
+    EXPECT_EQ(panel.exec(), QDialog::Accepted);
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("書き込めません")});
+    vp::SavePanel::setValidator({});
 }

@@ -1,8 +1,11 @@
 #include "AddressBookFixture.h"
+#include "DesignFixture.h"
 #include "PdfReadBack.h"
 
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
+#include "ContactXMLItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "GroupInfItem.h"
 #include "Platform/Graphics/Font.h"
@@ -33,10 +36,16 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun render(const QStringList &args)
+// Runs a tool as a user would from a terminal without a display.
+ToolRun run(const QString &program, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(VP_DESIGN_RENDER), args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
     ToolRun r;
     if (!p.waitForFinished(120000))
         return r;
@@ -45,6 +54,8 @@ ToolRun render(const QStringList &args)
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+ToolRun render(const QStringList &args) { return run(QStringLiteral(VP_DESIGN_RENDER), args); }
 
 class DesignRenderTest : public ::testing::Test {
 protected:
@@ -74,17 +85,40 @@ protected:
 
 } // namespace
 
+// Page n shows the n-th contact of the list: the address side's name block
+// (horizontal, so that each page's text reads back in order) names it.
 TEST_F(DesignRenderTest, OnePagePerAddresseeInListOrder)
 {
+    const QString card = dir.filePath(QStringLiteral("address.vrd29"));
+    {
+        KTDEDocument d;
+        DesignFixtures::Options options;
+        options.layout = DesignFixtures::Layout::AddressSide;
+        options.vertical = false;
+        DesignFixtures::fill(d, options);
+        vp::Error error;
+        ASSERT_TRUE(d.writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error));
+    }
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const ToolRun r = render({design, book, pdf});
+    const ToolRun r = render({card, book, pdf});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto pages = pdfreadback::readPages(pdf);
+    vp::Error error;
+    auto source = KTDEBookContactListSource::open(book, &error);
+    ASSERT_TRUE(source) << error.localizedDescription().toStdString();
+    const QList<ContactXMLItem *> contacts = source->arrangedContacts();
+    ASSERT_EQ(contacts.size(), 7);
     ASSERT_EQ(pages.size(), 7);
-    for (const auto &page : pages)
-        EXPECT_TRUE(pdfreadback::pageText(page).contains(QStringLiteral("DESIGN")));
+    for (int i = 0; i < 7; ++i) {
+        const QString text = pdfreadback::pageText(pages[i]);
+        EXPECT_TRUE(text.contains(contacts[i]->compNameNonSpace()))
+            << "page " << i + 1 << ": " << text.toStdString() << " has not " << contacts[i]->compNameNonSpace().toStdString();
+        for (int j = 0; j < 7; ++j)
+            if (j != i && !contacts[i]->compNameNonSpace().contains(contacts[j]->compNameNonSpace()))
+                EXPECT_FALSE(text.contains(contacts[j]->compNameNonSpace())) << "page " << i + 1 << " shows contact " << j + 1;
+    }
 
-    const ToolRun limited = render({design, book, pdf, QStringLiteral("--limit"), QStringLiteral("3")});
+    const ToolRun limited = render({card, book, pdf, QStringLiteral("--limit"), QStringLiteral("3")});
     ASSERT_EQ(limited.exitCode, 0) << limited.err.toStdString();
     EXPECT_EQ(pdfreadback::readPages(pdf).size(), 3);
 }
@@ -100,6 +134,46 @@ TEST_F(DesignRenderTest, AGroupPrintsItsMembersOnly)
     const ToolRun missing = render({design, book, pdf, QStringLiteral("--group"), QStringLiteral("無い")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("無い")));
+
+    // A smart group's members come from the address-book window's search:
+    // refused, rather than one page printed without an addressee.
+    QFile::remove(pdf);
+    const ToolRun smart = render({design, book, pdf, QStringLiteral("--group"), QStringLiteral("DefaultSmartGroupUnprinted")});
+    EXPECT_EQ(smart.exitCode, 1) << smart.out.toStdString();
+    EXPECT_TRUE(smart.err.contains(QStringLiteral("smart"))) << smart.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The fixture tool runs without a display, explains itself, and lays out an
+// address side whose items do not overlap.
+TEST_F(DesignRenderTest, MakeDesignRunsHeadlessAndLaysOutAnAddressSide)
+{
+    const ToolRun help = run(QStringLiteral(VP_MAKE_DESIGN), {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("address-side")));
+    EXPECT_EQ(render({QStringLiteral("--help")}).exitCode, 0);
+
+    const QString card = dir.filePath(QStringLiteral("made.vrd29"));
+    const ToolRun made = run(QStringLiteral(VP_MAKE_DESIGN), {card, QStringLiteral("--layout"), QStringLiteral("address-side")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    KTDEDocument d;
+    vp::Error error;
+    ASSERT_TRUE(d.readFromURL(card, QStringLiteral("KTDEDocument"), &error)) << error.localizedDescription().toStdString();
+    QStringList kinds;
+    const QList<KTDEObjectRef> items = d.graphics();
+    for (const KTDEObjectRef &g : items)
+        kinds.append(g->className());
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("KTDEAutoAddress"), QStringLiteral("KTDEAutoCustomerBarcode"),
+                                  QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoPostalCode"),
+                                  QStringLiteral("KTDEAutoSenderPostalCode"), QStringLiteral("KTDESender")}));
+    const QRectF page(0, 0, 100 * 72 / 25.4, 148 * 72 / 25.4);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(page.contains(items[i]->bounds())) << items[i]->className().toStdString();
+        for (qsizetype j = i + 1; j < items.size(); ++j)
+            EXPECT_FALSE(items[i]->bounds().intersects(items[j]->bounds()))
+                << items[i]->className().toStdString() << " overlaps " << items[j]->className().toStdString();
+    }
 }
 
 TEST_F(DesignRenderTest, BadFilesAndArgumentsGiveAClearMessage)

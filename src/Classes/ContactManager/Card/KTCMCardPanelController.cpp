@@ -5,6 +5,7 @@
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMContactItemList.h"
 #include "KTCMContactPictureView.h"
+#include "KTCMGroupBarViewController.h"
 #include "KTCMImageRegisterViewController.h"
 #include "KTCMJointNameInfoController.h"
 #include "KTCMMemoViewController.h"
@@ -26,6 +27,7 @@
 #include "Platform/UI/Commands.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +133,9 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     column->addWidget(m_addressArea);
     m_memo = new KTCMMemoViewController(content);
     column->addWidget(m_memo);
+    // Under the fields: the folder and the tags of the selection.
+    m_groupBar = new KTCMGroupBarViewController(content);
+    column->addWidget(m_groupBar);
     column->addStretch();
     scroll->setWidget(content);
     // Tab 0 the contact card, tab 1 the organization view once the list gives one.
@@ -160,6 +165,8 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     auto &router = vp::CommandRouter::shared();
     router.action(QStringLiteral("upItem:"), QStringLiteral("項目を上へ移動"));
     router.action(QStringLiteral("downItem:"), QStringLiteral("項目を下へ移動"));
+    m_commands.add(QStringLiteral("addMiddleName:"), [this](QAction *) { addMiddleName(); },
+                   [this](QAction *item) { return validateAddMiddleName(item); });
     m_commands.add(QStringLiteral("upItem:"), [this] { moveFocusedItem(true); }, [this] { return canMoveFocusedItem(true); });
     m_commands.add(QStringLiteral("downItem:"), [this] { moveFocusedItem(false); },
                    [this] { return canMoveFocusedItem(false); });
@@ -236,6 +243,9 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     m_jointNames->setCardPanelController(this);
     m_jointNames->initView();
     m_album->setCurrentDoc(doc);
+    m_groupBar->setCurrentDoc(doc);
+    m_groupBar->setCardPanelController(this);
+    m_groupBar->initView();
     m_name->setupAutoRubyControls(m_autoRuby);
     m_officeName->setupAutoRubyControls(m_autoRuby);
     m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
@@ -317,6 +327,7 @@ void KTCMCardPanelController::synchronizeViews()
     m_officeName->synchronizeViews();
     m_memo->synchronizeViews();
     m_jointNames->synchronizeViews();
+    m_groupBar->synchronizeViews();
     m_album->synchronizeWithSelection();
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
@@ -430,7 +441,7 @@ bool KTCMCardPanelController::canShiftSelection(bool ascending) const
     const QList<ContactXMLItem *> selected = m_doc->selectedContacts();
     if (selected.size() != 1)
         return false;
-    const QList<ContactXMLItem *> shown = m_doc->arrangedContacts();
+    const QList<ContactXMLItem *> shown = shownContacts();
     const qsizetype at = shown.indexOf(selected.first());
     return at >= 0 && (ascending ? at + 1 < shown.size() : at > 0);
 }
@@ -442,10 +453,39 @@ void KTCMCardPanelController::shiftSelection(bool ascending)
     // The edit in progress ends first: its field writes itself back.
     if (QWidget *focus = focusWidget())
         focus->clearFocus();
-    const QList<ContactXMLItem *> shown = m_doc->arrangedContacts();
+    const QList<ContactXMLItem *> shown = shownContacts();
     const qsizetype at = shown.indexOf(m_doc->selectedContacts().first());
     m_doc->setSelectedContacts({shown.at(at + (ascending ? 1 : -1))});
     m_name->getInitActiveField()->setFocus();
+}
+
+void KTCMCardPanelController::addMiddleName()
+{
+    if (!m_doc)
+        return;
+    m_name->addMiddleName();
+}
+
+bool KTCMCardPanelController::validateAddMiddleName(QAction *item) const
+{
+    if (item) {
+        item->setCheckable(true);
+        item->setChecked(m_name->isShowMiddleName());
+    }
+    return m_doc != nullptr;
+}
+
+void KTCMCardPanelController::setShownContactsProvider(std::function<QList<ContactXMLItem *>()> provider)
+{
+    m_shownContacts = std::move(provider);
+    synchronizeRecordSelector();
+}
+
+QList<ContactXMLItem *> KTCMCardPanelController::shownContacts() const
+{
+    if (m_shownContacts)
+        return m_shownContacts();
+    return m_doc ? m_doc->arrangedContacts() : QList<ContactXMLItem *>();
 }
 
 void KTCMCardPanelController::MoveUpRecord() { shiftSelection(false); }

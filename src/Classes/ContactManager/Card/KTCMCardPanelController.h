@@ -15,15 +15,19 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
+class KTCMGroupBarViewController;
 class KTCMImageRegisterViewController;
 class KTCMNameInfoViewController;
 class KTCMJointNameInfoController;
 class KTCMMemoViewController;
 class KTCMOfficeNameViewController;
+class QAction;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -72,6 +76,11 @@ public:
     bool isResponderTextField() const;
     void performEditCommand(const QString &command);
 
+    // The "addMiddleName:" command: shows or hides the middle-name row for
+    // the whole book; its menu item is checked while the row shows.
+    void addMiddleName();
+    bool validateAddMiddleName(QAction *item) const;
+
     // Moves the item row holding the focus (the "upItem:" and "downItem:" commands).
     bool canMoveFocusedItem(bool up) const;
     void moveFocusedItem(bool up);
@@ -83,6 +92,10 @@ public:
     Q_SLOT void showOrganizationTab(bool show);
     int selectedCardTab() const;
 
+    // The contacts of the list beside the card in the order its rows show
+    // them (the window sets it); without one, the book's shown contacts.
+    void setShownContactsProvider(std::function<QList<ContactXMLItem *>()> provider);
+    QList<ContactXMLItem *> shownContacts() const;
     // The previous or next contact of the shown list.
     void MoveUpRecord();
     void MoveDownRecord();
@@ -97,6 +110,7 @@ public:
     KTCMOfficeNameViewController *officeNameViewController() const { return m_officeName; }
     KTCMMemoViewController *memoViewController() const { return m_memo; }
     KTCMJointNameInfoController *jointNameInfoViewController() const { return m_jointNames; }
+    KTCMGroupBarViewController *groupBarViewController() const { return m_groupBar; }
     KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
     QLabel *updatedAtField() const { return m_updatedAt; }
     QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
@@ -122,6 +136,7 @@ private:
     KTCMOfficeNameViewController *m_officeName = nullptr;
     KTCMMemoViewController *m_memo = nullptr;
     KTCMJointNameInfoController *m_jointNames = nullptr;
+    KTCMGroupBarViewController *m_groupBar = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QStackedWidget *m_addressArea = nullptr;
     QStackedWidget *m_cardTabView = nullptr;
@@ -136,6 +151,7 @@ private:
     QWidget *m_lastEditedTextField = nullptr;
     QList<vp::ObserverToken> m_tokens;
     vp::CommandHandlers m_commands;
+    std::function<QList<ContactXMLItem *>()> m_shownContacts;
     bool m_nowSwipe = false;
     bool m_settingUp = false;
 };

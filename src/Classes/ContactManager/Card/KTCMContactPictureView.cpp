@@ -63,7 +63,7 @@ void KTCMContactPictureView::synchronizePicture()
     if (image.isNull() || image.size().isEmpty()) {
         // The placeholder is looked up once, not on every refresh.
         static const QImage placeholder = [] {
-            const QString path = vp::Paths::findResource(QStringLiteral("images/User.png"));
+            const QString path = vp::Paths::findResource(QStringLiteral("images/User.svg"));
             return path.isEmpty() ? QImage() : QImage(path);
         }();
         image = placeholder;

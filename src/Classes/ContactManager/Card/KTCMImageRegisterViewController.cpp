@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -214,6 +216,7 @@ KTCMImageRegisterViewController::KTCMImageRegisterViewController(QWidget *parent
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *addMenu = new QMenu(m_add);
     addMenu->addAction(QStringLiteral("ファイルから追加..."), this, &KTCMImageRegisterViewController::addImageByOpenPanel);
+    addMenu->addAction(QStringLiteral("写真から追加..."), this, &KTCMImageRegisterViewController::addImageByPhotoPanel);
     m_add->setMenu(addMenu);
     m_delete = new QPushButton(QStringLiteral("−"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
@@ -244,6 +247,8 @@ KTCMImageRegisterViewController::KTCMImageRegisterViewController(QWidget *parent
     connect(m_collection, &KTCMImageRegisterCollectionView::rightClickedOutOfImage, this, [this](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("ファイルから追加..."), this, &KTCMImageRegisterViewController::addImageByOpenPanel)
+            ->setEnabled(m_add->isEnabled());
+        menu.addAction(QStringLiteral("写真から追加..."), this, &KTCMImageRegisterViewController::addImageByPhotoPanel)
             ->setEnabled(m_add->isEnabled());
         menu.exec(at);
     });
@@ -422,6 +427,20 @@ void KTCMImageRegisterViewController::addImageByOpenPanel()
         urls << QUrl::fromLocalFile(file);
     if (!urls.isEmpty())
         addImageByURLs(urls);
+}
+
+void KTCMImageRegisterViewController::addImageByPhotoPanel()
+{
+    if (!m_add->isEnabled())
+        return;
+    // The photo panel browses the user's Pictures folder; each photo chosen
+    // there joins the album shown now.
+    KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
+    panel->setDelegate([this](const QString &path) {
+        if (m_add->isEnabled())
+            addImageByURLs({QUrl::fromLocalFile(path)});
+    }, this);
+    panel->showWindow();
 }
 
 bool KTCMImageRegisterViewController::runConfirmDeleteAlert(QWidget *parent)

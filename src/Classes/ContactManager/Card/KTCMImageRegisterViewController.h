@@ -77,6 +77,8 @@ public:
     // Adds the pictures of the files (others are skipped); answers how many.
     int addImageByURLs(const QList<QUrl> &urls);
     void addImageByOpenPanel();
+    // Opens the photo panel (the Pictures folder); a photo chosen there is added.
+    void addImageByPhotoPanel();
     // Removes the selected pictures from the list after the confirmation.
     void deleteSelectedImages();
     static bool runConfirmDeleteAlert(QWidget *parent);

@@ -323,7 +323,7 @@ ContactXMLItem *KTCMContactListPane::addContact()
         }
         return c;
     }
-    return d->list->addContact();
+    return d->list->addContactWithoutEditing();
 }
 
 void KTCMContactListPane::deleteSelectedContacts()
@@ -399,13 +399,19 @@ QString KTCMContactListPane::sumText() const
 
 bool KTCMContactListPane::canAddEventItem() const
 {
-    return !d->cardPanelActive && d->list->historyDataSource()->needsShowHistory()
-        && !d->list->selectedContacts().isEmpty();
+    return d->list->historyDataSource()->needsShowHistory() && !d->book->selectedContacts().isEmpty();
 }
 
-bool KTCMContactListPane::addEventItem()
+int KTCMContactListPane::addEventItem()
 {
-    return canAddEventItem() && !d->list->addHistoryItemsToSelection().isEmpty();
+    if (!canAddEventItem())
+        return 0;
+    // While the card is shown the full list is idle: bring it up to date first.
+    if (d->cardPanelActive) {
+        d->list->reload();
+        d->list->syncSelectionFromHost();
+    }
+    return int(d->list->addHistoryItemsToSelection().size());
 }
 
 bool KTCMContactListPane::canAddContact() const

@@ -2,12 +2,17 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMContactListSectionManager.h"
 #include "KTCMDetailCompanyViewController.h"
+#include "KTCMDetailListViewController.h"
+#include "KTCMListTableView.h"
+#include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
-
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+
+#include <QTreeView>
 
 namespace {
 
@@ -27,6 +32,61 @@ public:
         if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
             p->setCardPanelActive(active);
     }
+    ContactXMLItem *addContact(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->addContact() : nullptr;
+    }
+    void editContact(QWidget *pane, ContactXMLItem *contact) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (p && !p->isCardPanelActive())
+            p->listController()->beginEditingFirstEditableCell(contact);
+    }
+    qint64 sectionMode(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->sectionMode() : -1;
+    }
+    void setSectionMode(QWidget *pane, qint64 mode) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->setSectionMode(mode);
+    }
+    bool organizesByOrganization(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p && p->sectionManager()->organizesByOrganization();
+    }
+    void setOrganizesByOrganization(QWidget *pane, bool organizes) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return;
+        p->sectionManager()->setOrganizesByOrganization(organizes);
+        p->setSectionMode(p->sectionMode()); // rebuilds the lists
+    }
+    QList<QAbstractItemView *> contactViews(QWidget *pane) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return {};
+        return {p->listController()->outlineView(), p->detailListController()->outlineView()};
+    }
+    int addHistoryItems(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return p ? p->addEventItem() : 0;
+    }
+    qint64 historySum(QWidget *pane, int viewType) const override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p || (viewType != 2 && viewType != 4))
+            return -1;
+        const KTCMContactListHistoryDataSource *history = p->listController()->historyDataSource();
+        const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
+        return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
+    }
     void attachOrganizationView(QWidget *pane, QWidget *cardPanel) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
@@ -45,7 +105,7 @@ public:
     bool addEventItem(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        return p && p->addEventItem();
+        return p && p->addEventItem() > 0;
     }
     QString sumText(QWidget *pane) override
     {
@@ -67,19 +127,19 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         return !p || p->canAddContact();
     }
-    bool addContact(QWidget *pane) override
-    {
-        auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        if (p)
-            p->addContact();
-        return p;
-    }
     bool deleteSelectedContacts(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         if (p)
             p->deleteSelectedContacts();
         return p;
+    }
+    std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        if (!p)
+            return std::nullopt;
+        return p->contactsInDisplayOrder();
     }
 };
 

@@ -16,6 +16,7 @@
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSectioningUtil.h"
 
+#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
@@ -270,6 +271,10 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
         });
     }
     m_view->setShouldSelect([this](const QModelIndex &row) { return isSelectable(row); });
+    // The selected contacts can be dragged onto a group of the sidebar.
+    m_view->setDragEnabled(true);
+    m_view->setDragDropMode(QAbstractItemView::DragOnly);
+    m_model->setMimeProvider([this](const QModelIndexList &indexes) { return mimeDataForDrag(indexes); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 keepOrganizationsWithMembers(selected, deselected);
@@ -556,6 +561,30 @@ void KTCMDetailListViewController::copy()
     auto *mime = new QMimeData;
     vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
     QApplication::clipboard()->setMimeData(mime);
+}
+
+QMimeData *KTCMDetailListViewController::mimeDataForDrag(const QModelIndexList &indexes) const
+{
+    QList<ContactXMLItem *> contacts;
+    for (const QModelIndex &i : indexes) {
+        std::vector<ContactXMLItem *> members;
+        const KTCMListNode *n = m_model->nodeForIndex(i);
+        if (!n)
+            continue;
+        if (n->kind == KTCMListNode::Contact)
+            members.push_back(n->contact);
+        else if (n->kind == KTCMListNode::Organization)
+            n->collectContacts(members);
+        for (ContactXMLItem *c : members)
+            if (!contacts.contains(c))
+                contacts << c;
+    }
+    if (contacts.isEmpty())
+        return nullptr;
+    auto *mime = new QMimeData;
+    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType),
+                                    KTCMContactIndexPayload::forContacts(contacts));
+    return mime;
 }
 
 QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const

@@ -18,6 +18,7 @@ class KTCMContactListHost;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMNoDisclosureOutlineView;
+class QMimeData;
 class QTreeView;
 
 class KTCMDetailListCellDelegate : public QStyledItemDelegate {
@@ -109,6 +110,8 @@ private:
     QModelIndex firstSelectableContact(bool fromTop) const;
     void seek(int from, int step);
     void selectOnly(const QModelIndex &row);
+    // A drag of rows: the contacts by identity (organizations as their members).
+    QMimeData *mimeDataForDrag(const QModelIndexList &indexes) const;
 
     KTCMContactListHost *m_host;
     KTCMContactListSectionManager *m_sections;

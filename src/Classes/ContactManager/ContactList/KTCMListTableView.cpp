@@ -20,6 +20,7 @@
 #include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
 #include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
@@ -166,8 +167,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         menu.addAction(u"すべての項目列に最適な表示幅を適用"_qs, this, [this] { adjustAllColumnWidth(); });
         menu.addSeparator();
         // The display-item settings are the window's: the command goes up the responder chain.
-        menu.addAction(u"表示オプション..."_qs, this,
+        QAction *options = menu.addAction(u"表示オプション..."_qs, this,
                        [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+        // Enabled as the window decides, with its reason when it cannot run.
+        options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
+                            vp::CommandResponse::Enabled);
+        menu.setToolTipsVisible(true);
         // Greeting-mark columns: the marks of the selected contacts.
         const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
         if (!states.isEmpty() && !id.contains(QLatin1String("Memo"))) {
@@ -1220,11 +1225,9 @@ QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> 
         contacts, false, rootOf(m_host->managedObjectContext()), m_host->fileID());
     if (payload.ok())
         vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
-    QVariantList rows {u"contact"_qs};
-    const QList<ContactXMLItem *> arranged = displayedContacts();
-    for (ContactXMLItem *c : contacts)
-        rows << qint64(arranged.indexOf(c));
-    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType), rows);
+    // The contacts by identity: a group drop must not depend on the list's row order.
+    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType),
+                                    KTCMContactIndexPayload::forContacts(contacts));
     // The contacts as one vCard file (lines ending in CRLF) for the file manager.
     QList<const ContactXMLItem *> cards;
     QList<ContactXMLItem *> byNumber = contacts;

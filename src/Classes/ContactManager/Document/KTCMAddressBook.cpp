@@ -373,8 +373,8 @@ void KTCMAddressBook::setupAfterLoad()
     KTCMListWindowLayout layout;
     if (KTCMWindowStatus::loadListWindowStatus(moc, &layout) && KTCMGroupListUtil::findGroupInfItemByID(layout.selectedGroupID, moc))
         m_selectedGroupID = layout.selectedGroupID;
-    // Opening in a new year moves the greeting year and marks the book
-    // edited; the file itself is written only when the user saves.
+    // Opening in a new year saves the book as it is (with its backups) and
+    // then moves the greeting year; a migrated book moves without the save.
     advanceGreetingYearIfNeeded();
     // A migrated or imported book is unsaved in the current format.
     if (m_wasMigrated)
@@ -400,12 +400,21 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
         }
     if (roots.isEmpty() || b >= y)
         return false;
+    // The file of last year is written first, so that its backups keep the
+    // book as it was; the move itself is no change the user has to save.
+    if (!m_wasMigrated && !m_path.isEmpty()) {
+        vp::Error error;
+        if (!save(SaveOperation::Save, m_path, &error))
+            qWarning("The book could not be saved before its greeting year moved on: %s",
+                     qPrintable(error.localizedDescription()));
+    }
+    const int changes = m_changeCount;
     m_undo->performWithoutUndoRegistration([&] {
         for (vp::ManagedObject *r : roots)
             r->setValueForKey(y, QStringLiteral("nowYear"));
         m_context->processPendingChanges();
     });
-    updateChangeCount(KTCMUndoManager::ChangeDone);
+    m_changeCount = changes;
     return true;
 }
 

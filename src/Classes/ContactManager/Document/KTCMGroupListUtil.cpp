@@ -8,6 +8,8 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Platform/Foundation/Bundle.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -116,6 +118,27 @@ GroupInfItem *KTCMGroupListUtil::findGroupInfItemByID(qint64 groupID, vp::Manage
 int KTCMGroupListUtil::divisionOfSystemGroup(const GroupInfItem *group)
 {
     return group ? group->systemDivision() : -1;
+}
+
+QString KTCMGroupListUtil::shownGroupName(const GroupInfItem *group)
+{
+    if (!group)
+        return {};
+    if (group->groupTypeIDValue() == GroupInfItem::System) {
+        if (const int division = divisionOfSystemGroup(group); division >= AllContacts && division <= Duplicates)
+            return loc(QStringLiteral("SysGroup%1").arg(division));
+    }
+    // Books written by other tools may store the key instead of its text.
+    static const QRegularExpression groupKey(QStringLiteral(
+        "^(SysGroup[0-9]|SysGroupAllVarnoData|DefaultSmartGroup[0-9]|DefaultSmartGroupUnprinted|"
+        "OldDefaultSmartGroup1|OldDefaurlSmartGroup0|NewUserGroup|NewFolderGroup|NewSmartGroup|NewSearchGroup)$"));
+    const QString name = group->groupName();
+    if (groupKey.match(name).hasMatch()) {
+        const QString text = loc(name);
+        if (!text.isEmpty())
+            return text;
+    }
+    return name;
 }
 
 GroupInfItem *KTCMGroupListUtil::systemGroupForDivision(int division, vp::ManagedObjectContext *moc)

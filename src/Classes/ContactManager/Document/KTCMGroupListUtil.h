@@ -41,6 +41,10 @@ public:
     // The group's number, or -1 when there is no such group.
     static qint64 systemGroupIDForDivision(int division, vp::ManagedObjectContext *moc);
     static bool isDistinctGroup(const GroupInfItem *group);
+    // The name a window shows: a system group's localised name by its
+    // division, a stored name that is one of the string table's group keys
+    // ("DefaultSmartGroupUnprinted", ...) as its text, any other as stored.
+    static QString shownGroupName(const GroupInfItem *group);
     static bool canAssignContactsToGroup(const GroupInfItem *group);
 
     // Default groups of a new book: the three system groups, the nine smart groups.

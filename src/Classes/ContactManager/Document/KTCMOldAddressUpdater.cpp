@@ -178,6 +178,12 @@ bool KTCMOldAddressUpdater::run(KTCMAddressBook *book, const QString &dictionary
             c->setValueForKey(converted + (remainder.isEmpty() ? cand.rest : remainder), k1);
             if (!cand.zip.isEmpty())
                 c->setValueForKey(cand.zip, p + QStringLiteral("PostCode"));
+            // A business postal code names one office: a contact that has an
+            // organization name takes the office's (also one not shown in the list).
+            if (cand.kind == 2 && !cand.office.isEmpty() &&
+                !c->valueForKey(QStringLiteral("organizationName")).toString().isEmpty() &&
+                c->valueForKey(QStringLiteral("organizationName")).toString() != cand.office)
+                c->setValueForKey(cand.office, QStringLiteral("organizationName"));
             ++r.written;
         }
     }

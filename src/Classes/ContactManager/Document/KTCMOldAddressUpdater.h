@@ -3,8 +3,8 @@
 // current form, the chooser picks a candidate and the address is rewritten.
 // Only the part of line 1 the dictionary covers is replaced, so lines 2 and
 // 3 (house numbers, buildings) stay; an address whose old part reaches past
-// line 1 is skipped. The organization name is kept. The whole run is one
-// undo group.
+// line 1 is skipped. A business postal code (kind 2) gives a contact that
+// has an organization name the office's name. The whole run is one undo group.
 #pragma once
 
 #include "Platform/Foundation/Error.h"

@@ -1,6 +1,7 @@
 #include "KTCMContactNameTable.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -40,15 +41,15 @@ KTCMContactNameTable::KTCMContactNameTable(KTCMAddressBook *book, QWidget *paren
     setDragDropMode(QAbstractItemView::DragOnly);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
-    // Rows travel as "ContactXMLIndexType": "contact" and the rows.
-    m_model->setMimeDataProvider([this](const QVariantList &objects) {
-        QVariantList rows{QStringLiteral("contact")};
-        const QList<ContactXMLItem *> shown = m_book->arrangedContacts();
+    // Rows travel as "ContactXMLIndexType": "contact" and the contacts' identities.
+    m_model->setMimeDataProvider([](const QVariantList &objects) {
+        QList<ContactXMLItem *> contacts;
         for (const QVariant &o : objects)
             if (ContactXMLItem *c = contactOf(o))
-                rows << int(shown.indexOf(c));
+                contacts << c;
         auto *mime = new QMimeData;
-        vp::Pasteboard::setPropertyList(mime, QStringLiteral("ContactXMLIndexType"), rows);
+        vp::Pasteboard::setPropertyList(mime, QStringLiteral("ContactXMLIndexType"),
+                                        KTCMContactIndexPayload::forContacts(contacts));
         return mime;
     });
     connect(m_controller, &vp::ArrayController::selectionChanged, this, [this] {

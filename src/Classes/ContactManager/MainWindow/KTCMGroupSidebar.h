@@ -1,15 +1,25 @@
-// The group sidebar: every group of the book in sidebar order (all contacts,
-// folders, unclassified, duplicates, tags, smart groups). Selecting a row
-// makes it the book's selected group; contacts dragged from the list
-// ("ContactXMLIndexType": "contact" and the rows) onto a tag, a folder or the
-// unclassified group join it in one undo step.
+// The group sidebar: three header rows ("グループ", "タグ", "スマートグループ")
+// over the book's groups in sidebar order: all contacts, the folders
+// (indented), unclassified, duplicates; the tags; the smart groups and the
+// search group. Each group shows its icon and name in the contact list's
+// font. Selecting a row makes it the book's selected group; header rows
+// cannot be selected.
+//
+// Users reach the group commands from the context menu of a group row, from
+// the option button of the selected smart or search group, with the Delete
+// key (delete the group), by double-click (rename in place) and by dragging:
+// folders, tags and smart groups move within their section, and contacts
+// dragged from this window's lists ("ContactXMLIndexType": "contact" and
+// their identities) onto a tag, a folder or the unclassified group join it.
 #pragma once
 
 #include <QTreeWidget>
 
 class ContactXMLItem;
 class KTCMAddressBook;
+class KTCMGroupListTableCellView;
 class GroupInfItem;
+class QMenu;
 namespace vp {
 class ManagedObjectContext;
 }
@@ -24,35 +34,78 @@ public:
     void reloadData();
     qint64 selectedGroupID() const;
     void selectGroupID(qint64 groupID);
+
+    // Rows: the three header rows and the group of a row (none for a header).
+    int groupLabelRowIndex() const { return m_groupLabelRow; }
+    int userGroupLabelRowIndex() const { return m_userGroupLabelRow; }
+    int smartGroupLabelRowIndex() const { return m_smartGroupLabelRow; }
+    bool isLabelRow(int row) const;
     GroupInfItem *groupAtRow(int row) const;
+    int rowOfGroup(const GroupInfItem *group) const;
+    // Position among the book's stored groups of the first stored group on
+    // the row or below it (their count past the last).
+    int arrangedIndexForRow(int row) const;
 
     // Commands (each one named undo group).
-    // A new tag or folder holding the given contacts (none: empty).
+    // A new tag or folder holding the given contacts (none: empty), selected.
     GroupInfItem *addUserGroup(const QList<ContactXMLItem *> &contacts = {});
     GroupInfItem *addFolder(const QList<ContactXMLItem *> &contacts = {});
+    // What the sidebar's menus do: a new empty tag or folder with its name in
+    // editing, reported to the usage-report service.
+    void AddGroup();
+    void addFolderCommand();
     void renameSelectedGroup(const QString &name);
-    // Starts editing the selected group's name in place (tags, smart groups
+    // Starts editing the name of the row's group in place (tags, smart groups
     // and folders; never system groups or the search group).
     bool editSelectedGroupName();
     bool canEditSelectedGroupName() const;
-    // Asks first (a folder says how many contacts go with it); the group at
-    // the same place, or the one before it, is selected afterwards.
+    bool editGroupNameAtRow(int row);
+    bool isEditingName() const { return state() == EditingState; }
+    // Asks first (a folder says how many contacts go with it); afterwards the
+    // row at the same place, or the one before it, is selected.
     void deleteSelectedGroup();
     bool canDeleteSelectedGroup() const;
+    void deleteGroupAtRow(int row);
 
     // Moves the selected folder, tag or smart group one place up (-1) or
-    // down (+1) among the groups of its kind; false when it cannot move.
+    // down (+1) within its section; false when it cannot move.
     bool moveSelectedGroup(int delta);
     bool canMoveSelectedGroup(int delta) const;
 
-    // Drops: contacts (arranged rows of the book) onto the group of a row.
-    bool dropContactRows(const QList<int> &rows, int groupRow);
-    // A group dragged from row `from` to before row `to`; only within the
-    // folders, the tags or the smart groups. One undo step.
+    // Whether the group on row `from` may move to row `to` (for a drag: to
+    // just above row `to`, which may be the row after the section's last).
+    bool isValidMove(int from, int to, bool isDrag) const;
+    // A group dragged from row `from` to just above row `to`; one undo step.
     bool dropGroupRow(int from, int to);
-    bool canDropGroupRow(int from, int to) const;
+    bool canDropGroupRow(int from, int to) const { return from != to && isValidMove(from, to, true); }
+
+    // Drops: contacts named by a drag's identity list onto the group of a
+    // row; only drags that started in this window count. Into a folder (or
+    // the unclassified group) asks first when the contacts are not all in
+    // one folder, and selects that group afterwards. One undo step.
+    bool dropContacts(const QMimeData *mime, int groupRow, const QObject *source);
+    bool assignDroppedContacts(const QList<ContactXMLItem *> &contacts, int groupRow);
+
+    // The menus, with their commands enabled for the row ("AddGroup:",
+    // "addFolder:", "addSmartGroup:", "editGroupName:", "editSearchCondition:",
+    // "saveAsSmartGroup:", "upItem:", "downItem:", "delete:",
+    // "atesakiListViewOption:"); the caller owns them. No context menu for a
+    // header row or below the last row.
+    QMenu *contextMenuForRow(int row);
+    QMenu *optionMenuForRow(int row);
+    bool validateCommandForRow(const QString &command, int row) const;
+    // Why a command the sidebar offers cannot run in this version ("" when it can).
+    static QString unavailableReason(const QString &command);
+
+    // Re-reads the list font ("KTInputSettings" "ListFontName" / "ListFontSize").
+    void applyListFont();
+    // Typing does not select rows here.
+    void keyboardSearch(const QString &) override {}
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -61,11 +114,24 @@ protected:
 
 private:
     GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
+    void moveGroup(int fromRow, int beforeRow);
     void itemRenamed(QTreeWidgetItem *item);
-    QList<int> contactRowsOf(const QMimeData *mime) const;
+    // Stores a new name (one undo step); false for a name the group may not take.
+    bool renameGroup(GroupInfItem *group, const QString &name);
+    bool isAcceptableName(const QModelIndex &index, const QString &name) const;
+    void addHeaderRow(const char *key);
+    QTreeWidgetItem *addGroupRow(GroupInfItem *group);
+    bool hasContactPayload(const QMimeData *mime) const;
     int groupRowOf(const QMimeData *mime) const;
     int dropTargetRow(const QPoint &pos) const;
+    void fillMenu(QMenu *menu, const QList<const char *> &commands, int row);
+    void performCommandForRow(const QString &command, int row);
+
     KTCMAddressBook *m_book;
+    KTCMGroupListTableCellView *m_cell;
+    int m_groupLabelRow = 0;
+    int m_userGroupLabelRow = 0;
+    int m_smartGroupLabelRow = 0;
     bool m_reloading = false;
     bool m_changingCurrent = false;
 };

@@ -5,10 +5,12 @@
 #include "Classes/ContactManager/Document/KTCMBackup.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/SavePanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -31,6 +34,12 @@ KTCMMainWindow::SavePathPrompt g_savePathPrompt;
 KTCMMainWindow::CloseQuestion g_closeQuestion;
 KTCMMainWindow::SavePanelPrompt g_savePanelPrompt;
 KTCMMainWindow::VersionChooser g_versionChooser;
+KTCMMainWindow::ClearPrintedQuestion g_clearPrintedQuestion;
+
+QString showClearPrintedKey()
+{
+    return QStringLiteral("ShowClearPrintedWindow");
+}
 
 vp::Document::ChangeType changeType(KTCMUndoManager::ChangeKind kind)
 {
@@ -94,10 +103,24 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
 
 KTCMMainWindow::~KTCMMainWindow()
 {
+    // The windows and their views go before the book they show (the
+    // document controller deletes open documents directly at quit).
+    deleteWindowControllers();
     if (m_book && m_book->undoManager()) {
         // No window may reach the book's undo manager after this.
         m_book->undoManager()->setViewStateProvider(nullptr);
         setUndoManager(nullptr);
+    }
+}
+
+void KTCMMainWindow::deleteWindowControllers()
+{
+    // Also those that close() already let go of and left to deleteLater.
+    const QList<KTCMMainWindowController *> controllers =
+        findChildren<KTCMMainWindowController *>(Qt::FindDirectChildrenOnly);
+    for (KTCMMainWindowController *c : controllers) {
+        removeWindowController(c);
+        delete c;
     }
 }
 
@@ -130,8 +153,11 @@ KTCMMainWindowController *KTCMMainWindow::mainWindowController() const
 void KTCMMainWindow::installUndoManager()
 {
     KTCMUndoManager *undo = m_book->undoManager();
-    setUndoManager(undo);
     undo->setNotificationCenter(&undoCenter());
+    setUndoManager(undo);
+    // The change count follows the handler below; the document's own
+    // observation of the manager would count every change twice.
+    undoCenter().removeObserver(this);
     KTCMAddressBook *book = m_book.get();
     undo->setChangeCountHandler([this, book](KTCMUndoManager::ChangeKind kind) {
         book->updateChangeCount(kind);
@@ -156,7 +182,10 @@ bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::
 {
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
-    if (!book->readFromFile(path, type, error))
+    m_readingPath = path;
+    const bool read = book->readFromFile(path, type, error);
+    m_readingPath.clear();
+    if (!read)
         return false;
     book->setupAfterLoad();
     if (m_book)
@@ -205,7 +234,11 @@ bool KTCMMainWindow::autosave(vp::Error *error)
     // Address books autosave in place; an untitled book waits for its first save.
     if (!m_book || m_book->filePath().isEmpty() || !isDocumentEdited())
         return true;
-    if (!m_book->save(KTCMAddressBook::SaveOperation::Autosave, {}, error))
+    // Nothing is being edited (the save waits otherwise), so the focus stays where it is.
+    m_autosaving = true;
+    const bool saved = m_book->save(KTCMAddressBook::SaveOperation::Autosave, {}, error);
+    m_autosaving = false;
+    if (!saved)
         return false;
     updateChangeCount(ChangeCleared);
     return true;
@@ -403,8 +436,58 @@ std::optional<KTCMWindowState> KTCMMainWindow::windowState()
 
 void KTCMMainWindow::commitEditing()
 {
+    if (m_autosaving)
+        return;
     if (KTCMMainWindowController *c = mainWindowController())
         c->commitEditing();
+}
+
+bool KTCMMainWindow::isEditing()
+{
+    KTCMMainWindowController *c = mainWindowController();
+    return c && c->isEditing();
+}
+
+void KTCMMainWindow::setClearPrintedQuestion(ClearPrintedQuestion question)
+{
+    g_clearPrintedQuestion = std::move(question);
+}
+
+bool KTCMMainWindow::isShowClearPrintedWindowDue(const QDateTime &lastModified)
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    if (!defaults.objectForKey(showClearPrintedKey()).isValid())
+        defaults.setBool(true, showClearPrintedKey());
+    if (!defaults.boolForKey(showClearPrintedKey()) || !lastModified.isValid())
+        return false;
+    return lastModified.secsTo(vp::Clock::now()) >= 15552000; // 180 days
+}
+
+bool KTCMMainWindow::confirmClearPrintedOnOpen()
+{
+    // The book asks only when some contact is marked printed.
+    if (m_readingPath.isEmpty() || !isShowClearPrintedWindowDue(QFileInfo(m_readingPath).lastModified()))
+        return false;
+    const QString name = QFileInfo(m_readingPath).completeBaseName();
+    ClearPrintedAnswer answer;
+    if (g_clearPrintedQuestion) {
+        answer = g_clearPrintedQuestion(name);
+    } else {
+        QMessageBox box(QMessageBox::Question, name, vp::localizedString(QStringLiteral("Open And Clear Printed Message")),
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        box.setInformativeText(vp::localizedString(QStringLiteral("Open And Clear Printed Informative")));
+        QPushButton *clear = box.addButton(vp::localizedString(QStringLiteral("Clear")), QMessageBox::AcceptRole);
+        box.addButton(vp::localizedString(QStringLiteral("Not Clear")), QMessageBox::RejectRole);
+        box.setDefaultButton(clear);
+        auto *dontAsk = new QCheckBox(vp::localizedString(QStringLiteral("Open And Clear Printed Suppression")), &box);
+        box.setCheckBox(dontAsk);
+        box.exec();
+        answer.clear = box.clickedButton() == clear;
+        answer.dontAskAgain = dontAsk->isChecked();
+    }
+    if (answer.dontAskAgain)
+        vp::UserDefaults::standard().setBool(false, showClearPrintedKey());
+    return answer.clear;
 }
 
 void KTCMMainWindow::setSavePathPrompt(SavePathPrompt prompt)
@@ -474,11 +557,9 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
             if (const QString path = g_savePathPrompt(displayName()); !path.isEmpty())
                 choice = SavePanelChoice{path, isProtected};
         } else {
-            QFileDialog dialog(QApplication::activeWindow(), QString(),
-                               vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() +
-                                   QStringLiteral(".vrb29"));
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            // The program's save panel: it refuses a folder that takes no new files.
+            vp::SavePanel dialog(QApplication::activeWindow());
+            dialog.selectFile(vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() + QStringLiteral(".vrb29"));
             dialog.setNameFilter(QStringLiteral("*.vrb29"));
             dialog.setDefaultSuffix(QStringLiteral("vrb29"));
             // The accessory: protect the new file with a password.

@@ -8,6 +8,8 @@
 
 #include "Platform/UI/Document.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <memory>
 
@@ -88,6 +90,21 @@ public:
     bool confirmOverwriteChangedFile(const QString &displayName) override;
     std::optional<KTCMWindowState> windowState() override;
     void commitEditing() override;
+    // A field of the card or a cell of the list is being edited.
+    bool isEditing() override;
+    // When a book with printed contacts that was last changed at least 180
+    // days ago opens (user default "ShowClearPrintedWindow", on unless
+    // turned off): clear every printed mark? The do-not-ask box turns the
+    // offer off for later books.
+    bool confirmClearPrintedOnOpen() override;
+    struct ClearPrintedAnswer {
+        bool clear = false;
+        bool dontAskAgain = false;
+    };
+    using ClearPrintedQuestion = std::function<ClearPrintedAnswer(const QString &displayName)>;
+    static void setClearPrintedQuestion(ClearPrintedQuestion question);
+    // Whether the offer is due for a file last modified at lastModified.
+    static bool isShowClearPrintedWindowDue(const QDateTime &lastModified);
 
     // Menu commands of the document: a first password (at most 20 characters
     // of ASCII, "¥" and "¦"), and changing or (with an empty entry) removing it.
@@ -107,7 +124,10 @@ private:
     std::optional<QString> m_saveAsPassword;
     void installUndoManager();
     void scheduleAutosave();
+    void deleteWindowControllers();
     std::unique_ptr<KTCMAddressBook> m_book;
+    QString m_readingPath; // the file being read, for the questions asked meanwhile
     bool m_saving = false;
+    bool m_autosaving = false;
     QTimer *m_autosaveTimer = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "KTCMMainWindowController.h"
 
+#include "KTCMCommandReasons.h"
 #include "KTCMContactNameTable.h"
+#include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
@@ -9,10 +12,14 @@
 #include "KTCMSelectCardWindowDisplayWindowController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
+#include "KTCMMainMenu.h"
+#include "KTCMWindowPlacement.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
+#include "Classes/ContactManager/Card/KTCMTextField.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTSharing.h"
@@ -26,9 +33,19 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -36,6 +53,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,11 +82,14 @@ KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document) : m
 
 KTCMMainWindowController::~KTCMMainWindowController()
 {
-    // The observations registered with this controller as owner go with it.
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
+    // Nothing calls back into this controller once it goes.
+    m_observers.clear();
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
                                                book->undoManager()->viewStateProvider() == this)
         book->undoManager()->setViewStateProvider(nullptr);
+    // The views (card, lists, sidebar) go now, while the book they observe
+    // is still there; a window that close() handed to deleteLater included.
+    delete m_ownWindow.data();
 }
 
 KTCMAddressBook *KTCMMainWindowController::addressBook() const
@@ -81,6 +102,7 @@ QMainWindow *KTCMMainWindowController::makeWindow()
     auto *w = new QMainWindow;
     w->setObjectName(QStringLiteral("KTCMListWindow"));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_ownWindow = w;
     return w;
 }
 
@@ -99,8 +121,12 @@ bool KTCMMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window()) {
         const char *type = nullptr;
-        if (event->type() == QEvent::WindowActivate)
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)
+            KTCMWindowPlacement::windowDidMove(window());
+        if (event->type() == QEvent::WindowActivate) {
             type = "becomeKTCMWindow";
+            validateToolbar();
+        }
         else if (event->type() == QEvent::WindowStateChange && window()->isMinimized())
             type = "miniaturizeKTCMWindow";
         if (type)
@@ -115,7 +141,7 @@ void KTCMMainWindowController::windowDidLoad()
     KTCMAddressBook *book = addressBook();
     QMainWindow *w = window();
     buildToolbar();
-    buildMenu();
+    KTCMMainMenu::install(w->menuBar());
 
     m_mainSplit = new QSplitter(Qt::Horizontal, w);
     m_mainSplit->setObjectName(QStringLiteral("MainSplitView"));
@@ -129,12 +155,8 @@ void KTCMMainWindowController::windowDidLoad()
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
-    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this, [this](int type) {
-        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-            factory->setViewType(m_listPane, type);
-        vp::NotificationCenter::defaultCenter().postNotification(
-            QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), type}});
-    });
+    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this,
+            [this](int type) { viewTypeDidChange(type); });
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_listPane = factory->makeContactListPane(book, m_listCardSplit);
     if (!m_listPane)
@@ -145,6 +167,12 @@ void KTCMMainWindowController::windowDidLoad()
     card->setCurrentDoc(book);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->attachOrganizationView(m_listPane, card);
+    // Previous and next on the card follow the rows of the list beside it.
+    card->setShownContactsProvider([this, book] {
+        KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+        return factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                       : book->arrangedContacts();
+    });
     m_cardPane = card;
     m_cardPane->setMinimumWidth(280);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
@@ -167,13 +195,37 @@ void KTCMMainWindowController::windowDidLoad()
     connect(m_quickHelp, &KTCMQuickHelpViewController::done, this, [this] { setViewMode(0); });
     connect(m_quickHelp, &KTCMQuickHelpViewController::addRecordRequested, this, [this] {
         setViewMode(0);
-        if (KTCMAddressBook *b = addressBook())
-            b->addRecord();
+        addRecord();
     });
     w->setCentralWidget(m_modes);
+    // The bottom bar: the group chooser of a collapsed sidebar, the status
+    // line with its sum, and the indicator of a running search.
+    m_groupPopUp = new KTCMGroupPopUp(book, m_sidebar, w);
+    w->statusBar()->addWidget(m_groupPopUp);
     m_statusField = new QLabel(w);
     m_statusField->setObjectName(QStringLiteral("statusField"));
     w->statusBar()->addWidget(m_statusField, 1);
+    m_subStatusField = new QLabel(w);
+    m_subStatusField->setObjectName(QStringLiteral("subStatusField"));
+    w->statusBar()->addWidget(m_subStatusField);
+    m_asyncIndicator = new QProgressBar(w);
+    m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));
+    m_asyncIndicator->setRange(0, 0); // busy, with no known end
+    m_asyncIndicator->setMaximumWidth(80);
+    m_asyncIndicator->hide();
+    w->statusBar()->addPermanentWidget(m_asyncIndicator);
+    // Ctrl+1 to Ctrl+3: the card's home, office and other address tabs.
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)), w);
+        key->setObjectName(QStringLiteral("addressTabShortcut%1").arg(tag));
+        connect(key, &QShortcut::activated, this, [this, tag] {
+            if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+                card->selectAddressTabWithTag(tag);
+        });
+    }
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        for (QAbstractItemView *view : factory->contactViews(m_listPane))
+            connect(view, &QAbstractItemView::doubleClicked, this, [this] { contactListWasDoubleClicked(); });
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
@@ -187,40 +239,52 @@ void KTCMMainWindowController::windowDidLoad()
     // Once after the set-up, as if the window had become main.
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
-        [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    observeNotifications();
+    updateViews();
+}
+
+void KTCMMainWindowController::observeNotifications()
+{
+    KTCMAddressBook *book = addressBook();
+    auto &center = vp::NotificationCenter::defaultCenter();
+    auto observe = [&](const char *name, const void *sender, vp::NotificationCenter::Callback callback) {
+        m_observers.push_back(center.observe(QString::fromLatin1(name), sender, std::move(callback)));
+    };
+    observe(KTCMDocumentArrangedContactsChangedNotification, book,
+            [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
     // The status line follows the selection and the shown contacts.
     for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
-        vp::NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(name), book,
-                                                            [this](const vp::Notification &) { updateViews(); });
+        observe(name, book, [this](const vp::Notification &) { updateViews(); });
     // While a search runs in this window (the main one), the status line says so.
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTCMStartSearchNotification), nullptr, [this](const vp::Notification &) {
-            if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
-                return;
-            m_searchShown = true;
-            m_lastStatusFieldText = m_statusField->text();
-            m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
-            m_statusField->repaint();
-        });
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTCMEndSearchNotification), nullptr, [this](const vp::Notification &) {
-            if (!m_searchShown || !m_statusField)
-                return; // this window did not show the search
-            m_searchShown = false;
-            if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
-                m_statusField->setText(m_lastStatusFieldText);
-            m_lastStatusFieldText.clear();
-        });
-    updateViews();
+    observe(KTCMStartSearchNotification, nullptr, [this](const vp::Notification &) {
+        if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
+            return;
+        m_searchShown = true;
+        if (m_asyncIndicator)
+            m_asyncIndicator->show();
+        m_lastStatusFieldText = m_statusField->text();
+        m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
+        m_statusField->repaint();
+    });
+    observe(KTCMEndSearchNotification, nullptr, [this](const vp::Notification &) {
+        if (!m_searchShown || !m_statusField)
+            return; // this window did not show the search
+        m_searchShown = false;
+        if (m_asyncIndicator)
+            m_asyncIndicator->hide();
+        if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
+            m_statusField->setText(m_lastStatusFieldText);
+        m_lastStatusFieldText.clear();
+    });
     // A search that ended elsewhere (another group chosen, undo) empties the field.
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book, [this](const vp::Notification &) {
-            KTCMAddressBook *b = addressBook();
-            if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
-                deselectSeek();
-        });
+    // The group chooser of a collapsed sidebar follows the groups and the choice.
+    for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
+        observe(name, book, [this](const vp::Notification &) { updateGroupPopUpButton(); });
+    observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
+        KTCMAddressBook *b = addressBook();
+        if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
+            deselectSeek();
+    });
 }
 
 void KTCMMainWindowController::buildToolbar()
@@ -229,7 +293,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->addAction(router.action(QStringLiteral("addAction:"), QStringLiteral("新規連絡先"),
-                                       QKeySequence(Qt::CTRL | Qt::Key_N | Qt::SHIFT)));
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)));
     m_toolbar->addAction(router.action(QStringLiteral("deleteAction:"), QStringLiteral("削除")));
     m_toolbar->addSeparator();
     m_toolbar->addAction(router.action(QStringLiteral("newUserGroup:"), QStringLiteral("新規タグ")));
@@ -266,75 +330,11 @@ void KTCMMainWindowController::buildToolbar()
     });
 }
 
-void KTCMMainWindowController::buildMenu()
-{
-    // The address book's own menu, before Help, on this window's menu bar.
-    QMenuBar *bar = window()->menuBar();
-    auto &router = vp::CommandRouter::shared();
-    auto *menu = new QMenu(QStringLiteral("住所録"), bar);
-    menu->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
-    const struct {
-        const char *command, *title;
-        QKeySequence shortcut;
-    } items[] = {
-        {"addAction:", "新規連絡先", {}},
-        {"deleteAction:", "連絡先を削除", {}},
-        {nullptr, nullptr, {}},
-        {"searchInDocument:", "検索", QKeySequence::Find},
-        {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", {}},
-        {nullptr, nullptr, {}},
-        {"newUserGroup:", "新規タグ", {}},
-        {"newFolderGroup:", "新規フォルダ", {}},
-        {"newGroupFromSelection:", "選択した連絡先から新規タグ", {}},
-        {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
-        {"editGroupName:", "グループ名を変更", {}},
-        {"deleteGroup:", "グループを削除", {}},
-        {nullptr, nullptr, {}},
-        {"changePrintStatusPrint:", "印刷する", {}},
-        {"changePrintStatusNotPrint:", "印刷しない", {}},
-        {"changePrintStatusPrinted:", "印刷済み", {}},
-        {"clearAllPrintStatusPrinted:", "印刷済みをすべて解除…", {}},
-        {nullptr, nullptr, {}},
-        {"excangeHomeAddress:", "自宅と会社の住所を入れ替え", {}},
-        {"excangeOfficeAddress:", "会社とその他の住所を入れ替え", {}},
-        {"excangeEtcAddress:", "その他と自宅の住所を入れ替え", {}},
-        {"updateOldAddress:", "旧住所の更新…", {}},
-        {nullptr, nullptr, {}},
-        {"setPassword:", "パスワードを設定…", {}},
-        {"changePassword:", "パスワードを変更…", {}},
-        {nullptr, nullptr, {}},
-        {"duplicateDocument:", "複製", {}},
-        {"revertDocumentToSaved:", "保存した状態に戻す", {}},
-        {"browseDocumentVersions:", "以前の版を表示…", {}},
-        {nullptr, nullptr, {}},
-        {"chooseFromSharingServicePicker:", "共有…", {}},
-        {"shareByMail:", "メールで送る", {}},
-        {nullptr, nullptr, {}},
-        {"showQuickHelp:", "クイックヘルプ", {}},
-        {"hideQuickHelp:", "クイックヘルプを閉じる", {}},
-    };
-    for (const auto &i : items) {
-        if (!i.command)
-            menu->addSeparator();
-        else
-            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
-    }
-    router.watchMenu(menu);
-    QAction *before = nullptr;
-    for (QAction *top : bar->actions())
-        if (top->text() == QStringLiteral("ヘルプ"))
-            before = top;
-    bar->insertMenu(before, menu);
-}
-
 void KTCMMainWindowController::registerCommands()
 {
     KTCMAddressBook *book = addressBook();
     vp::CommandHandlers &c = commands();
-    c.add(QStringLiteral("addAction:"), [this, book] {
-        if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); !f || !f->addContact(m_listPane))
-            book->addRecord();
-    }, [this] {
+    c.add(QStringLiteral("addAction:"), [this] { addRecord(); }, [this] {
         KTCMPaneFactory *f = KTCMPaneFactory::shared();
         return !f || f->canAddContact(m_listPane);
     });
@@ -393,7 +393,19 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
+    // The card's name editor shows or hides the middle-name row.
+    c.add(QStringLiteral("addMiddleName:"), [this](QAction *) {
+        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+            card->addMiddleName();
+    }, [this](QAction *item) {
+        auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+        return card && card->validateAddMiddleName(item);
+    });
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
+    c.add(QStringLiteral("addEventRecord:"), [this] {
+        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
+            factory->addHistoryItems(m_listPane);
+    }, [this] { return canAddEventRecord(); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
           [this] { return m_sidebar->canMoveSelectedGroup(-1); });
     c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
@@ -412,7 +424,7 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
-    c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
+    c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
                   action->setCheckable(true);
@@ -448,8 +460,6 @@ void KTCMMainWindowController::registerCommands()
                 KTCMMainWindow::confirm(error.localizedDescription());
         }
     }, canShare);
-    for (const char *off : {"shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
     // Display options: with the card shown, the card's display; the list's
     // display items belong to contact-list printing, not part of the program yet.
     auto cardShown = [this] { return isCardPanelActive(); };
@@ -458,27 +468,71 @@ void KTCMMainWindowController::registerCommands()
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] { setViewMode(2); }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
-    // Contact-list printing and its preview, export, the Contacts sync, the
-    // search-rule dialog and find-and-replace belong to parts of the program
-    // that are not there yet; until they are, their commands stay disabled.
-    // Renaming is never offered.
+    // The view menu.
+    c.add(QStringLiteral("CardPanelOpen:"), [this](QAction *) { cardPanelOpen(); }, [this](QAction *action) {
+        if (action)
+            action->setText(isCardPanelActive() ? QStringLiteral("カードを隠す") : QStringLiteral("カードを表示"));
+        return true;
+    });
+    c.add(QStringLiteral("showCardViewAction:"), [this] { setCardViewVisible(!isCardPanelActive()); });
+    c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { setGroupViewCollapsed(!isGroupViewCollapsed()); },
+          [this](QAction *action) {
+              if (action)
+                  action->setText(isGroupViewCollapsed() ? QStringLiteral("グループを表示")
+                                                         : QStringLiteral("グループを隠す"));
+              return true;
+          });
+    // The view types: the menu item's tag is the type.
+    c.add(QStringLiteral("selectViewType:"), [this](QAction *action) {
+        if (action)
+            setCardViewType(action->data().toInt());
+    }, [this](QAction *action) {
+        if (action) {
+            action->setCheckable(true);
+            action->setChecked(action->data().toInt() == cardViewType());
+        }
+        return true;
+    });
+    auto hasSections = [this] { return sectionMode() >= 0; };
+    c.add(QStringLiteral("changeSectionMode:"), [this](QAction *action) {
+        if (action)
+            changeSectionMode(action->data().toLongLong());
+    }, [this, hasSections](QAction *action) {
+        if (action) {
+            action->setCheckable(true);
+            action->setChecked(action->data().toLongLong() == sectionMode());
+        }
+        return hasSections();
+    });
+    c.add(QStringLiteral("changeOrganizationMode:"), [this](QAction *) { changeOrganizationMode(!organizesByOrganization()); },
+          [this, hasSections](QAction *action) {
+              if (action) {
+                  action->setCheckable(true);
+                  action->setChecked(organizesByOrganization());
+              }
+              return hasSections();
+          });
+    // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "exportDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "searchWithCondition:", "addSmartGroup:", "editSearchCondition:", "replaceInDocument:"})
-        c.add(QString::fromLatin1(off), [] {}, [] { return false; });
+                            "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
+                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
+                            "customizeToolbar:"})
+        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()
 {
     KTCMAddressBook *book = addressBook();
-    if (!KTCMMainWindow::confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("pmconv caption")),
-                                                            m_document->displayName())))
+    const std::optional<bool> addPrefecture =
+        KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
+    if (!addPrefecture)
         return;
     KTCMUpdateAddressVerificationController chooser(window());
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, true, &chooser, &result, &error)) {
+    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &chooser, &result, &error)) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;
@@ -620,8 +674,77 @@ QString KTCMMainWindowController::statusText() const
     return m_statusField ? m_statusField->text() : QString();
 }
 
+QString KTCMMainWindowController::subStatusText() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const int type = cardViewType();
+    const qint64 sum = factory && m_listPane ? factory->historySum(m_listPane, type) : -1;
+    if (sum < 0)
+        return {};
+    const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
+    return type == 2 ? QStringLiteral(" 金額合計: %1 円").arg(amount) : QStringLiteral(" 数量合計: %1").arg(amount);
+}
+
+void KTCMMainWindowController::updateGroupPopUpButton()
+{
+    if (!m_groupPopUp)
+        return;
+    const bool shown = isGroupViewCollapsed();
+    m_groupPopUp->setVisible(shown);
+    if (shown)
+        m_groupPopUp->updateGroupPopUpMenu();
+}
+
+bool KTCMMainWindowController::canAddEventRecord() const
+{
+    const KTCMAddressBook *book = addressBook();
+    const int type = cardViewType();
+    return book && type >= 2 && type <= 5 && !isCardPanelActive() && !book->selectedContacts().isEmpty();
+}
+
+void KTCMMainWindowController::contactListWasDoubleClicked()
+{
+    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+    const bool option = QApplication::keyboardModifiers() & Qt::AltModifier;
+    // A setting's action is 1 for a double click with Alt, anything else for one without.
+    auto matches = [&](const QString &key) { return option == (etc.value(key).toULongLong() == 1); };
+    if (etc.value(QStringLiteral("showCardPanel"), true).toBool() && matches(QStringLiteral("showCardPanelAction"))) {
+        cardPanelOpen();
+        return;
+    }
+    if (!etc.value(QStringLiteral("showDesignDocument")).toBool() || !matches(QStringLiteral("showDesignDocumentAction")))
+        return;
+    // The front design window, or the design the user keeps for everyday use.
+    for (QWidget *w : vp::Application::instance()->orderedWindows()) {
+        vp::WindowController *controller = vp::WindowController::forWindow(w);
+        if (w->isVisible() && controller && controller->document() &&
+            controller->document()->className() == QLatin1String("KTDEDesignDocument")) {
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    const QString path = etc.value(QStringLiteral("usuallyUsedDesignFileAtPath")).toString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return; // nothing to open: the double click does nothing
+    vp::DocumentController::shared().openDocument(path, true, [](vp::Document *, bool, const vp::Error &) {});
+}
+
+void KTCMMainWindowController::validateToolbar()
+{
+    // The buttons share their actions with the menus: they show what the
+    // front window can do now, with the reason when they cannot.
+    if (!m_toolbar || !window() || !window()->isActiveWindow())
+        return;
+    auto &router = vp::CommandRouter::shared();
+    for (QAction *a : m_toolbar->actions())
+        if (const QString command = router.commandOf(a); !command.isEmpty())
+            a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+}
+
 void KTCMMainWindowController::updateViews()
 {
+    validateToolbar();
     KTCMAddressBook *book = addressBook();
     if (!m_statusField || !book || m_searchShown)
         return;
@@ -630,6 +753,8 @@ void KTCMMainWindowController::updateViews()
                                          : QStringLiteral("%1 件中の %2 件を選択")
                                                .arg(book->arrangedContacts().size())
                                                .arg(selected));
+    if (m_subStatusField)
+        m_subStatusField->setText(subStatusText());
 }
 
 int KTCMMainWindowController::viewMode() const
@@ -665,6 +790,14 @@ void KTCMMainWindowController::setViewMode(int mode)
 }
 
 vp::CommandResponse KTCMMainWindowController::validateCommand(const QString &command, QAction *action)
+{
+    const vp::CommandResponse r = validateInMode(command, action);
+    if (r != vp::CommandResponse::NotHandled)
+        KTCMCommandReasons::applyReason(action, command, r == vp::CommandResponse::Enabled);
+    return r;
+}
+
+vp::CommandResponse KTCMMainWindowController::validateInMode(const QString &command, QAction *action)
 {
     if (viewMode() == 0 || command == QLatin1String("hideQuickHelp:"))
         return vp::WindowController::validateCommand(command, action);
@@ -710,9 +843,134 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
     const QVariantMap info{{QStringLiteral("visibility"), visible}};
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
     m_cardPane->setVisible(visible);
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->setCardPanelActive(m_listPane, visible);
+    syncListWithCardVisibility();
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
+    updateViews();
+}
+
+void KTCMMainWindowController::syncListWithCardVisibility()
+{
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->setCardPanelActive(m_listPane, isCardPanelActive());
+    if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
+        toggle->setChecked(isCardPanelActive());
+}
+
+void KTCMMainWindowController::cardPanelOpen()
+{
+    if (isCardPanelActive()) {
+        // The focus leaves the card for the list before the card goes.
+        if (m_cardPane->isAncestorOf(window()->focusWidget()) && m_listPane)
+            m_listPane->setFocus(Qt::OtherFocusReason);
+        setCardViewVisible(false);
+        return;
+    }
+    setCardViewVisible(true);
+    if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+        if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+int KTCMMainWindowController::cardViewType() const
+{
+    return m_viewSelector ? m_viewSelector->selectedViewType() : 0;
+}
+
+void KTCMMainWindowController::setCardViewType(int viewType)
+{
+    if (!m_viewSelector || viewType < 0 || viewType > 5 || viewType == cardViewType())
+        return;
+    m_viewSelector->selectViewTypeWithViewType(viewType);
+    viewTypeDidChange(viewType);
+}
+
+void KTCMMainWindowController::viewTypeDidChange(int viewType)
+{
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->setViewType(m_listPane, viewType);
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});
+    updateViews();
+}
+
+qint64 KTCMMainWindowController::sectionMode() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    return factory && m_listPane ? factory->sectionMode(m_listPane) : -1;
+}
+
+void KTCMMainWindowController::changeSectionMode(qint64 mode)
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    if (!factory || !m_listPane || mode < 0 || mode > 6)
+        return;
+    commitEditing();
+    factory->setSectionMode(m_listPane, mode);
+}
+
+bool KTCMMainWindowController::organizesByOrganization() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    return factory && m_listPane && factory->organizesByOrganization(m_listPane);
+}
+
+void KTCMMainWindowController::changeOrganizationMode(bool organizes)
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    if (!factory || !m_listPane)
+        return;
+    commitEditing();
+    factory->setOrganizesByOrganization(m_listPane, organizes);
+}
+
+ContactXMLItem *KTCMMainWindowController::addRecord()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book)
+        return nullptr;
+    commitEditing();
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    ContactXMLItem *contact = factory && m_listPane ? factory->addContact(m_listPane) : nullptr;
+    if (!factory || !m_listPane || qobject_cast<KTCMContactNameTable *>(m_listPane.data())) {
+        // Without the contact list the book adds the contact itself.
+        contact = book->addRecord();
+        if (contact)
+            book->setSelectedContacts({contact});
+    }
+    if (!contact)
+        return nullptr;
+    if (book->selectedContacts() != QList<ContactXMLItem *>{contact})
+        book->setSelectedContacts({contact});
+    // The card follows additions: it shows the new contact's fields.
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(KTCMAddContactXMLItemNotification), contact);
+    if (isCardPanelActive()) {
+        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+            if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
+                first->setFocus(Qt::OtherFocusReason);
+    } else if (factory) {
+        factory->editContact(m_listPane, contact);
+    }
+    return contact;
+}
+
+bool KTCMMainWindowController::isEditing() const
+{
+    QMainWindow *w = m_ownWindow;
+    QWidget *focus = w ? w->focusWidget() : nullptr;
+    if (!focus || focus == m_search)
+        return false;
+    // An editor open in a cell of a list: a child of the list's viewport.
+    for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return true;
+    // A text field of the card.
+    if (m_cardPane && m_cardPane->isAncestorOf(focus)) {
+        if (auto *combo = qobject_cast<QComboBox *>(focus))
+            return combo->isEditable();
+        return qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+               qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
+    }
+    return false;
 }
 
 bool KTCMMainWindowController::isGroupViewCollapsed() const
@@ -729,6 +987,7 @@ void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
     if (collapsed)
         m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
     m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
+    updateGroupPopUpButton();
 }
 
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
@@ -759,24 +1018,46 @@ void KTCMMainWindowController::applyLayout()
     KTCMAddressBook *book = addressBook();
     QMainWindow *w = window();
     KTCMListWindowLayout list;
-    if (KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list)) {
-        if (list.width > 0 && list.height > 0)
-            w->resize(int(list.width), int(list.height));
-        if (list.hasOrigin)
-            w->move(int(list.originX), int(list.originY));
-        const int sidebar = list.groupListViewWidth > 0 ? int(list.groupListViewWidth) : 215;
-        m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
+    const bool stored = KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list);
+    if (stored) {
+        const int sidebar = list.groupListViewWidth > 1 ? int(list.groupListViewWidth) : 215;
         if (m_toolbar)
             m_toolbar->setVisible(list.isToolbarVisible);
+        placeWindow(&list);
+        m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
         m_sidebar->selectGroupID(list.selectedGroupID);
+    } else {
+        placeWindow(nullptr);
     }
     KTCMCardWindowLayout card;
     const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
                              card.isWindowVisible;
     m_cardPane->setVisible(cardVisible);
+    // The list shows the detail list beside a shown card from the start.
+    syncListWithCardVisibility();
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
         if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
             setGroupViewCollapsed(true);
+    updateGroupPopUpButton();
+}
+
+void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)
+{
+    QMainWindow *w = window();
+    if (w->isFullScreen())
+        return;
+    if (!layout || layout->width <= 0 || layout->height <= 0) {
+        w->resize(1110, 686);
+        KTCMWindowPlacement::placeNewWindow(w);
+        return;
+    }
+    const QRect stored(int(layout->originX), int(layout->originY), int(layout->width), int(layout->height));
+    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(stored, KTCMWindowPlacement::mainScreenGeometry());
+    w->resize(frame.size());
+    if (layout->hasOrigin)
+        w->move(frame.topLeft());
+    else
+        KTCMWindowPlacement::placeNewWindow(w);
 }
 
 void KTCMMainWindowController::commitEditing()
@@ -823,6 +1104,8 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
                 text = first->value1.toString();
     }
     setSearchTextSilently(text);
+    if (state.contains(QStringLiteral("viewType")))
+        setCardViewType(state.value(QStringLiteral("viewType")).toInt());
     setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
     if (state.contains(QStringLiteral("selectedGroupID")))
         m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());

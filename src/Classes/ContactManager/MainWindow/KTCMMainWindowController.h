@@ -7,6 +7,7 @@
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/WindowController.h"
 
 #include "KTCMGroupSidebar.h"
@@ -22,7 +23,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMSearchOptionMenuController;
 #include "KTCMViewSelectorBarController.h"
@@ -45,7 +48,32 @@ public:
     bool isCardPanelActive() const;
     bool isGroupViewCollapsed() const;
     void setGroupViewCollapsed(bool collapsed);
+    // Shows or hides the card beside the list; the list shows the detail
+    // list beside the card and the full list without it.
     void setCardViewVisible(bool visible);
+    // The menu's toggle: a shown card is hidden (the list takes the focus), a
+    // hidden one is shown with the focus in its first field.
+    void cardPanelOpen();
+
+    // The view type of both view selector bars (0 contacts, 1 greetings,
+    // 2 gifts, 3 appointments, 4 invitations, 5 communication logs).
+    int cardViewType() const;
+    void setCardViewType(int viewType);
+    // The section mode of the lists (0..6) and the organize-by-organization
+    // flag; -1 and false while the list pane has no sections.
+    qint64 sectionMode() const;
+    void changeSectionMode(qint64 mode);
+    bool organizesByOrganization() const;
+    void changeOrganizationMode(bool organizes);
+
+    // A new contact through the list's own add: numbered, in the group
+    // shown, with greeting entries, selected, scrolled to and put into
+    // editing (in the card's first field while the card is shown).
+    ContactXMLItem *addRecord();
+
+    // True while a field of the card or a cell of the list is being edited
+    // (an autosave waits for the edit to end).
+    bool isEditing() const;
 
     // The search field: a text shows the matching contacts as the search
     // group (rules from the field template, the option menu's option and
@@ -74,7 +102,16 @@ public:
     // The status line: "<shown> 件中の <selected> 件を選択", empty with no
     // selection; "isSearching" while a search runs in this window.
     QString statusText() const;
+    // The second status field: " 金額合計: <sum> 円" in the gift view,
+    // " 数量合計: <sum>" in the invitation view, empty elsewhere.
+    QString subStatusText() const;
     void updateViews();
+    // A history entry can be added: an event view (2 to 5) of the full list
+    // with contacts selected.
+    bool canAddEventRecord() const;
+    // A double click on a contact: the "KTEtcSettings" choices decide whether
+    // it shows or hides the card or brings up a design window.
+    void contactListWasDoubleClicked();
 
     // View modes: 0 edit, 2 quick help (an overlay that explains the window
     // and leaves every other command disabled until it is closed). Mode 1,
@@ -106,8 +143,16 @@ protected:
 
 private:
     void buildToolbar();
-    void buildMenu();
     void registerCommands();
+    vp::CommandResponse validateInMode(const QString &command, QAction *action);
+    void observeNotifications();
+    // The window's stored frame, kept on the main screen; a window with no
+    // stored frame is centred or cascaded.
+    void placeWindow(const KTCMListWindowLayout *layout);
+    void syncListWithCardVisibility();
+    void viewTypeDidChange(int viewType);
+    void validateToolbar();
+    void updateGroupPopUpButton();
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
@@ -123,10 +168,17 @@ private:
     bool m_settingSearchText = false;
     QPointer<QStackedWidget> m_modes;
     QPointer<QLabel> m_statusField;
+    QPointer<QLabel> m_subStatusField;
+    QPointer<class QProgressBar> m_asyncIndicator;
+    QPointer<class KTCMGroupPopUp> m_groupPopUp;
     QString m_lastStatusFieldText;
     bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
+    // Registrations on the process-wide centre; they go with the controller.
+    std::vector<vp::ScopedObserver> m_observers;
+    // The window, also after close() let go of it: it goes before the book it shows.
+    QPointer<QMainWindow> m_ownWindow;
 };

@@ -3,8 +3,14 @@
 // shows a plain table of the shown contacts' names.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QtGlobal>
 
+#include <optional>
+
+class ContactXMLItem;
+class QAbstractItemView;
 class KTCMAddressBook;
 class QWidget;
 
@@ -19,11 +25,29 @@ public:
     // The card beside the pane was shown or hidden: with the card the pane
     // shows the narrow detail list, without it the full list.
     virtual void setCardPanelActive(QWidget *pane, bool active) { (void)pane; (void)active; }
-    // The window's add and delete commands, run by the pane's list (a new
-    // contact is selected and opened for editing; a delete asks first and,
-    // in a tag, may remove from the tag only). False: the pane does not
-    // handle them.
-    virtual bool addContact(QWidget *pane) { (void)pane; return false; }
+    // A new contact made by the pane's own list: numbered after the list, in
+    // the tag or folder shown, with its greeting entries, selected and
+    // scrolled to; null when none was made (the pane has said why).
+    virtual ContactXMLItem *addContact(QWidget *pane) { (void)pane; return nullptr; }
+    // Puts the contact's first cell of the full list into editing.
+    virtual void editContact(QWidget *pane, ContactXMLItem *contact) { (void)pane; (void)contact; }
+    // The section mode (0 reading, 1 organization name, 2 prefecture,
+    // 3 district, 4 creation date, 5 last update, 6 none) and the
+    // organize-by-organization flag of the pane's lists; -1 and false for a
+    // pane without sections.
+    virtual qint64 sectionMode(QWidget *pane) const { (void)pane; return -1; }
+    virtual void setSectionMode(QWidget *pane, qint64 mode) { (void)pane; (void)mode; }
+    virtual bool organizesByOrganization(QWidget *pane) const { (void)pane; return false; }
+    virtual void setOrganizesByOrganization(QWidget *pane, bool organizes) { (void)pane; (void)organizes; }
+    // The views of the pane that show contacts (their double clicks are the window's).
+    virtual QList<QAbstractItemView *> contactViews(QWidget *pane) const { (void)pane; return {}; }
+    // One new history entry of the shown event kind for every selected
+    // contact (view types 2 to 5); how many were made.
+    virtual int addHistoryItems(QWidget *pane) { (void)pane; return 0; }
+    // The sum the status line shows for the entries the list shows: the
+    // amounts of gifts (view type 2), the quantities of invitations (4); -1
+    // for other view types.
+    virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
     // False while the pane's book holds the most contacts it can.
     virtual bool canAddContact(QWidget *pane) { (void)pane; return true; }
     // The add-event command of the event views: a new entry for every
@@ -40,7 +64,17 @@ public:
     // Gives the card panel its organization tab, shown while organization
     // rows are selected in the pane's detail list.
     virtual void attachOrganizationView(QWidget *pane, QWidget *cardPanel) { (void)pane; (void)cardPanel; }
+    // The window's delete command, run by the pane's list (a delete asks
+    // first and, in a tag, may remove from the tag only). False: the pane
+    // does not handle it.
     virtual bool deleteSelectedContacts(QWidget *pane) { (void)pane; return false; }
+    // The contacts of a pane in the order its rows show them (the detail
+    // list's while the card is shown); none when the pane cannot tell.
+    virtual std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane)
+    {
+        (void)pane;
+        return std::nullopt;
+    }
 
     static KTCMPaneFactory *shared();
     // Not owned; the factory lives as long as the program.

@@ -79,7 +79,68 @@ QPixmap drawResize(int index)
     return pm;
 }
 
+// A pen nib with its point at (5, 1) and a mark telling what a click does:
+// none (add a point), a circle (close), a plus (insert), or for the point
+// moves (hot spot (2, 1)) an arrow tip with a hollow or filled square.
+QPixmap drawPen(int type)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::black);
+    if (type == 4 || type == 5) {
+        QPainterPath arrow;
+        arrow.moveTo(2, 1);
+        arrow.lineTo(2, 14);
+        arrow.lineTo(5.5, 10.5);
+        arrow.lineTo(9.5, 10.5);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(type == 5 ? QBrush(Qt::black) : QBrush(Qt::white));
+        p.drawRect(QRectF(11.5, 12.5, 5, 5));
+        return pm;
+    }
+    QPainterPath nib;
+    nib.moveTo(5, 1);
+    nib.lineTo(10, 11);
+    nib.lineTo(8, 15);
+    nib.lineTo(2, 15);
+    nib.lineTo(0, 11);
+    nib.closeSubpath();
+    p.drawPath(nib);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::NoBrush);
+    if (type == 2)
+        p.drawEllipse(QRectF(12.5, 12.5, 5, 5));
+    else if (type == 3) {
+        p.drawLine(QPointF(15, 11.5), QPointF(15, 18.5));
+        p.drawLine(QPointF(11.5, 15), QPointF(18.5, 15));
+    }
+    return pm;
+}
+
 } // namespace
+
+QCursor KTDECanvasCursors::penCursor(int type)
+{
+    static const char *const names[6] = {nullptr, "cur_BezierAnc", "cur_BezierAncClose", "cur_BezierAncAdd",
+                                         "cur_BezierControlPoint", "cur_BezierAncMove"};
+    static std::array<std::optional<QCursor>, 6> cache;
+    if (type < 1 || type > 5)
+        return QCursor(Qt::ArrowCursor);
+    std::optional<QCursor> &c = cache[size_t(type)];
+    if (!c) {
+        QPixmap pm = resourcePixmap(QString::fromLatin1(names[type]));
+        if (pm.isNull())
+            pm = drawPen(type);
+        const bool movesPoint = type == 4 || type == 5;
+        c = QCursor(pm, movesPoint ? 2 : 5, 1);
+    }
+    return *c;
+}
 
 int KTDECanvasCursors::rotationCursorNumber(int octant)
 {

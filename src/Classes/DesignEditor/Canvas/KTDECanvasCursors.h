@@ -3,7 +3,8 @@
 // cursors (north-south, east-west, north-east/south-west, north-west/
 // south-east, hot spot in the middle). Pictures named "cur_Rotate01" ...
 // "cur_Rotate08" and "cur_Resize01" ... "cur_Resize04" in the resources
-// are used when present; otherwise the cursors are drawn here.
+// are used when present; otherwise the cursors are drawn here. The same
+// holds for the pen tool's cursors below.
 #pragma once
 #include <QCursor>
 #include <optional>
@@ -21,4 +22,9 @@ public:
     static int resizeCursorIndex(int octant);
     static QCursor rotationCursor(int number);
     static QCursor resizeCursor(int index);
+    // The pen tool's cursor of a type: 0 the arrow, 1 add the next point,
+    // 2 close the path, 3 insert a point on the curve, 4 move a control
+    // point, 5 move a point ("cur_BezierAnc", "cur_BezierAncClose",
+    // "cur_BezierAncAdd", "cur_BezierControlPoint", "cur_BezierAncMove").
+    static QCursor penCursor(int type);
 };

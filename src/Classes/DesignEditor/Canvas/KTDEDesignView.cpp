@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
@@ -19,7 +20,6 @@
 #include "KTCommon/KTCommonColorUtil.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -52,17 +52,17 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_unhideKnobsTimer.setSingleShot(true);
     m_unhideKnobsTimer.setInterval(500);
     connect(&m_unhideKnobsTimer, &QTimer::timeout, this, [this] { setKnobsHidden(false); });
+    m_hudPresenter = std::make_unique<KTDEHUDPanelPresenter>(this);
 }
 
 KTDEDesignView::~KTDEDesignView()
 {
+    m_hudPresenter.reset();
     if (m_observing) {
         vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
         for (const vp::ObserverToken &t : m_undoObservers)
             vp::NotificationCenter::defaultCenter().removeObserver(t);
     }
-    if (m_pullLoop)
-        m_pullLoop->quit();
 }
 
 void KTDEDesignView::setDrawDocument(KTDEDocument *document)
@@ -669,6 +669,26 @@ void KTDEDesignView::startEditingGraphicWithEvent(KTDEObject *item, const KTDEEv
     m_controller->selectGraphic(item);
     item->startEditingWithEvent(event, this);
     update();
+}
+
+namespace {
+KTDEDesignView::SenderPopoverPresenter &senderPopoverPresenter()
+{
+    static KTDEDesignView::SenderPopoverPresenter presenter;
+    return presenter;
+}
+} // namespace
+
+void KTDEDesignView::setSenderPopoverPresenter(SenderPopoverPresenter presenter)
+{
+    senderPopoverPresenter() = std::move(presenter);
+}
+
+void KTDEDesignView::showSenderPopoverIfNeededWithEvent(const KTDEEvent *event, KTDEObject *item)
+{
+    if (!event || event->clickCount <= 1 || !item || !senderPopoverPresenter())
+        return;
+    senderPopoverPresenter()(this, item);
 }
 
 void KTDEDesignView::endEditing()

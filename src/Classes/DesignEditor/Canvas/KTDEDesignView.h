@@ -6,9 +6,9 @@
 // snap lines, guides and the printable-area frame over the items.
 //
 // Mouse drags are event-driven trackers: a press chooses one (move, knob,
-// rotation, rubber band, custom handle) and the following move and release
-// events drive it. Items that pull their own drag events (path editing)
-// are served by nextDragOrUpEvent().
+// rotation, rubber band, custom handle, or an item's own drag such as point
+// editing and the pen tool) and the following move and release events drive
+// it; no drag runs an event loop of its own.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -20,17 +20,21 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KTDEDocument;
 class KTDEDesignItemController;
 class KTDEScrollView;
 class KTDERulerMarkers;
+class KTDEHUDPanelPresenter;
 class KTDEDesignViewTracker;
+class QMenu;
 class QMimeData;
 class KTDEImage;
+class KTDETempImageController;
+class KTDETextAreaInPlaceEditor;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface, public vp::CommandTarget {
     Q_OBJECT
@@ -56,6 +60,8 @@ public:
     KTDEDesignItemController *designItemController() const { return m_controller.get(); }
     KTDESelection &rubberBand() { return m_selection; }
     KTDERulerMarkers *rulerMarkers() const { return m_rulerMarkers.get(); }
+    // The HUD panels of the selected item and of the pen tool.
+    KTDEHUDPanelPresenter *hudPanelPresenter() const { return m_hudPresenter.get(); }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -74,8 +80,11 @@ public:
     bool isRotating() const override { return m_isRotating; }
     bool isPenToolMode() const override { return m_isPenToolMode; }
     bool isContextMenu() const { return m_isContextMenu; }
-    // The window calls this when the item menu it showed closes.
     void menuDidClose() { m_isContextMenu = false; }
+    // The item context menu (made once, validated each time it opens) and
+    // its showing at a global position for an item or none.
+    QMenu *itemMenu();
+    void showContextMenu(KTDEObject *item, QPoint globalPos);
     void setDoScroll(bool on) { m_doScroll = on; }
     KTDEObject *creatingGraphic() const { return m_creatingGraphic.get(); }
     KTDEObject *dropTargetGraphic() const { return m_dropTargetGraphic; }
@@ -133,12 +142,19 @@ public:
     // ---- Editing.
     KTDEObject *editingGraphic() const override { return m_editingGraphic; }
     void setEditingGraphic(KTDEObject *item, void *editorView) override;
+    // The in-place text editor while a text is edited, else none.
+    KTDETextAreaInPlaceEditor *textEditor() const;
     // The in-place text editor's widget while a text is edited, else none.
     QWidget *editorView() const;
     QRectF widgetRectForSheetRect(const QRectF &r) const override { return canvasTransform().mapRect(r); }
     // The zoom or scrolling changed: child editors follow.
     void transformDidChange();
     void startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event);
+    // The sender chooser: shown on a double-click on a sender item by the
+    // presenter the window layer installs (the chooser is one of its views).
+    void showSenderPopoverIfNeededWithEvent(const KTDEEvent *event, KTDEObject *item) override;
+    using SenderPopoverPresenter = std::function<void(KTDEDesignView *, KTDEObject *)>;
+    static void setSenderPopoverPresenter(SenderPopoverPresenter presenter);
     void endEditing() override;
 
     // ---- Creation (sizes and origins in millimetres unless said).
@@ -157,6 +173,21 @@ public:
     static double getResizeRatio(const QRectF &sheet, QSizeF imageSize);
     KTDEObjectRef setNewImageItemFromImage(const QImage &image);
     bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
+    // A new picture item centred on the point (sheet points), scaled down to
+    // fit the sheet (a scaled one whose point lies on the sheet is centred on
+    // the sheet) and cascaded; false for no image or no layout.
+    bool placeNewPicture(const QImage &image, QPointF point, bool select);
+    // A dropped picture into the target (a shape or mask group), or as a new
+    // picture item at the point without one.
+    bool setDropImage(const QString &path, KTDEObject *target, QPointF point);
+    bool setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF point);
+    void prv_prepareMaskDroppedImage(KTDEObject *target);
+    // Drag types of the photo panel (a property list: an array whose first
+    // element is the photo's path) and of a file another program is still
+    // writing (a file URL per line); the canvas waits for the file.
+    static constexpr const char *PhotoPanelPasteboardType = "application/x-varno-photo-panel";
+    static constexpr const char *PromisedFilePasteboardType = "application/x-varno-promised-file-url";
+    void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
     // A picture with exactly these bounds (sheet points; the hand-pen drawing).
     KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
 
@@ -184,6 +215,10 @@ public:
     void cut();
     void paste();
     void deleteSelection();
+    // Why a command is disabled, for its tooltip (empty: no reason to give).
+    QString disabledReason(const QString &command) const;
+    // Tells why locked items are not deleted and offers to unlock them.
+    void explainLockedSelection();
     void selectAll();
     void createGroupItem();
     void removeGroupItem();
@@ -195,6 +230,12 @@ public:
     void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
     void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
     void changeDocumentBackgroundColor(const KTDEColorRef &color);
+    // The font dialog for the selected texts, and the colour dialog for
+    // their text colour or their background.
+    void orderFrontFontPanel();
+    void orderFrontColorPanel(bool background);
+    bool hasSelectedText() const;
+    bool hasSelectedTextArea() const;
     // Masks (pictures clipped by shapes).
     void addMaskGraphicOfClass(const QString &shapeClass);
     void removeMask();
@@ -221,7 +262,7 @@ public:
     void selectAndTrackMouseWithEvent(const KTDEEvent &e) override;
     void rotateByEvent(const KTDEEvent &e) override;
     void trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *item, const KTDEEvent &e) override;
-    std::optional<KTDEEvent> nextDragOrUpEvent() override;
+    bool trackItemDrag(KTDEObject *item, std::function<bool(const KTDEEvent &)> step) override;
     // Scrolls towards a drag that left the visible area.
     void autoscroll(const KTDEEvent &e) override;
     bool isTracking() const { return m_tracker != nullptr; }
@@ -312,10 +353,15 @@ private:
     void updateCursorForPoint(const KTDEEvent &e);
     void startTracker(std::unique_ptr<KTDEDesignViewTracker> t, const KTDEEvent &press);
     void finishTracker();
+    void retireTracker(std::unique_ptr<KTDEDesignViewTracker> t);
     void scheduleUnhideKnobs();
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
     bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
     void setDropTarget(KTDEObject *item);
+    // Whether the drag is accepted at the point; updates the highlighted target.
+    bool acceptsDrag(const QMimeData *md, QPointF p);
+    void dropPromisedFile(const QString &path, QPointF at);
+    KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();
     QPointF calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF step);
@@ -347,12 +393,13 @@ private:
     QRectF m_rulerEcho;
     QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
     std::unique_ptr<KTDEDesignViewTracker> m_tracker;
+    QMenu *m_itemMenu = nullptr;
+    QList<std::shared_ptr<KTDETempImageController>> m_promisedFileWaits;
+    int m_promisedFilePollMs = 100;
+    std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
+    std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;
     KTDEEvent m_lastTrackEvent;
     QPointF m_dragOriginOffset;
-    bool m_pullNonBlocking = false;
-    // Events handed to an item that pulls its own drag events.
-    class QEventLoop *m_pullLoop = nullptr;
-    std::deque<KTDEEvent> m_pulledEvents;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;

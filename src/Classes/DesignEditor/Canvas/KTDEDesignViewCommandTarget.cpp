@@ -18,7 +18,10 @@ const QStringList &KTDEDesignView::canvasCommands()
         QStringLiteral("ClickFlipHrizonal:"), QStringLiteral("createGroupItem:"),
         QStringLiteral("removeGroupItem:"), QStringLiteral("lockItem:"),
         QStringLiteral("unLockItem:"),     QStringLiteral("editPath:"),
-        QStringLiteral("removeMask:"),
+        QStringLiteral("removeMask:"),     QStringLiteral("orderFrontFontPanel:"),
+        QStringLiteral("orderFrontColorPanel:"), QStringLiteral("orderFrontBackgroundColorPanel:"),
+        QStringLiteral("zoomIn:"),         QStringLiteral("zoomOut:"),
+        QStringLiteral("zoomToScale:"),
     };
     static const QStringList all = commands + menuTwinCommands();
     return all;
@@ -29,7 +32,13 @@ vp::CommandResponse KTDEDesignView::validateCommand(const QString &command, QAct
     if (!canvasCommands().contains(command))
         return vp::CommandResponse::NotHandled;
     const int tag = action ? action->data().toInt() : 0;
-    return validateAction(command, tag) ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
+    const bool enabled = validateAction(command, tag);
+    if (action) {
+        const QString reason = enabled ? QString() : disabledReason(command);
+        action->setToolTip(reason.isEmpty() ? action->text() : reason);
+        action->setStatusTip(reason);
+    }
+    return enabled ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
 }
 
 bool KTDEDesignView::performCommand(const QString &command, QAction *action)

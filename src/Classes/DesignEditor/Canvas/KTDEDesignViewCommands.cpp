@@ -1,6 +1,5 @@
 // Commands of the canvas and their enabling rules, the clipboard, the
-// keyboard (nudges, pen-tool keys, scrolling), grouping, the pen tool and
-// picture drops.
+// keyboard (nudges, pen-tool keys, scrolling), grouping and the pen tool.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
@@ -12,10 +11,12 @@
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
+#include "KTCommon/KTAlert.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -23,7 +24,9 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QHash>
 #include <QScrollBar>
 
@@ -93,7 +96,14 @@ bool KTDEDesignView::validateAction(const QString &command, int tag) const
 {
     const auto twin = menuTwins().constFind(command);
     const QString a = twin != menuTwins().constEnd() ? QString::fromLatin1(twin->plain) : command;
-    (void)tag;
+    // Zoom stays available with the hand pen; "zoomToScale:" takes the
+    // percentage as its tag, 0 fitting the sheet to the window.
+    if (a == QLatin1String("zoomIn:"))
+        return m_scrollView && m_scrollView->availableZoomOut();
+    if (a == QLatin1String("zoomOut:"))
+        return m_scrollView && m_scrollView->availableZoomIn();
+    if (a == QLatin1String("zoomToScale:"))
+        return m_scrollView && (tag == 0 || KTDEScrollView::scaleFactorList().contains(tag / 100.0));
     if (isHandPenMode())
         return false;
     const QList<KTDEObject *> sel = selectedGraphics();
@@ -114,6 +124,13 @@ bool KTDEDesignView::validateAction(const QString &command, int tag) const
     if (a == QLatin1String("bringToFront:") || a == QLatin1String("bringToFullFront:") ||
         a == QLatin1String("sendToBack:") || a == QLatin1String("sendToFullBack:"))
         return !sel.isEmpty() && std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->bringable(); });
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        const bool hasSelection = editor->selectedRange().length > 0;
+        if (a == QLatin1String("copy:") || a == QLatin1String("cut:"))
+            return hasSelection;
+        if (a == QLatin1String("paste:"))
+            return editor->canPaste();
+    }
     if (a == QLatin1String("copy:"))
         return !sel.isEmpty() && h.hasCopyableObject();
     if (a == QLatin1String("delete:"))
@@ -144,6 +161,10 @@ bool KTDEDesignView::validateAction(const QString &command, int tag) const
         return sel.size() == 1 && !sel[0]->isLocked() && sel[0]->maskable();
     if (a == QLatin1String("removeMask:"))
         return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
+    if (a == QLatin1String("orderFrontFontPanel:"))
+        return hasSelectedText();
+    if (a == QLatin1String("orderFrontColorPanel:") || a == QLatin1String("orderFrontBackgroundColorPanel:"))
+        return hasSelectedTextArea();
     if (a == QLatin1String("selectAll:"))
         return m_document && !m_document->graphics().isEmpty();
     if (a == QLatin1String("deselectAll:"))
@@ -219,9 +240,26 @@ void KTDEDesignView::performAction(const QString &command, int tag)
         lockItem();
     else if (a == QLatin1String("unLockItem:"))
         unlockItem();
+    else if (a == QLatin1String("zoomIn:"))
+        m_scrollView->zoomIn();
+    else if (a == QLatin1String("zoomOut:"))
+        m_scrollView->zoomOut();
+    else if (a == QLatin1String("zoomToScale:"))
+        m_scrollView->setScaleFactor(tag / 100.0);
+    else if (a == QLatin1String("orderFrontFontPanel:"))
+        orderFrontFontPanel();
+    else if (a == QLatin1String("orderFrontColorPanel:"))
+        orderFrontColorPanel(false);
+    else if (a == QLatin1String("orderFrontBackgroundColorPanel:"))
+        orderFrontColorPanel(true);
     else if (a == QLatin1String("editPath:")) {
         KTDEObject *g = selectedGraphics().value(0);
-        if (dynamic_cast<KTDEBezierPath *>(g))
+        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g)) {
+            // A mask group edits the outline of its mask with the pen.
+            startEditingGraphicWithEvent(mg, nullptr);
+            setEditingGraphic(mg, nullptr);
+            mg->startPenToolWithEventInView(nullptr, this);
+        } else if (dynamic_cast<KTDEBezierPath *>(g))
             startEditingGraphicWithEvent(g, nullptr);
         else if (KTDEObject *path = prv_replacePathObjectToBezierPath(g))
             startEditingGraphicWithEvent(path, nullptr);
@@ -242,14 +280,29 @@ QMimeData *KTDEDesignView::mimeDataForSelection() const
     return KTDEPasteboard::mimeDataForGraphics(*m_document, items, mimeType());
 }
 
+KTDETextAreaInPlaceEditor *KTDEDesignView::textEditor() const
+{
+    auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
+    return text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
+}
+
 void KTDEDesignView::copy()
 {
+    // While a text is edited the clipboard commands act on its text.
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        editor->copySelection();
+        return;
+    }
     if (QMimeData *md = mimeDataForSelection())
         QGuiApplication::clipboard()->setMimeData(md);
 }
 
 void KTDEDesignView::cut()
 {
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        editor->cutSelection();
+        return;
+    }
     copy();
     endEditing();
     m_controller->deleteWithType(1);
@@ -257,6 +310,39 @@ void KTDEDesignView::cut()
 }
 
 void KTDEDesignView::deleteSelection() { m_controller->deleteWithType(0); }
+
+QString KTDEDesignView::disabledReason(const QString &command) const
+{
+    static const QStringList removing = {QStringLiteral("delete:"), QStringLiteral("cut:")};
+    if (!removing.contains(command) || isHandPenMode() || validateAction(command))
+        return QString();
+    // Locked items are kept out of deletion; the way out is to unlock them.
+    const KTDESelectionHelper h = KTDESelectionHelper::helperWithObjects(selectedGraphics());
+    if (!h.hasUnlockableObject())
+        return QString();
+    return QStringLiteral("ロックされている項目は削除できません。削除するには、ロックを解除してください。");
+}
+
+void KTDEDesignView::explainLockedSelection()
+{
+    // Shown as a sheet of the window, without an event loop of its own; the
+    // canvas may be gone by the time the user answers.
+    std::unique_ptr<QMessageBox> alert = KTAlert::createAlertWithIconMessageTextInformationTextButtonTitleStyle(
+        QPixmap(), QStringLiteral("ロックされている項目は削除できません。"),
+        QStringLiteral("削除するには、ロックを解除してください。"),
+        {QStringLiteral("ロックを解除"), QStringLiteral("キャンセル")}, KTAlertStyleWarning);
+    QMessageBox *box = alert.release();
+    box->setParent(window(), box->windowFlags());
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("KTDELockedItemAlert"));
+    QPointer<KTDEDesignView> self(this);
+    connect(box, &QMessageBox::finished, this, [self, box] {
+        if (self && KTAlert::returnCode(*box) == 1000)
+            self->performAction(QStringLiteral("unLockItem:"));
+    });
+    box->open();
+}
 
 void KTDEDesignView::selectAll() { m_controller->selectAll(); }
 
@@ -310,7 +396,14 @@ bool KTDEDesignView::pasteFromMimeData(const QMimeData *md)
     return false;
 }
 
-void KTDEDesignView::paste() { pasteFromMimeData(QGuiApplication::clipboard()->mimeData()); }
+void KTDEDesignView::paste()
+{
+    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        editor->paste();
+        return;
+    }
+    pasteFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
 
 // ---------------------------------------------------------------- groups and locks
 
@@ -480,6 +573,8 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
     if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
         if (validateAction(QStringLiteral("delete:")) || m_editingGraphic)
             deleteSelection();
+        else if (!disabledReason(QStringLiteral("delete:")).isEmpty())
+            explainLockedSelection();
         return;
     }
     if (e == QKeySequence::Copy) {
@@ -572,7 +667,7 @@ void KTDEDesignView::penToolMouseDown(const KTDEEvent &e)
                     m_controller->deselectGraphic(path);
                 if (under)
                     m_controller->selectGraphic(under);
-                emit contextMenuRequested(under, mapToGlobal(mapFromCanvas(e.location).toPoint()));
+                showContextMenu(under, mapToGlobal(mapFromCanvas(e.location).toPoint()));
             } else {
                 selectAndTrackMouseWithEvent(e);
             }
@@ -580,7 +675,7 @@ void KTDEDesignView::penToolMouseDown(const KTDEEvent &e)
         }
     }
     if (e.type == KTDEEvent::RightMouseDown || e.control()) {
-        emit contextMenuRequested(path, mapToGlobal(mapFromCanvas(e.location).toPoint()));
+        showContextMenu(path, mapToGlobal(mapFromCanvas(e.location).toPoint()));
         return;
     }
     if (!path) {
@@ -593,9 +688,7 @@ void KTDEDesignView::penToolMouseDown(const KTDEEvent &e)
         if (np) {
             m_editingGraphic = np;
             np->startEditingWithEvent(&e, this);
-            m_pullNonBlocking = true;
             np->appendAnchorPointWithEvent(e, this, true);
-            m_pullNonBlocking = false;
         }
         um->enableUndoRegistration();
         // The pen tool stays on while the new path is extended.
@@ -603,88 +696,6 @@ void KTDEDesignView::penToolMouseDown(const KTDEEvent &e)
         update();
         return;
     }
-    m_pullNonBlocking = path->isExtendingPath();
     path->editWithEvent(e, this);
-    m_pullNonBlocking = false;
-    update();
-}
-
-// ---------------------------------------------------------------- drops
-
-void KTDEDesignView::setDropTarget(KTDEObject *item)
-{
-    if (item == m_dropTargetGraphic)
-        return;
-    if (m_dropTargetGraphic)
-        invalidateGraphic(m_dropTargetGraphic);
-    m_dropTargetGraphic = item;
-    if (item)
-        invalidateGraphic(item);
-}
-
-void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e)
-{
-    const QMimeData *md = e->mimeData();
-    if (m_hasLayout && (md->hasUrls() || md->hasImage() || md->hasColor()))
-        e->acceptProposedAction();
-}
-
-void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e)
-{
-    const QPointF p = mapToCanvas(e->position());
-    setDropTarget(e->mimeData()->hasColor() ? graphicUnderPoint(p) : dropTargetGraphicUnderPoint(p));
-    e->acceptProposedAction();
-}
-
-void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { setDropTarget(nullptr); }
-
-bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
-{
-    // One picture onto a shape or mask group goes into it.
-    if (target && paths.size() == 1 && KTDEFileCheck::isReadablePictureFile(paths.first())) {
-        const QImage image = KTImageUtil::makeNewImageFromFile(paths.first());
-        if (image.isNull())
-            return false;
-        auto picture = std::make_shared<KTDEImage>();
-        picture->setBounds(QRectF(QPointF(0, 0), QSizeF(image.size())));
-        picture->setImage(image);
-        if (maskItemIfNeeded(picture, target))
-            return true;
-    }
-    bool any = false;
-    for (const QString &path : paths)
-        any |= makeNewImageFromContentsOfFile(path, at, true);
-    return any;
-}
-
-void KTDEDesignView::dropEvent(QDropEvent *e)
-{
-    const QMimeData *md = e->mimeData();
-    const QPointF p = mapToCanvas(e->position());
-    KTDEObject *target = m_dropTargetGraphic;
-    setDropTarget(nullptr);
-    bool done = false;
-    if (md->hasColor()) {
-        const QColor c = qvariant_cast<QColor>(md->colorData());
-        if (target && target->canSetFillColor() && c.isValid()) {
-            target->setBackgroundColor(KTDEMakeColor(vp::Color::fromQColor(c)));
-            name(m_document, QStringLiteral("Set Fill Color"));
-            done = true;
-        }
-    } else if (md->hasUrls()) {
-        QList<QString> paths;
-        for (const QUrl &u : md->urls())
-            if (u.isLocalFile())
-                paths << u.toLocalFile();
-        done = dropImageFiles(paths, p, target);
-        if (done)
-            name(m_document, QStringLiteral("Create Item"));
-    } else if (md->hasImage()) {
-        const QImage img = qvariant_cast<QImage>(md->imageData());
-        done = !img.isNull() && qint64(img.width()) * img.height() * 4 <= KTDEImage::kMaxDecodedBytes &&
-               setNewImageItemFromImage(img);
-    }
-    if (done)
-        e->acceptProposedAction();
     update();
 }

@@ -1,4 +1,5 @@
 // Item creation on the canvas: default sizes, shrinking to the sheet, the
+// default places (centred, or the address items' places on a postcard), the
 // 3 mm cascade past items already at a spot, and picture items.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
@@ -14,6 +15,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -40,6 +42,30 @@ std::shared_ptr<KTDEImage> pictureItem(KTDEDocument *document, const QRectF &bou
     item->setBounds(bounds);
     item->setImage(image);
     return item;
+}
+
+// Where the address items of a portrait postcard (100 x 148 mm) go when
+// they are added from the tools: the postcodes over the card's printed
+// postcode boxes (the recipient's 12 mm below the top edge and 8 mm from the
+// right edge, the sender's at the bottom left), the address at the right, the
+// name in the middle with the customer barcode between them, and the sender
+// block above the sender's postcode. Other sheets centre new items.
+std::optional<QPointF> postcardOriginOfClass(const QString &c, QSizeF layoutMM)
+{
+    if (std::fabs(layoutMM.width() - 100) > 0.5 || std::fabs(layoutMM.height() - 148) > 0.5)
+        return std::nullopt;
+    static const QHash<QString, QPointF> origins = {
+        {QStringLiteral("KTDEAutoPostalCode"), {43.7, 11.4}},
+        {QStringLiteral("KTDEAutoAddress"), {73.7, 25}},
+        {QStringLiteral("KTDEAutoCustomerBarcode"), {66.3, 28}},
+        {QStringLiteral("KTDEAutoName"), {33.95, 28}},
+        {QStringLiteral("KTDESender"), {6, 70.3}},
+        {QStringLiteral("KTDEAutoSenderPostalCode"), {6, 133.3}},
+    };
+    const auto it = origins.constFind(c);
+    if (it == origins.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 QRectF toPoints(const QRectF &mm)
@@ -149,7 +175,7 @@ QRectF KTDEDesignView::newBoundsForGraphic(KTDEObject *item)
     const QSizeF L = m_document->layoutSize();
     const QString c = item->className();
     const QSizeF S = maxSizeOfClassInBoundsSize(c, L);
-    QPointF O = defaultOriginWithLayoutSizeInMM(L, S);
+    QPointF O = postcardOriginOfClass(c, L).value_or(defaultOriginWithLayoutSizeInMM(L, S));
     if (c == QLatin1String("KTDELine")) {
         if (O.x() == 0)
             O.rx() -= (S.width() - S.width() / std::sqrt(2.0)) / 2;
@@ -269,8 +295,13 @@ bool KTDEDesignView::makeNewImageFromContentsOfFile(const QString &path, QPointF
     // Only regular files of a bounded size: a pipe or device would block.
     if (!KTDEFileCheck::isReadablePictureFile(path))
         return false;
-    const QImage image = KTImageUtil::makeNewImageFromFile(path);
-    if (image.isNull())
+    return placeNewPicture(KTImageUtil::makeNewImageFromFile(path), P, select);
+}
+
+bool KTDEDesignView::placeNewPicture(const QImage &image, QPointF P, bool select)
+{
+    if (!m_hasLayout || !m_document || image.isNull() ||
+        qint64(image.width()) * image.height() * 4 > KTDEImage::kMaxDecodedBytes)
         return false;
     const QRectF sheet = layoutRect();
     auto item = std::make_shared<KTDEImage>();

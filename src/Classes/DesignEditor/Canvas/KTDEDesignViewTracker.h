@@ -4,6 +4,7 @@
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 
+#include <functional>
 #include <memory>
 
 class KTDEDesignView;
@@ -27,5 +28,9 @@ std::unique_ptr<KTDEDesignViewTracker> makeKnobTracker(KTDEDesignView &view, qin
 std::unique_ptr<KTDEDesignViewTracker> makeCustomHandleTracker(KTDEDesignView &view, KTDEObject *item);
 std::unique_ptr<KTDEDesignViewTracker> makeRubberBandTracker(KTDEDesignView &view);
 std::unique_ptr<KTDEDesignViewTracker> makeRotateTracker(KTDEDesignView &view, KTDEObject *item, bool hitHandle);
+// Hands the drag and release events to an item's own step (point editing,
+// the pen tool) while the item lives; with undoOff the steps register no undo.
+std::unique_ptr<KTDEDesignViewTracker> makeItemDragTracker(KTDEDesignView &view, std::weak_ptr<KTDEObject> item,
+                                                           std::function<bool(const KTDEEvent &)> step, bool undoOff);
 // Swallows the drag (a Shift-press that deselected an item never moves it).
 std::unique_ptr<KTDEDesignViewTracker> makeConsumeTracker(KTDEDesignView &view);

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
+#include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -19,7 +20,6 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-#include <QEventLoop>
 #include <array>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -370,7 +370,56 @@ public:
     void finish(const KTDEEvent &) override {}
 };
 
+class ItemDragTracker : public KTDEDesignViewTracker {
+public:
+    ItemDragTracker(KTDEDesignView &v, std::weak_ptr<KTDEObject> item, std::function<bool(const KTDEEvent &)> step,
+                    bool undoOff)
+        : KTDEDesignViewTracker(v), m_item(std::move(item)), m_step(std::move(step)), m_undoOff(undoOff)
+    {
+    }
+    bool drag(const KTDEEvent &e) override
+    {
+        if (!run(e))
+            m_step = nullptr;
+        return bool(m_step);
+    }
+    void finish(const KTDEEvent &up) override
+    {
+        if (m_step)
+            run(up);
+        m_step = nullptr;
+    }
+
+private:
+    bool run(const KTDEEvent &e)
+    {
+        // The item may have left the design (undo, a close) during the drag.
+        const KTDEObjectRef item = m_item.lock();
+        if (!item || !m_step)
+            return false;
+        KTDEDocument *doc = m_view.drawDocument();
+        vp::UndoManager *um = m_undoOff && doc ? doc->undoManager() : nullptr;
+        if (um)
+            um->disableUndoRegistration();
+        // The step may replace this tracker; keep what it runs alive.
+        const std::function<bool(const KTDEEvent &)> step = m_step;
+        const bool more = step(e);
+        if (um)
+            um->enableUndoRegistration();
+        return more;
+    }
+    std::weak_ptr<KTDEObject> m_item;
+    std::function<bool(const KTDEEvent &)> m_step;
+    bool m_undoOff;
+};
+
 } // namespace
+
+std::unique_ptr<KTDEDesignViewTracker> makeItemDragTracker(KTDEDesignView &v, std::weak_ptr<KTDEObject> item,
+                                                           std::function<bool(const KTDEEvent &)> step, bool undoOff)
+{
+    return std::make_unique<ItemDragTracker>(v, std::move(item), std::move(step), undoOff);
+}
 
 std::unique_ptr<KTDEDesignViewTracker> makeMoveTracker(KTDEDesignView &v) { return std::make_unique<MoveTracker>(v); }
 std::unique_ptr<KTDEDesignViewTracker> makeKnobTracker(KTDEDesignView &v, qint64 knob, KTDEObject *item)
@@ -411,8 +460,8 @@ void KTDEDesignView::startTracker(std::unique_ptr<KTDEDesignViewTracker> t, cons
     if (m_tracker)
         finishTracker();
     m_tracker = std::move(t);
-    m_tracker->begin(press);
     m_lastTrackEvent = press;
+    m_tracker->begin(press);
 }
 
 void KTDEDesignView::finishTracker()
@@ -423,42 +472,50 @@ void KTDEDesignView::finishTracker()
     KTDEEvent up = m_lastTrackEvent;
     up.type = KTDEEvent::LeftMouseUp;
     t->finish(up);
+    retireTracker(std::move(t));
+}
+
+void KTDEDesignView::retireTracker(std::unique_ptr<KTDEDesignViewTracker> t)
+{
+    // A tracker may end from inside its own drag (an item's step starting
+    // another drag): it is freed with the next mouse event, not under itself.
+    if (t)
+        m_retiredTrackers.push_back(std::move(t));
 }
 
 void KTDEDesignView::mousePressEvent(QMouseEvent *e)
 {
     setFocus(Qt::MouseFocusReason);
-    if (m_pullLoop)
-        return;
+    m_retiredTrackers.clear();
     if (e->button() == Qt::RightButton) {
         handleRightPress(eventFromMouse(e, KTDEEvent::RightMouseDown));
         return;
     }
     if (e->button() != Qt::LeftButton)
         return;
-    handleLeftPress(eventFromMouse(e, KTDEEvent::LeftMouseDown));
+    m_lastTrackEvent = eventFromMouse(e, KTDEEvent::LeftMouseDown);
+    handleLeftPress(m_lastTrackEvent);
 }
 
 void KTDEDesignView::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (m_pullLoop || e->button() != Qt::LeftButton)
+    m_retiredTrackers.clear();
+    if (e->button() != Qt::LeftButton)
         return;
-    handleLeftPress(eventFromMouse(e, KTDEEvent::LeftMouseDown));
+    m_lastTrackEvent = eventFromMouse(e, KTDEEvent::LeftMouseDown);
+    handleLeftPress(m_lastTrackEvent);
 }
 
 void KTDEDesignView::mouseMoveEvent(QMouseEvent *e)
 {
+    m_retiredTrackers.clear();
     const bool leftDown = e->buttons() & Qt::LeftButton;
     const KTDEEvent ev = eventFromMouse(e, leftDown ? KTDEEvent::LeftMouseDragged : KTDEEvent::MouseMoved);
-    if (m_pullLoop) {
+    if (!leftDown && m_tracker) {
         // A move without the button means the release was missed (it went
-        // to another window): the pulled drag ends as on a release.
-        KTDEEvent pulled = ev;
-        if (!leftDown)
-            pulled.type = KTDEEvent::LeftMouseUp;
-        m_pulledEvents.push_back(pulled);
-        m_pullLoop->quit();
-        return;
+        // to another window): the drag ends as on a release.
+        m_lastTrackEvent = ev;
+        finishTracker();
     }
     if (!leftDown) {
         updateCursorForPoint(ev);
@@ -466,42 +523,37 @@ void KTDEDesignView::mouseMoveEvent(QMouseEvent *e)
     }
     if (m_isPenToolMode && !m_tracker) {
         auto *path = dynamic_cast<KTDEBezierPath *>(m_editingGraphic);
-        if (path && path->isExtendingPath()) {
-            m_pullNonBlocking = true;
+        if (path && path->isExtendingPath())
             path->appendAnchorPointWithEvent(ev, this, true);
-            m_pullNonBlocking = false;
-        }
         return;
     }
     if (m_tracker) {
         m_lastTrackEvent = ev;
-        if (!m_tracker->drag(ev))
+        KTDEDesignViewTracker *t = m_tracker.get();
+        if (!t->drag(ev) && m_tracker.get() == t)
             finishTracker();
     }
 }
 
 void KTDEDesignView::mouseReleaseEvent(QMouseEvent *e)
 {
+    m_retiredTrackers.clear();
     if (e->button() != Qt::LeftButton)
         return;
     KTDEEvent ev = eventFromMouse(e, KTDEEvent::LeftMouseUp);
-    if (m_pullLoop) {
-        m_pulledEvents.push_back(ev);
-        m_pullLoop->quit();
-        return;
-    }
     if (m_tracker) {
         m_lastTrackEvent = ev;
         std::unique_ptr<KTDEDesignViewTracker> t = std::move(m_tracker);
         t->finish(ev);
+        retireTracker(std::move(t));
     }
 }
 
 void KTDEDesignView::hideEvent(QHideEvent *e)
 {
-    if (m_pullLoop)
-        m_pullLoop->quit();
     finishTracker();
+    if (m_hudPresenter)
+        m_hudPresenter->hideAll();
     QWidget::hideEvent(e);
 }
 
@@ -522,32 +574,26 @@ void KTDEDesignView::autoscroll(const KTDEEvent &e)
         v->setValue(v->value() + int(std::ceil(w.y() - r.bottom())));
 }
 
-std::optional<KTDEEvent> KTDEDesignView::nextDragOrUpEvent()
+bool KTDEDesignView::trackItemDrag(KTDEObject *item, std::function<bool(const KTDEEvent &)> step)
 {
-    // The pen tool feeds its drags to the path as they come.
-    if (m_pullNonBlocking || m_pullLoop || !isVisible())
-        return std::nullopt;
-    // Events that arrived in one batch wait here in order.
-    if (m_pulledEvents.empty()) {
-        QEventLoop loop;
-        m_pullLoop = &loop;
-        loop.exec();
-        m_pullLoop = nullptr;
-    }
-    if (m_pulledEvents.empty())
-        return std::nullopt;
-    KTDEEvent e = m_pulledEvents.front();
-    m_pulledEvents.pop_front();
-    // A pulled drag ends at its release; what came after it is not its own.
-    if (e.type == KTDEEvent::LeftMouseUp)
-        m_pulledEvents.clear();
-    return e;
+    if (!item || !step || !isVisible())
+        return false;
+    vp::UndoManager *um = m_document ? m_document->undoManager() : nullptr;
+    startTracker(makeItemDragTracker(*this, item->weak_from_this(), std::move(step),
+                                     um && !um->isUndoRegistrationEnabled()),
+                 m_lastTrackEvent);
+    return true;
 }
 
 void KTDEDesignView::updateCursorForPoint(const KTDEEvent &e)
 {
     if (m_isPenToolMode) {
-        setCursor(KTDEObject::creationCursor());
+        // The path being drawn or edited tells what a click would do there.
+        auto *path = dynamic_cast<KTDEBezierPath *>(m_editingGraphic);
+        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_editingGraphic))
+            path = dynamic_cast<KTDEBezierPath *>(mg->maskObject().get());
+        const qint64 type = path ? path->cursorTypeWithEvent(e, this) : KTDEBezierPath::PenCursorAddAnchor;
+        setCursor(KTDECanvasCursors::penCursor(int(type)));
         return;
     }
     for (KTDEObject *g : selectedGraphics()) {
@@ -694,7 +740,7 @@ void KTDEDesignView::handleRightPress(const KTDEEvent &e)
     }
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->isEditing())
         return;
-    emit contextMenuRequested(g, mapToGlobal(mapFromCanvas(e.location).toPoint()));
+    showContextMenu(g, mapToGlobal(mapFromCanvas(e.location).toPoint()));
 }
 
 void KTDEDesignView::trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *item, const KTDEEvent &e)

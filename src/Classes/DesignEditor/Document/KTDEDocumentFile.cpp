@@ -121,22 +121,6 @@ void KTDEDocument::setMigrationManager(std::unique_ptr<KTDEDesignMigrationManage
     m_migrationManager = std::move(manager);
 }
 
-void KTDEDocument::applyLabelLayout(const QVariantMap &sheet)
-{
-    m_labelLayoutInfoDict = sheet;
-    KTDEPrintInfo info = m_printInfo;
-    const QVariantMap record = vp::UserDefaults::standard().dictionaryForKey(printInfoDefaultsKey(true));
-    if (record.value(QStringLiteral("PrinterID")).typeId() == QMetaType::QString)
-        info.setPageFormatText(record.value(QStringLiteral("PrinterID")).toString());
-    const bool landscape = sheet.value(QStringLiteral("printOrientation")).toLongLong() == 1;
-    info.orientation = landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
-    setPrintInfoThisSide(info);
-    const double w = sheet.value(QStringLiteral("labelWidth")).toDouble();
-    const double h = sheet.value(QStringLiteral("labelHeight")).toDouble();
-    m_layoutSize = landscape ? QSizeF(h, w) : QSizeF(w, h);
-    ++m_contentGeneration;
-}
-
 bool KTDEDocument::isExistEnableAccessoryViewItem() const
 {
     static const QStringList addressee{QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
@@ -242,17 +226,18 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
         return false;
     UndoRegistrationOff undoOff(m_undoManager);
 
-    if (QFileInfo(path).suffix() == QLatin1String("xml")) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
         auto context = newContext(error);
         if (!context)
             return false;
+        // A failing file leaves this document as it was.
         auto label = KTDELabelLayoutXML::readFile(path, error);
         if (!label)
             return false;
         context->insertNewObject(QStringLiteral("DesignXML"));
         setDefaultValues(*context);
         m_context = context;
-        applyLabelLayout(*label);
+        readFromLabelLayoutXML(*label);
         m_undoManager.removeAllActions();
         return true;
     }

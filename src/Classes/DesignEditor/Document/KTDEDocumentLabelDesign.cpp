@@ -1,5 +1,6 @@
-// The default content of a new label design: the addressee's postal code,
-// address and name with a 5 mm margin on every side.
+// Label designs: a new design from a label-layout file, and the default
+// content of a new label design (the addressee's postal code, address and
+// name with a 5 mm margin on every side).
 #include "Classes/DesignEditor/KTDEDocument.h"
 
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
@@ -32,4 +33,22 @@ void KTDEDocument::initAsEmptyLabelDesign()
         insertGraphicAtIndex(name, m_graphics.size());
     }
     m_undoManager.enableUndoRegistration();
+}
+
+void KTDEDocument::readFromLabelLayoutXML(const QVariantMap &sheet)
+{
+    const bool registering = m_undoManager.isUndoRegistrationEnabled();
+    if (registering)
+        m_undoManager.disableUndoRegistration();
+    m_labelLayoutInfoDict = sheet;
+    setUserDefaultsPrintInfo();
+    if (registering)
+        m_undoManager.enableUndoRegistration();
+    const bool landscape = sheet.value(QStringLiteral("printOrientation")).toLongLong() == 1;
+    m_printInfo.orientation = landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
+    m_documentSize = m_printInfo.orientedPaperSize();
+    const double w = sheet.value(QStringLiteral("labelWidth")).toDouble();
+    const double h = sheet.value(QStringLiteral("labelHeight")).toDouble();
+    setLayoutSizeNoNotification(landscape ? QSizeF(h, w) : QSizeF(w, h));
+    ++m_contentGeneration;
 }

@@ -3,6 +3,8 @@
 // for this kind of design.
 #include "Classes/DesignEditor/KTDEDocument.h"
 
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -104,13 +106,22 @@ void KTDEDocument::initPageSettingPrintInfo()
         return v.typeId() == QMetaType::QString ? v.toString() : QString();
     };
     QString pageFormat = stored("pagePrinterID");
+    const QString remembered = rememberedValue(label, "PrinterID");
     if (pageFormat.isNull())
-        pageFormat = rememberedValue(label, "PrinterID");
+        pageFormat = remembered;
     if (!pageFormat.isEmpty()) {
         const int labelOrientation = info.orientation;
         info.setPageFormatText(pageFormat);
         if (label)
             info.orientation = labelOrientation;
+    }
+    // A design that names no printer of its own (a new design from a
+    // template, a file of an older release) prints on the printer last
+    // chosen for this kind of design.
+    if (info.printerName.isEmpty() && !remembered.isEmpty()) {
+        KTDEPrintInfo rememberedInfo;
+        if (rememberedInfo.setPageFormatText(remembered))
+            info.printerName = rememberedInfo.printerName;
     }
     QString paper = stored("pagePaperName");
     if (paper.isNull())
@@ -122,4 +133,21 @@ void KTDEDocument::initPageSettingPrintInfo()
     setPrintInfoThisSide(info);
     applyPrintSetting();
     setLayoutSize(m_layoutSize);
+}
+
+void KTDEDocument::rememberChosenPrinter(const QString &printerName)
+{
+    // Part of the print info the next save stores; no undo step, as a print is no edit.
+    m_printInfo.printerName = printerName;
+}
+
+void KTDEDocument::updatePrintPaperForLayout()
+{
+    // A card prints on paper of its own size; a label sheet's paper is the sheet's.
+    if (isLabelDesign() || m_layoutSize.isEmpty())
+        return;
+    const QSizeF points(KTDEUtil::convertPoint(m_layoutSize.width()), KTDEUtil::convertPoint(m_layoutSize.height()));
+    m_printInfo.orientation = orientationForLayout();
+    m_printInfo.paperSize = points.width() > points.height() ? points.transposed() : points;
+    m_documentSize = m_printInfo.orientedPaperSize();
 }

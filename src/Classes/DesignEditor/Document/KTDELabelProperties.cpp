@@ -43,30 +43,19 @@ void KTDELabelProperties::setPaperName(const QString &name)
     didChange();
 }
 
-void KTDELabelProperties::setPaperWidth(double v)
+// The sizes are stored before the change is announced, so observers read the new value.
+void KTDELabelProperties::setSizeComponent(QSizeF &size, bool width, double v)
 {
-    double w = m_paperSize.width();
-    setDouble(w, v);
-    m_paperSize.setWidth(w);
+    double component = width ? size.width() : size.height();
+    if (component == v && !std::isnan(v))
+        return;
+    width ? size.setWidth(v) : size.setHeight(v);
+    didChange();
 }
-void KTDELabelProperties::setPaperHeight(double v)
-{
-    double h = m_paperSize.height();
-    setDouble(h, v);
-    m_paperSize.setHeight(h);
-}
-void KTDELabelProperties::setLabelWidth(double v)
-{
-    double w = m_labelSize.width();
-    setDouble(w, v);
-    m_labelSize.setWidth(w);
-}
-void KTDELabelProperties::setLabelHeight(double v)
-{
-    double h = m_labelSize.height();
-    setDouble(h, v);
-    m_labelSize.setHeight(h);
-}
+void KTDELabelProperties::setPaperWidth(double v) { setSizeComponent(m_paperSize, true, v); }
+void KTDELabelProperties::setPaperHeight(double v) { setSizeComponent(m_paperSize, false, v); }
+void KTDELabelProperties::setLabelWidth(double v) { setSizeComponent(m_labelSize, true, v); }
+void KTDELabelProperties::setLabelHeight(double v) { setSizeComponent(m_labelSize, false, v); }
 void KTDELabelProperties::setPaperTopMargin(double v) { setDouble(m_paperTopMargin, v); }
 void KTDELabelProperties::setPaperLeftMargin(double v) { setDouble(m_paperLeftMargin, v); }
 void KTDELabelProperties::setLabelVertilcalSpacing(double v) { setDouble(m_labelVertilcalSpacing, v); }
@@ -189,6 +178,19 @@ bool KTDELabelProperties::calculateLabelCount(qint64 F, qint64 T, qint64 m, qint
     if (requiredLabelSheets)
         *requiredLabelSheets = required;
     return true;
+}
+
+KTDEFlippableLabelProperties::KTDEFlippableLabelProperties()
+    : m_changeObserver(QString::fromLatin1(KTDELabelProperties::ChangedNotification), nullptr,
+                       [this](const vp::Notification &) { labelPropertiesDidChange(); })
+{
+}
+
+void KTDEFlippableLabelProperties::labelPropertiesDidChange()
+{
+    m_properties.updateIsValidLabelSize();
+    if (verifyLabelSizeDidChange)
+        verifyLabelSizeDidChange();
 }
 
 double KTDEFlippableLabelProperties::paperWidth() const

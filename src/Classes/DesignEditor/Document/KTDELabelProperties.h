@@ -5,6 +5,9 @@
 // arithmetic of a print run.
 #pragma once
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <functional>
 
 #include <QSizeF>
 #include <QString>
@@ -68,6 +71,7 @@ public:
 
 private:
     void setDouble(double &field, double v);
+    void setSizeComponent(QSizeF &size, bool width, double v);
     void setInteger(qint64 &field, qint64 v);
 
     QString m_paperName = QStringLiteral("sample label");
@@ -87,9 +91,22 @@ private:
 
 // The definition seen in the sheet's orientation: in landscape the sheet is
 // shown turned by a quarter turn (widths and heights, across and down and
-// the spacings swap; the margins are measured from the turned edges).
+// the spacings swap; the margins are measured from the turned edges). This
+// is the one turned geometry of the program: the settings view and the
+// printed sheet both read it. The view recomputes its fit flag whenever a
+// definition announces a change.
 class KTDEFlippableLabelProperties {
 public:
+    KTDEFlippableLabelProperties();
+    KTDEFlippableLabelProperties(const KTDEFlippableLabelProperties &) = delete;
+    KTDEFlippableLabelProperties &operator=(const KTDEFlippableLabelProperties &) = delete;
+
+    // Called after the fit flag was recomputed on a change notice (the
+    // settings view refreshes what shows verifyLabelSize).
+    std::function<void()> verifyLabelSizeDidChange;
+    void labelPropertiesDidChange();
+    bool verifyLabelSize() const { return m_properties.verifyLabelSize(); }
+
     bool isVertical() const { return m_isVertical; }
     void setIsVertical(bool on) { m_isVertical = on; }
     KTDELabelProperties &delegatedProperty() { return m_properties; }
@@ -131,4 +148,5 @@ public:
 private:
     bool m_isVertical = true;
     KTDELabelProperties m_properties;
+    vp::ScopedObserver m_changeObserver;
 };

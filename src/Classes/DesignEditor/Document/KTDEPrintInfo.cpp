@@ -67,8 +67,7 @@ std::optional<KTDEPrintInfo> KTDEPrintInfo::fromDictionary(const QVariantMap &d)
 
 QString KTDEPrintInfo::pageFormatText() const
 {
-    QVariantMap d = dictionary();
-    d.remove(kPrinterName);
+    const QVariantMap d = dictionary();
     auto r = vp::PropertyList::write(d, vp::PropertyList::Format::XML);
     return r.ok() ? QString::fromUtf8(r.value()) : QString();
 }
@@ -83,9 +82,11 @@ bool KTDEPrintInfo::setPageFormatText(const QString &text)
     auto p = fromDictionary(r.value().toMap());
     if (!p)
         return false;
+    // A page format without a printer keeps the one chosen before.
     const QString printer = printerName;
     *this = *p;
-    printerName = printer;
+    if (printerName.isEmpty())
+        printerName = printer;
     return true;
 }
 

@@ -26,11 +26,12 @@ public:
     // The paper as laid out (width and height swapped in landscape).
     QSizeF orientedPaperSize() const;
 
-    // The page format as text (an XML property list of the paper, orientation
-    // and margins); the printer is not part of it.
+    // The page format as text (an XML property list of the paper, orientation,
+    // margins and the printer it was set up for).
     QString pageFormatText() const;
-    // Reads such a text into this value; false (and nothing changed) for text
-    // that is not a page format or holds sizes out of range.
+    // Reads such a text into this value (a text naming no printer keeps the
+    // printer); false (and nothing changed) for text that is not a page
+    // format or holds sizes out of range.
     bool setPageFormatText(const QString &text);
 
     QVariantMap dictionary() const;

@@ -1075,20 +1075,17 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
         if (V)
             V->setNeedsDisplayInRect(redraw.united(drawingBounds()));
         redraw = drawingBounds();
-        if (V) {
-            while (std::optional<KTDEEvent> next = V->nextDragOrUpEvent()) {
-                appendAnchorPointWithEvent(*next, V, isLast);
-                if (next->type == KTDEEvent::LeftMouseUp)
-                    break;
-            }
-        }
-        if (m_isPathClosed) {
-            m_isExtendingPath = false;
-            if (V)
-                V->endEditing();
-            else
-                endEditingInView(nullptr);
-        }
+        // The drag that follows the press pulls the new point's control
+        // handles; a closed path ends its editing once the button goes up.
+        const bool dragFollows = V && V->trackItemDrag(this, [this, V, isLast](const KTDEEvent &next) {
+            appendAnchorPointWithEvent(next, V, isLast);
+            if (next.type != KTDEEvent::LeftMouseUp)
+                return true;
+            prv_endEditingIfClosed(V);
+            return false;
+        });
+        if (!dragFollows)
+            prv_endEditingIfClosed(V);
     }
     prv_refreshBounds();
     if (V)
@@ -1099,6 +1096,17 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
     }
     stopBoundsManipulation();
     return !isZeroRect(bounds());
+}
+
+void KTDEBezierPath::prv_endEditingIfClosed(KTDEDesignViewInterface *V)
+{
+    if (!m_isPathClosed)
+        return;
+    m_isExtendingPath = false;
+    if (V)
+        V->endEditing();
+    else
+        endEditingInView(nullptr);
 }
 
 qsizetype KTDEBezierPath::pointUnderPoint(QPointF p) const
@@ -1252,6 +1260,111 @@ QList<QPointF> KTDEBezierPath::prv_moveControlPointsBy(QPointF d) const
 
 // ---------------------------------------------------------------- point editing
 
+// The state of one drag of a point or a control handle, from the press on.
+struct KTDEBezierPath::PointDrag {
+    qsizetype index = -1;     // the pressed point
+    qsizetype owner = -1;     // the anchor of a pressed control handle
+    qsizetype opposite = -1;  // the other handle of that anchor
+    QPointF start, current, previous;
+    QRectF redraw;
+    bool rulers = false;
+};
+
+// One event of the drag (none: the drag ends without more events). Answers
+// whether the drag goes on.
+bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDesignViewInterface *V)
+{
+    const qsizetype i = d.index;
+    const qsizetype last = m_points.size() - 1;
+    if (i < 0 || i > last) {
+        stopBoundsManipulation();
+        return false;
+    }
+    const bool up = !ev || ev->type == KTDEEvent::LeftMouseUp;
+    if (ev && V)
+        V->autoscroll(*ev);
+    if (ev && up && ev->clickCount > 0 && ev->clickCount % 2 == 0 && isAnchorPoint(i)) {
+        if (!m_isPathClosed && (i == 0 || i == last)) {
+            if (i == 0) {
+                m_extentionFromEnd = false;
+                m_lastControlPoint = m_points[0];
+            } else {
+                m_extentionFromEnd = true;
+                if (isUnset(m_lastControlPoint))
+                    m_lastControlPoint = m_points[last];
+            }
+            m_extentionStartedIndex = i;
+            m_isExtendingPath = true;
+            if (V)
+                V->setNeedsDisplay();
+            didChange();
+            if (V)
+                V->startPenToolWithItem(this);
+        } else {
+            prv_toggleAnchorPointTypeAtIndex(i / 3);
+            prv_refreshBounds();
+            if (V)
+                V->setNeedsDisplayInRect(d.redraw.united(drawingBounds()));
+        }
+        stopBoundsManipulation();
+        return false;
+    }
+    if (ev && ev->type == KTDEEvent::LeftMouseDragged) {
+        const QPointF q = ev->location;
+        const QPointF p0 = d.start;
+        const double t = 3 / viewScale();
+        const double dist = KTDEGeometry::distanceFromTo(p0, q);
+        // Small moves from the press point do not count yet.
+        if (d.current == p0 && dist < t)
+            return true;
+        QPointF c = dist >= t ? q : p0;
+        if (ev->shift()) {
+            const QPointF C = isAnchorPoint(i) ? p0 : m_points[d.owner];
+            const double r = KTDEGeometry::distanceFromTo(c, C);
+            const double a = KTDEGeometry::roundAngleWithUnit(KTDEGeometry::relativeAngleCenter(c, C), 45);
+            c = C + r * QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180));
+        }
+        d.current = c;
+        if (isAnchorPoint(i)) {
+            moveSelectedPointByPoint(c - d.previous);
+        } else {
+            const qsizetype k = d.owner / 3;
+            if (ev->command())
+                prv_setAnchorPointTypeAtIndex(AnchorCorner, k);
+            else if (ev->option())
+                prv_setAnchorPointTypeAtIndex(AnchorSmooth, k);
+            const bool hasOpposite = d.opposite >= 0 && (m_isPathClosed || (i != 1 && i != last - 1));
+            if (prv_anchorPointTypeAtIndex(k) == AnchorSmooth && hasOpposite) {
+                const QPointF o = m_points[d.owner];
+                if (ev->option()) {
+                    movePointAtIndexToPoint(d.opposite, 2 * o - c);
+                } else {
+                    const double beta = KTDEGeometry::angleFromToCenter(m_points[i], c, o);
+                    movePointAtIndexToPoint(
+                        d.opposite, KTDEGeometry::affineForRotationByAngleCenter(beta, o).map(m_points[d.opposite]));
+                }
+            }
+            movePointAtIndexToPoint(i, c);
+        }
+    }
+    prv_refreshBounds();
+    if (V) {
+        V->setNeedsDisplayInRect(d.redraw.united(drawingBounds()));
+        if (d.rulers)
+            V->continueEchoingMoveToRulers(rulerBounds());
+    }
+    d.redraw = drawingBounds();
+    if (up) {
+        stopBoundsManipulation();
+        return false;
+    }
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(GraphicsDidModifiedInPenToolModeNotification), V);
+    d.previous = d.current;
+    return true;
+}
+
+
 bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
 {
     const QPointF L = e.location;
@@ -1294,110 +1407,36 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     } else if (m_selected.isEmpty()) {
         return false;
     }
-    // The drag.
-    QRectF D = drawingBounds();
+    // The drag: the canvas hands its events to prv_pointDragStep.
+    auto d = std::make_shared<PointDrag>();
+    d->index = i;
+    d->redraw = drawingBounds();
+    d->rulers = rulers;
     startBoundsManipulation();
     if (V)
         V->autoscroll(e);
-    const QPointF p0 = L;
-    QPointF c = p0, cPrev = p0;
-    qsizetype owner = -1, opposite = -1;
+    d->start = L;
+    d->current = d->previous = L;
     const qsizetype last = m_points.size() - 1;
     if (!isAnchorPoint(i)) {
         if (i % 3 == 1) {
-            owner = i - 1;
-            opposite = owner == 0 ? (m_isPathClosed ? last - 1 : -1) : i - 2;
+            d->owner = i - 1;
+            d->opposite = d->owner == 0 ? (m_isPathClosed ? last - 1 : -1) : i - 2;
         } else {
             if (m_isPathClosed && i + 1 == last) {
-                owner = 0;
-                opposite = 1;
+                d->owner = 0;
+                d->opposite = 1;
             } else {
-                owner = i + 1;
-                opposite = i + 2 <= last ? i + 2 : -1;
+                d->owner = i + 1;
+                d->opposite = i + 2 <= last ? i + 2 : -1;
             }
         }
     }
-    while (true) {
-        std::optional<KTDEEvent> ev = V ? V->nextDragOrUpEvent() : std::nullopt;
-        const bool up = !ev || ev->type == KTDEEvent::LeftMouseUp;
-        if (ev && V)
-            V->autoscroll(*ev);
-        if (ev && up && ev->clickCount > 0 && ev->clickCount % 2 == 0 && isAnchorPoint(i)) {
-            if (!m_isPathClosed && (i == 0 || i == last)) {
-                if (i == 0) {
-                    m_extentionFromEnd = false;
-                    m_lastControlPoint = m_points[0];
-                } else {
-                    m_extentionFromEnd = true;
-                    if (isUnset(m_lastControlPoint))
-                        m_lastControlPoint = m_points[last];
-                }
-                m_extentionStartedIndex = i;
-                m_isExtendingPath = true;
-                if (V)
-                    V->setNeedsDisplay();
-                didChange();
-                if (V)
-                    V->startPenToolWithItem(this);
-            } else {
-                prv_toggleAnchorPointTypeAtIndex(i / 3);
-                prv_refreshBounds();
-                if (V)
-                    V->setNeedsDisplayInRect(D.united(drawingBounds()));
-            }
-            stopBoundsManipulation();
-            return true;
-        }
-        if (ev && ev->type == KTDEEvent::LeftMouseDragged) {
-            const QPointF q = ev->location;
-            const double t = 3 / viewScale();
-            const double d = KTDEGeometry::distanceFromTo(p0, q);
-            if (c == p0 && d < t)
-                continue;
-            c = d >= t ? q : p0;
-            if (ev->shift()) {
-                const QPointF C = isAnchorPoint(i) ? p0 : m_points[owner];
-                const double r = KTDEGeometry::distanceFromTo(c, C);
-                const double a = KTDEGeometry::roundAngleWithUnit(KTDEGeometry::relativeAngleCenter(c, C), 45);
-                c = C + r * QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180));
-            }
-            if (isAnchorPoint(i)) {
-                moveSelectedPointByPoint(c - cPrev);
-            } else {
-                const qsizetype k = owner / 3;
-                if (ev->command())
-                    prv_setAnchorPointTypeAtIndex(AnchorCorner, k);
-                else if (ev->option())
-                    prv_setAnchorPointTypeAtIndex(AnchorSmooth, k);
-                const bool hasOpposite = opposite >= 0 && (m_isPathClosed || (i != 1 && i != last - 1));
-                if (prv_anchorPointTypeAtIndex(k) == AnchorSmooth && hasOpposite) {
-                    const QPointF o = m_points[owner];
-                    if (ev->option()) {
-                        movePointAtIndexToPoint(opposite, 2 * o - c);
-                    } else {
-                        const double beta = KTDEGeometry::angleFromToCenter(m_points[i], c, o);
-                        movePointAtIndexToPoint(
-                            opposite, KTDEGeometry::affineForRotationByAngleCenter(beta, o).map(m_points[opposite]));
-                    }
-                }
-                movePointAtIndexToPoint(i, c);
-            }
-        }
-        prv_refreshBounds();
-        if (V) {
-            V->setNeedsDisplayInRect(D.united(drawingBounds()));
-            if (rulers)
-                V->continueEchoingMoveToRulers(rulerBounds());
-        }
-        D = drawingBounds();
-        if (up) {
-            stopBoundsManipulation();
-            return true;
-        }
-        vp::NotificationCenter::defaultCenter().postNotification(
-            QString::fromLatin1(GraphicsDidModifiedInPenToolModeNotification), V);
-        cPrev = c;
-    }
+    const bool dragFollows =
+        V && V->trackItemDrag(this, [this, V, d](const KTDEEvent &ev) { return prv_pointDragStep(*d, &ev, V); });
+    if (!dragFollows)
+        prv_pointDragStep(*d, nullptr, V);
+    return true;
 }
 
 qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterface *V)

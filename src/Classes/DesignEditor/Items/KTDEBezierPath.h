@@ -188,6 +188,11 @@ public:
     void calledOperationAPI() const override;
 
 private:
+    // A path closed by the pen ends its editing.
+    void prv_endEditingIfClosed(KTDEDesignViewInterface *view);
+    // One drag or release event of a point or control-handle drag.
+    struct PointDrag;
+    bool prv_pointDragStep(PointDrag &d, const KTDEEvent *event, KTDEDesignViewInterface *view);
     double viewScale() const;
     QPointF cp(qsizetype i) const; // unset control points count as their anchor (for outline)
 

@@ -1,5 +1,5 @@
 // What the design items ask of the canvas that shows them: zoom, redraws,
-// editing and pen-tool state, the nested mouse tracking of drags, the ruler
+// editing and pen-tool state, the tracking of an item's own drags, the ruler
 // echo and the snapping state of a knob drag. The canvas implements this
 // interface; the items never depend on the canvas class itself. Operations
 // have harmless defaults so that a view stub needs only what it uses.
@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,12 @@ public:
     virtual void deselectGraphic(KTDEObject *) {}
     // Default bounds in millimetres of a new item of the item's kind.
     virtual QRectF newBoundsForGraphic(KTDEObject *) { return QRectF(); }
+    // A sender item was pressed: a double-click shows the sender chooser next to it.
+    virtual void showSenderPopoverIfNeededWithEvent(const KTDEEvent *event, KTDEObject *item)
+    {
+        (void)event;
+        (void)item;
+    }
     virtual void startPenToolWithItem(KTDEObject *) {}
     virtual void endPenTool() {}
     virtual void selectAndTrackMouseWithEvent(const KTDEEvent &) {}
@@ -78,9 +85,17 @@ public:
     virtual void trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *, const KTDEEvent &) { (void)knob; }
     virtual bool isHitRotateHandleWithPoint(KTDEObject *, QPointF) { return false; }
 
-    // Nested tracking: the next left-mouse drag or up event from the window,
-    // or nothing when none comes (the tracking then ends as on a mouse up).
-    virtual std::optional<KTDEEvent> nextDragOrUpEvent() { return std::nullopt; }
+    // Drags of an item's own editing (point editing, the pen tool): the
+    // canvas hands the press's following drag events and its release to
+    // step, one at a time as they arrive, until step answers false or the
+    // button goes up; it stops calling once the item is gone. Answers false
+    // when no drag can follow (no visible canvas): the caller ends at once.
+    virtual bool trackItemDrag(KTDEObject *item, std::function<bool(const KTDEEvent &)> step)
+    {
+        (void)item;
+        (void)step;
+        return false;
+    }
     virtual void autoscroll(const KTDEEvent &) {}
 
     // Ruler echo.

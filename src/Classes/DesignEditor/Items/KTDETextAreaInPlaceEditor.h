@@ -1,8 +1,8 @@
 // The default in-place editor of text areas. It edits the item's own text
 // storage: typing, deleting, line breaks, caret movement and selection, and
 // marked text from the input method (preedit shown underlined at the caret
-// until the input method commits it). Typing is undoable on the item's undo
-// manager ("Typing").
+// until the input method commits it), and cut, copy and paste of text.
+// Typing is undoable on the item's undo manager ("Typing").
 //
 // The editing logic works without a window, so that it can be driven
 // directly; when the canvas is a widget, a child widget of it shows the text
@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Items/KTfillColorChangeLayoutManager.h"
 
 #include <QPointer>
+#include <functional>
 #include <QVariant>
 
 class QInputMethodEvent;
@@ -75,6 +76,19 @@ public:
     // Moves the caret by characters (negative: backwards); extend keeps the anchor.
     void moveCaret(int delta, bool extend);
     void selectAll();
+    // The text clipboard: the selection as plain and rich text; a paste puts
+    // rich text in with its fonts and colours (not its paragraph styles or
+    // kerning), plain text in the typing attributes; the caret ends after it.
+    void copySelection();
+    void cutSelection();
+    void paste();
+    bool canPaste() const;
+    // Font-panel and colour-panel changes of the edited text: the selection,
+    // or the whole line of the caret (with its line feed); the selection is
+    // kept. Ignored while the panels are being updated (disableChangeColor).
+    vp::TextRange commandRange() const;
+    void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
+    void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
     // Marked text of the input method: shown at the caret, not yet in the text.
     void setMarkedText(const QString &text, int cursor);
     void unmarkText();

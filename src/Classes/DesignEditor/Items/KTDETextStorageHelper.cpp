@@ -7,8 +7,8 @@
 
 #include <QHash>
 #include <QStringList>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -453,4 +453,22 @@ int KTDETextStorageHelper::textAlignment(vp::TextRange range) const
     if (!m_storage || range.location < 0 || range.location >= m_storage->length())
         return 0;
     return alignmentOf(m_storage->attributesAt(range.location));
+}
+
+void KTDETextStorageHelper::syncStrokeColorInRange(vp::TextRange range, vp::AttributedString &target)
+{
+    const qsizetype n = target.length();
+    range.location = std::clamp<qsizetype>(range.location, 0, n);
+    range.length = std::clamp<qsizetype>(range.length, 0, n - range.location);
+    if (range.length == 0)
+        return;
+    for (const vp::AttributedString::Run &run : target.runs()) {
+        const qsizetype from = std::max(run.range.location, range.location);
+        const qsizetype to = std::min(run.range.location + run.range.length, range.location + range.length);
+        if (from >= to || !run.attributes.foregroundColor)
+            continue;
+        vp::TextAttributes a = run.attributes;
+        a.strokeColor = a.foregroundColor;
+        target.setAttributes(a, {from, to - from});
+    }
 }

@@ -107,6 +107,11 @@ public:
 
     const KTDETextStorageRef &storage() const { return m_storage; }
     void setStorage(KTDETextStorageRef storage) { m_storage = std::move(storage); }
+
+    // Keeps the outline colour of the characters equal to their text colour:
+    // the range is cut to the text, then every run with a text colour gets it
+    // as its stroke colour; runs without one stay as they are.
+    static void syncStrokeColorInRange(vp::TextRange range, vp::AttributedString &target);
     vp::TextRange wholeRange() const;
     bool isValid() const;
 

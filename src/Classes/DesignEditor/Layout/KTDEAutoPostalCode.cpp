@@ -208,6 +208,13 @@ void KTDEAutoSenderPostalCode::initSenderID()
     m_senderID = vp::UserDefaults::standard().integerForKey(QStringLiteral("KTDefaultSender"));
 }
 
+void KTDEAutoSenderPostalCode::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
+{
+    KTDEObject::startEditingWithEvent(event, view);
+    if (view)
+        view->showSenderPopoverIfNeededWithEvent(event, this);
+}
+
 void KTDEAutoSenderPostalCode::setDocument(KTDEDocument *document)
 {
     KTDEPostalCodeItemBase::setDocument(document);

@@ -5,6 +5,7 @@
 // and the hyphen in eight cells without boxes.
 #pragma once
 
+#include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 
 #include <QVariantMap>
@@ -57,7 +58,7 @@ protected:
     void fillEngine(KTDEAutoLayout &engine, const ContactXMLItem *contact) const override;
 };
 
-class KTDEAutoSenderPostalCode : public KTDEPostalCodeItemBase {
+class KTDEAutoSenderPostalCode : public KTDEPostalCodeItemBase, public KTDESenderProtocol {
 public:
     KTDEAutoSenderPostalCode();
     QString className() const override { return QStringLiteral("KTDEAutoSenderPostalCode"); }
@@ -65,10 +66,12 @@ public:
     void setDocument(KTDEDocument *document) override;
     void calledOperationAPI() const override;
     bool isEditable() const override { return true; }
+    // A double-click shows the sender chooser.
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void initAsTemplate() override { initSenderID(); }
 
-    qint64 senderID() const { return m_senderID; }
-    void setSenderID(qint64 id) { setTargetSenderID(id); }
+    qint64 senderID() const override { return m_senderID; }
+    void setSenderID(qint64 id) override { setTargetSenderID(id); }
     void setTargetSenderID(qint64 id);
     QString contents() const { return m_contents; }
     void setContents(const QString &text);

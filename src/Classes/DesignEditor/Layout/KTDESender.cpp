@@ -182,6 +182,13 @@ bool KTDESender::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface
     return ok;
 }
 
+void KTDESender::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
+{
+    KTDEObject::startEditingWithEvent(event, view);
+    if (view)
+        view->showSenderPopoverIfNeededWithEvent(event, this);
+}
+
 void KTDESender::setDocument(KTDEDocument *document)
 {
     KTDEAutoLayoutItem::setDocument(document);

@@ -4,13 +4,14 @@
 // type 3). A contact with an individual sender overrides the item's sender.
 #pragma once
 
+#include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 
 #include <QStringList>
 
 #include <optional>
 
-class KTDESender : public KTDEAutoLayoutItem {
+class KTDESender : public KTDEAutoLayoutItem, public KTDESenderProtocol {
 public:
     // The sender record's texts, by the record keys ("PostCode", "Address1", ...).
     static const QStringList &recordKeys();
@@ -25,9 +26,11 @@ public:
     void setDocument(KTDEDocument *document) override;
     void initAsTemplate() override;
     bool isEditable() const override { return true; }
+    // A double-click shows the sender chooser.
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
 
-    qint64 senderID() const { return m_senderID; }
-    void setSenderID(qint64 id);
+    qint64 senderID() const override { return m_senderID; }
+    void setSenderID(qint64 id) override;
     // Refreshes the cached texts of the item's own sender (an index out of
     // range falls back to "KTDefaultSender", then to an empty record).
     void getSenderData();

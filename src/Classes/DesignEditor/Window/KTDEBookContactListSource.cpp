@@ -81,6 +81,14 @@ GroupInfItem *KTDEBookContactListSource::groupNamed(const QString &name) const
     return nullptr;
 }
 
+bool KTDEBookContactListSource::listsMembersOf(const GroupInfItem &group)
+{
+    const int type = int(group.groupTypeIDValue());
+    const int division = group.systemDivision();
+    return type == GroupInfItem::Tag || type == GroupInfItem::Folder ||
+           (type == GroupInfItem::System && (division == 0 || division == 1));
+}
+
 void KTDEBookContactListSource::selectGroupID(const QVariant &groupID)
 {
     qint64 id = groupID.isValid() ? groupID.toLongLong() : 0;

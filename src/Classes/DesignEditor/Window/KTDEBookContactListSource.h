@@ -35,6 +35,9 @@ public:
 
     // The group with this name (the first in sidebar order), or none.
     GroupInfItem *groupNamed(const QString &name) const;
+    // Whether this source lists the group's members (tags, folders, all
+    // contacts, unclassified); smart, search and duplicates groups it cannot.
+    static bool listsMembersOf(const GroupInfItem &group);
 
 private:
     std::shared_ptr<vp::ManagedObjectContext> m_context;

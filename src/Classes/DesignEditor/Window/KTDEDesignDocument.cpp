@@ -4,7 +4,10 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDESaveAccessoryOwner.h"
+#include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
+#include "KTLog/KTLog.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QFileInfo>
@@ -25,8 +28,20 @@ KTDEDesignDocument::~KTDEDesignDocument()
 
 bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, vp::Error *error)
 {
-    if (!m_design->readFromURL(path, type, error))
+    if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
+        // A label layout that cannot be taken says so in its own alert; the
+        // reason stays in the log.
+        vp::Error why;
+        if (!m_design->readFromURL(path, type, &why)) {
+            KTAppLogError(QStringLiteral("Label layout %1 not opened: %2").arg(path, why.localizedDescription()));
+            KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")),
+                                    vp::localizedString(QStringLiteral("May be corrupted or choped, invaild file invaild formatted.")),
+                                    vp::localizedString(QStringLiteral("OK")));
+            return false;
+        }
+    } else if (!m_design->readFromURL(path, type, error)) {
         return false;
+    }
     // A file of an older release (or a label layout, or a template) opens as
     // a new untitled design named after it; saving asks for a new file.
     m_design->didOpenFile(path, currentTypeName());

@@ -35,6 +35,7 @@ class KTDEQuickHelpViewController;
 class QStackedWidget;
 namespace vp {
 class ModalSession;
+class PrintJob;
 }
 class KTDERenderingView;
 class KTDEScrollView;
@@ -85,10 +86,19 @@ public:
     ContactXMLItem *currentContact() const;
     void moveRecord(int segment);
 
-    // ---- Printing.
+    // ---- Printing (KTDEDesignWindowPrinting.cpp). The commands
+    // "printDocument:" (Print), "printOne:" and "runPageLayout:" (Page Setup)
+    // are this window's; the menus and the toolbar send them.
     bool hasKTDEItemOnDesign() const;
-    void printOne();
-    void showPrintSelectDialogAtWindowSheet();
+    bool validatePrintDocument() const override;
+    bool validateNetPrintDocument() const override;
+    // The menu's Print: the address dialog for a front side, else print one.
+    void printDocument();
+    // A segment of a print control: 0 print one, 1 print (usage reported).
+    void controllViewButtonPrintClicked(int segment, bool fromPrintControl = true);
+    // fromPrintControl: sent by a print control rather than the menu or toolbar.
+    void printOne(bool fromPrintControl = false);
+    void showPrintSelectDialogAtWindowSheet(bool fromPrintControl = false);
     void nextFromPrintSelectDialog() override;
     void cancelFromPrintSelectDialog() override;
     const QList<ContactXMLItem *> &printContactXMLItemList() const { return m_printContactXMLItemList; }
@@ -109,6 +119,17 @@ public:
     const vp::PrintInfo &printInfo() const { return m_printInfo; }
     // The last printable-area check (run by checkPrintableArea).
     const KTDEPrintableAreaCheck &printableArea() const { return m_printableArea; }
+    // The progress panel of the running print (none between prints).
+    QWidget *printProgressPanel() const { return m_printProgressPanel; }
+    QString paperType() const { return m_paperType; }
+    void setPaperType(const QString &type) { m_paperType = type; }
+    bool isNetPrint() const { return m_isNetPrint; }
+    void setIsNetPrint(bool on) { m_isNetPrint = on; }
+    // 1 the menu or toolbar, 2 a print control.
+    qint64 transitionPrintButton() const { return m_transitionPrintButton; }
+    // 1 print one, 2 print for chosen addressees.
+    qint64 transitionPrintMode() const { return m_transitionPrintMode; }
+    void setTransitionPrintMode(qint64 mode) { m_transitionPrintMode = mode; }
 
     // Test hooks: how the print dialog, the address dialog and the after-print
     // dialogs run (the real dialogs by default). The print runner answers
@@ -181,12 +202,19 @@ private:
     void updateBottomBar();
     void postContactInfDidUpdate();
     void followFrontAddressBook(const vp::Notification &notification);
+    void registerPrintCommands();
     void printFrontSideDesign();
     void printBackSideDesign();
+    void closePrintSelectViewAtWindowSheet();
     bool prv_shouldUseContactsInPrinting() const;
+    // Whether a label design's sheet may print: its labels fit the paper, or
+    // the user confirms printing them anyway.
+    bool prv_canPrintLabelLayout() const;
+    void refreshPrintInfo();
     bool runPrint(QPrinter &printer);
+    void runPrintJobWithProgress(vp::PrintJob &job);
     void updatePrintSettingsInAccessory();
-    void didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view);
+    void didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view, int copies);
     void runWriteBack(const QList<ContactXMLItem *> &printed);
     void showWaringDuplexPrintingAlertIfNeed();
 
@@ -201,8 +229,14 @@ private:
     KTDEPrintPanelController m_printPanel;
     QPointer<KTDEPrintPanelLayoutController> m_layoutAccessory;
     QList<ContactXMLItem *> m_printContactXMLItemList;
-    std::unique_ptr<KTPSDViewController> m_printSelectViewController;
+    // The address dialog lives in its sheet, which owns it, while it is up.
+    QPointer<KTPSDViewController> m_printSelectViewController;
     QPointer<QDialog> m_printSelectWindow;
+    QPointer<QWidget> m_printProgressPanel;
+    QString m_paperType;
+    bool m_isNetPrint = false;
+    qint64 m_transitionPrintButton = 1;
+    qint64 m_transitionPrintMode = 1;
     vp::PrintInfo m_printInfo;
     KTDEPrintableAreaCheck m_printableArea;
     vp::ScopedObserver m_windowObserver;

@@ -1,5 +1,8 @@
-// Label-sheet definitions to printable sheets.
+// Label-sheet definitions to printable sheets, through the orientation-aware
+// view of the definition.
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
+
+#include "Classes/DesignEditor/Document/KTDELabelProperties.h"
 
 namespace KTDELabelSheetInfo {
 
@@ -7,33 +10,31 @@ bool isStoredLandscape(const QVariantMap &dict) { return dict.value(QStringLiter
 
 vp::LabelSheet sheetFromDictionary(const QVariantMap &dict, bool portrait)
 {
-    auto d = [&](const char *key) { return dict.value(QString::fromLatin1(key)).toDouble(); };
-    auto n = [&](const char *key) { return dict.value(QString::fromLatin1(key)).toInt(); };
+    KTDEFlippableLabelProperties view;
+    KTDELabelProperties &definition = view.delegatedProperty();
+    definition.loadFromDictionaryPresentation(dict);
+    view.setIsVertical(portrait);
     vp::LabelSheet s;
-    s.skips = n("numberOfSkipLabels");
-    s.copies = dict.contains(QStringLiteral("numberOfLabelCopies")) ? n("numberOfLabelCopies") : 1;
     s.vertical = portrait;
-    if (portrait) {
-        s.across = n("numberOfHorizontalLabels");
-        s.down = n("numberOfVerticalLabels");
-        s.labelWidth = d("labelWidth");
-        s.labelHeight = d("labelHeight");
-        s.horizontalSpacing = d("labelHorizontalSpacing");
-        s.verticalSpacing = d("labelVertilcalSpacing");
-        s.paperTopMargin = d("paperTopMargin");
-        s.paperLeftMargin = d("paperLeftMargin");
-        return s;
-    }
-    s.across = n("numberOfVerticalLabels");
-    s.down = n("numberOfHorizontalLabels");
-    s.labelWidth = d("labelHeight");
-    s.labelHeight = d("labelWidth");
-    s.horizontalSpacing = d("labelVertilcalSpacing");
-    s.verticalSpacing = d("labelHorizontalSpacing");
-    s.paperTopMargin = d("paperLeftMargin");
-    const double paperWidth = d("paperHeight");
-    s.paperLeftMargin = paperWidth - d("paperTopMargin") - s.across * s.labelWidth - (s.across - 1) * s.horizontalSpacing;
+    s.skips = int(definition.numberOfSkipLabels());
+    s.copies = int(definition.numberOfLabelCopies());
+    s.across = int(view.numberOfHorizontalLabels());
+    s.down = int(view.numberOfVerticalLabels());
+    s.labelWidth = view.labelWidth();
+    s.labelHeight = view.labelHeight();
+    s.horizontalSpacing = view.labelHorizontalSpacing();
+    s.verticalSpacing = view.labelVertilcalSpacing();
+    s.paperTopMargin = view.paperTopMargin();
+    s.paperLeftMargin = view.paperLeftMargin();
     return s;
+}
+
+bool labelsFitPaper(const QVariantMap &dict)
+{
+    KTDELabelProperties definition;
+    definition.loadFromDictionaryPresentation(dict);
+    definition.updateIsValidLabelSize();
+    return definition.verifyLabelSize();
 }
 
 } // namespace KTDELabelSheetInfo

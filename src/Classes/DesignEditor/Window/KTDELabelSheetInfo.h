@@ -1,9 +1,7 @@
 // The label-sheet definition of a label design (its dictionary form, in
 // millimetres, portrait as stored) turned into the sheet the printer places
-// labels on, in the orientation the paper is printed in. In landscape the
-// sheet is turned a quarter: across and down, label width and height and the
-// gaps are exchanged, the top margin is the stored left margin and the left
-// margin is the space left on the far side.
+// labels on, in the orientation the paper is printed in. The turned geometry
+// is the definition's own orientation-aware view (KTDEFlippableLabelProperties).
 #pragma once
 #include "Platform/Print/LabelSheet.h"
 
@@ -14,4 +12,7 @@ namespace KTDELabelSheetInfo {
 vp::LabelSheet sheetFromDictionary(const QVariantMap &dict, bool portrait);
 // Whether the stored definition is landscape ("printOrientation" 1).
 bool isStoredLandscape(const QVariantMap &dict);
+// The definition's fit test: the labels fit the paper (1 mm of overhang
+// tolerated on each axis).
+bool labelsFitPaper(const QVariantMap &dict);
 }

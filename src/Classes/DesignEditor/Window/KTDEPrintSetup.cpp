@@ -22,18 +22,17 @@ vp::PrintInfo printInfoForDocument(const KTDEDocument &document)
         info.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         return info;
     }
-    // The design's own print settings, as stored in its file.
+    // A card prints on paper of its layout size, whatever paper a stored
+    // page format named; the printer is the design's.
     const KTDEPrintInfo &stored = document.printInfo();
-    QSizeF paper = stored.orientedPaperSize();
+    QSizeF paper(KTDEUtil::convertPoint(document.layoutSize().width()),
+                 KTDEUtil::convertPoint(document.layoutSize().height()));
     if (paper.isEmpty())
-        paper = document.documentSize();
-    if (paper.isEmpty())
-        paper = QSizeF(KTDEUtil::convertPoint(document.layoutSize().width()),
-                       KTDEUtil::convertPoint(document.layoutSize().height()));
+        paper = stored.orientedPaperSize();
     if (!paper.isEmpty())
         info.paperSize = paper;
     info.printerName = stored.printerName;
-    info.orientation = stored.orientation == KTDEPrintInfo::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    info.orientation = info.paperSize.width() > info.paperSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return info;
 }
 

@@ -17,7 +17,7 @@ class KTDEDocument;
 namespace KTDEPrintSetup {
 
 // The paper of the design: the label sheet's paper for a label design, else
-// the document's paper size, else its layout size; no margins, scale 1.
+// its layout size; the design's printer; no margins, scale 1.
 vp::PrintInfo printInfoForDocument(const KTDEDocument &document);
 
 // A new rendering view for the addressees (in print order). Cards get

@@ -282,8 +282,14 @@ void KTDEToolBarController::selectViewOpMenu(int tag)
 void KTDEToolBarController::selectPrintToolbarMenu(int tag)
 {
     switch (tag) {
-    case 1: m_window->printOne(); break;
-    case 2: m_window->showPrintSelectDialogAtWindowSheet(); break;
+    case 1:
+        m_window->setTransitionPrintMode(1);
+        m_window->printOne();
+        break;
+    case 2:
+        m_window->setTransitionPrintMode(2);
+        m_window->showPrintSelectDialogAtWindowSheet();
+        break;
     // Ordering prints online (tag 3) needs the print-order window, which this build does not have.
     case 10: m_window->showPrintPreview(); break;
     case 11: m_window->runPageLayout(); break;

@@ -3,6 +3,7 @@
 // settings, and clearing a reading when its name is erased.
 #include "KTCMAutoRubyTextView.h"
 #include "KTTaggedStringBuffer.h"
+#include "TypeText.h"
 
 #include "ContactXMLItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -104,6 +105,23 @@ TEST_F(AutoRuby, KeysTypedWithoutAnInputMethodAreTheReading)
     EXPECT_EQ(editor.buffer(), QStringLiteral("yamada"));
 }
 
+TEST_F(AutoRuby, KanjiWithoutAnInputMethodNeverBecomeTheReading)
+{
+    // Keys that carry kanji, and a direct insertion of kanji, add nothing;
+    // what the user typed around them stays.
+    field.setFocus();
+    typeText(&field, QStringLiteral("山田"));
+    EXPECT_EQ(field.text(), QStringLiteral("山田"));
+    EXPECT_TRUE(editor.buffer().isEmpty());
+    commit(field, QStringLiteral("花子"));
+    EXPECT_TRUE(editor.buffer().isEmpty());
+    QTest::keyClicks(&field, QStringLiteral("ab"));
+    commit(field, QStringLiteral("𠮷々"));
+    EXPECT_EQ(editor.buffer(), QStringLiteral("ab"));
+    EXPECT_FALSE(KTCMAutoRubyTextView::isTypedReadingText(QStringLiteral("〆")));
+    EXPECT_TRUE(KTCMAutoRubyTextView::isTypedReadingText(QStringLiteral("ヤマダ yamada 12")));
+}
+
 TEST_F(AutoRuby, ErasingTheTextTellsTheEditorAndEmptiesTheCapture)
 {
     preedit(field, QStringLiteral("やまだ"));
@@ -119,8 +137,8 @@ TEST_F(AutoRuby, ASecondFieldStartsItsOwnCapture)
     preedit(field, QStringLiteral("やまだ"));
     QLineEdit other;
     editor.setClient(&other, &other, &delegate);
-    commit(other, QStringLiteral("花子"));   // committed without a composition seen here
-    EXPECT_EQ(editor.buffer(), QStringLiteral("花子"));
+    commit(other, QStringLiteral("はな"));   // kana committed without a composition seen here
+    EXPECT_EQ(editor.buffer(), QStringLiteral("はな"));
     // Events of the field left behind are no longer watched.
     preedit(field, QStringLiteral("たろう"));
     EXPECT_FALSE(editor.preBuffer().has_value());

@@ -14,6 +14,7 @@
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
 #include "KTCMTextField.h"
+#include "TypeText.h"
 
 #include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
 #include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
@@ -121,7 +122,10 @@ protected:
     {
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, text);
+        if (text.toLatin1() == text.toUtf8())
+            QTest::keyClicks(field, text);
+        else
+            typeText(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
         settle();
     }
@@ -208,6 +212,19 @@ TEST_F(CardPanel, AComposedNameFillsAnEmptyReadingAndOneUndoTakesBothBack)
     EXPECT_TRUE(get(contacts[2], "firstName").isEmpty());
     EXPECT_TRUE(get(contacts[2], "firstNamePronunciation").isEmpty());
     EXPECT_TRUE(name()->firstNameField()->text().isEmpty());
+}
+
+TEST_F(CardPanel, AKanjiNameTypedWithoutAnInputMethodLeavesTheReadingEmpty)
+{
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    type(name()->lastNameField(), QStringLiteral("佐藤"));
+    EXPECT_EQ(get(contacts[2], "lastName"), QStringLiteral("佐藤"));
+    EXPECT_TRUE(get(contacts[2], "lastNamePronunciation").isEmpty());
+    EXPECT_TRUE(name()->lastNameKanaField()->text().isEmpty());
+    // A name typed in letters is its own reading, as typed.
+    type(name()->firstNameField(), QStringLiteral("Ken"));
+    EXPECT_EQ(get(contacts[2], "firstNamePronunciation"), QStringLiteral("Ken"));
 }
 
 TEST_F(CardPanel, AReadingAlreadyThereIsKeptAndErasingTheNameClearsIt)
@@ -369,6 +386,17 @@ TEST_F(CardPanel, SimpleDisplayShowsOnlyTheAppendixAndTheDetailedOneBoth)
     card.setDisplayType(0);
     EXPECT_TRUE(memo->isSimpleDisplay());
     EXPECT_FALSE(memo->remarksTabView()->isTabVisible(0));
+}
+
+TEST_F(CardPanel, AContactWithoutPictureShowsThePlaceholder)
+{
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    KTCMContactPictureView *picture = name()->picView();
+    EXPECT_FALSE(picture->icon().isNull()) << "the shipped placeholder image";
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    EXPECT_TRUE(picture->icon().isNull());
 }
 
 TEST_F(CardPanel, ThePictureTakesPastesAndTheDeleteKeyAndEditCommandsStopInTheCard)

@@ -10,17 +10,20 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -423,4 +426,24 @@ TEST_F(Album, ThumbnailsFitTheirSquare)
                                                       KTCMImageRegisterViewController::ThumbnailSide);
     EXPECT_EQ(thumb.size(), QSize(96, 24));
     EXPECT_TRUE(KTCMImageRegister::thumbnail(sources.filePath(QStringLiteral("gone.jpg")), 96).isNull());
+}
+
+TEST_F(Album, APhotoChosenInThePhotoPanelJoinsTheAlbum)
+{
+    // The add menu offers the photo panel (the user's Pictures folder).
+    QAction *fromPhotos = nullptr;
+    for (QAction *a : album()->addPopUpButton()->menu()->actions())
+        if (a->text() == QStringLiteral("写真から追加..."))
+            fromPhotos = a;
+    ASSERT_TRUE(fromPhotos);
+    fromPhotos->trigger();
+    KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
+    ASSERT_TRUE(panel->window());
+    EXPECT_TRUE(panel->window()->isVisible());
+    EXPECT_EQ(panel->delegateOwner(), album());
+    panel->chooseFile(picture(QStringLiteral("photo.png")).toLocalFile());
+    settle();
+    ASSERT_EQ(album()->registeredImages().size(), 1);
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/Picture0001.jpeg")));
+    panel->window()->hide();
 }

@@ -393,7 +393,9 @@ TEST(AddressBook, LegacyPlainPasswordOpensAndIsHashedOnSave)
     EXPECT_TRUE(openBook(path, &again));
 }
 
-TEST(AddressBook, NewYearMarksEditedWithoutSaving)
+// Opening in a new year saves the book first (its backup keeps last year's
+// book), then moves the greeting year without an edit or an undo step.
+TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
 {
     BookEnvironment env;
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
@@ -404,17 +406,22 @@ TEST(AddressBook, NewYearMarksEditedWithoutSaving)
         ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
     }
     const QByteArray saved = contents(path);
+    const QString before = env.backupFolder() + QStringLiteral("_$Book.vrb29");
+    QFile::remove(before);
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 1), QTime(0, 5), QTimeZone("Asia/Tokyo")));
     auto book = openBook(path);
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_FALSE(book->isDocumentEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
-    EXPECT_EQ(contents(path), saved);
+    // The save before the move made the backup of the book as it was.
+    EXPECT_EQ(contents(before), saved);
 
-    // The same year again: nothing changes.
+    // The same year again: nothing is saved and nothing changes.
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    QFile::remove(before);
     auto same = openBook(path);
     EXPECT_FALSE(same->isDocumentEdited());
+    EXPECT_FALSE(QFileInfo::exists(before));
 }
 
 TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)

@@ -88,13 +88,25 @@ TEST(OldAddressUpdate, RewritesTheOldPartOfLine1AndKeepsTheRest)
     EXPECT_EQ(value(c, "homeAddressLine2"), QStringLiteral("３－５"));
     EXPECT_EQ(value(c, "homeAddressLine3"), QStringLiteral("高砂ハイツ101"));
     EXPECT_EQ(value(c, "homePostCode"), QStringLiteral("330-8518"));
-    EXPECT_EQ(value(c, "organizationName"), QStringLiteral("浦和商事"));
+    // A business postal code names one office: the organization takes its name.
+    EXPECT_EQ(value(c, "organizationName"), QStringLiteral("埼玉会館"));
     EXPECT_EQ(value(c, "officeAddressLine1"), QStringLiteral("新潟県新潟市秋葉区新津本町１丁目"));
     EXPECT_EQ(value(c, "officePostCode"), QStringLiteral("956-0864"));
 
     // The whole run is one undo step.
     book->undoManager()->undo();
     EXPECT_EQ(value(c, "homeAddressLine1"), QStringLiteral("埼玉県浦和市高砂２丁目"));
+    EXPECT_EQ(value(c, "organizationName"), QStringLiteral("浦和商事"));
+
+    // Without an organization name, the business code changes only the address;
+    // without the prefecture choice the address starts with the city.
+    c->setValueForKey(QVariant(), QStringLiteral("organizationName"));
+    book->undoManager()->processEndOfEvent();
+    chooser.answers = {1, KTCMOldAddressChooser::DoNotUpdate};
+    chooser.shown.clear();
+    ASSERT_TRUE(KTCMOldAddressUpdater::run(book.get(), dictionary(), false, &chooser, &r, &e));
+    EXPECT_TRUE(value(c, "organizationName").isEmpty());
+    EXPECT_EQ(value(c, "homeAddressLine1"), QStringLiteral("さいたま市浦和区高砂２丁目"));
     EXPECT_EQ(value(c, "officeAddressLine1"), QStringLiteral("新潟県新津市新津本町１丁目"));
 }
 

@@ -191,6 +191,7 @@ TEST(DocumentCommands, SelectedContactsAreSharedAsAPrivateVCardFile)
     KTCMMainWindowController *c = doc->mainWindowController();
     KTCMAddressBook *book = doc->addressBook();
     vp::Error e;
+    c->groupList()->selectGroupID(0); // the list selects only contacts it shows
     book->setSelectedContacts({});
     EXPECT_TRUE(c->shareItemsForSharingService(&e).isEmpty());
     EXPECT_EQ(c->validateCommand(QStringLiteral("chooseFromSharingServicePicker:"), nullptr),
@@ -223,11 +224,13 @@ TEST(DocumentCommands, TheAddressBookMenuReachesTheCommandsAndRevertAsks)
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
     KTCMMainWindow *doc = openWindow(path);
     ASSERT_TRUE(doc);
-    QMenu *menu = doc->mainWindowController()->window()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
-    ASSERT_TRUE(menu);
     QStringList commands;
-    for (QAction *a : menu->actions())
-        commands << a->objectName();
+    for (const QString &name : {QStringLiteral("KTCMAddressBookMenu"), QStringLiteral("KTCMViewMenu")}) {
+        QMenu *menu = doc->mainWindowController()->window()->findChild<QMenu *>(name);
+        ASSERT_TRUE(menu) << name.toStdString();
+        for (QAction *a : menu->actions())
+            commands << a->objectName();
+    }
     for (const char *c : {"duplicateDocument:", "browseDocumentVersions:", "revertDocumentToSaved:", "searchInDocument:",
                           "saveAsSmartGroup:", "showQuickHelp:", "chooseFromSharingServicePicker:"})
         EXPECT_TRUE(commands.contains(QString::fromLatin1(c))) << c;

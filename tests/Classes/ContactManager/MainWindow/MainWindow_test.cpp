@@ -6,7 +6,6 @@
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMContactNameTable.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -47,14 +46,13 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size());
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
     KTCMCardWindowLayout card;
     ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
     EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
-    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
-    ASSERT_TRUE(table);
+    ASSERT_TRUE(listPaneOf(c));
     c->groupList()->selectGroupID(0);
-    EXPECT_EQ(table->model()->rowCount(), 20);
+    EXPECT_EQ(shownContactCount(c), 20);
 
     // Clicking a folder shows its contacts only.
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
@@ -63,16 +61,16 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
     QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(book->selectedGroup(), folder);
-    EXPECT_EQ(table->model()->rowCount(), KTCMGroupListUtil::contactsInFolder(folder).size());
+    EXPECT_EQ(shownContactCount(c), KTCMGroupListUtil::contactsInFolder(folder).size());
 
     // The search field narrows the shown contacts.
     c->groupList()->selectGroupID(0);
     const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
     c->searchField()->setText(name);
-    EXPECT_GE(table->model()->rowCount(), 1);
-    EXPECT_LT(table->model()->rowCount(), 20);
+    EXPECT_GE(shownContactCount(c), 1);
+    EXPECT_LT(shownContactCount(c), 20);
     c->searchField()->clear();
-    EXPECT_EQ(table->model()->rowCount(), 20);
+    EXPECT_EQ(shownContactCount(c), 20);
 
     // Printing and export wait for their parts of the program.
     EXPECT_EQ(c->validateCommand(QStringLiteral("print:"), nullptr), vp::CommandResponse::Disabled);
@@ -97,7 +95,7 @@ TEST(MainWindow, DropOnTagAndUndoRestoreMembershipsAndView)
     const QList<ContactXMLItem *> shown = book->arrangedContacts();
     book->setSelectedContacts({shown[1], shown[2]});
     const bool edited = doc->isDocumentEdited();
-    ASSERT_TRUE(c->groupList()->dropContactRows({1, 2}, rowOfGroup(c->groupList(), tag)));
+    ASSERT_TRUE(c->groupList()->assignDroppedContacts({shown[1], shown[2]}, rowOfGroup(c->groupList(), tag)));
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
     EXPECT_TRUE(doc->isDocumentEdited());
 
@@ -385,18 +383,18 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
     KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
     KTCMMainWindowController *c = doc->mainWindowController();
     vp::ManagedObjectContext *moc = doc->addressBook()->managedObjectContext();
-    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(moc);
     const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
     ASSERT_GE(tags.size(), 3);
-    const int firstTag = int(all.indexOf(tags.first())), lastTag = int(all.indexOf(tags.last()));
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(0, 3));          // a system group
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(lastTag, 1));    // among the folders
-    EXPECT_FALSE(c->groupList()->canDropGroupRow(firstTag, int(all.size()))); // after the smart groups
-    ASSERT_TRUE(c->groupList()->dropGroupRow(lastTag, firstTag));
+    KTCMGroupSidebar *sidebar = c->groupList();
+    const int firstTag = rowOfGroup(sidebar, tags.first()), lastTag = rowOfGroup(sidebar, tags.last());
+    EXPECT_FALSE(sidebar->canDropGroupRow(1, 3));                                  // a system group
+    EXPECT_FALSE(sidebar->canDropGroupRow(lastTag, 2));                            // among the folders
+    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->topLevelItemCount())); // after the smart groups
+    ASSERT_TRUE(sidebar->dropGroupRow(lastTag, firstTag));
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.last());
     EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
     // The drag data names the row.
-    std::unique_ptr<QMimeData> mime(c->groupList()->model()->mimeData({c->groupList()->model()->index(firstTag, 0)}));
+    std::unique_ptr<QMimeData> mime(sidebar->model()->mimeData({sidebar->model()->index(firstTag, 0)}));
     ASSERT_TRUE(mime);
     EXPECT_EQ(vp::Pasteboard::propertyList(mime.get(), QStringLiteral("ContactXMLIndexType")).toList(),
               (QVariantList{QStringLiteral("group"), firstTag}));

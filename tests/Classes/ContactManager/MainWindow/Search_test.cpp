@@ -5,7 +5,6 @@
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMContactNameTable.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -38,8 +37,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     KTCMMainWindowController *c = doc->mainWindowController();
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
-    auto *table = qobject_cast<KTCMContactNameTable *>(c->contactListPane());
-    ASSERT_TRUE(table);
+    ASSERT_TRUE(listPaneOf(c));
     const int stored = int(KTCMGroupListUtil::groups(moc).size());
     const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
     book->undoManager()->processEndOfEvent();
@@ -51,11 +49,11 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->setText(name);
     book->undoManager()->processEndOfEvent();
     ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
-    EXPECT_GE(table->model()->rowCount(), 1);
-    EXPECT_LT(table->model()->rowCount(), 25);
+    EXPECT_GE(shownContactCount(c), 1);
+    EXPECT_LT(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     // The status line counts the shown and the selected contacts.
     book->setSelectedContacts({});
@@ -67,14 +65,14 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->clear();
     book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
-    EXPECT_EQ(table->model()->rowCount(), 25);
+    EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
     ASSERT_TRUE(book->isSearchGroupSelected());
     EXPECT_EQ(c->searchField()->text(), name);
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
 
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
@@ -82,7 +80,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     QCoreApplication::processEvents(); // the sidebar drops the row after the choice
     EXPECT_FALSE(book->searchGroup());
     EXPECT_TRUE(c->searchField()->text().isEmpty());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored);
+    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
     doc->close();
 }
 

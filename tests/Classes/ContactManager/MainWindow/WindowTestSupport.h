@@ -1,7 +1,12 @@
-// Opening a book file in its window, for the window tests.
+// Opening a book file in its window, and what its contact list shows, for
+// the window tests.
 #pragma once
 
 #include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMListTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,4 +23,18 @@ inline KTCMMainWindow *openWindow(const QString &path)
     doc->makeWindowControllers();
     doc->showWindows();
     return doc;
+}
+
+// The window's contact-list pane: the real one of the program.
+inline KTCMContactListPane *listPaneOf(KTCMMainWindowController *c)
+{
+    return qobject_cast<KTCMContactListPane *>(c->contactListPane());
+}
+
+// How many contacts the window's contact list shows.
+inline qsizetype shownContactCount(KTCMMainWindowController *c)
+{
+    // The list the window shows: the detail list while the card is shown.
+    KTCMContactListPane *pane = listPaneOf(c);
+    return pane ? pane->contactsInDisplayOrder().size() : -1;
 }

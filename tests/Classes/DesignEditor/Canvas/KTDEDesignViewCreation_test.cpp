@@ -55,6 +55,52 @@ TEST_F(CreationTest, ToolItemsCascadeByThreeMillimetres)
     }
 }
 
+// The address items added from the tools to a postcard land at their own
+// places (the postcodes over the printed boxes), not stacked at the centre;
+// a second one of a kind cascades past the first.
+TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
+{
+    struct Place {
+        const char *kind;
+        QRectF mm;
+    };
+    const Place places[] = {
+        {"KTDEAutoPostalCode", {43.7, 11.4, 48.7, 8.9}},     {"KTDEAutoAddress", {73.7, 25, 17.3, 95}},
+        {"KTDEAutoCustomerBarcode", {66.3, 28, 7, 88.2}},   {"KTDEAutoName", {33.95, 28, 32.1, 91.1}},
+        {"KTDESender", {6, 70.3, 24.7, 61}},                {"KTDEAutoSenderPostalCode", {6, 133.3, 29.3, 6.7}},
+    };
+    QList<QRectF> placed;
+    for (const Place &p : places) {
+        canvas->addGraphicOfClass(p.kind);
+        ASSERT_FALSE(doc->graphics().isEmpty()) << p.kind;
+        KTDEObject *g = doc->graphics().first().get();
+        ASSERT_EQ(g->className(), QString::fromLatin1(p.kind));
+        const QRectF got(g->xPositionInMM(), g->yPositionInMM(), g->widthInMM(), g->heightInMM());
+        EXPECT_NEAR(got.x(), p.mm.x(), 1e-6) << p.kind;
+        EXPECT_NEAR(got.y(), p.mm.y(), 1e-6) << p.kind;
+        EXPECT_NEAR(got.width(), p.mm.width(), 1e-6) << p.kind;
+        EXPECT_NEAR(got.height(), p.mm.height(), 1e-6) << p.kind;
+        EXPECT_TRUE(QRectF(0, 0, 100, 148).contains(got)) << p.kind;
+        for (const QRectF &other : placed)
+            EXPECT_FALSE(got.adjusted(0.01, 0.01, -0.01, -0.01).intersects(other)) << p.kind;
+        placed << got;
+    }
+    // The recipient's postcode boxes sit 12 mm below the top, 8 mm from the right.
+    EXPECT_NEAR(placed.first().right(), 92.4, 1e-6);
+    canvas->addGraphicOfClass("KTDEAutoAddress");
+    EXPECT_NEAR(doc->graphics().first()->xPositionInMM(), 76.7, 1e-6);
+    EXPECT_NEAR(doc->graphics().first()->yPositionInMM(), 28, 1e-6);
+}
+
+TEST_F(CreationTest, AddressItemsOfOtherSheetsAreCentred)
+{
+    doc->setLayoutSize(QSizeF(148, 100));
+    canvas->addGraphicOfClass("KTDEAutoPostalCode");
+    KTDEObject *g = doc->graphics().first().get();
+    EXPECT_NEAR(g->xPositionInMM(), (148 - 48.7) / 2, 1e-6);
+    EXPECT_NEAR(g->yPositionInMM(), (100 - 8.9) / 2, 1e-6);
+}
+
 TEST_F(CreationTest, CreationIsUndoneAndRedoneByName)
 {
     endUndoGroup();

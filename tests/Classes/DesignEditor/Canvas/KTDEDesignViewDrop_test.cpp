@@ -10,6 +10,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QFileInfo>
+#include "Platform/Foundation/PropertyList.h"
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -24,6 +26,15 @@ protected:
         const QString path = dir.filePath(name);
         EXPECT_TRUE(img.save(path));
         return path;
+    }
+    // Whether the canvas accepts the drag's entry at the point.
+    bool accepts(const QMimeData *md, QPointF at)
+    {
+        QDragEnterEvent enter(px(at), Qt::CopyAction, md, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enter);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(canvas, &leave);
+        return enter.isAccepted();
     }
     void drop(QMimeData *md, QPointF at)
     {
@@ -136,6 +147,94 @@ TEST(CanvasMasks, ReplacedPictureKeepsTheOldArea)
     KTDEDesignView::resizeImageForReplaceMask(p, QRectF(0, 0, pt(60), pt(45)));
     EXPECT_NEAR(p.widthInMM(), 60, 1e-6);
     EXPECT_NEAR(p.heightInMM(), 45, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+QMimeData *imageData(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    auto *md = new QMimeData;
+    md->setImageData(img);
+    return md;
+}
+
+TEST_F(DropTest, ImageDataLandsAtTheDropPointOrGoesIntoTheShapeUnderIt)
+{
+    drop(imageData(QSize(60, 40)), QPointF(200, 300));
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 200, 1e-6);
+    EXPECT_NEAR(doc->graphics().first()->bounds().center().y(), 300, 1e-6);
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Create Item"));
+
+    auto star = add<KTDEStar>(QRectF(20, 20, pt(30), pt(30)));
+    drop(imageData(QSize(57, 57)), star->bounds().center());
+    auto *group = dynamic_cast<KTDEMaskGroup *>(doc->graphics().at(1).get());
+    ASSERT_TRUE(group) << "the picture did not go into the star";
+    EXPECT_EQ(group->maskObject().get(), star.get());
+    EXPECT_EQ(doc->graphics().size(), 2);
+}
+
+TEST_F(DropTest, DragsAreRefusedWhereTheyCannotLand)
+{
+    auto r = add<KTDERectangle>(QRectF(50, 50, 60, 60));
+    std::unique_ptr<QMimeData> colour(new QMimeData);
+    colour->setColorData(QColor(Qt::red));
+    // A colour over empty canvas is refused; over an item it is taken.
+    EXPECT_FALSE(accepts(colour.get(), QPointF(250, 350)));
+    EXPECT_TRUE(accepts(colour.get(), QPointF(80, 80)));
+    std::unique_ptr<QMimeData> picture(imageData(QSize(20, 20)));
+    EXPECT_TRUE(accepts(picture.get(), QPointF(250, 350)));
+    std::unique_ptr<QMimeData> text(new QMimeData);
+    text->setText(QStringLiteral("文字"));
+    EXPECT_FALSE(accepts(text.get(), QPointF(250, 350)));
+    // Nothing lands while the hand pen draws.
+    bool handPen = true;
+    canvas->setHandPenModeProvider([&] { return handPen; });
+    EXPECT_FALSE(accepts(picture.get(), QPointF(250, 350)));
+    EXPECT_FALSE(accepts(colour.get(), QPointF(80, 80)));
+    drop(imageData(QSize(20, 20)), QPointF(250, 350));
+    EXPECT_EQ(doc->graphics().size(), 1);
+    handPen = false;
+    EXPECT_TRUE(accepts(picture.get(), QPointF(250, 350)));
+}
+
+TEST_F(DropTest, PhotoPanelPhotoIsPlacedFromItsFile)
+{
+    const QString path = picture("photo.png", QSize(80, 60));
+    auto *md = new QMimeData;
+    const vp::Result<QByteArray> plist = vp::PropertyList::write(QVariantList{path});
+    ASSERT_TRUE(plist.ok());
+    md->setData(QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType), plist.value());
+    drop(md, QPointF(150, 200));
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 150, 1e-6);
+    // A photo-panel drag with an empty list places nothing.
+    auto *empty = new QMimeData;
+    empty->setData(QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType),
+                   vp::PropertyList::write(QVariantList{}).value());
+    drop(empty, QPointF(150, 200));
+    EXPECT_EQ(doc->graphics().size(), 1);
+}
+
+TEST_F(DropTest, PromisedFileIsPlacedOnceItIsComplete)
+{
+    canvas->setPromisedFilePollMs(0);
+    const QString path = picture("later.png", QSize(50, 50));
+    auto *md = new QMimeData;
+    md->setData(QString::fromLatin1(KTDEDesignView::PromisedFilePasteboardType),
+                QUrl::fromLocalFile(path).toEncoded());
+    drop(md, QPointF(120, 160));
+    // The file is looked at on a background thread; the picture arrives on
+    // the main thread (bounded by turns of the event loop, not by time).
+    for (int i = 0; i < 400 && doc->graphics().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 120, 1e-6);
+    EXPECT_TRUE(QFileInfo::exists(path)) << "the source's file must stay";
 }
 
 } // namespace

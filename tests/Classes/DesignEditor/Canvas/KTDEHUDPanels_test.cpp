@@ -2,6 +2,7 @@
 // counts, the mask panel's size, angle and aspect presets, the pen panel.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDEMaskHUDPanelController.h"
 #include "Classes/DesignEditor/Canvas/KTDEPolygonHUDPanelController.h"
 #include "Classes/DesignEditor/Items/KTDECircle.h"
@@ -119,6 +120,48 @@ TEST_F(HUDTest, PanelsNeverTakeTheKeyboard)
     KTDEAbstractHUDPanelController *pc = factory.hudController(poly.get());
     ASSERT_TRUE(pc);
     EXPECT_FALSE(pc->window()->canBecomeKeyWindow());
+}
+
+} // namespace
+
+namespace {
+
+// The canvas shows the panel of its only selected item under it; the user
+// changes the item through the panel's controls.
+TEST_F(HUDTest, SelectingAPolygonShowsItsPanelBelowIt)
+{
+    auto poly = add<KTDEPolygon>(QRectF(40, 40, 80, 80));
+    auto rect = add<KTDERectangle>(QRectF(200, 40, 40, 40));
+    controller()->selectGraphic(poly.get());
+    auto *pc = dynamic_cast<KTDEPolygonHUDPanelController *>(canvas->hudPanelPresenter()->currentController());
+    ASSERT_TRUE(pc);
+    ASSERT_TRUE(pc->window());
+    EXPECT_TRUE(pc->window()->isVisible());
+    const QRectF r = canvas->widgetRectForSheetRect(poly->outerBounds());
+    EXPECT_EQ(pc->window()->y(), canvas->mapToGlobal(QPoint(0, int(r.bottom()) + 40)).y());
+    // The slider changes the number of corners, undoably.
+    pc->slider()->setValue(5);
+    EXPECT_EQ(poly->polygonNumber(), 5);
+    // Two selected items have no panel; neither has a rectangle.
+    controller()->selectGraphic(rect.get());
+    EXPECT_EQ(canvas->hudPanelPresenter()->currentController(), nullptr);
+    EXPECT_FALSE(pc->window()->isVisible());
+    // A locked polygon hides its panel.
+    controller()->clearSelection();
+    poly->setLocked(true);
+    controller()->selectGraphic(poly.get());
+    EXPECT_FALSE(pc->window()->isVisible());
+}
+
+TEST_F(HUDTest, SelectingAMaskGroupShowsTheMaskPanel)
+{
+    auto g = maskGroup(QRectF(40, 40, 100, 60), QRectF(40, 40, 120, 90));
+    controller()->selectGraphic(g.get());
+    auto *mc = dynamic_cast<KTDEMaskHUDPanelController *>(canvas->hudPanelPresenter()->currentController());
+    ASSERT_TRUE(mc);
+    EXPECT_TRUE(mc->window()->isVisible());
+    mc->imageAngleSlider()->setValue(45);
+    EXPECT_NEAR(g->imageObject()->angle(), 315, 1e-6);
 }
 
 } // namespace

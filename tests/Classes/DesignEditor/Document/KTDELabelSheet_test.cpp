@@ -67,6 +67,19 @@ TEST_F(DesignStoreTest, LabelSheetFitAndNotifications)
     view.setIsVertical(false);
     EXPECT_DOUBLE_EQ(view.paperWidth(), 297);
     EXPECT_NEAR(view.paperLeftMargin(), 297 - 10 - 6 * 42.3 - 5 * 5, 1e-9);
+
+    // The view follows every change of its definition: its fit flag is
+    // recomputed and whoever shows it is told.
+    int refreshes = 0;
+    view.verifyLabelSizeDidChange = [&] { ++refreshes; };
+    view.setPaperWidth(297); // the definition's height: unchanged, no notice
+    EXPECT_EQ(refreshes, 0);
+    view.delegatedProperty().setNumberOfVerticalLabels(5);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(view.verifyLabelSize());
+    view.setPaperWidth(200); // turned: the sheet is now too short for 6 rows
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_FALSE(view.verifyLabelSize());
 }
 
 TEST_F(DesignStoreTest, LabelArithmetic)

@@ -286,6 +286,10 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     window->setPrintDialogRunner([&](QPrinter &, QWidget *) { return asked = true; });
     window->printOne(); // refused while drawing
     EXPECT_FALSE(asked);
+    for (const char *command : {"printDocument:", "printOne:", "runPageLayout:"})
+        EXPECT_EQ(window->commands().validateCommand(QString::fromLatin1(command), nullptr),
+                  vp::CommandResponse::Disabled)
+            << command;
     const qsizetype before = design->graphics().size();
     window->forceEndHandPenMode();
     EXPECT_FALSE(window->isHandPenMode());

@@ -134,6 +134,22 @@ int KTCMAutoRubyTextView::tagTypeForInputSourceShift(const QString &inputSourceI
     return KTTaggedString::Default;
 }
 
+bool KTCMAutoRubyTextView::isTypedReadingText(const QString &text)
+{
+    // Kanji (and the iteration marks that stand for them) are what a reading
+    // spells out; they never are one.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t u = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                               : char32_t(text.at(i).unicode());
+        if (QChar::script(u) == QChar::Script_Han || u == 0x3005 || u == 0x3006 || u == 0x3007)
+            return false;
+        if (u > 0xFFFF)
+            ++i;
+    }
+    return true;
+}
+
 bool KTCMAutoRubyTextView::isReadingText(const QString &text)
 {
     if (text.isEmpty())
@@ -215,8 +231,8 @@ void KTCMAutoRubyTextView::handleInputMethodEvent(QInputMethodEvent *event)
                 setBufferWithString(m_buffer + m_tagged.kanaString());
                 m_tagged.clear();
             }
-        } else {
-            // Committed without any composition (a direct insertion).
+        } else if (isTypedReadingText(commit)) {
+            // Committed without any composition: kana inserted as they are.
             setBufferWithString(m_buffer + commit);
         }
         m_ignoresDidBecomeEmpty = true;   // the commit replaces the marked text
@@ -260,6 +276,8 @@ bool KTCMAutoRubyTextView::handleKeyPress(QKeyEvent *event, const QString &input
     m_tagged.clear();
     const QString text = event->text();
     if (text.isEmpty() || !text.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    if (!isTypedReadingText(text))
         return false;
     setBufferWithString(m_buffer + text);
     return false;

@@ -7,7 +7,8 @@
 // input-method events: preedit text that is all kana becomes the pre-buffer;
 // a commit appends the pre-buffer to the captured reading (buffer). Keys that
 // reach the field without a composition (no Japanese input method active)
-// are captured as typed. The keystrokes of a composition never reach the
+// are captured as typed, except kanji: a reading comes only from what the
+// user typed or from the input method's kana. The keystrokes of a composition never reach the
 // program while an input method runs, so the tagged keystroke buffer is fed
 // only by keys the field does see (handleKeyPress).
 //
@@ -77,6 +78,9 @@ public:
     static int tagTypeForInputSourceShift(const QString &inputSourceID, bool shift);
     // True for the kana and marks a reading is made of.
     static bool isReadingText(const QString &text);
+    // True for text typed outside a composition that may stand as a reading:
+    // letters, digits and kana, never kanji.
+    static bool isTypedReadingText(const QString &text);
 
     // The edited field, the object that stands for it (the control, or the
     // list column) and the editor that owns it; null detaches.

@@ -7,6 +7,7 @@
 #include "DesignFixture.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/Util/KTPanel.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -262,4 +265,57 @@ TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)
     EXPECT_EQ(remembered(), QFileInfo(path).absoluteFilePath());
     box->setChecked(false);
     EXPECT_FALSE(doc.design().isUsuallyUsedDesignFile());
+}
+
+namespace {
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &contents)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(contents);
+    return path;
+}
+} // namespace
+
+// A label-layout file opens as a new, untitled label design of its sheet; a
+// broken one gives the file-format alert and changes nothing.
+TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
+    const QString good = writeFile(
+        dir, QStringLiteral("A4-10.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DesignXML><DesignInf><LayoutInf><LayoutSizeW>210</LayoutSizeW>"
+        "<LayoutSizeH>297</LayoutSizeH><PrintOrientation>1</PrintOrientation></LayoutInf><LabelLayout><LayoutInf>"
+        "<LayoutSizeW>90</LayoutSizeW><LayoutSizeH>40</LayoutSizeH><TopMargin>10</TopMargin><LeftMargin>12</LeftMargin>"
+        "<VerticalDistance>5</VerticalDistance><HolizontalDistance>2</HolizontalDistance><ColumnCount>2</ColumnCount>"
+        "<RowCount>5</RowCount><PaperName>A4 10面</PaperName></LayoutInf></LabelLayout></DesignInf></DesignXML>");
+    QStringList alerts;
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        alerts.append(box.text());
+        return box.buttons().value(0);
+    });
+    KTDEDesignDocument doc;
+    doc.setFilePath(good);
+    vp::Error error;
+    ASSERT_TRUE(doc.readFromFile(good, QStringLiteral("VarnoPellik Label Layout"), &error))
+        << qPrintable(error.localizedDescription());
+    EXPECT_TRUE(doc.design().isLabelDesign());
+    EXPECT_EQ(doc.design().layoutSize(), QSizeF(40, 90));
+    EXPECT_EQ(doc.design().printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfSkipLabels")).toInt(), 0);
+    EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfLabelCopies")).toInt(), 1);
+    EXPECT_TRUE(doc.filePath().isEmpty()) << "saving asks for a design file";
+    EXPECT_TRUE(alerts.isEmpty());
+
+    const QString bad = writeFile(dir, QStringLiteral("bad.xml"),
+                                  "<DesignXML><DesignInf><LayoutInf><LayoutSizeW>210</LayoutSizeW></LayoutInf>"
+                                  "</DesignInf></DesignXML>");
+    KTDEDesignDocument refused;
+    EXPECT_FALSE(refused.readFromFile(bad, QStringLiteral("VarnoPellik Label Layout"), &error));
+    EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid."))});
+    EXPECT_FALSE(refused.design().isLabelDesign());
+    KTPanel::setModalRunner({});
 }

@@ -1,0 +1,128 @@
+// New designs: a template file (or the blank design the program ships) opens
+// as a new untitled design of the current design type; the file itself is
+// never written back.
+#include "Classes/Common/KTDocumentController.h"
+
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "KTLog/KTLog.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Document.h"
+#include "Platform/UI/WindowController.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+
+namespace {
+
+const QString DesignClass = QStringLiteral("KTDEDocument");
+
+QString formatted(const QString &key, const QString &value)
+{
+    return vp::localizedString(key).replace(QLatin1String("%@"), value);
+}
+
+} // namespace
+
+void KTDocumentController::alert(const QString &message, const QString &information)
+{
+    if (m_alert) {
+        m_alert(message, information);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("TemplateOpenFailure"));
+    box.setInformativeText(information);
+    box.exec();
+}
+
+QString KTDocumentController::blankTemplateDirectory()
+{
+    const QString blank = vp::Bundle::mainBundle().pathForResource(QStringLiteral("BlankDesign"), QStringLiteral("vrd29"),
+                                                                    QStringLiteral("Templates"));
+    return blank.isEmpty() ? QString() : QFileInfo(blank).absolutePath();
+}
+
+vp::Document *KTDocumentController::newDesignDocument(QObject *sender)
+{
+    // There is no template selector yet: a new design starts as the blank postcard.
+    setOpenDocumentSender(sender);
+    return openWhitePaper(false);
+}
+
+vp::Document *KTDocumentController::openWhitePaper(bool labelLike)
+{
+    KTAppLogDebug(QStringLiteral("Start openWhitePaper:"));
+    const QString folder = blankTemplateDirectory();
+    const QString name = labelLike ? QStringLiteral("free.xml") : QStringLiteral("BlankDesign.vrd29");
+    vp::Document *document = readDesignDocument(folder.isEmpty() ? name : folder + QLatin1Char('/') + name, false);
+    KTAppLogDebug(QStringLiteral("End openWhitePaper:"));
+    return document;
+}
+
+vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QString &path, const QString &type,
+                                                                    vp::Error *error)
+{
+    vp::Document *document = makeDocumentOfClass(DesignClass);
+    if (!document) {
+        vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError));
+        return nullptr;
+    }
+    vp::Error readError;
+    if (!document->readFromFile(path, type, &readError)) {
+        delete document;
+        vp::setError(error, readError.isNull() ? vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError)
+                                               : readError);
+        return nullptr;
+    }
+    // A new design: no file of its own, so that saving asks where to put it.
+    document->setFilePath(QString());
+    document->setFileType(type);
+    return document;
+}
+
+vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
+{
+    Q_UNUSED(deployAddressItemOnLabel);
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    if (path.isEmpty())
+        return nullptr;
+    const QString file = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) {
+        alert(formatted(QStringLiteral("DesignFile Not Found1"), file), vp::localizedString(QStringLiteral("DesignFile Not Found2")));
+        return nullptr;
+    }
+    QString type;
+    for (const vp::DocumentType &t : documentTypes())
+        if (t.extensions.contains(QLatin1String("vrd29")) && !t.name.isEmpty()) {
+            type = t.name;
+            break;
+        }
+    if (type.isEmpty())
+        return nullptr;
+    vp::Error error;
+    vp::Document *document = makeUntitledDesignDocumentOfURL(path, type, &error);
+    if (!document) {
+        alert(formatted(QStringLiteral("TemplateFile Couldn't Open1"), file),
+              vp::localizedString(QStringLiteral("TemplateFile Couldn't Open2")));
+        return nullptr;
+    }
+    document->updateChangeCount(vp::Document::ChangeCleared);
+    addDocument(document);
+    document->makeWindowControllers();
+    QWidget *tabTarget = nullptr;
+    if (m_delegate && m_delegate->isTabbarNewDocment()) {
+        if (auto *sender = qobject_cast<QWidget *>(openDocumentSender()))
+            tabTarget = sender->window();
+        m_delegate->setIsTabbarNewDocument(false);
+    }
+    document->showWindows();
+    // Windows here have no tab groups: a new tab opens as a window beside its sender.
+    if (tabTarget && !document->windowControllers().isEmpty())
+        if (QWidget *w = document->windowControllers().constLast()->window())
+            w->move(tabTarget->pos() + QPoint(24, 24));
+    setOpenDocumentSender(nullptr);
+    return document;
+}

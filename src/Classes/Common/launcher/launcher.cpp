@@ -1,0 +1,46 @@
+// launcher EXECUTABLE PID
+// Starts the program at EXECUTABLE again once the process PID has ended: the
+// program asks for this when it must restart itself (it quits by itself
+// afterwards). Waits at most a minute for the old process.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: launcher EXECUTABLE PID\n");
+        return 2;
+    }
+    const char *executable = argv[1];
+    char *end = nullptr;
+    const long pid = std::strtol(argv[2], &end, 10);
+    struct stat st {};
+    if (executable[0] != '/' || ::stat(executable, &st) != 0 || !S_ISREG(st.st_mode) || ::access(executable, X_OK) != 0) {
+        std::fprintf(stderr, "launcher: %s is not a program\n", executable);
+        return 2;
+    }
+    if (!end || *end != '\0' || pid <= 0) {
+        std::fprintf(stderr, "launcher: %s is not a process id\n", argv[2]);
+        return 2;
+    }
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + minutes(1);
+    while (::kill(pid_t(pid), 0) == 0 || errno == EPERM) {
+        if (steady_clock::now() > deadline) {
+            std::fprintf(stderr, "launcher: process %ld did not end\n", pid);
+            return 1;
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    char *const args[] = {const_cast<char *>(executable), nullptr};
+    ::execv(executable, args);
+    std::fprintf(stderr, "launcher: cannot start %s: %s\n", executable, std::strerror(errno));
+    return 1;
+}

@@ -1,0 +1,90 @@
+#include "KTCMCommandReasons.h"
+
+#include <QAction>
+#include <QHash>
+
+namespace {
+
+struct Reason {
+    const char *const *commands;
+    const char *text;
+};
+
+const char *const kPrinting[] = {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
+                                 nullptr};
+const char *const kExport[] = {"exportDocument:", nullptr};
+const char *const kSync[] = {"syncContacts:", "synchronizeAddressBook:", "Synchro:", nullptr};
+const char *const kSearchRules[] = {"searchWithCondition:", "addSmartGroup:", "editSearchCondition:", nullptr};
+const char *const kReplace[] = {"replaceInDocument:", nullptr};
+const char *const kRename[] = {"renameDocument:", nullptr};
+const char *const kShare[] = {"shareByAirDrop:", "shareByMessage:", "shareByNotes:", nullptr};
+const char *const kToolbar[] = {"customizeToolbar:", nullptr};
+
+const Reason kUnavailable[] = {
+    {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
+    {kExport, "住所録の書き出しは、この版ではまだ使えません。"},
+    {kSync, "連絡先との同期は、この版ではまだ使えません。"},
+    {kSearchRules, "条件を指定した検索は、この版ではまだ使えません。"},
+    {kReplace, "検索と置換は、この版ではまだ使えません。"},
+    {kRename, "住所録の名前は「別名で保存…」で変えます。"},
+    {kShare, "このデスクトップにはこの共有方法がありません。"},
+    {kToolbar, "ツールバーのカスタマイズは、この版ではまだ使えません。"},
+};
+
+const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "changeDefaultOffice:", "changeDefaultEtc:",
+                                  "changeCheckMarkOn:", "changeCheckMarkOff:", "changePrintStatusPrint:",
+                                  "changePrintStatusNotPrint:", "changePrintStatusPrinted:", "excangeHomeAddress:",
+                                  "excangeOfficeAddress:", "excangeEtcAddress:", "newGroupFromSelection:",
+                                  "newFolderFromSelection:", "shareByMail:", "chooseFromSharingServicePicker:",
+                                  nullptr};
+const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "downItem:", nullptr};
+const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
+const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
+const char *const kNoContacts[] = {"updateOldAddress:", nullptr};
+const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
+const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
+const char *const kMode[] = {"showQuickHelp:", nullptr};
+
+const Reason kDisabled[] = {
+    {kSelection, "連絡先が選択されていません。"},
+    {kGroup, "選択しているグループには使えません。"},
+    {kSearch, "検索中ではありません。"},
+    {kPrinted, "「印刷済み」の連絡先がありません。"},
+    {kNoContacts, "住所録に連絡先がありません。"},
+    {kCardHidden, "カードが表示されていません。"},
+    {kDisplayItems, "カードを表示すると、カードの表示方法を選べます。リストの表示項目の設定は、連絡先リストの印刷とともに使えるようになります。"},
+    {kMode, "クイックヘルプを表示しています。"},
+};
+
+template <std::size_t N>
+QString lookUp(const Reason (&table)[N], const QString &command)
+{
+    for (const Reason &r : table)
+        for (const char *const *c = r.commands; *c; ++c)
+            if (command == QLatin1String(*c))
+                return QString::fromUtf8(r.text);
+    return {};
+}
+
+} // namespace
+
+QString KTCMCommandReasons::unavailableReason(const QString &command)
+{
+    return lookUp(kUnavailable, command);
+}
+
+QString KTCMCommandReasons::disabledReason(const QString &command)
+{
+    const QString never = unavailableReason(command);
+    return never.isEmpty() ? lookUp(kDisabled, command) : never;
+}
+
+void KTCMCommandReasons::applyReason(QAction *action, const QString &command, bool enabled)
+{
+    if (!action)
+        return;
+    const QString reason = enabled ? QString() : disabledReason(command);
+    // An empty tool tip shows the action's text, as for any enabled command.
+    action->setToolTip(reason);
+    action->setStatusTip(reason);
+}

@@ -1,0 +1,421 @@
+// The group sidebar's commands: new tags and folders, renaming in place,
+// deleting, moving within a section, and the context and option menus that
+// offer them.
+#include "KTCMGroupSidebar.h"
+
+#include "KTCMGroupListTableCellView.h"
+#include "KTCMMainWindow.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "KTOperation/KTOperationAPIConstants.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Commands.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+QString undoName(const char *key)
+{
+    return vp::localizedString(QString::fromLatin1(key), QStringLiteral("UndoStrings"));
+}
+
+void report(const QString &functionID)
+{
+    if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+        caller->callOperationAPIWithFunctionIDActionIDOption1Option2(functionID, kClickActionID, QStringLiteral("0"),
+                                                                     QStringLiteral("0"));
+}
+
+struct MenuCommand {
+    const char *command;
+    const char *title;
+};
+
+// The titles of the sidebar's commands, as the window's menus show them.
+const MenuCommand Commands[] = {
+    {"AddGroup:", "新規タグ"},
+    {"addFolder:", "新規フォルダ"},
+    {"addSmartGroup:", "新規スマートグループ…"},
+    {"editGroupName:", "名前を変更"},
+    {"editSearchCondition:", "検索条件を編集…"},
+    {"saveAsSmartGroup:", "検索結果をスマートグループとして保存"},
+    {"upItem:", "上へ移動"},
+    {"downItem:", "下へ移動"},
+    {"delete:", "削除"},
+    {"atesakiListViewOption:", "表示項目の設定…"},
+};
+
+QString titleOf(const char *command)
+{
+    for (const MenuCommand &c : Commands)
+        if (qstrcmp(c.command, command) == 0)
+            return QString::fromUtf8(c.title);
+    return QString::fromLatin1(command);
+}
+
+bool isOwnGroup(const GroupInfItem *g)
+{
+    const int kind = g ? g->groupTypeIDValue() : -1;
+    return kind == GroupInfItem::Tag || kind == GroupInfItem::Smart || kind == GroupInfItem::Folder;
+}
+
+} // namespace
+
+QString KTCMGroupSidebar::unavailableReason(const QString &command)
+{
+    if (command == QLatin1String("addSmartGroup:") || command == QLatin1String("editSearchCondition:"))
+        return QStringLiteral("この版には検索条件の画面がまだありません。検索欄の検索結果はスマートグループとして保存できます。");
+    return {};
+}
+
+GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *),
+                                        const QList<ContactXMLItem *> &contacts)
+{
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Add Group"));
+    GroupInfItem *g = make(m_book->managedObjectContext());
+    for (ContactXMLItem *c : contacts)
+        KTCMGroupListUtil::assignContactToGroup(c, g);
+    m_book->updateLastUpdateOfContactXML();
+    m_book->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    if (g)
+        m_book->selectGroup(g);
+    m_book->groupsDidChange();
+    return g;
+}
+
+GroupInfItem *KTCMGroupSidebar::addUserGroup(const QList<ContactXMLItem *> &contacts)
+{
+    return addGroup(&KTCMGroupListUtil::newUserGroup, contacts);
+}
+
+GroupInfItem *KTCMGroupSidebar::addFolder(const QList<ContactXMLItem *> &contacts)
+{
+    return addGroup(&KTCMGroupListUtil::newFolderGroup, contacts);
+}
+
+void KTCMGroupSidebar::AddGroup()
+{
+    report(kAddressBookWindowAddTagFunctionNo);
+    if (GroupInfItem *g = addUserGroup())
+        editGroupNameAtRow(rowOfGroup(g));
+}
+
+void KTCMGroupSidebar::addFolderCommand()
+{
+    report(kAddressBookWindowAddFolderFunctionNo);
+    if (GroupInfItem *g = addFolder())
+        editGroupNameAtRow(rowOfGroup(g));
+}
+
+bool KTCMGroupSidebar::isAcceptableName(const QModelIndex &index, const QString &name) const
+{
+    const GroupInfItem *g = groupAtRow(index.row());
+    if (!g)
+        return true;
+    if (name == KTCMGroupListUtil::shownGroupName(g))
+        return true;   // unchanged
+    return !name.trimmed().isEmpty() && KTCMGroupListUtil::isUniqueName(name, g, m_book->managedObjectContext());
+}
+
+bool KTCMGroupSidebar::renameGroup(GroupInfItem *g, const QString &name)
+{
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (!isOwnGroup(g) || name.trimmed().isEmpty() || !KTCMGroupListUtil::isUniqueName(name, g, moc))
+        return false;
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Rename Group"));
+    g->setGroupName(name);
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    return true;
+}
+
+void KTCMGroupSidebar::renameSelectedGroup(const QString &name)
+{
+    if (renameGroup(m_book->selectedGroup(), name))
+        m_book->groupsDidChange();
+}
+
+bool KTCMGroupSidebar::canEditSelectedGroupName() const
+{
+    return validateCommandForRow(QStringLiteral("editGroupName:"), currentIndex().row());
+}
+
+bool KTCMGroupSidebar::editSelectedGroupName()
+{
+    return editGroupNameAtRow(currentIndex().row());
+}
+
+bool KTCMGroupSidebar::editGroupNameAtRow(int row)
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item || !(item->flags() & Qt::ItemIsEditable))
+        return false;
+    scrollToItem(item);
+    editItem(item, 0);
+    return true;
+}
+
+void KTCMGroupSidebar::itemRenamed(QTreeWidgetItem *item)
+{
+    if (m_reloading || !item)
+        return;
+    GroupInfItem *g = groupAtRow(indexOfTopLevelItem(item));
+    if (!isOwnGroup(g))
+        return;
+    const QString name = item->text(0);
+    if (name == KTCMGroupListUtil::shownGroupName(g))
+        return;
+    if (!renameGroup(g, name)) {
+        // The editor refuses such names; a name set another way is put back.
+        QApplication::beep();
+        m_reloading = true;
+        item->setText(0, KTCMGroupListUtil::shownGroupName(g));
+        m_reloading = false;
+    }
+}
+
+bool KTCMGroupSidebar::canDeleteSelectedGroup() const
+{
+    return validateCommandForRow(QStringLiteral("delete:"), currentIndex().row());
+}
+
+void KTCMGroupSidebar::deleteSelectedGroup()
+{
+    deleteGroupAtRow(currentIndex().row());
+}
+
+void KTCMGroupSidebar::deleteGroupAtRow(int row)
+{
+    GroupInfItem *g = groupAtRow(row);
+    if (!g || g->groupTypeIDValue() == GroupInfItem::System)
+        return;
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    if (g->groupTypeIDValue() == GroupInfItem::Search) {
+        // Ending a search asks nothing; the row above (the last stored group) is selected.
+        m_book->deleteSearchGroup(g->groupIDValue() - 1);
+        return;
+    }
+    QString message, informative;
+    switch (g->groupTypeIDValue()) {
+    case GroupInfItem::Folder:
+        message = QStringLiteral("Delete Folder Alert1");
+        informative = QStringLiteral("Delete Folder Alert2");
+        break;
+    case GroupInfItem::Tag:
+        message = QStringLiteral("Delete Tag Alert1");
+        informative = QStringLiteral("Delete Tag Alert2");
+        break;
+    default:
+        message = QStringLiteral("Delete Group Alert1");
+        informative = QStringLiteral("Delete Group Alert2");
+        break;
+    }
+    QString text = vp::localizedString(message);
+    text.replace(QStringLiteral("%1$@"), KTCMGroupListUtil::shownGroupName(g))
+        .replace(QStringLiteral("%2$ld"), QString::number(KTCMGroupListUtil::contactsInFolder(g).size()));
+    if (!KTCMMainWindow::confirm(text + QLatin1Char('\n') + vp::localizedString(informative)))
+        return;
+    const int selectedRow = currentIndex().row();
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Del Group"));
+    if (g->groupTypeIDValue() == GroupInfItem::Folder)
+        KTCMGroupListUtil::deleteFolderWithContacts(g, moc);
+    else
+        KTCMGroupListUtil::deleteGroup(g, moc);
+    m_book->updateLastUpdateOfContactXML();
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    // The rows without the group: the row selected before keeps its group;
+    // in place of the deleted row comes the one now there, never a header.
+    m_book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    reloadData();
+    int next = selectedRow;
+    if (selectedRow != row) {
+        next = selectedRow > row ? selectedRow - 1 : selectedRow;
+    } else {
+        if (next >= topLevelItemCount())
+            next = topLevelItemCount() - 1;
+        if (next == m_smartGroupLabelRow)
+            --next;
+        if (next == m_userGroupLabelRow)
+            --next;
+    }
+    GroupInfItem *chosen = groupAtRow(next);
+    m_book->selectGroup(chosen ? chosen : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    m_book->groupsDidChange();
+}
+
+bool KTCMGroupSidebar::isValidMove(int from, int to, bool isDrag) const
+{
+    const GroupInfItem *g = groupAtRow(from);
+    if (!g)
+        return false;
+    const KTCMGroupListUtil::Counts n = KTCMGroupListUtil::getEachGroupNum(m_book->managedObjectContext());
+    int base = 0, offset = 1, members = 0;
+    switch (g->groupTypeIDValue()) {
+    case GroupInfItem::Tag:
+        base = m_userGroupLabelRow;
+        members = n.user;
+        break;
+    case GroupInfItem::Smart:
+        // The search group does not count: a smart group may go just above it.
+        base = m_smartGroupLabelRow;
+        members = n.smart;
+        break;
+    case GroupInfItem::Folder:
+        base = m_groupLabelRow;
+        offset = 2;   // the all-contacts row stays first
+        members = n.folder;
+        break;
+    default:
+        return false;
+    }
+    return to >= base + offset && to - base - offset < members + (isDrag ? 1 : 0);
+}
+
+void KTCMGroupSidebar::moveGroup(int fromRow, int beforeRow)
+{
+    GroupInfItem *g = groupAtRow(fromRow);
+    vp::ManagedObjectContext *moc = m_book->managedObjectContext();
+    const int from = int(KTCMGroupListUtil::groups(moc).indexOf(g));
+    if (from < 0)
+        return;
+    // Positions count before the move: the group lands before the group now
+    // at `to` (after the last one for the end).
+    const int to = arrangedIndexForRow(beforeRow);
+    moc->processPendingChanges();
+    KTCMUndoManager *undo = m_book->undoManager();
+    undo->beginUndoGrouping();
+    undo->setActionName(undoName("KTCM Move Group"));
+    KTCMGroupListUtil::moveGroupFrom(from, to, moc);
+    m_book->updateLastUpdateOfContactXML();
+    moc->processPendingChanges();
+    undo->endUndoGrouping();
+    m_book->selectGroup(g);
+    m_book->groupsDidChange();
+}
+
+bool KTCMGroupSidebar::dropGroupRow(int from, int to)
+{
+    if (!canDropGroupRow(from, to))
+        return false;
+    moveGroup(from, to);
+    return true;
+}
+
+bool KTCMGroupSidebar::canMoveSelectedGroup(int delta) const
+{
+    const int row = currentIndex().row();
+    return row > 0 && isValidMove(row, row + delta, false);
+}
+
+bool KTCMGroupSidebar::moveSelectedGroup(int delta)
+{
+    if (!canMoveSelectedGroup(delta))
+        return false;
+    const int row = currentIndex().row();
+    // Down by one lands before the group two rows on.
+    moveGroup(row, delta < 0 ? row - 1 : row + 2);
+    return true;
+}
+
+bool KTCMGroupSidebar::validateCommandForRow(const QString &command, int row) const
+{
+    if (!unavailableReason(command).isEmpty())
+        return false;
+    const GroupInfItem *g = groupAtRow(row);
+    const int kind = g ? g->groupTypeIDValue() : -1;
+    if (command == QLatin1String("AddGroup:") || command == QLatin1String("addFolder:"))
+        return true;
+    if (command == QLatin1String("editGroupName:"))
+        return isOwnGroup(g);
+    if (command == QLatin1String("saveAsSmartGroup:"))
+        return kind == GroupInfItem::Search;
+    if (command == QLatin1String("upItem:"))
+        return row > 0 && isValidMove(row, row - 1, false);
+    if (command == QLatin1String("downItem:"))
+        return isValidMove(row, row + 1, false);
+    if (command == QLatin1String("delete:"))
+        return g && kind != GroupInfItem::System;
+    if (command == QLatin1String("atesakiListViewOption:"))
+        return vp::CommandRouter::shared().validate(command) == vp::CommandResponse::Enabled;
+    return true;
+}
+
+void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
+{
+    if (!validateCommandForRow(command, row))
+        return;
+    if (command == QLatin1String("AddGroup:")) {
+        AddGroup();
+    } else if (command == QLatin1String("addFolder:")) {
+        addFolderCommand();
+    } else if (command == QLatin1String("editGroupName:")) {
+        editGroupNameAtRow(row);
+    } else if (command == QLatin1String("saveAsSmartGroup:")) {
+        if (GroupInfItem *g = m_book->saveSearchGroupAsSmartGroup())
+            editGroupNameAtRow(rowOfGroup(g));
+    } else if (command == QLatin1String("upItem:") || command == QLatin1String("downItem:")) {
+        // The menu's row is the one that moves.
+        if (GroupInfItem *g = groupAtRow(row); g && g != m_book->selectedGroup())
+            selectGroupID(g->groupIDValue());
+        moveSelectedGroup(command == QLatin1String("upItem:") ? -1 : 1);
+    } else if (command == QLatin1String("delete:")) {
+        deleteGroupAtRow(row);
+    } else if (command == QLatin1String("atesakiListViewOption:")) {
+        vp::CommandRouter::shared().perform(command);
+    }
+}
+
+void KTCMGroupSidebar::fillMenu(QMenu *menu, const QList<const char *> &commands, int row)
+{
+    for (const char *c : commands) {
+        if (!c) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString command = QString::fromLatin1(c);
+        QAction *a = menu->addAction(titleOf(c));
+        a->setObjectName(command);
+        a->setEnabled(validateCommandForRow(command, row));
+        if (const QString reason = unavailableReason(command); !reason.isEmpty()) {
+            a->setToolTip(reason);
+            a->setStatusTip(reason);
+        }
+        connect(a, &QAction::triggered, this, [this, command, row] { performCommandForRow(command, row); });
+    }
+    menu->setToolTipsVisible(true);
+}
+
+QMenu *KTCMGroupSidebar::contextMenuForRow(int row)
+{
+    if (row < 0 || row >= topLevelItemCount() || isLabelRow(row))
+        return nullptr;
+    auto *menu = new QMenu(this);
+    fillMenu(menu,
+             {"AddGroup:", "addFolder:", "addSmartGroup:", nullptr, "editGroupName:", "editSearchCondition:",
+              "saveAsSmartGroup:", nullptr, "upItem:", "downItem:", nullptr, "delete:", nullptr,
+              "atesakiListViewOption:"},
+             row);
+    return menu;
+}
+
+QMenu *KTCMGroupSidebar::optionMenuForRow(int row)
+{
+    auto *menu = new QMenu(this);
+    fillMenu(menu, {"editSearchCondition:", "saveAsSmartGroup:", nullptr, "editGroupName:", "delete:"}, row);
+    return menu;
+}

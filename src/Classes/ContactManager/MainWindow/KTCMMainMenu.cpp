@@ -1,0 +1,157 @@
+#include "KTCMMainMenu.h"
+
+#include "KTCMViewSelectorBarController.h"
+
+#include "Platform/UI/Commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Item {
+    const char *command; // null: a separator
+    const char *title;
+    QKeySequence shortcut;
+};
+
+void addItems(QMenu *menu, std::initializer_list<Item> items)
+{
+    auto &router = vp::CommandRouter::shared();
+    for (const Item &i : items) {
+        if (!i.command)
+            menu->addSeparator();
+        else
+            menu->addAction(router.action(QString::fromLatin1(i.command), QString::fromUtf8(i.title), i.shortcut));
+    }
+}
+
+// An item of a command that tells its variants apart by the item's tag
+// (the view type, the section mode): an action of its own, routed and
+// validated like the shared ones.
+QAction *addTaggedItem(QMenu *menu, const char *command, const QString &title, int tag)
+{
+    auto *a = new QAction(title, menu);
+    const QString name = QString::fromLatin1(command);
+    a->setObjectName(name + QString::number(tag));
+    a->setProperty("vpCommand", name);
+    a->setData(tag);
+    QObject::connect(a, &QAction::triggered, menu, [a, name] { vp::CommandRouter::shared().perform(name, a); });
+    menu->addAction(a);
+    return a;
+}
+
+QMenu *menuTitled(QMenuBar *bar, const QString &title)
+{
+    for (QAction *top : bar->actions())
+        if (top->menu() && top->text() == title)
+            return top->menu();
+    return nullptr;
+}
+
+void insertBeforeHelp(QMenuBar *bar, QMenu *menu)
+{
+    QAction *help = nullptr;
+    for (QAction *top : bar->actions())
+        if (top->text() == QStringLiteral("ヘルプ"))
+            help = top;
+    bar->insertMenu(help, menu);
+}
+
+void fillAddressBookMenu(QMenu *menu)
+{
+    addItems(menu, {
+        {"addAction:", "新規連絡先", {}},
+        {"deleteAction:", "連絡先を削除", {}},
+        {"addMiddleName:", "ミドルネームを表示", {}},
+        {nullptr, nullptr, {}},
+        {"searchInDocument:", "検索", QKeySequence::Find},
+        {"searchWithCondition:", "条件を指定して検索…", {}},
+        {"replaceInDocument:", "検索と置換…", {}},
+        {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", {}},
+        {nullptr, nullptr, {}},
+        {"newUserGroup:", "新規タグ", {}},
+        {"newFolderGroup:", "新規フォルダ", {}},
+        {"newGroupFromSelection:", "選択した連絡先から新規タグ", {}},
+        {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
+        {"editGroupName:", "グループ名を変更", {}},
+        {"deleteGroup:", "グループを削除", {}},
+        {nullptr, nullptr, {}},
+        {"changePrintStatusPrint:", "印刷する", {}},
+        {"changePrintStatusNotPrint:", "印刷しない", {}},
+        {"changePrintStatusPrinted:", "印刷済み", {}},
+        {"clearAllPrintStatusPrinted:", "印刷済みをすべて解除…", {}},
+        {nullptr, nullptr, {}},
+        {"excangeHomeAddress:", "自宅と会社の住所を入れ替え", {}},
+        {"excangeOfficeAddress:", "会社とその他の住所を入れ替え", {}},
+        {"excangeEtcAddress:", "その他と自宅の住所を入れ替え", {}},
+        {"updateOldAddress:", "旧住所の更新…", {}},
+        {nullptr, nullptr, {}},
+        {"Synchro:", "連絡先と同期", {}},
+        {"exportDocument:", "書き出す…", {}},
+        {"printContactList:", "連絡先リストをプリント…", {}},
+        {nullptr, nullptr, {}},
+        {"setPassword:", "パスワードを設定…", {}},
+        {"changePassword:", "パスワードを変更…", {}},
+        {nullptr, nullptr, {}},
+        {"duplicateDocument:", "複製", {}},
+        {"revertDocumentToSaved:", "保存した状態に戻す", {}},
+        {"browseDocumentVersions:", "以前の版を表示…", {}},
+        {nullptr, nullptr, {}},
+        {"chooseFromSharingServicePicker:", "共有…", {}},
+        {"shareByMail:", "メールで送る", {}},
+    });
+}
+
+void fillViewMenu(QMenu *view)
+{
+    // The window's items come first; the application's own items follow.
+    const QList<QAction *> application = view->actions();
+    for (QAction *a : application)
+        view->removeAction(a);
+    for (int type = 0; type <= 5; ++type)
+        addTaggedItem(view, "selectViewType:", KTCMViewSelectorBarController::titleForViewType(type), type);
+    addItems(view, {{nullptr, nullptr, {}},
+                    {"CardPanelOpen:", "カードを表示", {}},
+                    {"showGroupViewAction:", "グループを表示", {}},
+                    {nullptr, nullptr, {}}});
+    QMenu *sections = view->addMenu(QStringLiteral("セクション"));
+    sections->setObjectName(QStringLiteral("KTCMSectionMenu"));
+    const char *sectionTitles[] = {"読みがな", "会社名", "都道府県", "市区町村", "作成日", "更新日", "なし"};
+    for (int mode = 0; mode <= 6; ++mode)
+        addTaggedItem(sections, "changeSectionMode:", QString::fromUtf8(sectionTitles[mode]), mode);
+    addItems(view, {{"changeOrganizationMode:", "組織ごとに表示", {}},
+                    {nullptr, nullptr, {}},
+                    {"atesakiListViewOption:", "表示オプション…", {}},
+                    {"customizeToolbar:", "ツールバーをカスタマイズ…", {}},
+                    {nullptr, nullptr, {}},
+                    {"showQuickHelp:", "クイックヘルプ", {}},
+                    {"hideQuickHelp:", "クイックヘルプを閉じる", {}}});
+    if (!application.isEmpty())
+        view->addSeparator();
+    view->addActions(application);
+}
+
+} // namespace
+
+void KTCMMainMenu::install(QMenuBar *bar)
+{
+    if (!bar)
+        return;
+    auto &router = vp::CommandRouter::shared();
+    auto *book = new QMenu(QStringLiteral("住所録"), bar);
+    book->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
+    fillAddressBookMenu(book);
+    router.watchMenu(book);
+    insertBeforeHelp(bar, book);
+
+    QMenu *view = menuTitled(bar, QStringLiteral("表示"));
+    if (!view) {
+        view = new QMenu(QStringLiteral("表示"), bar);
+        bar->insertMenu(book->menuAction(), view);
+    }
+    view->setObjectName(QStringLiteral("KTCMViewMenu"));
+    fillViewMenu(view);
+    router.watchMenu(view);
+}

@@ -1,0 +1,299 @@
+// Drops onto the canvas: colours onto items, and pictures (files, promised
+// files, photos of the photo panel, image data) onto the sheet as new
+// picture items at the drop point or into the shape or mask group under it.
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDETempImageController.h"
+#include "Classes/Util/KTImageUtil.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+enum class DropKind { None, Color, PhotoPanel, Image, FileURL, Promised };
+
+QString photoPanelType() { return QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType); }
+QString promisedType() { return QString::fromLatin1(KTDEDesignView::PromisedFilePasteboardType); }
+
+bool hasPictureImage(const QMimeData *md) { return md->hasImage(); }
+
+// What a drag offers, as the operation choice reads it: a colour or a
+// photo-panel photo first, then image data, files and promised files.
+DropKind offeredKind(const QMimeData *md)
+{
+    if (md->hasColor())
+        return DropKind::Color;
+    if (md->hasFormat(photoPanelType()))
+        return DropKind::PhotoPanel;
+    if (hasPictureImage(md))
+        return DropKind::Image;
+    if (md->hasUrls())
+        return DropKind::FileURL;
+    if (md->hasFormat(promisedType()))
+        return DropKind::Promised;
+    return DropKind::None;
+}
+
+// What the drop itself carries out: a colour first, then the picture types
+// in the same order, the photo-panel photo last.
+DropKind droppedKind(const QMimeData *md)
+{
+    if (md->hasColor())
+        return DropKind::Color;
+    if (hasPictureImage(md))
+        return DropKind::Image;
+    if (md->hasUrls())
+        return DropKind::FileURL;
+    if (md->hasFormat(promisedType()))
+        return DropKind::Promised;
+    if (md->hasFormat(photoPanelType()))
+        return DropKind::PhotoPanel;
+    return DropKind::None;
+}
+
+// The photo's file path of a photo-panel drag: a property list holding an
+// array whose first element is the path.
+QString photoPanelPath(const QMimeData *md)
+{
+    const vp::Result<QVariant> list = vp::PropertyList::read(md->data(photoPanelType()));
+    if (!list.ok())
+        return QString();
+    const QVariantList items = list.value().toList();
+    return items.isEmpty() ? QString() : items.first().toString();
+}
+
+QString firstLocalFile(const QList<QUrl> &urls)
+{
+    for (const QUrl &u : urls)
+        if (u.isLocalFile())
+            return u.toLocalFile();
+    return QString();
+}
+
+} // namespace
+
+void KTDEDesignView::setDropTarget(KTDEObject *item)
+{
+    if (item == m_dropTargetGraphic)
+        return;
+    if (m_dropTargetGraphic)
+        invalidateGraphic(m_dropTargetGraphic);
+    m_dropTargetGraphic = item;
+    if (item)
+        invalidateGraphic(item);
+}
+
+bool KTDEDesignView::acceptsDrag(const QMimeData *md, QPointF p)
+{
+    // No drops while the hand-pen tool draws, nor before there is a sheet.
+    if (!md || isHandPenMode() || !m_hasLayout)
+        return false;
+    switch (offeredKind(md)) {
+    case DropKind::None:
+        return false;
+    case DropKind::Color:
+        // A colour goes onto an item; over empty canvas it is refused.
+        return graphicUnderPoint(p) != nullptr;
+    default: {
+        KTDEObject *candidate = dropTargetGraphicUnderPoint(p);
+        const bool takesPicture =
+            dynamic_cast<KTDEPathObject *>(candidate) || dynamic_cast<KTDEMaskGroup *>(candidate);
+        setDropTarget(takesPicture ? candidate : nullptr);
+        return true;
+    }
+    }
+}
+
+void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (acceptsDrag(e->mimeData(), mapToCanvas(e->position())))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (acceptsDrag(e->mimeData(), mapToCanvas(e->position())))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { setDropTarget(nullptr); }
+
+KTDEObjectRef KTDEDesignView::pictureItemWithImage(const QImage &image, QPointF at) const
+{
+    if (image.isNull() || qint64(image.width()) * image.height() * 4 > KTDEImage::kMaxDecodedBytes)
+        return nullptr;
+    auto picture = std::make_shared<KTDEImage>();
+    picture->setDocument(m_document);
+    picture->setBounds(QRectF(at, QSizeF(image.size())));
+    picture->setImage(image);
+    return picture;
+}
+
+bool KTDEDesignView::setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF at)
+{
+    if (target) {
+        auto picture = std::dynamic_pointer_cast<KTDEImage>(pictureItemWithImage(image, at));
+        if (!picture)
+            return false;
+        prv_prepareMaskDroppedImage(target);
+        return maskItemIfNeeded(picture, target);
+    }
+    return m_hasLayout && placeNewPicture(image, at, true);
+}
+
+bool KTDEDesignView::setDropImage(const QString &path, KTDEObject *target, QPointF at)
+{
+    if (!target)
+        return makeNewImageFromContentsOfFile(path, at, true);
+    if (!KTDEFileCheck::isReadablePictureFile(path))
+        return false;
+    return setDropImageWithImage(KTImageUtil::makeNewImageFromFile(path), target, at);
+}
+
+void KTDEDesignView::prv_prepareMaskDroppedImage(KTDEObject *target)
+{
+    if (target == m_editingGraphic && dynamic_cast<KTDEMaskGroup *>(target)) {
+        QList<KTDEObject *> others = selectedGraphics();
+        others.removeAll(target);
+        m_controller->deselectGraphics(others);
+        return;
+    }
+    if (m_isPenToolMode)
+        endPenTool();
+    endEditing();
+    m_controller->clearSelection();
+}
+
+bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
+{
+    // One picture onto a shape or mask group goes into it.
+    if (target && paths.size() == 1)
+        return setDropImage(paths.first(), target, at);
+    bool any = false;
+    for (const QString &path : paths)
+        any |= makeNewImageFromContentsOfFile(path, at, true);
+    return any;
+}
+
+void KTDEDesignView::dropPromisedFile(const QString &path, QPointF at)
+{
+    // The source is still writing the file: wait until it is complete, then
+    // place it where it was dropped (into the target if that still exists).
+    KTDEObject *target = dropTargetGraphicUnderPoint(at);
+    const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
+    auto waiter = std::make_shared<KTDETempImageController>();
+    waiter->setPollIntervalMs(m_promisedFilePollMs);
+    waiter->setImagePath(path);
+    m_promisedFileWaits << waiter;
+    QPointer<KTDEDesignView> self(this);
+    std::weak_ptr<KTDETempImageController> weakWaiter = waiter;
+    waiter->executeTaskAfterReadableFile([self, path, at, targetLife, weakWaiter](bool ready) {
+        if (!self)
+            return;
+        if (ready) {
+            const KTDEObjectRef t = targetLife.lock();
+            KTDEObject *into = t && self->m_document && self->m_document->indexOfGraphic(t.get()) >= 0 ? t.get()
+                                                                                                      : nullptr;
+            if (self->setDropImage(path, into, at) && self->m_document)
+                self->m_document->undoManager()->setActionName(
+                    KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
+            self->update();
+        }
+        // The waiter is still finishing its own call: let it go afterwards.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, weakWaiter] {
+                if (auto w = weakWaiter.lock(); w && self)
+                    self->m_promisedFileWaits.removeAll(w);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KTDEDesignView::dropEvent(QDropEvent *e)
+{
+    const QMimeData *md = e->mimeData();
+    const QPointF p = mapToCanvas(e->position());
+    const bool accepted = acceptsDrag(md, p);
+    setDropTarget(nullptr);
+    if (!accepted) {
+        e->ignore();
+        return;
+    }
+    endKorokoroStampMode();
+    if (m_isPenToolMode) {
+        endEditing();
+        endPenTool();
+    }
+    const QString createItem = KTDEDesignItemController::undoString(QStringLiteral("Create Item"));
+    bool done = false;
+    switch (droppedKind(md)) {
+    case DropKind::Color: {
+        KTDEObject *g = graphicUnderPoint(p);
+        QColor c = qvariant_cast<QColor>(md->colorData());
+        if (g && g->canSetFillColor() && c.isValid()) {
+            c.setAlphaF(1);
+            g->setFillColor(KTDEMakeColor(vp::Color::fromQColor(c)));
+            if (m_document)
+                m_document->undoManager()->setActionName(
+                    KTDEDesignItemController::undoString(QStringLiteral("Set Fill Color")));
+            done = true;
+        }
+        break;
+    }
+    case DropKind::Image: {
+        const QImage img = qvariant_cast<QImage>(md->imageData());
+        done = setDropImageWithImage(img, dropTargetGraphicUnderPoint(p), p);
+        break;
+    }
+    case DropKind::FileURL: {
+        QList<QString> paths;
+        for (const QUrl &u : md->urls())
+            if (u.isLocalFile())
+                paths << u.toLocalFile();
+        done = dropImageFiles(paths, p, dropTargetGraphicUnderPoint(p));
+        break;
+    }
+    case DropKind::Promised: {
+        const QString path = firstLocalFile(QUrl::fromStringList(
+            QString::fromUtf8(md->data(promisedType())).split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
+        if (!path.isEmpty() && QFileInfo(path).isAbsolute()) {
+            dropPromisedFile(path, p);
+            done = true;
+        }
+        break;
+    }
+    case DropKind::PhotoPanel: {
+        const QString path = photoPanelPath(md);
+        if (!path.isEmpty()) {
+            done = setDropImage(path, dropTargetGraphicUnderPoint(p), p);
+            window()->raise();
+            window()->activateWindow();
+        }
+        break;
+    }
+    case DropKind::None:
+        break;
+    }
+    if (done && m_document && droppedKind(md) != DropKind::Color && droppedKind(md) != DropKind::Promised)
+        m_document->undoManager()->setActionName(createItem);
+    if (done)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+    update();
+}

@@ -1,0 +1,78 @@
+// One print run drawn a page at a time from the event loop, so the window
+// that started it stays live and its Cancel button can be pressed between
+// pages. A job spooled to a printer waits the page pause after each page's
+// white fill before the page draws (over the injected clock: with the clock
+// fixed by a test the wait only moves it on); files and previews never wait.
+//
+// The job draws on a paged device that the caller keeps alive until the job
+// has finished (a QPrinter, a QPdfWriter).
+#pragma once
+#include "Platform/Foundation/Error.h"
+#include "Platform/Print/PageRenderer.h"
+#include "Platform/Print/PrintInfo.h"
+
+#include <QObject>
+#include <QPainter>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QTimer;
+
+namespace vp {
+
+class PrintJob : public QObject {
+    Q_OBJECT
+public:
+    // Pages from..to (1-based, clamped to the source; to < 1 means the last).
+    // printer: the device when it is a printer, so that a cancelled job is
+    // aborted at its queue; null for other devices.
+    PrintJob(PageSource &source, const PrintInfo &info, QPagedPaintDevice &device, QPrinter *printer,
+             JobDisposition disposition, int from = 1, int to = 0, QObject *parent = nullptr);
+    ~PrintJob() override;
+
+    // Begins the device and schedules the first page; finished() follows
+    // from the event loop (at once, from here, when the device cannot begin).
+    void start();
+    // Stops before the next page; the job then finishes unsuccessfully with
+    // the user-cancelled error.
+    void cancel();
+
+    bool isFinished() const { return m_finished; }
+    bool succeeded() const { return m_succeeded; }
+    bool wasCancelled() const { return m_cancelled; }
+    const Error &error() const { return m_error; }
+    int pagesDrawn() const { return m_pagesDrawn; }
+    int firstPage() const { return m_from; }
+    int lastPage() const { return m_to; }
+    int pageTotal() const { return m_to >= m_from ? m_to - m_from + 1 : 0; }
+    JobDisposition disposition() const { return m_disposition; }
+
+    // Runs the job to its end in a local event loop (for callers without a
+    // window of their own); answers whether it succeeded.
+    bool runToEnd();
+
+signals:
+    void pageDrawn(int pagesDrawn, int pageTotal);
+    void finished(bool succeeded);
+
+private:
+    void beginPage();
+    void drawPage();
+    void finish(bool ok);
+    void schedule(void (PrintJob::*step)(), double pauseSeconds);
+
+    PageSource &m_source;
+    PrintInfo m_info;
+    QPagedPaintDevice &m_device;
+    QPrinter *m_printer;
+    JobDisposition m_disposition;
+    QPainter m_painter;
+    QTimer *m_timer;
+    void (PrintJob::*m_next)() = nullptr;
+    int m_from, m_to, m_page;
+    int m_pagesDrawn = 0;
+    bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
+    Error m_error;
+};
+
+} // namespace vp

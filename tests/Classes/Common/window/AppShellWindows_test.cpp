@@ -1,0 +1,294 @@
+// The application's commands as a user reaches them: File ▸ 新規デザイン…
+// opens the blank postcard in a design window; the start panel's buttons
+// open panels in their modes; quitting with an edited address book asks
+// first; the about window's boxes and its licence; the address-book window's
+// commands that cannot run yet say why.
+#include "Classes/Common/KTAboutWindowController.h"
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
+#include "Classes/Common/KTQuickStartWindowController.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "KTStartPanel/KTStartPanel.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Commands.h"
+#include "Platform/UI/Document.h"
+#include "Platform/UI/WindowController.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's delegate with a quit that is only recorded.
+class ShellDelegate : public KTAppDelegate {
+public:
+    int quitAsked = 0;
+    TerminateReply applicationShouldTerminate() override
+    {
+        ++quitAsked;
+        return TerminateReply::Cancel;
+    }
+
+protected:
+    void report(const QString &, const QString &, const QString &, const QString &) override {}
+};
+
+// Runs `act` on the next application-modal widget of the class once it is up.
+template <typename W>
+void whenModal(std::function<void(W *)> act, int tries = 200)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
+            act(w);
+            return;
+        }
+        if (tries > 0)
+            whenModal<W>(act, tries - 1);
+    });
+}
+
+QAction *menuAction(QMenuBar *bar, const QString &menuTitle, const QString &itemTitle)
+{
+    for (QAction *top : bar->actions())
+        if (top->text() == menuTitle && top->menu()) {
+            vp::CommandRouter::shared().validateMenu(top->menu());
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == itemTitle)
+                    return a;
+        }
+    return nullptr;
+}
+
+class AppShell : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("VARNO_RESOURCES", VP_RESOURCES);
+        qputenv("VARNO_NO_UPDATER", "1");
+        vp::Bundle::resetMainBundle();
+        vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}},
+                                               QStringLiteral("KTQuickStartSettings"));
+        vp::DocumentController::resetShared();
+        controller = new KTDocumentController(qApp);
+        registerKTCMDocumentClass();
+        registerContactListPane();
+        registerKTDEDocumentClass();
+        KTAppMenu::install();
+        delegate = new ShellDelegate;
+        vp::Application::instance()->setDelegate(delegate);
+        delegate->awakeFromNib();
+        delegate->applicationWillFinishLaunching();
+        delegate->applicationDidFinishLaunching();
+    }
+    void TearDown() override
+    {
+        for (vp::Document *d : controller->documents()) {
+            d->updateChangeCount(vp::Document::ChangeCleared);
+            d->close();
+        }
+        QCoreApplication::processEvents();
+    }
+    static QMainWindow *startPanelWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("KTStartPanel") && w->isVisible())
+                return qobject_cast<QMainWindow *>(w);
+        return nullptr;
+    }
+    static inline KTDocumentController *controller = nullptr;
+    static inline ShellDelegate *delegate = nullptr;
+};
+
+} // namespace
+
+TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
+{
+    QMainWindow *panel = startPanelWindow();
+    ASSERT_TRUE(panel) << "the start panel shows after launch";
+    QAction *item = menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled()) << item->toolTip().toStdString();
+    item->trigger();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(controller->documents().size(), 1);
+    vp::Document *design = controller->documents().first();
+    EXPECT_EQ(design->className(), QStringLiteral("KTDEDocument"));
+    // A new design: no file of its own, nothing to save yet, in a window of its own.
+    EXPECT_TRUE(design->filePath().isEmpty());
+    EXPECT_FALSE(design->isDocumentEdited());
+    ASSERT_FALSE(design->windowControllers().isEmpty());
+    EXPECT_TRUE(design->windowControllers().first()->window()->isVisible());
+    auto *kind = dynamic_cast<KTDEDesignDocument *>(design);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->design().layoutSize(), QSizeF(100, 148));
+    // The start panel made way for it.
+    EXPECT_FALSE(startPanelWindow());
+    // The blank design itself was not touched.
+    const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
+    EXPECT_NE(design->filePath(), blank);
+}
+
+TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
+{
+    delegate->showStartPanelProc(0);
+    QMainWindow *panel = startPanelWindow();
+    ASSERT_TRUE(panel);
+    struct Case {
+        const char *button;
+        int selectedTag;
+        int disabledTag;
+    } const cases[] = {{"openAddressDocument:", 0, 1}, {"openDesignDocument:", 1, 0}};
+    for (const Case &c : cases) {
+        auto *button = panel->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button) << c.button;
+        int selected = -1;
+        bool disabledTagEnabled = true;
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            KTOpenPanelAccessoryView *accessory = controller->openPanelOptionView();
+            selected = accessory->fileTypeIndex();
+            disabledTagEnabled = accessory->isTagEnabled(c.disabledTag);
+            dialog->reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(selected, c.selectedTag) << c.button;
+        EXPECT_FALSE(disabledTagEnabled) << c.button;
+        // After the panel every kind is offered again.
+        EXPECT_TRUE(controller->openPanelOptionView()->isTagEnabled(c.disabledTag)) << c.button;
+    }
+    EXPECT_EQ(controller->methodOpenDialog(), 2);
+}
+
+TEST_F(AppShell, QuitWithAnEditedAddressBookAsksFirst)
+{
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->documents().size(), 1);
+    vp::Document *book = controller->documents().first();
+    book->updateChangeCount(vp::Document::ChangeDone);
+    QMainWindow *window = book->windowControllers().first()->window();
+    window->activateWindow();
+
+    for (const char *answer : {"キャンセル", "保存しない"}) {
+        QString question;
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QString::fromUtf8(answer))
+                    b->click();
+        });
+        const int before = delegate->quitAsked;
+        menuAction(window->menuBar(), QStringLiteral("ファイル"), QStringLiteral("VarnoPellik を終了"))->trigger();
+        // The quit runs after the menu's event, then asks.
+        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), 5000);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(question.contains(book->displayName())) << question.toStdString();
+        // キャンセル keeps the program; 保存しない lets the quit go on.
+        EXPECT_EQ(delegate->quitAsked - before, std::string(answer) == "キャンセル" ? 0 : 1) << answer;
+        EXPECT_TRUE(book->isDocumentEdited());
+        EXPECT_FALSE(book->isClosed());
+    }
+}
+
+TEST_F(AppShell, AddressBookCommandsThatCannotRunSayWhy)
+{
+    vp::Error error;
+    vp::Document *book = controller->openUntitledDocument(true, &error);
+    ASSERT_TRUE(book) << error.localizedDescription().toStdString();
+    QMainWindow *window = book->windowControllers().first()->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    for (const char *command : {"printDocument:", "exportDocument:", "synchronizeAddressBook:", "runPageLayout:"}) {
+        QAction *action = vp::CommandRouter::shared().existingAction(QString::fromLatin1(command));
+        if (!action)
+            action = vp::CommandRouter::shared().action(QString::fromLatin1(command));
+        EXPECT_EQ(vp::CommandRouter::shared().validate(QString::fromLatin1(command), action), vp::CommandResponse::Disabled)
+            << command;
+        EXPECT_FALSE(action->toolTip().isEmpty()) << command;
+        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("まだ"))) << command << action->toolTip().toStdString();
+    }
+}
+
+TEST_F(AppShell, AboutWindowHasItsBoxesAndOpensTheLicence)
+{
+    delegate->performCommand(QStringLiteral("orderFrontStandardAboutPanel:"), nullptr);
+    KTAboutWindowController *about = KTAboutWindowController::shared();
+    ASSERT_TRUE(about->window() && about->window()->isVisible());
+    for (const char *box : {"topBox", "sepalaterBox", "bottomBox"})
+        EXPECT_TRUE(about->window()->findChild<QFrame *>(QString::fromLatin1(box))) << box;
+    EXPECT_TRUE(about->window()->findChild<QWidget *>(QStringLiteral("MorvekLogoImage")));
+    // The licence is a PDF of the program's own, opened with the desktop's viewer.
+    const QString licence = KTAboutWindowController::licensePath();
+    ASSERT_FALSE(licence.isEmpty());
+    QFile f(licence);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    QList<QUrl> opened;
+    about->setURLOpener([&](const QUrl &u) { opened << u; });
+    auto *eula = about->window()->findChild<QPushButton *>(QStringLiteral("eulaButton"));
+    ASSERT_TRUE(eula);
+    QTest::mouseClick(eula, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(licence)});
+    about->setURLOpener({});
+    about->close();
+}
+
+// The wizard's new address book saves itself through the book's own save
+// panel, and once the wizard is done the book shows its quick help.
+TEST_F(AppShell, TheWizardsNewBookIsSavedByTheBookAndOpensWithQuickHelp)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("最初の住所録.vrb29"));
+    KTCMMainWindow::setSavePathPrompt([path](const QString &) { return path; });
+    KTQuickStartWindowController *wizard = KTQuickStartWindowController::shared();
+    wizard->setupBeforeOpeningWindow();
+    delegate->setIsInQuickStart(true);
+    wizard->window()->show();
+    wizard->showAddressView();
+    wizard->setAction(3);
+    wizard->setBackup(false);
+    wizard->clickGoNextButton();
+    EXPECT_EQ(wizard->currentPage(), QStringLiteral("complete"));
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(controller->documents().size(), 1);
+    vp::Document *book = controller->documents().first();
+    EXPECT_EQ(book->filePath(), path);
+
+    auto *done = wizard->window()->findChild<QPushButton *>(QStringLiteral("completeButton"));
+    ASSERT_TRUE(done);
+    done->click();
+    QMainWindow *window = book->windowControllers().first()->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>(QStringLiteral("KTCMQuickHelpView")) &&
+                                 window->findChild<QWidget *>(QStringLiteral("KTCMQuickHelpView"))->isVisible(),
+                             5000);
+    KTCMMainWindow::setSavePathPrompt({});
+    delegate->setIsInQuickStart(false);
+}

@@ -1,0 +1,260 @@
+// The address-book window's life: where it opens, what it shows when it
+// opens, the offer to clear printed marks, autosaves that wait for an edit,
+// and a teardown that leaves nothing behind (quit with books open, one of
+// two windows closed).
+#include "BookTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMWindowPlacement.h"
+
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The document controller deletes the open books at quit: each window and
+// its views (card, lists) must go while the book they observe still exists.
+TEST(WindowLifecycle, DeletingAnOpenBookTakesItsWindowFirst)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 8));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    c->setCardViewVisible(true);
+    QPointer<QMainWindow> window(c->window());
+    bool bookThereWhenCardWent = false, bookThereWhenListWent = false;
+    QObject::connect(c->cardPane(), &QObject::destroyed, [&] { bookThereWhenCardWent = doc->addressBook() != nullptr; });
+    QObject::connect(c->contactListPane(), &QObject::destroyed,
+                     [&] { bookThereWhenListWent = doc->addressBook() != nullptr; });
+    delete doc;
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(bookThereWhenCardWent);
+    EXPECT_TRUE(bookThereWhenListWent);
+
+    // Closed first (the window left to the event loop), then deleted: the same.
+    doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Second.vrb29")), 18, 3));
+    window = doc->mainWindowController()->window();
+    doc->close();
+    delete doc;
+    EXPECT_TRUE(window.isNull());
+    flushDeferredDeletes();
+}
+
+// A closed window's controller leaves no registration on the process-wide
+// centre: a search in another book runs only that book's window.
+TEST(WindowLifecycle, AClosedWindowLeavesNoObserversBehind)
+{
+    BookEnvironment env;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    const qsizetype before = center.observerCount();
+    KTCMMainWindow *first = openWindow(writeFixtureBook(env.path(QStringLiteral("A.vrb29")), 18, 6));
+    KTCMMainWindow *second = openWindow(writeFixtureBook(env.path(QStringLiteral("B.vrb29")), 18, 6, 2));
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(center.observerCount(), before);
+    first->close();
+    flushDeferredDeletes();
+
+    KTCMMainWindowController *c = second->mainWindowController();
+    const QString name =
+        second->addressBook()->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
+    c->searchField()->setText(name);
+    EXPECT_TRUE(second->addressBook()->isSearchGroupSelected());
+    c->searchField()->clear();
+    second->close();
+    flushDeferredDeletes();
+    EXPECT_EQ(center.observerCount(), before);
+}
+
+TEST(WindowLifecycle, AStoredOriginOffTheScreenComesBackToTheMainScreen)
+{
+    const QRect screen(0, 0, 1440, 900);
+    const struct {
+        QRect stored;
+        QPoint expected;
+    } cases[] = {
+        {QRect(100, 80, 900, 600), QPoint(100, 80)},       // on the screen: as stored
+        {QRect(5000, 4000, 900, 600), QPoint(8, 20)},      // a screen no longer there
+        {QRect(-2000, 50, 900, 600), QPoint(8, 20)},       // left of the screen
+        {QRect(1439, 899, 900, 600), QPoint(1439, 899)},   // the origin is still on it
+    };
+    for (const auto &t : cases) {
+        const QRect frame = KTCMWindowPlacement::frameForStoredLayout(t.stored, screen);
+        EXPECT_EQ(frame.topLeft(), t.expected) << t.stored.x() << "," << t.stored.y();
+        EXPECT_EQ(frame.size(), t.stored.size());
+    }
+    EXPECT_EQ(KTCMWindowPlacement::originOnScreen(QPoint(10, 10), QRect(1440, 0, 1024, 768)), QPoint(1448, 20));
+
+    // Through the window: a book saved at a place that is gone reopens on the main screen.
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    KTCMMainWindow *doc = openWindow(path);
+    doc->mainWindowController()->window()->move(9000, 9000);
+    vp::Error e;
+    doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("moved"), QStringLiteral("memoLine4"));
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+    doc->close();
+    flushDeferredDeletes();
+    doc = openWindow(path);
+    EXPECT_EQ(doc->mainWindowController()->window()->pos(),
+              KTCMWindowPlacement::mainScreenGeometry().topLeft() + QPoint(8, 20));
+    doc->close();
+    flushDeferredDeletes();
+}
+
+TEST(WindowLifecycle, NewWindowsAreCentredThenCascaded)
+{
+    KTCMWindowPlacement::reset();
+    const QRect screen = KTCMWindowPlacement::mainScreenGeometry();
+    QWidget a, b, c;
+    for (QWidget *w : {&a, &b, &c})
+        w->resize(400, 300);
+    KTCMWindowPlacement::placeNewWindow(&a);
+    EXPECT_EQ(a.pos(), screen.center() - QPoint(200, 150));
+    KTCMWindowPlacement::placeNewWindow(&b);
+    EXPECT_EQ(b.pos(), a.pos() + KTCMWindowPlacement::cascadeStep());
+    // Moving a window moves the cascade point with it.
+    b.move(screen.topLeft() + QPoint(30, 40));
+    KTCMWindowPlacement::windowDidMove(&b);
+    KTCMWindowPlacement::placeNewWindow(&c);
+    EXPECT_EQ(c.pos(), b.pos() + KTCMWindowPlacement::cascadeStep());
+    KTCMWindowPlacement::reset();
+}
+
+// A book stored with its card shown reopens with the detail list beside the
+// card, not the full list squeezed next to it.
+TEST(WindowLifecycle, ABookSavedWithItsCardReopensWithTheDetailList)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4);
+    for (const bool shown : {true, false}) {
+        KTCMMainWindow *doc = openWindow(path);
+        KTCMMainWindowController *c = doc->mainWindowController();
+        c->setCardViewVisible(shown);
+        doc->addressBook()->contacts().first()->setValueForKey(QString::number(shown), QStringLiteral("memoLine4"));
+        doc->addressBook()->undoManager()->processEndOfEvent();
+        vp::Error e;
+        ASSERT_TRUE(doc->save(&e));
+        doc->close();
+        flushDeferredDeletes();
+
+        doc = openWindow(path);
+        c = doc->mainWindowController();
+        EXPECT_EQ(c->isCardPanelActive(), shown);
+        ASSERT_TRUE(listPaneOf(c));
+        EXPECT_EQ(listPaneOf(c)->isCardPanelActive(), shown);
+        doc->close();
+        flushDeferredDeletes();
+    }
+}
+
+// The offer to clear printed marks when a long-unchanged book opens.
+TEST(WindowLifecycle, OpeningAnOldBookWithPrintedContactsOffersToClearThem)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4);
+    {
+        KTCMMainWindow *doc = openWindow(path);
+        KTCMAddressBook *book = doc->addressBook();
+        book->setValueOnContacts(book->contacts(), QStringLiteral("printStatus"), 3);
+        book->undoManager()->processEndOfEvent();
+        vp::Error e;
+        ASSERT_TRUE(doc->save(&e));
+        doc->close();
+        flushDeferredDeletes();
+    }
+    auto age = [&](int days) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+    };
+    auto printed = [](KTCMMainWindow *doc) {
+        int n = 0;
+        for (ContactXMLItem *c : doc->addressBook()->contacts())
+            n += c->valueForKey(QStringLiteral("printStatus")).toInt() == 3;
+        return n;
+    };
+    const struct {
+        int days;
+        bool answerClear, dontAsk;
+        bool asked;
+        int printedAfter;
+    } cases[] = {
+        {10, true, false, false, 4},   // changed lately: not offered
+        {200, false, false, true, 4},  // offered, declined
+        {200, true, true, true, 0},    // offered, cleared; never again
+        {400, true, false, false, 4},  // the offer is turned off now
+    };
+    for (const auto &t : cases) {
+        age(t.days);
+        bool asked = false;
+        KTCMMainWindow::setClearPrintedQuestion([&](const QString &) {
+            asked = true;
+            return KTCMMainWindow::ClearPrintedAnswer{t.answerClear, t.dontAsk};
+        });
+        KTCMMainWindow *doc = openWindow(path);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(asked, t.asked) << t.days;
+        EXPECT_EQ(printed(doc), t.printedAfter) << t.days;
+        // The cleared marks are a change the next save writes.
+        EXPECT_EQ(doc->isDocumentEdited(), t.printedAfter == 0) << t.days;
+        doc->close();
+        flushDeferredDeletes();
+        KTCMMainWindow::setClearPrintedQuestion({});
+    }
+    EXPECT_FALSE(vp::UserDefaults::standard().boolForKey(QStringLiteral("ShowClearPrintedWindow")));
+}
+
+// An autosave while a cell is being edited waits and leaves the edit open;
+// one with nothing in editing does not take the focus away either.
+TEST(WindowLifecycle, AnAutosaveWaitsForTheEditAndKeepsTheFocus)
+{
+    BookEnvironment env;
+    vp::UserDefaults::standard().setObject(3600, QStringLiteral("KTCMAutosaveDelay"));
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 5));
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    c->setCardViewVisible(false);
+    ASSERT_TRUE(c->addRecord()); // opens the new contact's first cell for editing
+    ASSERT_TRUE(c->isEditing());
+    ASSERT_TRUE(doc->isEditing());
+    QWidget *editor = c->window()->focusWidget();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(listPaneOf(c)->listController()->outlineView()->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("Ab"));
+    vp::Error e;
+    EXPECT_FALSE(doc->autosave(&e));
+    EXPECT_EQ(e.code(), 3072);
+    EXPECT_EQ(c->window()->focusWidget(), editor);
+    EXPECT_TRUE(c->isEditing());
+    EXPECT_TRUE(doc->isDocumentEdited());
+
+    // The edit ends: the next autosave writes, and the list keeps the focus.
+    c->commitEditing(); // as a save from the menu ends it
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c->isEditing());
+    KTCMTableView *outline = listPaneOf(c)->listController()->outlineView();
+    outline->setFocus();
+    EXPECT_TRUE(doc->autosave(&e)) << e.localizedDescription().toStdString();
+    EXPECT_FALSE(doc->isDocumentEdited());
+    EXPECT_EQ(c->window()->focusWidget(), outline);
+    doc->close();
+    flushDeferredDeletes();
+}

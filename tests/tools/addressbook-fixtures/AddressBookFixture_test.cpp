@@ -1,0 +1,100 @@
+// The generated address books: their texts are real Japanese (phone labels
+// and group names as a user would see them), and the command-line tool takes
+// --help, refuses unknown options and writes only the book it was asked for.
+#include "AddressBookFixture.h"
+
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Store/ManagedObject.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Only letters a Japanese user reads: no ASCII key left as a name, no mojibake.
+bool looksJapanese(const QString &text)
+{
+    static const QRegularExpression japanese(QStringLiteral("^[\\p{Han}\\p{Hiragana}\\p{Katakana}ー・ 0-9]+$"));
+    return japanese.match(text).hasMatch();
+}
+
+struct ToolRun {
+    int exitCode;
+    QString out, err;
+};
+
+ToolRun makeAddressbook(const QStringList &args, const QString &folder)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(MAKE_ADDRESSBOOK), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(AddressBookFixture, PhoneLabelsAndGroupNamesAreJapanese)
+{
+    auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+    ASSERT_TRUE(model);
+    vp::ManagedObjectContext ctx(model);
+    AddressBookFixture::Options options;
+    options.contacts = 12;
+    options.folders = 8;
+    AddressBookFixture::fill(ctx, options);
+
+    QSet<QString> labels;
+    for (vp::ManagedObject *phone : ctx.fetch(QStringLiteral("PhoneItem")))
+        for (int n = 1; n <= 3; ++n)
+            if (const QString l = phone->valueForKey(QStringLiteral("phoneDevice%1").arg(n)).toString(); !l.isEmpty())
+                labels << l;
+    EXPECT_EQ(labels, (QSet<QString>{QStringLiteral("自宅"), QStringLiteral("携帯"), QStringLiteral("会社"), QStringLiteral("fax")}));
+
+    QStringList groups;
+    for (vp::ManagedObject *g : ctx.fetch(QStringLiteral("GroupInfItem")))
+        groups << g->valueForKey(QStringLiteral("groupName")).toString();
+    ASSERT_FALSE(groups.isEmpty());
+    for (const QString &name : groups)
+        EXPECT_TRUE(looksJapanese(name)) << name.toStdString();
+    EXPECT_TRUE(groups.contains(QStringLiteral("すべての連絡先")));
+    // More folders than names: the names repeat with a number, never a placeholder.
+    EXPECT_TRUE(groups.contains(QStringLiteral("年賀状 2")));
+}
+
+TEST(AddressBookFixture, ToolTakesHelpAndRefusesUnknownOptions)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char *inOutput; // where the usage text goes: "out", "err" or ""
+    } const cases[] = {
+        {{QStringLiteral("--help")}, 0, "out"},
+        {{QStringLiteral("-h")}, 0, "out"},
+        {{QStringLiteral("--bogus"), QStringLiteral("book.vrb18")}, 2, "err"},
+        {{QStringLiteral("book.vrb18"), QStringLiteral("--contacts")}, 2, "err"},
+        {{QStringLiteral("book.vrb18"), QStringLiteral("--contacts"), QStringLiteral("many")}, 2, "err"},
+        {{}, 2, "err"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun r = makeAddressbook(c.args, dir.path());
+        const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << what;
+        EXPECT_TRUE((QString::fromLatin1(c.inOutput) == QLatin1String("out") ? r.out : r.err).contains(QLatin1String("usage:"))) << what;
+        // No file is made by a refused or help run: not "--help", not the named book.
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) << what;
+    }
+    const ToolRun ok = makeAddressbook({QStringLiteral("book.vrb18"), QStringLiteral("--contacts"), QStringLiteral("3")}, dir.path());
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("book.vrb18"))));
+    const ToolRun migrated = makeAddressbook({QStringLiteral("--migrate"), dir.filePath(QStringLiteral("book.vrb18"))}, dir.path());
+    EXPECT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
+    EXPECT_EQ(migrated.out.trimmed(), QStringLiteral("3 contacts"));
+}

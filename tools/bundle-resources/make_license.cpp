@@ -1,0 +1,45 @@
+// make_license TEXT OUTPUT.pdf
+// Typesets the licence agreement (a UTF-8 text: the first line is the title,
+// a blank line starts a paragraph) as an A4 PDF with embedded Japanese fonts.
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // A build step never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3 || args.at(1) == QLatin1String("--help")) {
+        std::fprintf(args.size() == 2 ? stdout : stderr, "usage: make_license TEXT OUTPUT.pdf\n");
+        return args.size() == 2 ? 0 : 2;
+    }
+    QFile in(args.at(1));
+    if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "make_license: cannot read %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    const QStringList paragraphs = QString::fromUtf8(in.readAll()).trimmed().split(QStringLiteral("\n\n"));
+    QString html = QStringLiteral("<html><body style=\"font-family: 'IPAexMincho', 'IPAMincho'; font-size: 10.5pt;\">");
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        const QString text = paragraphs.at(i).trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        html += i == 0 ? QStringLiteral("<h2 align=\"center\">%1</h2>").arg(text) : QStringLiteral("<p>%1</p>").arg(text);
+    }
+    html += QStringLiteral("</body></html>");
+
+    QPdfWriter pdf(args.at(2));
+    pdf.setTitle(paragraphs.value(0).trimmed());
+    pdf.setCreator(QStringLiteral("VarnoPellik"));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20)));
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(&pdf);
+    return QFile(args.at(2)).size() > 0 ? 0 : 1;
+}
