@@ -1,5 +1,6 @@
 // Cell values and the write-back table of the contact list.
 #include "KTCMContactListCellValues.h"
+#include "KTCMIndexTransformer.h"
 
 #include "KTCMContactListColumns.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
@@ -222,7 +223,7 @@ QVariant KTCMContactListCellValues::objectValue(ContactXMLItem *c, const QString
     if (!c)
         return {};
     if (id == QLatin1String("index"))
-        return ctx.row < 0 ? QVariant() : QVariant(ctx.row + 1);
+        return KTCMIndexTransformer::transformedValue(ctx.row < 0 ? QVariant() : QVariant(ctx.row));
     if (id == QLatin1String("recordNumber"))
         return c->recordNumber();
     if (id.startsWith(QLatin1String("duplicateName")))

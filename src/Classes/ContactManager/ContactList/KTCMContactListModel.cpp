@@ -240,6 +240,8 @@ QVariant KTCMContactListModel::headerData(int section, Qt::Orientation orientati
     if (role == Qt::DisplayRole) {
         if (id == QLatin1String("checkMark"))
             return u"★"_qs;
+        if (id == QLatin1String("contactInfo"))
+            return u"名前"_qs; // the detail list's name and address column
         return m_title ? m_title(id) : id;
     }
     return {};

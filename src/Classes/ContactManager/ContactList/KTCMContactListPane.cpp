@@ -10,6 +10,7 @@
 #include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
+#include "KTCMTableView.h"
 #include "KTCMSectioningUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -18,6 +19,7 @@
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 
 #include <QItemSelectionModel>
@@ -75,6 +77,16 @@ private:
     QWidget *m_window;
 };
 
+// A change of the book's objects that only changed values (no object came or went).
+bool isValueChangeOnly(const QVariant &change)
+{
+    if (!change.isValid())
+        return false;
+    const QVariantMap map = change.toMap();
+    return map.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
+        && map.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty();
+}
+
 } // namespace
 
 struct KTCMContactListPane::Impl {
@@ -119,11 +131,15 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->arranged = vp::ScopedObserver(
         center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
                                    [this](const vp::Notification &n) {
+                                       const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (d->cardPanelActive) {
-                                           d->detail->reload();
+                                           // Changed values only redraw the rows where they stand.
+                                           if (isValueChangeOnly(n.userInfo.value(key)))
+                                               d->detail->model()->refreshValues();
+                                           else
+                                               d->detail->reload();
                                            return;
                                        }
-                                       const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (n.userInfo.contains(key))
                                            d->list->contactDataDidUpdate(n.userInfo.value(key).toMap());
                                        else
@@ -171,6 +187,13 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                 detail->setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
             })->setEnabled(any);
         menu.exec(view->viewport()->mapToGlobal(p));
+    });
+    // A page swipe over the list steps to the previous (positive) or next record.
+    connect(d->list->outlineView(), &KTCMTableView::pageSwiped, this, [this](qreal amount) {
+        if (amount > 0)
+            moveSelection(-1);
+        else if (amount < 0)
+            moveSelection(+1);
     });
     // Organization rows chosen in the detail list show the organization view.
     connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -300,7 +323,7 @@ ContactXMLItem *KTCMContactListPane::addContact()
         }
         return c;
     }
-    return d->list->addContact();
+    return d->list->addContactWithoutEditing();
 }
 
 void KTCMContactListPane::deleteSelectedContacts()
@@ -376,11 +399,22 @@ QString KTCMContactListPane::sumText() const
 
 bool KTCMContactListPane::canAddEventItem() const
 {
-    return !d->cardPanelActive && d->list->historyDataSource()->needsShowHistory()
-        && !d->list->selectedContacts().isEmpty();
+    return d->list->historyDataSource()->needsShowHistory() && !d->book->selectedContacts().isEmpty();
 }
 
-bool KTCMContactListPane::addEventItem()
+int KTCMContactListPane::addEventItem()
 {
-    return canAddEventItem() && !d->list->addHistoryItemsToSelection().isEmpty();
+    if (!canAddEventItem())
+        return 0;
+    // While the card is shown the full list is idle: bring it up to date first.
+    if (d->cardPanelActive) {
+        d->list->reload();
+        d->list->syncSelectionFromHost();
+    }
+    return int(d->list->addHistoryItemsToSelection().size());
+}
+
+bool KTCMContactListPane::canAddContact() const
+{
+    return KTCMContactListOperationHelper::canAddContacts(d->book->contacts().size(), 1);
 }

@@ -34,9 +34,12 @@ public:
     KTCMContactListSectionManager *sectionManager() const;
 
     // The window's add command: a new contact of the group shown, selected
-    // and scrolled to; in the full list its first editable cell is opened.
-    // Null at the contact limit (the error is shown).
+    // and scrolled to (the window then opens its first cell for editing,
+    // through the list's beginEditingFirstEditableCell). Null at the
+    // contact limit (the error is shown).
     ContactXMLItem *addContact();
+    // False once the book holds the most contacts it can (the add button is disabled).
+    bool canAddContact() const;
     // The window's delete command, through the list shown: asks first, in a
     // tag whether to remove from the tag or delete from the book.
     void deleteSelectedContacts();
@@ -44,10 +47,10 @@ public:
 
     // The add-event command of the event views (gift, appointment,
     // invitation, communication log): one new entry for every selected
-    // contact of the full list. False when the list shows no events or
-    // nothing is selected.
+    // contact; how many were made (none when the view shows no events or
+    // nothing is selected).
     bool canAddEventItem() const;
-    bool addEventItem();
+    int addEventItem();
 
     // The status line's total of the selected entries: " 金額合計: n 円" in
     // the gift view, " 数量合計: n" in the invitation view, else empty.

@@ -42,23 +42,8 @@ public:
     void editContact(QWidget *pane, ContactXMLItem *contact) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        if (!p || p->isCardPanelActive())
-            return;
-        KTCMTableView *outline = p->listController()->outlineView();
-        KTCMContactListModel *model = p->listController()->model();
-        // The first column the user can type into (the name, as a rule).
-        QModelIndex cell;
-        for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column) {
-            const QModelIndex i = model->indexForContact(contact, column);
-            if (i.isValid() && (model->flags(i) & Qt::ItemIsEditable) && !outline->isColumnHidden(column))
-                cell = i;
-        }
-        if (!cell.isValid())
-            return;
-        outline->scrollTo(cell);
-        outline->setCurrentIndex(cell);
-        outline->setFocus(Qt::OtherFocusReason);
-        outline->edit(cell);
+        if (p && !p->isCardPanelActive())
+            p->listController()->beginEditingFirstEditableCell(contact);
     }
     qint64 sectionMode(QWidget *pane) const override
     {
@@ -96,7 +81,7 @@ public:
     int addHistoryItems(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        return p ? int(p->listController()->addHistoryItemsToSelection().size()) : 0;
+        return p ? p->addEventItem() : 0;
     }
     qint64 historySum(QWidget *pane, int viewType) const override
     {
@@ -125,7 +110,7 @@ public:
     bool addEventItem(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        return p && p->addEventItem();
+        return p && p->addEventItem() > 0;
     }
     QString sumText(QWidget *pane) override
     {
@@ -141,6 +126,11 @@ public:
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         return p && p->moveSelection(step);
+    }
+    bool canAddContact(QWidget *pane) override
+    {
+        auto *p = qobject_cast<KTCMContactListPane *>(pane);
+        return !p || p->canAddContact();
     }
     bool deleteSelectedContacts(QWidget *pane) override
     {

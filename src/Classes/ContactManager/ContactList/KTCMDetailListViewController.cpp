@@ -1,5 +1,6 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
+#include "KTCMDetailListImages.h"
 
 #include "Classes/Util/KTItemViewPainting.h"
 
@@ -136,8 +137,19 @@ void KTCMDetailListCellDelegate::paint(QPainter *painter, const QStyleOptionView
         badge = KTCMDLDisclosureCell::badgeRect(option.rect, option.fontMetrics, badgeTitle);
         reserve = int(badge.width()) + 22;
     }
-    const QRect r = option.rect.adjusted(6, 2, -6 - reserve, -2);
+    QRect r = option.rect.adjusted(6, 2, -6 - reserve, -2);
     const bool twoLines = !lines.value(1).isEmpty() || n->kind == KTCMListNode::Organization;
+    // Two-line rows show the contact's picture or the office image at the left.
+    if (twoLines && option.rect.height() >= 30 && n->kind != KTCMListNode::Section) {
+        const int side = option.rect.height() - 10;
+        const QPixmap image = n->kind == KTCMListNode::Organization
+            ? KTCMDetailListImages::officeImage(side)
+            : KTCMDetailListImages::imageForContact(n->contact, side);
+        const QRect at(r.left(), option.rect.top() + (option.rect.height() - image.height()) / 2, image.width(),
+                       image.height());
+        painter->drawPixmap(at, image);
+        r.setLeft(r.left() + side + 6);
+    }
     const QRect first = twoLines ? QRect(r.left(), r.top(), r.width(), r.height() / 2) : r;
     painter->save();
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
@@ -232,7 +244,11 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
         }
     });
     m_view->setObjectName(u"DetailList"_qs);
-    m_view->setHeaderHidden(true);
+    // The flat 32-point header; a click sorts the list by the column.
+    m_view->header()->setFixedHeight(32);
+    m_view->header()->setSectionsClickable(true);
+    m_view->header()->setSortIndicatorShown(true);
+    connect(m_view->header(), &QHeaderView::sectionClicked, this, [this](int section) { sortByColumn(section); });
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -476,6 +492,35 @@ void KTCMDetailListViewController::reload()
         if (const QModelIndex first = firstSelectableContact(true); first.isValid())
             selectOnly(first);
     updateIndexView();
+}
+
+void KTCMDetailListViewController::sortByColumn(int section)
+{
+    // The name column sorts by the reading, the pop-up by the print status.
+    const QString key = section == 1 ? u"printStatus"_qs : u"lastNamePronunciation"_qs;
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    auto *root = context ? dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, u"ContactXML"_qs)) : nullptr;
+    if (!root)
+        return;
+    const QString mode = KTCMContactListOperationHelper::viewModeSortKeyNameWithviewType(m_host->viewType());
+    const auto stored = KTCMListSortOrder::withoutSectionPriority(
+        KTCMListSortOrder::sortDescriptors(root->sortDescriptorsForKey(mode)).value_or(QList<vp::SortDescriptor> {}));
+    // A second click on the same column turns the order round.
+    const bool ascending = stored.isEmpty() || stored.first().key() != key || !stored.first().ascending();
+    const auto canonical = KTCMListSortOrder::sortDescriptors(QList<vp::SortDescriptor> {vp::SortDescriptor(
+        key, ascending, key == QLatin1String("printStatus") ? vp::SortComparison::Compare
+                                                             : vp::SortComparison::LocalizedCompare)});
+    if (!canonical)
+        return;
+    if (vp::UndoManager *undo = m_host->undoManager()) {
+        undo->beginUndoGrouping();
+        root->setSortDescriptorsForKey(*canonical, mode);
+        undo->endUndoGrouping();
+    } else {
+        root->setSortDescriptorsForKey(*canonical, mode);
+    }
+    m_view->header()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    reload();
 }
 
 void KTCMDetailListViewController::updateIndexView()

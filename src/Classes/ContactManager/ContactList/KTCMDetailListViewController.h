@@ -61,6 +61,9 @@ public:
     KTCMContactListModel *model() const { return m_model; }
     // Rebuilds the rows; organizations expanded before stay expanded.
     void reload();
+    // A click on a column header: the list sorts by the column (a second
+    // click the other way round), stored as the view mode's order.
+    void sortByColumn(int section);
     // The selected contacts (members of selected organizations included) and organizations.
     QList<ContactXMLItem *> selectedContacts() const;
     QList<KTCMListNode *> selectedOrganizations() const;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace {
@@ -126,8 +127,35 @@ bool isStarCell(const QModelIndex &index)
 }
 } // namespace
 
+QRect KTCMListCellDelegate::cellButtonRect(const QRect &cell)
+{
+    const int side = std::min(cell.height(), 20);
+    return QRect(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+bool KTCMListCellDelegate::hasCellButton(const QModelIndex &index) const
+{
+    const auto kind = KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt());
+    return (kind == KTCMCellKind::PostCode || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo)
+        && m_buttonShown && m_buttonShown(index);
+}
+
 void KTCMListCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (hasCellButton(index)) {
+        QStyleOptionViewItem text = option;
+        const QRect button = cellButtonRect(option.rect);
+        text.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton b;
+        b.rect = button;
+        const auto kind = KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt());
+        b.text = kind == KTCMCellKind::PostCode ? u"〒"_qs : (kind == KTCMCellKind::Combo ? u"▾"_qs : u"検"_qs);
+        b.state = QStyle::State_Enabled;
+        const QWidget *widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, painter, widget);
+        return;
+    }
     if (!isStarCell(index) || !index.data(Qt::CheckStateRole).isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -155,6 +183,16 @@ void KTCMListCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 bool KTCMListCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                        const QModelIndex &index)
 {
+    if (hasCellButton(index) && (event->type() == QEvent::MouseButtonPress
+                                   || event->type() == QEvent::MouseButtonRelease
+                                   || event->type() == QEvent::MouseButtonDblClick)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (cellButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_buttonClicked)
+                m_buttonClicked(index);
+            return true;
+        }
+    }
     if (!isStarCell(index) || !(index.flags() & Qt::ItemIsUserCheckable))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress)

@@ -34,6 +34,15 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The button at the right of postal-code and address-line-1 cells (the
+    // look-up) and of slot cells (the label menu): drawn where shown() says,
+    // a click on it calls clicked() instead of editing the cell.
+    void setCellButton(std::function<bool(const QModelIndex &)> shown, std::function<void(const QModelIndex &)> clicked)
+    {
+        m_buttonShown = std::move(shown);
+        m_buttonClicked = std::move(clicked);
+    }
+    static QRect cellButtonRect(const QRect &cell);
     // The "checkMark" star: filled when set; an outline only while the mouse
     // is over the row, so unmarked rows stay quiet. A click toggles it.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -49,4 +58,7 @@ private:
     mutable QString m_lastEdited;
     mutable QPersistentModelIndex m_lastIndex;
     std::function<void(QLineEdit *, const QModelIndex &)> m_editorCreated;
+    std::function<bool(const QModelIndex &)> m_buttonShown;
+    std::function<void(const QModelIndex &)> m_buttonClicked;
+    bool hasCellButton(const QModelIndex &index) const;
 };

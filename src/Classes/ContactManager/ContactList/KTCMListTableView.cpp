@@ -28,6 +28,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/Util/KTBeep.h"
+#include "KTCMTextUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -54,6 +56,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -232,10 +236,38 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 self->editNextCellAfterReturn(contact, id);
         }, Qt::QueuedConnection);
     });
+    // Postal-code and address cells look up beside a shown partner column;
+    // slot cells open their label menu.
+    m_delegate->setCellButton(
+        [this](const QModelIndex &cell) {
+            if (m_model->nodeForIndex(cell)->kind != KTCMListNode::Contact)
+                return false;
+            const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+            return kind == KTCMCellKind::Combo || hasLookUpPartnerColumn(m_model->columns().value(cell.column()));
+        },
+        [this](const QModelIndex &cell) {
+            if (KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt()) != KTCMCellKind::Combo) {
+                lookUpPostalCode(cell, false);
+                return;
+            }
+            QMenu menu;
+            menu.setTitle(u"ContactItemDeviceMenu"_qs);
+            if (!setupLabelMenu(&menu, cell))
+                return;
+            const QRect at = KTCMListCellDelegate::cellButtonRect(m_outline->visualRect(cell));
+            menu.exec(m_outline->viewport()->mapToGlobal(at.bottomLeft()));
+        });
+    // Tab or Back-tab out of a postal-code cell looks the address up
+    // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (m_autoPostCode && hint == QAbstractItemDelegate::EditNextItem)
-                    lookUpPostalCode(m_delegate->lastEditedIndex(), false);
+            [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex cell = m_delegate->lastEditedIndex();
+                const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+                const bool tabbed =
+                    hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+                auto *line = qobject_cast<QLineEdit *>(editor);
+                if (m_autoPostCode && tabbed && kind == KTCMCellKind::PostCode && line && line->text().size() > 2)
+                    lookUpPostalCode(cell, false, line->text());
             });
     {
         m_autoRuby = new KTCMAutoRubyTextView(this);
@@ -250,6 +282,12 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             m_autoRuby->setClient(line, line, m_autoRubyDelegate.get());
         });
     }
+    // The window giving up the keyboard gives the user's input source back.
+    connect(qApp, &QApplication::focusWindowChanged, this, [this](QWindow *now) {
+        QWidget *window = m_outline->window();
+        if (window && window->windowHandle() && now != window->windowHandle() && m_outline->isVisible())
+            m_delegate->listWindowDidResignKey();
+    });
     readSettings();
     m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
         this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
@@ -335,6 +373,43 @@ void KTCMListTableView::addAllTypeColumn()
     }
     applyColumnWidths();
     synchronizeColumnVisibilityWithSelectedGroup();
+}
+
+void KTCMListTableView::setColumnSetType(int type)
+{
+    static const QStringList address = {u"lastName"_qs, u"firstName"_qs, u"lastNamePronunciation"_qs,
+                                        u"firstNamePronunciation"_qs, u"organizationName"_qs,
+                                        u"organizationNamePronunciation"_qs, u"departmentLine1"_qs,
+                                        u"departmentLine2"_qs, u"jobTitle"_qs};
+    static const QStringList names = address.mid(0, 4);
+    QStringList set;
+    switch (type) {
+    case 0:
+        addAllTypeColumn();
+        reload();
+        return;
+    case 1:
+        set = address;
+        break;
+    case 2:
+        set = names + QStringList {u"homePostCode"_qs, u"homeAddressLine1"_qs, u"homeAddressLine2"_qs,
+                                   u"homeAddressLine3"_qs, u"dateOfBirth"_qs};
+        break;
+    case 3:
+        set = address + QStringList {u"officePostCode"_qs, u"officeAddressLine1"_qs, u"officeAddressLine2"_qs,
+                                     u"officeAddressLine3"_qs};
+        break;
+    default:
+        return;
+    }
+    m_model->setColumns(QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + set);
+    {
+        const QScopedValueRollback adjusting(m_adjustingColumns, true);
+        m_outline->header()->setSectionHidden(1, true);
+    }
+    applyColumnWidths();
+    synchronizeColumnVisibilityWithSelectedGroup();
+    reload();
 }
 
 void KTCMListTableView::synchronizeColumnVisibilityWithSelectedGroup()
@@ -696,6 +771,24 @@ void KTCMListTableView::selectContacts(const QList<ContactXMLItem *> &contacts)
     }
     m_pushingSelection = false;
     pushSelectionToHost();
+}
+
+QList<QUuid> KTCMListTableView::selectedItemIDs() const
+{
+    QList<QUuid> out;
+    for (ContactXMLItem *c : m_host->selectedContacts())
+        out << c->uuid();
+    return out;
+}
+
+void KTCMListTableView::selectItemIDs(const QList<QUuid> &identifiers)
+{
+    const QSet<QUuid> wanted(identifiers.begin(), identifiers.end());
+    QList<ContactXMLItem *> contacts;
+    for (ContactXMLItem *c : displayedContacts())
+        if (wanted.contains(c->uuid()))
+            contacts << c;
+    selectContacts(contacts);
 }
 
 void KTCMListTableView::syncSelectionFromHost()
@@ -1266,8 +1359,11 @@ void KTCMListTableView::deleteSelected(int deleteType)
                 rows << item;
     }
     if (contacts.isEmpty()) {
-        if (deleteHistoryRows(rows))
-            reload();
+        const QList<HistoryRowToSelect> after = historySelectionAfterDeletion();
+        if (!deleteHistoryRows(rows))
+            return;
+        reload();
+        reselectHistoryRows(after);
         return;
     }
     deleteHistoryRows(rows);
@@ -1287,6 +1383,64 @@ void KTCMListTableView::deleteSelected(int deleteType)
     const QList<ContactXMLItem *> after = displayedContacts();
     if (next && *next < after.size())
         selectContacts({after[*next]});
+}
+
+QList<KTCMListTableView::HistoryRowToSelect> KTCMListTableView::historySelectionAfterDeletion() const
+{
+    // Per contact with selected history rows (the contact itself not
+    // selected): the row below its lowest selected one, or, when that was
+    // its last, the nearest unselected row above it, at most its own row.
+    QList<HistoryRowToSelect> out;
+    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    for (ContactXMLItem *c : shown) {
+        const QModelIndex contactRow = m_model->indexForContact(c);
+        const KTCMListNode *node = m_model->nodeForIndex(contactRow);
+        if (!contactRow.isValid() || sel->isRowSelected(contactRow.row(), contactRow.parent()))
+            continue;
+        int lowest = -1;
+        for (size_t i = 0; i < node->children.size(); ++i)
+            if (sel->isRowSelected(int(i), contactRow))
+                lowest = int(i);
+        if (lowest < 0)
+            continue;
+        if (size_t(lowest + 1) < node->children.size()) {
+            out << HistoryRowToSelect {c, node->children[size_t(lowest + 1)]->historyItem};
+            continue;
+        }
+        HistoryRowToSelect above {c, nullptr};
+        for (int i = lowest - 1; i >= 0; --i) {
+            if (!sel->isRowSelected(i, contactRow)) {
+                above.historyItem = node->children[size_t(i)]->historyItem;
+                break;
+            }
+        }
+        out << above;
+    }
+    return out;
+}
+
+void KTCMListTableView::reselectHistoryRows(const QList<HistoryRowToSelect> &rows)
+{
+    QItemSelection selection;
+    QModelIndex last;
+    for (const HistoryRowToSelect &r : rows) {
+        QModelIndex at = m_model->indexForContact(r.contact);
+        if (at.isValid() && r.historyItem) {
+            const KTCMListNode *node = m_model->nodeForIndex(at);
+            for (const auto &h : node->children)
+                if (h->historyItem == r.historyItem)
+                    at = m_model->indexForNode(h.get());
+        }
+        if (!at.isValid())
+            continue;
+        selection.select(at, m_model->index(at.row(), m_model->columnCount() - 1, at.parent()));
+        last = at;
+    }
+    if (selection.isEmpty())
+        return;
+    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_outline->scrollTo(last);
 }
 
 ContactXMLItem *KTCMListTableView::addContactWithoutEditing()
@@ -1542,7 +1696,32 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
     return any;
 }
 
-bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
+QString KTCMListTableView::partnerColumnOf(const QString &identifier) const
+{
+    // "postCode" <-> "addressLine1", "homePostCode" <-> "homeAddressLine1", ...
+    static const QList<QPair<QString, QString>> pairs = {
+        {u"postCode"_qs, u"addressLine1"_qs},
+        {u"homePostCode"_qs, u"homeAddressLine1"_qs},
+        {u"officePostCode"_qs, u"officeAddressLine1"_qs},
+        {u"etcPostCode"_qs, u"etcAddressLine1"_qs},
+    };
+    for (const auto &[code, address] : pairs) {
+        if (identifier == code)
+            return address;
+        if (identifier == address)
+            return code;
+    }
+    return {};
+}
+
+bool KTCMListTableView::hasLookUpPartnerColumn(const QString &identifier) const
+{
+    const QString partner = partnerColumnOf(identifier);
+    const int column = int(m_model->columns().indexOf(partner));
+    return !partner.isEmpty() && column >= 0 && !m_outline->header()->isSectionHidden(column);
+}
+
+bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
 {
     KTCMListNode *n = m_model->nodeForIndex(index);
     if (!index.isValid() || !n || n->kind != KTCMListNode::Contact)
@@ -1551,43 +1730,97 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent)
     const QString id = m_model->columns().value(index.column());
     const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
     const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
-    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1))
+    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1)
+        || !hasLookUpPartnerColumn(id))
         return false;
-    const QString prefix = resolved.left(resolved.indexOf(kind == KTCMCellKind::PostCode ? u"PostCode"_qs : u"AddressLine1"_qs));
-    const QString codeKey = prefix + u"PostCode"_qs, addressKey = prefix + u"AddressLine1"_qs;
+    const bool byCode = kind == KTCMCellKind::PostCode;
+    const QString prefix = resolved.left(resolved.indexOf(byCode ? u"PostCode"_qs : u"AddressLine1"_qs));
+    const QString codeKey = prefix + u"PostCode"_qs;
+    const QString lineKeys[3] = {prefix + u"AddressLine1"_qs, prefix + u"AddressLine2"_qs, prefix + u"AddressLine3"_qs};
+    const QString partner = partnerColumnOf(id);
+    selectContacts({c});
     LUDic dic;
     QString zip, address, office, sub;
     bool found = false;
-    if (kind == KTCMCellKind::PostCode) {
-        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(c->valueForKey(codeKey).toString());
-        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0;
+    if (byCode) {
+        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(
+            typed.isNull() ? c->valueForKey(codeKey).toString() : typed);
+        // Two characters or fewer are too few to look up: back to the cell.
+        if (code.size() <= 2) {
+            requestEdit(c, id, false);
+            return false;
+        }
+        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0
+            && !address.isEmpty();
     } else {
-        found = dic.lookupAddrOfficeZipSilentSelZipSubAddr(c->valueForKey(addressKey).toString(), QString(),
-                                                           c->valueForKey(codeKey).toString(), silent, &zip, &sub) > 0;
+        // The whole address and the organization narrow the candidates.
+        QString text;
+        for (const QString &key : lineKeys)
+            text += c->valueForKey(key).toString();
+        found = !text.isEmpty()
+            && dic.lookupAddrOfficeZipSilentSelZipSubAddr(text, c->valueForKey(u"organizationName"_qs).toString(),
+                                                          c->valueForKey(codeKey).toString(), silent, &zip, &sub)
+                != -1;
     }
-    if (!found)
+    if (!found) {
+        // A failed postal look-up goes on to the next cell, an address one stays.
+        const QModelIndex next = byCode ? nextEditableCell(index, m_outline->header()->visualIndex(index.column()))
+                                        : QModelIndex();
+        requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
         return false;
+    }
     vp::UndoManager *undo = m_host->undoManager();
     if (undo)
         undo->beginUndoGrouping();
     bool changed = false;
-    if (!zip.isEmpty() && c->valueForKey(codeKey).toString() != zip) {
-        c->setValueForKey(zip, codeKey);
-        changed = true;
-    }
-    if (kind == KTCMCellKind::PostCode && !address.isEmpty() && c->valueForKey(addressKey).toString() != address) {
-        c->setValueForKey(address, addressKey);
-        changed = true;
+    const auto set = [&](const QString &value, const QString &key) {
+        if (c->valueForKey(key).toString() != value) {
+            c->setValueForKey(value, key);
+            changed = true;
+        }
+    };
+    if (byCode && !address.isEmpty())
+        set(address, lineKeys[0]);
+    if (!zip.isEmpty())
+        set(KTCMContactListCellValues::normalizedPostCodeInput(zip).left(13), codeKey);
+    if (byCode && !office.isEmpty()) {
+        // An office's name becomes the organization, cut to 60 characters.
+        QString name = office;
+        if (KTCMTextUtil::numOfChars(name) > 60) {
+            name = KTCMTextUtil::substringWithNumOfChars(name, 60);
+            KTBeep();
+        }
+        set(name, u"organizationName"_qs);
     }
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
+        c->updateFilterFieldValue();
         m_undoCells << EditedCell {c, id};
         m_redoCells.clear();
         m_model->refreshValues();
         m_host->synchronizeViews();
     }
+    // Editing goes on in the filled-in cell, the caret at its end.
+    requestEdit(c, partner, true);
     return changed;
+}
+
+void KTCMListTableView::requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd)
+{
+    // Carried out once the present edit has ended, as the user would go on.
+    QPointer<KTCMListTableView> self(this);
+    QTimer::singleShot(m_shiftToEditDelay, this, [self, contact, identifier, caretAtEnd] {
+        if (!self || !self->displayedContacts().contains(contact))
+            return;
+        const QModelIndex cell = self->m_model->indexForContact(contact, int(self->m_model->columns().indexOf(identifier)));
+        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+            return;
+        self->selectContacts({contact});
+        self->editCell(cell);
+        if (auto *line = qobject_cast<QLineEdit *>(self->m_outline->indexWidget(cell)); line && caretAtEnd)
+            line->end(false);
+    });
 }
 
 bool KTCMListTableView::setupLabelMenu(QMenu *menu, const QModelIndex &cell)

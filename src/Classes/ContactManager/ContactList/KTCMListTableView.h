@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUuid>
 
 #include <memory>
 
@@ -71,6 +72,9 @@ public:
     // mode's display items (the fax columns only beside their phone column
     // and while the fax option is on).
     void addAllTypeColumn();
+    // The columns of a set: 0 the view mode's display items, 1 the address
+    // set, 2 the home set, 3 the office set (the template pop-up's choice).
+    void setColumnSetType(int type);
     // The display items of the view mode (the book's stored list, else the default).
     QStringList currentDispItems() const;
     // Shows the duplicate-name column, second, exactly in the duplicates group.
@@ -102,6 +106,10 @@ public:
     QList<ContactXMLItem *> selectedContacts() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
     void syncSelectionFromHost();
+    // The selection by the contacts' identifiers (uuid), in selection order,
+    // and back: the shown contacts among the identifiers become the selection.
+    QList<QUuid> selectedItemIDs() const;
+    void selectItemIDs(const QList<QUuid> &identifiers);
     // Contacts in display order.
     QList<ContactXMLItem *> displayedContacts() const;
 
@@ -150,7 +158,15 @@ public:
     void redo();
     // Looks the address up from the postal code in the row's postal-code
     // column (or the code from address line 1); true when a value was written.
-    bool lookUpPostalCode(const QModelIndex &index, bool silent);
+    // Only where the partner column (address line 1 or postal code) is shown;
+    // a postal code of two characters or fewer is not looked up. An office
+    // found by its code becomes the organization name. Afterwards editing
+    // goes on in the filled-in cell (or, after a failed postal look-up, in
+    // the next cell). typed: the text of the cell being left, else the stored one.
+    bool lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed = QString());
+    bool hasLookUpPartnerColumn(const QString &identifier) const;
+    // The wait before a requested edit starts (0.1 s; tests set 0).
+    void setShiftToEditDelay(int msecs) { m_shiftToEditDelay = msecs; }
     // Tab out of a postal-code or address-line-1 cell looks up the other one
     // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
     void setAutoPostCode(bool on) { m_autoPostCode = on; }
@@ -204,7 +220,15 @@ private:
     bool pasteHistoryRows(const QMimeData *data);
     bool deleteHistoryRows(const QList<vp::ManagedObject *> &items);
     QList<vp::ManagedObject *> selectedHistoryRowItems() const;
+    struct HistoryRowToSelect {
+        ContactXMLItem *contact = nullptr;
+        vp::ManagedObject *historyItem = nullptr; // null: the contact's own row
+    };
+    QList<HistoryRowToSelect> historySelectionAfterDeletion() const;
+    void reselectHistoryRows(const QList<HistoryRowToSelect> &rows);
     QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
+    QString partnerColumnOf(const QString &identifier) const;
+    void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);
     void editCell(const QModelIndex &cell);
     void pushSelectionToHost();
     void widenSelectionToContactTrees();
@@ -232,7 +256,8 @@ private:
     KTCMContactListModel *m_model = nullptr;
     KTCMListCellDelegate *m_delegate = nullptr;
     bool m_rebuildEnabled = false;
-    bool m_adjustingColumns = false; // the list itself moves, hides or sizes columns
+    bool m_adjustingColumns = false;
+    int m_shiftToEditDelay = 100; // the list itself moves, hides or sizes columns
     bool m_autoPostCode = false;
     vp::ObserverToken m_settingObserver;
     vp::ScopedObserver m_tagObserver;

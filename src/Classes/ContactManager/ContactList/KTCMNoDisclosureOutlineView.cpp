@@ -1,11 +1,12 @@
 // The outline of the detail list.
 #include "KTCMNoDisclosureOutlineView.h"
 
-#include <QMouseEvent>
-
 #include "KTCMContactListModel.h"
 
+#include "KTCommon/KTCommonColorUtil.h"
+
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -167,4 +168,34 @@ void KTCMNoDisclosureOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+void KTCMNoDisclosureOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    auto *m = qobject_cast<const KTCMContactListModel *>(model());
+    const KTCMListNode *n = m ? m->nodeForIndex(index) : nullptr;
+    const bool active = hasFocus();
+    QColor fill;
+    if (n && n->kind == KTCMListNode::Section) {
+        fill = KTCommonColorUtil::deteilListViewBackgroundColor();
+    } else if (n && n->kind == KTCMListNode::Organization && isExpanded(index)) {
+        fill = active ? KTCommonColorUtil::flatTableRowViewParentActiveBackgroundColor()
+                      : KTCommonColorUtil::flatTableRowViewParentInactiveBackgroundColor();
+    } else if (n && n->kind == KTCMListNode::Contact && n->parent && n->parent->kind == KTCMListNode::Organization) {
+        fill = active ? KTCommonColorUtil::flatTableRowViewChildActiveBackgroundColor()
+                      : KTCommonColorUtil::flatTableRowViewChildInactiveBackgroundColor();
+    }
+    if (fill.isValid()) {
+        painter->save();
+        painter->fillRect(option.rect, fill);
+        painter->restore();
+    }
+    QTreeView::drawRow(painter, option, index);
+    if (n && n->kind == KTCMListNode::Section) {
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Mid), 2));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
 }

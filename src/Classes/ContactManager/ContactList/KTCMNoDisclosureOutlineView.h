@@ -42,6 +42,10 @@ signals:
 
 protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    // Row backgrounds: an expanded organization and its members in their
+    // own colours (stronger while the list has the focus), section rows in
+    // the list's background with a 2-point grid line below.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

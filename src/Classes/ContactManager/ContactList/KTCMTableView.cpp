@@ -5,9 +5,11 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListMetrics.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -24,8 +26,10 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
-    // A plain click edits (mouseReleaseEvent), so a drag can start on any cell.
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // A click on a cell of the selected row edits it once no second click
+    // follows (a double click is the window's).
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::SelectedClicked);
     setMouseTracking(true);
     setAlternatingRowColors(true);
     setSortingEnabled(false);
@@ -121,20 +125,6 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-void KTCMTableView::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QModelIndex i = indexAt(event->position().toPoint());
-    const bool plainClick = m_pressWasPlainClick && i.isValid() && i == m_pressed && state() != EditingState;
-    QTreeView::mouseReleaseEvent(event);
-    // One plain click on an editable text cell edits it, once its row is the selection.
-    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
-    const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
-        || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
-    if (plainClick && text && (i.flags() & Qt::ItemIsEditable) && selectionModel()->selectedRows().size() == 1
-        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState)
-        edit(i);
-}
-
 void KTCMTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
@@ -174,18 +164,42 @@ void KTCMTableView::abandonEditing()
         QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+bool KTCMTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    // Only Return typed into the editor goes on to the next cell.
+    m_returnPressed = false;
+    if (QWidget *editor = indexWidget(index)) {
+        editor->installEventFilter(this);
+        for (QWidget *child : editor->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    return true;
+}
+
+bool KTCMTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_returnPressed = true;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
 void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const QModelIndex edited = currentIndex();
+    const bool byReturn = m_returnPressed;
+    m_returnPressed = false;
     QTreeView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid())
+    if (byReturn && hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid())
         emit editEndedByReturn(edited);
 }
 
 void KTCMTableView::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = indexAt(event->position().toPoint());
-    m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     QTreeView::mousePressEvent(event);
     // Pop-up cells open with one click, as pop-up buttons do.
     const QModelIndex i = indexAt(event->position().toPoint());
@@ -194,6 +208,18 @@ void KTCMTableView::mousePressEvent(QMouseEvent *event)
         || kind == KTCMCellKind::BloodType || kind == KTCMCellKind::Folder || kind == KTCMCellKind::LegacyMark;
     if (i.isValid() && popUp && (i.flags() & Qt::ItemIsEditable) && event->button() == Qt::LeftButton)
         edit(i);
+}
+
+bool KTCMTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::SwipeNativeGesture) {
+            emit pageSwiped(gesture->value());
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 void KTCMTableView::scrollContentsBy(int dx, int dy)

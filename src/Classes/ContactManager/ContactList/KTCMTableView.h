@@ -22,6 +22,7 @@ public:
     QModelIndex mouseOverIndex() const { return m_mouseOver; }
     QLabel *floatingSectionView() const { return m_floating; }
     void updateFloatingSectionHeader();
+    using QTreeView::edit;
     // Closes the cell editor, if one is open, without writing its text.
     void abandonEditing();
 
@@ -32,23 +33,27 @@ signals:
     // A double click below the rows (adds a contact) and on a row.
     void doubleClickedOutsideRows();
     void rowDoubleClicked(const QModelIndex &index);
+    // A two-finger page swipe over the list: a positive amount goes back.
+    void pageSwiped(qreal amount);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 
 private:
     QLabel *m_floating;
     QPersistentModelIndex m_mouseOver;
-    QPersistentModelIndex m_pressed;
-    bool m_pressWasPlainClick = false;
+    bool m_returnPressed = false; // the open editor ends with Return
+
     int m_fontSize = 13;
 };

@@ -345,7 +345,10 @@ void KTCMMainWindowController::registerCommands()
 {
     KTCMAddressBook *book = addressBook();
     vp::CommandHandlers &c = commands();
-    c.add(QStringLiteral("addAction:"), [this] { addRecord(); });
+    c.add(QStringLiteral("addAction:"), [this] { addRecord(); }, [this] {
+        KTCMPaneFactory *f = KTCMPaneFactory::shared();
+        return !f || f->canAddContact(m_listPane);
+    });
     c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
           [book] { return !book->selectedContacts().isEmpty(); });
     // A group made by a command is selected with its name in editing; the

@@ -51,6 +51,8 @@ public:
     // amounts of gifts (view type 2), the quantities of invitations (4); -1
     // for other view types.
     virtual qint64 historySum(QWidget *pane, int viewType) const { (void)pane; (void)viewType; return -1; }
+    // False while the pane's book holds the most contacts it can.
+    virtual bool canAddContact(QWidget *pane) { (void)pane; return true; }
     // The add-event command of the event views: a new entry for every
     // selected contact of the pane's list; false when there is none to add.
     virtual bool canAddEventItem(QWidget *pane) { (void)pane; return false; }

@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDetailListImages.h"
 #include "KTCMDetailListViewController.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include "KTCMIndexStrip.h"
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "KTCommon/KTCommonColorUtil.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 
 #include <QSignalSpy>
@@ -245,6 +248,68 @@ TEST(DetailList, RecordNavigationVisitsContactsAndOpensOrganizations)
     f.select({f.rowOf(f.c), f.rowOf(f.d)});
     EXPECT_FALSE(f.list->canMoveUpSelection());
     EXPECT_FALSE(f.list->canMoveDownSelection());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DetailList, RowsShowTheContactsPictureOrTheStandInImage)
+{
+    ensureApplication();
+    ListTestBook book;
+    ContactXMLItem *without = book.add({{u"lastName"_qs, u"青木"_qs}});
+    ContactXMLItem *broken = book.add({{u"lastName"_qs, u"伊藤"_qs}, {u"picture"_qs, QByteArray("not an image")}});
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    ContactXMLItem *with = book.add({{u"lastName"_qs, u"上田"_qs}, {u"picture"_qs, png}});
+    const QImage user = KTCMDetailListImages::userImage(30).toImage();
+    EXPECT_EQ(KTCMDetailListImages::imageForContact(without, 30).toImage(), user);
+    EXPECT_EQ(KTCMDetailListImages::imageForContact(broken, 30).toImage(), user);
+    const QImage picture = KTCMDetailListImages::imageForContact(with, 30).toImage();
+    EXPECT_EQ(picture.size(), QSize(30, 15)) << "scaled into the square, keeping its shape";
+    EXPECT_EQ(QColor(picture.pixel(15, 7)), QColor(Qt::red));
+    EXPECT_NE(KTCMDetailListImages::officeImage(30).toImage(), user);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DetailList, AnOpenOrganizationAndItsMembersHaveTheirOwnBackground)
+{
+    ensureApplication();
+    ListTestBook book;
+    ContactXMLItem *a = book.add({{u"lastName"_qs, u"青木"_qs}, {u"organizationName"_qs, u"見本商事"_qs},
+                                  {u"organizationNamePronunciation"_qs, u"ミホンショウジ"_qs}});
+    book.add({{u"lastName"_qs, u"伊藤"_qs}, {u"organizationName"_qs, u"見本商事"_qs},
+              {u"organizationNamePronunciation"_qs, u"ミホンショウジ"_qs}});
+    TestHost host(book);
+    KTCMContactListSectionManager sections(book.context.get());
+    sections.setSectionMode(6);
+    sections.setOrganizesByOrganization(true);
+    KTCMDetailListViewController list(&host, &sections);
+    list.view()->resize(400, 300);
+    list.view()->show();
+    list.reload();
+    KTCMContactListModel *m = list.model();
+    const QModelIndex org = m->index(0, 0);
+    ASSERT_EQ(m->nodeForIndex(org)->kind, KTCMListNode::Organization);
+    list.toggleOrganization(org);
+    QTreeView *view = list.outlineView();
+    view->selectionModel()->clearSelection(); // a selected row shows the selection instead
+    const QRect member = view->visualRect(m->indexForContact(a));
+    ASSERT_TRUE(member.isValid());
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor child = KTCommonColorUtil::flatTableRowViewChildInactiveBackgroundColor();
+    EXPECT_EQ(QColor(shot.pixel(2, member.center().y())).rgb(), child.rgb());
+    const QRect parent = view->visualRect(org);
+    EXPECT_EQ(QColor(shot.pixel(2, parent.center().y())).rgb(),
+              KTCommonColorUtil::flatTableRowViewParentInactiveBackgroundColor().rgb());
 }
 
 } // namespace

@@ -226,9 +226,25 @@ TEST(ListHistory, HistoryRowsCopiedPastedAndDeleted)
     EXPECT_TRUE(second->isDeleted());
     EXPECT_FALSE(f.aoki->isDeleted());
     EXPECT_EQ(f.list->model()->rowCount(f.list->model()->indexForContact(f.aoki)), 0);
+    // It was the contact's last history row: the row above it, its contact's, is selected.
+    EXPECT_EQ(f.list->outlineView()->selectionModel()->selectedRows(),
+              QModelIndexList {f.list->model()->indexForContact(f.aoki)});
     f.list->undo();
     EXPECT_FALSE(second->isDeleted());
     EXPECT_EQ(f.list->model()->rowCount(f.list->model()->indexForContact(f.aoki)), 1);
+    // A row with one below it: the one below is selected afterwards.
+    vp::ManagedObject *third = f.gift(f.aoki, 100, 900);
+    f.settle();
+    f.list->reload();
+    ASSERT_EQ(f.list->model()->rowCount(f.list->model()->indexForContact(f.aoki)), 2);
+    const QModelIndex lower = f.row(f.aoki, 1);
+    vp::ManagedObject *lowerItem = f.list->model()->nodeForIndex(lower)->historyItem;
+    f.selectRows({f.row(f.aoki, 0)});
+    f.list->deleteSelected(1);
+    const QModelIndexList selected = f.list->outlineView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(f.list->model()->nodeForIndex(selected.first())->historyItem, lowerItem);
+    (void)third;
 }
 
 TEST(ListHistory, ContactsCopiedToAnotherBookBringTheirHistory)

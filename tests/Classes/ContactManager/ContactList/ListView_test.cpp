@@ -16,11 +16,15 @@
 #include "KTCMAutoRubyTextView.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "ContactXML.h"
 #include "GroupInfItem.h"
+#include "KTCMFetch.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -277,8 +281,24 @@ TEST(ListView, PostalLookUpsInTheList)
     EXPECT_EQ(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
     f.list->undo();
     EXPECT_NE(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
+    // The undo reopened the cell for editing: Escape leaves it.
+    f.list->outlineView()->abandonEditing();
     // No such code: nothing written.
     c->setValueForKey(u"000-0000"_qs, u"officePostCode"_qs);
+    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    // Two characters are too few to look up.
+    c->setValueForKey(u"06"_qs, u"officePostCode"_qs);
+    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    // The reverse look-up reads all three address lines.
+    c->setValueForKey(QString(), u"officePostCode"_qs);
+    c->setValueForKey(u"北海道札幌市"_qs, u"officeAddressLine1"_qs);
+    c->setValueForKey(u"中央区大通西"_qs, u"officeAddressLine2"_qs);
+    ASSERT_TRUE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"addressLine1"_qs)), true));
+    EXPECT_EQ(c->valueForKey(u"officePostCode"_qs).toString(), u"060-0042"_qs);
+    // Without the partner column shown there is no look-up (and no button).
+    c->setValueForKey(u"060-0042"_qs, u"officePostCode"_qs);
+    f.list->outlineView()->header()->hideSection(f.column(u"addressLine1"_qs));
+    EXPECT_FALSE(f.list->hasLookUpPartnerColumn(u"postCode"_qs));
     EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
 }
 
@@ -369,6 +389,48 @@ TEST(ListView, DeleteReselectsTheNextContact)
     f.list->deleteSelected(1);
     ASSERT_EQ(f.host.selection.size(), 1);
     EXPECT_EQ(f.host.selection.first(), secondLast);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListView, FaxColumnsFollowTheOptionAndTheirPhoneColumn)
+{
+    ListFixture f(3);
+    auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(f.book.context.get(), u"ContactXML"_qs));
+    ASSERT_TRUE(root);
+    root->setDisplayItemsForKey({u"lastName"_qs, u"homeFax"_qs, u"officePhoneItems"_qs, u"officeFax"_qs},
+                                u"varno"_qs);
+    const struct {
+        bool option;
+        QStringList shown, hidden;
+    } cases[] = {
+        {true, {u"officePhoneItems"_qs, u"officeFax"_qs}, {u"homeFax"_qs}},
+        {false, {u"officePhoneItems"_qs}, {u"homeFax"_qs, u"officeFax"_qs}},
+    };
+    for (const auto &c : cases) {
+        f.host.faxWithPhone = c.option;
+        f.list->addAllTypeColumn();
+        for (const QString &id : c.shown)
+            EXPECT_GE(f.column(id), 0) << id.toStdString() << " option " << c.option;
+        for (const QString &id : c.hidden)
+            EXPECT_LT(f.column(id), 0) << id.toStdString() << " option " << c.option;
+    }
+    // The phone and fax columns have no sort order: a header click keeps the list.
+    const QList<ContactXMLItem *> before = f.list->displayedContacts();
+    f.list->sortByColumn(u"officePhoneItems"_qs, false);
+    EXPECT_EQ(f.list->displayedContacts(), before);
+}
+
+TEST(ListView, PasteIsOfferedOnlyForContactsOrEntriesOfTheView)
+{
+    ListFixture f(2);
+    QApplication::clipboard()->setText(u"ただの文字"_qs);
+    EXPECT_FALSE(f.list->canPaste());
+    f.list->selectContacts({f.list->displayedContacts().first()});
+    f.list->copy();
+    EXPECT_TRUE(f.list->canPaste());
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 #include "BookTestSupport.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMContactListModel.h"
+#include "KTCMContactListSectionManager.h"
+#include "KTCMDetailCompanyViewController.h"
+#include "KTCMDetailListViewController.h"
 #include "KTCMContactListPaneRegistration.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
 
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Util/KTPanel.h"
@@ -21,14 +26,21 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimeZone>
+#include <QUrl>
 
 namespace {
 
@@ -139,7 +151,7 @@ TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
         {"postCode", "郵便番号"},
         {"addressLine1", "住所1"},
         {"phoneItems", "電話"},
-        {"homeEMailItems", "自宅メール"},
+        {"homeEMailItems", "自宅E-mail"},
         {"greetingReceivedCardNY-02", "2024年 年賀状（受）"},
         {"greetingSentCustom1+00", "2026年 寒中見舞い（送）"},
         {"greetingSentCustomMemo1+00", "2026年 寒中見舞いメモ（送）"},
@@ -310,3 +322,238 @@ TEST(ListWindow, AddSelectsTheNewContactAndOpensItsFirstCell)
     vp::Clock::reset();
 }
 
+
+TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
+{
+    ListWindow w(6);
+    ASSERT_TRUE(w.pane);
+    const QList<ContactXMLItem *> all = w.book()->arrangedContacts();
+    for (int i = 0; i < 3; ++i) {
+        all[i]->setValueForKey(u"株式会社テスト"_qs, u"organizationName"_qs);
+        all[i]->setValueForKey(u"テスト"_qs, u"organizationNamePronunciation"_qs);
+        all[i]->setValueForKey(i == 0 ? u"営業部"_qs : u"総務部"_qs, u"departmentLine1"_qs);
+        all[i]->setValueForKey(QString(), u"departmentLine2"_qs);
+    }
+    for (int i = 3; i < 6; ++i)
+        all[i]->setValueForKey(QString(), u"organizationName"_qs);
+    for (ContactXMLItem *c : all)
+        c->updateFilterFieldValue();
+    w.moc()->processPendingChanges();
+    w.pane->sectionManager()->setOrganizesByOrganization(true);
+    w.controller->setCardViewVisible(true);
+    auto *card = w.controller->window()->findChild<KTCMCardPanelController *>();
+    ASSERT_TRUE(card);
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    detail->selectContacts({all[4]});
+    EXPECT_EQ(card->selectedCardTab(), 0);
+    // Choosing the organization's row in the detail list shows the organization view.
+    QModelIndex organization;
+    std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
+        for (int r = 0; r < detail->model()->rowCount(parent); ++r) {
+            const QModelIndex i = detail->model()->index(r, 0, parent);
+            const KTCMListNode *n = detail->model()->nodeForIndex(i);
+            std::vector<ContactXMLItem *> members;
+            n->collectContacts(members);
+            if (n->kind == KTCMListNode::Organization && members.size() == 3
+                && std::find(members.begin(), members.end(), all[0]) != members.end())
+                organization = i;
+            find(i);
+        }
+    };
+    find({});
+    ASSERT_TRUE(organization.isValid());
+    detail->outlineView()->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
+    EXPECT_EQ(card->selectedCardTab(), 1);
+    KTCMDetailCompanyViewController *view = w.pane->organizationView();
+    EXPECT_EQ(view->organizationNameTextField()->text(), u"株式会社テスト"_qs);
+    EXPECT_EQ(view->departmentViewControllers().size(), 2);
+    // Renaming it there renames every member.
+    view->organizationNameTextField()->setText(u"テスト商事"_qs);
+    view->setOrganizationNameAction(view->organizationNameTextField());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(all[i]->valueForKey(u"organizationName"_qs).toString(), u"テスト商事"_qs);
+    // A contact row shows the card again.
+    detail->selectContacts({all[4]});
+    EXPECT_EQ(card->selectedCardTab(), 0);
+}
+
+TEST(ListWindow, DropsAreRefusedWhereTheyCannotGo)
+{
+    ListWindow w(4);
+    ASSERT_TRUE(w.list);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"card.vcf"_qs);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n");
+    f.close();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    KTCMContactListModel *model = w.list->model();
+    // All contacts and a tag take vCard files; a smart group does not.
+    EXPECT_TRUE(model->canDropMimeData(&files, Qt::CopyAction, 0, 0, {}));
+    GroupInfItem *smart = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, w.moc()).value(0);
+    ASSERT_TRUE(smart);
+    w.controller->groupList()->selectGroupID(smart->groupIDValue());
+    EXPECT_FALSE(model->canDropMimeData(&files, Qt::CopyAction, 0, 0, {}));
+    EXPECT_FALSE(w.list->acceptDrop(&files, 0));
+    w.controller->groupList()->selectGroupID(0);
+    // Rows of this list move only without sections and between rows.
+    std::unique_ptr<QMimeData> rows(w.list->mimeDataForContacts({w.list->displayedContacts().first()}));
+    w.pane->setSectionMode(0);
+    EXPECT_FALSE(model->canDropMimeData(rows.get(), Qt::MoveAction, 2, 0, {}));
+    w.pane->setSectionMode(6);
+    EXPECT_TRUE(model->canDropMimeData(rows.get(), Qt::MoveAction, 2, 0, {}));
+    EXPECT_FALSE(model->canDropMimeData(rows.get(), Qt::MoveAction, -1, 0, model->index(1, 0)));
+    w.controller->groupList()->selectGroupID(
+        KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Duplicates, w.moc()));
+    EXPECT_FALSE(model->canDropMimeData(rows.get(), Qt::MoveAction, 0, 0, {}));
+}
+
+TEST(ListWindow, ColumnMovesAndFittedWidthsUndoInOneStep)
+{
+    ListWindow w(5);
+    ASSERT_TRUE(w.list);
+    vp::UndoManager *undo = w.book()->undoManager();
+    QHeaderView *h = w.outline()->header();
+    const int last = w.column(u"lastName"_qs);
+    const int first = w.column(u"firstName"_qs);
+    ASSERT_GE(last, 0);
+    ASSERT_GE(first, 0);
+    const int from = h->visualIndex(first);
+    const int to = h->visualIndex(last);
+    h->moveSection(from, to);
+    undo->processEndOfEvent();
+    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    QStringList stored = root->displayItemsForKey(u"varno"_qs).value_or(QStringList());
+    ASSERT_TRUE(stored.contains(u"recordNumber"_qs)) << "the hidden columns are part of the stored order";
+    EXPECT_LT(stored.indexOf(u"firstName"_qs), stored.indexOf(u"lastName"_qs));
+    w.list->undo();
+    EXPECT_EQ(h->visualIndex(first), from);
+    stored = root->displayItemsForKey(u"varno"_qs).value_or(QStringList());
+    EXPECT_GT(stored.indexOf(u"firstName"_qs), stored.indexOf(u"lastName"_qs));
+
+    // Fitting all widths, then one undo gives every width back.
+    QList<int> before;
+    for (int c = 0; c < w.list->model()->columnCount(); ++c)
+        before << w.outline()->columnWidth(c);
+    w.list->adjustAllColumnWidth();
+    undo->processEndOfEvent();
+    EXPECT_EQ(w.outline()->columnWidth(w.column(u"checkMark"_qs)) == 24 || w.column(u"checkMark"_qs) < 0, true);
+    w.list->undo();
+    for (int c = 0; c < w.list->model()->columnCount(); ++c)
+        EXPECT_EQ(w.outline()->columnWidth(c), before[c]) << w.list->model()->columns()[c].toStdString();
+}
+
+TEST(ListWindow, ReturnGoesOnToTheNextCellAndAddsAContactAtTheEnd)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    w.pane->setSectionMode(6);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 2);
+    ASSERT_TRUE(w.list->beginEditingFirstEditableCell(shown.last()));
+    // Return through every editable cell of the last row ends in a new contact.
+    for (int i = 0; i < 60 && w.book()->contacts().size() == 2; ++i) {
+        QWidget *editor = w.outline()->indexWidget(w.outline()->currentIndex());
+        ASSERT_TRUE(editor) << "step " << i;
+        // A slot cell's combo box types into its line.
+        if (auto *line = editor->findChild<QLineEdit *>())
+            editor = line;
+        const QModelIndex before = w.outline()->currentIndex();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (w.book()->contacts().size() == 2) {
+            EXPECT_EQ(w.outline()->currentIndex().row(), before.row());
+            EXPECT_GT(w.outline()->header()->visualIndex(w.outline()->currentIndex().column()),
+                      w.outline()->header()->visualIndex(before.column()));
+        }
+    }
+    EXPECT_EQ(w.book()->contacts().size(), 3);
+}
+
+TEST(ListWindow, DetailListSortsByItsHeaderAndStepsThroughItsRows)
+{
+    ListWindow w(6);
+    ASSERT_TRUE(w.pane);
+    w.pane->setSectionMode(6);
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    QHeaderView *h = detail->outlineView()->header();
+    ASSERT_FALSE(h->isHidden());
+    const auto readings = [&] {
+        QStringList out;
+        for (ContactXMLItem *c : w.pane->contactsInDisplayOrder())
+            out << c->valueForKey(u"lastNamePronunciation"_qs).toString();
+        return out;
+    };
+    const auto sorted = [](QStringList l, bool ascending) {
+        std::stable_sort(l.begin(), l.end(), [ascending](const QString &a, const QString &b) {
+            return ascending ? QString::localeAwareCompare(a, b) < 0 : QString::localeAwareCompare(b, a) < 0;
+        });
+        return l;
+    };
+    // The list is in reading order already: a click turns it round, the next back.
+    const QPoint onName(h->sectionViewportPosition(0) + 10, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(readings(), sorted(readings(), false));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(readings(), sorted(readings(), true));
+
+    // The card's previous and next record step through the rows shown.
+    const QList<ContactXMLItem *> order = w.pane->contactsInDisplayOrder();
+    ASSERT_EQ(order.size(), 6);
+    detail->selectContacts({order[0]});
+    EXPECT_FALSE(w.pane->canMoveSelection(-1));
+    ASSERT_TRUE(w.pane->moveSelection(+1));
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *> {order[1]});
+    detail->selectContacts({order[5]});
+    EXPECT_FALSE(w.pane->canMoveSelection(+1));
+    // The full list steps the same way.
+    w.controller->setCardViewVisible(false);
+    w.list->selectContacts({w.list->displayedContacts()[2]});
+    ASSERT_TRUE(w.pane->moveSelection(-1));
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts()[1]});
+}
+
+TEST(ListWindow, AddEventCommandGivesTheSelectedContactsANewEntry)
+{
+    ListWindow w(3);
+    ASSERT_TRUE(w.pane);
+    vp::CommandTarget *target = vp::CommandRouter::commandTarget(w.pane);
+    ASSERT_TRUE(target);
+    // The contacts view has no events to add.
+    w.list->selectContacts({w.list->displayedContacts().first()});
+    EXPECT_EQ(target->validateCommand(u"addEventRecord:"_qs, nullptr), vp::CommandResponse::Disabled);
+    w.pane->setViewType(2);
+    ContactXMLItem *c = w.list->displayedContacts().first();
+    const qsizetype before = c->toMany(u"historyGiftItems"_qs).size();
+    w.list->selectContacts({c});
+    ASSERT_EQ(target->validateCommand(u"addEventRecord:"_qs, nullptr), vp::CommandResponse::Enabled);
+    ASSERT_TRUE(target->performCommand(u"addEventRecord:"_qs, nullptr));
+    EXPECT_EQ(c->toMany(u"historyGiftItems"_qs).size(), before + 1);
+}
+
+TEST(ListWindow, APageSwipeStepsToThePreviousOrNextContact)
+{
+    ListWindow w(4);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    w.list->selectContacts({shown[1]});
+    const auto swipe = [&](qreal amount) {
+        QNativeGestureEvent e(Qt::SwipeNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(5, 5),
+                              QPointF(5, 5), QPointF(5, 5), amount, QPointF());
+        QCoreApplication::sendEvent(w.outline()->viewport(), &e);
+    };
+    swipe(1);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[0]});
+    swipe(-1);
+    swipe(-1);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
+    swipe(0);
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
+}

@@ -3,6 +3,8 @@
 
 #include "KTCMOrganizationContent.h"
 
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,3 +134,64 @@ TEST(OrganizationView, ShowsDepartmentsAndWritesEditsIntoEveryMember)
 }
 
 } // namespace
+
+namespace {
+
+struct PhoneMember {
+    ContactXMLItem *contact;
+    vp::ManagedObject *phones;
+};
+
+PhoneMember phoneMember(ListTestBook &book, const QList<QPair<QString, QString>> &entries)
+{
+    ContactXMLItem *c = KTCMContactDefaults::newRecord(book.context.get(), 0);
+    vp::ManagedObject *phones = c->toOne(u"officePhoneItems"_qs);
+    for (int n = 0; n < entries.size(); ++n) {
+        phones->setValueForKey(entries[n].first, u"phoneDevice%1"_qs.arg(n + 1));
+        phones->setValueForKey(entries[n].second, u"id%1"_qs.arg(n + 1));
+    }
+    return {c, phones};
+}
+
+} // namespace
+
+TEST(Organization, DepartmentPhoneTakesTheFirstPhoneKindAndAddsItWhereMissing)
+{
+    ListTestBook book;
+    // Dial-in numbers win over organization numbers, whoever holds them.
+    PhoneMember direct = phoneMember(book, {{u"携帯"_qs, u"090-1111-2222"_qs}, {u"直通"_qs, u"03-1111-0001"_qs}});
+    PhoneMember main = phoneMember(book, {{u"電話"_qs, u"03-1111-0000"_qs}});
+    PhoneMember gap = phoneMember(book, {{u"携帯"_qs, u"080-3333-4444"_qs}, {u""_qs, u""_qs}, {u"FAX"_qs, u"03-9"_qs}});
+    const QList<ContactXMLItem *> members = {direct.contact, main.contact, gap.contact};
+    KTCMDepartmentPhone phone = Org::departmentPhone(members);
+    EXPECT_EQ(phone.type, u"直通"_qs);
+    EXPECT_EQ(phone.display, u"03-1111-0001"_qs);
+    EXPECT_FALSE(phone.isDuplicated);
+    ASSERT_EQ(phone.targets.size(), 1);
+    EXPECT_EQ(Org::mobilePhoneOfMember(direct.contact), u"090-1111-2222"_qs);
+
+    // A typed number goes into the matched slot and into the first empty
+    // slot of every other member, labelled as the kind's number.
+    book.recordUndo();
+    ASSERT_TRUE(Org::setDepartmentPhone(u"03-2222-0000"_qs, phone, members, &book.undo));
+    EXPECT_EQ(direct.phones->valueForKey(u"id2"_qs).toString(), u"03-2222-0000"_qs);
+    EXPECT_EQ(main.phones->valueForKey(u"id2"_qs).toString(), u"03-2222-0000"_qs);
+    EXPECT_EQ(main.phones->valueForKey(u"phoneDevice2"_qs).toString(), u"直通"_qs);
+    EXPECT_EQ(main.phones->valueForKey(u"id1"_qs).toString(), u"03-1111-0000"_qs);
+    EXPECT_EQ(gap.phones->valueForKey(u"id2"_qs).toString(), u"03-2222-0000"_qs);
+    EXPECT_EQ(gap.phones->valueForKey(u"id3"_qs).toString(), u"03-9"_qs);
+    EXPECT_FALSE(Org::setDepartmentPhone(u"03-1111-0001"_qs, phone, members, &book.undo))
+        << "the number shown changes nothing";
+
+    // Differing numbers of the kind: an empty field over "複数の値".
+    main.phones->setValueForKey(u"03-5555-0000"_qs, u"id2"_qs);
+    phone = Org::departmentPhone(members);
+    EXPECT_TRUE(phone.isDuplicated);
+    EXPECT_TRUE(phone.display.isEmpty());
+    EXPECT_EQ(phone.placeholder, u"複数の値"_qs);
+    // No kind at all: the organization number, added as "電話".
+    PhoneMember alone = phoneMember(book, {{u"携帯"_qs, u"090"_qs}});
+    phone = Org::departmentPhone({alone.contact});
+    EXPECT_EQ(phone.type, u"代表"_qs);
+    EXPECT_EQ(phone.newLabel, u"電話"_qs);
+}

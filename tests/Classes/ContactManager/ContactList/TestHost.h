@@ -48,4 +48,6 @@ struct TestHost : KTCMContactListHost {
     void presentError(const QString &m) override { errors << m; }
     void synchronizeViews() override { ++synchronized; }
     int viewType() override { return view; }
+    bool faxWithPhone = true;
+    bool isDisplaysFaxWithPhone() override { return faxWithPhone; }
 };

@@ -34,6 +34,7 @@ inline KTCMContactListPane *listPaneOf(KTCMMainWindowController *c)
 // How many contacts the window's contact list shows.
 inline qsizetype shownContactCount(KTCMMainWindowController *c)
 {
+    // The list the window shows: the detail list while the card is shown.
     KTCMContactListPane *pane = listPaneOf(c);
-    return pane ? pane->listController()->displayedContacts().size() : -1;
+    return pane ? pane->contactsInDisplayOrder().size() : -1;
 }
