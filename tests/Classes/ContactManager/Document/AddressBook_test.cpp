@@ -347,27 +347,23 @@ TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
     ASSERT_FALSE(lastSavedA.isEmpty());
     EXPECT_EQ(contents(lastSavedA), contents(pathA));
 
-    // Read by an unprotected book: the protected copy asks for its password.
-    ScriptedDelegate refuse;
-    refuse.passwords = {QStringLiteral("wrong")};
-    KTCMAddressBook fromB;
-    fromB.setDelegate(&refuse);
-    fromB.setAnsweredPassword(b->storedPassword());
-    EXPECT_FALSE(fromB.readFromFile(lastSavedA, QString(), &e));
-    EXPECT_EQ(refuse.asked, 1);
-    ScriptedDelegate answer;
-    answer.passwords = {QStringLiteral("pw")};
-    KTCMAddressBook withPassword;
-    withPassword.setDelegate(&answer);
-    withPassword.setAnsweredPassword(b->storedPassword());
-    EXPECT_TRUE(withPassword.readFromFile(lastSavedA, QString(), &e));
-    EXPECT_EQ(answer.asked, 1);
+    // Reads the copy in a book that answered for `answered`, giving the
+    // passwords in turn; whether it opened and how often it asked.
+    auto readCopy = [&](const QString &answered, const QStringList &passwords) {
+        ScriptedDelegate delegate;
+        delegate.passwords = passwords;
+        KTCMAddressBook reader;
+        reader.setDelegate(&delegate);
+        reader.setAnsweredPassword(answered);
+        vp::Error error;
+        const bool opened = reader.readFromFile(lastSavedA, QString(), &error);
+        return std::make_pair(opened, delegate.asked);
+    };
+    // Read by an unprotected book: the protected copy asks for its own password.
+    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("wrong")}), std::make_pair(false, 1));
+    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("pw")}), std::make_pair(true, 1));
     // Read by its own book, which answered for the same password: nothing asked.
-    ScriptedDelegate silent;
-    KTCMAddressBook fromA;
-    fromA.setDelegate(&silent);
-    fromA.setAnsweredPassword(a->storedPassword());
-    EXPECT_TRUE(fromA.readFromFile(lastSavedA, QString(), &e));
+    EXPECT_EQ(readCopy(a->storedPassword(), {}), std::make_pair(true, 0));
 }
 
 TEST(AddressBook, BackupNames)
