@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <syslog.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ int32_t flagForLevel(spdlog::level::level_enum level)
 // Adapts the system's formatter to spdlog; every sink gets its own.
 class SinkFormatter final : public spdlog::formatter {
 public:
+    explicit SinkFormatter(bool forSystemLog) : m_formatter(forSystemLog) {}
+
     void format(const spdlog::details::log_msg &msg, spdlog::memory_buf_t &dest) override
     {
         QString line;
@@ -87,7 +90,10 @@ public:
         dest.push_back('\n');
     }
 
-    std::unique_ptr<spdlog::formatter> clone() const override { return std::make_unique<SinkFormatter>(); }
+    std::unique_ptr<spdlog::formatter> clone() const override
+    {
+        return std::make_unique<SinkFormatter>(m_formatter.isForSystemLog());
+    }
 
 private:
     LoggerFormatterClassName m_formatter;
@@ -190,7 +196,8 @@ bool hasKind(Kind kind)
 
 void addSink(Kind kind, std::shared_ptr<spdlog::sinks::sink> sink)
 {
-    sink->set_formatter(std::make_unique<SinkFormatter>());
+    // The system log may be forwarded off the machine: no file names there.
+    sink->set_formatter(std::make_unique<SinkFormatter>(kind == Kind::SystemLog));
     sink->set_level(spdlog::level::trace);
     Registry &r = registry();
     std::lock_guard<std::mutex> lock(r.sinksMutex);
@@ -296,11 +303,22 @@ void KTLogger::setupFileLogger(int32_t)
         return;
     const QString folder = logDirectory();
     QDir().mkpath(folder);
+    // The lines name the user's documents: the folder and its files are the user's alone.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Files an earlier release left readable by others.
+    for (const QFileInfo &old : QDir(folder).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+        QFile::setPermissions(old.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString path = folder + QLatin1Char('/') + programName() + QStringLiteral(".log");
     try {
-        // 1 MiB a file, five files kept.
+        spdlog::file_event_handlers events;
+        events.after_open = [](const spdlog::filename_t &, std::FILE *file) {
+            if (file)
+                ::fchmod(::fileno(file), S_IRUSR | S_IWUSR);
+        };
+        // 1 MiB a file, five files kept; every file opened (a new one after
+        // each rotation too) is made readable by its owner only.
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            QFile::encodeName(path).toStdString(), 1024 * 1024, 5);
+            QFile::encodeName(path).toStdString(), 1024 * 1024, 5, false, events);
         addSink(Kind::File, sink);
         Registry &r = registry();
         std::lock_guard<std::mutex> lock(r.sinksMutex);

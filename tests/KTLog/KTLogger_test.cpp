@@ -13,6 +13,7 @@
 #include "../KTCommon/TestEnvironment.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,6 +218,12 @@ TEST(KTLogger, PlatformWarningsReachTheLogFile)
     qDebug("a debug message below the level");
     KTLogger::flush();
     const QByteArray log = readFrom(path, before);
+    // The log and its folder are the user's alone.
+    struct stat file {}, folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(KTLogger::logDirectory()).constData(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.st_mode & 0077, 0u);
     EXPECT_TRUE(log.contains("user defaults: a platform warning 42")) << log.constData();
     EXPECT_TRUE(log.contains("a critical platform message"));
     EXPECT_FALSE(log.contains("a debug message below the level"));

@@ -98,3 +98,34 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// A file name with a line break cannot forge a second line, and lines for the
+// system log lose the paths and names of the user's files.
+TEST(LoggerFormatter, ControlCharactersAreEscapedAndSystemLogLinesNameNoFiles)
+{
+    KTLogMessage m = message(KTLogFlagError);
+    m.message = QStringLiteral("cannot open “a\n2022/09/03 14:05:09:007 [ERROR] [main] forged”\x1b[2J");
+    const QString line = LoggerFormatterClassName().formatLogMessage(m);
+    EXPECT_FALSE(line.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(line.contains(QChar(0x1b)));
+    EXPECT_TRUE(line.contains(QStringLiteral("“a\\n2022/09/03")));
+    EXPECT_TRUE(line.contains(QStringLiteral("\\x1b[2J")));
+
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"The file “年賀状2027.vrb29” couldn't be opened.", "The file <file> couldn't be opened."},
+        {"open /home/u/Documents/My Book.vrb29 failed", "open <file> <file> failed"},
+        {"saved Friends.vrb29 in 3 ms", "saved <file> in 3 ms"},
+        {"read ~/Desktop/list.csv", "read <file>"},
+        {"wrote file:///tmp/x.pdf", "wrote <file>"},
+        {"Request did not end with OK code:404", "Request did not end with OK code:404"},
+        {"and/or 3.5 items", "and/or 3.5 items"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LoggerFormatterClassName::withoutFileNames(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+
+    m.message = QStringLiteral("The file “Secret.vrb29” couldn't be opened.");
+    EXPECT_TRUE(LoggerFormatterClassName(true).formatLogMessage(m).endsWith(QStringLiteral("The file <file> couldn't be opened.")));
+    EXPECT_TRUE(LoggerFormatterClassName().formatLogMessage(m).contains(QStringLiteral("Secret.vrb29")));
+}

@@ -1,6 +1,9 @@
 // Writes the seed corpus of every fuzz target from real files and from values
 // written by the program's own writers: make_seeds OUTPUT_FOLDER SOURCE_FOLDER BUILD_FOLDER.
 #include "AddressBookFixture.h"
+#include "DesignFixture.h"
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/ContactManager/ContactList/KTCMContactPayload.h"
 #include "Classes/DesignEditor/Items/KTDEComment.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -26,6 +29,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+
+#include <minizip/zip.h>
 
 namespace {
 
@@ -156,6 +161,64 @@ int main(int argc, char **argv)
     for (const auto &item : items)
         seed("designitems", QString::number(n++),
              *PropertyList::write(item->propertyListRepresentation(), PropertyList::Format::Binary));
+
+    // Design documents, their clipboard payloads and label layouts: fixtures
+    // saved by the program, and the hostile inputs kept with the tests.
+    for (auto kind : {DesignFixtures::Kind::Postcard, DesignFixtures::Kind::Labels}) {
+        KTDEDocument doc;
+        DesignFixtures::Options o;
+        o.kind = kind;
+        DesignFixtures::fill(doc, o);
+        const QString path = QDir::temp().filePath(QStringLiteral("vp-seed-design-%1.vrd29").arg(int(kind)));
+        QFile::remove(path);
+        vp::Error error;
+        if (doc.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+            seed("designdocument", QFileInfo(path).fileName(), fileBytes(path));
+        QFile::remove(path);
+        QList<KTDEObject *> items;
+        for (const KTDEObjectRef &g : doc.graphics())
+            items << g.get();
+        seed("designpaste", QStringLiteral("fixture-%1").arg(int(kind)), KTDEPasteboard::drawDocumentDataForGraphics(doc, items));
+    }
+    const QString designData = source + "/tests/Classes/DesignEditor/Document/data";
+    seedFiles("designdocument", designData, {"*.vrd29"});
+    seedFiles("designpaste", designData, {"*.bin"});
+    seedFiles("labellayout", designData, {"*.xml"});
+    seed("labellayout", "sheet.xml",
+         "<Root><DesignXML><DesignInf><LayoutInf><LayoutSizeW>210</LayoutSizeW><LayoutSizeH>297</LayoutSizeH>"
+         "<PrintOrientation>0</PrintOrientation></LayoutInf><LabelLayout><LayoutInf><LayoutSizeW>86.4</LayoutSizeW>"
+         "<LayoutSizeH>42.3</LayoutSizeH><TopMargin>21.5</TopMargin><LeftMargin>18.6</LeftMargin>"
+         "<VerticalDistance>0</VerticalDistance><HolizontalDistance>0</HolizontalDistance><ColumnCount>2</ColumnCount>"
+         "<RowCount>6</RowCount><PaperName>A4 12面</PaperName></LayoutInf></LabelLayout></DesignInf></DesignXML></Root>");
+
+    // Download lists: a small tree as the server writes it, and the shared one of the tests.
+    {
+        const QVariantMap file{{"name", QStringLiteral("a.vrd29")}, {"sha256", QString(64, QLatin1Char('0'))}};
+        const QVariantMap folder{{"name", QStringLiteral("新年")}, {"children", QVariantList{file, file}}};
+        seed("downloadlist", "tree", *PropertyList::write(QVariantMap{{"name", QStringLiteral("root")},
+                                                                       {"children", QVariantList{folder, file}}},
+                                                          PropertyList::Format::Binary));
+        seedFiles("downloadlist", source + "/tests/Classes/Common/data", {"tree-*.plist"});
+    }
+
+    // Zip archives: one of two files in a folder, as a content download holds them.
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("vp-seed.zip"));
+        QFile::remove(path);
+        const QByteArray name = QFile::encodeName(path);
+        if (zipFile z = zipOpen64(name.constData(), APPEND_STATUS_CREATE)) {
+            for (const char *entry : {"designs/a.vrd29", "designs/b.txt"}) {
+                zip_fileinfo info {};
+                zipOpenNewFileInZip64(z, entry, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+                const QByteArray body = QByteArray("content of ") + entry;
+                zipWriteInFileInZip(z, body.constData(), unsigned(body.size()));
+                zipCloseFileInZip(z);
+            }
+            zipClose(z, nullptr);
+        }
+        seed("zipextract", "two-files.zip", fileBytes(path));
+        QFile::remove(path);
+    }
 
     // vCards and contact payloads: contacts of a generated book, as the
     // program writes them, and vCards of other programs' forms.

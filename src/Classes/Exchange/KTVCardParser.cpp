@@ -219,6 +219,8 @@ vp::Result<QList<KTVCard>> KTVCardParser::parse(const QString &text)
             current->version = raw.trimmed();
             continue;
         }
+        if (current->lines.size() >= MaxPropertiesPerCard)
+            return parseError(l.line, QStringLiteral("項目が多すぎる連絡先があります"));
         line.m_components = splitStructured(raw);
         line.value = isTextValued(line.name) ? unescapeText(raw) : raw;
         current->lines.append(line);

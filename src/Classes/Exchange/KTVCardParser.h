@@ -37,9 +37,11 @@ struct KTVCard {
 
 class KTVCardParser {
 public:
-    // Cards larger than this, or more of them than this, are refused.
+    // Texts larger than this, more cards than this, or a card with more
+    // properties than this (a contact has a few dozen) are refused.
     static constexpr qsizetype MaxTextLength = 64 * 1024 * 1024;
     static constexpr int MaxCards = 65535;
+    static constexpr int MaxPropertiesPerCard = 1000;
 
     // Every BEGIN:VCARD ... END:VCARD block of the text. Unknown properties
     // are kept; a text with no card, an unterminated card or a card over the

@@ -17,10 +17,15 @@ vp::Error refused(const QString &what)
                          + what);
 }
 
-bool build(KTDownloadItem &item, const QVariantMap &node, int depth, vp::Error *error)
+// Most nodes one tree may have. A list whose nodes share children (the
+// binary form allows one node to be referenced many times) expands
+// exponentially when walked as a tree; this bounds the walk and the memory.
+constexpr int kMaxNodes = 20000;
+
+bool build(KTDownloadItem &item, const QVariantMap &node, int depth, int &budget, vp::Error *error)
 {
     // Content trees are a few folders deep; a deeper one is no tree of ours.
-    if (depth > 16)
+    if (depth > 16 || --budget < 0)
         return vp::setError(error, refused(item.name));
     const QVariant children = node.value(QStringLiteral("children"));
     if (!children.isValid()) {
@@ -45,7 +50,7 @@ bool build(KTDownloadItem &item, const QVariantMap &node, int depth, vp::Error *
         sub.name = name;
         sub.serverPath = KTDownloadUtil::urlString(item.serverPath, QString::fromLatin1(QUrl::toPercentEncoding(name)));
         sub.localPath = item.localPath + QLatin1Char('/') + name;
-        if (!build(sub, child, depth + 1, error))
+        if (!build(sub, child, depth + 1, budget, error))
             return false;
         item.children << sub;
     }
@@ -83,7 +88,8 @@ std::optional<KTDownloadItem> KTDownloadItem::downloadItemWithServerPath(const Q
     root.name = structure.value(QStringLiteral("name")).toString();
     root.serverPath = serverPath;
     root.localPath = QDir::cleanPath(localPath);
-    if (!build(root, structure, 0, error))
+    int budget = kMaxNodes;
+    if (!build(root, structure, 0, budget, error))
         return std::nullopt;
     return root;
 }

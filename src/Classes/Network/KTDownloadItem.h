@@ -5,7 +5,8 @@
 //
 // Names come from the server, so each one must be a plain file name: not
 // empty, not "." or "..", without "/", "\" or control characters. A tree with
-// any other name, or a file without a checksum, is refused as a whole.
+// any other name, a file without a checksum, more than 16 levels or more
+// than 20,000 nodes is refused as a whole.
 #pragma once
 
 #include "Platform/Foundation/Error.h"

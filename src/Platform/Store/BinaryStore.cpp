@@ -272,7 +272,7 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
         }
         for (quint32 oi = 0; oi < objectCount; ++oi) {
             qint64 key = 0;
-            if (!r.readI64(&key) || key <= 0 || byKey.contains(key))
+            if (!r.readI64(&key) || key <= 0 || key > kMaxObjectKey || byKey.contains(key))
                 return damaged();
             const bool made = e && !e->isAbstract();
             // The values first, so that the object is made with them at once.
@@ -335,6 +335,8 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
     }
     m_identifier = h.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : h.uuid;
     m_metadata = h.metadata;
+    if (h.nextKey > kMaxObjectKey)
+        return damaged();
     m_nextKey = std::max(h.nextKey, maxKey + 1);
     m_created = true;
     return true;

@@ -117,8 +117,11 @@ public:
         const QByteArray vfsName = vfs.toUtf8();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX,
                                        vfs.isEmpty() ? nullptr : vfsName.constData());
-        if (rc == SQLITE_OK)
+        if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(m_db, 1);
+            // Functions named in the file's schema may not have side effects.
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        }
         return rc;
     }
     // Opens for reading. A journal left by a save that was cut off is rolled
@@ -368,7 +371,41 @@ QSet<QString> tableColumns(sqlite3 *db, const QString &table)
     return out;
 }
 
-// Reads _vpstore; a file without it is not one of our stores.
+// The file's schema holds only what the store itself makes: tables, the
+// indexes SQLite makes for their keys and the owner index of each join
+// table, word for word as the store writes it. A trigger, a view, a virtual
+// table or an index of its own would run the file's SQL on the program's
+// reads and writes (a trigger could delete rows on every save), so such a
+// file is refused.
+bool checkSchema(sqlite3 *db, const QString &path, Error *error)
+{
+    Stmt s;
+    int rc = s.prepare(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    auto text = [&s](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), column)));
+    };
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QString type = text(0), name = text(1), table = text(2), sql = text(3);
+        bool own = false;
+        if (type == QLatin1String("table"))
+            own = sql.simplified().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+        else if (type == QLatin1String("index"))
+            own = sqlite3_column_type(s.get(), 3) == SQLITE_NULL
+                  || (table.startsWith(QLatin1String("_vpjoin_")) && name == table + QStringLiteral("_owner")
+                      && sql == QStringLiteral("CREATE INDEX %1 ON %2(owner)").arg(quoted(name), quoted(table)));
+        if (!own)
+            return setError(error, notAStoreError(path, QStringLiteral("the database holds a %1 the store does not make")
+                                                            .arg(type.isEmpty() ? QStringLiteral("schema entry") : type)));
+    }
+    if (rc != SQLITE_DONE)
+        return setError(error, sqliteError(path, rc, QString::fromUtf8(sqlite3_errmsg(db)), false));
+    return true;
+}
+
+// Reads _vpstore and checks the schema; a file without _vpstore is not one
+// of our stores.
 bool readStoreInfo(sqlite3 *db, const QString &path, StoreInfo *info, Error *error)
 {
     int rc = SQLITE_OK;
@@ -400,7 +437,9 @@ bool readStoreInfo(sqlite3 *db, const QString &path, StoreInfo *info, Error *err
         return setError(error, notAStoreError(path, QStringLiteral("the store has no layout number")));
     if (info->format > kStoreFormatVersion)
         return setError(error, newerFormatError(path));
-    return true;
+    if (info->nextKey > kMaxObjectKey)
+        return setError(error, notAStoreError(path, QStringLiteral("the next object key is out of range")));
+    return checkSchema(db, path, error);
 }
 
 bool readUserMetadata(sqlite3 *db, const QString &path, QVariantMap *out, Error *error)
@@ -676,7 +715,7 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             return setError(error, sqliteError(m_path, rc, db.message(), false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 key = sqlite3_column_int64(s.get(), 0);
-            if (key <= 0 || byKey(key))
+            if (key <= 0 || key > kMaxObjectKey || byKey(key))
                 return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
             maxKey = std::max(maxKey, key);
             int col = 1;

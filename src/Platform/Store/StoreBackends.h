@@ -40,6 +40,10 @@ inline constexpr char kBinaryStoreMagic[] = "VPBSTORE";
 // The newest layout this program writes and reads; a file with a higher
 // number comes from a newer program.
 inline constexpr int kStoreFormatVersion = 1;
+// The largest object key (and next key) a file may hold. Keys are handed out
+// one by one from 1, so no real file comes near it, and keys counted on from
+// it cannot overflow.
+inline constexpr qint64 kMaxObjectKey = qint64(1) << 53;
 
 // The metadata a store reports: the user's entries plus the store's own
 // (type, UUID, model name and model version), which win over user entries of

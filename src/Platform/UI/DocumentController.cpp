@@ -485,6 +485,15 @@ void DocumentController::openDocumentUnheld(const QString &path, bool display, c
                    userInfo));
         return;
     }
+    // A FIFO, device or folder handed over by name would block the reader or
+    // make no sense to it: documents are regular files.
+    if (!info.isFile()) {
+        fail(Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+                   QCoreApplication::translate("DocumentController", "書類“%1”を開けませんでした。通常のファイルではありません。")
+                       .arg(info.fileName()),
+                   {{QString::fromLatin1(FilePathErrorKey), info.absoluteFilePath()}}));
+        return;
+    }
     const QString type = typeForPath(path);
     if (type.isEmpty()) {
         fail(Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,

@@ -316,6 +316,19 @@ TEST_F(ContentUpdates, HostileOrBrokenTreesInstallNothing)
     broken.clear();
 }
 
+// A 278-byte binary list whose folders share their children: walked as a tree
+// it has 65,536 files; the tree is refused before it grows.
+TEST(DownloadTree, AListWhoseNodesShareChildrenIsRefusedBeforeItGrows)
+{
+    auto list = vp::PropertyList::readFile(QStringLiteral(VP_COMMON_TEST_DATA "/tree-dag-4-8.plist"));
+    ASSERT_TRUE(list.ok());
+    vp::Error error;
+    const auto tree = KTDownloadItem::downloadItemWithServerPath(QStringLiteral("http://127.0.0.1/x"), QStringLiteral("/tmp/x"),
+                                                                 list->toMap(), &error);
+    EXPECT_FALSE(tree);
+    EXPECT_FALSE(error.isNull());
+}
+
 TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
 {
     RecordingController c;

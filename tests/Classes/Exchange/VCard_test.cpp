@@ -64,6 +64,25 @@ TEST(VCardParser, BrokenTextsAreRefusedWithAMessage)
     }
 }
 
+// A card with more properties than any contact has, or more cards than the
+// limit, is refused instead of being held in memory line by line.
+TEST(VCardParser, CardsAndPropertiesAreBounded)
+{
+    const auto card = [](int properties) {
+        QString t = u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs;
+        for (int i = 0; i < properties; ++i)
+            t += u"NOTE:x\r\n"_qs;
+        return t + u"END:VCARD\r\n"_qs;
+    };
+    EXPECT_TRUE(KTVCardParser::parse(card(KTVCardParser::MaxPropertiesPerCard)).ok());
+    EXPECT_FALSE(KTVCardParser::parse(card(KTVCardParser::MaxPropertiesPerCard + 1)).ok());
+    EXPECT_FALSE(KTVCardParser::parse(card(1000000)).ok());
+    QString many;
+    for (int i = 0; i <= KTVCardParser::MaxCards; ++i)
+        many += u"BEGIN:VCARD\r\nEND:VCARD\r\n"_qs;
+    EXPECT_FALSE(KTVCardParser::parse(many).ok());
+}
+
 TEST(VCardConverter, GeneratedContactsSurviveTheRoundTrip)
 {
     auto model = KTCMContactListMigrationManager::latestManagedObjectModel();

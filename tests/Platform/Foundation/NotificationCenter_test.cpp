@@ -31,6 +31,65 @@ TEST(NotificationCenter, CallsMatchingObserversInOrderOfRegistration)
     EXPECT_EQ(calls, (QStringList{"any sender", "every name: Changed"}));
 }
 
+// Registrations of every kind (a name or any, a sender or any) interleaved,
+// some removed by token and some by owner: each post calls exactly the
+// registrations a plain scan of all of them matches, in the order they were added.
+TEST(NotificationCenter, EveryKindOfRegistrationIsCalledAsAScanWouldFindIt)
+{
+    NotificationCenter center;
+    int senders[3] = {};
+    int owners[2] = {};
+    const QStringList names{QString(), QStringLiteral("A"), QStringLiteral("B")};
+    struct Shadow {
+        int index;
+        QString name;
+        const void *sender, *owner;
+        ObserverToken token;
+        bool removed = false;
+    };
+    std::vector<Shadow> shadow;
+    QList<int> calls;
+    quint32 state = 12345;
+    auto next = [&state](quint32 n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const QString name = names[int(next(3))];
+        const quint32 s = next(4);
+        const void *sender = s == 3 ? nullptr : &senders[s];
+        const void *owner = next(3) == 0 ? &owners[next(2)] : nullptr;
+        const ObserverToken token = center.addObserver(owner, name, sender, [&calls, i](const Notification &) { calls << i; });
+        shadow.push_back({i, name, sender, owner, token});
+    }
+    for (Shadow &r : shadow)
+        if (next(5) == 0) {
+            center.removeObserver(r.token);
+            r.removed = true;
+        }
+    center.removeObserver(&owners[0]);
+    center.removeObserver(&owners[1], QStringLiteral("A"), nullptr);
+    for (Shadow &r : shadow)
+        if (r.owner == &owners[0] || (r.owner == &owners[1] && r.name == QLatin1String("A")))
+            r.removed = true;
+
+    qsizetype alive = 0;
+    for (const Shadow &r : shadow)
+        alive += r.removed ? 0 : 1;
+    EXPECT_EQ(center.observerCount(), alive);
+    for (const QString &name : names)
+        for (const void *sender : {static_cast<const void *>(nullptr), static_cast<const void *>(&senders[0]),
+                                   static_cast<const void *>(&senders[1]), static_cast<const void *>(&senders[2])}) {
+            QList<int> expected;
+            for (const Shadow &r : shadow)
+                if (!r.removed && (r.name.isEmpty() || r.name == name) && (!r.sender || r.sender == sender))
+                    expected << r.index;
+            calls.clear();
+            center.postNotification(name, sender);
+            EXPECT_EQ(calls, expected) << name.toStdString() << " " << sender;
+        }
+}
+
 TEST(NotificationCenter, DeliversNameSenderAndUserInfo)
 {
     NotificationCenter center;

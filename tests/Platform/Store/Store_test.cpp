@@ -424,6 +424,44 @@ TEST(SQLiteStore, ForeignAndNewerFilesAreRefused)
     EXPECT_FALSE(PersistentStore::metadataForStoreAtPath(newer).ok());
 }
 
+// A file whose schema carries SQL of its own (run by SQLite on the store's
+// writes) or a key at the end of the 64-bit range is refused on open and
+// left as it was; nothing of it is saved.
+TEST(SQLiteStore, FilesWithSchemaObjectsOfTheirOwnOrKeysOutOfRangeAreRefused)
+{
+    // The metadata alone is refused too, except for a key of a row (it reads no rows).
+    const struct {
+        const char *what, *sql;
+        bool metadataRefused;
+    } cases[] = {
+        {"trigger", "CREATE TRIGGER wipe AFTER UPDATE ON Person BEGIN DELETE FROM Person; END", true},
+        {"view", "CREATE VIEW everyone AS SELECT * FROM Person", true},
+        {"index", "CREATE INDEX byName ON Person(name)", true},
+        {"largest key", "UPDATE Person SET _pk = 9223372036854775807 WHERE name = 'b'", false},
+        {"largest next key", "UPDATE _vpstore SET value = 9223372036854775807 WHERE key = 'nextKey'", true},
+    };
+    for (const auto &[what, sql, metadataRefused] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.sqlite");
+        {
+            auto c = newContext();
+            ASSERT_TRUE(c->addStore(StoreType::SQLite, path));
+            Person::insertInManagedObjectContext(c.get())->setName("a");
+            Person::insertInManagedObjectContext(c.get())->setName("b");
+            ASSERT_TRUE(c->save());
+        }
+        rawSql(path, sql);
+        const QByteArray before = fileHash(path);
+        auto ctx = newContext();
+        Error error;
+        EXPECT_FALSE(ctx->addStore(StoreType::SQLite, path, {}, &error));
+        EXPECT_EQ(error.code(), FileReadCorruptFileError);
+        EXPECT_NE(PersistentStore::metadataForStoreAtPath(path).ok(), metadataRefused);
+        EXPECT_EQ(fileHash(path), before);
+    }
+}
+
 TEST(SQLiteStore, FilesOfAnOlderModelGainTheNewColumnsOnSave)
 {
     QTemporaryDir dir;

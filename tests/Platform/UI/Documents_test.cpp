@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using vp::Document;
 using vp::DocumentController;
 
@@ -90,6 +92,18 @@ protected:
         f.write(content);
         return path;
     }
+    QString fifo(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    }
+    QString folder(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
     QTemporaryDir dir;
 };
 
@@ -148,6 +162,8 @@ TEST_F(Documents, OpenAlreadyOpenErrorsAndRecentList)
         {write(QStringLiteral("noext"), "x"), vp::FileReadUnknownError},
         {write(QStringLiteral("a.zzz"), "x"), vp::FileReadUnknownError}, // class not registered
         {write(QStringLiteral("bad.txt"), "BROKEN"), 7},                  // the reader's own error
+        {fifo(QStringLiteral("pipe.txt")), vp::FileReadUnknownError},    // would block the reader
+        {folder(QStringLiteral("folder.txt")), vp::FileReadUnknownError},
     };
     for (const auto &f : failures) {
         vp::Error e;

@@ -19,6 +19,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Store/Store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,6 +241,18 @@ bool KTCMAddressBook::checkStoredPassword(const QString &stored, const QString &
     if (stored.isEmpty())
         return true;
     const QString name = QFileInfo(path).completeBaseName();
+    // A password value this program would not write: the book is damaged,
+    // and no attempt is made with its parameters.
+    if (!KTCMPasswordHash::isWellFormed(stored)) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
+                               KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")), name),
+                               {{QString::fromLatin1(vp::LocalizedFailureReasonKey),
+                                 QStringLiteral("The password of the address book is damaged.")}});
+        return false;
+    }
+    if (!m_answeredPassword.isEmpty() && stored == m_answeredPassword)
+        return true;
     for (;;) {
         const std::optional<QString> entry = m_delegate ? m_delegate->askPassword(name) : std::nullopt;
         if (!entry) {
@@ -250,6 +263,12 @@ bool KTCMAddressBook::checkStoredPassword(const QString &stored, const QString &
         if (KTCMPasswordHash::verify(*entry, stored))
             return true;
     }
+}
+
+QString KTCMAddressBook::backupIdentifier() const
+{
+    const vp::PersistentStore *store = m_context ? m_context->store() : nullptr;
+    return store ? store->identifier() : QString();
 }
 
 bool KTCMAddressBook::hasPassword() const

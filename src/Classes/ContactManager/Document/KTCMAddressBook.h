@@ -114,6 +114,13 @@ public:
     // Asks for the password of the book at path until it matches stored
     // (nothing to ask when stored is empty); false when the user gives up.
     bool checkStoredPassword(const QString &stored, const QString &path, vp::Error *error);
+    // The stored password value the user has answered for already (the open
+    // book's, while one of its backups is read): a file holding that same
+    // value asks nothing; any other protected file asks for its own password.
+    void setAnsweredPassword(const QString &stored) { m_answeredPassword = stored; }
+    // The identifier the book's backups are filed under: its store's id
+    // (empty before the book has a store).
+    QString backupIdentifier() const;
     // Stores a new password on the root (empty removes it); marks the book edited.
     void changePassword(const QString &password);
     QString storedPassword() const;
@@ -226,6 +233,7 @@ private:
     bool m_wasMigrated = false;
     bool m_isNewDocument = false;
     bool m_isInRevert = false;
+    QString m_answeredPassword;
     bool m_isAdding = false;
     bool m_fileHoldsAutosave = false;
     bool m_passwordVerified = false;

@@ -95,13 +95,14 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     bool madeBefore = false;
     if (!m_path.isEmpty() && (isUserSave(op) || op == SaveOperation::ClosingAutosave)) {
         QString source = m_path;
-        if (m_fileHoldsAutosave) {
-            const QString lastSaved = QDir(KTCMBackup::backupFolder(settings))
-                                          .filePath(KTCMBackup::backupName(m_path, false, settings.backupLimit, {}));
+        const QString folder = KTCMBackup::bookBackupFolder(settings, backupIdentifier());
+        if (m_fileHoldsAutosave && !folder.isEmpty()) {
+            const QString lastSaved =
+                QDir(folder).filePath(KTCMBackup::backupName(m_path, false, settings.backupLimit, {}));
             if (QFileInfo(lastSaved).isFile())
                 source = lastSaved;
         }
-        madeBefore = !KTCMBackup::backUpFile(source, m_path, true, settings).isEmpty();
+        madeBefore = !KTCMBackup::backUpFile(source, m_path, backupIdentifier(), true, settings).isEmpty();
     }
 
     // What the store holds besides the contacts' own edits.
@@ -135,7 +136,7 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     m_fileHoldsAutosave = autosave;
     rememberFileStamp();
     if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))
-        KTCMBackup::backUpFile(target, target, false, settings);
+        KTCMBackup::backUpFile(target, target, backupIdentifier(), false, settings);
     return true;
 }
 

@@ -3,11 +3,13 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -40,6 +42,22 @@ QString backupFolder(const KTCMBackupSettings &s)
     return folder;
 }
 
+QString bookBackupFolder(const KTCMBackupSettings &settings, const QString &bookID)
+{
+    if (bookID.isEmpty())
+        return {};
+    // The identifier is read from the book: only a UUID's own letters may
+    // become a folder name.
+    const QUuid uuid = QUuid::fromString(bookID);
+    const QString name = !uuid.isNull() ? uuid.toString(QUuid::WithoutBraces).toUpper()
+                                        : QString::fromLatin1(QCryptographicHash::hash(bookID.toUtf8(),
+                                                                                       QCryptographicHash::Sha256)
+                                                                  .toHex());
+    const QString folder = QDir(backupFolder(settings)).filePath(name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString backupName(const QString &file, bool beforeSave, bool limit, const QDateTime &now)
 {
     const QFileInfo info(file);
@@ -51,12 +69,12 @@ QString backupName(const QString &file, bool beforeSave, bool limit, const QDate
         .arg(info.completeBaseName(), now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmmss")), info.suffix());
 }
 
-QStringList backupsOf(const QString &file, const KTCMBackupSettings &settings)
+QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBackupSettings &settings)
 {
     const QFileInfo info(file);
-    if (info.fileName().isEmpty())
+    if (info.fileName().isEmpty() || bookID.isEmpty())
         return {};
-    const QDir folder(backupFolder(settings));
+    const QDir folder(bookBackupFolder(settings, bookID));
     const QRegularExpression dated(QStringLiteral("^%1 \\d{4}-\\d{2}-\\d{2} \\d{6}\\.%2$")
                                        .arg(QRegularExpression::escape(info.completeBaseName()),
                                             QRegularExpression::escape(info.suffix())));
@@ -98,22 +116,14 @@ bool copyReplacing(const QString &source, const QString &target)
     return out.commit();
 }
 
-QString backUpFile(const QString &source, const QString &namedAfter, bool beforeSave, const KTCMBackupSettings &settings)
+QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,
+                   const KTCMBackupSettings &settings)
 {
-    if (!settings.backup || !QFileInfo(source).isFile())
+    if (!settings.backup || bookID.isEmpty() || !QFileInfo(source).isFile())
         return {};
-    const QString target = QDir(backupFolder(settings))
+    const QString target = QDir(bookBackupFolder(settings, bookID))
                                .filePath(backupName(namedAfter, beforeSave, settings.backupLimit, vp::Clock::now()));
     return copyReplacing(source, target) ? target : QString();
-}
-
-QStringList backUp(const QStringList &files, bool beforeSave, const KTCMBackupSettings &settings)
-{
-    QStringList written;
-    for (const QString &file : files)
-        if (const QString t = backUpFile(file, file, beforeSave, settings); !t.isEmpty())
-            written << t;
-    return written;
 }
 
 } // namespace KTCMBackup

@@ -4,6 +4,10 @@
 // ("_$lastSaved<name>"). Every copy is written to a temporary file in the
 // backup folder, flushed, and renamed over the old copy, so an old backup is
 // never deleted before its replacement is complete.
+//
+// The copies of one book live in a folder of their own named by the book's
+// identifier (its store's id), so two books of the same file name keep apart
+// and a book cannot list another book's copies by taking its name.
 #pragma once
 
 #include <QDateTime>
@@ -27,17 +31,21 @@ QString defaultBackupFolder();
 // The folder the settings name (created, or the default folder when the
 // configured one is missing or not a folder).
 QString backupFolder(const KTCMBackupSettings &settings);
+// The folder of one book's copies (created): the backup folder's entry named
+// by bookID; empty when bookID is empty. An identifier that is not a UUID
+// (it comes from the file) is replaced by a digest of it.
+QString bookBackupFolder(const KTCMBackupSettings &settings, const QString &bookID);
 // The name the copy of `file` gets.
 QString backupName(const QString &file, bool beforeSave, bool limit, const QDateTime &now);
-// Copies each file (that exists) into the backup folder; returns the paths
-// written. Failures are skipped silently, as backups must never stop a save.
-QStringList backUp(const QStringList &files, bool beforeSave, const KTCMBackupSettings &settings);
-// One copy: `source` stored under the name `namedAfter` gives (the copy made
-// before a save of an autosaved file comes from the last deliberate save).
-QString backUpFile(const QString &source, const QString &namedAfter, bool beforeSave, const KTCMBackupSettings &settings);
-// The backup copies of `file` in the backup folder (the rolling copies and the
-// dated ones), newest first. They stand in for the earlier versions of a book.
-QStringList backupsOf(const QString &file, const KTCMBackupSettings &settings);
+// One copy into the book's folder: `source` stored under the name
+// `namedAfter` gives (the copy made before a save of an autosaved file comes
+// from the last deliberate save). Failures give an empty path and are not
+// reported, as backups must never stop a save.
+QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,
+                   const KTCMBackupSettings &settings);
+// The backup copies of `file` in the book's folder (the rolling copies and
+// the dated ones), newest first. They stand in for the earlier versions of a book.
+QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBackupSettings &settings);
 // Copies `source` to `target` through a temporary file and an atomic rename.
 bool copyReplacing(const QString &source, const QString &target);
 

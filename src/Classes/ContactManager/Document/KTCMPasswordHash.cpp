@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -13,9 +15,29 @@ namespace {
 constexpr const char *Prefix = "$pbkdf2-sha256$";
 constexpr int SaltLength = 16;
 constexpr int DigestLength = 32;
-// Refuse absurd parameters read from a file (a hostile book must not stall
-// the program on opening).
-constexpr int MaxIterations = 5000000;
+
+// The parts of a hashed value when it is well formed.
+struct Parts {
+    int iterations = 0;
+    QByteArray salt, digest;
+};
+
+std::optional<Parts> parse(const QString &stored)
+{
+    const QStringList parts = stored.mid(int(qstrlen(Prefix))).split(QLatin1Char('$'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool ok = false;
+    Parts p;
+    p.iterations = parts[0].toInt(&ok);
+    if (!ok || p.iterations < MinIterations || p.iterations > MaxIterations)
+        return std::nullopt;
+    p.salt = QByteArray::fromBase64(parts[1].toLatin1());
+    p.digest = QByteArray::fromBase64(parts[2].toLatin1());
+    if (p.salt.isEmpty() || p.digest.size() != DigestLength)
+        return std::nullopt;
+    return p;
+}
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -46,6 +68,7 @@ QString hash(const QString &password, int iterations)
 {
     if (password.isEmpty())
         return QString(QLatin1String(""));
+    iterations = qBound(MinIterations, iterations, MaxIterations);
     QByteArray salt(SaltLength, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), SaltLength) != 1)
         return {};
@@ -62,18 +85,13 @@ bool verify(const QString &entry, const QString &stored)
         return false;
     if (!isHashed(stored))
         return equalConstantTime(entry.toUtf8(), stored.toUtf8());
-    const QStringList parts = stored.mid(int(qstrlen(Prefix))).split(QLatin1Char('$'));
-    if (parts.size() != 3)
-        return false;
-    bool ok = false;
-    const int iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > MaxIterations)
-        return false;
-    const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
-    const QByteArray digest = QByteArray::fromBase64(parts[2].toLatin1());
-    if (salt.isEmpty() || digest.size() != DigestLength)
-        return false;
-    return equalConstantTime(derive(entry, salt, iterations), digest);
+    const std::optional<Parts> p = parse(stored);
+    return p && equalConstantTime(derive(entry, p->salt, p->iterations), p->digest);
+}
+
+bool isWellFormed(const QString &stored)
+{
+    return !isHashed(stored) || parse(stored).has_value();
 }
 
 QString upgraded(const QString &stored)

@@ -320,7 +320,7 @@ QStringList KTCMMainWindow::documentVersions() const
 {
     if (!m_book || m_book->filePath().isEmpty())
         return {};
-    return KTCMBackup::backupsOf(m_book->filePath(), KTCMBackupSettings::fromUserDefaults());
+    return KTCMBackup::backupsOf(m_book->filePath(), m_book->backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
 }
 
 bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Error *error)
@@ -330,10 +330,10 @@ bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Erro
     commitEditing();
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
-    // The book is open, its password given: a version of it asks for none.
-    book->setIsInRevert(true);
+    // The open book's password was given: a version protected by the same
+    // one asks for none; a version protected otherwise asks for its own.
+    book->setAnsweredPassword(m_book->storedPassword());
     const bool ok = book->readFromFile(versionPath, fileType(), error);
-    book->setIsInRevert(false);
     if (!ok)
         return false; // the book stays as it was
     book->setupAfterLoad();

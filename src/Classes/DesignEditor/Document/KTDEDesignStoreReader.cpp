@@ -199,6 +199,13 @@ KTDEObjectRef KTDEDesignStoreReader::itemFromKindRow(ManagedObject *row, int dep
 {
     if (m_failed)
         return nullptr;
+    // Items form a tree: a row listed by two groups (or twice by one) would be
+    // built once per path to it, which grows exponentially with the nesting.
+    if (m_builtRows.contains(row)) {
+        fail(QStringLiteral("An item of the design belongs to several groups."));
+        return nullptr;
+    }
+    m_builtRows.insert(row);
     const QString entity = row->entity()->name();
     KTDEObjectRef item;
     if (entity == QLatin1String("StringItem"))

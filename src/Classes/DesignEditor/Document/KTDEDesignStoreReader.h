@@ -1,7 +1,7 @@
 // The open walk: turns the rows of a design store back into the document's
 // items, in stored z-order ("sequence"), with groups and masks built by
 // their own builders. The store is checked as it is read: an index row with
-// no kind row or with two, a group inside itself, a mask without its picture
+// no kind row or with two, a group inside itself, an item in two groups, a mask without its picture
 // or its shape, a nesting deeper than the writer makes or an item that cannot
 // be made fails the read with an error (code 259, a damaged file) and the
 // document keeps no half-read items.
@@ -47,4 +47,6 @@ private:
     vp::Error m_error;
     bool m_failed = false;
     QSet<const vp::ManagedObject *> m_openGroups;
+    // Kind rows already made into items: each is built once.
+    QSet<const vp::ManagedObject *> m_builtRows;
 };

@@ -94,6 +94,14 @@ bool inRange(const QVariant &v, double low, double high)
     return ok && std::isfinite(d) && d >= low && d <= high;
 }
 
+// A whole number read from the file; values beyond any layout's are clamped
+// first, since converting a huge double to an integer is undefined. The
+// limits then refuse them.
+qint64 wholeNumber(double v)
+{
+    return qint64(std::clamp(std::trunc(v), -1e9, 1e9));
+}
+
 } // namespace
 
 double KTDELabelXMLLoader::leadingNumber(const QString &text)
@@ -145,8 +153,9 @@ bool KTDELabelXMLLoader::validateLabelProperties(const QVariantMap &p)
     for (const char *key : {"numberOfHorizontalLabels", "numberOfVerticalLabels"})
         if (!inRange(p.value(QLatin1String(key)), 1, 99))
             return false;
+    // The range is checked on the double value before any integer conversion.
     const QVariant o = p.value(QStringLiteral("printOrientation"));
-    return o.isValid() && (o.toLongLong() == 0 || o.toLongLong() == 1);
+    return inRange(o, 0, 1) && (o.toDouble() == 0 || o.toDouble() == 1);
 }
 
 bool KTDELabelXMLLoader::loadLabelXML(const QString &path)
@@ -201,7 +210,7 @@ bool KTDELabelXMLLoader::loadLabelXMLData(const QByteArray &data)
     d.insert(QStringLiteral("paperHeight"), leadingNumber(n->text));
     if (!(n = need(sheet, "PrintOrientation", "PrintOrientation node is not available.")))
         return false;
-    d.insert(QStringLiteral("printOrientation"), qint64(std::trunc(leadingNumber(n->text))));
+    d.insert(QStringLiteral("printOrientation"), wholeNumber(leadingNumber(n->text)));
     const Node *grid = need(inf, "LabelLayout", "LabelLayout node is not available.");
     if (!grid)
         return false;
@@ -224,7 +233,7 @@ bool KTDELabelXMLLoader::loadLabelXMLData(const QByteArray &data)
             return false;
         const double v = leadingNumber(n->text);
         if (f.integer)
-            d.insert(QLatin1String(f.key), qint64(std::clamp(std::trunc(v), -1e9, 1e9)));
+            d.insert(QLatin1String(f.key), wholeNumber(v));
         else
             d.insert(QLatin1String(f.key), v);
     }

@@ -78,8 +78,11 @@ QList<KTDEObjectRef> graphicsFromDrawDocumentDictionary(const QVariantMap &dicti
 {
     QList<KTDEObjectRef> out;
     const QVariantList list = dictionary.value(QStringLiteral("GraphicsList")).toList();
-    if (list.size() > kMaxItems)
-        return out;
+    // All items of the payload, group members included, share one budget.
+    qsizetype budget = kMaxItems;
+    for (const QVariant &v : list)
+        if (v.typeId() == QMetaType::QVariantMap && !KTDEObjectPlist::fitsItemBudget(v.toMap(), budget))
+            return out;
     for (const QVariant &v : list) {
         if (v.typeId() != QMetaType::QVariantMap)
             continue;

@@ -23,7 +23,8 @@ inline constexpr const char *kTypeName = "Varno Design Format";
 inline constexpr const char *kTIFFMimeType = "image/tiff";
 // Largest payload read.
 inline constexpr qsizetype kMaxPayloadBytes = qsizetype(256) * 1024 * 1024;
-// Most items read from one payload.
+// Most items read from one payload, group members included; a payload
+// with more gives none.
 inline constexpr qsizetype kMaxItems = 10000;
 
 QVariantMap drawDocumentDictionaryForGraphics(const KTDEDocument &document, const QList<KTDEObject *> &items);

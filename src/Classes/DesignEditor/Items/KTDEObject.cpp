@@ -1310,9 +1310,27 @@ std::shared_ptr<KTDEObject> KTDEObject::graphicWithPropertyListRepresentation(co
     return KTDEObjectPlist::build(p, 0, error);
 }
 
+bool KTDEObjectPlist::fitsItemBudget(const QVariantMap &p, qsizetype &budget, int depth)
+{
+    if (--budget < 0 || depth > kMaxNesting)
+        return false;
+    const QVariant members = p.value(QStringLiteral("GroupItemsProperty"));
+    if (members.typeId() == QMetaType::QVariantList)
+        for (const QVariant &m : members.toList())
+            if (m.typeId() == QMetaType::QVariantMap && !fitsItemBudget(m.toMap(), budget, depth + 1))
+                return false;
+    for (const char *part : {"MaskItemMaskObject", "MaskItemImageObject"}) {
+        const QVariant m = p.value(QString::fromLatin1(part));
+        if (m.typeId() == QMetaType::QVariantMap && !fitsItemBudget(m.toMap(), budget, depth + 1))
+            return false;
+    }
+    return true;
+}
+
 std::shared_ptr<KTDEObject> KTDEObjectPlist::build(const QVariantMap &p, int depth, vp::Error *error)
 {
-    if (depth > kMaxNesting) {
+    qsizetype budget = kMaxItems;
+    if (depth > kMaxNesting || (depth == 0 && !fitsItemBudget(p, budget))) {
         vp::setError(error, damaged(QStringLiteral("GroupItemsProperty")));
         return nullptr;
     }

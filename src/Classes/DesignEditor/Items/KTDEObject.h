@@ -412,6 +412,14 @@ struct KTDEObjectPlist {
     // Most members of one group or points of one path accepted.
     static constexpr qsizetype kMaxChildren = 10000;
     static constexpr qsizetype kMaxPoints = 300000;
+    // Most items, nested ones included, made from one property list.
+    static constexpr qsizetype kMaxItems = 20000;
+    // Counts the items of plist (its group members and mask parts too)
+    // against budget; false once the budget runs out or the nesting is too
+    // deep. Shared dictionaries count once per use, as they would be built,
+    // so a list whose groups share members many times over is refused here
+    // after at most budget steps instead of being built exponentially.
+    static bool fitsItemBudget(const QVariantMap &plist, qsizetype &budget, int depth = 0);
     // "{{x, y}, {w, h}}" and "{x, y}"; the readers accept any decimal form and
     // refuse non-finite or huge values.
     static QString rectToString(const QRectF &r);

@@ -284,8 +284,11 @@ TEST(AddressBook, BackupsByNameAndContent)
     book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    const QString before = env.backupFolder() + QStringLiteral("_$Book.vrb29");
-    const QString after = env.backupFolder() + QStringLiteral("_$lastSavedBook.vrb29");
+    // The book's copies are filed under its identifier.
+    ASSERT_FALSE(book->backupIdentifier().isEmpty());
+    const QString folder = env.backupFolder() + book->backupIdentifier() + QLatin1Char('/');
+    const QString before = folder + QStringLiteral("_$Book.vrb29");
+    const QString after = folder + QStringLiteral("_$lastSavedBook.vrb29");
     EXPECT_EQ(contents(before), first);
     EXPECT_EQ(contents(after), contents(path));
     const QByteArray deliberate = contents(path);
@@ -301,7 +304,7 @@ TEST(AddressBook, BackupsByNameAndContent)
     EXPECT_EQ(contents(before), deliberate);
     EXPECT_EQ(contents(after), contents(path));
     // No temporary files are left beside the copies.
-    EXPECT_EQ(QDir(env.backupFolder()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 
     // Time-stamped copies when the limit is off.
     vp::UserDefaults::standard().setObject(
@@ -310,7 +313,57 @@ TEST(AddressBook, BackupsByNameAndContent)
         QStringLiteral("KTEtcSettings"));
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone("Asia/Tokyo")));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    EXPECT_TRUE(QFileInfo::exists(env.backupFolder() + QStringLiteral("Book 2026-01-02 030405.vrb29")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Book 2026-01-02 030405.vrb29")));
+}
+
+// Two books of one file name keep their own copies, and a copy protected by
+// a password asks for it unless the book reading it answered for the same.
+TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
+{
+    BookEnvironment env;
+    QDir().mkpath(env.path(QStringLiteral("a")));
+    QDir().mkpath(env.path(QStringLiteral("b")));
+    const QString pathA = writeFixtureBook(env.path(QStringLiteral("a/Book.vrb29")), 18, 2, 1);
+    const QString pathB = writeFixtureBook(env.path(QStringLiteral("b/Book.vrb29")), 18, 3, 2);
+    auto a = openBook(pathA);
+    auto b = openBook(pathB);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a->backupIdentifier(), b->backupIdentifier());
+    a->changePassword(QStringLiteral("pw"));
+    vp::Error e;
+    ASSERT_TRUE(a->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    ASSERT_TRUE(b->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
+    const QStringList ofA = KTCMBackup::backupsOf(pathA, a->backupIdentifier(), settings);
+    const QStringList ofB = KTCMBackup::backupsOf(pathB, b->backupIdentifier(), settings);
+    ASSERT_EQ(ofA.size(), 2);
+    ASSERT_EQ(ofB.size(), 2);
+    for (const QString &copy : ofA)
+        EXPECT_FALSE(ofB.contains(copy)) << copy.toStdString();
+    QString lastSavedA;
+    for (const QString &copy : ofA)
+        if (QFileInfo(copy).fileName() == QStringLiteral("_$lastSavedBook.vrb29"))
+            lastSavedA = copy;
+    ASSERT_FALSE(lastSavedA.isEmpty());
+    EXPECT_EQ(contents(lastSavedA), contents(pathA));
+
+    // Reads the copy in a book that answered for `answered`, giving the
+    // passwords in turn; whether it opened and how often it asked.
+    auto readCopy = [&](const QString &answered, const QStringList &passwords) {
+        ScriptedDelegate delegate;
+        delegate.passwords = passwords;
+        KTCMAddressBook reader;
+        reader.setDelegate(&delegate);
+        reader.setAnsweredPassword(answered);
+        vp::Error error;
+        const bool opened = reader.readFromFile(lastSavedA, QString(), &error);
+        return std::make_pair(opened, delegate.asked);
+    };
+    // Read by an unprotected book: the protected copy asks for its own password.
+    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("wrong")}), std::make_pair(false, 1));
+    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("pw")}), std::make_pair(true, 1));
+    // Read by its own book, which answered for the same password: nothing asked.
+    EXPECT_EQ(readCopy(a->storedPassword(), {}), std::make_pair(true, 0));
 }
 
 TEST(AddressBook, BackupNames)
@@ -391,6 +444,53 @@ TEST(AddressBook, LegacyPlainPasswordOpensAndIsHashedOnSave)
     ScriptedDelegate again;
     again.passwords = {QStringLiteral("abc")};
     EXPECT_TRUE(openBook(path, &again));
+}
+
+// A stored password whose iteration count is not one the program writes
+// (5,000,000 would make each attempt take seconds) marks the book damaged:
+// nothing is asked and nothing is derived.
+TEST(AddressBook, APasswordWithAnIterationCountFromOutsideTheRangeIsDamaged)
+{
+    BookEnvironment env;
+    const QString path = env.path(QStringLiteral("Costly.vrb29"));
+    const QString digest = QString::fromLatin1(QByteArray(32, 'd').toBase64());
+    {
+        auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+        vp::ManagedObjectContext ctx(model);
+        AddressBookFixture::Options o;
+        o.contacts = 1;
+        AddressBookFixture::fill(ctx, o);
+        for (vp::ManagedObject *r : ctx.fetch(QStringLiteral("ContactXML")))
+            r->setValueForKey(QStringLiteral("$pbkdf2-sha256$5000000$c2FsdHNhbHRzYWx0$") + digest,
+                              QStringLiteral("password"));
+        ctx.setMetadataValue(QStringLiteral("Version"), 18);
+        ASSERT_TRUE(ctx.addStore(vp::StoreType::SQLite, path));
+        ASSERT_TRUE(ctx.save());
+    }
+    ScriptedDelegate delegate;
+    delegate.passwords = {QStringLiteral("x")};
+    vp::Error error;
+    EXPECT_FALSE(openBook(path, &delegate, &error));
+    EXPECT_EQ(delegate.asked, 0);
+    EXPECT_EQ(error.code(), vp::FileReadCorruptFileError);
+}
+
+// Books written elsewhere with a trigger of their own (it deleted contacts on
+// the first save) or keys at the end of the 64-bit range are refused as
+// damaged and left as they were.
+TEST(AddressBook, BooksWithForeignSchemaOrKeysOutOfRangeAreRefused)
+{
+    BookEnvironment env;
+    for (const char *name : {"trigger-wipe.vrb29", "pk-max.vrb29"}) {
+        SCOPED_TRACE(name);
+        const QString path = env.path(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VP_CM_DOCUMENT_TEST_DATA "/") + QLatin1String(name), path));
+        const QByteArray before = contents(path);
+        vp::Error error;
+        EXPECT_FALSE(openBook(path, nullptr, &error));
+        EXPECT_EQ(error.code(), vp::FileReadCorruptFileError) << qPrintable(error.localizedDescription());
+        EXPECT_EQ(contents(path), before);
+    }
 }
 
 // Opening in a new year saves the book first (its backup keeps last year's

@@ -29,9 +29,15 @@ TEST(PasswordHash, PlainAndDamagedValues)
         {"x", "$pbkdf2-sha256$1000$$", false},
         {"x", "$pbkdf2-sha256$99999999999$c2FsdA==$AAAA", false},
         {"x", "$pbkdf2-sha256$0$c2FsdA==$AAAA", false},
+        {"x", "$pbkdf2-sha256$5000000$c2FsdA==$ZGRkZGRkZGRkZGRkZGRkZGRkZGRkZGRkZGRkZGRkZGQ=", false},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(KTCMPasswordHash::verify(QString::fromUtf8(c.entry), QString::fromUtf8(c.stored)), c.ok) << c.stored;
+        // Plain values are sound; hashed ones here are all damaged.
+        EXPECT_EQ(KTCMPasswordHash::isWellFormed(QString::fromUtf8(c.stored)),
+                  !KTCMPasswordHash::isHashed(QString::fromUtf8(c.stored)))
+            << c.stored;
+    }
     const QString up = KTCMPasswordHash::upgraded(QStringLiteral("abc"));
     EXPECT_TRUE(KTCMPasswordHash::isHashed(up));
     EXPECT_TRUE(KTCMPasswordHash::verify(QStringLiteral("abc"), up));

@@ -295,6 +295,21 @@ TEST_F(DesignStoreTest, DamagedGraphsAreRefused)
     }
 }
 
+// Groups of this 6.6 KB file list the same children many times over: built
+// as a tree it has millions of items. Each stored item is built once, so the
+// file is refused as damaged instead.
+TEST_F(DesignStoreTest, ItemsSharedByGroupsAreRefused)
+{
+    vp::Error error;
+    auto target = std::make_unique<KTDEDocument>();
+    EXPECT_FALSE(target->readFromURL(QStringLiteral(VP_DESIGN_DOCUMENT_TEST_DATA "/daggroups-12.vrd29"),
+                                     QStringLiteral("KTDEDocument"), &error));
+    EXPECT_EQ(error.code(), vp::FileReadCorruptFileError) << qPrintable(error.localizedDescription());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("several groups")))
+        << qPrintable(error.localizedDescription());
+    EXPECT_TRUE(target->graphics().isEmpty());
+}
+
 TEST_F(DesignStoreTest, NewerOrMissingVersions)
 {
     auto doc = fixture();

@@ -151,6 +151,10 @@ TEST_F(DesignStoreTest, BadLabelLayoutFiles)
         {{{QStringLiteral("TopMargin"), QStringLiteral("420.5")}}, nullptr},
         {{{QStringLiteral("LeftMargin"), QStringLiteral("-1")}}, nullptr},
         {{{QStringLiteral("PrintOrientation"), QStringLiteral("2")}}, nullptr},
+        // Far beyond any integer: refused without an out-of-range conversion.
+        {{{QStringLiteral("PrintOrientation"), QStringLiteral("0") + QString(90, QLatin1Char('9'))}}, nullptr},
+        {{{QStringLiteral("PrintOrientation"), QStringLiteral("-") + QString(90, QLatin1Char('9'))}}, nullptr},
+        {{{QStringLiteral("RowCount"), QString(90, QLatin1Char('9'))}}, nullptr},
         {{{QStringLiteral("RowCount"), QStringLiteral("no digits")}}, nullptr},
         {{{QStringLiteral("PaperName"), longName}}, nullptr},
         {{{QStringLiteral("RowCount"), QStringLiteral("<missing>")}}, "RowCount node is not available."},
@@ -165,6 +169,12 @@ TEST_F(DesignStoreTest, BadLabelLayoutFiles)
     }
     KTDELabelXMLLoader ok;
     EXPECT_TRUE(ok.loadLabelXMLData(labelXML().toUtf8())) << qPrintable(ok.errMsg());
+    // The same limits hold for a sheet dictionary from elsewhere.
+    QVariantMap huge = *ok.labelProperties();
+    huge.insert(QStringLiteral("printOrientation"), 1e89);
+    EXPECT_FALSE(KTDELabelXMLLoader::validateLabelProperties(huge));
+    KTDELabelXMLLoader hostile;
+    EXPECT_FALSE(hostile.loadLabelXML(QStringLiteral(VP_DESIGN_DOCUMENT_TEST_DATA "/label-orientation-overflow.xml")));
 }
 
 TEST_F(DesignStoreTest, LabelLayoutFilesWithEntitiesOrDocumentTypesAreRefused)

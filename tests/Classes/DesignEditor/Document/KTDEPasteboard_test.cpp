@@ -89,3 +89,14 @@ TEST_F(DesignStoreTest, DamagedClipboardDataGivesNoItems)
     EXPECT_TRUE(KTDEPasteboard::graphicsFromData(QByteArray()).isEmpty());
     EXPECT_FALSE(KTDEPasteboard::drawDocumentDictionaryFromData(QByteArray("not an archive")));
 }
+
+// A 2.5 KB payload whose groups share their members: 11,111 items when built
+// as a tree, past the payload's item limit, so nothing is pasted.
+TEST_F(DesignStoreTest, ClipboardGroupsSharingMembersGiveNoItems)
+{
+    QFile f(QStringLiteral(VP_DESIGN_DOCUMENT_TEST_DATA "/dag-10-4.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    ASSERT_TRUE(KTDEPasteboard::drawDocumentDictionaryFromData(data));
+    EXPECT_TRUE(KTDEPasteboard::graphicsFromData(data).isEmpty());
+}
