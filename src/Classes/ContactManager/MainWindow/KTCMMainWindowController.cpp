@@ -299,7 +299,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar->addAction(router.action(QStringLiteral("newUserGroup:"), QStringLiteral("新規タグ")));
     m_toolbar->addAction(router.action(QStringLiteral("newFolderGroup:"), QStringLiteral("新規フォルダ")));
     m_toolbar->addSeparator();
-    // Printing, export and the Contacts sync belong to their own parts of the
+    // Printing and the Contacts sync belong to their own parts of the
     // program; until they are there the commands stay disabled.
     m_toolbar->addAction(router.action(QStringLiteral("print:"), QStringLiteral("プリント…"), QKeySequence::Print));
     m_toolbar->addAction(router.action(QStringLiteral("exportDocument:"), QStringLiteral("書き出す…")));
@@ -509,9 +509,11 @@ void KTCMMainWindowController::registerCommands()
               }
               return hasSections();
           });
+    c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
+    c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
-                            "renameDocument:", "exportDocument:", "syncContacts:", "synchronizeAddressBook:",
+                            "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
                             "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
                             "customizeToolbar:"})
