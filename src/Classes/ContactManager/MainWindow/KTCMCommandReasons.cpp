@@ -12,7 +12,6 @@ struct Reason {
 
 const char *const kPrinting[] = {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                                  nullptr};
-const char *const kExport[] = {"exportDocument:", nullptr};
 const char *const kSync[] = {"syncContacts:", "synchronizeAddressBook:", "Synchro:", nullptr};
 const char *const kSearchRules[] = {"searchWithCondition:", "addSmartGroup:", "editSearchCondition:", nullptr};
 const char *const kReplace[] = {"replaceInDocument:", nullptr};
@@ -22,7 +21,6 @@ const char *const kToolbar[] = {"customizeToolbar:", nullptr};
 
 const Reason kUnavailable[] = {
     {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
-    {kExport, "住所録の書き出しは、この版ではまだ使えません。"},
     {kSync, "連絡先との同期は、この版ではまだ使えません。"},
     {kSearchRules, "条件を指定した検索は、この版ではまだ使えません。"},
     {kReplace, "検索と置換は、この版ではまだ使えません。"},

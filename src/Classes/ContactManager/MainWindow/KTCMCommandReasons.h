@@ -8,7 +8,7 @@ class QAction;
 
 namespace KTCMCommandReasons {
 
-// Commands this version does not offer yet (contact-list printing, export,
+// Commands this version does not offer yet (contact-list printing,
 // the Contacts sync, the search-rule dialog...): always disabled, with why.
 QString unavailableReason(const QString &command);
 // Why a command the window offers is disabled right now (no selection, no

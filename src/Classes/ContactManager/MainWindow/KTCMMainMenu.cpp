@@ -62,6 +62,7 @@ void fillAddressBookMenu(QMenu *menu)
         {"updateOldAddress:", "旧住所の更新…", {}},
         {nullptr, nullptr, {}},
         {"Synchro:", "連絡先と同期", {}},
+        {"importDocument:", "読み込む…", {}},
         {"exportDocument:", "書き出す…", {}},
         {"printContactList:", "連絡先リストをプリント…", {}},
         {nullptr, nullptr, {}},

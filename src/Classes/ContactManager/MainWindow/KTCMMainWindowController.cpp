@@ -546,9 +546,11 @@ void KTCMMainWindowController::registerCommands()
               }
               return hasSections();
           });
+    c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
+    c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
-                            "renameDocument:", "exportDocument:", "syncContacts:", "synchronizeAddressBook:",
+                            "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
                             "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
                             "customizeToolbar:"})

@@ -167,6 +167,9 @@ private:
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
+    // CSV and tab text (KTCMMainWindowExchange.cpp).
+    void exportDocument();
+    void importDocument();
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;

@@ -100,13 +100,16 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
     c->setCardViewVisible(false);
     doc->addressBook()->setSelectedContacts({});
     // Toolbar buttons of later parts of the program.
-    for (const char *command : {"print:", "exportDocument:", "syncContacts:"}) {
+    for (const char *command : {"print:", "syncContacts:"}) {
         QToolButton *button = toolbarButton(c, QString::fromLatin1(command));
         ASSERT_TRUE(button) << command;
         EXPECT_FALSE(button->isEnabled()) << command;
         EXPECT_FALSE(button->defaultAction()->toolTip().isEmpty()) << command;
         EXPECT_NE(button->defaultAction()->toolTip(), button->defaultAction()->text()) << command;
     }
+    // The export runs.
+    ASSERT_TRUE(toolbarButton(c, QStringLiteral("exportDocument:")));
+    EXPECT_TRUE(toolbarButton(c, QStringLiteral("exportDocument:"))->isEnabled());
     // Menu items: always off, off for now, and on.
     QMenu *book = openedMenu(c, QStringLiteral("KTCMAddressBookMenu"));
     ASSERT_TRUE(book);
@@ -121,6 +124,8 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
         {"検索と置換…", false, "置換"},
         {"連絡先を削除", false, "選択されていません"},
         {"新規連絡先", true, ""},
+        {"読み込む…", true, ""},
+        {"書き出す…", true, ""},
     };
     for (const auto &i : items) {
         QAction *a = itemTitled(book, QString::fromUtf8(i.title));

@@ -1,0 +1,44 @@
+// The CSV and tab-text commands of the address-book window: the export
+// (export panel, then column panel, then the file) and the import (import
+// panel, then new contacts in the open book). The window groups the import
+// into one undo step.
+#pragma once
+
+#include "KTCSV.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ContactXMLItem;
+class QWidget;
+
+namespace vp {
+class ManagedObjectContext;
+}
+
+namespace KTCMCSVCommands {
+
+// Runs the export panels and writes the file; false when cancelled or failed
+// (a failure has been shown to the user).
+bool runExport(QWidget *parent, vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> &shown,
+               const QHash<QString, QString> &customNames, const QString &documentName);
+
+// What the import panel settled: the decoded text and how to read it.
+struct ImportRequest {
+    QString text;
+    bool isCSV = true;
+    bool skipFirstRecord = false;
+    KTCSV::Assignment assignment;
+};
+
+// Runs the file dialog and the import panel; nothing when cancelled.
+std::optional<ImportRequest> askImport(QWidget *parent);
+// Adds the contacts of the request to the context; the result's error is set
+// (and has been shown) when nothing was imported, the import-error window
+// lists what was cut.
+KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, const ImportRequest &request);
+
+} // namespace KTCMCSVCommands

@@ -1,0 +1,54 @@
+#include "KTCMCSVFiles.h"
+
+#include "KTCMImportEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used,
+                            QString *message)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+        return false;
+    }
+    if (file.size() > MaxImportBytes) {
+        *message = QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
+        return false;
+    }
+    const QByteArray bytes = file.read(MaxImportBytes + 1);
+    if (bytes.size() > MaxImportBytes) {
+        *message = QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
+        return false;
+    }
+    const vp::Encoding chosen = KTCMImportEncoding::resolve(encoding, bytes);
+    if (used)
+        *used = chosen;
+    return KTCMImportEncoding::decode(bytes, chosen, text, message);
+}
+
+bool KTCMCSVFiles::writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message)
+{
+    const qsizetype bad = vp::TextEncoding::firstUnconvertible(text, encoding);
+    if (bad >= 0) {
+        *message = QStringLiteral("「%1」は %2 で書き出せない文字です。別のテキストエンコーディングを選んでください。")
+                       .arg(text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1),
+                            vp::TextEncoding::localizedName(encoding));
+        return false;
+    }
+    vp::Error error;
+    const QByteArray bytes = vp::TextEncoding::encode(text, encoding, &error);
+    if (bytes.isNull() && !text.isEmpty()) {
+        *message = error.localizedDescription();
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *message = QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(path).fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+// Reading and writing the delimited-text files of the import and export:
+// whole files in one encoding, with clear messages for what goes wrong.
+#pragma once
+
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QString>
+
+namespace KTCMCSVFiles {
+
+// The largest file an import reads (address files are far smaller; this
+// keeps a wrong choice of file from filling the memory).
+inline constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
+
+// Reads and decodes a file; the automatic encoding is settled from the bytes
+// and given back in *used. False with *message when the file cannot be read,
+// is too large or is not valid in the encoding.
+bool readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used, QString *message);
+// Writes the text atomically; false with *message when a character cannot be
+// written in the encoding or the file cannot be written.
+bool writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message);
+
+} // namespace KTCMCSVFiles

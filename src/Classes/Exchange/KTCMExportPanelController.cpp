@@ -1,0 +1,148 @@
+#include "KTCMExportPanelController.h"
+
+#include "KTCMEncodingPopUpButton.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kCurDirKey = QStringLiteral("EXPPANEL_CURDIR");
+
+QButtonGroup *radioRow(QWidget *parent, QHBoxLayout *row, const QList<QPair<QString, int>> &items, int checked)
+{
+    auto *group = new QButtonGroup(parent);
+    for (const auto &[title, id] : items) {
+        auto *b = new QRadioButton(title, parent);
+        group->addButton(b, id);
+        row->addWidget(b);
+        b->setChecked(id == checked);
+    }
+    return group;
+}
+
+} // namespace
+
+KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("KTCMExportPanel"));
+    setWindowTitle(QStringLiteral("書き出す"));
+    auto *form = new QFormLayout(this);
+
+    QString folder = vp::UserDefaults::standard().objectForKey(kCurDirKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    auto *pathRow = new QHBoxLayout;
+    m_path = new QLineEdit(QDir(folder).filePath(proposedName + QStringLiteral(".csv")), this);
+    m_path->setObjectName(QStringLiteral("exportPath"));
+    auto *choose = new QPushButton(QStringLiteral("選択…"), this);
+    connect(choose, &QPushButton::clicked, this, &KTCMExportPanelController::chooseFile);
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(choose);
+    form->addRow(QStringLiteral("ファイル:"), pathRow);
+
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("docTypeList"));
+    m_type->addItem(QStringLiteral("カンマ区切り形式"), int(CSV));
+    m_type->addItem(QStringLiteral("タブ区切り形式"), int(TabText));
+    connect(m_type, &QComboBox::currentIndexChanged, this, &KTCMExportPanelController::fitExtension);
+    form->addRow(QStringLiteral("フォーマット:"), m_type);
+
+    m_encoding = new KTCMEncodingPopUpButton(this);
+    m_encoding->setObjectName(QStringLiteral("encodeList"));
+    m_encoding->setEncoding(vp::Encoding::ShiftJIS_IANA, false);
+    form->addRow(QStringLiteral("テキストエンコーディング:"), m_encoding);
+
+    auto *lineRow = new QHBoxLayout;
+    m_lineEnd = radioRow(this, lineRow, {{QStringLiteral("LF"), LF}, {QStringLiteral("CR"), CR}, {QStringLiteral("CR+LF"), CRLF}},
+                         CRLF);
+    form->addRow(QStringLiteral("改行コード:"), lineRow);
+
+    auto *targetRow = new QHBoxLayout;
+    m_target = radioRow(this, targetRow,
+                        {{QStringLiteral("すべての連絡先"), 0}, {QStringLiteral("リストに表示している連絡先"), 1}}, 0);
+    form->addRow(QStringLiteral("書き出す連絡先:"), targetRow);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("書き出す…"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+int KTCMExportPanelController::fileTypeIndex() const
+{
+    return m_type->currentData().toInt();
+}
+
+vp::Encoding KTCMExportPanelController::encoding() const
+{
+    return m_encoding->encoding();
+}
+
+int KTCMExportPanelController::lineEnd() const
+{
+    return m_lineEnd->checkedId();
+}
+
+QString KTCMExportPanelController::lineEndText() const
+{
+    switch (lineEnd()) {
+    case LF:
+        return QStringLiteral("\n");
+    case CR:
+        return QStringLiteral("\r");
+    default:
+        return QStringLiteral("\r\n");
+    }
+}
+
+int KTCMExportPanelController::exportTarget() const
+{
+    return m_target->checkedId();
+}
+
+QString KTCMExportPanelController::filePath() const
+{
+    return m_path->text().trimmed();
+}
+
+void KTCMExportPanelController::fitExtension()
+{
+    QFileInfo info(filePath());
+    const QString ext = fileTypeIndex() == CSV ? QStringLiteral("csv") : QStringLiteral("txt");
+    m_path->setText(info.dir().filePath(info.completeBaseName() + u'.' + ext));
+}
+
+void KTCMExportPanelController::chooseFile()
+{
+    const QString ext = fileTypeIndex() == CSV ? QStringLiteral("csv") : QStringLiteral("txt");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("書き出す"), filePath(),
+                                                      QStringLiteral("*.%1").arg(ext));
+    if (!path.isEmpty())
+        m_path->setText(path);
+}
+
+void KTCMExportPanelController::accept()
+{
+    const QFileInfo info(filePath());
+    if (filePath().isEmpty() || !info.dir().exists()) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("書き出す先のフォルダがありません。"));
+        return;
+    }
+    vp::UserDefaults::standard().setObject(info.absolutePath(), kCurDirKey);
+    QDialog::accept();
+}

@@ -1,0 +1,44 @@
+// The export panel of the address-book window: the file, its type (CSV or
+// tab text), text encoding, line ending and which contacts are written (all,
+// or only those the list shows). The folder of the last export is kept in the
+// user default "EXPPANEL_CURDIR".
+#pragma once
+
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QDialog>
+
+class KTCMEncodingPopUpButton;
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+
+class KTCMExportPanelController : public QDialog {
+public:
+    // Document type tags of the type pop-up.
+    enum DocType { CSV = 5, TabText = 6 };
+    // Line-ending numbers: 0 LF, 1 CR, 2 CR LF.
+    enum LineEnd { LF = 0, CR = 1, CRLF = 2 };
+
+    KTCMExportPanelController(const QString &proposedName, QWidget *parent = nullptr);
+
+    int fileTypeIndex() const;
+    vp::Encoding encoding() const;
+    int lineEnd() const;
+    QString lineEndText() const;
+    // 1: only the listed contacts; 0: all.
+    int exportTarget() const;
+    QString filePath() const;
+
+    void accept() override;
+
+private:
+    void chooseFile();
+    void fitExtension();
+
+    QComboBox *m_type;
+    KTCMEncodingPopUpButton *m_encoding;
+    QButtonGroup *m_lineEnd;
+    QButtonGroup *m_target;
+    QLineEdit *m_path;
+};

@@ -1,0 +1,105 @@
+#include "KTCMImportEncoding.h"
+
+namespace {
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (c == 0 || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// UTF-16 without a mark: many zero bytes, all in the even (big-endian) or
+// all in the odd (little-endian) positions.
+vp::Encoding utf16WithoutMark(const QByteArray &bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return vp::Encoding::Invalid;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        evenZeros += bytes.at(i) == 0;
+        oddZeros += bytes.at(i + 1) == 0;
+    }
+    const qsizetype units = bytes.size() / 2;
+    if (evenZeros * 4 >= units && oddZeros == 0)
+        return vp::Encoding::UTF16BigEndian;
+    if (oddZeros * 4 >= units && evenZeros == 0)
+        return vp::Encoding::UTF16LittleEndian;
+    return vp::Encoding::Invalid;
+}
+
+// How Japanese a decoded text reads: kana and common kanji score, half-width
+// katakana and rare symbols (what a wrong guess usually produces) cost.
+long japaneseScore(const QString &text)
+{
+    long score = 0;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if ((u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC || u == 0x3001
+            || u == 0x3002 || u == 0x3000)
+            score += 2;
+        else if (u >= 0x4E00 && u <= 0x9FFF)
+            score += 1;
+        else if (u >= 0xFF61 && u <= 0xFF9F)
+            score -= 1;
+        else if (u >= 0x80 && !(u >= 0xFF01 && u <= 0xFF5E))
+            score -= 2;
+    }
+    return score;
+}
+
+} // namespace
+
+vp::Encoding KTCMImportEncoding::guess(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return vp::Encoding::UTF8;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return vp::Encoding::Unicode;
+    // Zero bytes are valid UTF-8 but never in text files: look for UTF-16 first.
+    if (const vp::Encoding utf16 = utf16WithoutMark(bytes); utf16 != vp::Encoding::Invalid)
+        return utf16;
+    if (isAscii(bytes))
+        return vp::Encoding::ShiftJIS;
+    vp::Error error;
+    if (!vp::TextEncoding::decode(bytes, vp::Encoding::UTF8, &error).isNull())
+        return vp::Encoding::UTF8;
+    vp::Encoding best = vp::Encoding::UTF8;
+    long bestScore = 0;
+    bool found = false;
+    for (vp::Encoding candidate : {vp::Encoding::ShiftJIS, vp::Encoding::JapaneseEUC}) {
+        const QString text = vp::TextEncoding::decode(bytes, candidate, &error);
+        if (text.isNull())
+            continue;
+        const long score = japaneseScore(text);
+        if (!found || score > bestScore) {
+            best = candidate;
+            bestScore = score;
+            found = true;
+        }
+    }
+    return best;
+}
+
+vp::Encoding KTCMImportEncoding::resolve(vp::Encoding chosen, const QByteArray &bytes)
+{
+    return chosen == vp::Encoding::Automatic ? guess(bytes) : chosen;
+}
+
+bool KTCMImportEncoding::decode(const QByteArray &bytes, vp::Encoding encoding, QString *text, QString *message)
+{
+    vp::Error error;
+    QString decoded = vp::TextEncoding::decode(bytes, encoding, &error);
+    if (decoded.isNull() && !bytes.isEmpty()) {
+        if (message)
+            *message = QStringLiteral("ファイルを「%1」として読めません。テキストエンコーディングを変えてください。")
+                           .arg(vp::TextEncoding::localizedName(encoding));
+        return false;
+    }
+    if (decoded.startsWith(QChar(0xFEFF)))
+        decoded.remove(0, 1);
+    if (text)
+        *text = decoded;
+    return true;
+}

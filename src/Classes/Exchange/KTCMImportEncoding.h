@@ -1,0 +1,24 @@
+// Settles the text encoding of a file to import when the user left it to
+// the program: a byte-order mark decides; else UTF-16 recognised by its zero
+// bytes; else text that is valid UTF-8 is UTF-8; else the Japanese
+// encoding (EUC-JP or Shift_JIS, code page 932) under which the bytes decode
+// and read most like Japanese text. Plain ASCII counts as Shift_JIS, the
+// encoding of most address files from spreadsheets.
+#pragma once
+
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QByteArray>
+
+namespace KTCMImportEncoding {
+
+// The encoding to decode the bytes with; UTF-8 when nothing fits (the later
+// decoding then reports the fault).
+vp::Encoding guess(const QByteArray &bytes);
+// The encoding to use: the chosen one, or the guess for the automatic value.
+vp::Encoding resolve(vp::Encoding chosen, const QByteArray &bytes);
+// Decodes the bytes (a leading byte-order mark is dropped); false with a
+// clear message when they are not valid in the encoding.
+bool decode(const QByteArray &bytes, vp::Encoding encoding, QString *text, QString *message);
+
+} // namespace KTCMImportEncoding

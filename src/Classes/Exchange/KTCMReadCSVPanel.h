@@ -1,0 +1,61 @@
+// The import panel of CSV and tab text: the user picks the file, the
+// delimiter and the text encoding, says whether the first record holds
+// column titles, and assigns each column of the file to an item. Columns
+// whose title names an item are assigned automatically.
+#pragma once
+
+#include "KTCSV.h"
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QDialog>
+
+class KTCMEncodingPopUpButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+class KTCMReadCSVPanel : public QDialog {
+public:
+    enum State { Open = 0, Run = 128, Cancel = 129 };
+
+    explicit KTCMReadCSVPanel(QWidget *parent = nullptr);
+
+    // Asks for the file in a file dialog; false when cancelled.
+    bool chooseFile();
+    // Reads the file and assigns its columns; the type follows the extension
+    // (".txt" and ".tsv" are tab text).
+    void setReadCSVFilePath(const QString &path);
+
+    int state() const { return m_state; }
+    bool isCSV() const;
+    bool isSkipFirstRec() const;
+    vp::Encoding encoding() const;
+    const QString &text() const { return m_text; }
+    // Item key -> 1-based columns, from the column table.
+    KTCSV::Assignment assignDic() const;
+    // The decoding or splitting fault of the file; empty when it reads.
+    const QString &problem() const { return m_problem; }
+
+    // Assigns the column (1-based) to the item key (empty: to nothing).
+    void assignColumn(int column, const QString &key);
+    void run();
+
+private:
+    void reload();
+
+    QString m_path;
+    QString m_text;
+    QString m_problem;
+    int m_state = Open;
+    QLabel *m_fileName;
+    QRadioButton *m_comma;
+    QRadioButton *m_tab;
+    KTCMEncodingPopUpButton *m_encoding;
+    QCheckBox *m_skipFirst;
+    QTableWidget *m_columns;
+    QLabel *m_message;
+    QPushButton *m_run;
+};

@@ -1,0 +1,18 @@
+// The item keys of delimited-text exchange: each names one exported column or
+// one import target, with the fixed Japanese title that both the export's
+// title record and the import's column matching use.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace KTCSVItemKeys {
+
+// The 61 keys in the order the export panel offers them.
+const QStringList &all();
+// The fixed title of a key ("lastName" -> "姓"); empty for an unknown key.
+QString title(const QString &key);
+// The key whose title is the text (surrounding blanks ignored); empty when none.
+QString keyForTitle(const QString &title);
+
+} // namespace KTCSVItemKeys

@@ -1,0 +1,224 @@
+// The address-book window's "書き出す…" and "読み込む…" commands with the
+// real contact list: the panels they open, the file written, the contacts
+// read into the open book as one undo step, and a broken file refused.
+#include "BookTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/Exchange/KTCMExportPanelController.h"
+#include "Classes/Exchange/KTCMReadCSVPanel.h"
+#include "Classes/Exchange/KTCMWriteCSVPanel.h"
+#include "ContactXMLItem.h"
+#include "KTCMUndoManager.h"
+#include "Platform/UI/Commands.h"
+
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+// Runs the steps on the modal windows that open next, one step per window.
+void onModals(std::vector<std::function<bool(QWidget *)>> steps)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    auto remaining = std::make_shared<std::vector<std::function<bool(QWidget *)>>>(std::move(steps));
+    auto last = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(timer, &QTimer::timeout, [timer, remaining, last] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == last->data() || remaining->empty())
+            return;
+        if (!remaining->front()(modal))
+            return;
+        *last = modal;
+        remaining->erase(remaining->begin());
+        if (remaining->empty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// A step that picks the file in the open dialog.
+std::function<bool(QWidget *)> chooseFile(const QString &path)
+{
+    return [path](QWidget *w) {
+        auto *open = qobject_cast<QFileDialog *>(w);
+        if (!open)
+            return false;
+        open->selectFile(path);
+        static_cast<QDialog *>(open)->accept(); // QFileDialog::accept checks the choice
+        return true;
+    };
+}
+
+// The item of the address-book menu as the user finds it when opening the menu.
+QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
+{
+    QMenu *menu = c->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    for (QAction *a : menu->actions())
+        if (a->text() == title)
+            return a;
+    return nullptr;
+}
+
+class CSVWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerContactListPane();
+        doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 6));
+        ASSERT_TRUE(doc);
+        c = doc->mainWindowController();
+        book = doc->addressBook();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    }
+    void TearDown() override
+    {
+        if (doc)
+            doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    BookEnvironment env;
+    KTCMMainWindow *doc = nullptr;
+    KTCMMainWindowController *c = nullptr;
+    KTCMAddressBook *book = nullptr;
+};
+
+TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
+{
+    QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+    ASSERT_TRUE(exportAction);
+    auto *button = qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(exportAction));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("書き出す…"));
+    EXPECT_TRUE(button->isEnabled());
+    const bool editedBefore = book->isDocumentEdited();
+    const QString target = env.path(QStringLiteral("out.csv"));
+    onModals({[&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+                  if (!panel)
+                      return false;
+                  panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+                  panel->accept();
+                  return true;
+              },
+              [&](QWidget *w) {
+                  auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
+                  if (!columns)
+                      return false;
+                  // Nothing chosen yet: execute is off until an item is added.
+                  EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
+                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
+                  columns->addSelected(false);
+                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(1);
+                  columns->addSelected(false);
+                  columns->findChild<QCheckBox *>(QStringLiteral("KoumokuRowWriteChk"))->setChecked(true);
+                  columns->run();
+                  return true;
+              }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = vp::TextEncoding::decode(file.readAll(), vp::Encoding::ShiftJIS_IANA);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), book->contacts().size() + 2);
+    EXPECT_EQ(lines.first(), QStringLiteral("\"姓\",\"名\""));
+    EXPECT_EQ(lines.at(1), QStringLiteral("\"%1\",\"%2\"").arg(book->contacts().first()->valueForKey(u"lastName"_qs).toString(),
+                                                            book->contacts().first()->valueForKey(u"firstName"_qs).toString()));
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+}
+
+TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
+{
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    const QString source = env.path(QStringLiteral("in.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Shift_JIS with CR LF, as spreadsheets write it; a quoted line break and a doubled quote.
+        f.write(vp::TextEncoding::encode(
+            QStringLiteral("姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n"),
+            vp::Encoding::ShiftJIS));
+    }
+    const qsizetype before = book->contacts().size();
+    bool panelSeen = false;
+    onModals({chooseFile(source),
+              [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  panelSeen = true;
+                  EXPECT_TRUE(panel->isCSV());
+                  EXPECT_TRUE(panel->isSkipFirstRec());
+                  EXPECT_TRUE(panel->problem().isEmpty()) << panel->problem().toStdString();
+                  panel->run();
+                  return true;
+              }});
+    importAction->trigger();
+    ASSERT_TRUE(panelSeen);
+    ASSERT_EQ(book->contacts().size(), before + 2);
+    QStringList names;
+    for (ContactXMLItem *x : book->contacts())
+        names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
+    EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
+    EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
+    EXPECT_TRUE(book->isDocumentEdited());
+    // One undo takes the whole import back.
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
+TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
+{
+    const QString source = env.path(QStringLiteral("wide.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("a,").repeated(70) + "a\r\n");
+    }
+    const qsizetype before = book->contacts().size();
+    const bool editedBefore = book->isDocumentEdited();
+    bool refused = false;
+    onModals({chooseFile(source),
+              [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  refused = !panel->problem().isEmpty()
+                      && !panel->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled();
+                  panel->reject();
+                  return true;
+              }});
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    importAction->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+}
+
+} // namespace

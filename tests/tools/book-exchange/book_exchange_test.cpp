@@ -1,0 +1,66 @@
+// book-exchange as a user runs it: a Shift_JIS CSV with CR LF into a new
+// book, the book out again as tab text in UTF-8, and clear refusals.
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out, err;
+};
+
+ToolRun run(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VP_BOOK_EXCHANGE), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  tsv = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vp::TextEncoding::encode(QStringLiteral("姓,名,自宅〒\r\n山田,太郎,100-0001\r\n佐藤,\"花\"\"子\",\r\n"),
+                                         vp::Encoding::ShiftJIS));
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(in.out.trimmed(), QStringLiteral("2"));
+    const ToolRun out = run({QStringLiteral("export"), book, tsv, QStringLiteral("--format"), QStringLiteral("tsv"),
+                         QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    QFile f(tsv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("\"姓\"\t\"名\"")));
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("\"佐藤\"\t\"花\"\"子\"")));
+
+    // Refusals: help, a wrong format, a file without titles.
+    EXPECT_EQ(run({QStringLiteral("--help")}).exitCode, 0);
+    EXPECT_NE(run({QStringLiteral("export"), book, tsv, QStringLiteral("--format"), QStringLiteral("xls")}).exitCode, 0);
+    QFile bad(dir.filePath(QStringLiteral("bad.csv")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("a,b\r\n");
+    bad.close();
+    const ToolRun refused = run({QStringLiteral("import"), bad.fileName(), book});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_FALSE(refused.err.isEmpty());
+}
+
+} // namespace
