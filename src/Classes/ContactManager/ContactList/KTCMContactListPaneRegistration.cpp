@@ -37,27 +37,6 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         return p ? p->addContact() : nullptr;
     }
-    void editContact(QWidget *pane, ContactXMLItem *contact) override
-    {
-        auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        if (!p || p->isCardPanelActive())
-            return;
-        KTCMTableView *outline = p->listController()->outlineView();
-        KTCMContactListModel *model = p->listController()->model();
-        // The first column the user can type into (the name, as a rule).
-        QModelIndex cell;
-        for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column) {
-            const QModelIndex i = model->indexForContact(contact, column);
-            if (i.isValid() && (model->flags(i) & Qt::ItemIsEditable) && !outline->isColumnHidden(column))
-                cell = i;
-        }
-        if (!cell.isValid())
-            return;
-        outline->scrollTo(cell);
-        outline->setCurrentIndex(cell);
-        outline->setFocus(Qt::OtherFocusReason);
-        outline->edit(cell);
-    }
     qint64 sectionMode(QWidget *pane) const override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

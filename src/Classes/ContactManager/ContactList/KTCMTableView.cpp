@@ -5,6 +5,7 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListMetrics.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,6 +27,12 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     setDefaultDropAction(Qt::CopyAction);
     // A plain click edits (mouseReleaseEvent), so a drag can start on any cell.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // That edit waits out the double-click time: a double click is one gesture.
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clickEditCell.isValid() && state() != EditingState)
+            edit(m_clickEditCell);
+    });
     setMouseTracking(true);
     setAlternatingRowColors(true);
     setSortingEnabled(false);
@@ -124,19 +131,26 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
 void KTCMTableView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
-    const bool plainClick = m_pressWasPlainClick && i.isValid() && i == m_pressed && state() != EditingState;
+    // The release that ends a double click is no click of its own.
+    const bool plainClick = m_pressWasPlainClick && !m_inDoubleClick && i.isValid() && i == m_pressed
+        && state() != EditingState;
+    m_inDoubleClick = false;
     QTreeView::mouseReleaseEvent(event);
     // One plain click on an editable text cell edits it, once its row is the selection.
     const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
     const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
         || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
     if (plainClick && text && (i.flags() & Qt::ItemIsEditable) && selectionModel()->selectedRows().size() == 1
-        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState)
-        edit(i);
+        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState) {
+        m_clickEditCell = i;
+        m_clickEdit.start(QApplication::doubleClickInterval());
+    }
 }
 
 void KTCMTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    m_clickEdit.stop();
+    m_inDoubleClick = true;
     const QModelIndex i = indexAt(event->position().toPoint());
     if (!i.isValid()) {
         emit doubleClickedOutsideRows();
@@ -184,6 +198,7 @@ void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 void KTCMTableView::mousePressEvent(QMouseEvent *event)
 {
+    m_clickEdit.stop();
     m_pressed = indexAt(event->position().toPoint());
     m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     QTreeView::mousePressEvent(event);

@@ -139,7 +139,7 @@ TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
         {"postCode", "郵便番号"},
         {"addressLine1", "住所1"},
         {"phoneItems", "電話"},
-        {"homeEMailItems", "自宅メール"},
+        {"homeEMailItems", "自宅E-mail"},
         {"greetingReceivedCardNY-02", "2024年 年賀状（受）"},
         {"greetingSentCustom1+00", "2026年 寒中見舞い（送）"},
         {"greetingSentCustomMemo1+00", "2026年 寒中見舞いメモ（送）"},

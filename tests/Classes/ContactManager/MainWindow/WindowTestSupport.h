@@ -31,9 +31,10 @@ inline KTCMContactListPane *listPaneOf(KTCMMainWindowController *c)
     return qobject_cast<KTCMContactListPane *>(c->contactListPane());
 }
 
-// How many contacts the window's contact list shows.
+// How many contacts the window's contact list shows: the full list, or the
+// detail list while the card is shown beside it.
 inline qsizetype shownContactCount(KTCMMainWindowController *c)
 {
     KTCMContactListPane *pane = listPaneOf(c);
-    return pane ? pane->listController()->displayedContacts().size() : -1;
+    return pane ? pane->contactsInDisplayOrder().size() : -1;
 }
