@@ -832,6 +832,7 @@ bool KTDEDesignWindowController::startHandPenMode()
     }
     if (m_toolbarController)
         m_toolbarController->validateToolbarItems();
+    updateEnablePrintSegmentedControl();
     return true;
 }
 
@@ -846,6 +847,7 @@ void KTDEDesignWindowController::endHandPenMode()
         c->setFocus();
     if (m_toolbarController)
         m_toolbarController->validateToolbarItems();
+    updateEnablePrintSegmentedControl();
 }
 
 void KTDEDesignWindowController::forceEndHandPenMode()

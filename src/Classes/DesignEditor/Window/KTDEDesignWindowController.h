@@ -1,6 +1,7 @@
 // The window of one design: the canvas in its zooming scroll view, the
-// toolbar, the bottom bar binding the design to an open address book, and
-// everything that prints from the window (print one, print for chosen
+// toolbar, the window's own menus, the settings area with the paper and
+// print controls, the bottom bar binding the design to an open address
+// book, and everything that prints from the window (print one, print for chosen
 // addressees through the address-selection dialog, preview, page setup, the
 // after-print write-back).
 //
