@@ -222,6 +222,8 @@ bool KTDEDesignWindowController::validateMenuItem(const QString &command, QActio
         return d && !d->graphics().isEmpty();
     if (command == QLatin1String("showQuickHelp:"))
         return window() && window()->isActiveWindow() && !modal && !isInQuickHelp();
+    if (command == QLatin1String("selectAddPhotoMenu:"))
+        return vp::CommandRouter::shared().validate(QStringLiteral("showPhotoPanel:")) == vp::CommandResponse::Enabled;
     if (command == QLatin1String("selectDesignMenu:")) {
         const QString kind = itemClassFromToolbarItemID(item ? item->data().toInt() : 0);
         return !kind.isEmpty() && KTDEObject::isRegisteredClass(kind);

@@ -252,6 +252,7 @@ TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
     EXPECT_TRUE(enabled(QStringLiteral("changePaperSize:")));
     EXPECT_FALSE(enabled(QStringLiteral("changeMultiLayoutSetting:"))); // a card design
     EXPECT_TRUE(enabled(QStringLiteral("saveJpegFile:")));
+    EXPECT_FALSE(enabled(QStringLiteral("selectAddPhotoMenu:"))); // no photo panel in this program
     // Stepping needs exactly one selected contact that is not the last.
     source->setSelectionIndexes({1, 2});
     EXPECT_FALSE(enabled(QStringLiteral("MoveDownRecord:")));
