@@ -177,23 +177,19 @@ void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl 
 
 void KTDEDesignWindowController::controllViewButtonPrintClicked(KTDESegmentedControl *control)
 {
-    switch (control->selectedSegment()) {
-    case 0:
-        endStampMode();
-        if (isHandPenMode())
-            return;
-        KTDEUsageReport::send(kDesignWindowInspectorPrintoneFunctionNo);
+    // 0 print one, 1 print for chosen addressees; 2, order prints, waits for
+    // the print-order window.
+    const int segment = control->selectedSegment();
+    if (segment != 0 && segment != 1)
+        return;
+    endStampMode();
+    if (isHandPenMode())
+        return;
+    KTDEUsageReport::send(segment == 0 ? kDesignWindowInspectorPrintoneFunctionNo : kDesignWindowInspectorPrintFunctionNo);
+    if (segment == 0)
         printOne();
-        break;
-    case 1:
-        endStampMode();
-        if (isHandPenMode())
-            return;
-        KTDEUsageReport::send(kDesignWindowInspectorPrintFunctionNo);
+    else
         showPrintSelectDialogAtWindowSheet();
-        break;
-    default: break; // 2, order prints: disabled until the print-order window exists
-    }
 }
 
 void KTDEDesignWindowController::updateEnablePrintSegmentedControl()

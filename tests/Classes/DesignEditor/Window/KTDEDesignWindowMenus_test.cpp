@@ -405,3 +405,20 @@ TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)
     ASSERT_FALSE(shared.isNull());
     EXPECT_EQ(window->makeJpeg().isEmpty(), false);
 }
+
+TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
+{
+    QStringList sent;
+    KTDEUsageReport::setSender([&](const QString &f, const QString &, const QString &, const QString &) { sent << f; });
+    int asked = 0;
+    window->setPrintDialogRunner([&](QPrinter &, QWidget *) {
+        ++asked;
+        return false; // cancelled
+    });
+    window->printControl()->segment(0)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("IE-0001")});
+    EXPECT_EQ(window->printControl()->selectedSegment(), -1); // momentary
+    window->printControl()->segment(2)->click(); // order prints: disabled
+    EXPECT_EQ(asked, 1);
+}
