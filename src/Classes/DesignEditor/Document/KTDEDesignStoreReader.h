@@ -4,7 +4,8 @@
 // no kind row or with two, a group inside itself, a mask without its picture
 // or its shape, a nesting deeper than the writer makes or an item that cannot
 // be made fails the read with an error (code 259, a damaged file) and the
-// document keeps no half-read items.
+// document keeps no half-read items. A shape whose archived description
+// cannot be read is logged and left out (with its mask); the rest opens.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Platform/Foundation/Error.h"
@@ -46,5 +47,6 @@ private:
     vp::ManagedObjectContext &m_context;
     vp::Error m_error;
     bool m_failed = false;
+    bool m_skipped = false; // the last item was left out, not failed
     QSet<const vp::ManagedObject *> m_openGroups;
 };
