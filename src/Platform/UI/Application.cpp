@@ -1,5 +1,6 @@
 #include "Platform/UI/Application.h"
 
+#include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
 
 #include <QFileInfo>
@@ -53,6 +54,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
 Application::~Application()
 {
     removeEventFilter(this);
+    // Documents left open or closed but not yet deleted take their windows
+    // with them while the widget layer is still up.
+    delete findChild<DocumentController *>(QString(), Qt::FindDirectChildrenOnly);
     delete d;
 }
 
