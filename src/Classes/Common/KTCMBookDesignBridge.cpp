@@ -2,6 +2,9 @@
 #include "Classes/Common/KTCMBookDesignBridge.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
@@ -34,6 +37,8 @@ public:
                            });
         center.addObserver(this, QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book,
                            [this](const vp::Notification &) { emit contactsChanged(); });
+        // Saving under another name renames the book.
+        connect(document, &vp::Document::filePathChanged, this, [this] { emit displayNameChanged(); });
     }
     ~KTCMAddressBookContactListSource() override
     {
@@ -50,6 +55,16 @@ public:
     }
 
     QString displayName() const override { return m_document ? m_document->displayName() : QString(); }
+    QString filePath() const override { return m_document ? m_document->filePath() : QString(); }
+    QWidget *window() const override
+    {
+        if (!m_document)
+            return nullptr;
+        for (vp::WindowController *controller : m_document->windowControllers())
+            if (controller->isWindowLoaded())
+                return controller->window();
+        return nullptr;
+    }
     bool hasPassword() const override { return book() && book()->hasPassword(); }
     vp::ManagedObjectContext *managedObjectContext() const override
     {
@@ -93,12 +108,70 @@ public:
         book()->setSelectedContacts(selected);
     }
 
+    bool hasDocument() const override { return m_document && book(); }
+    bool isCardPanelActive() const override { return detailList() != nullptr; }
+    QList<ContactXMLItem *> detailListContacts() const override
+    {
+        QList<ContactXMLItem *> out;
+        if (KTCMDetailListViewController *list = detailList())
+            if (KTCMContactListModel *model = list->model(); model && model->root())
+                collectContacts(*model->root(), out);
+        return out;
+    }
+    QList<ContactXMLItem *> detailListSelectedContacts() const override
+    {
+        KTCMDetailListViewController *list = detailList();
+        return list ? list->selectedContacts() : QList<ContactXMLItem *>();
+    }
+    void seekDetailList(int segment) override
+    {
+        KTCMDetailListViewController *list = detailList();
+        if (!list)
+            return;
+        switch (segment) {
+        case 0: list->seekFirstSelectableItem(); break;
+        case 1: list->seekPreviousSelectableItem(); break;
+        case 2: list->seekNextSelectableItem(); break;
+        case 3: list->seekLastSelectableItem(); break;
+        default: break;
+        }
+    }
+    bool canMoveDetailList(int segment) const override
+    {
+        KTCMDetailListViewController *list = detailList();
+        if (!list)
+            return false;
+        switch (segment) {
+        case 0: return list->canMoveToFirstSelectableItem();
+        case 1: return list->canMoveUpSelection();
+        case 2: return list->canMoveDownSelection();
+        case 3: return list->canMoveToLastSelectableItem();
+        default: return false;
+        }
+    }
+
 private:
     KTCMAddressBook *book() const { return m_document ? m_document->addressBook() : nullptr; }
+    // The detail list while the card panel of the book's window is shown.
+    KTCMDetailListViewController *detailList() const
+    {
+        QWidget *w = window();
+        auto *pane = w ? w->findChild<KTCMContactListPane *>() : nullptr;
+        return pane && pane->isCardPanelActive() ? pane->detailListController() : nullptr;
+    }
+    // Contacts in display order; section headers, organizations and history rows only hold them.
+    static void collectContacts(const KTCMListNode &node, QList<ContactXMLItem *> &out)
+    {
+        if (node.kind == KTCMListNode::Contact && node.contact && !out.contains(node.contact))
+            out.append(node.contact);
+        for (const auto &child : node.children)
+            if (child->kind != KTCMListNode::History)
+                collectContacts(*child, out);
+    }
     QPointer<KTCMMainWindow> m_document;
 };
 
-// Posts the window's activation and closing for its source.
+// Posts the window's activation, miniaturising and closing for its source.
 class WindowWatcher : public QObject {
 public:
     WindowWatcher(KTCMAddressBookContactListSource *source, QObject *parent) : QObject(parent), m_source(source) {}
@@ -108,6 +181,9 @@ public:
             m_source->post("becomeKTCMWindow");
         else if (m_source && event->type() == QEvent::Close)
             m_source->post("closeKTCMWindow");
+        else if (m_source && event->type() == QEvent::WindowStateChange && watched->isWidgetType() &&
+                 static_cast<QWidget *>(watched)->isMinimized())
+            m_source->post("miniaturizeKTCMWindow");
         return QObject::eventFilter(watched, event);
     }
 

@@ -210,7 +210,14 @@ public:
     // Reads a design file: the current version, an older one through the
     // migration, or a label-layout XML file (an empty label design). The
     // document is filled only when the whole read succeeds.
+    // A design using a font that is not installed asks once whether its
+    // items may take the system font (and the design opens as changed); a
+    // refusal fails the open with error 128 of "KTErrorDomain" ("url": the
+    // file). Without a confirmation set the fonts are replaced.
     bool readFromURL(const QString &path, const QString &typeName, vp::Error *error);
+    using MissingFontConfirmation = std::function<bool()>;
+    static void setMissingFontConfirmation(MissingFontConfirmation confirmation);
+    static MissingFontConfirmation &missingFontConfirmation();
     // Saves: rebuilds the stored graph from the items, writes the metadata
     // and the Quick Look images and writes the store (atomically). A
     // failure leaves the file as it was and answers false with the error.

@@ -78,14 +78,32 @@ QStringList designSharingServiceNames()
     return names;
 }
 
+ProcessStarter &processStarter()
+{
+    static ProcessStarter starter;
+    return starter;
+}
+
+void setProcessStarter(ProcessStarter starter) { processStarter() = std::move(starter); }
+
 bool shareFile(const QString &serviceName, const QString &path, vp::Error *error)
+{
+    return shareItems(serviceName, QString(), path, error);
+}
+
+bool shareItems(const QString &serviceName, const QString &text, const QString &path, vp::Error *error)
 {
     bool ok = false;
     if (!QFileInfo::exists(path)) {
         ok = false;
     } else if (serviceName == QLatin1String("mail")) {
-        // The path is one argument of its own: nothing in it reaches a shell.
-        ok = QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path});
+        // Each value is one argument of its own: nothing in it reaches a shell.
+        QStringList arguments;
+        if (!text.isEmpty())
+            arguments << QStringLiteral("--body") << text;
+        arguments << QStringLiteral("--attach") << path;
+        ok = processStarter() ? processStarter()(QStringLiteral("xdg-email"), arguments)
+                              : QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
     } else if (serviceName == QLatin1String("open-with")) {
         ok = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }

@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace KTSharing {
 
@@ -21,5 +24,12 @@ QString privateFolder();
 // services of the original platform are not available here.
 QStringList designSharingServiceNames();
 bool shareFile(const QString &serviceName, const QString &path, vp::Error *error = nullptr);
+// The same with a line of text: the mail's body; services that take only
+// the file leave it out.
+bool shareItems(const QString &serviceName, const QString &text, const QString &path, vp::Error *error = nullptr);
+// How the mail service is started (program and arguments); tests set their
+// own. An empty function restores the default, a detached xdg-email.
+using ProcessStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+void setProcessStarter(ProcessStarter starter);
 
 } // namespace KTSharing

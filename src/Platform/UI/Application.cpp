@@ -66,6 +66,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
 Application::~Application()
 {
     removeEventFilter(this);
+    // Documents left open or closed but not yet deleted take their windows
+    // with them while the widget layer is still up.
+    delete findChild<DocumentController *>(QString(), Qt::FindDirectChildrenOnly);
     delete d;
 }
 

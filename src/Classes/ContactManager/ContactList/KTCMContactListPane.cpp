@@ -323,7 +323,7 @@ ContactXMLItem *KTCMContactListPane::addContact()
         }
         return c;
     }
-    return d->list->addContactWithoutEditing();
+    return d->list->addContact();
 }
 
 void KTCMContactListPane::deleteSelectedContacts()

@@ -34,9 +34,9 @@ public:
     KTCMContactListSectionManager *sectionManager() const;
 
     // The window's add command: a new contact of the group shown, selected
-    // and scrolled to (the window then opens its first cell for editing,
-    // through the list's beginEditingFirstEditableCell). Null at the
-    // contact limit (the error is shown).
+    // and scrolled to, with the full list's first editable cell open for
+    // typing (beginEditingFirstEditableCell). Null at the contact limit (the
+    // error is shown).
     ContactXMLItem *addContact();
     // False once the book holds the most contacts it can (the add button is disabled).
     bool canAddContact() const;

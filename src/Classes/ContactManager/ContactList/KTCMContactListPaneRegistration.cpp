@@ -39,12 +39,6 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         return p ? p->addContact() : nullptr;
     }
-    void editContact(QWidget *pane, ContactXMLItem *contact) override
-    {
-        auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        if (p && !p->isCardPanelActive())
-            p->listController()->beginEditingFirstEditableCell(contact);
-    }
     qint64 sectionMode(QWidget *pane) const override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

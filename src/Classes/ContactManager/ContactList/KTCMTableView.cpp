@@ -26,10 +26,14 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
-    // A click on a cell of the selected row edits it once no second click
-    // follows (a double click is the window's).
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::SelectedClicked);
+    // A plain click edits (mouseReleaseEvent), so a drag can start on any cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // That edit waits out the double-click time: a double click is one gesture.
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clickEditCell.isValid() && state() != EditingState)
+            edit(m_clickEditCell);
+    });
     setMouseTracking(true);
     setAlternatingRowColors(true);
     setSortingEnabled(false);
@@ -125,8 +129,29 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
+void KTCMTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    // The release that ends a double click is no click of its own.
+    const bool plainClick = m_pressWasPlainClick && !m_inDoubleClick && i.isValid() && i == m_pressed
+        && state() != EditingState;
+    m_inDoubleClick = false;
+    QTreeView::mouseReleaseEvent(event);
+    // One plain click on an editable text cell edits it, once its row is the selection.
+    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
+    const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
+        || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
+    if (plainClick && text && (i.flags() & Qt::ItemIsEditable) && selectionModel()->selectedRows().size() == 1
+        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState) {
+        m_clickEditCell = i;
+        m_clickEdit.start(QApplication::doubleClickInterval());
+    }
+}
+
 void KTCMTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    m_clickEdit.stop();
+    m_inDoubleClick = true;
     const QModelIndex i = indexAt(event->position().toPoint());
     if (!i.isValid()) {
         emit doubleClickedOutsideRows();
@@ -200,6 +225,9 @@ void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 void KTCMTableView::mousePressEvent(QMouseEvent *event)
 {
+    m_clickEdit.stop();
+    m_pressed = indexAt(event->position().toPoint());
+    m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     QTreeView::mousePressEvent(event);
     // Pop-up cells open with one click, as pop-up buttons do.
     const QModelIndex i = indexAt(event->position().toPoint());

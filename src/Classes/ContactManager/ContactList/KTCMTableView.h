@@ -3,6 +3,7 @@
 // top while scrolling, and Delete asks the controller to delete.
 #pragma once
 
+#include <QTimer>
 #include <QTreeView>
 
 class QLabel;
@@ -55,5 +56,11 @@ private:
     QPersistentModelIndex m_mouseOver;
     bool m_returnPressed = false; // the open editor ends with Return
 
+    QPersistentModelIndex m_pressed;
+    bool m_pressWasPlainClick = false;
+    // The cell a plain click on the selected row edits once no second click came.
+    QTimer m_clickEdit;
+    QPersistentModelIndex m_clickEditCell;
+    bool m_inDoubleClick = false;
     int m_fontSize = 13;
 };

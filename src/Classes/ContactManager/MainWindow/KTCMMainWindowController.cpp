@@ -984,13 +984,10 @@ ContactXMLItem *KTCMMainWindowController::addRecord()
         return nullptr;
     commitEditing();
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    ContactXMLItem *contact = factory && m_listPane ? factory->addContact(m_listPane) : nullptr;
-    if (!factory || !m_listPane || qobject_cast<KTCMContactNameTable *>(m_listPane.data())) {
-        // Without the contact list the book adds the contact itself.
-        contact = book->addRecord();
-        if (contact)
-            book->setSelectedContacts({contact});
-    }
+    const bool listAdds = factory && m_listPane && !qobject_cast<KTCMContactNameTable *>(m_listPane.data());
+    // The contact list adds, selects and opens the new contact's first cell
+    // itself; without it the book adds the contact.
+    ContactXMLItem *contact = listAdds ? factory->addContact(m_listPane) : book->addRecord();
     if (!contact)
         return nullptr;
     if (book->selectedContacts() != QList<ContactXMLItem *>{contact})
@@ -1001,8 +998,6 @@ ContactXMLItem *KTCMMainWindowController::addRecord()
         if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
             if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
                 first->setFocus(Qt::OtherFocusReason);
-    } else if (factory) {
-        factory->editContact(m_listPane, contact);
     }
     return contact;
 }

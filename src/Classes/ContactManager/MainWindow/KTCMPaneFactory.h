@@ -30,10 +30,9 @@ public:
     virtual void setCardPanelActive(QWidget *pane, bool active) { (void)pane; (void)active; }
     // A new contact made by the pane's own list: numbered after the list, in
     // the tag or folder shown, with its greeting entries, selected and
-    // scrolled to; null when none was made (the pane has said why).
+    // scrolled to, its first cell open for typing when the full list shows;
+    // null when none was made (the pane has said why).
     virtual ContactXMLItem *addContact(QWidget *pane) { (void)pane; return nullptr; }
-    // Puts the contact's first cell of the full list into editing.
-    virtual void editContact(QWidget *pane, ContactXMLItem *contact) { (void)pane; (void)contact; }
     // The section mode (0 reading, 1 organization name, 2 prefecture,
     // 3 district, 4 creation date, 5 last update, 6 none) and the
     // organize-by-organization flag of the pane's lists; -1 and false for a

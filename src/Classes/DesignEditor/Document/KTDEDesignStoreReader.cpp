@@ -179,8 +179,11 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
             row->toOne(QStringLiteral("maskItem")))
             continue;
         KTDEObjectRef item = itemFromKindRow(row, 0);
-        if (!item)
-            break;
+        if (!item) {
+            if (m_failed)
+                break;
+            continue; // an item that cannot be read is left out; the open goes on
+        }
         items.append(item);
     }
     if (m_failed)
@@ -236,8 +239,9 @@ KTDEObjectRef KTDEDesignStoreReader::itemFromKindRow(ManagedObject *row, int dep
         fail(QStringLiteral("The design holds an item of a kind this program does not know (%1).").arg(entity));
         return nullptr;
     }
-    if (!item)
+    if (!item && !m_skipped)
         fail(QStringLiteral("An item of the design cannot be read (%1).").arg(entity));
+    m_skipped = false;
     return item;
 }
 
@@ -356,16 +360,21 @@ KTDEObjectRef KTDEDesignStoreReader::shapeFromRow(const ManagedObject &row)
 {
     const QByteArray data = row.valueForKey(QStringLiteral("shapeData")).toByteArray();
     auto r = KTDEStoreArchive::unarchive(data, KTDEStoreArchive::shapeClasses());
+    // A shape whose archive cannot be read is left out (logged), as other
+    // attributes that cannot be unarchived are; the rest of the design opens.
     if (!r.ok() || r.value().typeId() != QMetaType::QVariantMap) {
-        fail(QStringLiteral("A shape of the design cannot be read: %1")
-                 .arg(r.ok() ? QStringLiteral("its description is not a dictionary.") : r.error().localizedDescription()));
+        qCritical("Error Occurs During Initializing Unarchiver code=%ld description=%s ",
+                  long(r.ok() ? vp::FileReadCorruptFileError : r.error().code()),
+                  qPrintable(r.ok() ? QStringLiteral("the shape is not a dictionary") : r.error().localizedDescription()));
+        m_skipped = true;
         return nullptr;
     }
     vp::Error e;
     KTDEObjectRef item = KTDEObject::graphicWithPropertyListRepresentation(r.value().toMap(), &e);
     if (!item || !dynamic_cast<KTDEPathObject *>(item.get())) {
-        fail(QStringLiteral("A shape of the design cannot be read: %1")
-                 .arg(e.isNull() ? QStringLiteral("it is not a shape.") : e.localizedDescription()));
+        qCritical("Error Occurs During Initializing Unarchiver code=%ld description=%s ", long(e.code()),
+                  qPrintable(e.isNull() ? QStringLiteral("the archive holds no shape") : e.localizedDescription()));
+        m_skipped = true;
         return nullptr;
     }
     item->setGradiation(boolValue(&row, QStringLiteral("isGradiation")));
@@ -390,7 +399,7 @@ KTDEObjectRef KTDEDesignStoreReader::maskFromRow(ManagedObject &row)
     auto image = std::dynamic_pointer_cast<KTDEImage>(imageFromRow(*picture));
     auto path = std::dynamic_pointer_cast<KTDEPathObject>(shapeFromRow(*shape));
     if (!image || !path)
-        return nullptr;
+        return nullptr; // the unreadable shape was logged: the mask is left out
     auto item = std::make_shared<KTDEMaskGroup>();
     item->setImageObject(image);
     item->setMaskObject(path);
@@ -421,8 +430,11 @@ KTDEObjectRef KTDEDesignStoreReader::groupFromRow(ManagedObject &row, int depth)
             child->toOne(QStringLiteral("maskItem")))
             continue;
         KTDEObjectRef item = itemFromKindRow(child, depth + 1);
-        if (!item)
-            break;
+        if (!item) {
+            if (m_failed)
+                break;
+            continue;
+        }
         items.append(item);
     }
     m_openGroups.remove(&row);

@@ -4,7 +4,8 @@
 // no kind row or with two, a group inside itself, an item in two groups, a mask without its picture
 // or its shape, a nesting deeper than the writer makes or an item that cannot
 // be made fails the read with an error (code 259, a damaged file) and the
-// document keeps no half-read items.
+// document keeps no half-read items. A shape whose archived description
+// cannot be read is logged and left out (with its mask); the rest opens.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Platform/Foundation/Error.h"
@@ -46,6 +47,7 @@ private:
     vp::ManagedObjectContext &m_context;
     vp::Error m_error;
     bool m_failed = false;
+    bool m_skipped = false; // the last item was left out, not failed
     QSet<const vp::ManagedObject *> m_openGroups;
     // Kind rows already made into items: each is built once.
     QSet<const vp::ManagedObject *> m_builtRows;

@@ -219,6 +219,17 @@ bool KTDEDocument::writeSafelyToURL(const QString &path, const QString &typeName
     return true;
 }
 
+KTDEDocument::MissingFontConfirmation &KTDEDocument::missingFontConfirmation()
+{
+    static MissingFontConfirmation confirmation;
+    return confirmation;
+}
+
+void KTDEDocument::setMissingFontConfirmation(MissingFontConfirmation confirmation)
+{
+    missingFontConfirmation() = std::move(confirmation);
+}
+
 bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp::Error *error)
 {
     Q_UNUSED(typeName);
@@ -281,6 +292,29 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
     scratch.setPrintInfoThisSide(m_printInfo);
     if (!reader.readDesign(scratch, error))
         return false;
+    const QList<KTDEObjectRef> scratchItems = scratch.graphics();
+    // A design made from a template takes the system font where this
+    // computer lacks a font family it uses.
+    if (fromTemplate)
+        for (const KTDEObjectRef &item : scratchItems)
+            if (!item->isUsedAvailableFontFamiliesFont())
+                item->useSystemFontIfNeed();
+    // A font that is not installed: one question for the whole design.
+    bool fontsReplaced = false;
+    for (const KTDEObjectRef &item : scratchItems) {
+        if (item->isExistUsingFont() && item->isUsedAvailableFontFamiliesFont())
+            continue;
+        const MissingFontConfirmation &confirm = missingFontConfirmation();
+        if (confirm && !confirm()) {
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 128,
+                                                 vp::localizedString(QStringLiteral("not found item's font")),
+                                                 {{QStringLiteral("url"), QUrl::fromLocalFile(path)}}));
+        }
+        for (const KTDEObjectRef &g : scratchItems)
+            g->useSystemFontIfNeed();
+        fontsReplaced = true;
+        break;
+    }
 
     setGraphics({});
     m_context = context;
@@ -297,7 +331,7 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
     // The stored printer and paper, else the remembered ones of this kind of design.
     initPageSettingPrintInfo();
     m_undoManager.removeAllActions();
-    m_changeCount = migrated ? 1 : 0;
+    m_changeCount = migrated || fontsReplaced ? 1 : 0;
     m_shouldDiscardWindowPosition = fromTemplate;
     return true;
 }

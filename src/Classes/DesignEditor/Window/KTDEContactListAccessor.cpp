@@ -43,7 +43,9 @@ void KTDEContactListAccessor::updateListViewBySelectedGroup()
 
 QList<ContactXMLItem *> KTDEContactListAccessor::arrangedObjects() const
 {
-    return m_source ? m_source->arrangedContacts() : QList<ContactXMLItem *>();
+    if (!m_source)
+        return {};
+    return m_source->isCardPanelActive() ? m_source->detailListContacts() : m_source->arrangedContacts();
 }
 
 QList<ContactXMLItem *> KTDEContactListAccessor::selectedObjects() const
@@ -51,6 +53,8 @@ QList<ContactXMLItem *> KTDEContactListAccessor::selectedObjects() const
     QList<ContactXMLItem *> out;
     if (!m_source)
         return out;
+    if (m_source->isCardPanelActive())
+        return m_source->detailListSelectedContacts();
     const QList<ContactXMLItem *> all = m_source->arrangedContacts();
     for (int i : m_source->selectionIndexes())
         if (i >= 0 && i < all.size())
@@ -66,14 +70,25 @@ int KTDEContactListAccessor::selectedRow() const
     return s.isEmpty() ? -1 : *std::min_element(s.begin(), s.end());
 }
 
-int KTDEContactListAccessor::displayingContactIndex() const { return selectedRow() + 1; }
+int KTDEContactListAccessor::displayingContactIndex() const
+{
+    if (m_source && m_source->isCardPanelActive()) {
+        const QList<ContactXMLItem *> selected = m_source->detailListSelectedContacts();
+        return selected.isEmpty() ? 0 : int(m_source->detailListContacts().indexOf(selected.first())) + 1;
+    }
+    return selectedRow() + 1;
+}
 
 void KTDEContactListAccessor::moveRecord(int segment)
 {
-    if (!m_source)
+    if (!m_source || segment < 0 || segment > 3)
         return;
+    if (m_source->isCardPanelActive()) {
+        m_source->seekDetailList(segment);
+        return;
+    }
     const int n = int(m_source->arrangedContacts().size());
-    if (n == 0 || segment < 0 || segment > 3)
+    if (n == 0)
         return;
     const int s = selectedRow();
     int target = 0;
@@ -88,6 +103,8 @@ void KTDEContactListAccessor::moveRecord(int segment)
 
 bool KTDEContactListAccessor::validateMovingToNextRecord() const
 {
+    if (m_source && m_source->isCardPanelActive())
+        return m_source->canMoveDetailList(2);
     if (!m_source || m_source->selectionIndexes().size() != 1)
         return false;
     return selectedRow() + 1 != int(m_source->arrangedContacts().size());
@@ -95,6 +112,8 @@ bool KTDEContactListAccessor::validateMovingToNextRecord() const
 
 bool KTDEContactListAccessor::validateMovingToPreviousRecord() const
 {
+    if (m_source && m_source->isCardPanelActive())
+        return m_source->canMoveDetailList(1);
     if (!m_source || m_source->selectionIndexes().size() != 1)
         return false;
     return selectedRow() != 0;
@@ -105,6 +124,13 @@ KTDEContactListAccessor::MoveButtonState KTDEContactListAccessor::moveButtonStat
     MoveButtonState state;
     if (!m_source)
         return state;
+    if (m_source->isCardPanelActive()) {
+        for (int i = 0; i < 4; ++i) {
+            state.segments[i] = m_source->canMoveDetailList(i);
+            state.enabled = state.enabled || state.segments[i];
+        }
+        return state;
+    }
     std::fill(std::begin(state.segments), std::end(state.segments), true);
     state.enabled = m_source->selectionIndexes().size() == 1;
     const int first = selectedRow();

@@ -1,6 +1,8 @@
 // The design side's only way into an open address book. Holds its source
 // weakly: when the book or its window goes away the accessor answers as one
 // with no window (no contacts, no groups, group id -1) and moves nothing.
+// While the book's card panel is shown, the order, the selection, the shown
+// position and the moves follow its detail list instead of the plain list.
 #pragma once
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 
@@ -17,7 +19,8 @@ public:
     {
         return m_source && m_source == other.m_source;
     }
-    bool hasContactList() const { return !m_source.isNull(); }
+    // The window has a document.
+    bool hasContactList() const { return m_source && m_source->hasDocument(); }
     bool hasPassword() const { return m_source && m_source->hasPassword(); }
     QString displayName() const { return m_source ? m_source->displayName() : QString(); }
     vp::ManagedObjectContext *managedObjectContext() const
@@ -34,6 +37,8 @@ public:
     void selectGroup(const QVariant &groupID);
     void updateListViewBySelectedGroup();
 
+    // In display order: the detail list's while the card panel is shown,
+    // else the plain list's.
     QList<ContactXMLItem *> arrangedObjects() const;
     QList<ContactXMLItem *> selectedObjects() const;
     int selectedRow() const; // -1 when nothing is selected

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class ContactXMLItem;
+class QWidget;
 class GroupInfItem;
 namespace vp {
 class ManagedObjectContext;
@@ -26,6 +27,10 @@ public:
     static QList<KTDEContactListSource *> openSources();
 
     virtual QString displayName() const = 0;
+    // The file the book was opened from (empty when it has none).
+    virtual QString filePath() const { return QString(); }
+    // The book's window, or none for a book shown without one.
+    virtual QWidget *window() const { return nullptr; }
     virtual bool hasPassword() const { return false; }
     virtual vp::ManagedObjectContext *managedObjectContext() const = 0;
     // The undo manager of the book's object store.
@@ -45,6 +50,19 @@ public:
     virtual QList<int> selectionIndexes() const = 0;
     virtual void setSelectionIndexes(const QList<int> &indexes) = 0;
 
+    // Whether the book's window has a document (a window being torn down has none).
+    virtual bool hasDocument() const { return true; }
+
+    // The card panel's detail list, shown beside the card instead of the
+    // plain list: its contacts in display order (headers left out), its
+    // selection, and its moves to the first, previous, next or last contact
+    // (segments 0 to 3), which skip header rows.
+    virtual bool isCardPanelActive() const { return false; }
+    virtual QList<ContactXMLItem *> detailListContacts() const { return {}; }
+    virtual QList<ContactXMLItem *> detailListSelectedContacts() const { return {}; }
+    virtual void seekDetailList(int /*segment*/) {}
+    virtual bool canMoveDetailList(int /*segment*/) const { return false; }
+
     // Address-book windows post "changeKTCMWindow" (object: their source) with
     // "Type" "becomeKTCMWindow", "closeKTCMWindow" or "miniaturizeKTCMWindow".
     static constexpr const char *ChangeWindowNotification = "changeKTCMWindow";
@@ -54,4 +72,6 @@ signals:
     void contactsChanged();
     void selectionChanged();
     void groupSelectionChanged();
+    // The book was renamed (saved under another name).
+    void displayNameChanged();
 };

@@ -135,6 +135,12 @@ void registerKTDEDocumentClass()
     // A design's printer is selected only when the system (CUPS) has a queue of that name.
     KTDEDocument::setPrinterLookup(
         [](const QString &name) { return QPrinterInfo::availablePrinterNames().contains(name); });
+    // A design with a font that is not installed asks before its items take the system font.
+    KTDEDocument::setMissingFontConfirmation([] {
+        return KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("not found item's font")), QString(),
+                                       QStringLiteral("OK"), QString(),
+                                       vp::localizedString(QStringLiteral("SelectCancel"))) == KTPanelFirstButtonReturn;
+    });
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"),
                                                   [] { return new KTDEDesignDocument; });
 }

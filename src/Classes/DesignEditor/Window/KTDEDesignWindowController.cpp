@@ -6,8 +6,10 @@
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+#include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEDesignMenu.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
@@ -31,6 +33,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Print/PrintOperation.h"
+#include "KTOperation/KTOperationAPIConstants.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +41,9 @@
 #include <QFileInfo>
 #include <QDialog>
 #include <QHash>
+#include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -71,15 +76,7 @@ void installSelectedContactProvider()
     }();
     (void)installed;
 }
-
-// The address book whose window became key last: a design window that
-// becomes main binds to it.
-QPointer<KTDEContactListSource> &frontSource()
-{
-    static QPointer<KTDEContactListSource> source;
-    return source;
-}
-}
+} // namespace
 
 KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, QObject *parent)
     : vp::WindowController(nullptr, parent)
@@ -102,12 +99,13 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     registerCommands();
     window()->installEventFilter(this);
     m_windowObserver = vp::ScopedObserver(QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), nullptr,
-                                          [this](const vp::Notification &n) { followFrontAddressBook(n); });
-    const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
-    if (!open.isEmpty())
-        bindToContactListSource(open.last());
-    else
-        updateBottomBar();
+                                          [this](const vp::Notification &n) { prv_changeKTCMWindow(n); });
+    m_recentObserver = vp::ScopedObserver(QStringLiteral("KTDocumentChangeRecentDoc"), nullptr,
+                                          [this](const vp::Notification &) { prv_updateBottomPopUp(); });
+    m_insertRemoveObserver = vp::ScopedObserver(QStringLiteral("KTDEObjectInsertOrRemove"), nullptr,
+                                                [this](const vp::Notification &) { prv_updateBottomBarIfNeed(); });
+    bindToContactListSource(acquireCurrentContactListWindowController(nullptr));
+    prv_updateBottomBarIfNeed();
     if (document) {
         KTDEWindowLayoutStatus status;
         if (document->loadDesignWindowStatus(&status))
@@ -183,15 +181,27 @@ KTDEScrollView *KTDEDesignWindowController::scrollView() const { return m_scroll
 KTDEDesignView *KTDEDesignWindowController::canvas() const { return m_scrollView ? m_scrollView->designView() : nullptr; }
 KTDEDesignViewInterface *KTDEDesignWindowController::designView() const { return canvas(); }
 
+QMainWindow *KTDEDesignWindowController::makeWindow()
+{
+    // Named before the menu bar is made, so that the shared menu bar factory
+    // and the program can tell a design window.
+    auto *w = new QMainWindow;
+    w->setObjectName(QStringLiteral("KTDEDesignWindow"));
+    return w;
+}
+
 void KTDEDesignWindowController::buildWindow()
 {
     QMainWindow *w = window();
-    w->setObjectName(QStringLiteral("KTDEDesignWindow"));
     auto *central = new QWidget(w);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_scrollView = new KTDEScrollView(central);
+    auto *row = new QWidget(central);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    m_scrollView = new KTDEScrollView(row);
     if (KTDEDocument *d = designDocument()) {
         m_scrollView->designView()->setDrawDocument(d);
         m_scrollView->designView()->setHasLayout(true);
@@ -200,12 +210,16 @@ void KTDEDesignWindowController::buildWindow()
     windowsByCanvas().insert(m_canvasKey, this);
     m_scrollView->setRulersVisible(true);
     m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow);
-    layout->addWidget(m_scrollView, 1);
+    rowLayout->addWidget(m_scrollView, 1);
+    buildSettingsColumn(row);
+    layout->addWidget(row, 1);
     m_bottomBar = new KTDEBottomBar(central);
     layout->addWidget(m_bottomBar);
     connect(m_bottomBar, &KTDEBottomBar::addressBookChosen, this,
-            [this](KTDEContactListSource *s) { bindToContactListSource(s); });
+            [this](KTDEContactListSource *s) { selectPrintTargetAddressBook(s); });
     connect(m_bottomBar, &KTDEBottomBar::moveRecord, this, [this](int segment) { moveRecord(segment); });
+    connect(m_bottomBar, &KTDEBottomBar::recentFileChosen, this, [this](const QString &path) { openRecentAddressBook(path); });
+    connect(m_bottomBar, &KTDEBottomBar::openOthersChosen, this, [this] { openOtherAddressBook(); });
     // Two pages: editing, and the quick-help overlay.
     m_tabView = new QStackedWidget(w);
     central->setObjectName(QStringLiteral("editView"));
@@ -225,7 +239,22 @@ void KTDEDesignWindowController::buildWindow()
         updatePrintSettingsInAccessory();
     });
     buildToolbar();
-    w->resize(900, 700);
+    KTDEDesignMenu::fill(w->menuBar());
+    KTDEDesignView *c = m_scrollView->designView();
+    connect(c, &KTDEDesignView::selectionDidChange, this, [this] { prv_selectedItemDidChanged(); });
+    connect(c, &KTDEDesignView::contactWindowFrontRequested, this, [this] { bringContactWindowFront(); });
+    connect(m_scrollView, &KTDEScrollView::pageSwiped, this, [this](double amount) { pageSwiped(amount); });
+    m_fatalErrorObserver = vp::ScopedObserver(QStringLiteral("KTFatalErrorNotification"), nullptr,
+                                              [this](const vp::Notification &n) {
+                                                  // Drawing code that knows no window posts without an object.
+                                                  if (n.object == window() || n.object == m_canvasKey ||
+                                                      (!n.object && hasKTDEItemOnDesign()))
+                                                      prv_FatalErrorNotification(n);
+                                              });
+    prv_setWindowSizeToDefault();
+    prv_setMinimumWindowSize();
+    updateEnablePrintSegmentedControl();
+    updateQuickBtnEnableForVersionBrowser();
 }
 
 void KTDEDesignWindowController::buildToolbar()
@@ -247,33 +276,14 @@ void KTDEDesignWindowController::buildToolbar()
     });
 }
 
-void KTDEDesignWindowController::registerCommands()
-{
-    registerPrintCommands();
-    commands().add(QStringLiteral("exportJPEG:"), [this] { exportJpeg(); });
-    commands().add(QStringLiteral("showQuickHelp:"), [this] { showQuickHelp(); }, [this] {
-        return window()->isActiveWindow() && !QApplication::activeModalWidget() && !isInQuickHelp();
-    });
-    commands().add(QStringLiteral("runToolbarCustomizationPalette:"),
-                   [this] {
-                       if (m_toolbarController)
-                           m_toolbarController->customize();
-                   },
-                   [this] { return m_toolbarController && !m_toolbarController->disabled(); });
-    commands().add(QStringLiteral("zoomIn:"), [this] { m_scrollView->zoomIn(); });
-    commands().add(QStringLiteral("zoomOut:"), [this] { m_scrollView->zoomOut(); });
-    commands().add(QStringLiteral("moveToNextRecord:"), [this] { moveRecord(2); },
-                   [this] { return m_accessor.validateMovingToNextRecord(); });
-    commands().add(QStringLiteral("moveToPreviousRecord:"), [this] { moveRecord(1); },
-                   [this] { return m_accessor.validateMovingToPreviousRecord(); });
-}
-
 bool KTDEDesignWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     // Becoming main: follow the address book in front, if it changed.
-    if (watched == window() && event->type() == QEvent::WindowActivate && frontSource() &&
-        frontSource() != m_accessor.source())
-        bindToContactListSource(frontSource());
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
+        KTDEContactListSource *front = acquireCurrentContactListWindowController(nullptr);
+        if (!front || front != m_accessor.source())
+            bindToContactListSource(front);
+    }
     return vp::WindowController::eventFilter(watched, event);
 }
 
@@ -289,6 +299,8 @@ void KTDEDesignWindowController::resizeLayoutViewWithScrollObject(KTDEObject *)
 {
     if (KTDEDesignView *c = canvas())
         c->resizeDesignViewWithScrollRect({});
+    // An item came or went: the bottom bar shows only for designs with addressee items.
+    prv_updateBottomBarIfNeed();
 }
 
 void KTDEDesignWindowController::checkPrintableArea()
@@ -322,76 +334,6 @@ void KTDEDesignWindowController::checkPrintableArea()
     }
 }
 
-// ---------------------------------------------------------------- binding
-
-void KTDEDesignWindowController::bindToContactListSource(KTDEContactListSource *source)
-{
-    for (auto &c : m_sourceConnections)
-        disconnect(c);
-    m_accessor = KTDEContactListAccessor(source);
-    m_printPanel.setContactListAccessor(source ? std::optional(m_accessor) : std::nullopt);
-    if (source) {
-        auto changed = [this] {
-            updateBottomBar();
-            postContactInfDidUpdate();
-        };
-        m_sourceConnections[0] = connect(source, &KTDEContactListSource::contactsChanged, this, changed);
-        m_sourceConnections[1] = connect(source, &KTDEContactListSource::selectionChanged, this, changed);
-        m_sourceConnections[2] = connect(source, &KTDEContactListSource::groupSelectionChanged, this, changed);
-        connect(source, &QObject::destroyed, this, [this, source] {
-            if (m_accessor.source() == nullptr || m_accessor.source() == source) {
-                const QList<KTDEContactListSource *> rest = KTDEContactListSource::openSources();
-                bindToContactListSource(rest.isEmpty() ? nullptr : rest.last());
-            }
-        }, Qt::QueuedConnection);
-    }
-    updateBottomBar();
-    postContactInfDidUpdate();
-}
-
-void KTDEDesignWindowController::followFrontAddressBook(const vp::Notification &notification)
-{
-    auto *source = static_cast<KTDEContactListSource *>(const_cast<void *>(notification.object));
-    const QString type = notification.userInfo.value(QStringLiteral("Type")).toString();
-    const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
-    if (!open.contains(source))
-        return;
-    if (type == QLatin1String("becomeKTCMWindow")) {
-        frontSource() = source;
-        bindToContactListSource(source);
-    } else if (source == m_accessor.source()) {
-        KTDEContactListSource *next = nullptr;
-        for (KTDEContactListSource *s : open)
-            if (s != source)
-                next = s;
-        bindToContactListSource(next);
-    }
-}
-
-ContactXMLItem *KTDEDesignWindowController::currentContact() const
-{
-    const QList<ContactXMLItem *> selected = m_accessor.selectedObjects();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-void KTDEDesignWindowController::moveRecord(int segment)
-{
-    m_accessor.moveRecord(segment);
-    updateBottomBar();
-}
-
-void KTDEDesignWindowController::updateBottomBar()
-{
-    if (m_bottomBar)
-        m_bottomBar->update(KTDEContactListSource::openSources(), m_accessor);
-}
-
-void KTDEDesignWindowController::postContactInfDidUpdate()
-{
-    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ContactInfDidUpdateNotification), this);
-    if (KTDEDesignView *c = canvas())
-        c->update();
-}
 
 // ---------------------------------------------------------------- online print orders
 
@@ -502,17 +444,55 @@ bool KTDEDesignWindowController::exportJpeg()
     return KTDEExportJpegWindowController::saveJpegFile(window(), *d, documentName(), currentContact());
 }
 
-bool KTDEDesignWindowController::shareDesign(const QString &serviceName, vp::Error *error)
+QByteArray KTDEDesignWindowController::makeJpeg() const
 {
-    KTDEDocument *d = designDocument();
-    if (!d)
+    const KTDEDocument *d = designDocument();
+    return d ? KTDEDesignViewImageCreator::createJpegImageData(*d, 0.8, 350, currentContact(), false) : QByteArray();
+}
+
+QString KTDEDesignWindowController::functionIDShareForOperationAPI(const QString &serviceName)
+{
+    return serviceName == QLatin1String("mail") ? kDesignWindowShareMailFunctionNo : QString();
+}
+
+bool KTDEDesignWindowController::executeSharingService(const QString &serviceName, vp::Error *error)
+{
+    if (!designDocument())
         return false;
-    // Shared pictures leave the program: drawn in secret mode always.
-    const QByteArray data = KTDEDesignViewImageCreator::createJpegImageData(*d, 0.8, 350, nullptr, true);
-    const QString path = KTSharing::saveJpeg(data, QFileInfo(documentName()).completeBaseName(), error);
-    if (path.isEmpty() || data.isEmpty())
-        return false;
-    return KTSharing::shareFile(serviceName, path, error);
+    const QString report = functionIDShareForOperationAPI(serviceName);
+    if (!report.isEmpty())
+        KTDEUsageReport::send(report);
+    m_isSharing = true;
+    if (m_toolbarController)
+        m_toolbarController->setDisabled(true);
+    // The picture is the canvas as shown, with the contact it shows.
+    const QByteArray data = makeJpeg();
+    QString name = QFileInfo(documentName()).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("名称未設定");
+    bool ok = false;
+    const QString path = data.isEmpty() ? QString() : KTSharing::saveJpeg(data, name, error);
+    if (!path.isEmpty())
+        ok = KTSharing::shareItems(serviceName, QStringLiteral("VarnoPellikで作成しました。"), path, error);
+    m_isSharing = false;
+    if (m_toolbarController)
+        m_toolbarController->setDisabled(false);
+    return ok;
+}
+
+void KTDEDesignWindowController::documentWillSaveWithSaveOperation(KTDEDocument &document, KTDESaveOperation operation)
+{
+    if (operation == KTDESaveOperation::Autosave || operation == KTDESaveOperation::AutosaveInPlace)
+        return;
+    if (KTDEDesignView *c = canvas())
+        c->endEditing();
+    endStampMode();
+    forceEndHandPenMode();
+    vp::UndoManager *um = document.undoManager();
+    um->disableUndoRegistration();
+    if (KTDEDesignView *c = canvas())
+        c->clearSelection();
+    um->enableUndoRegistration();
 }
 
 // ---------------------------------------------------------------- temporary modes
@@ -557,6 +537,7 @@ bool KTDEDesignWindowController::startHandPenMode()
     }
     if (m_toolbarController)
         m_toolbarController->validateToolbarItems();
+    updateEnablePrintSegmentedControl();
     return true;
 }
 
@@ -571,6 +552,7 @@ void KTDEDesignWindowController::endHandPenMode()
         c->setFocus();
     if (m_toolbarController)
         m_toolbarController->validateToolbarItems();
+    updateEnablePrintSegmentedControl();
 }
 
 void KTDEDesignWindowController::forceEndHandPenMode()
@@ -595,18 +577,19 @@ void KTDEDesignWindowController::didCancelHandwritingPen() { endHandPenMode(); }
 
 bool KTDEDesignWindowController::startKorokoroStampMode()
 {
-    if (!m_stamp) {
-        if (!KTDEStampTool::factory())
-            return false;
-        m_stamp = KTDEStampTool::factory()(this);
-        if (!m_stamp)
-            return false;
-    }
+    if (!m_stamp && !KTDEStampTool::factory())
+        return false;
+    // The selection clears first: a selection change ends the stamp mode.
     if (KTDEDesignView *c = canvas()) {
         c->endEditing();
         c->clearSelection();
     }
     forceEndHandPenMode();
+    if (!m_stamp) {
+        m_stamp = KTDEStampTool::factory()(this);
+        if (!m_stamp)
+            return false;
+    }
     if (QWidget *overlay = m_stamp->overlayView()) {
         overlay->setParent(m_scrollView->viewport());
         overlay->setGeometry(m_scrollView->viewport()->rect());

@@ -1,6 +1,7 @@
 // The window of one design: the canvas in its zooming scroll view, the
-// toolbar, the bottom bar binding the design to an open address book, and
-// everything that prints from the window (print one, print for chosen
+// toolbar, the window's own menus, the settings area with the paper and
+// print controls, the bottom bar binding the design to an open address
+// book, and everything that prints from the window (print one, print for chosen
 // addressees through the address-selection dialog, preview, page setup, the
 // after-print write-back).
 //
@@ -8,6 +9,7 @@
 // holds the book through an accessor (QPointer), so a book or window that
 // goes away leaves it unbound, never dangling.
 #pragma once
+#include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Classes/DesignEditor/Window/KTDEContactListAccessor.h"
@@ -32,6 +34,10 @@ class KTDEJpegCreatorForNetPrint;
 class KTDEDesignView;
 class KTDEPrintPanelLayoutController;
 class KTDEQuickHelpViewController;
+class KTDESegmentedControl;
+class KTDESettingViewControllerFactory;
+class QAbstractButton;
+class QScrollArea;
 class QStackedWidget;
 namespace vp {
 class ModalSession;
@@ -49,7 +55,8 @@ class KTDEDesignWindowController : public vp::WindowController,
                                    public KTDENetPrintOrderHost,
                                    public KTDEHandPenToolDelegate,
                                    public KTDEStampToolDelegate,
-                                   public KTDEBoilerPlateDelegate {
+                                   public KTDEBoilerPlateDelegate,
+                                   public KTDESettingViewHost {
     Q_OBJECT
 public:
     static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
@@ -81,6 +88,31 @@ public:
 
     // ---- Address-book binding.
     void bindToContactListSource(KTDEContactListSource *source);
+    // The book of the front-most visible (not miniaturised) address-book
+    // window other than exclude; a book without a window when none has one.
+    static KTDEContactListSource *acquireCurrentContactListWindowController(const KTDEContactListSource *exclude);
+    // "changeKTCMWindow": follows a book window that comes to the front,
+    // closes ("closeKTCMWindow") or is miniaturised.
+    void prv_changeKTCMWindow(const vp::Notification &notification);
+    // Tells the automatic items to show the current contact again
+    // ("KTCMContactInfDidUpdate") and refreshes the canvas and the bottom bar.
+    void prv_contactInfDidUpdate();
+    // Shows the bottom bar only for designs with addressee items.
+    void prv_updateBottomBarIfNeed();
+    void prv_updateBottomPopUp();
+    // Brings the chosen book's window forward (which binds it), then this window.
+    void selectPrintTargetAddressBook(KTDEContactListSource *source);
+    void openRecentAddressBook(const QString &path);
+    void openOtherAddressBook();
+    void bringContactWindowFront();
+    // A horizontal swipe: negative steps to the next contact, positive back.
+    void pageSwiped(double amount);
+    // The front-most visible design window, or none.
+    static QMainWindow *foregroundDesignWindow();
+    // Test hooks: the file chooser of "Open Others Contacts…" and how an
+    // open error shows (a message box by default).
+    void setOpenPanelRunner(std::function<QString()> runner) { m_openPanelRunner = std::move(runner); }
+    void setOpenErrorRunner(std::function<void(const vp::Error &)> runner) { m_openErrorRunner = std::move(runner); }
     const KTDEContactListAccessor &contactListAccessor() const { return m_accessor; }
     // The contact the canvas shows: the first selected one of the bound book.
     ContactXMLItem *currentContact() const;
@@ -121,8 +153,6 @@ public:
     const KTDEPrintableAreaCheck &printableArea() const { return m_printableArea; }
     // The progress panel of the running print (none between prints).
     QWidget *printProgressPanel() const { return m_printProgressPanel; }
-    QString paperType() const { return m_paperType; }
-    void setPaperType(const QString &type) { m_paperType = type; }
     bool isNetPrint() const { return m_isNetPrint; }
     void setIsNetPrint(bool on) { m_isNetPrint = on; }
     // 1 the menu or toolbar, 2 a print control.
@@ -171,12 +201,80 @@ public:
     void didCancel() override;
     QWidget *boilerPlateViewPopover() const { return m_boilerPlateViewPopover; }
 
+    // ---- Settings area and control view.
+    // The settings area shows one view at a time: the document's paper or
+    // label settings, the inspector of the selection, or nothing.
+    QScrollArea *settingScrollView() const;
+    QWidget *settingViewController() const { return m_settingViewController; }
+    void prv_changeSettingViewWithDocument(KTDEDocument *document);
+    void prv_changeSettingViewWithItems(const QList<KTDEObject *> &items);
+    void removeSettingViewIfNeed();
+    // The two controls in use: the paper control (0 paper settings, 1 page
+    // setup) and the print control (0 print one, 1 print, 2 order prints),
+    // in their card or label-sheet variant.
+    KTDESegmentedControl *paperControl() const;
+    KTDESegmentedControl *printControl() const;
+    QAbstractButton *quickHelpButton() const;
+    void controllViewButtonClicked(KTDESegmentedControl *control);
+    void updateEnablePrintSegmentedControl() override;
+    void updateQuickBtnEnableForVersionBrowser();
+    void setPaperType(const QString &paperType) override { m_paperType = paperType; }
+    QString paperType() const { return m_paperType; }
+    // A fatal drawing error of this window: one alert, then the window closes.
+    void prv_FatalErrorNotification(const vp::Notification &notification);
+    // How the fatal-error alert runs (a sheet on the window by default).
+    using AlertRunner = std::function<void(const QString &message, const QString &information)>;
+    void setFatalErrorAlertRunner(AlertRunner runner) { m_fatalErrorAlertRunner = std::move(runner); }
+    bool fatalErrorClosingFlag() const { return m_fatalErrorClosingFlag; }
+
+    // ---- Commands of the menus and the toolbar.
+    // The item class of a tool identifier (1 text, 9 rectangle, ...); none
+    // for 12, 17 and numbers outside the table.
+    static QString itemClassFromToolbarItemID(int identifier);
+    // The tool identifier of a mask shape's menu tag (1 line ... 10 free path), 0 for none.
+    static int maskShapeToolForTag(int tag);
+    // Starts creating an item of the tool's kind on the canvas; false for none.
+    bool setSelectedTool(int identifier);
+    // The same after the kind's own usage report.
+    void selectDesignMenu(int tag);
+    void maskItem(int tag);
+    void showRuler();
+    // Tag 0: the zoom step named by the title; 1 zoom in; 2 zoom out.
+    void changeViewScale(int tag, const QString &title);
+    void toggleShowPrintableArea();
+    void customizeToolbar();
+    void selectAddPhotoMenu();
+    // The paper and label settings views report a change: temporary modes
+    // end and the settings area shows the document's settings again.
+    void changePaperSize() override;
+    void changeMultiLayoutSetting() override;
+    bool saveJpegFile();
+    // Steps the bound address book by one contact (offset below 1: back),
+    // only while exactly one contact is selected.
+    void prv_moveRecord(int offset);
+    bool prv_validateMoveRecordWithOffset(int offset) const;
+    static bool isEnableMenuInHandPenMode(const QString &command);
+    // Whether a command of the window's menus can run now (modal windows,
+    // hand-pen mode, paper kind, version browsing); sets check marks.
+    bool validateMenuItem(const QString &command, QAction *item);
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    // Linux keeps no file versions: never browsing one.
+    bool isInVersionBrowse() const { return false; }
+
     // ---- Images and sharing.
     QString documentName() const;
     bool exportJpeg();
-    // A 350 dpi picture (secret mode) handed to a sharing service of this
-    // desktop (KTSharing::designSharingServiceNames).
-    bool shareDesign(const QString &serviceName, vp::Error *error = nullptr);
+    // The design as the canvas shows it, at 350 dpi, with the line
+    // "VarnoPellikで作成しました。", handed to a sharing service of this
+    // desktop (KTSharing::designSharingServiceNames). The toolbar is
+    // disabled while the service runs.
+    bool executeSharingService(const QString &serviceName, vp::Error *error = nullptr);
+    bool isSharing() const { return m_isSharing; }
+    static QString functionIDShareForOperationAPI(const QString &serviceName);
+    QByteArray makeJpeg() const;
+    // Before a save by the user (not an autosave): editing and temporary
+    // modes end, the hand-pen drawing becoming a picture, and the selection clears.
+    void documentWillSaveWithSaveOperation(KTDEDocument &document, KTDESaveOperation operation) override;
 
     // ---- Online print orders.
     void setNetPrintOrderWindow(KTDENetPrintOrderWindow *window) { m_orderWindow = window; }
@@ -193,16 +291,23 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QMainWindow *makeWindow() override;
 
 private:
     void newJpegCreator();
     void buildWindow();
     void buildToolbar();
     void registerCommands();
+    void buildSettingsColumn(QWidget *parent);
+    void prv_setSettingView(QWidget *view);
+    KTDESegmentedControl *newSegmentedControl(QWidget *parent, const QStringList &titles, const char *name);
+    void prv_setWindowSizeToDefault();
+    void prv_setMinimumWindowSize();
+    int prv_toolbarHeightForWindow() const;
     void updateBottomBar();
-    void postContactInfDidUpdate();
-    void followFrontAddressBook(const vp::Notification &notification);
     void registerPrintCommands();
+    void prv_selectedItemDidChanged();
+    void openAddressBookFile(const QString &path);
     void printFrontSideDesign();
     void printBackSideDesign();
     void closePrintSelectViewAtWindowSheet();
@@ -225,7 +330,12 @@ private:
     KTDEBottomBar *m_bottomBar = nullptr;
     QPointer<KTDEToolBarController> m_toolbarController; // a child of the toolbar, which a close deletes
     KTDEContactListAccessor m_accessor;
-    QMetaObject::Connection m_sourceConnections[3];
+    QMetaObject::Connection m_sourceConnections[5];
+    vp::ScopedObserver m_recentObserver;
+    vp::ScopedObserver m_insertRemoveObserver;
+    std::function<QString()> m_openPanelRunner;
+    std::function<void(const vp::Error &)> m_openErrorRunner;
+    bool m_isSharing = false;
     KTDEPrintPanelController m_printPanel;
     QPointer<KTDEPrintPanelLayoutController> m_layoutAccessory;
     QList<ContactXMLItem *> m_printContactXMLItemList;
@@ -254,5 +364,15 @@ private:
     QPointer<QStackedWidget> m_tabView;
     QPointer<KTDEQuickHelpViewController> m_quickHelp;
     QPointer<vp::ModalSession> m_quickHelpSession;
+    QPointer<QScrollArea> m_settingScrollView;
+    std::unique_ptr<KTDESettingViewControllerFactory> m_settingViewControllerFactory;
+    QPointer<QWidget> m_settingViewController;
+    QPointer<QWidget> m_controllView;
+    QPointer<KTDESegmentedControl> m_paperSelectSegmentedControll, m_paperPrintSelectSegmentedControll;
+    QPointer<KTDESegmentedControl> m_labelSelectSegmentedControll, m_labelPrintSelectSegmentedControll;
+    QPointer<QAbstractButton> m_quickHelpButton;
+    bool m_fatalErrorClosingFlag = false;
+    AlertRunner m_fatalErrorAlertRunner;
+    vp::ScopedObserver m_fatalErrorObserver;
     void runModalForQuickHelp();
 };

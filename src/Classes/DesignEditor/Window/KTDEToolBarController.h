@@ -1,19 +1,25 @@
 // The design window's toolbar: items by their identifiers, pull-down menus
 // whose entries are told apart by tag (text and address items, shapes,
-// masks, alignment, stacking order, view options, print), and the buttons
-// for flips, groups and the QR code. Every entry acts on the window's
-// canvas or the window; entries whose item kind this build does not have
-// yet are disabled.
+// masks, alignment, stacking order, view options, pictures, decoration,
+// print), the zoom pop-up, and the buttons for flips, groups, the QR code,
+// the boilerplate texts and sharing. Most choices send a usage report, then
+// act on the window or its canvas. Entries whose tool this build does not
+// have are disabled with the reason as their tooltip.
 #pragma once
+#include "KTCommon/KTToolbarItemUtil.h"
+
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class KTDEDesignWindowController;
 class QAction;
+class QComboBox;
 class QMenu;
 class QToolBar;
 
-class KTDEToolBarController : public QObject {
+class KTDEToolBarController : public QObject, public KTToolbarItemValidation {
     Q_OBJECT
 public:
     KTDEToolBarController(KTDEDesignWindowController *window, QToolBar *toolbar);
@@ -21,10 +27,19 @@ public:
     // The item classes behind the tags of the text and shape pull-downs.
     static QString textItemClassForTag(int tag);
     static QString shapeClassForTag(int tag);
+    // The tool identifiers behind the same tags (0 for none).
+    static int textToolForTag(int tag);
+    static int shapeToolForTag(int tag);
+    // The asset image of a pull-down entry by the item's identifier and the
+    // entry's tag (999 the face); empty when the entry keeps its own.
+    static QString imageNameForEntry(const QString &identifier, int tag);
+    // The tooltip text of an item (empty for identifiers outside the table).
+    static QString toolTipForIdentifier(const QString &identifier);
     // The action of an identifier, or none.
     QAction *actionForIdentifier(const QString &identifier) const;
-    // Enables or disables every item (hand-pen mode, browsing versions, a
-    // running sharing service); while disabled the toolbar cannot be customised.
+    QComboBox *zoomPopUp() const { return m_zoom; }
+    // Enables or disables every item (a running sharing service); while
+    // disabled the toolbar cannot be customised.
     void setDisabled(bool disabled);
     bool disabled() const { return m_disabled; }
     // Runs the toolbar's customisation palette.
@@ -33,8 +48,12 @@ public:
     // window runs modally or (but for the view items) in hand-pen mode; items
     // that act on the selection ask the canvas. validateToolbarItems applies
     // the answers (on selection and mode changes).
+    bool validateToolbarItem(QAction *item) override;
     bool validateToolbarItem(const QAction *item) const;
     void validateToolbarItems();
+    // The same rules for the entries of the pull-downs.
+    bool validateMenuItem(const QString &identifier, const QAction *entry) const;
+    static bool isEnableToolbarItemInHandPenMode(const QString &identifier);
 
     void selectTextMenu(int tag);
     void selectShapeMenu(int tag);
@@ -43,17 +62,25 @@ public:
     void selectAlignPageMenu(int tag);
     void selectBringItemMenu(int tag);
     void selectViewOpMenu(int tag);
+    void selectAddPictureMenu(int tag);
+    void selectDecorationMenu(int tag);
     void selectPrintToolbarMenu(int tag);
+    void selectAddDesignButton();
+    void selectStampMenu();
 
 private:
-    QAction *addButton(const char *identifier, const char *tooltipKey, const char *titleKey,
-                       std::function<void()> action);
-    QMenu *addPullDown(const char *identifier, const char *tooltipKey, const char *titleKey,
-                       const QList<QPair<int, QString>> &entries, std::function<void(int)> choose);
-    void performOnCanvas(const QString &action, int tag = 0);
+    QAction *addButton(const char *identifier, const char *titleKey, std::function<void()> action);
+    QMenu *addPullDown(const char *identifier, const char *titleKey, const QList<QPair<int, QString>> &entries,
+                       std::function<void(int)> choose, bool popUpItem = false);
+    void addZoomPopUp();
+    void updateZoomPopUp();
     void setupSharingMenu(QMenu *menu);
+    void performOnCanvas(const QString &action, int tag = 0);
+    // Why an entry cannot run in this build, or empty when it can.
+    QString unavailableReason(const QString &identifier, int tag) const;
 
     KTDEDesignWindowController *m_window;
     QToolBar *m_toolbar;
+    QComboBox *m_zoom = nullptr;
     bool m_disabled = false;
 };

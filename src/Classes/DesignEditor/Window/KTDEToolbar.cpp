@@ -120,8 +120,17 @@ QIcon KTDEAssetImage(const QString &name)
         return QIcon();
     const vp::Bundle &b = vp::Bundle::mainBundle();
     const QString one = b.pathForResource(name, QStringLiteral("png"), QStringLiteral("images"));
-    if (one.isEmpty())
-        return QIcon();
+    if (one.isEmpty()) {
+        // Drawn images: 32 points, with a double-size representation.
+        const QString drawn = b.pathForResource(name, QStringLiteral("svg"), QStringLiteral("images"));
+        QIcon icon;
+        for (int side : {32, 64}) {
+            QImage image(drawn);
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        return icon;
+    }
     QIcon icon;
     const QImage base(one);
     icon.addPixmap(QPixmap::fromImage(base));

@@ -100,5 +100,6 @@ public:
 };
 
 // An image of the program's assets ("images/NAME.png", with "NAME@2x.png"
-// as a second representation when present); a null icon when missing.
+// as a second representation when present, else a drawn "images/NAME.svg"
+// at 32 and 64 points); a null icon when missing.
 QIcon KTDEAssetImage(const QString &name);

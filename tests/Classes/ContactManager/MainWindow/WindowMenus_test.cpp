@@ -307,8 +307,12 @@ TEST_F(WindowMenus, ADoubleClickOnAContactFollowsTheSettings)
         const QModelIndex first = model->indexForContact(listPaneOf(c)->listController()->displayedContacts().first(),
                                                          int(model->columns().indexOf(QStringLiteral("lastName"))));
         ASSERT_TRUE(first.isValid());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, t.alt ? Qt::AltModifier : Qt::NoModifier,
-                           list->visualRect(first).center());
+        // As a mouse sends it: a click, then the second press as a double click.
+        const Qt::KeyboardModifiers keys = t.alt ? Qt::AltModifier : Qt::NoModifier;
+        const QPoint at = list->visualRect(first).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, keys, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, keys, at);
         EXPECT_EQ(c->isCardPanelActive(), t.toggles) << t.showCardPanel << t.action << t.alt;
         c->commitEditing();
     }
@@ -353,13 +357,19 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
     c->setGroupViewCollapsed(true);
     ASSERT_TRUE(chooser->isVisibleTo(c->window()));
-    EXPECT_EQ(chooser->count(), c->groupList()->topLevelItemCount());
-    EXPECT_EQ(chooser->currentText(), c->groupList()->groupAtRow(0)->groupNameFilledYear());
-    const int folderRow = 1;
-    GroupInfItem *other = c->groupList()->groupAtRow(folderRow);
-    chooser->setCurrentIndex(folderRow);
-    emit chooser->activated(folderRow);
-    EXPECT_EQ(book->selectedGroup(), other);
+    // Its entries are the groups in the sidebar's order; the header rows are no choices.
+    QList<GroupInfItem *> groups;
+    for (int row = 0; row < c->groupList()->topLevelItemCount(); ++row)
+        if (GroupInfItem *g = c->groupList()->groupAtRow(row))
+            groups << g;
+    ASSERT_EQ(chooser->count(), groups.size());
+    ASSERT_GE(groups.size(), 2);
+    EXPECT_EQ(groups.size(), c->groupList()->topLevelItemCount() - 3);
+    EXPECT_EQ(chooser->currentText(), book->selectedGroup()->groupNameFilledYear());
+    EXPECT_EQ(chooser->itemText(1), groups[1]->groupNameFilledYear());
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
+    EXPECT_EQ(book->selectedGroup(), groups[1]);
     c->setGroupViewCollapsed(false);
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
 

@@ -31,7 +31,8 @@ inline KTCMContactListPane *listPaneOf(KTCMMainWindowController *c)
     return qobject_cast<KTCMContactListPane *>(c->contactListPane());
 }
 
-// How many contacts the window's contact list shows.
+// How many contacts the window's contact list shows: the full list, or the
+// detail list while the card is shown beside it.
 inline qsizetype shownContactCount(KTCMMainWindowController *c)
 {
     // The list the window shows: the detail list while the card is shown.

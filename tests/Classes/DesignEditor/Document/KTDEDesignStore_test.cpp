@@ -272,9 +272,6 @@ TEST_F(DesignStoreTest, DamagedGraphsAreRefused)
              // b also holds a: a loop a -> b -> a below the top group.
              b->addToMany(QStringLiteral("groupItems"), a);
          }},
-        {"shape without data", [&](vp::ManagedObjectContext &c, vp::ManagedObject *root) {
-             c.insertNewObject(QStringLiteral("ShapeItem"))->setToOne(QStringLiteral("designObjectItem"), index(c, root, 0));
-         }},
     };
     for (const auto &[name, make] : cases) {
         auto ctx = std::make_shared<vp::ManagedObjectContext>(model.value());
@@ -308,6 +305,88 @@ TEST_F(DesignStoreTest, ItemsSharedByGroupsAreRefused)
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("several groups")))
         << qPrintable(error.localizedDescription());
     EXPECT_TRUE(target->graphics().isEmpty());
+}
+
+TEST_F(DesignStoreTest, AShapeThatCannotBeReadIsLeftOutAndTheRestOpens)
+{
+    auto model = KTDEDesignModel::latestModel();
+    ASSERT_TRUE(model.ok());
+    auto ctx = std::make_shared<vp::ManagedObjectContext>(model.value());
+    vp::ManagedObject *root = ctx->insertNewObject(QStringLiteral("DesignXML"));
+    root->setValueForKey(100.0, QStringLiteral("layoutSizeW"));
+    root->setValueForKey(148.0, QStringLiteral("layoutSizeH"));
+    auto index = [&](double seq) {
+        vp::ManagedObject *i = ctx->insertNewObject(QStringLiteral("DesignObjectItem"));
+        i->setValueForKey(seq, QStringLiteral("sequence"));
+        i->setToOne(QStringLiteral("designXML"), root);
+        return i;
+    };
+    // A shape without its description, a mask over such a shape, and a text.
+    ctx->insertNewObject(QStringLiteral("ShapeItem"))->setToOne(QStringLiteral("designObjectItem"), index(0));
+    vp::ManagedObject *mask = ctx->insertNewObject(QStringLiteral("MaskItem"));
+    mask->setToOne(QStringLiteral("designObjectItem"), index(1));
+    vp::ManagedObject *picture = ctx->insertNewObject(QStringLiteral("PictureItem"));
+    picture->setToOne(QStringLiteral("designObjectItem"), index(2));
+    picture->setToOne(QStringLiteral("maskItem"), mask);
+    vp::ManagedObject *shape = ctx->insertNewObject(QStringLiteral("ShapeItem"));
+    shape->setToOne(QStringLiteral("designObjectItem"), index(3));
+    shape->setValueForKey(QByteArray("not an archive"), QStringLiteral("shapeData"));
+    shape->setToOne(QStringLiteral("maskItem"), mask);
+    mask->setToOne(QStringLiteral("pictureItem"), picture);
+    mask->setToOne(QStringLiteral("shapeItem"), shape);
+    ctx->insertNewObject(QStringLiteral("StringItem"))->setToOne(QStringLiteral("designObjectItem"), index(4));
+    const QString p = path(QStringLiteral("unreadable-shape.vrd29"));
+    ctx->setMetadataValue(QStringLiteral("Version"), qint64(17));
+    vp::Error e;
+    ASSERT_TRUE(ctx->addStore(vp::StoreType::Binary, p, {}, &e));
+    ASSERT_TRUE(ctx->save(&e)) << qPrintable(e.localizedDescription());
+    auto target = std::make_unique<KTDEDocument>();
+    vp::Error error;
+    ASSERT_TRUE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    ASSERT_EQ(target->graphics().size(), 1);
+    EXPECT_EQ(target->graphics().first()->className(), QStringLiteral("KTDETextArea"));
+    EXPECT_EQ(target->layoutSize(), QSizeF(100, 148));
+}
+
+TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
+{
+    auto doc = std::make_unique<KTDEDocument>();
+    doc->setLayoutSize(QSizeF(100, 148));
+    for (int i = 0; i < 2; ++i) {
+        auto text = std::make_shared<KTDETextArea>();
+        vp::TextAttributes attributes;
+        attributes.font = vp::Font::named(QStringLiteral("NoSuchFontOnThisComputer-W3"), 12);
+        text->setContents(vp::AttributedString(QStringLiteral("文字"), attributes));
+        text->setBounds(QRectF(10, 10 + 40 * i, 100, 30));
+        doc->insertGraphicAtIndex(text, 0);
+    }
+    const QString p = path(QStringLiteral("missing-font.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc->writeSafelyToURL(p, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+        << qPrintable(error.localizedDescription());
+
+    int asked = 0;
+    bool answer = false;
+    KTDEDocument::setMissingFontConfirmation([&] {
+        ++asked;
+        return answer;
+    });
+    auto refused = std::make_unique<KTDEDocument>();
+    EXPECT_FALSE(refused->readFromURL(p, QStringLiteral("KTDEDocument"), &error));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(error.is(QString::fromLatin1(vp::KTErrorDomain), 128));
+    EXPECT_EQ(error.userInfo().value(QStringLiteral("url")).toUrl(), QUrl::fromLocalFile(p));
+    EXPECT_TRUE(refused->graphics().isEmpty());
+
+    answer = true;
+    auto replaced = std::make_unique<KTDEDocument>();
+    ASSERT_TRUE(replaced->readFromURL(p, QStringLiteral("KTDEDocument"), &error));
+    EXPECT_EQ(asked, 2); // once for the design, not per item
+    ASSERT_EQ(replaced->graphics().size(), 2);
+    for (const KTDEObjectRef &g : replaced->graphics())
+        EXPECT_TRUE(g->isExistUsingFont());
+    EXPECT_TRUE(replaced->isDocumentEdited());
+    KTDEDocument::setMissingFontConfirmation({});
 }
 
 TEST_F(DesignStoreTest, NewerOrMissingVersions)

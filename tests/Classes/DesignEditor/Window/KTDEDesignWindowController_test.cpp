@@ -279,7 +279,7 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     EXPECT_TRUE(window->canvas()->isHandPenMode());
     // Drawing with the pen leaves only the view items of the toolbar.
     EXPECT_TRUE(enabled("1E97D55B-048D-4327-9F98-60BE9A4B51EE"));
-    EXPECT_TRUE(enabled("ZoomInToolbarItemIdentifier"));
+    EXPECT_TRUE(enabled("ScaletoolbarItemIdentifier"));
     EXPECT_FALSE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
     EXPECT_FALSE(enabled("PrintToolbarItemIdentifier"));
     bool asked = false;
@@ -417,8 +417,9 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
         return out;
     };
     EXPECT_EQ(tags("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"), (QList<int>{1, 2, 3, -4, 5, 6, 7, 8, -9, 10, 11}));
-    EXPECT_EQ(tags("BringItemToolbarItemIdentifier"), (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(tags("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973"), (QList<int>{0, 1, 2, 7, 8, 9}));
+    // Nothing is selected: the entries that act on the selection are disabled too.
+    EXPECT_EQ(tags("BringItemToolbarItemIdentifier"), (QList<int>{-1, -2, -3, -4}));
+    EXPECT_EQ(tags("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973"), (QList<int>{0, -1, -2, -7, -8, -9}));
     EXPECT_EQ(tags("PrintToolbarItemIdentifier").mid(0, 2), (QList<int>{1, 2}));
 
     // The sharing item lists what this desktop offers.

@@ -1,0 +1,157 @@
+// The paper list and size fields of a card design.
+#include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
+
+#include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+struct Paper {
+    const char *name;
+    double height, width;
+};
+const Paper kPapers[] = {
+    {"はがき - 縦（縦148mm × 横100mm）", 148, 100},    {"はがき - 横（縦100mm × 横148mm）", 100, 148},
+    {"長３封筒 - 縦（縦235mm × 横120mm）", 235, 120},  {"長３封筒 - 横（縦120mm × 横235mm）", 120, 235},
+    {"長４封筒 - 縦（縦205mm × 横90mm）", 205, 90},    {"長４封筒 - 横（縦90mm × 横205mm）", 90, 205},
+    {"洋１封筒 - 縦（縦176mm × 横120mm）", 176, 120},  {"洋１封筒 - 横（縦120mm × 横176mm）", 120, 176},
+    {"洋２封筒 - 縦（縦162mm × 横114mm）", 162, 114},  {"洋２封筒 - 横（縦114mm × 横162mm）", 114, 162},
+    {"角２封筒 - 縦（縦332mm × 横240mm）", 332, 240},  {"角２封筒 - 横（縦240mm × 横332mm）", 240, 332},
+    {"角３封筒 - 縦（縦277mm × 横216mm）", 277, 216},  {"角３封筒 - 横（縦216mm × 横277mm）", 216, 277},
+    {"Ａ３用紙 - 縦（縦420mm × 横297mm）", 420, 297},  {"Ａ３用紙 - 横（縦297mm × 横420mm）", 297, 420},
+    {"Ａ４用紙 - 縦（縦297mm × 横210mm）", 297, 210},  {"Ａ４用紙 - 横（縦210mm × 横297mm）", 210, 297},
+    {"Ｂ４用紙 - 縦（縦364mm × 横257mm）", 364, 257},  {"Ｂ４用紙 - 横（縦257mm × 横364mm）", 257, 364},
+    {"Ｂ５用紙 - 縦（縦257mm × 横182mm）", 257, 182},  {"Ｂ５用紙 - 横（縦182mm × 横257mm）", 182, 257},
+};
+constexpr int kFreeRow = int(std::size(kPapers));
+} // namespace
+
+KTDEPaperSelectViewController::KTDEPaperSelectViewController(KTDEDocument *document, KTDESettingViewHost *host,
+                                                             QWidget *parent)
+    : QWidget(parent), m_document(document), m_host(host)
+{
+    setObjectName(QStringLiteral("KTDEPaperSelectView"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("LayoutSizeList"));
+    m_list->addItems(paperNames());
+    m_height = new QDoubleSpinBox(this);
+    m_height->setObjectName(QStringLiteral("HeightField"));
+    m_width = new QDoubleSpinBox(this);
+    m_width->setObjectName(QStringLiteral("WidthField"));
+    for (QDoubleSpinBox *f : {m_height, m_width}) {
+        f->setRange(1, 2000);
+        f->setDecimals(1);
+        f->setSuffix(QStringLiteral(" mm"));
+        f->setKeyboardTracking(false);
+        connect(f, &QDoubleSpinBox::valueChanged, this, [this] { sizeEdited(); });
+    }
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("高さ"), m_height);
+    fields->addRow(QStringLiteral("幅"), m_width);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(fields);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_updating && row >= 0)
+            chooseRow(row);
+    });
+    updateView();
+}
+
+QStringList KTDEPaperSelectViewController::paperNames()
+{
+    QStringList names;
+    for (const Paper &p : kPapers)
+        names.append(QString::fromUtf8(p.name));
+    names.append(QStringLiteral("フリー"));
+    return names;
+}
+
+QSizeF KTDEPaperSelectViewController::paperSizeOfRow(int row)
+{
+    return row >= 0 && row < kFreeRow ? QSizeF(kPapers[row].width, kPapers[row].height) : QSizeF();
+}
+
+int KTDEPaperSelectViewController::rowForSize(QSizeF mm)
+{
+    for (int i = 0; i < kFreeRow; ++i)
+        if (kPapers[i].height == mm.height() && kPapers[i].width == mm.width())
+            return i;
+    return kFreeRow;
+}
+
+void KTDEPaperSelectViewController::updateView()
+{
+    if (!m_document)
+        return;
+    m_updating = true;
+    const QSizeF size = m_document->layoutSize();
+    {
+        const QSignalBlocker h(m_height), w(m_width);
+        m_height->setValue(size.height());
+        m_width->setValue(size.width());
+    }
+    m_list->setCurrentRow(rowForSize(size));
+    m_list->scrollToItem(m_list->currentItem());
+    m_updating = false;
+}
+
+QString KTDEPaperSelectViewController::selectedPaperType() const
+{
+    return m_list->currentItem() ? m_list->currentItem()->text() : QString();
+}
+
+void KTDEPaperSelectViewController::chooseRow(int row)
+{
+    if (!m_document)
+        return;
+    const QSizeF size = paperSizeOfRow(row);
+    if (!size.isEmpty())
+        applySize(size);
+    // "フリー" keeps the size and stays chosen, so that a size can be typed.
+    if (m_host)
+        m_host->setPaperType(paperNames().value(rowForSize(m_document->layoutSize())));
+    if (row == kFreeRow) {
+        m_updating = true;
+        m_list->setCurrentRow(kFreeRow);
+        m_updating = false;
+    }
+}
+
+void KTDEPaperSelectViewController::sizeEdited()
+{
+    if (m_updating || !m_document)
+        return;
+    const QSizeF size(m_width->value(), m_height->value());
+    if (size != m_document->layoutSize())
+        applySize(size);
+}
+
+void KTDEPaperSelectViewController::applySize(QSizeF mm) { setLayoutSize(m_document, mm, this); }
+
+void KTDEPaperSelectViewController::setLayoutSize(KTDEDocument *d, QSizeF mm, QPointer<KTDEPaperSelectViewController> view)
+{
+    const QSizeF old = d->layoutSize();
+    if (old == mm)
+        return;
+    d->setLayoutSize(mm);
+    vp::UndoManager *um = d->undoManager();
+    if (view) {
+        view->updateView();
+        if (view->m_host) {
+            view->m_host->updateEnablePrintSegmentedControl();
+            if (um && (um->isUndoing() || um->isRedoing()))
+                view->m_host->changePaperSize();
+        }
+    }
+    // Undo runs the same step back, also when the view is gone.
+    if (um)
+        um->registerUndo(d, [d, old, view] { setLayoutSize(d, old, view); });
+}

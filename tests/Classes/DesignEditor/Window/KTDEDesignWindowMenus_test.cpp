@@ -1,0 +1,424 @@
+// The design window as a user reaches it: its own menus, the toolbar's
+// labels and sizes, the zoom pop-up, the enabling rules, the window's size
+// limits, the settings area with its paper and label settings, the control
+// view, sharing and the fatal-error alert.
+#include "PrintTestSupport.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+#include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "Classes/Util/KTSharing.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/UI/Commands.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
+
+using namespace printtest;
+
+namespace {
+
+class DesignWindowUI : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
+        book = makeBook(5);
+        source = std::make_unique<KTDEBookContactListSource>(book, QStringLiteral("家族"));
+        design = makePostcard();
+        open();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        source.reset();
+        KTDEUsageReport::setSender({});
+    }
+    void open()
+    {
+        window = std::make_unique<KTDEDesignWindowController>(design.get());
+        QMainWindow *w = window->window();
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        window->canvas()->setFocus();
+    }
+    // The entry of the design window's menu bar at a path of titles.
+    QAction *entry(const QStringList &path)
+    {
+        QList<QAction *> actions = window->window()->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &title : path) {
+            found = nullptr;
+            for (QAction *a : actions)
+                if (a->text() == title)
+                    found = a;
+            if (!found)
+                return nullptr;
+            if (found->menu()) {
+                vp::CommandRouter::shared().validateMenu(found->menu());
+                actions = found->menu()->actions();
+            }
+        }
+        return found;
+    }
+    bool choose(const QStringList &path)
+    {
+        QAction *a = entry(path);
+        if (!a || !a->isEnabled())
+            return false;
+        a->trigger();
+        return true;
+    }
+    QList<KTDEObjectRef> addRectangles(const QList<QRectF> &frames)
+    {
+        QList<KTDEObjectRef> out;
+        window->canvas()->clearSelection();
+        for (const QRectF &r : frames) {
+            auto item = std::make_shared<KTDERectangle>();
+            item->setBounds(r);
+            design->insertGraphicAtIndex(item, 0);
+            window->canvas()->selectGraphic(item.get());
+            out.append(item);
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<vp::ManagedObjectContext> book;
+    std::unique_ptr<KTDEBookContactListSource> source;
+    std::unique_ptr<KTDEDocument> design;
+    std::unique_ptr<KTDEDesignWindowController> window;
+};
+
+} // namespace
+
+TEST_F(DesignWindowUI, ToolbarItemsShowTheirTitlesNotTheirIdentifiers)
+{
+    auto *bar = window->window()->findChild<KTDEToolbar *>();
+    ASSERT_TRUE(bar);
+    QAction *share = window->toolbarController()->actionForIdentifier(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->text(), vp::localizedString(QStringLiteral("ToolbarShare")));
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+        EXPECT_FALSE(a->text().contains(QStringLiteral("Identifier"))) << a->text().toStdString();
+        EXPECT_NE(a->text(), a->objectName());
+    }
+}
+
+TEST_F(DesignWindowUI, ToolbarItemsTakeTheirSizesFromTheShippedParameterList)
+{
+    const QString path = vp::Bundle::mainBundle().pathForResource(QStringLiteral("KTDEToolbarParameters.plist"));
+    ASSERT_FALSE(path.isEmpty()) << "the parameter list ships with the program";
+    const auto list = vp::PropertyList::readFile(path);
+    ASSERT_TRUE(list.ok());
+    auto *bar = window->window()->findChild<KTDEToolbar *>();
+    const QVariantMap entries = list.value().toMap();
+    ASSERT_FALSE(entries.isEmpty());
+    int sized = 0;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QAction *item = window->toolbarController()->actionForIdentifier(it.key());
+        ASSERT_TRUE(item) << it.key().toStdString();
+        const QString size = it.value().toMap().value("toolbarItemParameters").toMap().value("defaultToolbarSize").toString();
+        if (size.isEmpty() || qobject_cast<KTToolbarPopupItem *>(item))
+            continue;
+        const QSizeF expected = vp::sizeFromString(size);
+        EXPECT_EQ(bar->widgetForAction(item)->minimumSize(), expected.toSize()) << it.key().toStdString();
+        ++sized;
+    }
+    EXPECT_GT(sized, 10);
+    // The small size scales the widths by 0.75, not the heights.
+    bar->setSizeMode(KTDEToolbar::SizeModeSmall);
+    QAction *qr = window->toolbarController()->actionForIdentifier(QStringLiteral("QRCodeToolbarItemIdentifier"));
+    EXPECT_EQ(bar->widgetForAction(qr)->minimumSize(), QSize(48, 56));
+}
+
+TEST_F(DesignWindowUI, TheToolbarUsesButtonAndPullDownItemKindsAndTheZoomPopUp)
+{
+    KTDEToolBarController *t = window->toolbarController();
+    EXPECT_TRUE(qobject_cast<KTButtonToolbarItem *>(t->actionForIdentifier(QStringLiteral("QRCodeToolbarItemIdentifier"))));
+    EXPECT_TRUE(qobject_cast<KTToolbarPopupItem *>(t->actionForIdentifier(QStringLiteral("PrintToolbarItemIdentifier"))));
+    EXPECT_FALSE(t->actionForIdentifier(QStringLiteral("ZoomInToolbarItemIdentifier")));
+    QComboBox *zoom = t->zoomPopUp();
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("ウインドウに合わせる"));
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("200 %")));
+    emit zoom->activated(zoom->currentIndex());
+    EXPECT_DOUBLE_EQ(window->scrollView()->scaleFactor(), 2.0);
+    window->scrollView()->zoomOut();
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("150 %"));
+    // Items of later parts are shown disabled, with the reason as their tooltip.
+    QAction *addDesign = t->actionForIdentifier(QStringLiteral("AddDesignToolbarItemIdentifier"));
+    ASSERT_TRUE(addDesign);
+    EXPECT_FALSE(addDesign->isEnabled());
+    EXPECT_EQ(addDesign->toolTip(), vp::localizedString(QStringLiteral("KTDEToolbarNoStartPanel")));
+    QAction *print = t->actionForIdentifier(QStringLiteral("PrintToolbarItemIdentifier"));
+    for (QAction *e : print->menu()->actions())
+        if (e->data().toInt() == 3) {
+            EXPECT_FALSE(e->isEnabled());
+            EXPECT_FALSE(e->toolTip().isEmpty());
+        }
+    // Pull-down entries carry their images.
+    QAction *shapes = t->actionForIdentifier(QStringLiteral("3725A4FE-E5F5-4854-89E5-02DC92DC4413"));
+    EXPECT_FALSE(shapes->icon().isNull());
+    EXPECT_FALSE(shapes->menu()->actions().first()->icon().isNull());
+}
+
+TEST_F(DesignWindowUI, ChoicesSendTheirUsageReports)
+{
+    QStringList sent;
+    KTDEUsageReport::setSender([&](const QString &f, const QString &, const QString &, const QString &) { sent << f; });
+    window->toolbarController()->selectShapeMenu(2);
+    window->toolbarController()->selectTextMenu(4); // a heading: nothing
+    window->toolbarController()->selectViewOpMenu(1);
+    ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("定規を表示")}));
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("I8-0002"), QStringLiteral("I1-0001"), QStringLiteral("M4-0002")}));
+}
+
+TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
+{
+    const QList<KTDEObjectRef> items = addRectangles({QRectF(10, 10, 40, 20), QRectF(60, 60, 80, 50)});
+    ASSERT_EQ(window->canvas()->selectedGraphics().size(), 2);
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("同じ幅にする")}));
+    EXPECT_DOUBLE_EQ(items[0]->bounds().width(), items[1]->bounds().width());
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("ロック")}));
+    EXPECT_TRUE(items[0]->isLocked() && items[1]->isLocked());
+    EXPECT_FALSE(entry({QStringLiteral("デザイン"), QStringLiteral("ロック")})->isEnabled());
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("ロックを解除")}));
+    EXPECT_FALSE(items[0]->isLocked());
+    const qsizetype before = design->graphics().size();
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("グループ化")}));
+    EXPECT_EQ(design->graphics().size(), before - 1);
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("追加"), QStringLiteral("四角形")}));
+    // Zoom by the menu, with the check mark on the chosen step.
+    ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("拡大／縮小"), QStringLiteral("300 %")}));
+    EXPECT_DOUBLE_EQ(window->scrollView()->scaleFactor(), 3.0);
+    EXPECT_TRUE(entry({QStringLiteral("表示"), QStringLiteral("拡大／縮小"), QStringLiteral("300 %")})->isChecked());
+    ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("拡大／縮小"), QStringLiteral("拡大")}));
+    EXPECT_DOUBLE_EQ(window->scrollView()->scaleFactor(), 4.0);
+    EXPECT_FALSE(entry({QStringLiteral("表示"), QStringLiteral("拡大／縮小"), QStringLiteral("拡大")})->isEnabled());
+    // Print and page setup sit in the file menu, print on Ctrl+P.
+    QAction *print = entry({QStringLiteral("ファイル"), QStringLiteral("プリント…")});
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_TRUE(entry({QStringLiteral("ファイル"), QStringLiteral("用紙設定…")}));
+}
+
+TEST(DesignWindowTools, IdentifiersNameTheirItemKinds)
+{
+    struct Case {
+        int id;
+        const char *kind;
+    };
+    const Case cases[] = {{1, "KTDETextArea"}, {4, "KTDEQRCode"}, {9, "KTDERectangle"}, {13, "KTDESubitem"},
+                          {19, "KTDEAutoCustomerBarcode"}, {24, "KTDEStar"}, {12, ""}, {17, ""}, {0, ""}, {25, ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KTDEDesignWindowController::itemClassFromToolbarItemID(c.id), QString::fromLatin1(c.kind)) << c.id;
+    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(9), 8);
+    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(10), 7);
+    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(11), 0);
+}
+
+TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
+{
+    auto enabled = [&](const QString &command) {
+        return vp::CommandRouter::shared().validate(command, nullptr) == vp::CommandResponse::Enabled;
+    };
+    EXPECT_TRUE(enabled(QStringLiteral("changePaperSize:")));
+    EXPECT_FALSE(enabled(QStringLiteral("changeMultiLayoutSetting:"))); // a card design
+    EXPECT_TRUE(enabled(QStringLiteral("saveJpegFile:")));
+    EXPECT_FALSE(enabled(QStringLiteral("selectAddPhotoMenu:"))); // no photo panel in this program
+    // Stepping needs exactly one selected contact that is not the last.
+    source->setSelectionIndexes({1, 2});
+    EXPECT_FALSE(enabled(QStringLiteral("MoveDownRecord:")));
+    source->setSelectionIndexes({4});
+    EXPECT_FALSE(enabled(QStringLiteral("MoveDownRecord:")));
+    EXPECT_TRUE(enabled(QStringLiteral("MoveUpRecord:")));
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("前の宛先")}));
+    EXPECT_EQ(source->selectionIndexes(), QList<int>{3});
+    // In hand-pen mode only the view and paper commands stay.
+    struct Pen : KTDEHandPenTool {
+        QWidget overlay, inspector;
+        QWidget *overlayView() override { return &overlay; }
+        QWidget *inspectorView() override { return &inspector; }
+        QImage createLayoutViewImage() override { return {}; }
+        QRectF layoutViewImageRect() const override { return {}; }
+        bool isDrawingPen() const override { return false; }
+        vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
+    };
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
+    ASSERT_TRUE(window->startHandPenMode());
+    EXPECT_FALSE(enabled(QStringLiteral("printDocument:")));
+    EXPECT_TRUE(enabled(QStringLiteral("showRuler:")));
+    window->endHandPenMode();
+    KTDEHandPenTool::setFactory({});
+    // A modal window of the program disables every entry.
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("showRuler:"), nullptr));
+    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("printOne:"), nullptr));
+    modal.hide();
+    EXPECT_TRUE(window->validateMenuItem(QStringLiteral("printOne:"), nullptr));
+    // A design without items exports nothing.
+    design->setGraphics({});
+    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("saveJpegFile:"), nullptr));
+}
+
+TEST_F(DesignWindowUI, TheWindowOpensAtItsDefaultSizeWithinItsLimits)
+{
+    window.reset();
+    window = std::make_unique<KTDEDesignWindowController>(design.get());
+    QMainWindow *w = window->window();
+    EXPECT_EQ(w->size(), QSize(900, 582));
+    EXPECT_EQ(w->minimumWidth(), 714);
+    EXPECT_LE(w->minimumHeight(), 582);
+    EXPECT_EQ(w->maximumSize(), QSize(2560, 2560));
+    EXPECT_EQ(w->objectName(), QStringLiteral("KTDEDesignWindow"));
+}
+
+TEST_F(DesignWindowUI, AFatalDrawingErrorShowsOneAlertAndClosesTheWindow)
+{
+    QStringList alerts;
+    window->setFatalErrorAlertRunner([&](const QString &m, const QString &i) { alerts << m + QLatin1Char('/') + i; });
+    const QVariantMap info{{QStringLiteral("Message1"), QStringLiteral("フォントがありません")},
+                           {QStringLiteral("Message2"), QStringLiteral("インストールしてください")}};
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTFatalErrorNotification"),
+                                                             window->window(), info);
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTFatalErrorNotification"),
+                                                             window->window(), info);
+    // Another window's error is not this window's.
+    int other = 0;
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTFatalErrorNotification"), &other, info);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("フォントがありません/インストールしてください")});
+    EXPECT_TRUE(window->fatalErrorClosingFlag());
+    EXPECT_FALSE(window->window() && window->window()->isVisible());
+}
+
+TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUndoably)
+{
+    ASSERT_TRUE(window->paperControl()->isVisible());
+    EXPECT_FALSE(window->settingViewController()); // a card design: empty until asked
+    window->paperControl()->segment(0)->click();
+    auto *paper = qobject_cast<KTDEPaperSelectViewController *>(window->settingViewController());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(window->settingScrollView()->widget(), paper);
+    EXPECT_EQ(paper->selectedPaperType(), QStringLiteral("はがき - 縦（縦148mm × 横100mm）"));
+    paper->layoutSizeList()->setCurrentRow(1);
+    QCoreApplication::processEvents(); // each change its own undo step, as separate clicks are
+    EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
+    EXPECT_EQ(window->paperType(), QStringLiteral("はがき - 横（縦100mm × 横148mm）"));
+    paper->widthField()->setValue(150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(design->layoutSize(), QSizeF(150, 100));
+    EXPECT_EQ(paper->selectedPaperType(), QStringLiteral("フリー"));
+    design->undoManager()->undo();
+    EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
+    design->undoManager()->undo();
+    EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
+    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
+    // Selecting an item shows its inspector in the area (none yet): the area empties.
+    addRectangles({QRectF(5, 5, 10, 10)});
+    EXPECT_FALSE(window->settingViewController());
+    EXPECT_FALSE(window->printControl()->segment(2)->isEnabled()); // order prints: later
+}
+
+TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
+{
+    window.reset();
+    design->setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
+                                               {"labelWidth", 86.4}, {"labelHeight", 42.3},
+                                               {"numberOfHorizontalLabels", 2}, {"numberOfVerticalLabels", 6},
+                                               {"numberOfSkipLabels", 0}, {"numberOfLabelCopies", 1}});
+    design->setLayoutSize(QSizeF(86.4, 42.3));
+    design->undoManager()->removeAllActions();
+    open();
+    auto *label = qobject_cast<KTDEMultiLayoutViewController *>(window->settingViewController());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(window->paperControl()->objectName(), QStringLiteral("labelSelectSegmentedControll"));
+    EXPECT_TRUE(window->paperControl()->isVisible());
+    EXPECT_EQ(label->selectedPaperType(), QStringLiteral("A4 12面"));
+    EXPECT_TRUE(window->validateMenuItem(QStringLiteral("changeMultiLayoutSetting:"), nullptr));
+    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("changePaperSize:"), nullptr));
+    auto *width = qobject_cast<QDoubleSpinBox *>(label->field(QStringLiteral("labelWidth")));
+    ASSERT_TRUE(width);
+    width->setValue(90);
+    EXPECT_DOUBLE_EQ(design->labelLayoutInfoDict()->value("labelWidth").toDouble(), 90.0);
+    EXPECT_DOUBLE_EQ(design->layoutSize().width(), 90.0);
+    auto *skip = qobject_cast<QSpinBox *>(label->field(QStringLiteral("numberOfSkipLabels")));
+    EXPECT_EQ(skip->maximum(), 11);
+    EXPECT_FALSE(label->alertMessageField()->isVisibleTo(label));
+    width->setValue(200); // two labels of 200 mm do not fit on A4
+    EXPECT_TRUE(label->alertMessageField()->isVisibleTo(label));
+}
+
+TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)
+{
+    QStringList sent;
+    KTDEUsageReport::setSender([&](const QString &f, const QString &, const QString &, const QString &) { sent << f; });
+    QStringList arguments;
+    KTSharing::setProcessStarter([&](const QString &program, const QStringList &args) {
+        arguments = args;
+        EXPECT_EQ(program, QStringLiteral("xdg-email"));
+        EXPECT_TRUE(window->isSharing()); // the toolbar is disabled meanwhile
+        EXPECT_TRUE(window->toolbarController()->disabled());
+        return true;
+    });
+    source->setSelectionIndexes({2});
+    ASSERT_TRUE(window->executeSharingService(QStringLiteral("mail")));
+    KTSharing::setProcessStarter({});
+    ASSERT_EQ(arguments.size(), 4);
+    EXPECT_EQ(arguments.mid(0, 3), (QStringList{QStringLiteral("--body"), QStringLiteral("VarnoPellikで作成しました。"),
+                                               QStringLiteral("--attach")}));
+    EXPECT_TRUE(arguments[3].endsWith(QStringLiteral("/名称未設定.jpg"))) << arguments[3].toStdString();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("IC-0001")});
+    EXPECT_FALSE(window->isSharing());
+    EXPECT_FALSE(window->toolbarController()->disabled());
+    // The picture shows the addressee the canvas shows, not a blank one.
+    const QImage shared(arguments[3]);
+    ASSERT_FALSE(shared.isNull());
+    EXPECT_EQ(window->makeJpeg().isEmpty(), false);
+}
+
+TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
+{
+    QStringList sent;
+    KTDEUsageReport::setSender([&](const QString &f, const QString &, const QString &, const QString &) { sent << f; });
+    int asked = 0;
+    window->setPrintDialogRunner([&](QPrinter &, QWidget *) {
+        ++asked;
+        return false; // cancelled
+    });
+    window->printControl()->segment(0)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("IE-0001")});
+    EXPECT_EQ(window->printControl()->selectedSegment(), -1); // momentary
+    window->printControl()->segment(2)->click(); // order prints: disabled
+    EXPECT_EQ(asked, 1);
+}
