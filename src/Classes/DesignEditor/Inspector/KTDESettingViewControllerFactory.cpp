@@ -2,11 +2,13 @@
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -50,9 +52,7 @@ const std::vector<Choice> &singleKindChoices()
         {"KTDESenderInspectorController", isKindOf<KTDESender>, {}},
         {"KTDESenderPostalCodeInspectorController", isKindOf<KTDEAutoSenderPostalCode>, {}},
         {"KTDEMaskInspectorController", [](KTDEObject *o) { return maskGroupMode(o) == KTDEMaskGroup::ModeGroup; }, {}},
-        {"KTDEShapeInspectorController",
-         [](KTDEObject *o) { return isShape(o) || (isKindOf<KTDEMaskGroup>(o) && maskGroupMode(o) != KTDEMaskGroup::ModeImage); },
-         {}},
+        {"KTDEShapeInspectorController", KTDEShapeInspectorController::acceptsItem, {}},
         {"KTDETextInspectorController", isKindOf<KTDETextArea>, {}},
         {"KTDEGroupInspectorController", KTDEGroupInspectorController::acceptsItem, {}},
     };
@@ -83,20 +83,6 @@ bool twoOrMoreKinds(const Items &items, std::initializer_list<const char *> clas
     return present >= 2;
 }
 
-bool shapesAndMaskGroups(const Items &items)
-{
-    bool shape = false, mask = false;
-    for (KTDEObject *o : items) {
-        if (isShape(o))
-            shape = true;
-        else if (isExactly(o, "KTDEMaskGroup"))
-            mask = true;
-        else
-            return false;
-    }
-    return shape && mask;
-}
-
 // The inspectors of a selection of several kinds, tested in order on the list.
 const std::vector<Choice> &mixedChoices()
 {
@@ -106,7 +92,7 @@ const std::vector<Choice> &mixedChoices()
         {"KTDEPostCodeInspectorController", {},
          [](const Items &l) { return onlyAndAll(l, {"KTDEAutoPostalCode", "KTDEAutoSenderPostalCode"}); }},
         {"KTDEAddressInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoAddress", "KTDESender"}); }},
-        {"KTDEHandleShapeAndMaskInspectorController", {}, shapesAndMaskGroups},
+        {"KTDEHandleShapeAndMaskInspectorController", {}, KTDEHandleShapeAndMaskInspectorController::acceptsList},
         {"KTDEHandleImageAndMaskInspectorController", {},
          [](const Items &l) { return onlyAndAll(l, {"KTDEImage", "KTDEMaskGroup"}); }},
         {"KTDENameInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoName", "KTDESender"}); }},
@@ -185,6 +171,10 @@ KTDEAbstractInspectorController *KTDESettingViewControllerFactory::inspectorOfCl
         made = new KTDEGroupInspectorController(m_host);
     else if (className == QLatin1String("KTDELockInspectorController"))
         made = new KTDELockInspectorController(m_host);
+    else if (className == QLatin1String("KTDEShapeInspectorController"))
+        made = new KTDEShapeInspectorController(m_host);
+    else if (className == QLatin1String("KTDEHandleShapeAndMaskInspectorController"))
+        made = new KTDEHandleShapeAndMaskInspectorController(m_host);
     if (made)
         m_inspectors[className] = made;
     return made; // none for an inspector this program does not have

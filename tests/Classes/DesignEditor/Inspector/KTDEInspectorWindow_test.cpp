@@ -125,10 +125,6 @@ TEST_F(InspectorWindow, BadTypedValuesKeepTheItemsAsTheyAre)
         EXPECT_EQ(rect->bounds(), rectBefore) << text.toStdString();
     }
     EXPECT_FALSE(design->undoManager()->canUndo());
-    // The position fields show the common value again after a refused one.
-    select({rect.get()});
-    auto *only = qobject_cast<KTDEAbstractInspectorController *>(shownPane());
-    EXPECT_EQ(only, nullptr); // a single rectangle's shape pane is not part of this program yet
 }
 
 TEST_F(InspectorWindow, TwoGroupsShowTheLockBoxMixedAndOneClickLocksBothInOneStep)
