@@ -1,6 +1,6 @@
 // The placement, group and lock inspectors in the settings area of a real
 // design window, driven by selecting items on its canvas.
-#include "PrintTestSupport.h"
+#include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
@@ -26,31 +26,9 @@ using namespace printtest;
 
 namespace {
 
-class InspectorWindow : public ::testing::Test {
+class InspectorWindow : public InspectorWindowTest {
 protected:
-    void SetUp() override
-    {
-        application();
-        qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
-        design = makePostcard();
-        window = std::make_unique<KTDEDesignWindowController>(design.get());
-    }
-    void TearDown() override { window.reset(); }
-
-    std::shared_ptr<KTDERectangle> addRectangle(const QRectF &frame)
-    {
-        auto item = std::make_shared<KTDERectangle>();
-        item->setDocument(design.get());
-        item->setBounds(frame);
-        design->insertGraphicAtIndex(item, 0);
-        return item;
-    }
-    void select(const QList<KTDEObject *> &items)
-    {
-        window->canvas()->clearSelection();
-        for (KTDEObject *item : items)
-            window->canvas()->selectGraphic(item);
-    }
+    std::shared_ptr<KTDERectangle> addRectangle(const QRectF &frame) { return add<KTDERectangle>(frame); }
     // A group made on the canvas from two new rectangles, left selected.
     KTDEObject *addGroup(double y)
     {
@@ -63,6 +41,13 @@ protected:
         return selection.isEmpty() ? nullptr : selection.first();
     }
     QWidget *shownPane() const { return window->settingScrollView()->widget(); }
+    // Selects the items and answers the placement pane of the lock pane shown.
+    KTDEPlacementInspectorController *lockPanePlacement(const QList<KTDEObject *> &items)
+    {
+        select(items);
+        auto *lock = qobject_cast<KTDELockInspectorController *>(shownPane());
+        return lock ? lock->placementInspectorController() : nullptr;
+    }
     static void type(QLineEdit *field, const QString &text)
     {
         field->setFocus();
@@ -70,10 +55,6 @@ protected:
         field->setText(text);
         QTest::keyClick(field, Qt::Key_Return);
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<KTDEDocument> design;
-    std::unique_ptr<KTDEDesignWindowController> window;
 };
 
 } // namespace
@@ -82,10 +63,8 @@ TEST_F(InspectorWindow, AGroupAndARectangleShowTheLockPaneWhoseFieldsEditBothInO
 {
     KTDEObject *group = addGroup(10);
     auto rect = addRectangle(QRectF(10, 200, 40, 40));
-    select({group, rect.get()});
-    auto *lock = qobject_cast<KTDELockInspectorController *>(shownPane());
-    ASSERT_TRUE(lock);
-    KTDEPlacementInspectorController *placement = lock->placementInspectorController();
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
     EXPECT_TRUE(placement->itemWidthField()->text().isEmpty()); // the widths differ
     EXPECT_TRUE(placement->itemWidthField()->isEnabled());
     EXPECT_DOUBLE_EQ(placement->itemWidthStepper()->value(), placement->itemWidthStepper()->minimum());
@@ -107,10 +86,8 @@ TEST_F(InspectorWindow, BadTypedValuesKeepTheItemsAsTheyAre)
 {
     KTDEObject *group = addGroup(10);
     auto rect = addRectangle(QRectF(10, 200, 40, 40));
-    select({group, rect.get()});
-    auto *lock = qobject_cast<KTDELockInspectorController *>(shownPane());
-    ASSERT_TRUE(lock);
-    KTDEPlacementInspectorController *placement = lock->placementInspectorController();
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
     const QRectF groupBefore = group->bounds(), rectBefore = rect->bounds();
     design->undoManager()->removeAllActions();
     const QList<QPair<QLineEdit *, QString>> typed = {
@@ -175,10 +152,8 @@ TEST_F(InspectorWindow, TheAngleFieldAndStepperTurnEveryItem)
 {
     KTDEObject *group = addGroup(10);
     auto rect = addRectangle(QRectF(10, 200, 40, 40));
-    select({group, rect.get()});
-    auto *lock = qobject_cast<KTDELockInspectorController *>(shownPane());
-    ASSERT_TRUE(lock);
-    KTDEPlacementInspectorController *placement = lock->placementInspectorController();
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
     type(placement->itemAngleField(), QStringLiteral("12.35"));
     EXPECT_NEAR(group->angle(), 12.4, 1e-9);
     EXPECT_NEAR(rect->angle(), 12.4, 1e-9);

@@ -1,5 +1,5 @@
 // The shape inspector in the settings area of a real design window.
-#include "PrintTestSupport.h"
+#include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
@@ -26,31 +26,11 @@ using namespace printtest;
 
 namespace {
 
-class ShapeInspector : public ::testing::Test {
+class ShapeInspector : public InspectorWindowTest {
 protected:
-    void SetUp() override
+    KTDEShapeInspectorController *selectShapes(const QList<KTDEObject *> &items)
     {
-        application();
-        qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
-        design = makePostcard();
-        window = std::make_unique<KTDEDesignWindowController>(design.get());
-    }
-    void TearDown() override { window.reset(); }
-    template <typename T>
-    std::shared_ptr<T> add(const QRectF &frame)
-    {
-        auto item = std::make_shared<T>();
-        item->setDocument(design.get());
-        item->setBounds(frame);
-        design->insertGraphicAtIndex(item, 0);
-        return item;
-    }
-    KTDEShapeInspectorController *select(const QList<KTDEObject *> &items)
-    {
-        window->canvas()->clearSelection();
-        for (KTDEObject *item : items)
-            window->canvas()->selectGraphic(item);
-        return qobject_cast<KTDEShapeInspectorController *>(window->settingScrollView()->widget());
+        return qobject_cast<KTDEShapeInspectorController *>(select(items));
     }
     static void enterWidth(QComboBox *box, const QString &text)
     {
@@ -58,10 +38,6 @@ protected:
         box->lineEdit()->setText(text);
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<KTDEDocument> design;
-    std::unique_ptr<KTDEDesignWindowController> window;
 };
 
 } // namespace
@@ -70,7 +46,7 @@ TEST_F(ShapeInspector, LineWidthInMillimetresBothWays)
 {
     auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
     rect->setStrokeLineWidth(KTDEUtil::convertPoint(0.5));
-    KTDEShapeInspectorController *inspector = select({rect.get()});
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get()});
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("0.5"));
     vp::UndoManager *um = design->undoManager();
@@ -95,7 +71,7 @@ TEST_F(ShapeInspector, ALineAndARectangleTakeNoFillAndShareColours)
     rect->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     line->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
     rect->setDrawsStroke(false);
-    KTDEShapeInspectorController *inspector = select({rect.get(), line.get()});
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get(), line.get()});
     ASSERT_TRUE(inspector);
     EXPECT_FALSE(inspector->fillTypePopUpButton()->isEnabled());
     EXPECT_EQ(inspector->fillTypePopUpButton()->currentData().toLongLong(), 0);
@@ -111,14 +87,14 @@ TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
     auto a = add<KTDERectangle>(QRectF(10, 10, 50, 40));
     auto b = add<KTDERectangle>(QRectF(10, 100, 50, 40));
     a->setLocked(true);
-    KTDEShapeInspectorController *inspector = select({a.get(), b.get()});
+    KTDEShapeInspectorController *inspector = selectShapes({a.get(), b.get()});
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::PartiallyChecked);
     inspector->lockCheckBox()->click();
     EXPECT_TRUE(a->isLocked());
     EXPECT_TRUE(b->isLocked());
     // Line type and style through the pop-ups, one step each.
-    KTDEShapeInspectorController *again = select({b.get()});
+    KTDEShapeInspectorController *again = selectShapes({b.get()});
     EXPECT_EQ(again, inspector);
     QComboBox *style = inspector->lineStylePopUpButton();
     style->setCurrentIndex(style->findData(qint64(KTDEPathObject::LineStyleDashed)));
