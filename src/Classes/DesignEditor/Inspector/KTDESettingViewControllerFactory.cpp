@@ -1,9 +1,131 @@
-// The settings views of a design window.
+// The settings panes of a design window and the choice of inspector.
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDEDate.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
+
+#include <algorithm>
+
+using namespace KTDEItemKinds;
+using Items = QList<KTDEObject *>;
+
+namespace {
+
+struct Choice {
+    const char *inspector;
+    std::function<bool(KTDEObject *)> acceptsItem;
+    std::function<bool(const Items &)> acceptsList;
+};
+
+// The inspectors of one item kind, tested in order on the first item.
+const std::vector<Choice> &singleKindChoices()
+{
+    static const std::vector<Choice> choices = {
+        {"KTDEAutoAddressInspectorController", isKindOf<KTDEAutoAddress>, {}},
+        {"KTDEAutoCustomerBarcodeInspectorController", isKindOf<KTDEAutoCustomerBarcode>, {}},
+        {"KTDEAutoNameInspectorController", isKindOf<KTDEAutoName>, {}},
+        {"KTDEAutoPostalCodeInspectorController", isKindOf<KTDEAutoPostalCode>, {}},
+        {"KTDEDateInspectorController", isKindOf<KTDEDate>, {}},
+        {"KTDEImageInspectorController",
+         [](KTDEObject *o) { return isKindOf<KTDEImage>(o) || maskGroupMode(o) == KTDEMaskGroup::ModeImage; }, {}},
+        {"KTDEItemInspectorController", isKindOf<KTDESubitem>, {}},
+        {"KTDEQRCodeInspectorController", isKindOf<KTDEQRCode>, {}},
+        {"KTDESenderInspectorController", isKindOf<KTDESender>, {}},
+        {"KTDESenderPostalCodeInspectorController", isKindOf<KTDEAutoSenderPostalCode>, {}},
+        {"KTDEMaskInspectorController", [](KTDEObject *o) { return maskGroupMode(o) == KTDEMaskGroup::ModeGroup; }, {}},
+        {"KTDEShapeInspectorController", KTDEShapeInspectorController::acceptsItem, {}},
+        {"KTDETextInspectorController", isKindOf<KTDETextArea>, {}},
+        {"KTDEGroupInspectorController", KTDEGroupInspectorController::acceptsItem, {}},
+    };
+    return choices;
+}
+
+// Only items of the named exact classes, with every one of them present.
+bool onlyAndAll(const Items &items, std::initializer_list<const char *> classes)
+{
+    for (KTDEObject *o : items)
+        if (std::none_of(classes.begin(), classes.end(), [o](const char *c) { return isExactly(o, c); }))
+            return false;
+    return std::all_of(classes.begin(), classes.end(), [&](const char *c) {
+        return std::any_of(items.begin(), items.end(), [c](KTDEObject *o) { return isExactly(o, c); });
+    });
+}
+
+// Only items of the named exact classes, at least two of them present.
+bool twoOrMoreKinds(const Items &items, std::initializer_list<const char *> classes)
+{
+    int present = 0;
+    for (const char *c : classes)
+        if (std::any_of(items.begin(), items.end(), [c](KTDEObject *o) { return isExactly(o, c); }))
+            ++present;
+    for (KTDEObject *o : items)
+        if (std::none_of(classes.begin(), classes.end(), [o](const char *c) { return isExactly(o, c); }))
+            return false;
+    return present >= 2;
+}
+
+// The inspectors of a selection of several kinds, tested in order on the list.
+const std::vector<Choice> &mixedChoices()
+{
+    static const std::vector<Choice> choices = {
+        {"KTDEShapeInspectorController", {},
+         [](const Items &l) { return std::all_of(l.begin(), l.end(), [](KTDEObject *o) { return isShape(o); }); }},
+        {"KTDEPostCodeInspectorController", {},
+         [](const Items &l) { return onlyAndAll(l, {"KTDEAutoPostalCode", "KTDEAutoSenderPostalCode"}); }},
+        {"KTDEAddressInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoAddress", "KTDESender"}); }},
+        {"KTDEHandleShapeAndMaskInspectorController", {}, KTDEHandleShapeAndMaskInspectorController::acceptsList},
+        {"KTDEHandleImageAndMaskInspectorController", {},
+         [](const Items &l) { return onlyAndAll(l, {"KTDEImage", "KTDEMaskGroup"}); }},
+        {"KTDENameInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoName", "KTDESender"}); }},
+        {"KTDEMultipleTypesSenderInspectorController", {},
+         [](const Items &l) { return onlyAndAll(l, {"KTDEAutoSenderPostalCode", "KTDESender"}); }},
+        {"KTDETextAdjustment1InspectorController", {},
+         [](const Items &l) { return twoOrMoreKinds(l, {"KTDETextArea", "KTDESubitem", "KTDEDate"}); }},
+        {"KTDETextAdjustment2InspectorController", {},
+         [](const Items &l) {
+             return twoOrMoreKinds(l, {"KTDEAutoPostalCode", "KTDEAutoAddress", "KTDEAutoName", "KTDEAutoSenderPostalCode",
+                                       "KTDESender"});
+         }},
+        {"KTDETextAdjustment3InspectorController", {},
+         [](const Items &l) {
+             return twoOrMoreKinds(l, {"KTDETextArea", "KTDESubitem", "KTDEDate", "KTDEAutoPostalCode", "KTDEAutoAddress",
+                                       "KTDEAutoName", "KTDEAutoSenderPostalCode", "KTDESender"});
+         }},
+        {"KTDELockInspectorController", {}, KTDELockInspectorController::acceptsList},
+        {"KTDEPlacementInspectorController", {}, [](const Items &) { return true; }},
+    };
+    return choices;
+}
+
+// Kinds whose items one inspector edits together.
+bool editableTogether(const KTDEObject *first)
+{
+    for (const char *c : {"KTDETextArea", "KTDEDate", "KTDEImage", "KTDEGroup", "KTDEMaskGroup"})
+        if (isExactly(first, c))
+            return true;
+    return isShape(first);
+}
+
+} // namespace
 
 KTDESettingViewControllerFactory::~KTDESettingViewControllerFactory()
 {
@@ -11,6 +133,65 @@ KTDESettingViewControllerFactory::~KTDESettingViewControllerFactory()
     for (QWidget *w : {m_paperView.data(), m_labelView.data()})
         if (w && !w->parentWidget())
             delete w;
+    for (auto &[name, inspector] : m_inspectors)
+        if (inspector && !inspector->parentWidget())
+            delete inspector.data();
+}
+
+QString KTDESettingViewControllerFactory::inspectorClassForItems(const Items &items)
+{
+    if (items.isEmpty() || items.contains(nullptr))
+        return QString();
+    KTDEObject *first = items.first();
+    const bool sameClass = std::all_of(items.begin(), items.end(),
+                                       [first](KTDEObject *o) { return o->className() == first->className(); });
+    if (sameClass) {
+        if (items.size() > 1 && !editableTogether(first))
+            return QStringLiteral("KTDEPlacementInspectorController");
+        for (const Choice &c : singleKindChoices())
+            if (c.acceptsItem(first))
+                return QString::fromLatin1(c.inspector);
+        return QString();
+    }
+    for (const Choice &c : mixedChoices())
+        if (c.acceptsList(items))
+            return QString::fromLatin1(c.inspector);
+    return QString();
+}
+
+KTDEAbstractInspectorController *KTDESettingViewControllerFactory::inspectorOfClass(const QString &className)
+{
+    auto found = m_inspectors.find(className);
+    if (found != m_inspectors.end() && found->second)
+        return found->second;
+    KTDEAbstractInspectorController *made = nullptr;
+    if (className == QLatin1String("KTDEPlacementInspectorController"))
+        made = new KTDEPlacementInspectorController(m_host);
+    else if (className == QLatin1String("KTDEGroupInspectorController"))
+        made = new KTDEGroupInspectorController(m_host);
+    else if (className == QLatin1String("KTDELockInspectorController"))
+        made = new KTDELockInspectorController(m_host);
+    else if (className == QLatin1String("KTDEShapeInspectorController"))
+        made = new KTDEShapeInspectorController(m_host);
+    else if (className == QLatin1String("KTDEHandleShapeAndMaskInspectorController"))
+        made = new KTDEHandleShapeAndMaskInspectorController(m_host);
+    if (made)
+        m_inspectors[className] = made;
+    return made; // none for an inspector this program does not have
+}
+
+KTDEAbstractInspectorController *KTDESettingViewControllerFactory::viewControllerForItems(const Items &items,
+                                                                                         KTDEDocument *document)
+{
+    const QString className = inspectorClassForItems(items);
+    if (className.isEmpty())
+        return nullptr;
+    KTDEAbstractInspectorController *inspector = inspectorOfClass(className);
+    if (!inspector)
+        return nullptr;
+    inspector->setDocument(document);
+    inspector->setItems(items);
+    return inspector;
 }
 
 QWidget *KTDESettingViewControllerFactory::viewControllerForLayout(KTDEDocument *document)
@@ -27,11 +208,6 @@ QWidget *KTDESettingViewControllerFactory::viewControllerForLayout(KTDEDocument 
         m_paperView = new KTDEPaperSelectViewController(document, m_host);
     static_cast<KTDEPaperSelectViewController *>(m_paperView.data())->updateView();
     return m_paperView;
-}
-
-QWidget *KTDESettingViewControllerFactory::viewControllerForItems(const QList<KTDEObject *> &, KTDEDocument *)
-{
-    return nullptr;
 }
 
 QString KTDESettingViewControllerFactory::selectedPaperType(KTDEDocument *document)

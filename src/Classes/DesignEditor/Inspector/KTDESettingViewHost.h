@@ -1,7 +1,8 @@
 // What the settings views of a design window ask of their window: a paper
 // or label sheet change has happened (the window ends its temporary modes
 // and shows the document's settings again), the print controls may need new
-// enabling, and the paper type the user picked.
+// enabling, the paper type the user picked, and the arrangement commands of
+// its canvas (lock, align, order, group, flip) that the inspectors offer.
 #pragma once
 #include <QString>
 
@@ -12,4 +13,8 @@ public:
     virtual void changeMultiLayoutSetting() = 0;
     virtual void updateEnablePrintSegmentedControl() = 0;
     virtual void setPaperType(const QString &paperType) = 0;
+    // Whether the canvas can run the command ("lockItem:", "alignItemTo:" …)
+    // with the tag now, and running it on the canvas selection.
+    virtual bool validateDesignCommand(const QString &command, int tag) = 0;
+    virtual void performDesignCommand(const QString &command, int tag) = 0;
 };

@@ -219,6 +219,8 @@ public:
     void updateEnablePrintSegmentedControl() override;
     void updateQuickBtnEnableForVersionBrowser();
     void setPaperType(const QString &paperType) override { m_paperType = paperType; }
+    bool validateDesignCommand(const QString &command, int tag) override;
+    void performDesignCommand(const QString &command, int tag) override;
     QString paperType() const { return m_paperType; }
     // A fatal drawing error of this window: one alert, then the window closes.
     void prv_FatalErrorNotification(const vp::Notification &notification);

@@ -2,6 +2,7 @@
 // print controls, the settings area, and the quick-help button; the window's
 // size limits and its fatal-error alert.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -128,6 +129,9 @@ void KTDEDesignWindowController::removeSettingViewIfNeed()
 {
     if (!m_settingScrollView)
         return;
+    // A detached inspector lets go of its items and stops observing them.
+    if (auto *inspector = qobject_cast<KTDEAbstractInspectorController *>(m_settingViewController.data()))
+        inspector->setItems(std::nullopt);
     // The factory keeps its views: take the view out without deleting it.
     if (QWidget *view = m_settingScrollView->takeWidget()) {
         view->hide();
@@ -157,9 +161,23 @@ void KTDEDesignWindowController::prv_changeSettingViewWithDocument(KTDEDocument 
 
 void KTDEDesignWindowController::prv_changeSettingViewWithItems(const QList<KTDEObject *> &items)
 {
-    if (m_settingViewControllerFactory)
-        prv_setSettingView(items.isEmpty() ? nullptr
-                                           : m_settingViewControllerFactory->viewControllerForItems(items, designDocument()));
+    if (!m_settingViewControllerFactory)
+        return;
+    removeSettingViewIfNeed();
+    prv_setSettingView(items.isEmpty() ? nullptr
+                                       : m_settingViewControllerFactory->viewControllerForItems(items, designDocument()));
+}
+
+bool KTDEDesignWindowController::validateDesignCommand(const QString &command, int tag)
+{
+    KTDEDesignView *c = canvas();
+    return c && c->validateAction(command, tag);
+}
+
+void KTDEDesignWindowController::performDesignCommand(const QString &command, int tag)
+{
+    if (KTDEDesignView *c = canvas())
+        c->performAction(command, tag);
 }
 
 void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl *control)

@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
@@ -343,9 +344,9 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     design->undoManager()->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
     EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
-    // Selecting an item shows its inspector in the area (none yet): the area empties.
+    // Selecting an item shows its inspector in the area in place of the paper settings.
     addRectangles({QRectF(5, 5, 10, 10)});
-    EXPECT_FALSE(window->settingViewController());
+    EXPECT_TRUE(qobject_cast<KTDEShapeInspectorController *>(window->settingViewController()));
     EXPECT_FALSE(window->printControl()->segment(2)->isEnabled()); // order prints: later
 }
 

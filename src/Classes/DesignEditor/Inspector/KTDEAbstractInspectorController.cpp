@@ -1,0 +1,111 @@
+// The inspector base: items, observation, deferred refresh, undo steps.
+#include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
+
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QPointer>
+#include <QTimer>
+
+KTDEAbstractInspectorController::KTDEAbstractInspectorController(KTDESettingViewHost *host, QWidget *parent)
+    : QWidget(parent), m_host(host)
+{
+}
+
+KTDEAbstractInspectorController::~KTDEAbstractInspectorController() = default;
+
+KTDEAbstractInspectorController::Items KTDEAbstractInspectorController::items() const
+{
+    Items live;
+    if (m_items)
+        for (const auto &w : *m_items)
+            if (auto item = w.lock())
+                live.append(item.get());
+    return live;
+}
+
+vp::UndoManager *KTDEAbstractInspectorController::undoManager() const
+{
+    return m_document ? m_document->undoManager() : nullptr;
+}
+
+bool KTDEAbstractInspectorController::canSetItems(const Items &items) const
+{
+    if (isValidList(items))
+        return true;
+    for (KTDEObject *item : items)
+        if (!item || !isValidObject(item))
+            return false;
+    return true;
+}
+
+void KTDEAbstractInspectorController::setItems(const std::optional<Items> &items)
+{
+    if (items && (!canSetItems(*items) || !doPreSetItems(*items)))
+        return;
+    doRemoveObservers();
+    if (!items) {
+        m_items.reset();
+        doAddObservers();
+        return;
+    }
+    QList<std::weak_ptr<KTDEObject>> kept;
+    for (KTDEObject *item : *items)
+        kept.append(item->weak_from_this());
+    m_items = kept;
+    if (doPostSetItems(*items)) {
+        doAddObservers();
+        updateView();
+    }
+}
+
+void KTDEAbstractInspectorController::doAddObservers()
+{
+    for (KTDEObject *item : items())
+        m_observers.emplace_back(QStringLiteral("KTDEObjectDidChange"), item,
+                                 [this, item](const vp::Notification &) { graphicChanged(item); });
+}
+
+void KTDEAbstractInspectorController::doRemoveObservers()
+{
+    m_observers.clear();
+}
+
+void KTDEAbstractInspectorController::graphicChanged(KTDEObject *item)
+{
+    if (doPreGraphicChanged(item) && doGraphicChanged(item))
+        doPostGraphicChanged(item);
+}
+
+void KTDEAbstractInspectorController::promiseAfterUpdateView()
+{
+    if (m_isPromiseAfterUpdateView)
+        return;
+    m_isPromiseAfterUpdateView = true;
+    // Bound to this widget: the task goes with the inspector if it dies first.
+    QTimer::singleShot(0, this, [this] {
+        updateView();
+        m_isPromiseAfterUpdateView = false;
+    });
+}
+
+bool KTDEAbstractInspectorController::isAnyItemRotating() const
+{
+    for (KTDEObject *item : items())
+        if (item->isRotating())
+            return true;
+    return false;
+}
+
+void KTDEAbstractInspectorController::changeItems(const QString &undoKey, const std::function<void()> &change)
+{
+    vp::UndoManager *um = undoManager();
+    if (um)
+        um->beginUndoGrouping();
+    change();
+    if (um) {
+        um->setActionName(vp::localizedString(undoKey, QStringLiteral("UndoStrings")));
+        um->endUndoGrouping();
+    }
+}

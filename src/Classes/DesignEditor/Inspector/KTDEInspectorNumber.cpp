@@ -1,0 +1,44 @@
+// Numbers typed into inspector fields.
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace KTDEInspectorNumber {
+
+static QString folded(const QString &text)
+{
+    // NFKC turns "１２．５" into "12.5"; the full-width minus "－" folds to
+    // "-" too, and the Unicode minus sign is taken as one.
+    QString s = text.normalized(QString::NormalizationForm_KC).trimmed();
+    s.replace(QChar(0x2212), QLatin1Char('-'));
+    return s;
+}
+
+bool isBlank(const QString &text)
+{
+    return folded(text).isEmpty();
+}
+
+std::optional<double> parse(const QString &text, Range range)
+{
+    const QString s = folded(text);
+    if (s.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(v) || v < range.minimum || v > range.maximum)
+        return std::nullopt;
+    return v == 0 ? 0.0 : v; // a typed "-0" is plain zero
+}
+
+QString format(double value)
+{
+    if (std::abs(value) < 0.005)
+        value = 0;
+    return QLocale::c().toString(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+} // namespace KTDEInspectorNumber

@@ -1,0 +1,24 @@
+// Numbers typed into inspector fields. Full-width digits, signs and points
+// typed through the input method are folded to ASCII first (NFKC); anything
+// that is then not one finite number inside the field's range is refused.
+#pragma once
+#include <QString>
+
+#include <optional>
+
+namespace KTDEInspectorNumber {
+
+struct Range {
+    double minimum;
+    double maximum;
+};
+
+// The number of the text, or nothing for an empty, non-numeric or
+// out-of-range text.
+std::optional<double> parse(const QString &text, Range range);
+// True when the text is empty after folding and trimming.
+bool isBlank(const QString &text);
+// The shown form of a value: up to two decimals, without trailing zeros.
+QString format(double value);
+
+} // namespace KTDEInspectorNumber

@@ -1,0 +1,47 @@
+// A real design window on a postcard design, for driving its inspectors.
+#pragma once
+#include "PrintTestSupport.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class InspectorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        printtest::application();
+        qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
+        design = printtest::makePostcard();
+        window = std::make_unique<KTDEDesignWindowController>(design.get());
+    }
+    void TearDown() override { window.reset(); }
+
+    // A new item of the kind on the design, not selected.
+    template <typename T>
+    std::shared_ptr<T> add(const QRectF &frame)
+    {
+        auto item = std::make_shared<T>();
+        item->setDocument(design.get());
+        item->setBounds(frame);
+        design->insertGraphicAtIndex(item, 0);
+        return item;
+    }
+    // Selects the items on the canvas; answers the pane the settings area shows.
+    QWidget *select(const QList<KTDEObject *> &items)
+    {
+        window->canvas()->clearSelection();
+        for (KTDEObject *item : items)
+            window->canvas()->selectGraphic(item);
+        return window->settingScrollView()->widget();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<KTDEDocument> design;
+    std::unique_ptr<KTDEDesignWindowController> window;
+};

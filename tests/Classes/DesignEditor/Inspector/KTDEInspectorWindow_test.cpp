@@ -1,0 +1,179 @@
+// The placement, group and lock inspectors in the settings area of a real
+// design window, driven by selecting items on its canvas.
+#include "InspectorTestSupport.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace printtest;
+
+namespace {
+
+class InspectorWindow : public InspectorWindowTest {
+protected:
+    std::shared_ptr<KTDERectangle> addRectangle(const QRectF &frame) { return add<KTDERectangle>(frame); }
+    // A group made on the canvas from two new rectangles, left selected.
+    KTDEObject *addGroup(double y)
+    {
+        auto a = addRectangle(QRectF(10, y, 30, 20));
+        auto b = addRectangle(QRectF(50, y, 30, 20));
+        select({a.get(), b.get()});
+        window->canvas()->performAction(QStringLiteral("createGroupItem:"));
+        const QList<KTDEObject *> selection = window->canvas()->selectedGraphics();
+        EXPECT_EQ(selection.size(), 1);
+        return selection.isEmpty() ? nullptr : selection.first();
+    }
+    QWidget *shownPane() const { return window->settingScrollView()->widget(); }
+    // Selects the items and answers the placement pane of the lock pane shown.
+    KTDEPlacementInspectorController *lockPanePlacement(const QList<KTDEObject *> &items)
+    {
+        select(items);
+        auto *lock = qobject_cast<KTDELockInspectorController *>(shownPane());
+        return lock ? lock->placementInspectorController() : nullptr;
+    }
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+TEST_F(InspectorWindow, AGroupAndARectangleShowTheLockPaneWhoseFieldsEditBothInOneStep)
+{
+    KTDEObject *group = addGroup(10);
+    auto rect = addRectangle(QRectF(10, 200, 40, 40));
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
+    EXPECT_TRUE(placement->itemWidthField()->text().isEmpty()); // the widths differ
+    EXPECT_TRUE(placement->itemWidthField()->isEnabled());
+    EXPECT_DOUBLE_EQ(placement->itemWidthStepper()->value(), placement->itemWidthStepper()->minimum());
+
+    vp::UndoManager *um = design->undoManager();
+    um->removeAllActions();
+    type(placement->itemWidthField(), QStringLiteral("６０")); // full-width digits through the input method
+    EXPECT_NEAR(group->widthInMM(), 60, 0.01);
+    EXPECT_NEAR(rect->widthInMM(), 60, 0.01);
+    EXPECT_EQ(placement->itemWidthField()->text(), QStringLiteral("60"));
+    EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Set Size"), QStringLiteral("UndoStrings")));
+    um->undo();
+    EXPECT_FALSE(um->canUndo()); // one step for both items
+    EXPECT_GT(std::abs(rect->widthInMM() - 60), 1);
+    EXPECT_GT(std::abs(group->widthInMM() - 60), 1);
+}
+
+TEST_F(InspectorWindow, BadTypedValuesKeepTheItemsAsTheyAre)
+{
+    KTDEObject *group = addGroup(10);
+    auto rect = addRectangle(QRectF(10, 200, 40, 40));
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
+    const QRectF groupBefore = group->bounds(), rectBefore = rect->bounds();
+    design->undoManager()->removeAllActions();
+    const QList<QPair<QLineEdit *, QString>> typed = {
+        {placement->itemWidthField(), QStringLiteral("")},     {placement->itemWidthField(), QStringLiteral("abc")},
+        {placement->itemWidthField(), QStringLiteral("-5")},   {placement->itemHeightField(), QStringLiteral("1e9")},
+        {placement->itemPosXField(), QStringLiteral("12x")},   {placement->itemPosYField(), QStringLiteral("99999")},
+        {placement->itemAngleField(), QStringLiteral("nan")},  {placement->itemHeightField(), QStringLiteral("－３")},
+    };
+    for (const auto &[field, text] : typed) {
+        type(field, text);
+        EXPECT_EQ(group->bounds(), groupBefore) << text.toStdString();
+        EXPECT_EQ(rect->bounds(), rectBefore) << text.toStdString();
+    }
+    EXPECT_FALSE(design->undoManager()->canUndo());
+}
+
+TEST_F(InspectorWindow, TwoGroupsShowTheLockBoxMixedAndOneClickLocksBothInOneStep)
+{
+    KTDEObject *a = addGroup(10);
+    KTDEObject *b = addGroup(100);
+    a->setLocked(true);
+    select({a, b});
+    auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
+    ASSERT_TRUE(inspector);
+    QCheckBox *box = inspector->lockCheckBox();
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    // Both lock buttons of the placement pane are offered for mixed states.
+    EXPECT_TRUE(inspector->placementInspectorController()->itemLockButton()->isEnabled());
+    EXPECT_TRUE(inspector->placementInspectorController()->itemUnlockButton()->isEnabled());
+
+    vp::UndoManager *um = design->undoManager();
+    um->removeAllActions();
+    box->click();
+    EXPECT_TRUE(a->isLocked());
+    EXPECT_TRUE(b->isLocked());
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Lock"), QStringLiteral("UndoStrings")));
+    // Locked items keep their steppers still.
+    EXPECT_FALSE(inspector->placementInspectorController()->itemWidthStepper()->isEnabled());
+    box->click();
+    EXPECT_FALSE(a->isLocked());
+    EXPECT_FALSE(b->isLocked());
+    um->undo();
+    EXPECT_TRUE(a->isLocked());
+    EXPECT_TRUE(b->isLocked());
+    um->undo();
+    EXPECT_TRUE(a->isLocked());
+    EXPECT_FALSE(b->isLocked());
+
+    // A single locked group: only unlock is offered, and the pane's unlock
+    // button unlocks it through the canvas.
+    select({a});
+    EXPECT_EQ(shownPane(), inspector); // the same pane serves every group selection
+    EXPECT_FALSE(inspector->placementInspectorController()->itemLockButton()->isEnabled());
+    ASSERT_TRUE(inspector->placementInspectorController()->itemUnlockButton()->isEnabled());
+    inspector->placementInspectorController()->itemUnlockButton()->click();
+    EXPECT_FALSE(a->isLocked());
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+TEST_F(InspectorWindow, TheAngleFieldAndStepperTurnEveryItem)
+{
+    KTDEObject *group = addGroup(10);
+    auto rect = addRectangle(QRectF(10, 200, 40, 40));
+    KTDEPlacementInspectorController *placement = lockPanePlacement({group, rect.get()});
+    ASSERT_TRUE(placement);
+    type(placement->itemAngleField(), QStringLiteral("12.35"));
+    EXPECT_NEAR(group->angle(), 12.4, 1e-9);
+    EXPECT_NEAR(rect->angle(), 12.4, 1e-9);
+    EXPECT_EQ(placement->itemAngleField()->text(), QStringLiteral("12.4"));
+    type(placement->itemAngleField(), QStringLiteral("0"));
+    EXPECT_NEAR(rect->angle(), 0, 1e-9);
+    // A click down at the bottom of the stepper's range turns to 359°.
+    placement->itemAngleStepper()->stepDown();
+    EXPECT_NEAR(rect->angle(), 359, 1e-9);
+    EXPECT_EQ(placement->itemAngleField()->text(), QStringLiteral("359"));
+    EXPECT_FALSE(rect->isRotating());
+}
+
+TEST_F(InspectorWindow, DeselectingDetachesTheInspectorFromItsItems)
+{
+    KTDEObject *group = addGroup(10);
+    auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->items(), QList<KTDEObject *>{group});
+    window->canvas()->clearSelection();
+    EXPECT_EQ(shownPane(), nullptr);
+    EXPECT_FALSE(inspector->haveItems());
+}

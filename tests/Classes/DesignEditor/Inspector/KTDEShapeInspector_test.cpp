@@ -1,0 +1,104 @@
+// The shape inspector in the settings area of a real design window.
+#include "InspectorTestSupport.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/Util/KTColorWell.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/Color.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace printtest;
+
+namespace {
+
+class ShapeInspector : public InspectorWindowTest {
+protected:
+    KTDEShapeInspectorController *selectShapes(const QList<KTDEObject *> &items)
+    {
+        return qobject_cast<KTDEShapeInspectorController *>(select(items));
+    }
+    static void enterWidth(QComboBox *box, const QString &text)
+    {
+        box->lineEdit()->setFocus();
+        box->lineEdit()->setText(text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+TEST_F(ShapeInspector, LineWidthInMillimetresBothWays)
+{
+    auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
+    rect->setStrokeLineWidth(KTDEUtil::convertPoint(0.5));
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get()});
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("0.5"));
+    vp::UndoManager *um = design->undoManager();
+    um->removeAllActions();
+    enterWidth(inspector->lineWidthComboBox(), QStringLiteral("２"));
+    EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), 2 * 72 / 25.4);
+    EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Set Line Width"), QStringLiteral("UndoStrings")));
+    // Below 0.1 mm, negative, or not a number: the width stays.
+    for (const QString &bad : {QStringLiteral("0.05"), QStringLiteral("-1"), QStringLiteral("x")}) {
+        enterWidth(inspector->lineWidthComboBox(), bad);
+        EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), 2 * 72 / 25.4) << bad.toStdString();
+        EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("2"));
+    }
+    um->undo();
+    EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), KTDEUtil::convertPoint(0.5));
+}
+
+TEST_F(ShapeInspector, ALineAndARectangleTakeNoFillAndShareColours)
+{
+    auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
+    auto line = add<KTDELine>(QRectF(10, 100, 50, 0));
+    rect->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    line->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
+    rect->setDrawsStroke(false);
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get(), line.get()});
+    ASSERT_TRUE(inspector);
+    EXPECT_FALSE(inspector->fillTypePopUpButton()->isEnabled());
+    EXPECT_EQ(inspector->fillTypePopUpButton()->currentData().toLongLong(), 0);
+    EXPECT_EQ(inspector->lineColorWell()->color(), QColor(Qt::black)); // colours differ
+    inspector->lineColorWell()->setColor(QColor(0, 128, 0));
+    EXPECT_EQ(rect->strokeColor()->toQColor(), QColor(0, 128, 0));
+    EXPECT_EQ(line->strokeColor()->toQColor(), QColor(0, 128, 0));
+    EXPECT_TRUE(rect->drawsStroke());
+}
+
+TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
+{
+    auto a = add<KTDERectangle>(QRectF(10, 10, 50, 40));
+    auto b = add<KTDERectangle>(QRectF(10, 100, 50, 40));
+    a->setLocked(true);
+    KTDEShapeInspectorController *inspector = selectShapes({a.get(), b.get()});
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::PartiallyChecked);
+    inspector->lockCheckBox()->click();
+    EXPECT_TRUE(a->isLocked());
+    EXPECT_TRUE(b->isLocked());
+    // Line type and style through the pop-ups, one step each.
+    KTDEShapeInspectorController *again = selectShapes({b.get()});
+    EXPECT_EQ(again, inspector);
+    QComboBox *style = inspector->lineStylePopUpButton();
+    style->setCurrentIndex(style->findData(qint64(KTDEPathObject::LineStyleDashed)));
+    emit style->activated(style->currentIndex());
+    EXPECT_EQ(b->lineStyle(), KTDEPathObject::LineStyleDashed);
+    EXPECT_EQ(a->lineStyle(), KTDEPathObject::LineStyleSolid);
+}
