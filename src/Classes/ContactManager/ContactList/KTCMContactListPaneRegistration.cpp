@@ -86,16 +86,6 @@ public:
         const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
         return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
     }
-    void attachOrganizationView(QWidget *pane, QWidget *cardPanel) override
-    {
-        auto *p = qobject_cast<KTCMContactListPane *>(pane);
-        auto *card = qobject_cast<KTCMCardPanelController *>(cardPanel);
-        if (!p || !card)
-            return;
-        card->setOrganizationView(p->organizationView());
-        QObject::connect(p, &KTCMContactListPane::organizationSelectionChanged, card,
-                         &KTCMCardPanelController::showOrganizationTab);
-    }
     bool canAddEventItem(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

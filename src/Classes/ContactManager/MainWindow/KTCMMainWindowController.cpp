@@ -188,8 +188,6 @@ void KTCMMainWindowController::windowDidLoad()
     m_cardTabs->setMinimumWidth(280);
     auto *card = new KTCMCardPanelController(m_cardTabs);
     card->setCurrentDoc(book);
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->attachOrganizationView(m_listPane, card);
     // Previous and next on the card follow the rows of the list beside it.
     card->setShownContactsProvider([this, book] {
         KTCMPaneFactory *factory = KTCMPaneFactory::shared();
@@ -200,8 +198,13 @@ void KTCMMainWindowController::windowDidLoad()
     m_cardTabs->addWidget(card);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_organizationView = factory->makeOrganizationView(m_listPane, m_cardTabs);
-    if (m_organizationView)
+    if (m_organizationView) {
         m_cardTabs->addWidget(m_organizationView);
+        // Choosing organization rows in the detail list need not change the
+        // book's selection: the pane says so itself.
+        if (m_listPane->metaObject()->indexOfSignal("organizationSelectionChanged(bool)") >= 0)
+            connect(m_listPane, SIGNAL(organizationSelectionChanged(bool)), this, SLOT(organizationSelectionDidChange()));
+    }
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -890,6 +893,14 @@ void KTCMMainWindowController::syncListWithCardVisibility()
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
+}
+
+void KTCMMainWindowController::organizationSelectionDidChange()
+{
+    const vp::UndoManager *undo = addressBook() ? addressBook()->undoManager() : nullptr;
+    if (undo && (undo->isUndoing() || undo->isRedoing()))
+        return;
+    updateCardView();
 }
 
 void KTCMMainWindowController::updateCardView()

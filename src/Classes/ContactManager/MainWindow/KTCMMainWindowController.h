@@ -59,6 +59,9 @@ public:
     // The card area shows the card (tab 0) or, in the contacts view with
     // only organizations selected in the detail list, the organization view (1).
     void updateCardView();
+    // The pane's organization rows were chosen or left; undo and redo bring
+    // back their own view state instead.
+    Q_SLOT void organizationSelectionDidChange();
     int cardTabIndex() const;
     QWidget *organizationView() const { return m_organizationView; }
 

@@ -63,9 +63,6 @@ public:
     // -1 or +1 over the rows it shows; false when there is no row that way.
     virtual bool canMoveSelection(QWidget *pane, int step) { (void)pane; (void)step; return false; }
     virtual bool moveSelection(QWidget *pane, int step) { (void)pane; (void)step; return false; }
-    // Gives the card panel its organization tab, shown while organization
-    // rows are selected in the pane's detail list.
-    virtual void attachOrganizationView(QWidget *pane, QWidget *cardPanel) { (void)pane; (void)cardPanel; }
     // The window's delete command, run by the pane's list (a delete asks
     // first and, in a tag, may remove from the tag only). False: the pane
     // does not handle it.

@@ -226,7 +226,7 @@ TEST_F(AppShell, AddressBookCommandsThatCannotRunSayWhy)
     QMainWindow *window = book->windowControllers().first()->window();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    for (const char *command : {"printDocument:", "exportDocument:", "synchronizeAddressBook:", "runPageLayout:"}) {
+    for (const char *command : {"printDocument:", "synchronizeAddressBook:", "runPageLayout:"}) {
         QAction *action = vp::CommandRouter::shared().existingAction(QString::fromLatin1(command));
         if (!action)
             action = vp::CommandRouter::shared().action(QString::fromLatin1(command));

@@ -341,11 +341,9 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
     w.moc()->processPendingChanges();
     w.pane->sectionManager()->setOrganizesByOrganization(true);
     w.controller->setCardViewVisible(true);
-    auto *card = w.controller->window()->findChild<KTCMCardPanelController *>();
-    ASSERT_TRUE(card);
     KTCMDetailListViewController *detail = w.pane->detailListController();
     detail->selectContacts({all[4]});
-    EXPECT_EQ(card->selectedCardTab(), 0);
+    EXPECT_EQ(w.controller->cardTabIndex(), 0);
     // Choosing the organization's row in the detail list shows the organization view.
     QModelIndex organization;
     std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
@@ -364,8 +362,9 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
     ASSERT_TRUE(organization.isValid());
     detail->outlineView()->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect
                                                                       | QItemSelectionModel::Rows);
-    EXPECT_EQ(card->selectedCardTab(), 1);
-    KTCMDetailCompanyViewController *view = w.pane->organizationView();
+    EXPECT_EQ(w.controller->cardTabIndex(), 1);
+    auto *view = qobject_cast<KTCMDetailCompanyViewController *>(w.controller->organizationView());
+    ASSERT_TRUE(view);
     EXPECT_EQ(view->organizationNameTextField()->text(), u"株式会社テスト"_qs);
     EXPECT_EQ(view->departmentViewControllers().size(), 2);
     // Renaming it there renames every member.
@@ -375,7 +374,7 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
         EXPECT_EQ(all[i]->valueForKey(u"organizationName"_qs).toString(), u"テスト商事"_qs);
     // A contact row shows the card again.
     detail->selectContacts({all[4]});
-    EXPECT_EQ(card->selectedCardTab(), 0);
+    EXPECT_EQ(w.controller->cardTabIndex(), 0);
 }
 
 TEST(ListWindow, DropsAreRefusedWhereTheyCannotGo)

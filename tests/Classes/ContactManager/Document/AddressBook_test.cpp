@@ -499,14 +499,16 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
 {
     BookEnvironment env;
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    QString backups; // the book's own backup folder, named by its identifier
     {
         auto book = openBook(path);
         for (vp::ManagedObject *r : book->managedObjectContext()->fetch(QStringLiteral("ContactXML")))
             r->setValueForKey(2025, QStringLiteral("nowYear"));
         ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+        backups = env.backupFolder() + book->backupIdentifier() + QLatin1Char('/');
     }
     const QByteArray saved = contents(path);
-    const QString before = env.backupFolder() + QStringLiteral("_$Book.vrb29");
+    const QString before = backups + QStringLiteral("_$Book.vrb29");
     QFile::remove(before);
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 1), QTime(0, 5), QTimeZone("Asia/Tokyo")));
     auto book = openBook(path);
