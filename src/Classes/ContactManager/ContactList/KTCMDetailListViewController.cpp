@@ -376,8 +376,12 @@ bool KTCMDetailListViewController::canMoveToLastSelectableItem() const
 
 void KTCMDetailListViewController::selectOnly(const QModelIndex &row)
 {
+    // The new selection reaches the book, whose answer may rebuild this list:
+    // the row is then gone and there is nothing to scroll to.
+    const QPersistentModelIndex kept(row);
     m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(row);
+    if (kept.isValid())
+        m_view->scrollTo(kept);
 }
 
 void KTCMDetailListViewController::seek(int from, int step)
