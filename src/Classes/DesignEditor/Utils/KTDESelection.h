@@ -58,5 +58,6 @@ public:
     QList<KTDEObject *> flipppableObjects() const;
 
 private:
-    const QList<KTDEObject *> &m_objects;
+    // A copy (shared, so cheap): callers pass temporaries and keep the helper.
+    const QList<KTDEObject *> m_objects;
 };
