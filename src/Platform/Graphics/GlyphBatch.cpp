@@ -45,8 +45,9 @@ void GlyphBatch::add(const TextLayout &layout, const QPointF &origin)
         if (stroke != 0)
             m_outlines.append({g, origin + g.position, a.strokeColor.value_or(fill),
                                std::abs(stroke) / 100.0 * g.font.pointSize()});
-        if (stroke <= 0)
-            append(g, origin, fill);
+        // Hollow characters still go into the glyph runs, fully transparent,
+        // so that a PDF's text layer reads them.
+        append(g, origin, stroke > 0 ? Color::fromGray(0, 0) : fill);
     }
 }
 
