@@ -99,6 +99,28 @@ void KTCMAddressBook::postArrangedChanged(const QVariantMap &userInfo)
         QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this, userInfo);
 }
 
+namespace {
+
+KTCMAddressBook::ImportReader &importReader()
+{
+    static KTCMAddressBook::ImportReader reader;
+    return reader;
+}
+
+} // namespace
+
+void KTCMAddressBook::setImportReader(ImportReader reader)
+{
+    importReader() = std::move(reader);
+}
+
+void KTCMAddressBook::adoptImportedFile(const QString &importedPath)
+{
+    m_migratedDisplayName = QFileInfo(importedPath).completeBaseName();
+    m_path.clear();
+    m_wasMigrated = true;
+}
+
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
 {
     const QFileInfo info(path);
@@ -117,6 +139,9 @@ bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName,
                                       QStringLiteral("XML Address Data"),
                                       QStringLiteral("VarnoPellik Classic Address Book")};
     if (imported.contains(typeName) || typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
+        if (importReader())
+            if (const std::optional<bool> read = importReader()(*this, path, typeName, error))
+                return *read;
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
                                formatted(loc(QStringLiteral("can't read file")), info.fileName()) + QLatin1Char('\n') +
