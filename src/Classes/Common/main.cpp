@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
 
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
-    registerKTCMDocumentClass();
+    registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
     // The address-book window's list pane is the contact list.
