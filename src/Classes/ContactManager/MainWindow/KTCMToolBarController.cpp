@@ -3,6 +3,7 @@
 #include "KTCMCommandReasons.h"
 #include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMWindowPlacement.h"
 #include "KTCMWindowUsageReport.h"
 
 #include "Classes/ContactManager/Card/KTCMGroupBarViewController.h"
@@ -87,6 +88,17 @@ KTCMToolBarController::KTCMToolBarController(KTCMMainWindowController *owner, QT
     : QObject(toolbar), m_owner(owner), m_toolbar(toolbar)
 {
     auto &router = vp::CommandRouter::shared();
+    toolbar->setWindowTitle(QStringLiteral("ツールバー"));
+    // Its own menu: hide it, or choose its items.
+    toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(m_toolbar);
+        menu.setObjectName(QStringLiteral("KTCMToolbarContextMenu"));
+        KTCMMainMenu::addItems(&menu, {{"toggleToolbarShown:", "ツールバーを隠す", {}},
+                                       {"customizeToolbar:", "ツールバーをカスタマイズ…", {}}});
+        vp::CommandRouter::shared().validateMenu(&menu);
+        menu.exec(m_toolbar->mapToGlobal(at));
+    });
     router.action(QStringLiteral("addAction:"), QStringLiteral("新規連絡先"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     // The add item adds; its menu starts with an add of its own (the shared
@@ -198,6 +210,15 @@ void KTCMToolBarController::registerCommands(vp::CommandHandlers &commands)
         KTCMWindowUsageReport::send(kAddressBookWindowPrintPrintingFunctionNo);
         router.perform(QStringLiteral("openPrintPanel:"));
     }, [&router] { return router.validate(QStringLiteral("openPrintPanel:")) == vp::CommandResponse::Enabled; });
+    // Hiding the toolbar takes its height off the window, showing it adds it back.
+    commands.add(QStringLiteral("toggleToolbarShown:"), [this](QAction *) {
+        if (m_toolbar)
+            KTCMWindowPlacement::setToolbarVisible(m_toolbar->window(), m_toolbar->isHidden());
+    }, [this](QAction *action) {
+        if (action && m_toolbar)
+            action->setText(m_toolbar->isHidden() ? QStringLiteral("ツールバーを表示") : QStringLiteral("ツールバーを隠す"));
+        return m_toolbar != nullptr;
+    });
     commands.add(QStringLiteral("customizeToolbar:"), [this] {
         KTCMWindowUsageReport::send(kDisplayCustomizeToolbarFunctionNo, kOperationAPIActiveWindowAddressBook);
         customizeToolbar();

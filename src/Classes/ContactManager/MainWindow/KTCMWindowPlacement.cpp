@@ -65,10 +65,10 @@ void KTCMWindowPlacement::setToolbarVisible(QWidget *window, bool visible)
     QToolBar *bar = toolbarOf(window);
     if (!bar || bar->isHidden() == !visible)
         return;
-    const int height = toolbarHeightForWindow(window);
+    const int height = visible ? bar->sizeHint().height() : toolbarHeightForWindow(window);
     bar->setVisible(visible);
-    if (!visible && !window->isFullScreen() && !window->isMaximized())
-        window->resize(window->width(), qMax(window->minimumHeight(), window->height() - height));
+    if (!window->isFullScreen() && !window->isMaximized())
+        window->resize(window->width(), qMax(window->minimumHeight(), window->height() + (visible ? height : -height)));
 }
 
 void KTCMWindowPlacement::placeNewWindow(QWidget *window)

@@ -26,7 +26,8 @@ public:
     // The height of the window's toolbar; 0 without one or while it is hidden.
     static int toolbarHeightForWindow(const QWidget *window);
     // Hides or shows the toolbar of a window; hiding takes its height off
-    // the window (the top stays), as the desktop's toolbars do.
+    // the window and showing adds it back (the top stays), so what the
+    // window shows below the toolbar keeps its size.
     static void setToolbarVisible(QWidget *window, bool visible);
 
     // Places a new window: centred (the first of the run) or cascaded.

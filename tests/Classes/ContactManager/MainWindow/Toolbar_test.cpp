@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -318,4 +319,51 @@ TEST_F(Toolbar, TheCustomisationPaletteIsKeptAndFollowedByEveryWindow)
     });
     vp::CommandRouter::shared().perform(QStringLiteral("customizeToolbar:"));
     EXPECT_EQ(toolbar->visibleItemIdentifiers(), kept);
+}
+
+// The 表示 menu hides and shows the toolbar; what is below it keeps its
+// size. The toolbar's own menu (a right click) offers the same and the palette.
+TEST_F(Toolbar, TheViewMenuHidesAndShowsTheToolbar)
+{
+    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 2);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QToolBar *bar = c->toolbar();
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("ツールバー")); // no identifier in the desktop's menus
+    QMenu *view = c->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMViewMenu"));
+    ASSERT_TRUE(view);
+    auto toggle = [view]() -> QAction * {
+        emit view->aboutToShow();
+        for (QAction *a : view->actions())
+            if (vp::CommandRouter::shared().commandOf(a) == QLatin1String("toggleToolbarShown:"))
+                return a;
+        return nullptr;
+    };
+    QAction *item = toggle();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("ツールバーを隠す"));
+    const int height = c->window()->height();
+    const int barHeight = bar->height();
+    const int below = c->window()->centralWidget()->height();
+    item->trigger();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(c->window()->height(), height - barHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->window()->centralWidget()->height(), below);
+    item = toggle();
+    EXPECT_EQ(item->text(), QStringLiteral("ツールバーを表示"));
+    item->trigger();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(c->window()->height(), height);
+
+    QStringList titles;
+    QTimer::singleShot(0, [&titles] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                titles << a->text();
+            menu->close();
+        }
+    });
+    emit bar->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("ツールバーを隠す"), QStringLiteral("ツールバーをカスタマイズ…")}));
 }
