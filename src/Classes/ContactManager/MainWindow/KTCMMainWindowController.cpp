@@ -70,6 +70,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -813,11 +814,11 @@ void KTCMMainWindowController::setViewMode(int mode)
         commitEditing();
         // The overlay's add-contact button stands where the toolbar's is.
         if (m_toolbar) {
-            if (QAction *add = vp::CommandRouter::shared().existingAction(QStringLiteral("addAction:")))
-                if (QWidget *button = m_toolbar->widgetForAction(add))
-                    m_quickHelp->setAddRecordButtonFrame(
-                        QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
-                              button->size()));
+            const QString add = QStringLiteral("KTCMToolbarAddVarnoIdentifier");
+            if (QWidget *button = m_toolbarController ? m_toolbarController->itemWithIdentifier(add) : nullptr)
+                m_quickHelp->setAddRecordButtonFrame(
+                    QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
+                          button->size()));
             m_toolbar->setEnabled(false);
         }
         m_modes->setCurrentIndex(2);

@@ -367,3 +367,22 @@ TEST_F(Toolbar, TheViewMenuHidesAndShowsTheToolbar)
     emit bar->customContextMenuRequested(QPoint(2, 2));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("ツールバーを隠す"), QStringLiteral("ツールバーをカスタマイズ…")}));
 }
+
+// The quick help's add button covers the toolbar's add item.
+TEST_F(Toolbar, QuickHelpPutsItsAddButtonOverTheToolbarsAddItem)
+{
+    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 2);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QCoreApplication::processEvents();
+    QToolButton *add = c->toolBarController()->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("showQuickHelp:")));
+    ASSERT_EQ(c->viewMode(), 2);
+    QPushButton *overlay = c->quickHelpViewController()->addRecordButton();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->size(), add->size());
+    EXPECT_EQ(overlay->mapTo(c->window(), QPoint(0, 0)).x(), add->mapTo(c->window(), QPoint(0, 0)).x());
+    vp::CommandRouter::shared().perform(QStringLiteral("hideQuickHelp:"));
+    EXPECT_EQ(c->viewMode(), 0);
+}
