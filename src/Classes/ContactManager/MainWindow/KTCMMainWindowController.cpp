@@ -268,6 +268,10 @@ void KTCMMainWindowController::windowDidLoad()
             QDir().mkpath(folder);
     }
     applyLayout();
+    // The window opens with the keyboard in the contact list, not in a
+    // toolbar control.
+    if (m_listPane)
+        m_listPane->setFocus(Qt::OtherFocusReason);
     // Once after the set-up, as if the window had become main.
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});

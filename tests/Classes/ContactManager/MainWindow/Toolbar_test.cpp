@@ -386,3 +386,16 @@ TEST_F(Toolbar, QuickHelpPutsItsAddButtonOverTheToolbarsAddItem)
     vp::CommandRouter::shared().perform(QStringLiteral("hideQuickHelp:"));
     EXPECT_EQ(c->viewMode(), 0);
 }
+
+// A window opens with the keyboard in its contact list.
+TEST_F(Toolbar, AWindowOpensWithTheKeyboardInTheList)
+{
+    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 2);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QWidget *focus = c->window()->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == c->contactListPane() || c->contactListPane()->isAncestorOf(focus))
+        << focus->metaObject()->className();
+    EXPECT_FALSE(c->toolbar()->isAncestorOf(focus));
+}
