@@ -48,9 +48,9 @@ int main(int argc, char *argv[])
 
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
-    registerKTCMDocumentClass();
-    // Comma and tab text and vCard files open as new books, in the encoding
-    // the open panel names (or the one the file shows).
+    registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
+    // Comma and tab text, vCard and XML address files open as new books, in
+    // the encoding the open panel names (or the one the file shows).
     KTCMImportDocumentReader::registerImportReaders([&controller] {
         const vp::Encoding e = vp::TextEncoding::fromNumber(controller.lastOpenedDocumentEncoding());
         return e == vp::Encoding::Invalid ? vp::Encoding::Automatic : e;

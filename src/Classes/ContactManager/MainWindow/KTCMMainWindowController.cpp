@@ -4,6 +4,8 @@
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMListWindow.h"
+#include "KTCMSharedPanels.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
@@ -68,6 +70,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,8 +114,7 @@ KTCMAddressBook *KTCMMainWindowController::addressBook() const
 
 QMainWindow *KTCMMainWindowController::makeWindow()
 {
-    auto *w = new QMainWindow;
-    w->setObjectName(QStringLiteral("KTCMListWindow"));
+    auto *w = new KTCMListWindow;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_ownWindow = w;
     return w;
@@ -266,6 +268,10 @@ void KTCMMainWindowController::windowDidLoad()
             QDir().mkpath(folder);
     }
     applyLayout();
+    // The window opens with the keyboard in the contact list, not in a
+    // toolbar control.
+    if (m_listPane)
+        m_listPane->setFocus(Qt::OtherFocusReason);
     // Once after the set-up, as if the window had become main.
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
@@ -549,14 +555,14 @@ void KTCMMainWindowController::registerCommands()
               }
               return hasSections();
           });
+    m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
-                            "customizeToolbar:"})
+                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
@@ -567,11 +573,17 @@ void KTCMMainWindowController::updateOldAddress()
         KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
     if (!addPrefecture)
         return;
-    KTCMUpdateAddressVerificationController chooser(window());
+    // The application's dialog when it keeps one, else one for this run.
+    KTCMUpdateAddressVerificationController own(window());
+    KTCMUpdateAddressVerificationController *chooser = KTCMSharedPanels::updateAddressVerificationController();
+    if (chooser)
+        chooser->setParentWindow(window());
+    else
+        chooser = &own;
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &chooser, &result, &error)) {
+    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, chooser, &result, &error)) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;
@@ -806,11 +818,11 @@ void KTCMMainWindowController::setViewMode(int mode)
         commitEditing();
         // The overlay's add-contact button stands where the toolbar's is.
         if (m_toolbar) {
-            if (QAction *add = vp::CommandRouter::shared().existingAction(QStringLiteral("addAction:")))
-                if (QWidget *button = m_toolbar->widgetForAction(add))
-                    m_quickHelp->setAddRecordButtonFrame(
-                        QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
-                              button->size()));
+            const QString add = QStringLiteral("KTCMToolbarAddVarnoIdentifier");
+            if (QWidget *button = m_toolbarController ? m_toolbarController->itemWithIdentifier(add) : nullptr)
+                m_quickHelp->setAddRecordButtonFrame(
+                    QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
+                          button->size()));
             m_toolbar->setEnabled(false);
         }
         m_modes->setCurrentIndex(2);
@@ -1085,7 +1097,7 @@ KTCMWindowState KTCMMainWindowController::currentWindowState() const
             s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
     if (m_toolbar) {
         s.isToolbarVisible = m_toolbar->isVisibleTo(w);
-        s.toolbarDisplayMode = m_toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? 2 : 0;
+        s.toolbarDisplayMode = m_toolbarController ? m_toolbarController->displayMode() : 0;
     }
     s.cardVisible = isCardPanelActive();
     s.groupViewCollapsed = isGroupViewCollapsed();
@@ -1102,9 +1114,9 @@ void KTCMMainWindowController::applyLayout()
     const bool stored = KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list);
     if (stored) {
         const int sidebar = list.groupListViewWidth > 1 ? int(list.groupListViewWidth) : 215;
-        if (m_toolbar)
-            m_toolbar->setVisible(list.isToolbarVisible);
+        // The frame goes on while the toolbar shows; a hidden toolbar then takes its height off again.
         placeWindow(&list);
+        KTCMWindowPlacement::setToolbarVisible(w, list.isToolbarVisible);
         m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
         m_sidebar->selectGroupID(list.selectedGroupID);
     } else {
@@ -1133,12 +1145,17 @@ void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)
         return;
     }
     const QRect stored(int(layout->originX), int(layout->originY), int(layout->width), int(layout->height));
-    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(stored, KTCMWindowPlacement::mainScreenGeometry());
-    w->resize(frame.size());
-    if (layout->hasOrigin)
-        w->move(frame.topLeft());
-    else
+    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(
+        stored, KTCMWindowPlacement::mainScreenGeometry(), layout->isToolbarVisible,
+        KTCMWindowPlacement::toolbarHeightForWindow(w));
+    if (!layout->hasOrigin) {
+        w->resize(frame.size());
         KTCMWindowPlacement::placeNewWindow(w);
+    } else if (auto *listWindow = qobject_cast<KTCMListWindow *>(w)) {
+        listWindow->setFrame(frame);
+    } else {
+        w->setGeometry(frame);
+    }
 }
 
 void KTCMMainWindowController::commitEditing()
