@@ -151,10 +151,23 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                                                  }));
     // The edit commands while the list has the focus; undo returns to the edited cell.
     KTCMListTableView *list = d->list;
-    auto selected = [list] { return !list->selectedContacts().isEmpty(); };
     KTCMDetailListViewController *detail = d->detail;
+    // The list shown holds the selection the commands apply to.
+    auto selected = [this, list, detail] {
+        return !(d->cardPanelActive ? detail->selectedContacts() : list->selectedContacts()).isEmpty();
+    };
     d->commands.add(u"copy:"_qs, [this, list, detail] { d->cardPanelActive ? detail->copy() : list->copy(); }, selected);
-    d->commands.add(u"cut:"_qs, [list] { list->cut(); }, selected);
+    d->commands.add(u"cut:"_qs, [this, list, detail] {
+        if (!d->cardPanelActive) {
+            list->cut();
+            return;
+        }
+        // The full list is idle beside the card: it takes the detail list's selection first.
+        list->reload();
+        list->syncSelectionFromHost();
+        list->cut();
+        detail->reload();
+    }, selected);
     d->commands.add(u"paste:"_qs, [list] { list->paste(); }, [list] { return list->canPaste(); });
     d->commands.add(u"delete:"_qs, [this] { deleteSelectedContacts(); }, [this] { return canDeleteSelectedContacts(); });
     d->commands.add(u"addEventRecord:"_qs, [this] { addEventItem(); }, [this] { return canAddEventItem(); });

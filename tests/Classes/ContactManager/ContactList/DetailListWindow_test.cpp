@@ -13,6 +13,9 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
@@ -27,8 +30,9 @@ struct DetailWindow : ListWindow {
     KTCMDetailListViewController *detail = nullptr;
     DetailWindow(int contacts, qint64 sectionMode, bool organizes) : ListWindow(contacts)
     {
-        pane->setSectionMode(sectionMode);
-        pane->sectionManager()->setOrganizesByOrganization(organizes);
+        // As the 表示 menu's section and organization items set them.
+        controller->changeSectionMode(sectionMode);
+        controller->changeOrganizationMode(organizes);
         controller->setCardViewVisible(true);
         detail = pane->detailListController();
         book()->undoManager()->processEndOfEvent();
@@ -130,15 +134,14 @@ TEST(DetailListDrag, RowsMoveByHandOnlyInAListWithoutSections)
     EXPECT_EQ(w.shown(), before);
 
     // With sections, or in the duplicates group, rows of the list do not move.
-    w.pane->setSectionMode(0);
-    w.pane->setCardPanelActive(true);
+    w.controller->changeSectionMode(0);
     auto again = w.drag({w.model()->indexForContact(w.shown()[0])});
     ASSERT_TRUE(again);
     for (int r = 0; r <= w.model()->rowCount(); ++r)
         EXPECT_FALSE(w.model()->canDropMimeData(again.get(), Qt::MoveAction, r, 0, {})) << r;
     EXPECT_FALSE(w.model()->dropMimeData(again.get(), Qt::MoveAction, 0, 0, {}));
     EXPECT_EQ(w.book()->contacts().size(), 5) << "a refused move pastes nothing either";
-    w.pane->setSectionMode(6);
+    w.controller->changeSectionMode(6);
     w.controller->groupList()->selectGroupID(
         KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Duplicates, w.moc()));
     EXPECT_FALSE(w.model()->canDropMimeData(again.get(), Qt::MoveAction, 0, 0, {}));
@@ -153,8 +156,7 @@ TEST(DetailListDrag, InAListOfOrganizationsOnlyWholeOrganizationsMove)
     makeOrganization(all, QString());
     makeOrganization({all[1], all[2], all[3]}, u"見本商事"_qs);
     w.moc()->processPendingChanges();
-    w.pane->sectionManager()->setOrganizesByOrganization(true);
-    w.pane->setCardPanelActive(true);
+    w.controller->changeOrganizationMode(true);
     const QModelIndex organization = w.topRowOf(all[1]);
     ASSERT_EQ(w.model()->nodeForIndex(organization)->kind, KTCMListNode::Organization);
     ASSERT_EQ(w.model()->rowCount(organization), 3);
@@ -196,7 +198,6 @@ TEST(DetailListDrag, AMoveInATagKeepsTheHiddenContactsInTheirPlaces)
         all[i]->setValueForKey(qint64(i + 1), u"varnoModeCustomIndex"_qs);
     GroupInfItem *tag = tagWithContacts(w.moc(), {all[0], all[2], all[4]});
     w.controller->groupList()->selectGroupID(tag->groupIDValue());
-    w.pane->setCardPanelActive(true);
     ASSERT_EQ(w.shown().size(), 3);
     ASSERT_TRUE(w.drop(w.drag({w.topRowOf(all[0])}).get(), 3));
     EXPECT_EQ(w.shown(), (QList<ContactXMLItem *> {all[2], all[4], all[0]}));
@@ -238,8 +239,7 @@ TEST(DetailListSelection, RecordsKeepOrganizationRowsAndOpenCollapsedOrganizatio
     makeOrganization({all[0], all[1]}, u"見本商事"_qs);
     makeOrganization({all[2], all[3]}, u"試験工業"_qs);
     w.moc()->processPendingChanges();
-    w.pane->sectionManager()->setOrganizesByOrganization(true);
-    w.pane->setCardPanelActive(true);
+    w.controller->changeOrganizationMode(true);
     QTreeView *view = w.detail->outlineView();
     const QModelIndex first = w.topRowOf(all[0]);
     ASSERT_EQ(w.model()->nodeForIndex(first)->kind, KTCMListNode::Organization);
@@ -266,4 +266,39 @@ TEST(DetailListSelection, RecordsKeepOrganizationRowsAndOpenCollapsedOrganizatio
     // No record that finds anything clears the selection.
     w.detail->selectByContactlistSelections({{QUuid::createUuid(), KTCMContactListSelection::Organization}});
     EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST(DetailListCommands, CutBesideTheCardCutsTheRowsTheDetailListSelected)
+{
+    DetailWindow w(4, 0, false);
+    ASSERT_TRUE(w.detail);
+    const QList<ContactXMLItem *> all = w.shown();
+    ASSERT_EQ(all.size(), 4);
+    // The full list had another contact selected before the card came up.
+    w.controller->setCardViewVisible(false);
+    w.list->selectContacts({all[0]});
+    w.controller->setCardViewVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    // A click on a row of the detail list.
+    QTreeView *view = w.detail->outlineView();
+    const QModelIndex row = w.model()->indexForContact(all[2]);
+    view->scrollTo(row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    ASSERT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *> {all[2]});
+    vp::CommandTarget *target = vp::CommandRouter::commandTarget(w.pane);
+    ASSERT_EQ(target->validateCommand(u"cut:"_qs, nullptr), vp::CommandResponse::Enabled);
+    const QString cutID = all[2]->uniqueID();
+    ASSERT_TRUE(target->performCommand(u"cut:"_qs, nullptr));
+    QStringList left;
+    for (ContactXMLItem *c : w.book()->contacts())
+        left << c->uniqueID();
+    EXPECT_EQ(left.size(), 3);
+    EXPECT_FALSE(left.contains(cutID));
+    EXPECT_TRUE(left.contains(all[0]->uniqueID())) << "not the full list's old selection";
+    EXPECT_EQ(w.shown().size(), 3);
+    const auto entries = KTCMContactPayload::decode(vp::Pasteboard::data(
+        QApplication::clipboard()->mimeData(), QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
+    ASSERT_TRUE(entries.ok());
+    ASSERT_EQ(entries->size(), 1);
+    EXPECT_EQ((*entries)[0].attributes.value(u"uniqueID"_qs).toString(), cutID);
 }
