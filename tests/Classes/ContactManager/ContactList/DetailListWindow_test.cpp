@@ -252,6 +252,11 @@ TEST(DetailListSelection, RecordsKeepOrganizationRowsAndOpenCollapsedOrganizatio
     w.detail->reload();
     EXPECT_EQ(w.detail->selectedOrganizations().size(), 1);
     EXPECT_EQ(w.controller->cardTabIndex(), 1) << "the organization view stays";
+    // And after the card was hidden and shown again.
+    w.controller->setCardViewVisible(false);
+    w.controller->setCardViewVisible(true);
+    EXPECT_EQ(w.detail->selectedOrganizations().size(), 1);
+    EXPECT_EQ(w.controller->cardTabIndex(), 1);
     // Two organizations and a contact give the records in row order.
     view->selectionModel()->select(w.topRowOf(all[4]), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->selectionModel()->select(w.topRowOf(all[2]), QItemSelectionModel::Select | QItemSelectionModel::Rows);
