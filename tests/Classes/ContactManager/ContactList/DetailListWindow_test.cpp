@@ -132,6 +132,9 @@ TEST(DetailListDrag, RowsMoveByHandOnlyInAListWithoutSections)
     EXPECT_EQ(w.shown(), moved);
     w.undo();
     EXPECT_EQ(w.shown(), before);
+    // Redo moves them again.
+    vp::CommandRouter::commandTarget(w.pane)->performCommand(u"redo:"_qs, nullptr);
+    EXPECT_EQ(w.shown(), moved);
 
     // With sections, or in the duplicates group, rows of the list do not move.
     w.controller->changeSectionMode(0);
