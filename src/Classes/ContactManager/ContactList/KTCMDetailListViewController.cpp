@@ -25,6 +25,7 @@
 #include "JointNameItem.h"
 #include "KTCMFetch.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
@@ -294,6 +295,12 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
                 keepOrganizationsWithMembers(selected, deselected);
                 pushSelection();
             });
+    updateFontSettings();
+    m_settingObserver = vp::ScopedObserver(u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) {
+        updateFontSettings();
+        if (m_pane->isVisible())
+            reload();
+    });
     connect(m_view, &KTCMNoDisclosureOutlineView::badgeClicked, this, &KTCMDetailListViewController::toggleOrganization);
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
@@ -545,6 +552,18 @@ void KTCMDetailListViewController::reload()
         if (const QModelIndex first = firstSelectableContact(true); first.isValid())
             selectOnly(first);
     updateIndexView();
+}
+
+void KTCMDetailListViewController::updateFontSettings()
+{
+    const QString family =
+        vp::UserDefaults::standard().dictionaryForKey(u"KTInputSettings"_qs).value(u"ListFontName"_qs).toString();
+    // No setting keeps the font the list has.
+    if (family.isEmpty() || m_view->font().family() == family)
+        return;
+    QFont f = m_view->font();
+    f.setFamily(family);
+    m_view->setFont(f);
 }
 
 void KTCMDetailListViewController::sortByColumn(int section)

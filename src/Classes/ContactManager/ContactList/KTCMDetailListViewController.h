@@ -8,6 +8,8 @@
 
 #include "KTCMContactListModel.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include <QObject>
 #include <QItemSelection>
 #include <QUuid>
@@ -75,6 +77,10 @@ public:
     KTCMContactListModel *model() const { return m_model; }
     // Rebuilds the rows; organizations expanded before stay expanded.
     void reload();
+    // The list font of the settings ("KTInputSettings" "ListFontName"),
+    // read at the start and whenever the settings change; a shown list is
+    // rebuilt in it with its selection kept.
+    void updateFontSettings();
     // A click on a column header: the list sorts by the column (a second
     // click the other way round), stored as the view mode's order.
     void sortByColumn(int section);
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<class KTCMContactDragData> m_dragData;
     ForeignDrop m_canAcceptForeign;
     ForeignDrop m_acceptForeign;
+    vp::ScopedObserver m_settingObserver;
     bool m_pushing = false;
     bool m_adjustingSelection = false;
 };

@@ -10,6 +10,8 @@
 
 #include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "KTCMContactPayload.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
 
@@ -309,4 +311,22 @@ TEST(DetailListCommands, CutBesideTheCardCutsTheRowsTheDetailListSelected)
     ASSERT_TRUE(entries.ok());
     ASSERT_EQ(entries->size(), 1);
     EXPECT_EQ((*entries)[0].attributes.value(u"uniqueID"_qs).toString(), cutID);
+}
+
+TEST(DetailListSettings, TheListFontOfTheSettingsReachesTheDetailList)
+{
+    DetailWindow w(3, 0, false);
+    ASSERT_TRUE(w.detail);
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    const QVariantMap saved = defaults.dictionaryForKey(u"KTInputSettings"_qs);
+    QVariantMap input = saved;
+    input.insert(u"ListFontName"_qs, u"IPAMincho"_qs);
+    ASSERT_TRUE(defaults.setObject(input, u"KTInputSettings"_qs));
+    const QList<ContactXMLItem *> selected {w.shown().value(1)};
+    w.detail->outlineView()->selectionModel()->select(w.model()->indexForContact(selected.first()),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    vp::NotificationCenter::defaultCenter().postNotification(u"KTCMSettingDidChange"_qs, nullptr, {});
+    EXPECT_EQ(w.detail->outlineView()->font().family(), u"IPAMincho"_qs);
+    EXPECT_EQ(w.detail->selectedContacts(), selected) << "the rebuilt list keeps its selection";
+    defaults.setObject(saved.isEmpty() ? QVariant() : QVariant(saved), u"KTInputSettings"_qs);
 }
