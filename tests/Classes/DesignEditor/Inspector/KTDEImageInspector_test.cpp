@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QSlider>
 #include <QSpinBox>
@@ -366,4 +367,24 @@ TEST_F(ImageInspector, MovableBoxOnlyWhileTemplatesAreEdited)
     inspector->editableButton()->click();
     EXPECT_TRUE(a->isMovable());
     EXPECT_TRUE(b->isMovable());
+}
+
+TEST_F(ImageInspector, EditPasteGoesToTheWellThatHasTheFocus)
+{
+    auto picture = addPicture(20);
+    QMainWindow *w = window->window();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    inspector->imageView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inspector->imageView());
+    QApplication::clipboard()->setImage(filled(30, 90, Qt::cyan));
+    vp::CommandRouter &router = vp::CommandRouter::shared();
+    EXPECT_EQ(router.validate(QStringLiteral("paste:")), vp::CommandResponse::Enabled);
+    const qsizetype itemsBefore = design->graphics().size();
+    EXPECT_TRUE(router.perform(QStringLiteral("paste:")));
+    EXPECT_EQ(picture->image()->size(), QSize(30, 90));
+    EXPECT_EQ(design->graphics().size(), itemsBefore); // no new item on the canvas
 }
