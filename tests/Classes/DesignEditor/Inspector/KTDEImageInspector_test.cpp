@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
@@ -330,6 +331,30 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     delete junk;
     EXPECT_EQ(picture->image()->size(), QSize(100, 80));
     EXPECT_EQ(well->image().size(), QSize(100, 80)); // the well shows the picture again
+
+    // A photo of the photo panel: a property list of paths.
+    const QString photo = writePng(QStringLiteral("photo.png"), filled(40, 80, Qt::magenta));
+    auto *panel = new QMimeData;
+    panel->setData(QString::fromLatin1(KTDEImageView::PhotoPanelPasteboardType),
+                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><string>%1"
+                                  "</string></array></plist>")
+                       .arg(photo.toHtmlEscaped())
+                       .toUtf8());
+    EXPECT_TRUE(drop(well, panel));
+    EXPECT_EQ(picture->image()->size(), QSize(40, 80));
+    um()->undo();
+
+    // Nothing is taken while a sheet runs over the window.
+    QDialog sheet(window->window());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.open();
+    auto *during = new QMimeData;
+    during->setImageData(filled(10, 10, Qt::black));
+    EXPECT_FALSE(drop(well, during));
+    delete during;
+    sheet.close();
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80));
+    delete panel;
 
     // Paste while the well has the focus.
     QApplication::clipboard()->setImage(filled(60, 60, Qt::yellow));
