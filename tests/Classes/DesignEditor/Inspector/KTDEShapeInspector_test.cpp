@@ -16,6 +16,7 @@
 #include "Platform/Graphics/Color.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -127,4 +128,18 @@ TEST_F(ShapeInspector, AMaskShapeIsEditedThroughItsGroup)
     enterWidth(inspector->lineWidthComboBox(), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(group->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(1.5));
     EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("1.5"));
+}
+
+TEST_F(ShapeInspector, AFontChangeOnTheCanvasLetsGoOfTheColourWells)
+{
+    auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get()});
+    ASSERT_TRUE(inspector);
+    inspector->lineColorWell()->activate(true);
+    ASSERT_TRUE(inspector->lineColorWell()->isActive());
+    // The canvas announces it as itself.
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), window->canvas());
+    EXPECT_FALSE(inspector->lineColorWell()->isActive());
+    KTColorWell::sharedColorPanel()->hide();
 }
