@@ -26,9 +26,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -342,6 +344,22 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
                        .toUtf8());
     EXPECT_TRUE(drop(well, panel));
     EXPECT_EQ(picture->image()->size(), QSize(40, 80));
+    um()->undo();
+
+    // A file another program is still writing: taken once it is complete;
+    // the file stays.
+    const QString promised = writePng(QStringLiteral("promised.png"), filled(90, 30, Qt::darkGreen));
+    well->setPromisedFilePollMs(0);
+    auto *later = new QMimeData;
+    later->setData(QString::fromLatin1(KTDEImageView::PromisedFilePasteboardType), QUrl::fromLocalFile(promised).toEncoded());
+    EXPECT_TRUE(drop(well, later));
+    delete later;
+    // The wait runs on a background thread: the event loop turns until its
+    // answer arrives, with a generous bound for a loaded machine.
+    for (QDeadlineTimer bound(30000); picture->image()->size() != QSize(90, 30) && !bound.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(picture->image()->size(), QSize(90, 30));
+    EXPECT_TRUE(QFileInfo::exists(promised));
     um()->undo();
 
     // Nothing is taken while a sheet runs over the window.
