@@ -368,6 +368,8 @@ QList<KTDEImage *> KTDEImageInspectorController::itemsWithoutAutoAdjust() const
 
 void KTDEImageInspectorController::setItems(const std::optional<Items> &list)
 {
+    // A file still being written was meant for the pictures shown so far.
+    m_imageView->cancelPromisedFile();
     KTDEPlacementHostingInspector::setItems(list);
     if (!list)
         m_imageView->setImage(QImage()); // a detached pane keeps no picture

@@ -64,8 +64,14 @@ KTDEImageView::KTDEImageView(QWidget *parent) : QLabel(parent)
 
 KTDEImageView::~KTDEImageView()
 {
+    cancelPromisedFile();
+}
+
+void KTDEImageView::cancelPromisedFile()
+{
     if (m_promisedWait)
         m_promisedWait->cancel();
+    m_promisedWait.reset();
 }
 
 void KTDEImageView::setImage(const QImage &image)
@@ -177,8 +183,7 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
         }
         // The source is still writing the file: wait for it off the GUI
         // thread, then take it.
-        if (m_promisedWait)
-            m_promisedWait->cancel();
+        cancelPromisedFile();
         auto wait = std::make_shared<KTDETempImageController>();
         wait->setPollIntervalMs(m_promisedFilePollMs);
         wait->setImagePath(path);

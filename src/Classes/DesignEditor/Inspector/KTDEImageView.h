@@ -44,6 +44,9 @@ public:
     // for a file that holds no readable picture.
     static QImage readPicture(const QString &path);
 
+    // Gives up waiting for a promised file (the well is about to show
+    // other pictures, which the file must not replace).
+    void cancelPromisedFile();
     // Poll interval of the wait for a promised file (tests set it small).
     void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
 
