@@ -223,7 +223,11 @@ int KTCMContactListHistoryDataSource::currentYear() const
 vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactXMLItem *contact,
                                                                   const QString &column) const
 {
-    const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, currentYear());
+    // The suffix counts from the year the identifiers were built against:
+    // the book's reference year.
+    const int base = m_year > 0 || !contact ? currentYear()
+                                            : KTCMHistoryDataManager::identifierBaseYear(contact->managedObjectContext());
+    const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, base);
     if (!contact || !parsed || !parsed->categoryNumber || parsed->propertyName.isEmpty())
         return nullptr;
     for (vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems"))) {

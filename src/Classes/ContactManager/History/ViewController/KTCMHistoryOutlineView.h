@@ -1,0 +1,51 @@
+// The outline of a history view: section header rows across the whole width
+// with entry rows under them, no disclosure triangles, a single click on a
+// cell of the already selected row starts editing it, Return moves on to the
+// next editable cell, and section rows get no context menu. Drags start from
+// entry rows; a drop from this very outline is refused.
+#pragma once
+
+#include <QTreeView>
+
+class KTCMAbstractHistoryDataSource;
+
+class KTCMHistoryOutlineView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit KTCMHistoryOutlineView(QWidget *parent = nullptr);
+    using QTreeView::edit;
+
+    KTCMAbstractHistoryDataSource *historyDataSource() const;
+    // The entry rows the user means: the clicked row when it lies outside
+    // the selection, else the selected rows (column 0, in row order).
+    QModelIndexList selectedObjects() const;
+    // Expands every section and spans section rows across the columns.
+    void expandSections();
+    // Greeting view: Return after the last editable cell goes on as Tab.
+    void setReturnContinuesAsTab(bool on) { m_returnAsTab = on; }
+
+signals:
+    // Editing of a cell started (the controller switches the input source).
+    void enteredEditColumn(int column, int row);
+    // The Return key moved past the last editable cell.
+    void endOfTableReached();
+    // Delete or Backspace outside of editing.
+    void deleteKeyPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    bool moveToNextEditableCell(const QModelIndex &from);
+    QPersistentModelIndex m_pressedOnSelected;
+    QPersistentModelIndex m_contextIndex;
+    bool m_returnAsTab = false;
+};
