@@ -1,8 +1,10 @@
 // The book's greeting history kept in order: the legacy columns rolled over
 // into a new year, the history roots and categories made for a book without
-// them, every contact's greeting entries per category and year, and pasted
-// greeting entries finding their categories.
+// them, every contact's greeting entries per category and year, pasted
+// greeting entries finding their categories, and greeting columns read
+// against the book's year.
 #include "Classes/ContactManager/History/KTCMContact.h"
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 
@@ -10,8 +12,11 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "HistoryItem.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -288,4 +293,21 @@ TEST(GreetingCategories, LimitAndNumbersNeverHandedOutTwice)
     const auto made = KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(history, c);
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->entity()->name(), u"HistoryGiftItem"_qs);
+}
+
+TEST(GreetingColumns, IdentifiersAreReadAgainstTheYearTheyWereBuiltWith)
+{
+    // The book's year is 2026; the clock says 2025 (set back).
+    vp::Clock::Override clock(QDateTime(QDate(2025, 6, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
+    Book b(2026);
+    ContactXMLItem *c = b.contact();
+    KTCMHistoryDataManager::createMasterTables(b.root);
+    KTCMHistoryDataManager::createHistoryGreetingItemOn(c, 3, 2027, KTCMHistoryDataManager::greetingCategories(b.context.get()),
+                                                        2026);
+    KTCMContactListHistoryDataSource list(b.context.get());
+    vp::ManagedObject *now = list.greetingItem(c, u"greetingSentCardNY+00"_qs);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->valueForKey(u"year"_qs).toInt(), 2026);
+    EXPECT_EQ(list.greetingItem(c, u"greetingSentCardNY+01"_qs)->valueForKey(u"year"_qs).toInt(), 2027);
+    EXPECT_EQ(KTCMHistoryDataManager::identifierBaseYear(b.context.get()), 2026);
 }

@@ -1,5 +1,6 @@
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
 
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 
@@ -19,57 +20,22 @@ namespace {
 
 constexpr int MaxTextCharacters = 30;
 
-const QHash<QString, QString> &columnProperties()
+// The greeting view's columns are the entry's own properties.
+const QStringList &greetingColumns()
 {
-    static const QHash<QString, QString> map = {
-        {u"giftDate"_qs, u"date"_qs},
-        {u"giftCategory"_qs, u"category"_qs},
-        {u"giftSubtype"_qs, u"subtype"_qs},
-        {u"giftEventName"_qs, u"eventName"_qs},
-        {u"giftAmount"_qs, u"amount"_qs},
-        {u"giftName"_qs, u"name"_qs},
-        {u"giftMemo"_qs, u"memo"_qs},
-        {u"appointmentDate"_qs, u"date"_qs},
-        {u"appointmentEventName"_qs, u"eventName"_qs},
-        {u"appointmentReceived"_qs, u"recieved"_qs},
-        {u"appointmentSent"_qs, u"sent"_qs},
-        {u"appointmentResult"_qs, u"result"_qs},
-        {u"appointmentMemo"_qs, u"memo"_qs},
-        {u"invitationDate"_qs, u"date"_qs},
-        {u"invitationEventName"_qs, u"eventName"_qs},
-        {u"invitationMaterialName"_qs, u"materialName"_qs},
-        {u"invitationQuantity"_qs, u"quantity"_qs},
-        {u"invitationMemo"_qs, u"memo"_qs},
-        {u"communicationLogDate"_qs, u"date"_qs},
-        {u"communicationLogEventName"_qs, u"eventName"_qs},
-        {u"communicationLogMemo"_qs, u"memo"_qs},
-        {u"year"_qs, u"year"_qs},
-        {u"sent"_qs, u"sent"_qs},
-        {u"recieved"_qs, u"recieved"_qs},
-        {u"memo"_qs, u"memo"_qs},
-        {u"memoRecieved"_qs, u"memoRecieved"_qs}};
-    return map;
+    static const QStringList columns = {u"year"_qs, u"sent"_qs, u"recieved"_qs, u"memo"_qs, u"memoRecieved"_qs};
+    return columns;
 }
 
 QStringList columnsForType(int type)
 {
-    switch (type) {
-    case 1:
-        return {u"year"_qs, u"sent"_qs, u"recieved"_qs, u"memo"_qs, u"memoRecieved"_qs};
-    case 2:
+    if (type == 1)
+        return greetingColumns();
+    if (type == 2)
         return {u"giftDate"_qs, u"giftCategory"_qs, u"giftSubtype"_qs, u"giftEventName"_qs,
                 u"giftAmount"_qs, u"giftName"_qs, u"giftMemo"_qs};
-    case 3:
-        return {u"appointmentDate"_qs, u"appointmentEventName"_qs, u"appointmentReceived"_qs,
-                u"appointmentSent"_qs, u"appointmentResult"_qs, u"appointmentMemo"_qs};
-    case 4:
-        return {u"invitationDate"_qs, u"invitationEventName"_qs, u"invitationMaterialName"_qs,
-                u"invitationQuantity"_qs, u"invitationMemo"_qs};
-    case 5:
-        return {u"communicationLogDate"_qs, u"communicationLogEventName"_qs, u"communicationLogMemo"_qs};
-    default:
-        return {};
-    }
+    // The other kinds show the columns the contact list shows.
+    return KTCMContactListHistoryDataSource::columnIdentifiersForHistoryType(type);
 }
 
 bool isTextProperty(const QString &p)
@@ -189,7 +155,11 @@ QString KTCMAbstractHistoryDataSource::columnTitle(const QString &identifier)
 
 QString KTCMAbstractHistoryDataSource::propertyForColumn(const QString &identifier)
 {
-    return columnProperties().value(identifier);
+    if (greetingColumns().contains(identifier))
+        return identifier;
+    if (identifier == QLatin1String("giftSubtype"))
+        return u"subtype"_qs;
+    return KTCMContactListHistoryDataSource::propertyNameForColumn(identifier);
 }
 
 QStringList KTCMAbstractHistoryDataSource::choicesForColumn(const QString &identifier, const vp::ManagedObject *entry)
@@ -453,7 +423,9 @@ void KTCMAbstractHistoryDataSource::sortBySortSetting()
                 break;
             }
     const QString key = root ? root->valueForKey(u"sortKey"_qs).toString() : QString();
-    if (key.isEmpty() || !m_columns.contains(key) && !columnProperties().values().contains(key))
+    const bool shown = std::any_of(m_columns.begin(), m_columns.end(),
+                                   [&](const QString &c) { return propertyForColumn(c) == key; });
+    if (key.isEmpty() || !shown)
         return;
     const bool ascending = root->valueForKey(u"sortAscending"_qs).toBool();
     emit layoutAboutToBeChanged();

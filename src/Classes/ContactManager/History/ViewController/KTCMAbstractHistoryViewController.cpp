@@ -5,7 +5,9 @@
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryOutlineView.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryCellDelegate.h"
 
+#include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "KTCMAddressBook.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -132,6 +134,8 @@ KTCMAbstractHistoryViewController::KTCMAbstractHistoryViewController(
     });
     m_outline->setReturnContinuesAsTab(viewType() == 1);
     connect(m_outline, &KTCMHistoryOutlineView::deleteKeyPressed, this, [this] { deleteItems(); });
+    connect(m_outline, &KTCMHistoryOutlineView::enteredEditColumn, this,
+            [this](int column, int) { enteredEditColumn(m_dataSource->columnAt(column)); });
 
     m_commands.add(u"copy:"_qs, [this] { copy(); }, [this] { return !isBlockedBySheet() && canCopy(); });
     m_commands.add(u"cut:"_qs, [this] { cut(); }, [this] { return !isBlockedBySheet() && canDelete(); });
@@ -211,6 +215,25 @@ void KTCMAbstractHistoryViewController::addObservers()
 void KTCMAbstractHistoryViewController::removeObservers()
 {
     m_observers.clear();
+}
+
+void KTCMAbstractHistoryViewController::enteredEditColumn(const QString &identifier)
+{
+    const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
+    const bool automatic = input.value(QStringLiteral("CardWindowSettings")).toMap().value(QStringLiteral("AutoIME")).toBool();
+    if (automatic) {
+        // Dates and numbers are typed in roman input; the input source of
+        // the text columns comes back when one of them is edited again.
+        if (KTCMAbstractHistoryDataSource::isRomanInputColumn(identifier)) {
+            if (!m_lastEditedColumnIdentifier.isEmpty() &&
+                !KTCMAbstractHistoryDataSource::isRomanInputColumn(m_lastEditedColumnIdentifier))
+                KTKeyScriptChanger::storeCurrentKeyScript();
+            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::changeKeyScriptToRoman(); });
+        } else {
+            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::restoreKeyScript(); });
+        }
+    }
+    m_lastEditedColumnIdentifier = identifier;
 }
 
 void KTCMAbstractHistoryViewController::initScroll()

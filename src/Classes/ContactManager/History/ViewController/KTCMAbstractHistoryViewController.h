@@ -96,6 +96,9 @@ protected:
     void selectEntries(const QList<vp::ManagedObject *> &entries);
     void restoreColumnSetting();
     bool isBlockedBySheet() const;
+    // Editing of a cell began: with automatic input switching, roman input
+    // for dates and numbers, the remembered input source for texts.
+    void enteredEditColumn(const QString &identifier);
 
     std::unique_ptr<KTCMAbstractHistoryDataSource> m_dataSource;
     KTCMHistoryOutlineView *m_outline = nullptr;
@@ -105,6 +108,7 @@ protected:
     KTCMAddressBook *m_book = nullptr;
     const void *m_windowController = nullptr;
     bool m_settingLoaded = false;
+    QString m_lastEditedColumnIdentifier;
     vp::CommandHandlers m_commands;
     std::vector<vp::ScopedObserver> m_observers;
     vp::ScopedObserver m_windowClose;

@@ -1,6 +1,7 @@
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryCellDelegate.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +31,13 @@ QWidget *KTCMHistoryCellDelegate::createEditor(QWidget *parent, const QStyleOpti
         box->addItems(choices);
         return box;
     }
+    if (column == QLatin1String("giftEventName")) {
+        // Typed freely, or one of the gift subtypes.
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(KTCMHistoryItemUtil::giftSubTypes());
+        return box;
+    }
     if (KTCMAbstractHistoryDataSource::isDateColumn(column)) {
         auto *date = new QDateEdit(parent);
         date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -53,7 +61,10 @@ void KTCMHistoryCellDelegate::setEditorData(QWidget *editor, const QModelIndex &
 {
     const QVariant value = index.data(Qt::EditRole);
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        box->setCurrentIndex(value.toInt()); // -1 (mixed) shows no choice
+        if (box->isEditable())
+            box->setCurrentText(value.toString());
+        else
+            box->setCurrentIndex(value.toInt()); // -1 (mixed) shows no choice
         return;
     }
     if (auto *date = qobject_cast<QDateEdit *>(editor)) {
@@ -71,7 +82,9 @@ void KTCMHistoryCellDelegate::setEditorData(QWidget *editor, const QModelIndex &
 void KTCMHistoryCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        if (box->currentIndex() >= 0)
+        if (box->isEditable())
+            model->setData(index, box->currentText(), Qt::EditRole);
+        else if (box->currentIndex() >= 0)
             model->setData(index, box->currentIndex(), Qt::EditRole);
         return;
     }

@@ -151,34 +151,27 @@ void KTCMHistoryOutlineView::contextMenuEvent(QContextMenuEvent *event)
     m_contextIndex = QPersistentModelIndex();
 }
 
+bool KTCMHistoryOutlineView::acceptsDrag(QDropEvent *event) const
+{
+    // Rows of this kind from another view are copied; from this one, never.
+    KTCMAbstractHistoryDataSource *ds = historyDataSource();
+    if (event->source() == this || !ds || !ds->hasPasteBoardItem(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void KTCMHistoryOutlineView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() == this) {
-        event->ignore();
-        return;
-    }
-    KTCMAbstractHistoryDataSource *ds = historyDataSource();
-    if (ds && ds->hasPasteBoardItem(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptsDrag(event);
 }
 
 void KTCMHistoryOutlineView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->source() == this) {
-        event->ignore();
-        return;
-    }
-    KTCMAbstractHistoryDataSource *ds = historyDataSource();
-    if (ds && ds->hasPasteBoardItem(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptsDrag(event);
 }
 
 void KTCMHistoryOutlineView::dropEvent(QDropEvent *event)

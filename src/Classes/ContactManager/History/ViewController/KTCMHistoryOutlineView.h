@@ -45,6 +45,7 @@ protected:
 
 private:
     bool moveToNextEditableCell(const QModelIndex &from);
+    bool acceptsDrag(QDropEvent *event) const;
     QPersistentModelIndex m_pressedOnSelected;
     QPersistentModelIndex m_contextIndex;
     bool m_returnAsTab = false;
