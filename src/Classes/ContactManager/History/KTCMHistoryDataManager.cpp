@@ -62,11 +62,9 @@ vp::ManagedObject *newGreetingItem(vp::ManagedObjectContext *context, ContactXML
     vp::ManagedObject *item = context->insertNewObject(GreetingItem);
     if (!item)
         return nullptr;
+    // The states start at the model's 0 and the memos empty; only the year
+    // and the links are set (millions of entries on a first open).
     item->setValueForKey(year, u"year"_qs);
-    item->setValueForKey(0, u"sent"_qs);
-    item->setValueForKey(0, u"recieved"_qs);
-    item->setValueForKey(QString(QLatin1String("")), u"memo"_qs);
-    item->setValueForKey(QString(QLatin1String("")), u"memoRecieved"_qs);
     item->setToOne(u"historyGreetingCategory"_qs, cat);
     item->setToOne(u"contactXMLItem"_qs, contact);
     return item;
@@ -268,24 +266,32 @@ qint64 KTCMHistoryDataManager::createHistoryGreetingItemOn(ContactXMLItem *conta
     KTCMModel::StampingSuspender stamping;
     // One scan of the contact's entries: the range of years and categories
     // it has, and which pairs it has inside that range.
+    // Order numbers by category, read once per call rather than per entry.
+    QHash<const vp::ManagedObject *, qint64> order;
+    for (const vp::ManagedObject *cat : categories)
+        order.insert(cat, cat->valueForKey(u"orderNumber"_qs).toLongLong());
     int minY = std::numeric_limits<int>::max();
     int maxY = -1;
     qint64 maxOrder = -1;
+    const QList<vp::ManagedObject *> existing = contact->toMany(u"historyGreetingItems"_qs);
     QSet<QPair<int, const vp::ManagedObject *>> have;
-    for (const vp::ManagedObject *item : contact->toMany(u"historyGreetingItems"_qs)) {
+    have.reserve(existing.size());
+    for (const vp::ManagedObject *item : existing) {
         if (!live(item))
             continue;
         const int y = item->valueForKey(u"year"_qs).toInt();
         const vp::ManagedObject *cat = item->toOne(u"historyGreetingCategory"_qs);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
-        if (cat)
-            maxOrder = std::max(maxOrder, cat->valueForKey(u"orderNumber"_qs).toLongLong());
+        if (cat) {
+            auto it = order.constFind(cat);
+            maxOrder = std::max(maxOrder, it != order.constEnd() ? *it : cat->valueForKey(u"orderNumber"_qs).toLongLong());
+        }
         have.insert({y, cat});
     }
     qint64 made = 0;
     for (vp::ManagedObject *cat : categories) {
-        const bool newerCategory = cat->valueForKey(u"orderNumber"_qs).toLongLong() > maxOrder;
+        const bool newerCategory = order.value(cat) > maxOrder;
         for (int y = nextYear; y > nextYear - n; --y) {
             const bool outside = newerCategory || y > maxY || y < minY;
             if (!outside && have.contains({y, cat}))
