@@ -225,8 +225,8 @@ vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactX
 {
     // The suffix counts from the year the identifiers were built against:
     // the book's reference year.
-    const int base = m_year > 0 || !contact ? currentYear()
-                                            : KTCMHistoryDataManager::identifierBaseYear(contact->managedObjectContext());
+    vp::ManagedObjectContext *book = contact && contact->managedObjectContext() ? contact->managedObjectContext() : m_context;
+    const int base = m_year > 0 || !book ? currentYear() : KTCMHistoryDataManager::identifierBaseYear(book);
     const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, base);
     if (!contact || !parsed || !parsed->categoryNumber || parsed->propertyName.isEmpty())
         return nullptr;

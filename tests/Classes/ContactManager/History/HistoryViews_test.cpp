@@ -303,7 +303,7 @@ TEST(GreetingCategoryEditor, RowsMoveTogetherAndTheYearsAreKept)
         return out;
     };
     // Rows 2 and 4 (counting from 1) moved up land at rows 1 and 2.
-    EXPECT_EQ(editor.moveRows({1, 3}, 0), 0);
+    EXPECT_EQ(editor.moveItemsTo({1, 3}, 0), 0);
     EXPECT_EQ(names().mid(0, 3), (QStringList {u"年賀状メール"_qs, u"暑中見舞メール"_qs, u"年賀状"_qs}));
     EXPECT_EQ(editor.mockObjects()[2].orderNumber, 2);
     editor.setDisplayYears(8);

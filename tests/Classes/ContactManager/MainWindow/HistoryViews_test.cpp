@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -223,4 +224,28 @@ TEST(HistoryViews, TheCategoryEditorAddsACategoryTheGreetingViewShows)
     w.book->undoManager()->undo();
     greetings->reload();
     EXPECT_EQ(greetings->dataSource()->sectionCache().size(), sections);
+}
+
+TEST(HistoryViews, ClosingTheCategoryEditorWithoutOKKeepsTheBook)
+{
+    HistoryWindow w(2);
+    w.book->setSelectedContacts({w.book->arrangedContacts().first()});
+    w.choose(QStringLiteral("挨拶状"));
+    auto *greetings = qobject_cast<KTCMHistoryGreetingViewController *>(w.shown());
+    ASSERT_TRUE(greetings);
+    const qsizetype categories = w.book->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingCategory")).size();
+    greetings->historyDisplayItemsButton()->click();
+    KTCMHistoryGreetingCategoryViewController *editor = greetings->categoryController();
+    ASSERT_TRUE(editor);
+    const int rows = editor->dataSource()->rowCount();
+    editor->addItemButton()->click();
+    editor->displayYearsField()->setValue(9);
+    // A click outside closes the pop-up: nothing reaches the book.
+    editor->close();
+    EXPECT_EQ(w.book->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingCategory")).size(), categories);
+    // The next opening starts from the book again.
+    greetings->historyDisplayItemsButton()->click();
+    EXPECT_EQ(editor->dataSource()->rowCount(), rows);
+    EXPECT_NE(editor->displayYearsField()->value(), 9);
+    editor->close();
 }

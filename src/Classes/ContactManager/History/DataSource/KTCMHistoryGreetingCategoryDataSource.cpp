@@ -185,7 +185,7 @@ void KTCMHistoryGreetingCategoryDataSource::deleteRows(std::vector<int> rows)
     endResetModel();
 }
 
-int KTCMHistoryGreetingCategoryDataSource::moveRows(const std::vector<int> &rows, int destination)
+int KTCMHistoryGreetingCategoryDataSource::moveItemsTo(const std::vector<int> &rows, int destination)
 {
     beginResetModel();
     const int at = HistoryGreetingCategoryMock::moveObjectsFrom(rows, destination, m_mocks);
@@ -372,7 +372,7 @@ bool KTCMHistoryGreetingCategoryDataSource::dropMimeData(const QMimeData *data, 
     }
     if (rows.empty())
         return false;
-    const int at = moveRows(rows, row);
+    const int at = moveItemsTo(rows, row);
     emit rowsMovedTo(at, int(rows.size()));
     // The move is done here: the view must not remove the dragged rows.
     return false;

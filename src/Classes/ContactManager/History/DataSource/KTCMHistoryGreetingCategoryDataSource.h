@@ -57,7 +57,7 @@ public:
     bool isDeletable(int row) const;
     // Deletes the user-defined rows among them; built-in rows stay.
     void deleteRows(std::vector<int> rows);
-    int moveRows(const std::vector<int> &rows, int destination);
+    int moveItemsTo(const std::vector<int> &rows, int destination);
     // Refused for an empty name or one that another row has.
     bool validateCategoryName(const QString &name, int row) const;
 

@@ -219,7 +219,7 @@ void KTCMHistoryGreetingCategoryViewController::moveUp()
     if (!canMove(-1))
         return;
     const std::vector<int> rows = selectedRows();
-    const int at = m_dataSource->moveRows(rows, rows.front() - 1);
+    const int at = m_dataSource->moveItemsTo(rows, rows.front() - 1);
     selectRows(at, int(rows.size()));
 }
 
@@ -228,7 +228,7 @@ void KTCMHistoryGreetingCategoryViewController::moveDown()
     if (!canMove(1))
         return;
     const std::vector<int> rows = selectedRows();
-    const int at = m_dataSource->moveRows(rows, rows.back() + 2);
+    const int at = m_dataSource->moveItemsTo(rows, rows.back() + 2);
     selectRows(at, int(rows.size()));
 }
 
