@@ -151,7 +151,9 @@ TEST(HistoryViews, TwoEntriesPastedOnThreeContactsGiveSixAndCopiesAreKindBound)
 
 TEST(HistoryViews, SortIsStableAndKeptInTheHistoryRoot)
 {
+    vp::UndoManager undo; // outlives the book's context
     Book b;
+    b.context->setUndoManager(&undo);
     ContactXMLItem *a = b.contact(u"青木"_qs);
     b.gift(a, QDate(2024, 5, 1), 300, u"1"_qs);
     b.gift(a, QDate(2024, 5, 2), 100, u"2"_qs);
@@ -166,8 +168,12 @@ TEST(HistoryViews, SortIsStableAndKeptInTheHistoryRoot)
     };
     // A new book's gift view sorts by date, newest first.
     EXPECT_EQ(memos(*ds), (QStringList {u"3"_qs, u"2"_qs, u"1"_qs}));
+    undo.processEndOfEvent();
+    undo.removeAllActions();
     ds->sort(column(*ds, u"giftAmount"_qs), Qt::AscendingOrder);
     EXPECT_EQ(memos(*ds), (QStringList {u"2"_qs, u"3"_qs, u"1"_qs})) << "equal amounts keep their order";
+    undo.processEndOfEvent();
+    EXPECT_FALSE(undo.canUndo()) << "a sort is no edit to undo";
     vp::ManagedObject *root = b.root->toOne(u"historyGift"_qs);
     EXPECT_EQ(root->valueForKey(u"sortKey"_qs).toString(), u"amount"_qs);
     EXPECT_TRUE(root->valueForKey(u"sortAscending"_qs).toBool());

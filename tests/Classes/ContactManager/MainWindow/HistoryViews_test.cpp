@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -113,6 +114,19 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     EXPECT_EQ(shown[1]->toMany(QStringLiteral("historyGiftItems")).size(), 2);
     EXPECT_EQ(gifts->outlineView()->selectedObjects().size(), 1);
     EXPECT_TRUE(openEditor(gifts->outlineView())) << "the new row's text is being edited";
+
+    // Scrolled past this month's header (the new gifts), its title stays
+    // over its rows.
+    KTCMHistoryOutlineView *outline = gifts->outlineView();
+    outline->setFixedHeight(60);
+    for (int i = 0; i < 12; ++i)
+        w.c->performCommand(QStringLiteral("addEventRecord:"), nullptr);
+    QCoreApplication::processEvents();
+    outline->scrollToBottom();
+    ASSERT_TRUE(outline->floatingSectionView()->isVisible());
+    EXPECT_EQ(outline->floatingSectionView()->text(), gifts->dataSource()->sectionCache().first().name);
+    outline->scrollToTop();
+    EXPECT_FALSE(outline->floatingSectionView()->isVisible());
 
     // Back to the contacts: the card comes back.
     w.choose(QStringLiteral("連絡先"));

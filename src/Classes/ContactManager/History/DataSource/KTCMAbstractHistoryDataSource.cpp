@@ -442,6 +442,12 @@ void KTCMAbstractHistoryDataSource::sort(int column, Qt::SortOrder order)
     const QString property = propertyForColumn(m_columns.value(column));
     if (m_type == 1 || property.isEmpty() || !m_context)
         return;
+    // The sort is a setting of the view: it is kept in the history root but
+    // is no edit of the book to undo.
+    vp::UndoManager *undo = m_context->undoManager();
+    const bool registering = undo && undo->isUndoRegistrationEnabled();
+    if (registering)
+        undo->disableUndoRegistration();
     for (vp::ManagedObject *root : m_context->fetch(settingEntity())) {
         if (root->isDeleted())
             continue;
@@ -450,6 +456,8 @@ void KTCMAbstractHistoryDataSource::sort(int column, Qt::SortOrder order)
         break;
     }
     processPendingChanges();
+    if (registering)
+        undo->enableUndoRegistration();
     sortBySortSetting();
 }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 KTCMHistoryOutlineView::KTCMHistoryOutlineView(QWidget *parent) : QTreeView(parent)
@@ -25,6 +26,44 @@ KTCMHistoryOutlineView::KTCMHistoryOutlineView(QWidget *parent) : QTreeView(pare
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(true);
+    m_floating = new QLabel(viewport());
+    m_floating->setObjectName(QStringLiteral("floatingSectionView"));
+    m_floating->setAutoFillBackground(true);
+    m_floating->setContentsMargins(6, 2, 6, 2);
+    QFont bold = m_floating->font();
+    bold.setBold(true);
+    m_floating->setFont(bold);
+    m_floating->hide();
+}
+
+void KTCMHistoryOutlineView::updateFloatingHeader()
+{
+    KTCMAbstractHistoryDataSource *ds = historyDataSource();
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    QModelIndex section = top.isValid() ? (ds && ds->isSectionRow(top) ? top : top.parent()) : QModelIndex();
+    // Shown only when the header row itself has scrolled out of sight.
+    const bool show = ds && section.isValid() && !(ds->isSectionRow(top) && visualRect(top).top() >= 0) &&
+                      ds->hasSection();
+    if (!show) {
+        m_floating->hide();
+        return;
+    }
+    m_floating->setText(ds->data(section.siblingAtColumn(0), Qt::DisplayRole).toString());
+    m_floating->setGeometry(0, 0, viewport()->width(), m_floating->sizeHint().height());
+    m_floating->show();
+    m_floating->raise();
+}
+
+void KTCMHistoryOutlineView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    updateFloatingHeader();
+}
+
+void KTCMHistoryOutlineView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    updateFloatingHeader();
 }
 
 KTCMAbstractHistoryDataSource *KTCMHistoryOutlineView::historyDataSource() const
@@ -52,6 +91,7 @@ void KTCMHistoryOutlineView::expandSections()
         return;
     for (int r = 0; r < model()->rowCount(); ++r)
         setFirstColumnSpanned(r, QModelIndex(), true);
+    updateFloatingHeader();
 }
 
 void KTCMHistoryOutlineView::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 class KTCMAbstractHistoryDataSource;
+class QLabel;
 
 class KTCMHistoryOutlineView : public QTreeView {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     void expandSections();
     // Greeting view: Return after the last editable cell goes on as Tab.
     void setReturnContinuesAsTab(bool on) { m_returnAsTab = on; }
+    // The title of the section the top rows belong to stays over them while
+    // they scroll; hidden while the section's own header row is in sight.
+    void updateFloatingHeader();
+    QLabel *floatingSectionView() const { return m_floating; }
 
 signals:
     // Editing of a cell started (the controller switches the input source).
@@ -42,6 +47,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool moveToNextEditableCell(const QModelIndex &from);
@@ -49,4 +56,5 @@ private:
     QPersistentModelIndex m_pressedOnSelected;
     QPersistentModelIndex m_contextIndex;
     bool m_returnAsTab = false;
+    QLabel *m_floating = nullptr;
 };
