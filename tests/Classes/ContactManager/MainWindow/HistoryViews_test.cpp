@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -262,4 +263,42 @@ TEST(HistoryViews, ClosingTheCategoryEditorWithoutOKKeepsTheBook)
     EXPECT_EQ(editor->dataSource()->rowCount(), rows);
     EXPECT_NE(editor->displayYearsField()->value(), 9);
     editor->close();
+}
+
+TEST(HistoryViews, TheRowMenuActsOnTheRowClickedOutsideTheSelection)
+{
+    HistoryWindow w(2);
+    ContactXMLItem *who = w.book->arrangedContacts().first();
+    w.book->setSelectedContacts({who});
+    w.choose(QStringLiteral("贈答"));
+    KTCMAbstractHistoryViewController *gifts = w.shown();
+    ASSERT_TRUE(gifts);
+    ASSERT_TRUE(w.c->performCommand(QStringLiteral("addEventRecord:"), nullptr));
+    QCoreApplication::processEvents();
+    gifts->reload(); // the first entry of the first section is selected
+    KTCMAbstractHistoryDataSource *ds = gifts->dataSource();
+    ASSERT_EQ(who->toMany(QStringLiteral("historyGiftItems")).size(), 2);
+    const QModelIndex selected = gifts->outlineView()->selectedObjects().value(0);
+    ASSERT_TRUE(selected.isValid());
+    vp::ManagedObject *kept = ds->proxyAt(selected)->lastTarget();
+    // The other gift's row, outside the selection.
+    QModelIndex other;
+    for (int s = 0; s < ds->rowCount(); ++s)
+        for (int r = 0; r < ds->rowCount(ds->index(s, 0)); ++r)
+            if (ds->index(r, 0, ds->index(s, 0)) != selected)
+                other = ds->index(r, 0, ds->index(s, 0));
+    ASSERT_TRUE(other.isValid());
+    EXPECT_EQ(gifts->outlineView()->menuForRow(ds->index(0, 0)), nullptr) << "section rows have no menu";
+    std::unique_ptr<QMenu> menu(gifts->outlineView()->menuForRow(other));
+    ASSERT_TRUE(menu);
+    QAction *remove = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("削除"))
+            remove = a;
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    gifts->outlineView()->endContextMenu();
+    const QList<vp::ManagedObject *> left = who->toMany(QStringLiteral("historyGiftItems"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first(), kept);
 }

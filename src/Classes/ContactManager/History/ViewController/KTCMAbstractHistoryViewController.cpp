@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -134,6 +135,15 @@ KTCMAbstractHistoryViewController::KTCMAbstractHistoryViewController(
     });
     m_outline->setReturnContinuesAsTab(viewType() == 1);
     connect(m_outline, &KTCMHistoryOutlineView::deleteKeyPressed, this, [this] { deleteItems(); });
+    connect(m_outline, &KTCMHistoryOutlineView::entryMenuRequested, this, [this](QMenu *menu) {
+        if (viewType() == 1)
+            return; // greeting rows are neither cut, copied nor deleted
+        menu->addAction(QStringLiteral("カット"), this, [this] { cut(); })->setEnabled(canDelete());
+        menu->addAction(QStringLiteral("コピー"), this, [this] { copy(); })->setEnabled(canCopy());
+        menu->addAction(QStringLiteral("ペースト"), this, [this] { paste(); })->setEnabled(canPaste());
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("削除"), this, [this] { deleteItems(); })->setEnabled(canDelete());
+    });
     connect(m_outline, &KTCMHistoryOutlineView::enteredEditColumn, this,
             [this](int column, int) { enteredEditColumn(m_dataSource->columnAt(column)); });
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 
 KTCMHistoryOutlineView::KTCMHistoryOutlineView(QWidget *parent) : QTreeView(parent)
@@ -178,17 +179,37 @@ void KTCMHistoryOutlineView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
+QMenu *KTCMHistoryOutlineView::menuForRow(const QModelIndex &row)
+{
+    KTCMAbstractHistoryDataSource *ds = historyDataSource();
+    if (!row.isValid() || !ds || ds->isSectionRow(row))
+        return nullptr;
+    m_contextIndex = row;
+    auto *menu = new QMenu(this);
+    emit entryMenuRequested(menu);
+    if (menu->isEmpty()) {
+        delete menu;
+        m_contextIndex = QPersistentModelIndex();
+        return nullptr;
+    }
+    return menu;
+}
+
+void KTCMHistoryOutlineView::endContextMenu()
+{
+    m_contextIndex = QPersistentModelIndex();
+}
+
 void KTCMHistoryOutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex at = indexAt(event->pos());
-    KTCMAbstractHistoryDataSource *ds = historyDataSource();
-    if (!at.isValid() || (ds && ds->isSectionRow(at))) {
-        event->accept();
+    // Section rows have no menu.
+    event->accept();
+    QMenu *menu = menuForRow(indexAt(event->pos()));
+    if (!menu)
         return;
-    }
-    m_contextIndex = at;
-    QTreeView::contextMenuEvent(event);
-    m_contextIndex = QPersistentModelIndex();
+    menu->exec(event->globalPos());
+    delete menu;
+    endContextMenu();
 }
 
 bool KTCMHistoryOutlineView::acceptsDrag(QDropEvent *event) const

@@ -9,6 +9,7 @@
 
 class KTCMAbstractHistoryDataSource;
 class QLabel;
+class QMenu;
 
 class KTCMHistoryOutlineView : public QTreeView {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
     // they scroll; hidden while the section's own header row is in sight.
     void updateFloatingHeader();
     QLabel *floatingSectionView() const { return m_floating; }
+    // The menu of an entry row as a right click shows it (null for a
+    // section row or no row); the clicked row is what its commands act on.
+    QMenu *menuForRow(const QModelIndex &row);
+    void endContextMenu();
 
 signals:
     // Editing of a cell started (the controller switches the input source).
@@ -36,6 +41,10 @@ signals:
     void endOfTableReached();
     // Delete or Backspace outside of editing.
     void deleteKeyPressed();
+    // A right click on an entry row: the receiver fills the menu; while it
+    // shows, selectedObjects() is the clicked row when it lies outside the
+    // selection.
+    void entryMenuRequested(QMenu *menu);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
