@@ -14,6 +14,8 @@
 #include "KTCMSelectCardWindowDisplayWindowController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
+#include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"
+#include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
 #include "KTCMMainMenu.h"
 #include "KTCMToolBarController.h"
 #include "KTCMWindowPlacement.h"
@@ -443,7 +445,11 @@ void KTCMMainWindowController::registerCommands()
                      vp::CommandResponse::Enabled;
           });
     c.add(QStringLiteral("addEventRecord:"), [this] {
-        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
+        if (!canAddEventRecord())
+            return;
+        if (KTCMAbstractHistoryViewController *history = cardHistoryViewController())
+            history->addItem();
+        else if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
             factory->addHistoryItems(m_listPane);
     }, [this] { return canAddEventRecord(); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
@@ -730,7 +736,9 @@ QString KTCMMainWindowController::subStatusText() const
 {
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
     const int type = cardViewType();
-    const qint64 sum = factory && m_listPane ? factory->historySum(m_listPane, type) : -1;
+    const qint64 sum = isCardPanelActive()                ? cardHistorySum()
+                       : factory && m_listPane ? factory->historySum(m_listPane, type)
+                                               : -1;
     if (sum < 0)
         return {};
     const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
@@ -751,7 +759,11 @@ bool KTCMMainWindowController::canAddEventRecord() const
 {
     const KTCMAddressBook *book = addressBook();
     const int type = cardViewType();
-    return book && type >= 2 && type <= 5 && !isCardPanelActive() && !book->selectedContacts().isEmpty();
+    if (isCardPanelActive()) {
+        auto *history = const_cast<KTCMMainWindowController *>(this)->cardHistoryViewController();
+        return history && history->canAddItem();
+    }
+    return book && type >= 2 && type <= 5 && !book->selectedContacts().isEmpty();
 }
 
 void KTCMMainWindowController::contactListWasDoubleClicked()
@@ -923,7 +935,8 @@ void KTCMMainWindowController::updateCardView()
     const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
                                factory->updateOrganizationView(m_listPane, m_organizationView,
                                                                addressBook() ? addressBook()->undoManager() : nullptr);
-    m_cardTabs->setCurrentWidget(organizations ? m_organizationView.data() : m_cardPane.data());
+    QWidget *history = cardHistoryViewController();
+    m_cardTabs->setCurrentWidget(history ? history : organizations ? m_organizationView.data() : m_cardPane.data());
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
 }
@@ -965,6 +978,7 @@ void KTCMMainWindowController::viewTypeDidChange(int viewType)
 {
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setViewType(m_listPane, viewType);
+    updateCardView();
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});
     updateViews();
@@ -1086,6 +1100,9 @@ void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
 {
     KTCMWindowState s;
+    // The history views keep their column layouts in the book.
+    if (m_viewSelector)
+        m_viewSelector->historyViewManager()->saveViewSettings();
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
     if (w)
         s.frame = QRectF(w->geometry());

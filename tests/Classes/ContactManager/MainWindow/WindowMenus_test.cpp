@@ -494,11 +494,13 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     outline->selectionModel()->clearSelection();
     c->updateCardView();
     EXPECT_EQ(c->cardTabIndex(), 0);
-    // Another view type never shows the organization view.
+    // Another view type never shows the organization view: the card area
+    // shows that type's history view.
     outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     c->setCardViewType(2);
     c->updateCardView();
-    EXPECT_EQ(c->cardTabIndex(), 0);
+    EXPECT_NE(c->cardTabIndex(), 1);
+    EXPECT_FALSE(c->organizationView()->isVisibleTo(c->window()));
 }
 
 // Choosing a view type in the bar ends the edit in progress and reports the
