@@ -135,6 +135,16 @@ bool KTDEFormatViewObjects::hasLockedItem() const
 {
     return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->isLocked(); });
 }
+bool KTDEFormatViewObjects::hasSenderItem() const
+{
+    if (!m_document)
+        return false;
+    for (const auto &item : m_document->graphics())
+        if (item && (item->className() == QLatin1String("KTDESender") ||
+                     item->className() == QLatin1String("KTDEAutoSenderPostalCode")))
+            return true;
+    return false;
+}
 bool KTDEFormatViewObjects::isRotating() const
 {
     return !m_items.isEmpty() && m_items.first()->isRotating();

@@ -38,6 +38,8 @@ public:
     bool isMovable() const;
     bool isRotatable() const;
     bool hasLockedItem() const;
+    // The document holds a sender block or a sender postal code.
+    bool hasSenderItem() const;
     bool contains(const KTDEObject *item) const { return m_items.contains(const_cast<KTDEObject *>(item)); }
     bool isRotating() const;
     void startRotating();

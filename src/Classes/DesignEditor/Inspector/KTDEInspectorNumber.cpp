@@ -8,7 +8,7 @@
 
 namespace KTDEInspectorNumber {
 
-static QString folded(const QString &text)
+QString folded(const QString &text)
 {
     // NFKC turns "１２．５" into "12.5"; the full-width minus "－" folds to
     // "-" too, and the Unicode minus sign is taken as one.

@@ -13,6 +13,8 @@ struct Range {
     double maximum;
 };
 
+// The text with full-width digits, signs and points folded to ASCII, trimmed.
+QString folded(const QString &text);
 // The number of the text, or nothing for an empty, non-numeric or
 // out-of-range text.
 std::optional<double> parse(const QString &text, Range range);

@@ -3,6 +3,8 @@
 // size limits and its fatal-error alert.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -108,6 +110,33 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
         prv_changeSettingViewWithDocument(designDocument());
     else
         prv_changeSettingViewWithDocument(nullptr);
+}
+
+QWidget *KTDEDesignWindowController::buildFormatBar(QWidget *parent)
+{
+    auto *bar = new KTDEFormatViewController(parent);
+    m_formatViewController = bar;
+    bar->initViews();
+    bar->setDocument(designDocument());
+    bar->setContactProvider([this]() -> std::optional<QList<ContactXMLItem *>> {
+        if (!m_accessor.hasContactList())
+            return std::nullopt;
+        return m_accessor.selectedObjects();
+    });
+    if (KTDEDesignView *c = canvas())
+        bar->addObservedDesignView(c, c);
+    // A size or position typed in the bar may move items past the sheet.
+    m_formatValueObserver = vp::ScopedObserver(QString::fromLatin1(KTDEFormatViewController::ValueDidChangeNotification), bar,
+                                               [this](const vp::Notification &) { resizeLayoutViewWithScrollObject(nullptr); });
+    return bar->view();
+}
+
+KTDEFormatViewController *KTDEDesignWindowController::formatViewController() const { return m_formatViewController; }
+
+void KTDEDesignWindowController::updateFormatBar()
+{
+    if (m_formatViewController)
+        m_formatViewController->update();
 }
 
 QScrollArea *KTDEDesignWindowController::settingScrollView() const { return m_settingScrollView; }

@@ -6,10 +6,22 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace inspectortest {
+// Text committed by the input method, as full-width digits arrive.
+inline void commitText(QWidget *edit, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+} // namespace inspectortest
 
 class InspectorWindowTest : public ::testing::Test {
 protected:

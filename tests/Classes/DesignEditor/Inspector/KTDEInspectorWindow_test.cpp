@@ -177,3 +177,17 @@ TEST_F(InspectorWindow, DeselectingDetachesTheInspectorFromItsItems)
     EXPECT_EQ(shownPane(), nullptr);
     EXPECT_FALSE(inspector->haveItems());
 }
+
+TEST_F(InspectorWindow, AGroupBeingTurnedRefreshesItsLockBoxOnlyWhenTheTurnEnds)
+{
+    KTDEObject *group = addGroup(10);
+    auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
+    group->setIsRotating(true);
+    group->setLocked(true);
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
+    group->setIsRotating(false);
+    group->didChange();
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Checked);
+}
