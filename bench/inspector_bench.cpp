@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Platform/Graphics/Font.h"
 
 #include <QApplication>

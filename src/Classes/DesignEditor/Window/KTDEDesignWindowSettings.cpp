@@ -106,6 +106,12 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
     if (auto *row = qobject_cast<QHBoxLayout *>(parent->layout()))
         row->addWidget(column);
     m_settingViewControllerFactory = std::make_unique<KTDESettingViewControllerFactory>(this);
+    // A path the pen tool is about to draw shows the shape inspector, without items yet.
+    if (KTDEDesignView *c = canvas())
+        connect(c, &KTDEDesignView::penToolModeDidStart, this, [this] {
+            if (m_settingViewControllerFactory)
+                prv_setSettingView(m_settingViewControllerFactory->viewControllerForPenTool(designDocument()));
+        });
     if (label)
         prv_changeSettingViewWithDocument(designDocument());
     else
@@ -135,8 +141,11 @@ KTDEFormatViewController *KTDEDesignWindowController::formatViewController() con
 
 void KTDEDesignWindowController::updateFormatBar()
 {
+    // The bound contacts changed: the sender box and the shown inspector follow.
     if (m_formatViewController)
         m_formatViewController->update();
+    if (auto *inspector = qobject_cast<KTDEAbstractInspectorController *>(m_settingViewController.data()))
+        inspector->updateView();
 }
 
 QScrollArea *KTDEDesignWindowController::settingScrollView() const { return m_settingScrollView; }
