@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr KTDEInspectorNumber::Range kSizeRange{0, 2000};
-constexpr KTDEInspectorNumber::Range kPositionRange{-2000, 2000};
-constexpr KTDEInspectorNumber::Range kAngleRange{-360, 360};
 
 const char *const kViewNotifications[] = {
     "KTDEDesignViewSelectionDidChange",
@@ -94,17 +91,6 @@ KTDEFormatViewController::KTDEFormatViewController(QWidget *parent) : QObject(pa
 }
 
 KTDEFormatViewController::~KTDEFormatViewController() = default;
-
-double KTDEFormatViewController::sliderValueForAngle(double angle)
-{
-    const double v = std::fmod(450.0 - angle, 360.0);
-    return v < 0 ? v + 360.0 : v;
-}
-
-double KTDEFormatViewController::shownAngle(double a)
-{
-    return a >= 359.5 && a < 360.05 ? 0.0 : a;
-}
 
 QList<KTDEObject *> KTDEFormatViewController::items() const
 {
@@ -204,11 +190,11 @@ void KTDEFormatViewController::prv_updateView()
     show(m_posYField, m_items.posYInMM(), m_items.isMovable());
     const std::optional<double> angle = m_items.angle();
     const bool rotatable = m_items.isRotatable();
-    m_angleField->setText(angle ? KTDEInspectorNumber::format(shownAngle(*angle)) : QString());
+    m_angleField->setText(angle ? KTDEInspectorNumber::format(KTDEFormatViewObjects::shownAngle(*angle)) : QString());
     m_angleField->setEnabled(angle && rotatable);
     const std::optional<double> front = m_items.angleOfFrontObject();
     if (front && rotatable) {
-        m_angleSlider->setValue(int(std::lround(sliderValueForAngle(*front))) % 360);
+        m_angleSlider->setValue(int(std::lround(KTDEFormatViewObjects::sliderValueForAngle(*front))) % 360);
         m_angleSlider->setEnabled(true);
     } else {
         m_angleSlider->setValue(0);
@@ -247,9 +233,9 @@ void KTDEFormatViewController::changeValue(Value value)
         prv_updateView(); // an emptied field shows the common value again
         return;
     }
-    const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? kSizeRange
-                                             : value == Value::Angle                          ? kAngleRange
-                                                                                              : kPositionRange;
+    const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? KTDEInspectorNumber::kSizeRange
+                                             : value == Value::Angle                          ? KTDEInspectorNumber::kAngleRange
+                                                                                              : KTDEInspectorNumber::kPositionRange;
     const std::optional<double> typed = KTDEInspectorNumber::parse(f->text(), range);
     if (!typed) {
         // Not a number the items can take: keep what they have.
@@ -281,7 +267,7 @@ void KTDEFormatViewController::changeAngleSlider(int value)
     syncItems();
     if (m_items.items().isEmpty())
         return;
-    const double angle = sliderValueForAngle(value);
+    const double angle = KTDEFormatViewObjects::sliderValueForAngle(value);
     m_settingControls = true;
     m_angleField->setText(KTDEInspectorNumber::format(std::round(angle * 10) / 10));
     if (m_angleSlider->isSliderDown()) {

@@ -63,12 +63,6 @@ public:
     QDial *itemAngleSlider() const { return m_angleSlider; }
     QCheckBox *itemIndividualSender() const { return m_individualSender; }
 
-    // The slider's position for an angle, and the angle of a position (the
-    // same turn both ways: the slider's 90 is angle 0).
-    static double sliderValueForAngle(double angle);
-    // What the angle field shows of an angle (0 just below a full turn).
-    static double shownAngle(double angle);
-
 private:
     enum class Value { Width, Height, PosX, PosY, Angle };
     void prv_setControllDisabled();

@@ -181,3 +181,14 @@ QRectF KTDEFormatViewObjects::outerBounds() const
         r = r.united(o->outerBounds());
     return r;
 }
+
+double KTDEFormatViewObjects::sliderValueForAngle(double angle)
+{
+    const double v = std::fmod(450.0 - angle, 360.0);
+    return v < 0 ? v + 360.0 : v;
+}
+
+double KTDEFormatViewObjects::shownAngle(double a)
+{
+    return a >= 359.5 && a < 360.05 ? 0.0 : a;
+}

@@ -46,6 +46,12 @@ public:
     void stopRotating();
     QRectF outerBounds() const;
 
+    // The position of the angle dial for an angle, and the angle of a
+    // position (the same turn both ways: the dial's 90 is angle 0).
+    static double sliderValueForAngle(double angle);
+    // What an angle field shows of an angle: 0 just below a full turn.
+    static double shownAngle(double angle);
+
 private:
     template <typename Get>
     std::optional<double> commonValue(Get get) const;

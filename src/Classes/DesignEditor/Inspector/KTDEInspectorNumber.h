@@ -12,6 +12,11 @@ struct Range {
     double minimum;
     double maximum;
 };
+// What the size, position and angle fields of the placement pane and the
+// format bar take (millimetres and degrees).
+constexpr Range kSizeRange{0, 2000};
+constexpr Range kPositionRange{-2000, 2000};
+constexpr Range kAngleRange{-360, 360};
 
 // The text with full-width digits, signs and points folded to ASCII, trimmed.
 QString folded(const QString &text);

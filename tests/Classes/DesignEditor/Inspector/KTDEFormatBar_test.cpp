@@ -101,8 +101,8 @@ TEST_F(FormatBar, AnglesShowAndTurnAsTheDialAndFieldSay)
         EXPECT_EQ(bar()->itemAngleSlider()->value(), s.slider) << s.angle;
         EXPECT_TRUE(bar()->itemAngleSlider()->isEnabled());
     }
-    EXPECT_DOUBLE_EQ(KTDEFormatViewController::shownAngle(360.05), 360.05);
-    EXPECT_DOUBLE_EQ(KTDEFormatViewController::shownAngle(359.5), 0);
+    EXPECT_DOUBLE_EQ(KTDEFormatViewObjects::shownAngle(360.05), 360.05);
+    EXPECT_DOUBLE_EQ(KTDEFormatViewObjects::shownAngle(359.5), 0);
 
     auto r = rectangle(40, 30);
     select({r.get()});
