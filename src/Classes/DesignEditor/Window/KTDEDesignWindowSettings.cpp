@@ -129,8 +129,10 @@ QWidget *KTDEDesignWindowController::buildFormatBar(QWidget *parent)
             return std::nullopt;
         return m_accessor.selectedObjects();
     });
-    if (KTDEDesignView *c = canvas())
+    if (KTDEDesignView *c = canvas()) {
         bar->addObservedDesignView(c, c);
+        connect(c, &QObject::destroyed, bar, [bar, c] { bar->removeObservedDesignView(c); });
+    }
     // A size or position typed in the bar may move items past the sheet.
     m_formatValueObserver = vp::ScopedObserver(QString::fromLatin1(KTDEFormatViewController::ValueDidChangeNotification), bar,
                                                [this](const vp::Notification &) { resizeLayoutViewWithScrollObject(nullptr); });
