@@ -278,10 +278,19 @@ qint64 KTDEMultiLayoutViewController::labelsPerSheet() const
            std::clamp<qint64>(p.numberOfVerticalLabels(), 0, kMaxLabelsPerSide);
 }
 
-void KTDEMultiLayoutViewController::prv_updateDocument()
+void KTDEMultiLayoutViewController::prv_updateDocument(bool withOrientation)
 {
-    storeDefinition(document(), m_labelProperties.dictionaryPresentation(),
-                    QSizeF(m_labelProperties.labelWidth(), m_labelProperties.labelHeight()), this);
+    // Keys the pane does not edit stay as stored, and an edit of a
+    // definition without an orientation adds none (a label-layout file
+    // brings its own).
+    const QVariantMap stored = document()->labelLayoutInfoDict().value_or(QVariantMap());
+    QVariantMap dict = stored;
+    const QVariantMap presented = m_labelProperties.dictionaryPresentation();
+    for (auto it = presented.constBegin(); it != presented.constEnd(); ++it)
+        if (withOrientation || it.key() != QLatin1String("printOrientation") || stored.contains(it.key()))
+            dict.insert(it.key(), it.value());
+    // One label, as it lies on the (possibly turned) sheet.
+    storeDefinition(document(), dict, QSizeF(m_labelProperties.labelWidth(), m_labelProperties.labelHeight()), this);
 }
 
 void KTDEMultiLayoutViewController::storeDefinition(KTDEDocument *d, const QVariantMap &dict, QSizeF layoutSize,
@@ -384,7 +393,7 @@ bool KTDEMultiLayoutViewController::loadLabelPropertiesFromFile(const QString &p
     m_labelProperties.delegatedProperty() = KTDELabelProperties();
     m_labelProperties.setIsVertical(true);
     m_labelProperties.loadFromDictionaryPresentation(*loader.labelProperties());
-    prv_updateDocument();
+    prv_updateDocument(true);
     return true;
 }
 

@@ -79,7 +79,7 @@ private:
     void valueChanged(const Field &field);
     void paperNameChanged();
     void countRefused(const QString &key, const QString &text);
-    void prv_updateDocument();
+    void prv_updateDocument(bool withOrientation = false);
     static void storeDefinition(KTDEDocument *document, const QVariantMap &dict, QSizeF layoutSize,
                                 QPointer<KTDEMultiLayoutViewController> view);
     void alert(const QString &title, const QString &message);
