@@ -134,8 +134,13 @@ void KTDEPaperSelectViewController::chooseRow(int row)
     if (!document())
         return;
     const QSizeF size = paperSizeOfRow(row);
-    if (!size.isEmpty())
+    if (!size.isEmpty()) {
+        if (host())
+            host()->setDoScroll(false);
         applySize(size);
+        if (host())
+            host()->setDoScroll(true);
+    }
     // "フリー" keeps the size and stays chosen, so that a size can be typed.
     if (host())
         host()->setPaperType(paperNames().value(rowForSize(document()->layoutSize())));

@@ -222,6 +222,7 @@ public:
     void updateEnablePrintSegmentedControl() override;
     void updateQuickBtnEnableForVersionBrowser();
     void setPaperType(const QString &paperType) override { m_paperType = paperType; }
+    void setDoScroll(bool on) override;
     bool validateDesignCommand(const QString &command, int tag) override;
     void performDesignCommand(const QString &command, int tag) override;
     QString paperType() const { return m_paperType; }

@@ -208,6 +208,12 @@ void KTDEDesignWindowController::prv_changeSettingViewWithItems(const QList<KTDE
                                        : m_settingViewControllerFactory->viewControllerForItems(items, designDocument()));
 }
 
+void KTDEDesignWindowController::setDoScroll(bool on)
+{
+    if (KTDEDesignView *c = canvas())
+        c->setDoScroll(on);
+}
+
 bool KTDEDesignWindowController::validateDesignCommand(const QString &command, int tag)
 {
     KTDEDesignView *c = canvas();
