@@ -61,16 +61,16 @@ protected:
         f.write(contents);
         return path;
     }
-    static QByteArray labelXML(const char *columns = "3", const char *rows = "8")
+    static QByteArray labelXML(const char *columns = "3", const char *rows = "8", const char *orientation = "0")
     {
         return QStringLiteral("<Root><DesignXML><DesignInf><LayoutInf><LayoutSizeW>210</LayoutSizeW>"
-                              "<LayoutSizeH>297</LayoutSizeH><PrintOrientation>0</PrintOrientation></LayoutInf>"
+                              "<LayoutSizeH>297</LayoutSizeH><PrintOrientation>%3</PrintOrientation></LayoutInf>"
                               "<LabelLayout><LayoutInf><LayoutSizeW>70</LayoutSizeW><LayoutSizeH>33.9</LayoutSizeH>"
                               "<TopMargin>12.9</TopMargin><LeftMargin>0</LeftMargin><VerticalDistance>0</VerticalDistance>"
                               "<HolizontalDistance>0</HolizontalDistance><ColumnCount>%1</ColumnCount>"
                               "<RowCount>%2</RowCount><PaperName>A4 24面</PaperName></LayoutInf></LabelLayout>"
                               "</DesignInf></DesignXML></Root>")
-            .arg(QLatin1String(columns), QLatin1String(rows))
+            .arg(QLatin1String(columns), QLatin1String(rows), QLatin1String(orientation))
             .toUtf8();
     }
     QVariant stored(const char *key) const { return design->labelLayoutInfoDict()->value(QLatin1String(key)); }
@@ -276,4 +276,21 @@ TEST_F(LabelSheetPane, OnlyReadableXmlFilesAreTaken)
     EXPECT_NE(alerts[1], QStringLiteral("May be corrupted or choped, invaild formatted.")); // a Japanese text
     EXPECT_EQ(*design->labelLayoutInfoDict(), before);
     EXPECT_FALSE(design->undoManager()->canUndo());
+}
+
+TEST_F(LabelSheetPane, EditsAddNoOrientationButALandscapeFileBringsItsOwn)
+{
+    QVariantMap definition = sheet(2, 5);
+    definition.remove("printOrientation");
+    KTDEMultiLayoutViewController *pane = openLabelDesign(definition);
+    ASSERT_TRUE(pane);
+    type(pane->field(QStringLiteral("labelHeight")), QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(stored("labelHeight").toDouble(), 45);
+    EXPECT_FALSE(design->labelLayoutInfoDict()->contains("printOrientation"));
+
+    ASSERT_TRUE(pane->loadLabelPropertiesFromFile(xmlFile(QStringLiteral("turned.xml"), labelXML("3", "8", "1"))));
+    EXPECT_EQ(stored("printOrientation").toLongLong(), 1);
+    // The label as it lies on the turned sheet.
+    EXPECT_EQ(design->layoutSize(), QSizeF(33.9, 70));
+    EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox *>(pane->field(QStringLiteral("paperWidth")))->value(), 297);
 }
