@@ -12,7 +12,6 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDial>
 #include <QHBoxLayout>
@@ -229,17 +228,12 @@ void KTDEFormatViewController::changeValue(Value value)
                                          : value == Value::PosX   ? m_items.posXInMM()
                                          : value == Value::PosY   ? m_items.posYInMM()
                                                                   : m_items.angle();
-    if (KTDEInspectorNumber::isBlank(f->text())) {
-        prv_updateView(); // an emptied field shows the common value again
-        return;
-    }
     const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? KTDEInspectorNumber::kSizeRange
                                              : value == Value::Angle                          ? KTDEInspectorNumber::kAngleRange
                                                                                               : KTDEInspectorNumber::kPositionRange;
-    const std::optional<double> typed = KTDEInspectorNumber::parse(f->text(), range);
+    const std::optional<double> typed = KTDEInspectorNumber::typedNumber(f->text(), range);
     if (!typed) {
-        // Not a number the items can take: keep what they have.
-        QApplication::beep();
+        // Empty, or not a number the items can take: they keep what they have.
         prv_updateView();
         return;
     }

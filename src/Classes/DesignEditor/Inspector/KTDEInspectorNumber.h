@@ -23,6 +23,10 @@ QString folded(const QString &text);
 // The number of the text, or nothing for an empty, non-numeric or
 // out-of-range text.
 std::optional<double> parse(const QString &text, Range range);
+// What a field's edit gives the items: the number, or nothing for an empty
+// text (the field then shows the items' value again) and for a text the
+// range refuses (with a beep).
+std::optional<double> typedNumber(const QString &text, Range range);
 // True when the text is empty after folding and trimming.
 bool isBlank(const QString &text);
 // The shown form of a value: up to two decimals, without trailing zeros.

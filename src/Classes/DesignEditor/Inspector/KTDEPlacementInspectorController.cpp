@@ -8,7 +8,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QApplication>
 #include <QDial>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -284,17 +283,12 @@ void KTDEPlacementInspectorController::fieldEdited(Value value)
                        : value == Value::PosX   ? m_posXField
                        : value == Value::PosY   ? m_posYField
                                                 : m_angleField;
-    if (KTDEInspectorNumber::isBlank(field->text())) {
-        setControlls(); // an emptied field shows the common value again
-        return;
-    }
     const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? KTDEInspectorNumber::kSizeRange
                                              : value == Value::Angle                          ? KTDEInspectorNumber::kAngleRange
                                                                                               : KTDEInspectorNumber::kPositionRange;
-    const std::optional<double> number = KTDEInspectorNumber::parse(field->text(), range);
+    const std::optional<double> number = KTDEInspectorNumber::typedNumber(field->text(), range);
     if (!number) {
-        // Not a number the items can take: keep what they have.
-        QApplication::beep();
+        // Empty, or not a number the items can take: they keep what they have.
         setControlls();
         return;
     }
