@@ -16,6 +16,9 @@ public:
     virtual void changeMultiLayoutSetting() = 0;
     virtual void updateEnablePrintSegmentedControl() = 0;
     virtual void setPaperType(const QString &paperType) = 0;
+    // Whether the canvas scrolls by itself to follow a change (off while the
+    // paper list changes the size, so the sheet does not jump).
+    virtual void setDoScroll(bool) {}
     // Whether the canvas can run the command ("lockItem:", "alignItemTo:" …)
     // with the tag now, and running it on the canvas selection.
     virtual bool validateDesignCommand(const QString &command, int tag) = 0;

@@ -215,6 +215,7 @@ void KTDEDesignWindowController::buildWindow()
     m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow);
     rowLayout->addWidget(m_scrollView, 1);
     buildSettingsColumn(row);
+    layout->addWidget(buildFormatBar(central));
     layout->addWidget(row, 1);
     m_bottomBar = new KTDEBottomBar(central);
     layout->addWidget(m_bottomBar);

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Bundle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -16,6 +17,16 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace inspectortest {
+// Text committed by the input method, as full-width digits arrive.
+inline void commitText(QWidget *edit, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+} // namespace inspectortest
 
 class InspectorWindowTest : public ::testing::Test {
 protected:
