@@ -230,7 +230,8 @@ private:
     void contextDidChange(const QVariantMap &info);
     void postArrangedChanged(const QVariantMap &userInfo = {});
     void reflectDisplayAddressItemLists();
-    bool writeStore(SaveOperation op, const QString &target, vp::Error *error);
+    // Writes the store to target; wholeFile writes every object as a new file.
+    bool writeStore(const QString &target, bool wholeFile, vp::Error *error);
     void rememberFileStamp();
     bool fileChangedOnDisk() const;
 
