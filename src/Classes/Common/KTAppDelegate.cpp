@@ -11,6 +11,7 @@
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Exchange/KTCMAssignLists.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
@@ -136,6 +137,7 @@ void KTAppDelegate::awakeFromNib()
     const QString contents = vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO%1/").arg(KTSettingUtil::majorVersion());
     m_assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
     makePrivateFolder(m_assignInfoPath);
+    KTCMAssignLists::setFolder(m_assignInfoPath);
     step("awake.assignInfoPath");
     m_zipDic = std::make_unique<LUDic>();
     m_zipDicBackground = std::make_unique<LUDic>();

@@ -1,5 +1,6 @@
 #include "KTCMReadCSVPanel.h"
 
+#include "KTCMAssignLists.h"
 #include "KTCMAutoAssignCSV.h"
 #include "KTCMCSVFiles.h"
 #include "KTCMEncodingPopUpButton.h"
@@ -13,17 +14,33 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+
 #include <algorithm>
 
 namespace {
 // How many records the column table shows as samples.
 constexpr int kSampleRecords = 3;
+const QString kLastListKey = QStringLiteral("CSV_ASSIGNLIST");
+
+QString loc(const char *key)
+{
+    return vp::localizedString(QString::fromLatin1(key));
+}
+
+QString withName(const char *key, const QString &name)
+{
+    return loc(key).replace(QStringLiteral("%@"), name);
+}
 } // namespace
 
 KTCMReadCSVPanel::KTCMReadCSVPanel(QWidget *parent)
@@ -48,6 +65,18 @@ KTCMReadCSVPanel::KTCMReadCSVPanel(QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("テキストエンコーディング:"), this));
     row->addWidget(m_encoding);
     layout->addLayout(row);
+    auto *listRow = new QHBoxLayout;
+    m_lists = new QComboBox(this);
+    m_lists->setObjectName(QStringLiteral("AssignList"));
+    auto *saveList = new QPushButton(QStringLiteral("保存…"), this);
+    saveList->setObjectName(QStringLiteral("WariateAdd"));
+    m_deleteList = new QPushButton(QStringLiteral("削除"), this);
+    m_deleteList->setObjectName(QStringLiteral("WariateDel"));
+    listRow->addWidget(new QLabel(loc("AssignInfo") + QStringLiteral(":"), this));
+    listRow->addWidget(m_lists, 1);
+    listRow->addWidget(saveList);
+    listRow->addWidget(m_deleteList);
+    layout->addLayout(listRow);
     m_skipFirst = new QCheckBox(QStringLiteral("1行目は項目名（読み込まない）"), this);
     m_skipFirst->setObjectName(QStringLiteral("CSV_FIRSTROW_CHECK"));
     layout->addWidget(m_skipFirst);
@@ -72,6 +101,11 @@ KTCMReadCSVPanel::KTCMReadCSVPanel(QWidget *parent)
     connect(m_comma, &QRadioButton::toggled, this, &KTCMReadCSVPanel::reload);
     connect(m_encoding, &QComboBox::currentIndexChanged, this, &KTCMReadCSVPanel::reload);
     connect(m_run, &QPushButton::clicked, this, &KTCMReadCSVPanel::run);
+    connect(m_lists, &QComboBox::activated, this, [this] { chooseList(m_lists->currentText()); });
+    connect(saveList, &QPushButton::clicked, this, &KTCMReadCSVPanel::askAndSaveList);
+    connect(m_deleteList, &QPushButton::clicked, this, &KTCMReadCSVPanel::deleteChosenList);
+    connect(m_skipFirst, &QCheckBox::toggled, this, &KTCMReadCSVPanel::markDirty);
+    fillLists(vp::UserDefaults::standard().objectForKey(kLastListKey).toString());
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_state = Cancel;
         reject();
@@ -172,10 +206,15 @@ void KTCMReadCSVPanel::reload()
         for (auto it = automatic.cbegin(); it != automatic.cend(); ++it)
             if (it.value().contains(c + 1))
                 combo->setCurrentIndex(combo->findData(it.key()));
+        connect(combo, &QComboBox::currentIndexChanged, this, &KTCMReadCSVPanel::markDirty);
         m_columns->setCellWidget(c, 0, combo);
         for (int s = 0; s < samples; ++s)
             m_columns->setItem(c, s + 1, new QTableWidgetItem(split.records.at(s).value(c)));
     }
+    // A chosen saved list wins over the automatic assignment.
+    if (!chosenList().isEmpty())
+        chooseList(chosenList());
+    m_dirty = false;
 }
 
 void KTCMReadCSVPanel::assignColumn(int column, const QString &key)
@@ -198,6 +237,126 @@ void KTCMReadCSVPanel::run()
 {
     if (!m_problem.isEmpty() || m_path.isEmpty())
         return;
+    const QString list = chosenList();
+    if (!list.isEmpty() && m_dirty) {
+        QMessageBox ask(QMessageBox::Warning, windowTitle(), withName("CSV Export Assign isDirty", list),
+                        QMessageBox::NoButton, this);
+        ask.setInformativeText(loc("CSV Export Assign isDirty infomation"));
+        QPushButton *save = ask.addButton(loc("Save"), QMessageBox::AcceptRole);
+        QPushButton *cancel = ask.addButton(loc("Cancel"), QMessageBox::RejectRole);
+        ask.addButton(loc("NoSave"), QMessageBox::DestructiveRole);
+        ask.exec();
+        if (ask.clickedButton() == cancel)
+            return;
+        if (ask.clickedButton() == save && !saveList(list))
+            return;
+    }
+    vp::UserDefaults::standard().setObject(list, kLastListKey);
     m_state = Run;
     accept();
+}
+
+QString KTCMReadCSVPanel::chosenList() const
+{
+    return m_lists->currentIndex() > 0 ? m_lists->currentText() : QString();
+}
+
+void KTCMReadCSVPanel::fillLists(const QString &choose)
+{
+    const QSignalBlocker block(m_lists);
+    m_lists->clear();
+    m_lists->addItem(QString());
+    m_lists->addItems(KTCMAssignLists::names());
+    const int at = choose.isEmpty() ? 0 : std::max(0, m_lists->findText(choose));
+    m_lists->setCurrentIndex(at);
+    m_deleteList->setEnabled(at > 0);
+}
+
+void KTCMReadCSVPanel::chooseList(const QString &name)
+{
+    fillLists(name);
+    if (chosenList().isEmpty()) {
+        m_dirty = false;
+        return;
+    }
+    const std::optional<KTCMAssignLists::List> list = KTCMAssignLists::load(chosenList());
+    if (!list) {
+        QMessageBox::critical(this, windowTitle(),
+                              loc("File Counld't Open: File format was invalid.") + QLatin1Char('\n') +
+                                  loc("May be corrupted or choped, invaild file invaild formatted."));
+        fillLists({});
+        return;
+    }
+    applyList(list->assignment);
+    const QSignalBlocker block(m_skipFirst);
+    m_skipFirst->setChecked(list->skipFirstRecord);
+    m_dirty = false;
+}
+
+void KTCMReadCSVPanel::applyList(const KTCSV::Assignment &assignment)
+{
+    m_applying = true;
+    for (int r = 0; r < m_columns->rowCount(); ++r)
+        assignColumn(r + 1, QString());
+    for (auto it = assignment.cbegin(); it != assignment.cend(); ++it)
+        for (int column : it.value())
+            assignColumn(column, it.key());
+    m_applying = false;
+}
+
+bool KTCMReadCSVPanel::saveList(const QString &name)
+{
+    QString message;
+    if (!KTCMAssignLists::save(name, {assignDic(), isSkipFirstRec()}, &message)) {
+        QMessageBox::critical(this, windowTitle(), message);
+        return false;
+    }
+    fillLists(name);
+    m_dirty = false;
+    return true;
+}
+
+void KTCMReadCSVPanel::askAndSaveList()
+{
+    // A free name proposed: "NewFileName", then with 1, 2, ... appended.
+    const QString base = loc("NewFileName");
+    QString proposal = base;
+    for (int n = 1; KTCMAssignLists::exists(proposal); ++n)
+        proposal = base + QString::number(n);
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveAssignWindow"));
+    dialog.setWindowTitle(windowTitle());
+    dialog.setLabelText(loc("AssignInfo"));
+    dialog.setTextValue(proposal);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString name = dialog.textValue().trimmed();
+    if (name.isEmpty())
+        return;
+    if (KTCMAssignLists::exists(name)) {
+        const auto answer = QMessageBox::critical(this, windowTitle(), withName("CSV Export Assign Repetition", name),
+                                                  QMessageBox::Ok | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Ok)
+            return;
+    }
+    saveList(name);
+}
+
+void KTCMReadCSVPanel::deleteChosenList()
+{
+    const QString name = chosenList();
+    if (name.isEmpty())
+        return;
+    if (QMessageBox::critical(this, windowTitle(), withName("CSV Export Assign Delete", name),
+                              QMessageBox::Ok | QMessageBox::No, QMessageBox::No) != QMessageBox::Ok)
+        return;
+    KTCMAssignLists::remove(name);
+    fillLists({});
+    m_dirty = false;
+}
+
+void KTCMReadCSVPanel::markDirty()
+{
+    if (!m_applying)
+        m_dirty = true;
 }

@@ -1,7 +1,9 @@
 // The import panel of CSV and tab text: the user picks the file, the
 // delimiter and the text encoding, says whether the first record holds
 // column titles, and assigns each column of the file to an item. Columns
-// whose title names an item are assigned automatically.
+// whose title names an item are assigned automatically. Assignments can be
+// saved under a name and chosen again; the list used last ("CSV_ASSIGNLIST")
+// is chosen again the next time.
 #pragma once
 
 #include "KTCSV.h"
@@ -45,8 +47,24 @@ public:
     void assignColumn(int column, const QString &key);
     void run();
 
+    // Saved assignments: the chosen list's name (empty: none), choosing one,
+    // saving the table under a name (asks before replacing one) and deleting
+    // the chosen list (asks first).
+    QString chosenList() const;
+    void chooseList(const QString &name);
+    bool saveList(const QString &name);
+    void deleteChosenList();
+
 private:
     void reload();
+    void fillLists(const QString &choose);
+    void applyList(const KTCSV::Assignment &assignment);
+    void askAndSaveList();
+    void markDirty();
+    bool m_dirty = false;
+    bool m_applying = false;
+    QComboBox *m_lists;
+    QPushButton *m_deleteList;
 
     QString m_path;
     QString m_text;
