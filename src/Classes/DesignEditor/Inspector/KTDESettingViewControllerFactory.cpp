@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
@@ -97,8 +98,7 @@ const std::vector<Choice> &mixedChoices()
          [](const Items &l) { return onlyAndAll(l, {"KTDEAutoPostalCode", "KTDEAutoSenderPostalCode"}); }},
         {"KTDEAddressInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoAddress", "KTDESender"}); }},
         {"KTDEHandleShapeAndMaskInspectorController", {}, KTDEHandleShapeAndMaskInspectorController::acceptsList},
-        {"KTDEHandleImageAndMaskInspectorController", {},
-         [](const Items &l) { return onlyAndAll(l, {"KTDEImage", "KTDEMaskGroup"}); }},
+        {"KTDEHandleImageAndMaskInspectorController", {}, KTDEHandleImageAndMaskInspectorController::acceptsList},
         {"KTDENameInspectorController", {}, [](const Items &l) { return onlyAndAll(l, {"KTDEAutoName", "KTDESender"}); }},
         {"KTDEMultipleTypesSenderInspectorController", {},
          [](const Items &l) { return onlyAndAll(l, {"KTDEAutoSenderPostalCode", "KTDESender"}); }},
@@ -149,6 +149,7 @@ const Maker kInspectorMakers[] = {
     {"KTDEQRCodeInspectorController", make<KTDEQRCodeInspectorController>},
     {"KTDEImageInspectorController", make<KTDEImageInspectorController>},
     {"KTDEMaskInspectorController", make<KTDEMaskInspectorController>},
+    {"KTDEHandleImageAndMaskInspectorController", make<KTDEHandleImageAndMaskInspectorController>},
 };
 
 bool sameClass(const Items &items)

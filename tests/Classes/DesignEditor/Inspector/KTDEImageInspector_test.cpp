@@ -4,6 +4,7 @@
 // file, and each edit undone by its name.
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
@@ -148,6 +149,28 @@ TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
     EXPECT_EQ(a->imageAlpha(), 100);
     EXPECT_EQ(b->saturation(), 0);
     EXPECT_EQ(um()->undoActionName(), undoName("RevertImageToOriginal"));
+}
+
+TEST_F(ImageInspector, APictureAndAMaskGroupAreEditedTogether)
+{
+    auto plain = addPicture(20), masked = addPicture(120);
+    pane({masked.get()})->maskCollectionView()->setCurrentRow(1);
+    auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(group);
+    auto *inspector = pane<KTDEHandleImageAndMaskInspectorController>({plain.get(), group});
+    ASSERT_TRUE(inspector) << "the picture-and-mask inspector serves a picture with a mask group";
+    EXPECT_EQ(inspector->pictures().size(), 2);
+    um()->removeAllActions();
+    commit(inspector->brightnessControls()->textBox(), QStringLiteral("２０"));
+    EXPECT_EQ(plain->brightness(), 20);
+    EXPECT_EQ(group->imageObject()->brightness(), 20);
+    um()->undo();
+    EXPECT_EQ(plain->brightness(), 0);
+    EXPECT_EQ(group->imageObject()->brightness(), 0);
+    // A picture, a mask group and a shape: the lock pane, not this one.
+    auto shape = add<KTDERectangle>(QRectF(200, 20, 50, 50));
+    select({plain.get(), group, shape.get()});
+    EXPECT_FALSE(shown<KTDEHandleImageAndMaskInspectorController>());
 }
 
 TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
