@@ -29,6 +29,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/Util/KTBeep.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "KTCMTextUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -315,8 +316,11 @@ void KTCMListTableView::readSettings()
     m_autoRubyEnabled = KTCMAutoRubyTextView::needsAutoRubyOnListByUserDefaults();
     const QString family = input.value(u"ListFontName"_qs).toString();
     if (!family.isEmpty()) {
+        // The setting holds the font's display name: the face it names, else the system font.
+        const QFont named = KTFontUtil::fontFromLocalizedFontNameSize(family, 12).toQFont();
         QFont f = m_outline->font();
-        f.setFamily(family);
+        f.setFamily(named.family());
+        f.setStyleName(named.styleName());
         m_outline->setFont(f);
     }
     const int size = input.value(u"ListFontSize"_qs).toInt();
