@@ -129,6 +129,13 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
     });
 }
 
+vp::Document *KTDocumentController::openDocument(const QString &path, bool display, vp::Error *error)
+{
+    // The base answers through a handler that must run before it returns.
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    return vp::DocumentController::openDocument(path, display, error);
+}
+
 QRect KTDocumentController::constrainedFrame(const QRect &frame, const QRect &available)
 {
     if (!available.isValid())

@@ -5,6 +5,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTFileTypeUtil.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
@@ -96,6 +97,51 @@ TEST_F(Routing, EveryDeclaredExtensionReachesItsKind)
     EXPECT_EQ(controller->extensionForFileType(QStringLiteral("VarnoPellik Address Book")), QStringLiteral("vrb29"));
     EXPECT_EQ(controller->extensionForFileType(QStringLiteral("Undeclared")), QStringLiteral("Undeclared"));
     EXPECT_EQ(controller->defaultType(), QStringLiteral("VarnoPellik Address Book"));
+}
+
+// While the program's fonts are being installed at launch, documents open
+// once they are in place; the event loop runs meanwhile.
+TEST_F(Routing, DocumentsOpenOnceTheFontsAreInPlace)
+{
+    KTFontInstallManager::releaseSharedInstance();
+    KTFontInstallManager *install = KTFontInstallManager::sharedInstance();
+    install->setInstallStarted();
+    QString kind;
+    int answers = 0;
+    controller->openDocument(file(QStringLiteral("book.vrb29")), false,
+                             [&](vp::Document *doc, bool, const vp::Error &) {
+                                 ++answers;
+                                 kind = doc ? doc->className() : QString();
+                                 if (doc)
+                                     doc->close();
+                             });
+    EXPECT_EQ(answers, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 0);
+    install->finishInstall(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(kind, QStringLiteral("KTCMMainWindow"));
+
+    // A caller that takes the document at once gets it after the wait.
+    KTFontInstallManager::releaseSharedInstance();
+    install = KTFontInstallManager::sharedInstance();
+    install->setInstallStarted();
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++turns == 3)
+            install->finishInstall(false);
+    });
+    ticker.start();
+    vp::Error error;
+    vp::Document *doc = controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error);
+    EXPECT_GE(turns, 3);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->className(), QStringLiteral("KTDEDocument"));
+    doc->close();
+    KTFontInstallManager::releaseSharedInstance();
 }
 
 // An XML file goes by what it holds: a label layout opens as a design, any

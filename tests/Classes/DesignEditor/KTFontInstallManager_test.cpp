@@ -134,11 +134,15 @@ TEST(KTFontInstallManager, WaitersGoOnWithoutAnInstallationAndGiveUpOnOneThatNev
     EXPECT_EQ(calls, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 2);
-    manager->waitFontInstall(); // gives up too
+    // Once a waiter gave up, later waits go on at once.
+    EXPECT_TRUE(manager->isWaitOver());
+    manager->waitFontInstall(&context, [&] { ++calls; });
+    EXPECT_EQ(calls, 3);
+    manager->waitFontInstall();
     // A late outcome does not call the waiter that gave up a second time.
     manager->finishInstall(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
 
     // A waiter whose owner went is not called.
     manager = freshManager();
@@ -148,7 +152,7 @@ TEST(KTFontInstallManager, WaitersGoOnWithoutAnInstallationAndGiveUpOnOneThatNev
     owner.reset();
     manager->finishInstall(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
 }
 
 int main(int argc, char **argv)

@@ -106,7 +106,7 @@ void KTFontInstallManager::waitFontInstall(QObject *context, std::function<void(
 {
     if (!then)
         return;
-    if (!isInstallStarted() || isFinished() || !context) {
+    if (!isInstallStarted() || isWaitOver() || !context) {
         then();
         return;
     }
@@ -121,12 +121,16 @@ void KTFontInstallManager::waitFontInstall(QObject *context, std::function<void(
         QMetaObject::invokeMethod(context, [shared] { Waiters::runOnce(shared); }, Qt::QueuedConnection);
         return;
     }
-    QTimer::singleShot(m_giveUpMs, context, [shared] { Waiters::runOnce(shared); });
+    QTimer::singleShot(m_giveUpMs, context, [this, shared] {
+        if (shared && *shared)
+            m_gaveUp = true;
+        Waiters::runOnce(shared);
+    });
 }
 
 void KTFontInstallManager::waitFontInstall()
 {
-    if (!isInstallStarted() || isFinished() || !QCoreApplication::instance())
+    if (!isInstallStarted() || isWaitOver() || !QCoreApplication::instance())
         return;
     QObject anchor;
     QEventLoop loop;

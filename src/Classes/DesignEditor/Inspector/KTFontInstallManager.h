@@ -26,6 +26,9 @@ public:
     bool isInstallSuccess() const { return state() == State::Succeeded; }
     bool isError() const { return state() == State::Failed; }
     bool isFinished() const;
+    // True once the installation ended or a waiter gave up on it: later
+    // waiters go on at once.
+    bool isWaitOver() const { return isFinished() || m_gaveUp.load(); }
     // Marks the installation as running; without one there is nothing to wait for.
     void setInstallStarted();
     bool isInstallStarted() const { return state() != State::NotStarted; }
@@ -42,8 +45,8 @@ public:
     void setGiveUpInterval(int ms) { m_giveUpMs = ms; }
 
     // Calls `then` once the installation has ended or the give-up time has
-    // passed: at once when none is running or it has ended, otherwise later on
-    // the main thread, unless `context` was deleted before.
+    // passed: at once when none is running or the wait is over, otherwise
+    // later on the main thread, unless `context` was deleted before.
     void waitFontInstall(QObject *context, std::function<void()> then);
     // For callers that must answer at once: runs the event loop (never a
     // sleeping loop) until the installation has ended or the give-up time
@@ -55,6 +58,7 @@ private:
     void setOutcome(State outcome);
 
     std::atomic<State> m_state{State::NotStarted};
+    std::atomic<bool> m_gaveUp{false};
     int m_giveUpMs = 15000;
     struct Waiters;
     std::shared_ptr<Waiters> m_waiters;
