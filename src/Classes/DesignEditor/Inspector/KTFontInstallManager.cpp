@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -24,6 +25,28 @@ struct KTFontInstallManager::Waiters {
     };
     QMutex mutex;
     std::vector<Waiter> list;
+    std::atomic<bool> gaveUp{false};
+
+    // Calls every waiter whose owner still exists (on the main thread).
+    void callAll()
+    {
+        std::vector<Waiter> waiting;
+        {
+            QMutexLocker lock(&mutex);
+            waiting.swap(list);
+        }
+        for (Waiter &w : waiting)
+            if (w.context)
+                runOnce(w.then);
+    }
+
+    // Drops a waiter that gave up.
+    void remove(const std::shared_ptr<std::function<void()>> &then)
+    {
+        QMutexLocker lock(&mutex);
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const Waiter &w) { return w.then == then; }),
+                   list.end());
+    }
 
     static void runOnce(const std::shared_ptr<std::function<void()>> &then)
     {
@@ -50,6 +73,11 @@ void KTFontInstallManager::releaseSharedInstance()
     QMutexLocker lock(&g_lock);
     delete g_shared;
     g_shared = nullptr;
+}
+
+bool KTFontInstallManager::isWaitOver() const
+{
+    return isFinished() || m_waiters->gaveUp.load();
 }
 
 bool KTFontInstallManager::isFinished() const
@@ -88,18 +116,13 @@ void KTFontInstallManager::setOutcome(State outcome)
         if (current == State::Succeeded || current == State::Failed)
             return;
     } while (!m_state.compare_exchange_weak(current, outcome));
-    // Hand every waiter to the main thread.
-    std::vector<Waiters::Waiter> waiting;
-    {
-        QMutexLocker lock(&m_waiters->mutex);
-        waiting.swap(m_waiters->list);
-    }
-    for (Waiters::Waiter &w : waiting) {
-        if (!w.context)
-            continue;
-        auto then = w.then;
-        QMetaObject::invokeMethod(w.context, [then] { Waiters::runOnce(then); }, Qt::QueuedConnection);
-    }
+    // The waiters are called on the main thread, where their owners live.
+    std::shared_ptr<Waiters> waiters = m_waiters;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app)
+        QMetaObject::invokeMethod(app, [waiters] { waiters->callAll(); }, Qt::QueuedConnection);
+    else
+        waiters->callAll();
 }
 
 void KTFontInstallManager::waitFontInstall(QObject *context, std::function<void()> then)
@@ -121,9 +144,11 @@ void KTFontInstallManager::waitFontInstall(QObject *context, std::function<void(
         QMetaObject::invokeMethod(context, [shared] { Waiters::runOnce(shared); }, Qt::QueuedConnection);
         return;
     }
-    QTimer::singleShot(m_giveUpMs, context, [this, shared] {
-        if (shared && *shared)
-            m_gaveUp = true;
+    std::shared_ptr<Waiters> waiters = m_waiters;
+    QTimer::singleShot(m_giveUpMs, context, [waiters, shared] {
+        if (*shared)
+            waiters->gaveUp = true;
+        waiters->remove(shared);
         Waiters::runOnce(shared);
     });
 }

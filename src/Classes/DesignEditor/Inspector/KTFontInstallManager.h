@@ -28,7 +28,7 @@ public:
     bool isFinished() const;
     // True once the installation ended or a waiter gave up on it: later
     // waiters go on at once.
-    bool isWaitOver() const { return isFinished() || m_gaveUp.load(); }
+    bool isWaitOver() const;
     // Marks the installation as running; without one there is nothing to wait for.
     void setInstallStarted();
     bool isInstallStarted() const { return state() != State::NotStarted; }
@@ -58,7 +58,6 @@ private:
     void setOutcome(State outcome);
 
     std::atomic<State> m_state{State::NotStarted};
-    std::atomic<bool> m_gaveUp{false};
     int m_giveUpMs = 15000;
     struct Waiters;
     std::shared_ptr<Waiters> m_waiters;
