@@ -2,6 +2,7 @@
 // DejaVu) and on renamed copies placed in the font folder of a private
 // contents folder.
 #include "Classes/Util/KTContentsPathManager.h"
+#include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "FontFixtures.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -307,6 +308,26 @@ TEST(KTFontUtil, ListAndCardFontsComeFromTheSettingsAndAreRepairedWhenMissing)
     EXPECT_EQ(KTFontUtil::fontNameForContactCard(), QStringLiteral("IPAMincho"));
     EXPECT_FALSE(KTFontUtil::checkUserDefaultsOnlyJpFont());
     defaults.removeObjectForKey(QStringLiteral("KTInputSettings"));
+}
+
+TEST(KTFontUtil, ListProvidersFollowTheSettingOrListEverything)
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    KTSortedFontListProvider sorted;
+    defaults.removeObjectForKey(QStringLiteral("KTInputSettings"));
+    EXPECT_EQ(sorted.availableFontFamiliesWithSize(30), KTFontUtil::availableFamilies(true));
+    setInputSettings({{"OnlyJpFont", false}});
+    EXPECT_EQ(sorted.availableFontFamiliesWithSize(30), KTFontUtil::availableFamilies(false));
+    defaults.removeObjectForKey(QStringLiteral("KTInputSettings"));
+
+    EXPECT_EQ(KTJapaneseFontListProvider().availableFontFamiliesWithSize(12), KTFontUtil::availableFamilies(true));
+    const QStringList every = DefaultFontListProvider().availableFontFamiliesWithSize(12);
+    EXPECT_TRUE(every.contains(QStringLiteral("DejaVu Sans")));
+    EXPECT_TRUE(every.contains(QStringLiteral("IPAMincho")));
+    QStringList sortedNames = every;
+    std::stable_sort(sortedNames.begin(), sortedNames.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(every, sortedNames);
 }
 
 TEST(KTFontUtil, ControlsTakeTheFaceAtTheirOwnSizeAndMenusTheMessageFont)
