@@ -6,6 +6,7 @@
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "InstallEndingAfterTurns.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
@@ -124,20 +125,10 @@ TEST_F(Routing, DocumentsOpenOnceTheFontsAreInPlace)
     EXPECT_EQ(kind, QStringLiteral("KTCMMainWindow"));
 
     // A caller that takes the document at once gets it after the wait.
-    KTFontInstallManager::releaseSharedInstance();
-    install = KTFontInstallManager::sharedInstance();
-    install->setInstallStarted();
-    int turns = 0;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (++turns == 3)
-            install->finishInstall(false);
-    });
-    ticker.start();
+    InstallEndingAfterTurns slow(3, false);
     vp::Error error;
     vp::Document *doc = controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error);
-    EXPECT_GE(turns, 3);
+    EXPECT_GE(slow.turns, 3);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->className(), QStringLiteral("KTDEDocument"));
     doc->close();

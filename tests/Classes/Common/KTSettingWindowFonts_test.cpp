@@ -8,6 +8,7 @@
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Util/KTFontUtil.h"
+#include "InstallEndingAfterTurns.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 
@@ -17,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,20 +117,11 @@ TEST_F(SettingWindowFonts, AFontThatIsNotInstalledShowsTheSystemFont)
 
 TEST_F(SettingWindowFonts, TheWindowOpensOnceTheFontsAreInPlaceWhileTheEventLoopRuns)
 {
-    KTFontInstallManager *install = KTFontInstallManager::sharedInstance();
-    install->setInstallStarted();
-    int turns = 0;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (++turns == 3)
-            install->finishInstall(true);
-    });
-    ticker.start();
+    InstallEndingAfterTurns slow(3, true);
     KTAppDelegate delegate;
     KTCMSettingWindowController *settings = openFromTheMenu(delegate);
-    EXPECT_GE(turns, 3);
-    EXPECT_TRUE(install->isInstallSuccess());
+    EXPECT_GE(slow.turns, 3);
+    EXPECT_TRUE(slow.install->isInstallSuccess());
     settings->window()->close();
     QCoreApplication::processEvents();
 }

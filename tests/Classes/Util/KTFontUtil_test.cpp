@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -347,14 +347,4 @@ TEST(KTFontUtil, ControlsTakeTheFaceAtTheirOwnSizeAndMenusTheMessageFont)
     KTFontUtil::changeMenuItemFontSize(&menu, 11);
     for (QAction *a : menu.actions())
         EXPECT_EQ(a->font().pointSizeF(), 11);
-}
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QTemporaryDir home;
-    fontfixtures::usePrivateHome(home.path());
-    vp::initializeFonts();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
 }

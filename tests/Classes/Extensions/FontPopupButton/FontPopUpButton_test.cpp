@@ -8,7 +8,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/FontCatalog.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -247,14 +246,4 @@ TEST_F(FontPopUps, TheReloadedFontListReachesOpenPopUpsKeepingTheirSelection)
     KTFontUtil::notifyRefreshFontList();
     EXPECT_TRUE(titles(button).contains(QStringLiteral("バルノ試験明朝")));
     EXPECT_EQ(button.currentText(), QStringLiteral("IPAex明朝"));
-}
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QTemporaryDir home;
-    fontfixtures::usePrivateHome(home.path());
-    vp::initializeFonts();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
 }
