@@ -18,14 +18,20 @@ namespace vp {
 class GlyphBatch {
 public:
     // Adds the laid-out glyphs of a layout with its container's upper-left
-    // corner (page orientation) at origin, in the colours of its characters.
+    // corner (page orientation) at origin, in the colours of its characters;
+    // characters with an outline width are outlined in their stroke colour
+    // (hollow when the width is positive).
     void add(const TextLayout &layout, const QPointF &origin);
     // Adds glyphs placed relative to origin (as TextLayout::glyphs gives
     // them), all in one colour.
     void add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color);
 
-    bool isEmpty() const { return m_runs.isEmpty(); }
-    void clear() { m_runs.clear(); }
+    bool isEmpty() const { return m_runs.isEmpty() && m_outlines.isEmpty(); }
+    void clear()
+    {
+        m_runs.clear();
+        m_outlines.clear();
+    }
 
     // Draws the glyphs in the painter's current coordinates and empties the
     // batch; the painter's state is restored afterwards. Glyphs of vertical
@@ -41,10 +47,19 @@ private:
         QList<quint32> glyphs, nominals; // nominal 0: no shadow
         QList<QPointF> positions;        // page coordinates
     };
+    // An outlined glyph: drawn as its path, stroked.
+    struct Outline {
+        TextLayout::PlacedGlyph glyph;
+        QPointF position; // page coordinates
+        Color color;
+        double width = 0; // points
+    };
     Run &runFor(const TextLayout::PlacedGlyph &glyph, const Color &color);
     void append(const TextLayout::PlacedGlyph &glyph, const QPointF &origin, const Color &color);
+    void drawOutlines(QPainter &painter);
 
     QList<Run> m_runs;
+    QList<Outline> m_outlines;
 };
 
 } // namespace vp

@@ -1,9 +1,12 @@
-// The label sheet editor.
+// The label sheet editor. It shows the sheet as it lies on the printer: in
+// landscape the sheet is turned, so widths, heights, across and down and
+// the spacings are those of the turned sheet (the orientation-aware view).
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 
 #include "Classes/DesignEditor/Document/KTDELabelProperties.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QDoubleSpinBox>
@@ -11,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <cmath>
 
 namespace {
 struct Field {
@@ -26,6 +31,47 @@ const Field kFields[] = {
     {"numberOfVerticalLabels", "縦の枚数", true}, {"numberOfHorizontalLabels", "横の枚数", true},
     {"numberOfSkipLabels", "飛ばすラベル", true}, {"numberOfLabelCopies", "宛先ごとの枚数", true},
 };
+
+// A field's value as the turned sheet shows it.
+double orientedValue(const KTDEFlippableLabelProperties &v, const QString &key)
+{
+    if (key == QLatin1String("paperHeight")) return v.paperHeight();
+    if (key == QLatin1String("paperWidth")) return v.paperWidth();
+    if (key == QLatin1String("paperTopMargin")) return v.paperTopMargin();
+    if (key == QLatin1String("paperLeftMargin")) return v.paperLeftMargin();
+    if (key == QLatin1String("labelHeight")) return v.labelHeight();
+    if (key == QLatin1String("labelWidth")) return v.labelWidth();
+    if (key == QLatin1String("labelVertilcalSpacing")) return v.labelVertilcalSpacing();
+    if (key == QLatin1String("labelHorizontalSpacing")) return v.labelHorizontalSpacing();
+    if (key == QLatin1String("numberOfVerticalLabels")) return double(v.numberOfVerticalLabels());
+    if (key == QLatin1String("numberOfHorizontalLabels")) return double(v.numberOfHorizontalLabels());
+    if (key == QLatin1String("numberOfSkipLabels")) return double(v.delegatedProperty().numberOfSkipLabels());
+    return double(v.delegatedProperty().numberOfLabelCopies());
+}
+
+void setOrientedValue(KTDEFlippableLabelProperties &v, const QString &key, double value)
+{
+    if (key == QLatin1String("paperHeight")) v.setPaperHeight(value);
+    else if (key == QLatin1String("paperWidth")) v.setPaperWidth(value);
+    else if (key == QLatin1String("paperTopMargin")) v.setPaperTopMargin(value);
+    else if (key == QLatin1String("paperLeftMargin")) v.setPaperLeftMargin(value);
+    else if (key == QLatin1String("labelHeight")) v.setLabelHeight(value);
+    else if (key == QLatin1String("labelWidth")) v.setLabelWidth(value);
+    else if (key == QLatin1String("labelVertilcalSpacing")) v.setLabelVertilcalSpacing(value);
+    else if (key == QLatin1String("labelHorizontalSpacing")) v.setLabelHorizontalSpacing(value);
+    else if (key == QLatin1String("numberOfVerticalLabels")) v.setNumberOfVerticalLabels(qint64(value));
+    else if (key == QLatin1String("numberOfHorizontalLabels")) v.setNumberOfHorizontalLabels(qint64(value));
+    else if (key == QLatin1String("numberOfSkipLabels")) v.delegatedProperty().setNumberOfSkipLabels(qint64(value));
+    else v.delegatedProperty().setNumberOfLabelCopies(qint64(value));
+}
+
+double fieldValue(const QAbstractSpinBox *box)
+{
+    if (auto *s = qobject_cast<const QSpinBox *>(box))
+        return s->value();
+    auto *d = qobject_cast<const QDoubleSpinBox *>(box);
+    return d ? d->value() : 0;
+}
 
 // Sets the layout size (one label) with an undo step of its own.
 void setLayoutSizeUndoably(KTDEDocument *d, QSizeF mm)
@@ -81,21 +127,22 @@ void KTDEMultiLayoutViewController::updateView()
     if (!m_document || !m_document->labelLayoutInfoDict())
         return;
     m_updating = true;
-    KTDELabelProperties properties;
-    properties.loadFromDictionaryPresentation(*m_document->labelLayoutInfoDict());
-    const QVariantMap d = properties.dictionaryPresentation();
-    m_paperName->setText(d.value(QStringLiteral("paperName")).toString());
+    KTDEFlippableLabelProperties view;
+    view.loadFromDictionaryPresentation(*m_document->labelLayoutInfoDict());
+    KTDELabelProperties &properties = view.delegatedProperty();
+    m_paperName->setText(properties.paperName());
     const qint64 perSheet = properties.numberOfHorizontalLabels() * properties.numberOfVerticalLabels();
     for (const Field &f : kFields) {
         const QString key = QString::fromLatin1(f.key);
+        const double value = orientedValue(view, key);
         if (auto *s = qobject_cast<QSpinBox *>(m_fields.value(key))) {
             if (key == QLatin1String("numberOfSkipLabels"))
                 s->setMaximum(int(std::max<qint64>(0, perSheet - 1)));
             if (key == QLatin1String("numberOfLabelCopies"))
                 s->setMinimum(1);
-            s->setValue(int(d.value(key).toLongLong()));
+            s->setValue(int(value));
         } else if (auto *s = qobject_cast<QDoubleSpinBox *>(m_fields.value(key))) {
-            s->setValue(d.value(key).toDouble());
+            s->setValue(value);
         }
     }
     properties.updateIsValidLabelSize();
@@ -109,20 +156,39 @@ void KTDEMultiLayoutViewController::valueChanged()
 {
     if (m_updating || !m_document || !m_document->labelLayoutInfoDict())
         return;
-    QVariantMap d = *m_document->labelLayoutInfoDict();
-    d.insert(QStringLiteral("paperName"), m_paperName->text());
+    const QVariantMap stored = *m_document->labelLayoutInfoDict();
+    KTDEFlippableLabelProperties view;
+    view.loadFromDictionaryPresentation(stored);
+    view.delegatedProperty().setPaperName(m_paperName->text());
+    // Only the fields the user changed are set (the others keep their exact
+    // stored values rather than the rounded ones shown), and the left margin
+    // of a turned sheet, measured from the far edge, after the sizes and
+    // counts it is computed from.
+    QStringList changed;
     for (const Field &f : kFields) {
         const QString key = QString::fromLatin1(f.key);
-        if (auto *s = qobject_cast<QSpinBox *>(m_fields.value(key)))
-            d.insert(key, qint64(s->value()));
-        else if (auto *s = qobject_cast<QDoubleSpinBox *>(m_fields.value(key)))
-            d.insert(key, s->value());
+        const double shown = orientedValue(view, key);
+        const double now = fieldValue(m_fields.value(key));
+        if (f.count ? qint64(now) != qint64(shown) : std::abs(now - shown) >= 0.05)
+            changed.append(key);
     }
-    if (d == *m_document->labelLayoutInfoDict())
+    const QString leftMargin = QStringLiteral("paperLeftMargin");
+    const bool leftChanged = changed.removeAll(leftMargin) > 0;
+    const double left = fieldValue(m_fields.value(leftMargin));
+    for (const QString &key : changed)
+        setOrientedValue(view, key, fieldValue(m_fields.value(key)));
+    if (leftChanged)
+        setOrientedValue(view, leftMargin, left);
+    QVariantMap d = stored;
+    const QVariantMap presented = view.dictionaryPresentation();
+    for (auto it = presented.constBegin(); it != presented.constEnd(); ++it)
+        if (it.key() != QLatin1String("printOrientation") || stored.contains(it.key()))
+            d.insert(it.key(), it.value());
+    if (d == stored)
         return;
     m_document->setLabelLayoutInfoDict(d);
-    setLayoutSizeUndoably(m_document, QSizeF(d.value(QStringLiteral("labelWidth")).toDouble(),
-                                             d.value(QStringLiteral("labelHeight")).toDouble()));
+    // One label, as it lies on the turned sheet.
+    setLayoutSizeUndoably(m_document, KTDEUtil::sizeOfLabel(d));
     updateView();
     if (m_host) {
         m_host->updateEnablePrintSegmentedControl();

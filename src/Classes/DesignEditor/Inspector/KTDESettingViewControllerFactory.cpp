@@ -3,11 +3,14 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -175,6 +178,12 @@ KTDEAbstractInspectorController *KTDESettingViewControllerFactory::inspectorOfCl
         made = new KTDEShapeInspectorController(m_host);
     else if (className == QLatin1String("KTDEHandleShapeAndMaskInspectorController"))
         made = new KTDEHandleShapeAndMaskInspectorController(m_host);
+    else if (className == QLatin1String("KTDEQRCodeInspectorController"))
+        made = new KTDEQRCodeInspectorController(m_host);
+    else if (className == QLatin1String("KTDEImageInspectorController"))
+        made = new KTDEImageInspectorController(m_host);
+    else if (className == QLatin1String("KTDEMaskInspectorController"))
+        made = new KTDEMaskInspectorController(m_host);
     if (made)
         m_inspectors[className] = made;
     return made; // none for an inspector this program does not have

@@ -221,6 +221,10 @@ public:
     void setPaperType(const QString &paperType) override { m_paperType = paperType; }
     bool validateDesignCommand(const QString &command, int tag) override;
     void performDesignCommand(const QString &command, int tag) override;
+    void createMask(int toolbarItemIdentifier) override;
+    void removeMask() override;
+    void selectMaskTabInInspector(bool maskWasSet) override;
+    void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect) override;
     QString paperType() const { return m_paperType; }
     // A fatal drawing error of this window: one alert, then the window closes.
     void prv_FatalErrorNotification(const vp::Notification &notification);

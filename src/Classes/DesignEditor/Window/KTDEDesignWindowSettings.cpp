@@ -3,6 +3,7 @@
 // size limits and its fatal-error alert.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -178,6 +179,33 @@ void KTDEDesignWindowController::performDesignCommand(const QString &command, in
 {
     if (KTDEDesignView *c = canvas())
         c->performAction(command, tag);
+}
+
+void KTDEDesignWindowController::createMask(int toolbarItemIdentifier)
+{
+    const QString shape = itemClassFromToolbarItemID(toolbarItemIdentifier);
+    if (!shape.isEmpty() && canvas())
+        canvas()->addMaskGraphicOfClass(shape);
+}
+
+void KTDEDesignWindowController::removeMask()
+{
+    if (canvas())
+        canvas()->removeMask();
+}
+
+void KTDEDesignWindowController::selectMaskTabInInspector(bool)
+{
+    // The selection change has already put the pane of the new selection
+    // (the mask inspector for new mask groups, the picture inspector for
+    // pictures taken out of theirs) in the settings area.
+    if (auto *pictures = qobject_cast<KTDEImageInspectorController *>(m_settingViewController.data()))
+        pictures->selectMaskTab();
+}
+
+void KTDEDesignWindowController::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
+{
+    KTDEDesignView::resizeImageForReplaceMask(picture, oldImageRect);
 }
 
 void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl *control)

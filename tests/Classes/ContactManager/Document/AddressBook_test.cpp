@@ -530,6 +530,9 @@ TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)
 {
     BookEnvironment env;
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    // Saved once, so that neither opening below adds the greeting entries
+    // the generated book lacks: both then change the same objects only.
+    ASSERT_TRUE(openBook(path)->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
     ScriptedDelegate delegate;
     auto book = openBook(path, &delegate);
     {
@@ -548,7 +551,7 @@ TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)
     EXPECT_EQ(openBook(path)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
               QStringLiteral("other"));
     delegate.overwrite = true;
-    EXPECT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    EXPECT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
 }
 
 TEST(AddressBook, ClearAllPrintStatusIsOneUndoStep)
