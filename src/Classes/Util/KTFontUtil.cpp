@@ -539,6 +539,29 @@ bool KTFontUtil::checkUserDefaultsOnlyJpFont()
     return it == input.constEnd() || it->toBool();
 }
 
+vp::Font KTFontUtil::fontFromSettingName(const QString &name, double size)
+{
+    if (!fontNameFromLocalizedFontName(name).isNull())
+        return fontFromLocalizedFontNameSize(name, size);
+    if (std::optional<vp::FontFace> face = regularFaceOfFamily(familyNameFromLocalizedFamilyName(name)))
+        return vp::Font::fromFace(*face, size);
+    if (std::optional<vp::Font> own = vp::Font::withName(name, size); own && own->isValid())
+        return vp::Font::fromFace(own->face(), size);
+    return systemFontOfSize(size);
+}
+
+QFont KTFontUtil::qtFontWithListFontSetting(const QFont &base)
+{
+    const QString name = inputSettings().value(QStringLiteral("ListFontName")).toString();
+    if (name.isEmpty())
+        return base;
+    const QFont named = fontFromSettingName(name, 12).toQFont();
+    QFont f = base;
+    f.setFamily(named.family());
+    f.setStyleName(named.styleName());
+    return f;
+}
+
 // --- recently used families -------------------------------------------------
 
 void KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(const QString &family)

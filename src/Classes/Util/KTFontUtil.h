@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Graphics/Font.h"
 
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -110,6 +111,13 @@ public:
     static bool checkUserDefaultsFontForContactList();
     static bool checkUserDefaultsFontForContactCard();
     static bool checkUserDefaultsOnlyJpFont();
+    // The font a stored setting names: by its display name, else by one of
+    // the font's own names (PostScript, full or family name), else the
+    // system font.
+    static vp::Font fontFromSettingName(const QString &name, double size);
+    // `base` in the face of the list font ("ListFontName"), its size kept;
+    // `base` itself when the setting is empty.
+    static QFont qtFontWithListFontSetting(const QFont &base);
 
     // --- recently used families ("RecentlyUsedFontList", newest first, at most 5) ---
     static void saveUserDefaultRecentlyUsedFontListWithFontName(const QString &family);

@@ -307,6 +307,30 @@ TEST(KTFontUtil, ListAndCardFontsComeFromTheSettingsAndAreRepairedWhenMissing)
     EXPECT_EQ(KTFontUtil::fontInfoForContactList()->fontSize(), 15.5);
     EXPECT_EQ(KTFontUtil::fontNameForContactCard(), QStringLiteral("IPAMincho"));
     EXPECT_FALSE(KTFontUtil::checkUserDefaultsOnlyJpFont());
+
+    // The lists take the face of the setting, by display name or by the font's own names.
+    struct Case {
+        const char *setting;
+        const char *family;
+        const char *style;
+    };
+    const Case cases[] = {{"IPA明朝", "IPAMincho", "Regular"},
+                          {"IPAMincho", "IPAMincho", "Regular"},
+                          {"Noto Sans CJK JP Bold", "Noto Sans CJK JP", "Bold"},
+                          {"NotoSansCJKjp-Bold", "Noto Sans CJK JP", "Bold"}};
+    QFont base;
+    base.setPointSizeF(21);
+    for (const Case &c : cases) {
+        setInputSettings({{"ListFontName", QString::fromUtf8(c.setting)}});
+        const QFont f = KTFontUtil::qtFontWithListFontSetting(base);
+        EXPECT_EQ(f.family(), QString::fromLatin1(c.family)) << c.setting;
+        EXPECT_EQ(f.styleName(), QString::fromLatin1(c.style)) << c.setting;
+        EXPECT_EQ(f.pointSizeF(), 21) << c.setting;
+    }
+    setInputSettings({{"ListFontName", QStringLiteral("存在しない書体")}});
+    EXPECT_EQ(KTFontUtil::qtFontWithListFontSetting(base).family(), KTFontUtil::systemFontOfSize(12).toQFont().family());
+    setInputSettings({});
+    EXPECT_EQ(KTFontUtil::qtFontWithListFontSetting(base), base);
     defaults.removeObjectForKey(QStringLiteral("KTInputSettings"));
 }
 

@@ -312,15 +312,7 @@ void KTCMListTableView::readSettings()
     m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
     m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
     m_autoRubyEnabled = KTCMAutoRubyTextView::needsAutoRubyOnListByUserDefaults();
-    const QString family = input.value(u"ListFontName"_qs).toString();
-    if (!family.isEmpty()) {
-        // The setting holds the font's display name: the face it names, else the system font.
-        const QFont named = KTFontUtil::fontFromLocalizedFontNameSize(family, 12).toQFont();
-        QFont f = m_outline->font();
-        f.setFamily(named.family());
-        f.setStyleName(named.styleName());
-        m_outline->setFont(f);
-    }
+    m_outline->setFont(KTFontUtil::qtFontWithListFontSetting(m_outline->font()));
     const int size = input.value(u"ListFontSize"_qs).toInt();
     settingUpdate(size > 0 && size < 100 ? size : 13);
 }

@@ -148,14 +148,7 @@ KTCMGroupSidebar::~KTCMGroupSidebar()
 void KTCMGroupSidebar::applyListFont()
 {
     const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
-    QFont f = font();
-    const QString family = input.value(QStringLiteral("ListFontName")).toString();
-    if (!family.isEmpty()) {
-        // The setting holds the font's display name: the face it names, else the system font.
-        const QFont named = KTFontUtil::fontFromLocalizedFontNameSize(family, 12).toQFont();
-        f.setFamily(named.family());
-        f.setStyleName(named.styleName());
-    }
+    QFont f = KTFontUtil::qtFontWithListFontSetting(font());
     const int stored = input.value(QStringLiteral("ListFontSize")).toInt();
     const int size = stored > 0 && stored < 100 ? stored : 13;
     f.setPixelSize(size);
