@@ -203,21 +203,34 @@ void KTAppDelegate::startUpdater()
         QProcess::startDetached(agent, {QStringLiteral("--check")});
 }
 
+namespace {
+
+void presentFontInstallationError(const vp::Error &error)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VarnoPellik"),
+                    vp::localizedString(QStringLiteral("Font installation was failed")), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("FontInstallationError"));
+    box.setInformativeText(error.localizedDescription());
+    box.exec();
+}
+
+} // namespace
+
 void KTAppDelegate::startFontInstallation()
 {
+    KTFontUtil::setErrorPresenter(presentFontInstallationError);
     KTFontInstallManager *state = KTFontInstallManager::sharedInstance();
     state->setInstallStarted();
     QThreadPool::globalInstance()->start([state] {
         vp::Error error;
         const bool installed = KTFontUtil::installFont(&error);
-        if (!error.isNull()) {
-            state->setIsError(true);
+        if (!error.isNull())
             QMetaObject::invokeMethod(qApp, [error] { KTFontUtil::showFontInstallationError(error); }, Qt::QueuedConnection);
-        }
-        if (installed) {
+        if (installed)
             KTAppLogInfo(QStringLiteral("Font was installed/"));
-            state->setIsInstallSuccess(true);
-        }
+        // Every outcome ends the wait, a failure without an error too.
+        state->finishInstall(installed);
     });
 }
 
@@ -317,6 +330,8 @@ KTCMSettingWindowController *KTAppDelegate::settingWindowController()
 
 KTCMSettingWindowController *KTAppDelegate::showSettingWindow()
 {
+    // The window lists the fonts: it waits (with the event loop running) until they are in place.
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
     KTCMSettingWindowController *controller = settingWindowController();
     controller->showWindow();
     return controller;

@@ -4,6 +4,7 @@
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "Platform/Foundation/Bundle.h"
@@ -51,7 +52,7 @@ KTContentUpdateController::~KTContentUpdateController() = default;
 
 QString KTContentUpdateController::userContentsDirectory()
 {
-    return vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO%1/").arg(KTSettingUtil::majorVersion());
+    return KTContentsPathManager::userContentsDirectory();
 }
 
 QString KTContentUpdateController::userLocalReleasePath() { return KTCMDictionaryDownloader::localReleasePath(); }

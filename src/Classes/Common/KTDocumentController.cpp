@@ -106,25 +106,34 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
             handler(nullptr, false, busyError());
         return;
     }
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
-    openDocumentUnheld(path, display, [this, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
-        if (m_directLaunch) {
-            const bool addressBook = doc && doc->className() == AddressBookClass;
-            // The report names no file: an address book's default name holds the user's name.
-            report(addressBook ? kLaunchAddressBookFunctionNo : kLaunchPrintFunctionNo, kLaunchActionID);
-            m_directLaunch = false;
-        }
-        if (m_delegate && m_delegate->isTabbarNewDocment() && m_openStartPanel) {
-            m_delegate->setIsTabbarNewDocument(false);
-            m_openStartPanel = false;
-        }
-        m_openDocumentSender = nullptr;
-        // An address book's window comes back where it was stored, kept on a screen.
-        if (doc && error.isNull() && doc->className() == AddressBookClass)
-            constrainWindowOfDocument(doc);
-        if (handler)
-            handler(doc, alreadyOpen, error);
+    // The document opens once the program's fonts are in place; the event loop runs meanwhile.
+    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, path, display, handler] {
+        openDocumentUnheld(path, display, [this, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
+            if (m_directLaunch) {
+                const bool addressBook = doc && doc->className() == AddressBookClass;
+                // The report names no file: an address book's default name holds the user's name.
+                report(addressBook ? kLaunchAddressBookFunctionNo : kLaunchPrintFunctionNo, kLaunchActionID);
+                m_directLaunch = false;
+            }
+            if (m_delegate && m_delegate->isTabbarNewDocment() && m_openStartPanel) {
+                m_delegate->setIsTabbarNewDocument(false);
+                m_openStartPanel = false;
+            }
+            m_openDocumentSender = nullptr;
+            // An address book's window comes back where it was stored, kept on a screen.
+            if (doc && error.isNull() && doc->className() == AddressBookClass)
+                constrainWindowOfDocument(doc);
+            if (handler)
+                handler(doc, alreadyOpen, error);
+        });
     });
+}
+
+vp::Document *KTDocumentController::openDocument(const QString &path, bool display, vp::Error *error)
+{
+    // The base answers through a handler that must run before it returns.
+    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    return vp::DocumentController::openDocument(path, display, error);
 }
 
 QRect KTDocumentController::constrainedFrame(const QRect &frame, const QRect &available)

@@ -64,8 +64,12 @@ public:
     quint32 lastOpenedDocumentEncoding();
 
     // Held, busy and font rules, then the platform's open with the launch report.
+    // Opens once the program's fonts are in place: the handler may run on a
+    // later turn of the event loop while the installation at launch runs.
     void openDocument(const QString &path, bool display, const OpenHandler &handler) override;
-    using vp::DocumentController::openDocument;
+    // For callers that take the document at once: runs the event loop until
+    // the fonts are in place, then opens.
+    vp::Document *openDocument(const QString &path, bool display, vp::Error *error) override;
     // The older direct form: held opens answer the first document or a
     // placeholder, a modal window refuses; no font wait, no report.
     vp::Document *openDocumentSync(const QString &path, bool display, vp::Error *error);

@@ -86,6 +86,7 @@ vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QStrin
 vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
 {
     Q_UNUSED(deployAddressItemOnLabel);
+    // The caller takes the document at once: the event loop runs until the fonts are in place.
     KTFontInstallManager::sharedInstance()->waitFontInstall();
     if (path.isEmpty())
         return nullptr;

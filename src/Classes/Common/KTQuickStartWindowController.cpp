@@ -214,7 +214,12 @@ void KTQuickStartWindowController::showStartView() { m_pages->setCurrentIndex(0)
 void KTQuickStartWindowController::showSenderView()
 {
     m_pages->setCurrentIndex(0);
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    // The settings window lists the fonts: it opens once they are in place.
+    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this] { openSenderSettings(); });
+}
+
+void KTQuickStartWindowController::openSenderSettings()
+{
     if (m_settingWindowController)
         return;
     // The sender is entered in the settings window, shown as a sheet with its

@@ -36,6 +36,7 @@ public:
     // Pages: "start", "address", "complete".
     QString currentPage() const;
     void showStartView();
+    // The sender page: the settings window as a sheet, once the program's fonts are in place.
     void showSenderView();
     // The sender sheet's guide button: closes the settings window and ends the sheet.
     void clickGuideToNextButton();
@@ -86,6 +87,7 @@ signals:
     void finished();
 
 private:
+    void openSenderSettings();
     KTQuickStartWindowController();
     ~KTQuickStartWindowController() override;
     void buildWindow();

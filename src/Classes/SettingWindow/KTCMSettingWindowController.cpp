@@ -1,16 +1,23 @@
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -41,6 +48,8 @@ const FieldSpec fieldSpecs[] = {
 
 const QString sendersKey = QStringLiteral("KTSenders");
 const QString defaultSenderKey = QStringLiteral("KTDefaultSender");
+const QString inputSettingsKey = QStringLiteral("KTInputSettings");
+constexpr double defaultListFontSize = 13;
 
 } // namespace
 
@@ -97,30 +106,40 @@ void KTCMSettingWindowController::loadWindow()
     m_guideView->hide();
     layout->addWidget(m_guideView);
 
+    m_tabs = new QTabWidget(w);
+    m_tabs->setObjectName(QStringLiteral("SettingTabs"));
+    layout->addWidget(m_tabs, 1);
+    auto *senderPage = new QWidget(m_tabs);
+    auto *senderLayout = new QVBoxLayout(senderPage);
     auto *top = new QHBoxLayout;
-    m_senderPopUp = new QComboBox(w);
+    m_senderPopUp = new QComboBox(senderPage);
     for (const QVariant &s : std::as_const(m_senders))
         m_senderPopUp->addItem(s.toMap().value(QStringLiteral("name")).toString());
     top->addWidget(m_senderPopUp, 1);
-    m_default = new QCheckBox(QStringLiteral("いつも使う差出人"), w);
+    m_default = new QCheckBox(QStringLiteral("いつも使う差出人"), senderPage);
     top->addWidget(m_default);
-    layout->addLayout(top);
+    senderLayout->addLayout(top);
 
     auto *form = new QFormLayout;
     for (const FieldSpec &f : fieldSpecs) {
-        auto *edit = new QLineEdit(w);
+        auto *edit = new QLineEdit(senderPage);
         edit->setObjectName(QString::fromLatin1(f.key));
         form->addRow(QString::fromUtf8(f.label), edit);
         m_fields << edit;
     }
-    layout->addLayout(form);
-    w->resize(520, 560);
+    senderLayout->addLayout(form);
+    m_tabs->addTab(senderPage, QStringLiteral("差出人"));
+    m_tabs->addTab(makeInputPage(m_tabs), QStringLiteral("入力"));
+    w->resize(520, 600);
     m_window = w;
     w->installEventFilter(this);
 
     m_selected = qBound(0, m_defaultSender, int(m_senders.size()) - 1);
     m_senderPopUp->setCurrentIndex(m_selected);
     showFields();
+    initInputSettingView();
+    if (defaults.stringForKey(QStringLiteral("KTInitialSettingTab")) == QLatin1String("inputSetting"))
+        m_tabs->setCurrentIndex(1);
     connect(m_senderPopUp, &QComboBox::currentIndexChanged, this, [this](int index) { selectSender(index); });
     connect(m_default, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -136,12 +155,111 @@ void KTCMSettingWindowController::showWindow()
     m_window->activateWindow();
 }
 
-void KTCMSettingWindowController::showSenderSettingView() { showWindow(); }
+void KTCMSettingWindowController::showSenderSettingView()
+{
+    loadWindow();
+    m_tabs->setCurrentIndex(0);
+    showWindow();
+}
+
+void KTCMSettingWindowController::showInputSettingView()
+{
+    loadWindow();
+    m_tabs->setCurrentIndex(1);
+    showWindow();
+}
+
+QString KTCMSettingWindowController::currentTab() const
+{
+    return m_tabs && m_tabs->currentIndex() == 1 ? QStringLiteral("inputSetting") : QStringLiteral("sender");
+}
 
 void KTCMSettingWindowController::setToolbarVisible(bool visible)
 {
     loadWindow();
     m_toolbar->setVisible(visible);
+    // Without its page switcher the window shows the sender page alone.
+    m_tabs->tabBar()->setVisible(visible);
+    if (!visible)
+        m_tabs->setCurrentIndex(0);
+}
+
+QWidget *KTCMSettingWindowController::makeInputPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    auto *box = new QGroupBox(QStringLiteral("リストとカードのフォント"), page);
+    auto *form = new QFormLayout(box);
+    m_listFont = new FontPopUpButton(box);
+    m_listFont->setObjectName(QStringLiteral("ListFont"));
+    form->addRow(QStringLiteral("フォント"), m_listFont);
+    m_listFontStyle = new FontStylePopUpButton(box);
+    m_listFontStyle->setObjectName(QStringLiteral("ListFontStyle"));
+    form->addRow(QStringLiteral("スタイル"), m_listFontStyle);
+    m_listFontSize = new QDoubleSpinBox(box);
+    m_listFontSize->setObjectName(QStringLiteral("ListFontSize"));
+    m_listFontSize->setDecimals(1);
+    m_listFontSize->setRange(0, 99);
+    m_listFontSize->setSingleStep(1);
+    form->addRow(QStringLiteral("サイズ"), m_listFontSize);
+    m_onlyJpFont = new QCheckBox(QStringLiteral("日本語フォントのみ表示する"), box);
+    m_onlyJpFont->setObjectName(QStringLiteral("OnlyJpFont"));
+    form->addRow(QString(), m_onlyJpFont);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    connect(m_listFont, &QComboBox::activated, this, [this] { chageFontList(); });
+    return page;
+}
+
+void KTCMSettingWindowController::selectFontListTitleFromFontName(const QString &displayName)
+{
+    const QString fontName = KTFontUtil::fontFromLocalizedFontNameSize(displayName, 12).face().postScriptName;
+    m_listFont->setSelectedFamilyNameFromFontName(fontName);
+    m_listFontStyle->updatePopUpMenuFromFontName(fontName);
+}
+
+QString KTCMSettingWindowController::selectedFontName() const
+{
+    const QString face = m_listFontStyle->selectedDisplayFontName();
+    return face.isEmpty() ? m_listFont->currentText() : face;
+}
+
+void KTCMSettingWindowController::chageFontList()
+{
+    const QString family = KTFontUtil::familyNameFromLocalizedFamilyName(m_listFont->currentText());
+    if (family.isEmpty())
+        return;
+    // The recent list's notification rebuilds the family pop-up, keeping the family.
+    KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(family);
+    m_listFontStyle->setFontFamilyName(KTFontUtil::familyNameFromLocalizedFamilyName(m_listFont->currentText()));
+}
+
+void KTCMSettingWindowController::initInputSettingView()
+{
+    const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(inputSettingsKey);
+    selectFontListTitleFromFontName(input.value(QStringLiteral("ListFontName")).toString());
+    const QVariant size = input.value(QStringLiteral("ListFontSize"));
+    m_listFontSize->setValue(size.isValid() ? size.toDouble() : defaultListFontSize);
+    if (m_listFont->currentIndex() < 0) {
+        const vp::Font system = KTFontUtil::systemFontOfSize(defaultListFontSize);
+        m_listFont->selectItemWithTitle(system.face().family);
+        m_listFontStyle->updatePopUpMenuFromFontName(system.face().postScriptName);
+    }
+    m_onlyJpFont->setChecked(KTFontUtil::checkUserDefaultsOnlyJpFont());
+}
+
+void KTCMSettingWindowController::saveInputSetting()
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    QVariantMap input = defaults.dictionaryForKey(inputSettingsKey);
+    const QString fontName = selectedFontName();
+    if (!fontName.isEmpty())
+        input.insert(QStringLiteral("ListFontName"), fontName);
+    input.insert(QStringLiteral("OnlyJpFont"), m_onlyJpFont->isChecked());
+    if (m_listFontSize->value() == 0)
+        m_listFontSize->setValue(defaultListFontSize);
+    input.insert(QStringLiteral("ListFontSize"), m_listFontSize->value());
+    defaults.setObject(input, inputSettingsKey);
 }
 
 QLineEdit *KTCMSettingWindowController::field(const QString &key) const
@@ -187,6 +305,7 @@ void KTCMSettingWindowController::storeSettings()
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
     defaults.setObject(m_senders, sendersKey);
     defaults.setInteger(m_defaultSender, defaultSenderKey);
+    saveInputSetting();
     defaults.setString(currentTab(), QStringLiteral("KTInitialSettingTab"));
     defaults.synchronize();
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMSettingDidChange"), this);

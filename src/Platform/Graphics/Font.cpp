@@ -33,6 +33,7 @@ struct State {
     QHash<QString, Mapping> mappings;  // keyed by the folded name
     QHash<QString, std::optional<FontFace>> resolved;
     std::optional<QList<FontFace>> allFaces;
+    QString configurationPath;  // the program's configuration loaded last
 };
 
 State &state()
@@ -84,6 +85,9 @@ FontFace faceFromPattern(FcPattern *p)
     f.style = fcLocalized(p, FC_STYLE, FC_STYLELANG, "en");
     if (f.style.isEmpty())
         f.style = fcString(p, FC_STYLE);
+    f.localizedStyle = fcLocalized(p, FC_STYLE, FC_STYLELANG, "ja");
+    if (f.localizedStyle.isEmpty())
+        f.localizedStyle = f.style;
     f.fullName = fcLocalized(p, FC_FULLNAME, FC_FULLNAMELANG, "en");
     if (f.fullName.isEmpty())
         f.fullName = fcString(p, FC_FULLNAME);
@@ -110,7 +114,9 @@ QList<FontFace> listFaces(const char *object, const QString &value)
     FcObjectSet *os = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_FULLNAMELANG,
                                        FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_FONTFORMAT,
                                        nullptr);
+    QMutexLocker fcLock(&detail::fontconfigMutex());
     FcFontSet *set = FcFontList(nullptr, pattern, os);
+    fcLock.unlock();
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             // Outline fonts only: bitmap faces cannot be shaped or embedded.
@@ -128,6 +134,8 @@ QList<FontFace> listFaces(const char *object, const QString &value)
     std::sort(out.begin(), out.end(), [](const FontFace &a, const FontFace &b) {
         return std::tie(a.filePath, a.faceIndex) < std::tie(b.filePath, b.faceIndex);
     });
+    // A file registered for the process by both fontconfig and Qt is listed twice.
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -261,6 +269,44 @@ QByteArray ftTable(FT_Face face, FT_ULong tag)
 
 namespace detail {
 
+QMutex &fontconfigMutex()
+{
+    static QMutex *m = new QMutex;
+    return *m;
+}
+
+void dropCachedFaces()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.resolved.clear();
+    s.allFaces.reset();
+}
+
+QString configurationPath()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.configurationPath;
+}
+
+QList<FontFace> facesOfFile(const QString &path)
+{
+    QList<FontFace> out;
+    const QByteArray file = QFile::encodeName(path);
+    int count = 1;
+    for (int index = 0; index < count; ++index) {
+        FcPattern *p = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(file.constData()), index, nullptr, &count);
+        if (!p)
+            break;
+        FontFace f = faceFromPattern(p);
+        FcPatternDestroy(p);
+        if (f.isValid())
+            out.append(f);
+    }
+    return out;
+}
+
 // Makes the Qt raw font of the face (needs the GUI application) and checks
 // that its tables are the shaped file's, so glyph indexes agree.
 void attachRawFonts(ShapingFace *sf, const FontFace &face)
@@ -331,6 +377,7 @@ bool initializeFontsWithConfiguration(const QString &path, Error *error)
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileNoSuchFileError,
                                      QStringLiteral("The font configuration %1 was not found.").arg(path)));
     // The system's configuration first, then ours on top of it.
+    QMutexLocker fcLock(&detail::fontconfigMutex());
     FcConfig *config = FcInitLoadConfig();
     if (!config)
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadCorruptFileError,
@@ -346,7 +393,11 @@ bool initializeFontsWithConfiguration(const QString &path, Error *error)
                                      QStringLiteral("The fonts could not be listed.")));
     }
     FcConfigDestroy(config); // the current configuration keeps its reference
+    fcLock.unlock();
     loadMappings(path);
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.configurationPath = path;
     return true;
 }
 

@@ -32,6 +32,7 @@ struct FontFace {
     QString family;             // "IPAMincho" (the first, usually English, family name)
     QString localizedFamily;    // "IPA明朝" (the Japanese family name when there is one)
     QString style;              // "Regular"
+    QString localizedStyle;     // the Japanese face name when there is one, else style
     QString fullName;           // "IPAMincho"
     QString localizedFullName;  // "IPA明朝"
     QString filePath;

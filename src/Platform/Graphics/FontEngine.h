@@ -4,6 +4,7 @@
 
 #include "Platform/Graphics/Font.h"
 
+#include <QMutex>
 #include <QRawFont>
 
 #include <hb.h>
@@ -30,5 +31,15 @@ struct ShapingFace {
 
 // The shaping face of an installed face, or null when the file cannot be read.
 const ShapingFace *shapingFace(const FontFace &face);
+
+// Held around calls that read or change fontconfig's current configuration
+// (fonts are registered from a background thread at launch).
+QMutex &fontconfigMutex();
+// Forgets the cached look-ups and face list after the installed set changed.
+void dropCachedFaces();
+// The program's configuration file loaded last (empty before the first load).
+QString configurationPath();
+// The faces of a font file (several for a collection); empty when unreadable.
+QList<FontFace> facesOfFile(const QString &path);
 
 } // namespace vp::detail

@@ -5,6 +5,8 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTFileTypeUtil.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "InstallEndingAfterTurns.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
@@ -96,6 +98,41 @@ TEST_F(Routing, EveryDeclaredExtensionReachesItsKind)
     EXPECT_EQ(controller->extensionForFileType(QStringLiteral("VarnoPellik Address Book")), QStringLiteral("vrb29"));
     EXPECT_EQ(controller->extensionForFileType(QStringLiteral("Undeclared")), QStringLiteral("Undeclared"));
     EXPECT_EQ(controller->defaultType(), QStringLiteral("VarnoPellik Address Book"));
+}
+
+// While the program's fonts are being installed at launch, documents open
+// once they are in place; the event loop runs meanwhile.
+TEST_F(Routing, DocumentsOpenOnceTheFontsAreInPlace)
+{
+    KTFontInstallManager::releaseSharedInstance();
+    KTFontInstallManager *install = KTFontInstallManager::sharedInstance();
+    install->setInstallStarted();
+    QString kind;
+    int answers = 0;
+    controller->openDocument(file(QStringLiteral("book.vrb29")), false,
+                             [&](vp::Document *doc, bool, const vp::Error &) {
+                                 ++answers;
+                                 kind = doc ? doc->className() : QString();
+                                 if (doc)
+                                     doc->close();
+                             });
+    EXPECT_EQ(answers, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 0);
+    install->finishInstall(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(kind, QStringLiteral("KTCMMainWindow"));
+
+    // A caller that takes the document at once gets it after the wait.
+    InstallEndingAfterTurns slow(3, false);
+    vp::Error error;
+    vp::Document *doc = controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error);
+    EXPECT_GE(slow.turns, 3);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->className(), QStringLiteral("KTDEDocument"));
+    doc->close();
+    KTFontInstallManager::releaseSharedInstance();
 }
 
 // An XML file goes by what it holds: a label layout opens as a design, any

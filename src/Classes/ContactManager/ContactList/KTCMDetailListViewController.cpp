@@ -2,6 +2,7 @@
 #include "KTCMDetailListViewController.h"
 #include "KTCMDetailListImages.h"
 
+#include "Classes/Util/KTFontUtil.h"
 #include "Classes/Util/KTItemViewPainting.h"
 
 #include "KTCMContactDragData.h"
@@ -556,13 +557,10 @@ void KTCMDetailListViewController::reload()
 
 void KTCMDetailListViewController::updateFontSettings()
 {
-    const QString family =
-        vp::UserDefaults::standard().dictionaryForKey(u"KTInputSettings"_qs).value(u"ListFontName"_qs).toString();
     // No setting keeps the font the list has.
-    if (family.isEmpty() || m_view->font().family() == family)
+    const QFont f = KTFontUtil::qtFontWithListFontSetting(m_view->font());
+    if (f.family() == m_view->font().family() && f.styleName() == m_view->font().styleName())
         return;
-    QFont f = m_view->font();
-    f.setFamily(family);
     m_view->setFont(f);
 }
 

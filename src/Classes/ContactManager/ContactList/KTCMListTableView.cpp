@@ -29,6 +29,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/Util/KTBeep.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "KTCMTextUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -311,12 +312,7 @@ void KTCMListTableView::readSettings()
     m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
     m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
     m_autoRubyEnabled = KTCMAutoRubyTextView::needsAutoRubyOnListByUserDefaults();
-    const QString family = input.value(u"ListFontName"_qs).toString();
-    if (!family.isEmpty()) {
-        QFont f = m_outline->font();
-        f.setFamily(family);
-        m_outline->setFont(f);
-    }
+    m_outline->setFont(KTFontUtil::qtFontWithListFontSetting(m_outline->font()));
     const int size = input.value(u"ListFontSize"_qs).toInt();
     settingUpdate(size > 0 && size < 100 ? size : 13);
 }

@@ -7,6 +7,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 
@@ -147,10 +148,7 @@ KTCMGroupSidebar::~KTCMGroupSidebar()
 void KTCMGroupSidebar::applyListFont()
 {
     const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
-    QFont f = font();
-    const QString family = input.value(QStringLiteral("ListFontName")).toString();
-    if (!family.isEmpty())
-        f.setFamily(family);
+    QFont f = KTFontUtil::qtFontWithListFontSetting(font());
     const int stored = input.value(QStringLiteral("ListFontSize")).toInt();
     const int size = stored > 0 && stored < 100 ? stored : 13;
     f.setPixelSize(size);

@@ -3,6 +3,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMBackup.h"
+#include "Classes/Util/KTFontUtil.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -64,6 +65,9 @@ vp::NotificationCenter &undoCenter()
 KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosaveTimer(new QTimer(this))
 {
     setClassName(QStringLiteral("KTCMMainWindow"));
+    // A list or card font that is not installed gives way to the system font.
+    KTFontUtil::checkUserDefaultsFontForContactList();
+    KTFontUtil::checkUserDefaultsFontForContactCard();
     m_autosaveTimer->setSingleShot(true);
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] {
         vp::Error error;

@@ -1,50 +1,64 @@
-// The state of the installation of the program's own fonts. The fonts the
-// program draws with come installed with the system's font packages, so the
-// installation has nothing to do and reports success at once; documents that
-// wait for it are never held up.
+// The state of the installation of the program's fonts at launch, on which
+// document opening, the settings window and the first-run wizard wait. The
+// installation runs on a background thread and ends in exactly one outcome,
+// success or failure, stored in one atomic state; waiters are called back on
+// the main thread when it ends (or when the give-up time has passed) and the
+// event loop keeps running meanwhile.
 #pragma once
 
-#include <QString>
+#include "Classes/Util/KTFontUtil.h"
+
+#include <QObject>
 
 #include <atomic>
-
-namespace vp {
-class Error;
-}
+#include <functional>
+#include <memory>
 
 class KTFontInstallManager {
 public:
+    enum class State { NotStarted, Installing, Succeeded, Failed };
+
     static KTFontInstallManager *sharedInstance();
     // Drops the shared instance (the application's quit).
     static void releaseSharedInstance();
 
-    bool isError() const { return m_error; }
-    void setIsError(bool error) { m_error = error; }
-    bool isInstallSuccess() const { return m_success; }
-    void setIsInstallSuccess(bool success) { m_success = success; }
-    bool isFinished() const { return m_error || m_success; }
-    // Marks an installation as running; without one there is nothing to wait for.
-    void setInstallStarted() { m_started = true; }
-    bool isInstallStarted() const { return m_started; }
+    State state() const { return m_state.load(); }
+    bool isInstallSuccess() const { return state() == State::Succeeded; }
+    bool isError() const { return state() == State::Failed; }
+    bool isFinished() const;
+    // True once the installation ended or a waiter gave up on it: later
+    // waiters go on at once.
+    bool isWaitOver() const;
+    // Marks the installation as running; without one there is nothing to wait for.
+    void setInstallStarted();
+    bool isInstallStarted() const { return state() != State::NotStarted; }
+    // The outcome, from any thread. Only the first outcome counts; setting
+    // false is ignored (the state is never reset).
+    void setIsInstallSuccess(bool success);
+    void setIsError(bool error);
+    // Ends the installation with its answer: success when true, else failure
+    // (with or without an error), so that no waiter waits for nothing.
+    void finishInstall(bool success);
 
-    // Blocks until a started installation has succeeded or failed, testing
-    // every 10 ms, and gives up after giveUpMs; returns at once when none runs.
-    void waitFontInstall(int giveUpMs = 15000) const;
+    // How long a waiter waits at most, in milliseconds (15 s).
+    int giveUpInterval() const { return m_giveUpMs; }
+    void setGiveUpInterval(int ms) { m_giveUpMs = ms; }
+
+    // Calls `then` once the installation has ended or the give-up time has
+    // passed: at once when none is running or the wait is over, otherwise
+    // later on the main thread, unless `context` was deleted before.
+    void waitFontInstall(QObject *context, std::function<void()> then);
+    // For callers that must answer at once: runs the event loop (never a
+    // sleeping loop) until the installation has ended or the give-up time
+    // has passed; returns at once when none is running.
+    void waitFontInstall();
 
 private:
-    std::atomic<bool> m_error{false};
-    std::atomic<bool> m_success{false};
-    std::atomic<bool> m_started{false};
-};
+    KTFontInstallManager() = default;
+    void setOutcome(State outcome);
 
-class KTFontUtil {
-public:
-    // Installs the program's fonts: true when fonts were installed. With the
-    // fonts supplied by the system there is nothing to install: true, no error.
-    static bool installFont(vp::Error *error);
-    // A modal alert naming the failure; nothing without an error.
-    using ErrorPresenter = void (*)(const vp::Error &);
-    static void showFontInstallationError(const vp::Error &error);
-    // The window layer sets how the alert is shown (no widgets here).
-    static void setErrorPresenter(ErrorPresenter presenter);
+    std::atomic<State> m_state{State::NotStarted};
+    int m_giveUpMs = 15000;
+    struct Waiters;
+    std::shared_ptr<Waiters> m_waiters;
 };

@@ -1,0 +1,193 @@
+// Process-wide font registration and whole-face questions, over fontconfig
+// and FreeType.
+#include "Platform/Graphics/FontCatalog.h"
+
+#include "Platform/Graphics/FontEngine.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMutex>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <atomic>
+
+namespace vp {
+namespace {
+
+struct Registry {
+    QMutex mutex;
+    QStringList files;
+    std::atomic<quint64> generation{1};
+};
+
+Registry &registry()
+{
+    static Registry *r = new Registry;
+    return *r;
+}
+
+bool addToFontconfig(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QMutexLocker lock(&detail::fontconfigMutex());
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData()));
+}
+
+// Windows language identifiers of the name table, as language tags.
+QString windowsLanguage(FT_UShort id)
+{
+    switch (id) {
+    case 0x0411: return QStringLiteral("ja");
+    case 0x0412: return QStringLiteral("ko");
+    case 0x0804: case 0x1004: return QStringLiteral("zh-Hans");
+    case 0x0404: case 0x0C04: case 0x1404: return QStringLiteral("zh-Hant");
+    default: break;
+    }
+    if ((id & 0x3FF) == 0x09)
+        return QStringLiteral("en");
+    return QStringLiteral("x-%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+// Macintosh language codes of the name table.
+QString macLanguage(FT_UShort id)
+{
+    switch (id) {
+    case TT_MAC_LANGID_ENGLISH: return QStringLiteral("en");
+    case TT_MAC_LANGID_JAPANESE: return QStringLiteral("ja");
+    case TT_MAC_LANGID_KOREAN: return QStringLiteral("ko");
+    case TT_MAC_LANGID_CHINESE_SIMPLIFIED: return QStringLiteral("zh-Hans");
+    case TT_MAC_LANGID_CHINESE_TRADITIONAL: return QStringLiteral("zh-Hant");
+    default: return QStringLiteral("x-mac-%1").arg(id);
+    }
+}
+
+} // namespace
+
+bool FontCatalog::registerFontFile(const QString &path, Error *error)
+{
+    if (detail::facesOfFile(path).isEmpty())
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadCorruptFileError,
+                                     QStringLiteral("The font file %1 could not be read.").arg(path)));
+    if (!addToFontconfig(path))
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+                                     QStringLiteral("The font file %1 could not be registered.").arg(path)));
+    // Qt's own look-ups and drawing learn of the file too.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QFontDatabase::addApplicationFont(path);
+    Registry &r = registry();
+    {
+        QMutexLocker lock(&r.mutex);
+        r.files.append(path);
+    }
+    detail::dropCachedFaces();
+    ++r.generation;
+    return true;
+}
+
+QStringList FontCatalog::registeredFontFiles()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.files;
+}
+
+quint64 FontCatalog::generation()
+{
+    return registry().generation.load();
+}
+
+bool FontCatalog::reloadIfChanged()
+{
+    {
+        QMutexLocker lock(&detail::fontconfigMutex());
+        if (FcConfigUptoDate(nullptr))
+            return false;
+    }
+    const QString configuration = detail::configurationPath();
+    if (!configuration.isEmpty()) {
+        initializeFontsWithConfiguration(configuration);
+    } else {
+        QMutexLocker lock(&detail::fontconfigMutex());
+        FcInitReinitialize();
+    }
+    // A new configuration starts without the files registered for the process.
+    for (const QString &file : registeredFontFiles())
+        addToFontconfig(file);
+    detail::dropCachedFaces();
+    ++registry().generation;
+    return true;
+}
+
+QList<FontFace> FontCatalog::facesInFile(const QString &path)
+{
+    return detail::facesOfFile(path);
+}
+
+bool FontCatalog::faceCoversText(const FontFace &face, const QString &text)
+{
+    if (!face.isValid())
+        return false;
+    const QByteArray file = QFile::encodeName(face.filePath);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.constData()));
+    FcPatternAddInteger(pattern, FC_INDEX, face.faceIndex);
+    FcObjectSet *os = FcObjectSetBuild(FC_CHARSET, nullptr);
+    QMutexLocker lock(&detail::fontconfigMutex());
+    FcFontSet *set = FcFontList(nullptr, pattern, os);
+    lock.unlock();
+    bool covers = false;
+    FcCharSet *charset = nullptr;
+    if (set && set->nfont > 0 && FcPatternGetCharSet(set->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch) {
+        covers = true;
+        for (const char32_t c : text.toUcs4()) {
+            if (!FcCharSetHasChar(charset, c)) {
+                covers = false;
+                break;
+            }
+        }
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pattern);
+    return covers;
+}
+
+QStringList FontCatalog::familyNameLanguages(const FontFace &face)
+{
+    QStringList out;
+    if (!face.isValid())
+        return out;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return out;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(library, QFile::encodeName(face.filePath).constData(), face.faceIndex, &ft) == 0 && ft) {
+        const FT_UInt count = FT_Get_Sfnt_Name_Count(ft);
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName name;
+            if (FT_Get_Sfnt_Name(ft, i, &name) != 0)
+                continue;
+            if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+                continue;
+            QString language;
+            if (name.platform_id == TT_PLATFORM_MICROSOFT)
+                language = windowsLanguage(name.language_id);
+            else if (name.platform_id == TT_PLATFORM_MACINTOSH)
+                language = macLanguage(name.language_id);
+            if (!language.isEmpty() && !out.contains(language))
+                out.append(language);
+        }
+        FT_Done_Face(ft);
+    }
+    FT_Done_FreeType(library);
+    return out;
+}
+
+} // namespace vp
