@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GlyphBatch.h"
 
 #include "Platform/Graphics/FontEngine.h"
+#include "Platform/Graphics/TextLayer.h"
 
 #include <QGlyphRun>
 #include <QPaintEngine>
@@ -29,6 +30,42 @@ void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &ori
     r.glyphs.append(glyph.glyph);
     r.nominals.append(glyph.nominalGlyph);
     r.positions.append(origin + glyph.position);
+    if (glyph.text.isEmpty()) {
+        r.texts.append(-1);
+        return;
+    }
+    r.texts.append(m_texts.size());
+    m_texts.append({glyph.text, origin + glyph.textOrigin, glyph.advance, glyph.upright});
+}
+
+void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
+{
+    const QTransform device = painter.deviceTransform();
+    for (const Run &r : m_runs) {
+        const double size = r.font.pointSize();
+        if (size <= 0)
+            continue;
+        for (qsizetype k = 0; k < r.texts.size(); ++k) {
+            if (r.texts[k] < 0)
+                continue;
+            const Text &t = m_texts[r.texts[k]];
+            // Glyph space (an em a unit, y up) to page coordinates (y down):
+            // a turned glyph's baseline runs down the page. An upright glyph
+            // of a vertical line is set from its cell's lower left corner,
+            // where text extraction (poppler's) expects a vertical writing
+            // mode glyph's point, so that its box covers the cell.
+            QTransform glyph = r.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
+                                         : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
+            if (t.upright)
+                glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size);
+            TextLayerGlyph g;
+            g.text = t.characters;
+            g.placement = glyph * device;
+            g.vertical = t.upright;
+            g.advance = t.advance / size;
+            recorder.add(std::move(g));
+        }
+    }
 }
 
 void GlyphBatch::add(const TextLayout &layout, const QPointF &origin)
@@ -48,8 +85,12 @@ void GlyphBatch::draw(QPainter &painter)
 {
     if (m_runs.isEmpty())
         return;
-    // Only PDF output has a text layer to keep readable.
-    const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    // Only PDF output has a text layer to keep readable: the print run's own
+    // when it records one, else Qt's with shadows for the vertical forms.
+    TextLayerRecorder *recorder = TextLayerRecorder::forDevice(painter.device());
+    if (recorder)
+        record(painter, *recorder);
+    const bool shadows = !recorder && painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     painter.save();
     const QTransform base = painter.transform();
     for (const Run &r : std::as_const(m_runs)) {
@@ -83,7 +124,7 @@ void GlyphBatch::draw(QPainter &painter)
             painter.setPen(pen);
             painter.drawGlyphRun(QPointF(0, 0), run);
         };
-        if (!toPdf || r.rotated) {
+        if (!shadows || r.rotated) {
             drawGlyphs(r.glyphs, positions, color);
             continue;
         }
@@ -101,6 +142,7 @@ void GlyphBatch::draw(QPainter &painter)
     }
     painter.restore();
     m_runs.clear();
+    m_texts.clear();
 }
 
 } // namespace vp

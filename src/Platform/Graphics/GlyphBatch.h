@@ -15,6 +15,8 @@ class QPainter;
 
 namespace vp {
 
+class TextLayerRecorder;
+
 class GlyphBatch {
 public:
     // Adds the laid-out glyphs of a layout with its container's upper-left
@@ -25,11 +27,17 @@ public:
     void add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color);
 
     bool isEmpty() const { return m_runs.isEmpty(); }
-    void clear() { m_runs.clear(); }
+    void clear()
+    {
+        m_runs.clear();
+        m_texts.clear();
+    }
 
     // Draws the glyphs in the painter's current coordinates and empties the
-    // batch; the painter's state is restored afterwards. Glyphs of vertical
-    // forms are shadowed in PDF output by their characters' own glyphs, drawn
+    // batch; the painter's state is restored afterwards. On a device with a
+    // text-layer recorder (PDF output of a print run) every character is
+    // recorded there instead, for the PDF's own text layer. Other PDF output
+    // shadows glyphs of vertical forms by their characters' own glyphs, drawn
     // fully transparent, so that text extraction reads every character.
     void draw(QPainter &painter);
 
@@ -40,11 +48,20 @@ private:
         Color color;
         QList<quint32> glyphs, nominals; // nominal 0: no shadow
         QList<QPointF> positions;        // page coordinates
+        QList<qsizetype> texts;          // index into m_texts, -1 for none
     };
+    struct Text {
+        QString characters;
+        QPointF origin; // page coordinates
+        double advance;
+        bool upright;
+    };
+    void record(QPainter &painter, TextLayerRecorder &recorder) const;
     Run &runFor(const TextLayout::PlacedGlyph &glyph, const Color &color);
     void append(const TextLayout::PlacedGlyph &glyph, const QPointF &origin, const Color &color);
 
     QList<Run> m_runs;
+    QList<Text> m_texts;
 };
 
 } // namespace vp

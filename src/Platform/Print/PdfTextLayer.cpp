@@ -1,0 +1,436 @@
+// The text layer as an incremental update of a PDF that Qt's PDF engine
+// wrote: a classic cross-reference table, a page tree, pages with one
+// content stream and a resources dictionary each. Anything else is refused
+// and the PDF is left as it was.
+#include "Platform/Print/PdfTextLayer.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vp {
+namespace {
+
+Error layerError(const QString &why)
+{
+    return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+struct Xref {
+    QHash<int, qint64> offsets;
+    int size = 0;
+    QByteArray root, info; // "n g R"
+    qint64 start = -1;
+};
+
+qint64 numberAt(const QByteArray &pdf, qsizetype &p)
+{
+    while (p < pdf.size() && isSpace(pdf.at(p)))
+        ++p;
+    const qsizetype from = p;
+    while (p < pdf.size() && p - from < 19 && pdf.at(p) >= '0' && pdf.at(p) <= '9')
+        ++p;
+    bool ok = false;
+    const qint64 n = pdf.mid(from, p - from).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+QByteArray capture(const QByteArray &text, const QRegularExpression &re, int group = 1)
+{
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
+    return m.hasMatch() ? m.captured(group).toLatin1() : QByteArray();
+}
+
+bool readXref(const QByteArray &pdf, Xref &x)
+{
+    const qsizetype sx = pdf.lastIndexOf("startxref");
+    if (sx < 0)
+        return false;
+    qsizetype p = sx + 9;
+    x.start = numberAt(pdf, p);
+    if (x.start <= 0 || x.start >= pdf.size() || !pdf.mid(x.start, 4).startsWith("xref"))
+        return false;
+    p = x.start + 4;
+    for (int guard = 0; guard < 100000; ++guard) {
+        while (p < pdf.size() && isSpace(pdf.at(p)))
+            ++p;
+        if (p >= pdf.size())
+            return false;
+        if (pdf.mid(p, 7) == "trailer")
+            break;
+        const qint64 first = numberAt(pdf, p), count = numberAt(pdf, p);
+        if (first < 0 || count < 0 || count > 10000000)
+            return false;
+        while (p < pdf.size() && isSpace(pdf.at(p)))
+            ++p;
+        if (p + count * 20 > pdf.size())
+            return false;
+        for (qint64 i = 0; i < count; ++i, p += 20) {
+            const QByteArray line = pdf.mid(p, 20);
+            if (line.size() < 18)
+                return false;
+            if (line.at(17) == 'n')
+                x.offsets.insert(int(first + i), line.left(10).toLongLong());
+        }
+    }
+    const QByteArray trailer = pdf.mid(p, sx - p);
+    static const QRegularExpression size(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression root(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    static const QRegularExpression info(QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
+    x.size = capture(trailer, size).toInt();
+    x.root = capture(trailer, root);
+    x.info = capture(trailer, info);
+    return x.size > 0 && !x.root.isEmpty();
+}
+
+// The text of an object between "obj" and "endobj" (or "stream").
+QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number)
+{
+    const qint64 at = x.offsets.value(number, -1);
+    if (at < 0 || at >= pdf.size())
+        return {};
+    const qsizetype obj = pdf.indexOf("obj", at);
+    if (obj < 0 || obj - at > 32)
+        return {};
+    qsizetype end = pdf.indexOf("endobj", obj);
+    if (end < 0)
+        return {};
+    const qsizetype stream = pdf.indexOf("stream", obj);
+    if (stream >= 0 && stream < end)
+        end = stream;
+    return pdf.mid(obj + 3, end - obj - 3);
+}
+
+int refNumber(const QByteArray &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s+R"));
+    const QByteArray n = capture(text, re);
+    return n.isEmpty() ? -1 : n.toInt();
+}
+
+int refAfter(const QByteArray &body, const char *key)
+{
+    const QRegularExpression re(QStringLiteral("%1\\s+(\\d+)\\s+\\d+\\s+R").arg(QString::fromLatin1(key)));
+    const QByteArray n = capture(body, re);
+    return n.isEmpty() ? -1 : n.toInt();
+}
+
+QList<int> refsIn(const QByteArray &text)
+{
+    static const QRegularExpression re(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
+    QList<int> out;
+    auto it = re.globalMatch(QString::fromLatin1(text));
+    while (it.hasNext())
+        out.append(it.next().captured(1).toInt());
+    return out;
+}
+
+bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth)
+{
+    if (depth > 64 || pages.size() > 1000000)
+        return false;
+    const QByteArray body = objectBody(pdf, x, node);
+    if (body.isEmpty())
+        return false;
+    static const QRegularExpression isPages(QStringLiteral("/Type\\s*/Pages\\b"));
+    if (!isPages.match(QString::fromLatin1(body)).hasMatch()) {
+        pages.append(node);
+        return true;
+    }
+    static const QRegularExpression kids(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
+    for (int kid : refsIn(capture(body, kids)))
+        if (!collectPages(pdf, x, kid, pages, depth + 1))
+            return false;
+    return true;
+}
+
+// The range [from, to) of the dictionary that starts at "<<" at from.
+qsizetype dictionaryEnd(const QByteArray &text, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i + 1 < text.size(); ++i) {
+        if (text.at(i) == '<' && text.at(i + 1) == '<') {
+            ++depth;
+            ++i;
+        } else if (text.at(i) == '>' && text.at(i + 1) == '>') {
+            if (--depth == 0)
+                return i + 2;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// Adds font entries to a resources dictionary's text.
+bool addFonts(QByteArray &resources, const QByteArray &entries)
+{
+    static const QRegularExpression font(QStringLiteral("/Font\\s*<<"));
+    const QRegularExpressionMatch m = font.match(QString::fromLatin1(resources));
+    if (m.hasMatch()) {
+        resources.insert(m.capturedEnd(), " " + entries + " ");
+        return true;
+    }
+    const qsizetype open = resources.indexOf("<<");
+    const qsizetype close = open < 0 ? -1 : dictionaryEnd(resources, open);
+    if (close < 0)
+        return false;
+    resources.insert(close - 2, "/Font << " + entries + " >>\n");
+    return true;
+}
+
+QByteArray number(double v)
+{
+    if (std::abs(v) < 0.00005)
+        return "0";
+    QByteArray s = QByteArray::number(v, 'f', 4);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
+
+QByteArray hex16(quint32 v)
+{
+    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+}
+
+QByteArray utf16Hex(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += hex16(c.unicode());
+    return out;
+}
+
+// The characters of the layer, one code (CID) each, with their widths.
+struct Codes {
+    QHash<QString, quint32> byText;
+    QList<QString> texts; // by code - 1
+    QList<int> widths;    // thousandths of an em
+    quint32 codeFor(const TextLayerGlyph &g)
+    {
+        auto it = byText.constFind(g.text);
+        if (it != byText.constEnd())
+            return it.value();
+        if (texts.size() >= 0xFFFE)
+            return 0;
+        const quint32 code = quint32(texts.size() + 1);
+        byText.insert(g.text, code);
+        texts.append(g.text);
+        widths.append(int(std::lround(std::clamp(g.advance, 0.0, 4.0) * 1000)));
+        return code;
+    }
+};
+
+QByteArray toUnicodeMap(const Codes &codes)
+{
+    QByteArray s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (qsizetype from = 0; from < codes.texts.size(); from += 100) {
+        const qsizetype n = std::min<qsizetype>(100, codes.texts.size() - from);
+        s += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype i = from; i < from + n; ++i)
+            s += "<" + hex16(quint32(i + 1)) + "> <" + utf16Hex(codes.texts[i]) + ">\n";
+        s += "endbfchar\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return s;
+}
+
+class Update {
+public:
+    Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
+    {
+        if (!m_pdf.endsWith('\n'))
+            m_pdf += '\n';
+    }
+    int reserve() { return m_next++; }
+    void write(int number, const QByteArray &body)
+    {
+        m_offsets.insert(number, m_pdf.size());
+        m_pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    void writeStream(int number, const QByteArray &data)
+    {
+        write(number, "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    }
+    void finish(const Xref &x)
+    {
+        const qint64 start = m_pdf.size();
+        m_pdf += "xref\n";
+        const QList<int> numbers = m_offsets.keys(); // sorted
+        for (qsizetype i = 0; i < numbers.size();) {
+            qsizetype j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                ++j;
+            m_pdf += QByteArray::number(numbers[i]) + " " + QByteArray::number(j - i + 1) + "\n";
+            for (qsizetype k = i; k <= j; ++k)
+                m_pdf += QByteArray::number(m_offsets.value(numbers[k])).rightJustified(10, '0') + " 00000 n \n";
+            i = j + 1;
+        }
+        m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
+        if (!x.info.isEmpty())
+            m_pdf += " /Info " + x.info;
+        m_pdf += " /Prev " + QByteArray::number(x.start) + " >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
+    }
+
+private:
+    QByteArray &m_pdf;
+    int m_next;
+    QMap<int, qint64> m_offsets;
+};
+
+} // namespace
+
+bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const QPageLayout &layout, int resolution,
+                          Error *error)
+{
+    const QList<QList<TextLayerGlyph>> &recorded = layer.pages();
+    if (std::none_of(recorded.begin(), recorded.end(), [](const auto &p) { return !p.isEmpty(); }))
+        return true;
+    Xref x;
+    QList<int> pages;
+    if (!readXref(pdf, x))
+        return setError(error, layerError(QStringLiteral("no cross-reference table")));
+    const int pagesNode = refAfter(objectBody(pdf, x, refNumber(x.root)), "/Pages");
+    if (pagesNode < 0 || !collectPages(pdf, x, pagesNode, pages, 0))
+        return setError(error, layerError(QStringLiteral("no page tree")));
+    if (resolution <= 0)
+        return setError(error, layerError(QStringLiteral("no resolution")));
+
+    // Device coordinates to the page's default space, as Qt's engine maps them.
+    const double scale = 72.0 / resolution;
+    QTransform deviceToPage(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+    if (layout.mode() != QPageLayout::FullPageMode) {
+        const QRect r = layout.paintRectPixels(resolution);
+        deviceToPage = QTransform::fromTranslate(r.left(), r.top()) * deviceToPage;
+    }
+
+    // The new page versions are written into a copy, so that a failure leaves the PDF as it was.
+    QByteArray out = pdf;
+    Update update(out, x.size);
+    const int type0H = update.reserve(), type0V = update.reserve(), cidFont = update.reserve(),
+              descriptor = update.reserve(), toUnicode = update.reserve();
+    const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
+                                   QByteArray::number(type0V) + " 0 R";
+    Codes codes;
+    QHash<int, bool> resourcesDone;
+    static const QRegularExpression contentsRef(QStringLiteral("/Contents\\s+(\\d+\\s+\\d+\\s+R)"));
+    static const QRegularExpression contentsArray(QStringLiteral("/Contents\\s*\\[([^\\]]*)\\]"));
+    for (qsizetype i = 0; i < pages.size() && i < recorded.size(); ++i) {
+        if (recorded[i].isEmpty())
+            continue;
+        QByteArray page = objectBody(pdf, x, pages[i]);
+        // The page's contents between the marks that take Qt's glyphs out of the text.
+        QByteArray oldContents;
+        QRegularExpressionMatch m = contentsRef.match(QString::fromLatin1(page));
+        if (!m.hasMatch())
+            m = contentsArray.match(QString::fromLatin1(page));
+        if (!m.hasMatch())
+            return setError(error, layerError(QStringLiteral("a page without contents")));
+        oldContents = m.captured(1).toLatin1();
+        const int before = update.reserve(), after = update.reserve();
+        page.replace(m.capturedStart(), m.capturedLength(),
+                     "/Contents [" + QByteArray::number(before) + " 0 R " + oldContents + " " +
+                         QByteArray::number(after) + " 0 R]");
+        // The layer's fonts in the page's resources.
+        const int resources = refAfter(page, "/Resources");
+        if (resources >= 0) {
+            if (!resourcesDone.contains(resources)) {
+                QByteArray dict = objectBody(pdf, x, resources);
+                if (dict.isEmpty() || !addFonts(dict, fontEntries))
+                    return setError(error, layerError(QStringLiteral("unreadable resources")));
+                update.write(resources, dict.trimmed());
+                resourcesDone.insert(resources, true);
+            }
+        } else {
+            const qsizetype at = page.indexOf("/Resources");
+            const qsizetype open = at < 0 ? -1 : page.indexOf("<<", at);
+            const qsizetype close = open < 0 ? -1 : dictionaryEnd(page, open);
+            if (close < 0)
+                return setError(error, layerError(QStringLiteral("a page without resources")));
+            QByteArray dict = page.mid(open, close - open);
+            if (!addFonts(dict, fontEntries))
+                return setError(error, layerError(QStringLiteral("unreadable resources")));
+            page.replace(open, close - open, dict);
+        }
+        update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
+        QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
+        int font = -1;
+        for (const TextLayerGlyph &g : recorded[i]) {
+            const quint32 code = codes.codeFor(g);
+            if (code == 0)
+                continue;
+            if (font != int(g.vertical)) {
+                font = int(g.vertical);
+                text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
+            }
+            const QTransform t = g.placement * deviceToPage;
+            text += number(t.m11()) + ' ' + number(t.m12()) + ' ' + number(t.m21()) + ' ' + number(t.m22()) + ' ' +
+                    number(t.dx()) + ' ' + number(t.dy()) + " Tm <" + hex16(code) + "> Tj\n";
+        }
+        text += "ET\n";
+        update.writeStream(after, text);
+        update.write(pages[i], page.trimmed());
+    }
+
+    // The layer's font: no glyphs of its own are ever painted (the text is
+    // invisible), so it borrows the program of one of Qt's embedded fonts.
+    static const QRegularExpression fontFile(QStringLiteral("/FontFile2\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QByteArray program = capture(pdf, fontFile);
+    QByteArray widths;
+    for (qsizetype i = 0; i < codes.widths.size(); ++i)
+        if (codes.widths[i] != 1000)
+            widths += QByteArray::number(i + 1) + " [" + QByteArray::number(codes.widths[i]) + "] ";
+    const QByteArray name = "/VarnoPellikTextLayer";
+    for (const auto &[object, encoding] : {std::pair{type0H, "/Identity-H"}, std::pair{type0V, "/Identity-V"}})
+        update.write(object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding " + encoding +
+                                 " /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode " +
+                                 QByteArray::number(toUnicode) + " 0 R >>");
+    update.write(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                              " /FontDescriptor " + QByteArray::number(descriptor) +
+                              " 0 R /DW 1000 /W [" + widths + "] /CIDToGIDMap /Identity >>");
+    update.write(descriptor, "<< /Type /FontDescriptor /FontName " + name +
+                                 " /Flags 4 /FontBBox [0 -120 1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120"
+                                 " /CapHeight 880 /StemV 80" +
+                                 (program.isEmpty() ? QByteArray() : " /FontFile2 " + program) + " >>");
+    update.writeStream(toUnicode, toUnicodeMap(codes));
+    update.finish(x);
+    pdf = std::move(out);
+    return true;
+}
+
+bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &layer, const QPageLayout &layout,
+                                int resolution, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return setError(error, layerError(file.errorString()));
+    QByteArray pdf = file.readAll();
+    file.close();
+    const qsizetype original = pdf.size();
+    if (!append(pdf, layer, layout, resolution, error))
+        return false;
+    if (pdf.size() == original)
+        return true;
+    // The update only adds to the end of the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush())
+        return setError(error, layerError(file.errorString()));
+    return true;
+}
+
+} // namespace vp
