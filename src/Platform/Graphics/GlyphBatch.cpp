@@ -91,8 +91,11 @@ void GlyphBatch::draw(QPainter &painter)
     if (recorder)
         record(painter, *recorder);
     const bool shadows = !recorder && painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    painter.save();
+    // The painter's state is changed only as far as a run needs and set back
+    // afterwards: a save and restore costs a PDF a full graphics state.
     const QTransform base = painter.transform();
+    const QPen oldPen = painter.pen();
+    bool turned = false, penSet = false;
     for (const Run &r : std::as_const(m_runs)) {
         const detail::ShapingFace *sf = detail::shapingFace(r.font.face());
         if (!sf)
@@ -101,27 +104,38 @@ void GlyphBatch::draw(QPainter &painter)
         if (!raw.isValid())
             continue;
         raw.setPixelSize(r.font.pointSize());
-        // Positions relative to the first glyph; a turned run is drawn in its
-        // own frame: x down the page, y to the left.
-        const QPointF anchor = r.positions.first();
+        // A turned run is drawn in its own frame from its first glyph: x down
+        // the page, y to the left; the others where they stand.
         QList<QPointF> positions;
-        positions.reserve(r.positions.size());
-        for (const QPointF &p : r.positions) {
-            const QPointF rel = p - anchor;
-            positions.append(r.rotated ? QPointF(rel.y(), -rel.x()) : rel);
-        }
-        QTransform t = base;
-        t.translate(anchor.x(), anchor.y());
-        if (r.rotated)
+        if (r.rotated) {
+            const QPointF anchor = r.positions.first();
+            positions.reserve(r.positions.size());
+            for (const QPointF &p : r.positions) {
+                const QPointF rel = p - anchor;
+                positions.append(QPointF(rel.y(), -rel.x()));
+            }
+            QTransform t = base;
+            t.translate(anchor.x(), anchor.y());
             t.rotate(90);
-        painter.setTransform(t);
+            painter.setTransform(t);
+            turned = true;
+        } else {
+            if (turned) {
+                painter.setTransform(base);
+                turned = false;
+            }
+            positions = r.positions;
+        }
         const QColor color = r.color.toQColor();
         auto drawGlyphs = [&](const QList<quint32> &glyphs, const QList<QPointF> &at, const QColor &pen) {
             QGlyphRun run;
             run.setRawFont(raw);
             run.setGlyphIndexes(glyphs);
             run.setPositions(at);
-            painter.setPen(pen);
+            if (!penSet || painter.pen().color() != pen) {
+                painter.setPen(pen);
+                penSet = true;
+            }
             painter.drawGlyphRun(QPointF(0, 0), run);
         };
         if (!shadows || r.rotated) {
@@ -140,7 +154,10 @@ void GlyphBatch::draw(QPainter &painter)
             start = k + 1;
         }
     }
-    painter.restore();
+    if (turned)
+        painter.setTransform(base);
+    if (penSet)
+        painter.setPen(oldPen);
     m_runs.clear();
     m_texts.clear();
 }

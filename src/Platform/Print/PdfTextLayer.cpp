@@ -7,10 +7,11 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+
+#include <zlib.h>
 
 namespace vp {
 namespace {
@@ -44,10 +45,127 @@ qint64 numberAt(const QByteArray &pdf, qsizetype &p)
     return ok ? n : -1;
 }
 
-QByteArray capture(const QByteArray &text, const QRegularExpression &re, int group = 1)
+bool isDelimiter(char c)
 {
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
-    return m.hasMatch() ? m.captured(group).toLatin1() : QByteArray();
+    return isSpace(c) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')' ||
+           c == '{' || c == '}' || c == '%';
+}
+
+// Where the value of a dictionary key starts and ends in text (a
+// reference "n g R", a number, a name, an array or a dictionary); an empty
+// span when the key is not there.
+struct Span {
+    qsizetype from = -1, to = -1;
+    bool isEmpty() const { return from < 0; }
+};
+
+qsizetype closing(const QByteArray &text, qsizetype from, char open, char close)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i) == open)
+            ++depth;
+        else if (text.at(i) == close && --depth == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+qsizetype dictionaryEnd(const QByteArray &text, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i + 1 < text.size(); ++i) {
+        if (text.at(i) == '<' && text.at(i + 1) == '<') {
+            ++depth;
+            ++i;
+        } else if (text.at(i) == '>' && text.at(i + 1) == '>') {
+            if (--depth == 0)
+                return i + 2;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+Span valueOf(const QByteArray &text, const QByteArray &key, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(key, from); at >= 0; at = text.indexOf(key, at + 1)) {
+        qsizetype p = at + key.size();
+        if (p < text.size() && !isDelimiter(text.at(p)))
+            continue; // a longer name ("/FontFile2" for "/Font")
+        while (p < text.size() && isSpace(text.at(p)))
+            ++p;
+        if (p >= text.size())
+            return {};
+        const char c = text.at(p);
+        qsizetype end = -1;
+        if (c == '<' && p + 1 < text.size() && text.at(p + 1) == '<') {
+            end = dictionaryEnd(text, p);
+        } else if (c == '[') {
+            end = closing(text, p, '[', ']');
+        } else if (c == '/') {
+            end = p + 1;
+            while (end < text.size() && !isDelimiter(text.at(end)))
+                ++end;
+        } else {
+            // A number, or a reference "n g R".
+            end = p;
+            while (end < text.size() && !isDelimiter(text.at(end)))
+                ++end;
+            qsizetype q = end;
+            while (q < text.size() && isSpace(text.at(q)))
+                ++q;
+            qsizetype g = q;
+            while (g < text.size() && text.at(g) >= '0' && text.at(g) <= '9')
+                ++g;
+            qsizetype r = g;
+            while (r < text.size() && isSpace(text.at(r)))
+                ++r;
+            if (g > q && r < text.size() && text.at(r) == 'R')
+                end = r + 1;
+        }
+        if (end < 0)
+            return {};
+        return {p, end};
+    }
+    return {};
+}
+
+QByteArray textOf(const QByteArray &text, Span s)
+{
+    return s.isEmpty() ? QByteArray() : text.mid(s.from, s.to - s.from);
+}
+
+// The object numbers of the references in text, in order.
+QList<int> refsIn(const QByteArray &text)
+{
+    QList<int> out;
+    const QList<QByteArray> tokens = text.simplified().replace('[', ' ').replace(']', ' ').split(' ');
+    QList<QByteArray> words;
+    for (const QByteArray &t : tokens)
+        if (!t.isEmpty())
+            words.append(t);
+    for (qsizetype i = 0; i + 2 < words.size(); ++i)
+        if (words[i + 2] == "R") {
+            bool ok = false;
+            const int n = words[i].toInt(&ok);
+            if (ok)
+                out.append(n);
+            i += 2;
+        }
+    return out;
+}
+
+int refNumber(const QByteArray &reference)
+{
+    const QList<int> refs = refsIn(reference);
+    return refs.size() == 1 ? refs.first() : -1;
+}
+
+int refAfter(const QByteArray &body, const QByteArray &key)
+{
+    const QByteArray v = textOf(body, valueOf(body, key));
+    return v.endsWith('R') ? refNumber(v) : -1;
 }
 
 bool readXref(const QByteArray &pdf, Xref &x)
@@ -83,12 +201,13 @@ bool readXref(const QByteArray &pdf, Xref &x)
         }
     }
     const QByteArray trailer = pdf.mid(p, sx - p);
-    static const QRegularExpression size(QStringLiteral("/Size\\s+(\\d+)"));
-    static const QRegularExpression root(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
-    static const QRegularExpression info(QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
-    x.size = capture(trailer, size).toInt();
-    x.root = capture(trailer, root);
-    x.info = capture(trailer, info);
+    x.size = textOf(trailer, valueOf(trailer, "/Size")).toInt();
+    x.root = textOf(trailer, valueOf(trailer, "/Root"));
+    x.info = textOf(trailer, valueOf(trailer, "/Info"));
+    if (!x.root.endsWith('R'))
+        x.root.clear();
+    if (!x.info.endsWith('R'))
+        x.info.clear();
     return x.size > 0 && !x.root.isEmpty();
 }
 
@@ -110,30 +229,6 @@ QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number)
     return pdf.mid(obj + 3, end - obj - 3);
 }
 
-int refNumber(const QByteArray &text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s+R"));
-    const QByteArray n = capture(text, re);
-    return n.isEmpty() ? -1 : n.toInt();
-}
-
-int refAfter(const QByteArray &body, const char *key)
-{
-    const QRegularExpression re(QStringLiteral("%1\\s+(\\d+)\\s+\\d+\\s+R").arg(QString::fromLatin1(key)));
-    const QByteArray n = capture(body, re);
-    return n.isEmpty() ? -1 : n.toInt();
-}
-
-QList<int> refsIn(const QByteArray &text)
-{
-    static const QRegularExpression re(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
-    QList<int> out;
-    auto it = re.globalMatch(QString::fromLatin1(text));
-    while (it.hasNext())
-        out.append(it.next().captured(1).toInt());
-    return out;
-}
-
 bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth)
 {
     if (depth > 64 || pages.size() > 1000000)
@@ -141,42 +236,24 @@ bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pa
     const QByteArray body = objectBody(pdf, x, node);
     if (body.isEmpty())
         return false;
-    static const QRegularExpression isPages(QStringLiteral("/Type\\s*/Pages\\b"));
-    if (!isPages.match(QString::fromLatin1(body)).hasMatch()) {
+    if (textOf(body, valueOf(body, "/Type")) != "/Pages") {
         pages.append(node);
         return true;
     }
-    static const QRegularExpression kids(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
-    for (int kid : refsIn(capture(body, kids)))
+    for (int kid : refsIn(textOf(body, valueOf(body, "/Kids"))))
         if (!collectPages(pdf, x, kid, pages, depth + 1))
             return false;
     return true;
 }
 
-// The range [from, to) of the dictionary that starts at "<<" at from.
-qsizetype dictionaryEnd(const QByteArray &text, qsizetype from)
-{
-    int depth = 0;
-    for (qsizetype i = from; i + 1 < text.size(); ++i) {
-        if (text.at(i) == '<' && text.at(i + 1) == '<') {
-            ++depth;
-            ++i;
-        } else if (text.at(i) == '>' && text.at(i + 1) == '>') {
-            if (--depth == 0)
-                return i + 2;
-            ++i;
-        }
-    }
-    return -1;
-}
-
 // Adds font entries to a resources dictionary's text.
 bool addFonts(QByteArray &resources, const QByteArray &entries)
 {
-    static const QRegularExpression font(QStringLiteral("/Font\\s*<<"));
-    const QRegularExpressionMatch m = font.match(QString::fromLatin1(resources));
-    if (m.hasMatch()) {
-        resources.insert(m.capturedEnd(), " " + entries + " ");
+    const Span fonts = valueOf(resources, "/Font");
+    if (!fonts.isEmpty()) {
+        if (resources.mid(fonts.from, 2) != "<<")
+            return false; // a font dictionary of its own object: not written by Qt
+        resources.insert(fonts.from + 2, " " + entries + " ");
         return true;
     }
     const qsizetype open = resources.indexOf("<<");
@@ -187,16 +264,34 @@ bool addFonts(QByteArray &resources, const QByteArray &entries)
     return true;
 }
 
-QByteArray number(double v)
+// A number with at most three decimals, appended without the cost of a
+// general formatter (thousands of them a page).
+void appendNumber(QByteArray &out, double v)
 {
-    if (std::abs(v) < 0.00005)
-        return "0";
-    QByteArray s = QByteArray::number(v, 'f', 4);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
-    return s;
+    if (!std::isfinite(v) || std::abs(v) > 1e9)
+        v = 0;
+    qint64 milli = qint64(std::llround(v * 1000));
+    if (milli < 0) {
+        out += '-';
+        milli = -milli;
+    }
+    char digits[24];
+    int n = 0;
+    qint64 whole = milli / 1000;
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    while (n)
+        out += digits[--n];
+    int fraction = int(milli % 1000);
+    if (fraction) {
+        out += '.';
+        for (int unit = 100; fraction && unit; unit /= 10) {
+            out += char('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
 }
 
 QByteArray hex16(quint32 v)
@@ -249,6 +344,39 @@ QByteArray toUnicodeMap(const Codes &codes)
     return s;
 }
 
+// Flate compression of the layer's streams: one small compressor reset for
+// each stream (a page's text is a few kilobytes), not a new one per stream.
+class Deflater {
+public:
+    Deflater() { m_ok = deflateInit2(&m_z, 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater()
+    {
+        if (m_ok)
+            deflateEnd(&m_z);
+    }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    // The zlib stream of data; empty when compression failed.
+    QByteArray compress(const QByteArray &data)
+    {
+        if (!m_ok || deflateReset(&m_z) != Z_OK)
+            return {};
+        QByteArray out(qsizetype(deflateBound(&m_z, uLong(data.size()))), Qt::Uninitialized);
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_z.avail_out = uInt(out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.resize(qsizetype(m_z.total_out));
+        return out;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+};
+
 class Update {
 public:
     Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
@@ -265,6 +393,16 @@ public:
     void writeStream(int number, const QByteArray &data)
     {
         write(number, "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    }
+    void writeCompressedStream(int number, const QByteArray &data)
+    {
+        const QByteArray z = m_deflater.compress(data);
+        if (z.isEmpty()) {
+            writeStream(number, data);
+            return;
+        }
+        write(number, "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode >>\nstream\n" + z +
+                          "\nendstream");
     }
     void finish(const Xref &x)
     {
@@ -290,6 +428,7 @@ private:
     QByteArray &m_pdf;
     int m_next;
     QMap<int, qint64> m_offsets;
+    Deflater m_deflater;
 };
 
 } // namespace
@@ -327,24 +466,21 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                                    QByteArray::number(type0V) + " 0 R";
     Codes codes;
     QHash<int, bool> resourcesDone;
-    static const QRegularExpression contentsRef(QStringLiteral("/Contents\\s+(\\d+\\s+\\d+\\s+R)"));
-    static const QRegularExpression contentsArray(QStringLiteral("/Contents\\s*\\[([^\\]]*)\\]"));
     for (qsizetype i = 0; i < pages.size() && i < recorded.size(); ++i) {
         if (recorded[i].isEmpty())
             continue;
         QByteArray page = objectBody(pdf, x, pages[i]);
         // The page's contents between the marks that take Qt's glyphs out of the text.
-        QByteArray oldContents;
-        QRegularExpressionMatch m = contentsRef.match(QString::fromLatin1(page));
-        if (!m.hasMatch())
-            m = contentsArray.match(QString::fromLatin1(page));
-        if (!m.hasMatch())
+        const Span contents = valueOf(page, "/Contents");
+        QByteArray oldContents = textOf(page, contents);
+        if (oldContents.startsWith('['))
+            oldContents = oldContents.mid(1, oldContents.size() - 2);
+        if (refsIn(oldContents).isEmpty())
             return setError(error, layerError(QStringLiteral("a page without contents")));
-        oldContents = m.captured(1).toLatin1();
         const int before = update.reserve(), after = update.reserve();
-        page.replace(m.capturedStart(), m.capturedLength(),
-                     "/Contents [" + QByteArray::number(before) + " 0 R " + oldContents + " " +
-                         QByteArray::number(after) + " 0 R]");
+        page.replace(contents.from, contents.to - contents.from,
+                     "[" + QByteArray::number(before) + " 0 R " + oldContents + " " + QByteArray::number(after) +
+                         " 0 R]");
         // The layer's fonts in the page's resources.
         const int resources = refAfter(page, "/Resources");
         if (resources >= 0) {
@@ -356,15 +492,11 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                 resourcesDone.insert(resources, true);
             }
         } else {
-            const qsizetype at = page.indexOf("/Resources");
-            const qsizetype open = at < 0 ? -1 : page.indexOf("<<", at);
-            const qsizetype close = open < 0 ? -1 : dictionaryEnd(page, open);
-            if (close < 0)
+            const Span inline_ = valueOf(page, "/Resources");
+            QByteArray dict = textOf(page, inline_);
+            if (!dict.startsWith("<<") || !addFonts(dict, fontEntries))
                 return setError(error, layerError(QStringLiteral("a page without resources")));
-            QByteArray dict = page.mid(open, close - open);
-            if (!addFonts(dict, fontEntries))
-                return setError(error, layerError(QStringLiteral("unreadable resources")));
-            page.replace(open, close - open, dict);
+            page.replace(inline_.from, inline_.to - inline_.from, dict);
         }
         update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
         QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
@@ -378,18 +510,22 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                 text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
             }
             const QTransform t = g.placement * deviceToPage;
-            text += number(t.m11()) + ' ' + number(t.m12()) + ' ' + number(t.m21()) + ' ' + number(t.m22()) + ' ' +
-                    number(t.dx()) + ' ' + number(t.dy()) + " Tm <" + hex16(code) + "> Tj\n";
+            for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
+                appendNumber(text, v);
+                text += ' ';
+            }
+            text += "Tm <" + hex16(code) + "> Tj\n";
         }
         text += "ET\n";
-        update.writeStream(after, text);
+        update.writeCompressedStream(after, text);
         update.write(pages[i], page.trimmed());
     }
 
     // The layer's font: no glyphs of its own are ever painted (the text is
     // invisible), so it borrows the program of one of Qt's embedded fonts.
-    static const QRegularExpression fontFile(QStringLiteral("/FontFile2\\s+(\\d+\\s+\\d+\\s+R)"));
-    const QByteArray program = capture(pdf, fontFile);
+    QByteArray program = textOf(pdf, valueOf(pdf, "/FontFile2"));
+    if (!program.endsWith('R'))
+        program.clear();
     QByteArray widths;
     for (qsizetype i = 0; i < codes.widths.size(); ++i)
         if (codes.widths[i] != 1000)
@@ -407,7 +543,7 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                                  " /Flags 4 /FontBBox [0 -120 1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120"
                                  " /CapHeight 880 /StemV 80" +
                                  (program.isEmpty() ? QByteArray() : " /FontFile2 " + program) + " >>");
-    update.writeStream(toUnicode, toUnicodeMap(codes));
+    update.writeCompressedStream(toUnicode, toUnicodeMap(codes));
     update.finish(x);
     pdf = std::move(out);
     return true;

@@ -45,6 +45,7 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
     {
         // Written to memory first: the text layer is added to the finished PDF.
         QByteArray pdf;
+        pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
@@ -65,8 +66,10 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
             painter.end();
         }
         buffer.close();
-        if (ok)
-            ok = PdfTextLayer::append(pdf, textLayer, writer.pageLayout(), writer.resolution(), error);
+        // Without its own text layer the PDF still prints as drawn.
+        Error layerError;
+        if (ok && !PdfTextLayer::append(pdf, textLayer, writer.pageLayout(), writer.resolution(), &layerError))
+            qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
         if (ok && file.write(pdf) != pdf.size()) {
             ok = false;
             if (error)

@@ -7,9 +7,11 @@
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/TextLayout.h"
+#include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/Print.h"
 
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -159,6 +161,35 @@ TEST_F(PdfTextLayerTest, ColumnsReadInOrderThroughAPrinterToFile)
     vp::Error error;
     ASSERT_TRUE(op.runOnPrinter(printer, &error, true)) << qPrintable(error.localizedDescription());
     expectReadable(pdf);
+}
+
+// A PDF this cannot read is left exactly as it was, with an error; one
+// without recorded text is not touched at all.
+TEST_F(PdfTextLayerTest, UnreadablePdfsAreLeftAsTheyWere)
+{
+    QImage device(10, 10, QImage::Format_RGB32);
+    vp::TextLayerRecorder layer(&device);
+    const QPageLayout layout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF());
+    QByteArray untouched = "%PDF-1.4\n%%EOF\n";
+    EXPECT_TRUE(vp::PdfTextLayer::append(untouched, layer, layout, 1200));
+    EXPECT_EQ(untouched, QByteArray("%PDF-1.4\n%%EOF\n"));
+    vp::TextLayerGlyph g;
+    g.text = QStringLiteral("𠮷");
+    layer.add(g);
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("%PDF-1.4\nstartxref\n999999\n%%EOF\n"),
+        QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 >>\nstartxref\n9\n%%EOF\n"),
+        QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 1 0 R >>\nendobj\nxref\n0 2\n0000000000 65535 f \n"
+                   "0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n62\n%%EOF\n"),
+    };
+    for (const QByteArray &c : cases) {
+        QByteArray pdf = c;
+        vp::Error error;
+        EXPECT_FALSE(vp::PdfTextLayer::append(pdf, layer, layout, 1200, &error)) << c.constData();
+        EXPECT_EQ(pdf, c);
+        EXPECT_FALSE(error.isNull());
+    }
 }
 
 } // namespace

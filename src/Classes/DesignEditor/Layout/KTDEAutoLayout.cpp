@@ -143,8 +143,11 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
              {QStringLiteral("Message2"), vp::localizedString(QStringLiteral("KTFatalErrorNoOsakaFont2"))}});
         return false;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Only the hint is changed and set back: a save and restore would cost a
+    // PDF page a full graphics state for every item.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, true);
     Pen pen(ctx);
     pen.remeasure();
     vp::GlyphBatch glyphs; // drawn in one pass after the frames
@@ -240,7 +243,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             }
             const double thick = e.ctrl.aux1 / 1000.0, thin = e.ctrl.aux2 / 1000.0;
             const AtLayData *box = &entries[i + 1];
-            painter.save();
+            const QPen framePen = painter.pen();
+            const QBrush frameBrush = painter.brush();
             for (int k = 0; k < 3; ++k)
                 strokeBox(painter, box[k].rect, thick);
             if (layoutType() == RecipientZip) {
@@ -252,7 +256,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             }
             for (int k = 3; k < 7; ++k)
                 strokeBox(painter, box[k].rect, thin);
-            painter.restore();
+            painter.setPen(framePen);
+            painter.setBrush(frameBrush);
             i += 7;
             break;
         }
@@ -312,6 +317,7 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
         }
     }
     glyphs.draw(painter);
-    painter.restore();
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     return true;
 }

@@ -167,6 +167,9 @@ QString unifyHyphens(const QString &text)
 
 QString stripSeparators(const QString &text)
 {
+    // Most texts hold none: they are handed back as they are, unshared copies spared.
+    if (std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x202A && ch.unicode() <= 0x202E; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar ch : text)
