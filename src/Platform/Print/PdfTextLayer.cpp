@@ -294,6 +294,13 @@ void appendNumber(QByteArray &out, double v)
     }
 }
 
+void appendHex16(QByteArray &out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(v >> shift) & 0xF];
+}
+
 QByteArray hex16(quint32 v)
 {
     return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
@@ -500,7 +507,13 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
         }
         update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
         QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
+        text.reserve(recorded[i].size() * 28 + 64);
         int font = -1;
+        // The last glyph's matrix as written: a glyph of the same size and
+        // turn moves from it (Td), a short instruction; moves are measured
+        // from the written position, so rounding never adds up.
+        bool haveLast = false;
+        double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
         for (const TextLayerGlyph &g : recorded[i]) {
             const quint32 code = codes.codeFor(g);
             if (code == 0)
@@ -510,11 +523,32 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                 text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
             }
             const QTransform t = g.placement * deviceToPage;
-            for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
-                appendNumber(text, v);
+            const auto written = [](double v) { return std::round(v * 1000) / 1000; };
+            const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
+            const double det = ga * gd - gb * gc;
+            if (haveLast && ga == a && gb == b && gc == c && gd == d && std::abs(det) > 1e-9) {
+                // (tx, ty) in text space: (dx, dy) = (tx, ty) x the linear part.
+                const double dx = t.dx() - x, dy = t.dy() - y;
+                const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
+                const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
+                appendNumber(text, tx);
                 text += ' ';
+                appendNumber(text, ty);
+                text += " Td <";
+                x += tx * a + ty * c;
+                y += tx * b + ty * d;
+            } else {
+                a = ga, b = gb, c = gc, d = gd;
+                x = written(t.dx()), y = written(t.dy());
+                for (double v : {a, b, c, d, x, y}) {
+                    appendNumber(text, v);
+                    text += ' ';
+                }
+                text += "Tm <";
+                haveLast = true;
             }
-            text += "Tm <" + hex16(code) + "> Tj\n";
+            appendHex16(text, code);
+            text += "> Tj\n";
         }
         text += "ET\n";
         update.writeCompressedStream(after, text);
