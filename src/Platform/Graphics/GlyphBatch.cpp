@@ -30,41 +30,39 @@ void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &ori
     r.glyphs.append(glyph.glyph);
     r.nominals.append(glyph.nominalGlyph);
     r.positions.append(origin + glyph.position);
-    if (glyph.text.isEmpty()) {
-        r.texts.append(-1);
+    if (glyph.text.isEmpty())
         return;
-    }
-    r.texts.append(m_texts.size());
-    m_texts.append({glyph.text, origin + glyph.textOrigin, glyph.advance, glyph.upright});
+    m_texts.append({glyph.text, origin + glyph.textOrigin, glyph.advance, glyph.upright, glyph.font.pointSize(),
+                    glyph.rotated});
 }
 
 void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
 {
     const QTransform device = painter.deviceTransform();
-    for (const Run &r : m_runs) {
-        const double size = r.font.pointSize();
+    // One batch is one text block (an item's layout): its characters stay
+    // together in the text layer, in the order they were added.
+    const int group = recorder.newGroup();
+    for (const Text &t : m_texts) {
+        const double size = t.size;
         if (size <= 0)
             continue;
-        for (qsizetype k = 0; k < r.texts.size(); ++k) {
-            if (r.texts[k] < 0)
-                continue;
-            const Text &t = m_texts[r.texts[k]];
-            // Glyph space (an em a unit, y up) to page coordinates (y down):
-            // a turned glyph's baseline runs down the page. An upright glyph
-            // of a vertical line is set from its cell's lower left corner,
-            // where text extraction (poppler's) expects a vertical writing
-            // mode glyph's point, so that its box covers the cell.
-            QTransform glyph = r.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
-                                         : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
-            if (t.upright)
-                glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size);
-            TextLayerGlyph g;
-            g.text = t.characters;
-            g.placement = glyph * device;
-            g.vertical = t.upright;
-            g.advance = t.advance / size;
-            recorder.add(std::move(g));
-        }
+        // Glyph space (an em a unit, y up) to page coordinates (y down):
+        // a turned glyph's baseline runs down the page. An upright glyph
+        // of a vertical line is set from the lower left corner of the em
+        // box centred in its cell, where text extraction (poppler's)
+        // expects a vertical writing mode glyph's point, so that its box
+        // covers the cell.
+        QTransform glyph = t.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
+                                     : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
+        if (t.upright)
+            glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size / 2);
+        TextLayerGlyph g;
+        g.text = t.characters;
+        g.placement = glyph * device;
+        g.vertical = t.upright;
+        g.advance = t.advance / size;
+        g.group = group;
+        recorder.add(std::move(g));
     }
 }
 
@@ -79,6 +77,25 @@ void GlyphBatch::add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF
 {
     for (const TextLayout::PlacedGlyph &g : glyphs)
         append(g, origin, color);
+}
+
+void GlyphBatch::addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin,
+                                   const Color &color, const QRectF &cell)
+{
+    if (glyphs.isEmpty())
+        return;
+    QString characters;
+    for (const TextLayout::PlacedGlyph &g : glyphs) {
+        characters += g.text;
+        Run &r = runFor(g, color);
+        r.glyphs.append(g.glyph);
+        r.nominals.append(g.nominalGlyph);
+        r.positions.append(origin + g.position);
+    }
+    if (characters.isEmpty())
+        return;
+    // The cell's characters as one.
+    m_texts.append({characters, cell.center(), cell.height(), true, glyphs.first().font.pointSize(), false});
 }
 
 void GlyphBatch::draw(QPainter &painter)

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 class QPainter;
 
@@ -25,6 +26,12 @@ public:
     // Adds glyphs placed relative to origin (as TextLayout::glyphs gives
     // them), all in one colour.
     void add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color);
+    // The same for glyphs that fill one cell of a vertical line (page
+    // coordinates), set horizontally in it: a character or a group of digits
+    // standing upright. The text layer reads them as that one cell of the
+    // column.
+    void addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color,
+                           const QRectF &cell);
 
     bool isEmpty() const { return m_runs.isEmpty(); }
     void clear()
@@ -48,13 +55,16 @@ private:
         Color color;
         QList<quint32> glyphs, nominals; // nominal 0: no shadow
         QList<QPointF> positions;        // page coordinates
-        QList<qsizetype> texts;          // index into m_texts, -1 for none
     };
+    // The characters of the batch in the order they were added (writing
+    // order), for the text layer.
     struct Text {
         QString characters;
-        QPointF origin; // page coordinates
+        QPointF origin; // page coordinates; an upright glyph's is its cell's centre
         double advance;
         bool upright;
+        double size;
+        bool rotated;
     };
     void record(QPainter &painter, TextLayerRecorder &recorder) const;
     Run &runFor(const TextLayout::PlacedGlyph &glyph, const Color &color);

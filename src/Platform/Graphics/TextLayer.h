@@ -22,6 +22,7 @@ struct TextLayerGlyph {
     QTransform placement;
     bool vertical = false; // upright in a vertical line
     double advance = 1;    // along the line, in ems
+    int group = 0;         // the text block it belongs to (an item's layout)
 };
 
 class TextLayerRecorder {
@@ -37,12 +38,15 @@ public:
 
     // What follows goes onto the next page.
     void newPage();
+    // A number for the next text block drawn.
+    int newGroup() { return ++m_groups; }
     void add(TextLayerGlyph glyph);
     const QList<QList<TextLayerGlyph>> &pages() const { return m_pages; }
 
 private:
     const QPaintDevice *m_device;
     QList<QList<TextLayerGlyph>> m_pages;
+    int m_groups = 0;
 };
 
 } // namespace vp

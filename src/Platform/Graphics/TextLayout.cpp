@@ -780,7 +780,7 @@ QList<TextLayout::PlacedGlyph> TextLayout::glyphs() const
                     if (seg.upright) {
                         pg.upright = true;
                         pg.position = QPointF(centerX + gl.xOffset, pen - gl.yOffset);
-                        pg.textOrigin = QPointF(centerX, pen);
+                        pg.textOrigin = QPointF(centerX, pen + gl.advance / 2);
                         if (c.glyphCount == 1 && seg.face) {
                             int units = 1;
                             const char32_t ch = codePointAt(d->text.string(), c.start, &units);

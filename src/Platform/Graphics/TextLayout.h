@@ -54,7 +54,7 @@ public:
         double advance = 0;
         bool upright = false;     // upright in a vertical line
         // Where the text layer sets the characters (page coordinates): the
-        // top centre of an upright glyph's cell, else its pen position.
+        // centre of an upright glyph's cell, else its pen position.
         QPointF textOrigin;
     };
 

@@ -384,6 +384,28 @@ private:
     bool m_ok = false;
 };
 
+// The characters of the block that starts at glyph from, a line break
+// where a column ends (the next character stands a column away).
+QString blockText(const QList<TextLayerGlyph> &glyphs, qsizetype from, const QTransform &deviceToPage)
+{
+    QString out;
+    const int group = glyphs[from].group;
+    double lastX = 0, lastEm = 0;
+    for (qsizetype k = from; k < glyphs.size() && glyphs[k].group == group; ++k) {
+        const QTransform t = glyphs[k].placement * deviceToPage;
+        const double em = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        // Across the column, from an upright glyph's corner or a turned
+        // one's baseline to the middle of the column.
+        const double middle = t.dx() + (glyphs[k].vertical ? 0.5 : 0.38) * em;
+        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm))
+            out += QLatin1Char('\n');
+        out += glyphs[k].text;
+        lastX = middle;
+        lastEm = em;
+    }
+    return out;
+}
+
 class Update {
 public:
     Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
@@ -514,10 +536,29 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
         // from the written position, so rounding never adds up.
         bool haveLast = false;
         double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
-        for (const TextLayerGlyph &g : recorded[i]) {
+        // A block with vertical text is one marked span whose text is the
+        // block's characters in writing order, a line break between its
+        // columns: readers take it whole, however its columns lie among the
+        // page's others.
+        QHash<int, bool> verticalGroups;
+        for (const TextLayerGlyph &g : recorded[i])
+            if (g.vertical)
+                verticalGroups.insert(g.group, true);
+        int openGroup = -1;
+        const QList<TextLayerGlyph> &glyphs = recorded[i];
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const TextLayerGlyph &g = glyphs[k];
             const quint32 code = codes.codeFor(g);
             if (code == 0)
                 continue;
+            if (openGroup >= 0 && openGroup != g.group) {
+                text += "EMC\n";
+                openGroup = -1;
+            }
+            if (openGroup < 0 && verticalGroups.contains(g.group)) {
+                openGroup = g.group;
+                text += "/Span << /ActualText <FEFF" + utf16Hex(blockText(glyphs, k, deviceToPage)) + "> >> BDC\n";
+            }
             if (font != int(g.vertical)) {
                 font = int(g.vertical);
                 text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
@@ -550,6 +591,8 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
             appendHex16(text, code);
             text += "> Tj\n";
         }
+        if (openGroup >= 0)
+            text += "EMC\n";
         text += "ET\n";
         update.writeCompressedStream(after, text);
         update.write(pages[i], page.trimmed());
