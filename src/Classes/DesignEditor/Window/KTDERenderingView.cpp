@@ -116,7 +116,8 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
             painter.save();
             if (!clip.contains(drawn))
                 painter.setClipRect(drawn & clip, Qt::IntersectClip);
-            painter.translate(offset);
+            if (!offset.isNull())
+                painter.translate(offset);
             drawProcess(painter, item);
             painter.restore();
         }
