@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -239,6 +240,18 @@ int main(int argc, char **argv)
             seed("vcard", QStringLiteral("contact-%1.vcf").arg(i),
                  KTVCardConverter::textFromContacts({constContacts[i]}).toUtf8());
         seed("vcard", "book.vcf", KTVCardConverter::textFromContacts(constContacts).toUtf8());
+        seed("vcard", "book21.vcf",
+             KTVCardConverter::textFromContacts(constContacts, KTVCardParser::Version::V21, QStringLiteral("\r\n"),
+                                                vp::Encoding::UTF8)
+                 .toUtf8());
+        {
+            KTContactXML xml;
+            xml.setManagedObjectContext(&book);
+            seed("contactxml", "book.xml", xml.exportToContactXML().toUtf8());
+            xml.setEncode(vp::Encoding::ShiftJIS);
+            seed("contactxml", "book-sjis.xml",
+                 vp::TextEncoding::encode(xml.exportToContactXML(), vp::Encoding::ShiftJIS, nullptr, true));
+        }
         seed("vcard", "other.vcf",
              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nitem1.TEL;type=home,fax:03-1234\r\n"
              "NOTE:一行目\\n二行目\\, 続き\\; 終わり\r\nADR;TYPE=WORK:;;丸の内1-1;東京都千代田区;;100-0005;日本\r\n"

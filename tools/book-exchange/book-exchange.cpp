@@ -1,11 +1,18 @@
-// book-exchange import FILE BOOK.vrb29 [--format csv|tsv] [--encoding NAME]
-// book-exchange export BOOK FILE --format csv|tsv [--encoding NAME]
+// book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml] [--encoding NAME]
+// book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]
 //
-// Import adds the records of a CSV or tab-text file to the book (a new book
-// when it does not exist yet), its columns assigned by their titles. Export
-// writes every item of every contact with a title record. Runs offscreen.
+// Import adds the records of a CSV or tab-text file (its columns assigned by
+// their titles), the cards of a vCard file or the contacts of an XML address
+// format file to the book (a new book when it
+// does not exist yet). Export writes every item of every contact with a title
+// record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/Exchange/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTContactXML.h"
+#include "ContactXMLItem.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
@@ -13,9 +20,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -25,13 +34,103 @@ int fail(const QString &message)
     return 1;
 }
 
-// The format by the option, else by the file's extension (.txt and .tsv: tab text).
-bool isTabText(const QString &format, const QString &file)
+enum class Format { CSV, TabText, VCard, VCard21, VCard30, XML };
+
+// The format by the option, else by the file's extension (.txt and .tsv: tab
+// text; .vcf: vCard, written as 3.0).
+Format formatOf(const QString &format, const QString &file)
 {
-    if (!format.isEmpty())
-        return format == QLatin1String("tsv");
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    return suffix == QLatin1String("txt") || suffix == QLatin1String("tsv");
+    const QString f = !format.isEmpty() ? format : QFileInfo(file).suffix().toLower();
+    if (f == QLatin1String("txt") || f == QLatin1String("tsv"))
+        return Format::TabText;
+    if (f == QLatin1String("vcard") || f == QLatin1String("vcf"))
+        return Format::VCard;
+    if (f == QLatin1String("vcard21"))
+        return Format::VCard21;
+    if (f == QLatin1String("vcard30"))
+        return Format::VCard30;
+    if (f == QLatin1String("xml"))
+        return Format::XML;
+    return Format::CSV;
+}
+
+// Opens the book, or makes a new one when there is no file yet.
+bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
+{
+    if (QFileInfo::exists(bookPath)) {
+        if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), error))
+            return false;
+    } else {
+        book.makeEmpty();
+    }
+    // Root record, default groups and record numbers, as the window has them.
+    book.setupAfterLoad();
+    return true;
+}
+
+int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsizetype added)
+{
+    vp::Error error;
+    if (!book.save(existed ? KTCMAddressBook::SaveOperation::Save : KTCMAddressBook::SaveOperation::SaveAs, bookPath,
+                   &error))
+        return fail(error.localizedDescription());
+    std::printf("%lld\n", static_cast<long long>(added));
+    return 0;
+}
+
+// Opens (or makes) the book, lets read add its contacts, reports the fields
+// cut to their lengths and saves the book.
+using Reader = std::function<bool(KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message)>;
+int importWith(const QString &bookPath, const char *what, const Reader &read)
+{
+    KTCMAddressBook book;
+    vp::Error error;
+    const bool exists = QFileInfo::exists(bookPath);
+    if (!openBook(book, bookPath, &error))
+        return fail(error.localizedDescription());
+    QList<ContactXMLItem *> contacts;
+    QString message;
+    if (!read(book, &contacts, &message))
+        return fail(message);
+    for (qsizetype i = 0; i < contacts.size(); ++i)
+        if (const QString cut = contacts[i]->checkLength(); !cut.isEmpty())
+            std::fprintf(stderr, "book-exchange: %s %lld: cut to length: %s\n", what, static_cast<long long>(i + 1),
+                         cut.toLocal8Bit().constData());
+    return saveBook(book, bookPath, exists, contacts.size());
+}
+
+int importVCard(const QString &file, const QString &bookPath, vp::Encoding encoding)
+{
+    return importWith(bookPath, "card", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+        QString text;
+        if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, message))
+            return false;
+        const auto cards = KTVCardParser::parse(text);
+        if (!cards.ok()) {
+            *message = cards.error().localizedDescription();
+            return false;
+        }
+        vp::ManagedObjectContext *context = book.managedObjectContext();
+        const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
+        int count = 0;
+        *made = KTVCardConverter::contactsFromCards(
+            *cards, [&] { return KTCMContactDefaults::newRecord(context, n0 + count++); });
+        return true;
+    });
+}
+
+int importXML(const QString &file, const QString &bookPath)
+{
+    return importWith(bookPath, "item", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *message = QStringLiteral("%1: %2").arg(file, f.errorString());
+            return false;
+        }
+        KTContactXML xml;
+        xml.setManagedObjectContext(book.managedObjectContext());
+        return xml.importFromContactXML(f.read(KTContactXML::MaxDocumentBytes + 1), made, message);
+    });
 }
 
 int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encoding encoding)
@@ -39,14 +138,8 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     KTCMAddressBook book;
     vp::Error error;
     const bool exists = QFileInfo::exists(bookPath);
-    if (exists) {
-        if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
-            return fail(error.localizedDescription());
-    } else {
-        book.makeEmpty();
-    }
-    // Root record, default groups and record numbers, as the window has them.
-    book.setupAfterLoad();
+    if (!openBook(book, bookPath, &error))
+        return fail(error.localizedDescription());
     QString text, message;
     if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, &message))
         return fail(message);
@@ -70,26 +163,42 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     for (const KTCSVLengthReport &r : result.lengthReports)
         std::fprintf(stderr, "book-exchange: record %lld: cut to length: %s\n", static_cast<long long>(r.record),
                      r.fields.toLocal8Bit().constData());
-    if (!book.save(exists ? KTCMAddressBook::SaveOperation::Save : KTCMAddressBook::SaveOperation::SaveAs, bookPath,
-                   &error))
-        return fail(error.localizedDescription());
-    std::printf("%lld\n", static_cast<long long>(result.contacts.size()));
-    return 0;
+    return saveBook(book, bookPath, exists, result.contacts.size());
 }
 
-int exportFile(const QString &bookPath, const QString &file, bool tab, vp::Encoding encoding)
+int exportFile(const QString &bookPath, const QString &file, Format format, vp::Encoding encoding)
 {
     KTCMAddressBook book;
     vp::Error error;
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return fail(error.localizedDescription());
     book.setupAfterLoad();
+    QString message;
+    if (format == Format::VCard21 || format == Format::VCard30 || format == Format::VCard) {
+        const bool v21 = format == Format::VCard21;
+        if (!v21)
+            encoding = vp::Encoding::UTF8;
+        const QString text = KTCMCSVCommands::vCardText(
+            book.managedObjectContext(), nullptr, v21 ? KTVCardParser::Version::V21 : KTVCardParser::Version::V30,
+            QStringLiteral("\r\n"), encoding);
+        if (!KTCMCSVFiles::writeText(file, text, encoding, &message))
+            return fail(message);
+        return 0;
+    }
+    if (format == Format::XML) {
+        if (encoding != vp::Encoding::UTF8 && !vp::TextEncoding::isShiftJIS(encoding))
+            return fail(QStringLiteral("the XML address format is written in UTF-8 or Shift_JIS"));
+        const QString text = KTCMCSVCommands::contactXMLText(book.managedObjectContext(), nullptr, encoding);
+        if (!KTCMCSVFiles::writeText(file, text, encoding, &message))
+            return fail(message);
+        return 0;
+    }
+    const bool tab = format == Format::TabText;
     KTCSV csv;
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(tab ? QStringLiteral("\t") : QStringLiteral(","));
     csv.setReturnCodeStr(QStringLiteral("\r\n"));
     csv.setEnableItemNames(true);
-    QString message;
     if (!KTCMCSVFiles::writeText(file, csv.exportToCSV(KTCSVItemKeys::all()), encoding, &message))
         return fail(message);
     return 0;
@@ -104,14 +213,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Adds the contacts of a CSV or tab-text file to an address book, or writes an address book as one.\n"
-        "  book-exchange import FILE BOOK.vrb29 [--format csv|tsv] [--encoding NAME]\n"
-        "  book-exchange export BOOK FILE --format csv|tsv [--encoding NAME]"));
+        "Adds the contacts of a CSV, tab-text, vCard or XML address file to an address book, or writes an address book as one.\n"
+        "  book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml] [--encoding NAME]\n"
+        "  book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("import or export"));
     parser.addPositionalArgument(QStringLiteral("from"), QStringLiteral("the file to read"));
     parser.addPositionalArgument(QStringLiteral("to"), QStringLiteral("the file to write"));
-    parser.addOption({QStringLiteral("format"), QStringLiteral("csv or tsv"), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("format"), QStringLiteral("csv, tsv, xml, vcard (import), vcard21 or vcard30 (export)"),
+                      QStringLiteral("format")});
     parser.addOption({QStringLiteral("encoding"),
                       QStringLiteral("text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); import guesses it when left out"),
                       QStringLiteral("name")});
@@ -120,16 +230,26 @@ int main(int argc, char **argv)
     if (args.size() != 3 || (args.at(0) != QLatin1String("import") && args.at(0) != QLatin1String("export")))
         return fail(QStringLiteral("usage: book-exchange import|export FROM TO (see --help)"));
     const QString format = parser.value(QStringLiteral("format"));
-    if (!format.isEmpty() && format != QLatin1String("csv") && format != QLatin1String("tsv"))
-        return fail(QStringLiteral("unknown format: %1").arg(format));
     const bool importing = args.at(0) == QLatin1String("import");
+    const QStringList formats =
+        importing ? QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard"), QStringLiteral("xml")}
+                  : QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard21"),
+                                QStringLiteral("vcard30"), QStringLiteral("xml")};
+    if (!format.isEmpty() && !formats.contains(format))
+        return fail(QStringLiteral("unknown format: %1").arg(format));
     vp::Encoding encoding = importing ? vp::Encoding::Automatic : vp::Encoding::ShiftJIS_IANA;
     if (parser.isSet(QStringLiteral("encoding"))) {
         encoding = vp::TextEncoding::fromIANAName(parser.value(QStringLiteral("encoding")));
         if (encoding == vp::Encoding::Invalid)
             return fail(QStringLiteral("unknown encoding: %1").arg(parser.value(QStringLiteral("encoding"))));
     }
-    if (importing)
-        return importFile(args.at(1), args.at(2), isTabText(format, args.at(1)), encoding);
-    return exportFile(args.at(1), args.at(2), isTabText(format, args.at(2)), encoding);
+    if (importing) {
+        const Format f = formatOf(format, args.at(1));
+        if (f == Format::VCard)
+            return importVCard(args.at(1), args.at(2), encoding);
+        if (f == Format::XML)
+            return importXML(args.at(1), args.at(2));
+        return importFile(args.at(1), args.at(2), f == Format::TabText, encoding);
+    }
+    return exportFile(args.at(1), args.at(2), formatOf(format, args.at(2)), encoding);
 }

@@ -91,6 +91,10 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
 
 KTAppDelegate::~KTAppDelegate()
 {
+    // The panels the windows left with the delegate go with it.
+    for (const char *key : {"UpdateAddressPanelController", "UpdateAddressVerificationController",
+                            "ProgressPanelController"})
+        delete property(key).value<QObject *>();
     // The background look-up service ends with the delegate, at the end of the process.
     if (g_shared == this)
         g_shared = nullptr;

@@ -15,6 +15,7 @@
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/KTCMDocumentReader.h"
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
@@ -47,7 +48,13 @@ int main(int argc, char *argv[])
 
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
-    registerKTCMDocumentClass();
+    registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
+    // Comma and tab text, vCard and XML address files open as new books, in
+    // the encoding the open panel names (or the one the file shows).
+    KTCMImportDocumentReader::registerImportReaders([&controller] {
+        const vp::Encoding e = vp::TextEncoding::fromNumber(controller.lastOpenedDocumentEncoding());
+        return e == vp::Encoding::Invalid ? vp::Encoding::Automatic : e;
+    });
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
     // The address-book window's list pane is the contact list.

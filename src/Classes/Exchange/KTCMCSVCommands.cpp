@@ -5,6 +5,13 @@
 #include "KTCMImportErrorReport.h"
 #include "KTCMReadCSVPanel.h"
 #include "KTCMWriteCSVPanel.h"
+#include "KTVCardConverter.h"
+#include "KTContactXML.h"
+#include "Platform/Foundation/Bundle.h"
+#include "ContactXMLItem.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <algorithm>
 
 #include <QMessageBox>
 
@@ -15,6 +22,29 @@ bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *conte
     KTCMExportPanelController panel(documentName, parent);
     if (panel.exec() != QDialog::Accepted)
         return false;
+    const int type = panel.fileTypeIndex();
+    if (type == KTCMExportPanelController::VCard21 || type == KTCMExportPanelController::VCard30) {
+        const QString text = vCardText(context, panel.exportTarget() == 1 ? &shown : nullptr,
+                                       type == KTCMExportPanelController::VCard21 ? KTVCardParser::Version::V21
+                                                                                 : KTVCardParser::Version::V30,
+                                       panel.lineEndText(), panel.encoding());
+        QString message;
+        if (!KTCMCSVFiles::writeText(panel.filePath(), text, panel.encoding(), &message)) {
+            QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
+            return false;
+        }
+        return true;
+    }
+    if (type == KTCMExportPanelController::ContactXML) {
+        const QString text = contactXMLText(context, panel.exportTarget() == 1 ? &shown : nullptr, panel.encoding())
+                                 .replace(QStringLiteral("\n"), panel.lineEndText());
+        QString message;
+        if (!KTCMCSVFiles::writeText(panel.filePath(), text, panel.encoding(), &message)) {
+            QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
+            return false;
+        }
+        return true;
+    }
     KTCMWriteCSVPanel columns(parent);
     columns.setCustomNameDict(customNames);
     columns.setWriteCSVFilePath(panel.filePath());
@@ -38,6 +68,37 @@ bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *conte
         return false;
     }
     return true;
+}
+
+QString KTCMCSVCommands::vCardText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                                   KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding)
+{
+    QList<const ContactXMLItem *> contacts;
+    if (only) {
+        contacts = *only;
+    } else {
+        for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
+            contacts << static_cast<const ContactXMLItem *>(o);
+    }
+    // The book's own order, whichever order the list shows.
+    std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
+        return a->valueForKey(QStringLiteral("recordNumber")).toLongLong()
+             < b->valueForKey(QStringLiteral("recordNumber")).toLongLong();
+    });
+    return KTVCardConverter::textFromContacts(contacts, version, lineEnd, encoding);
+}
+
+QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                                        vp::Encoding encoding)
+{
+    KTContactXML xml;
+    xml.setManagedObjectContext(context);
+    xml.setRecordArray(only);
+    xml.setEncode(encoding);
+    const QString creator = vp::Bundle::mainBundle().bundleIdentifier();
+    if (!creator.isEmpty())
+        xml.setCreator(creator);
+    return xml.exportToContactXML();
 }
 
 std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget *parent)

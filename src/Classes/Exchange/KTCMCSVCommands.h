@@ -1,10 +1,11 @@
-// The CSV and tab-text commands of the address-book window: the export
-// (export panel, then column panel, then the file) and the import (import
+// The CSV, tab-text, vCard and XML address format commands of the address-book window: the export
+// (export panel, then for delimited text the column panel, then the file) and the import (import
 // panel, then new contacts in the open book). The window groups the import
 // into one undo step.
 #pragma once
 
 #include "KTCSV.h"
+#include "KTVCardParser.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +26,16 @@ namespace KTCMCSVCommands {
 // (a failure has been shown to the user).
 bool runExport(QWidget *parent, vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> &shown,
                const QHash<QString, QString> &customNames, const QString &documentName);
+
+// The vCard text of the book's contacts (or only those given), in the
+// book's record order.
+QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                  KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding);
+
+// The XML address format document of the book's contacts (or only those
+// given), lines ended by "\n", declaring the encoding.
+QString contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                       vp::Encoding encoding);
 
 // What the import panel settled: the decoded text and how to read it.
 struct ImportRequest {

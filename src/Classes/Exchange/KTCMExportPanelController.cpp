@@ -57,6 +57,9 @@ KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName
     m_type->setObjectName(QStringLiteral("docTypeList"));
     m_type->addItem(QStringLiteral("カンマ区切り形式"), int(CSV));
     m_type->addItem(QStringLiteral("タブ区切り形式"), int(TabText));
+    m_type->addItem(QStringLiteral("vCard Ver2.1形式"), int(VCard21));
+    m_type->addItem(QStringLiteral("vCard Ver3.0形式"), int(VCard30));
+    m_type->addItem(QStringLiteral("ContactXML1.1形式"), int(ContactXML));
     connect(m_type, &QComboBox::currentIndexChanged, this, &KTCMExportPanelController::fitExtension);
     form->addRow(QStringLiteral("フォーマット:"), m_type);
 
@@ -83,6 +86,17 @@ KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName
     form->addRow(buttons);
 }
 
+QString KTCMExportPanelController::extensionOfType(int type)
+{
+    switch (type) {
+    case CSV: return QStringLiteral("csv");
+    case ContactXML: return QStringLiteral("xml");
+    case VCard21:
+    case VCard30: return QStringLiteral("vcf");
+    default: return QStringLiteral("txt");
+    }
+}
+
 int KTCMExportPanelController::fileTypeIndex() const
 {
     return m_type->currentData().toInt();
@@ -90,7 +104,7 @@ int KTCMExportPanelController::fileTypeIndex() const
 
 vp::Encoding KTCMExportPanelController::encoding() const
 {
-    return m_encoding->encoding();
+    return fileTypeIndex() == VCard30 ? vp::Encoding::UTF8 : m_encoding->encoding();
 }
 
 int KTCMExportPanelController::lineEnd() const
@@ -123,13 +137,14 @@ QString KTCMExportPanelController::filePath() const
 void KTCMExportPanelController::fitExtension()
 {
     QFileInfo info(filePath());
-    const QString ext = fileTypeIndex() == CSV ? QStringLiteral("csv") : QStringLiteral("txt");
-    m_path->setText(info.dir().filePath(info.completeBaseName() + u'.' + ext));
+    m_path->setText(info.dir().filePath(info.completeBaseName() + u'.' + extensionOfType(fileTypeIndex())));
+    // vCard 3.0 is always written in UTF-8.
+    m_encoding->setEnabled(fileTypeIndex() != VCard30);
 }
 
 void KTCMExportPanelController::chooseFile()
 {
-    const QString ext = fileTypeIndex() == CSV ? QStringLiteral("csv") : QStringLiteral("txt");
+    const QString ext = extensionOfType(fileTypeIndex());
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("書き出す"), filePath(),
                                                       QStringLiteral("*.%1").arg(ext));
     if (!path.isEmpty())

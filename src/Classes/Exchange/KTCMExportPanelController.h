@@ -1,5 +1,5 @@
-// The export panel of the address-book window: the file, its type (CSV or
-// tab text), text encoding, line ending and which contacts are written (all,
+// The export panel of the address-book window: the file, its type (CSV, tab
+// text, vCard 2.1, vCard 3.0 or the XML address format), text encoding (vCard 3.0 is always UTF-8), line ending and which contacts are written (all,
 // or only those the list shows). The folder of the last export is kept in the
 // user default "EXPPANEL_CURDIR".
 #pragma once
@@ -16,7 +16,9 @@ class QLineEdit;
 class KTCMExportPanelController : public QDialog {
 public:
     // Document type tags of the type pop-up.
-    enum DocType { CSV = 5, TabText = 6 };
+    enum DocType { ContactXML = 3, CSV = 5, TabText = 6, VCard21 = 7, VCard30 = 8 };
+    // The file extension of a document type.
+    static QString extensionOfType(int type);
     // Line-ending numbers: 0 LF, 1 CR, 2 CR LF.
     enum LineEnd { LF = 0, CR = 1, CRLF = 2 };
 

@@ -102,6 +102,18 @@ void KTCMReadCSVPanel::setReadCSVFilePath(const QString &path)
     reload();
 }
 
+void KTCMReadCSVPanel::setIsCSV(bool csv)
+{
+    if (csv == isCSV())
+        return;
+    {
+        const QSignalBlocker block(m_comma);
+        (csv ? m_comma : m_tab)->setChecked(true);
+    }
+    if (!m_path.isEmpty())
+        reload();
+}
+
 bool KTCMReadCSVPanel::isCSV() const
 {
     return m_comma->isChecked();

@@ -31,6 +31,8 @@ public:
 
     int state() const { return m_state; }
     bool isCSV() const;
+    // Comma (true) or tab (false) as the delimiter; the file is read again.
+    void setIsCSV(bool csv);
     bool isSkipFirstRec() const;
     vp::Encoding encoding() const;
     const QString &text() const { return m_text; }

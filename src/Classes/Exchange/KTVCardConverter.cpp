@@ -2,9 +2,13 @@
 #include "KTVCardConverter.h"
 
 #include "ContactXMLItem.h"
+#include "KTBase64.h"
+#include "KTCSV.h"
+#include "KTImportSlots.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QDate>
+#include <QUrl>
 
 namespace {
 
@@ -40,6 +44,59 @@ bool isFaxLabel(const QString &label)
     return label.contains(QLatin1String("fax"), Qt::CaseInsensitive) || label.contains(u"ファクス"_qs)
         || label.contains(u"ファックス"_qs);
 }
+
+// The vCard phone type of a slot's kind label; empty for a label of the
+// user's own, which is written with its location only.
+QString phoneTypeOfKind(const QString &kind)
+{
+    if (kind.isEmpty() || kind == u"電話"_qs || kind == u"IP電話"_qs || kind == u"選択なし"_qs)
+        return u"VOICE"_qs;
+    if (isFaxLabel(kind))
+        return u"FAX"_qs;
+    if (kind == u"携帯電話"_qs || kind == u"PHS"_qs || kind.contains(u"携帯"_qs))
+        return u"CELL"_qs;
+    return {};
+}
+
+// Where a card's phone goes, from its types and label (the labels other
+// contacts programs write for this program's kinds included): 0 home,
+// 1 office, 2 other, -1 not imported.
+int phoneLocation(const KTVCardLine &l, const QString &label)
+{
+    static const QStringList homeLabels{u"自宅携帯電話"_qs, u"自宅PHS"_qs, u"自宅IP電話"_qs, u"自宅その他"_qs};
+    static const QStringList officeLabels{u"会社携帯電話"_qs, u"会社PHS"_qs, u"会社IP電話"_qs, u"会社その他"_qs};
+    static const QStringList otherLabels{u"その他電話"_qs, u"その他携帯電話"_qs, u"その他PHS"_qs, u"その他IP電話"_qs,
+                                         u"その他その他"_qs};
+    if (homeLabels.contains(label))
+        return 0;
+    if (officeLabels.contains(label))
+        return 1;
+    if (otherLabels.contains(label))
+        return 2;
+    if (l.hasType(u"WORK"_qs))
+        return 1;
+    if (l.hasType(u"OTHER"_qs))
+        return 2;
+    // Home, main, mobile, pager and a number with no location at all.
+    return 0;
+}
+
+// A card line's own label: the X-LABEL parameter this program writes, or the
+// label line of its group ("item1.X-ABLABEL").
+QString lineLabel(const KTVCard &card, const KTVCardLine &l)
+{
+    const QString own = l.params.value(u"X-LABEL"_qs).value(0);
+    if (!own.isEmpty() || l.group.isEmpty())
+        return own;
+    for (const KTVCardLine &other : card.lines)
+        if (other.group.compare(l.group, Qt::CaseInsensitive) == 0 && other.name == u"X-ABLABEL"_qs)
+            return other.value;
+    return {};
+}
+
+// The largest picture a card may carry (a contact's picture is a few
+// hundred kilobytes); a larger one is left out.
+constexpr qsizetype MaxPictureBytes = 8 * 1024 * 1024;
 
 KTVCardLine line(const QString &name, const QString &value)
 {
@@ -77,14 +134,25 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
 {
     KTVCard card;
     card.version = u"3.0"_qs;
-    KTVCardLine n;
-    n.name = u"N"_qs;
-    n.setComponents({c->lastName(), c->firstName(), c->middleName(), QString(), QString()});
-    card.lines << n;
+    const QString honorific = text(c, u"honorificName"_qs);
+    if (!c->lastName().isEmpty() || !c->firstName().isEmpty() || !c->middleName().isEmpty() || !honorific.isEmpty()) {
+        KTVCardLine n;
+        n.name = u"N"_qs;
+        n.setComponents({c->lastName(), c->firstName(), c->middleName(), QString(), honorific});
+        card.lines << n;
+    }
     QString fn = c->compName();
     if (fn.isEmpty())
         fn = c->organizationName();
-    card.lines << line(u"FN"_qs, fn);
+    if (!fn.isEmpty())
+        card.lines << line(u"FN"_qs, fn);
+    const QByteArray picture = c->valueForKey(u"picture"_qs).toByteArray();
+    if (!picture.isEmpty()) {
+        KTVCardLine photo = line(u"PHOTO"_qs, KTBase64::encodeBase64(picture));
+        photo.params[u"ENCODING"_qs] << u"BASE64"_qs;
+        photo.params[u"TYPE"_qs] << u"JPEG"_qs;
+        card.lines << photo;
+    }
     if (!c->lastNamePronunciation().isEmpty())
         card.lines << line(u"X-PHONETIC-LAST-NAME"_qs, c->lastNamePronunciation());
     if (!c->firstNamePronunciation().isEmpty())
@@ -110,7 +178,8 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
         KTVCardLine adr;
         adr.name = u"ADR"_qs;
         adr.params[u"TYPE"_qs] << QString::fromLatin1(kLocationTypes[l]);
-        adr.setComponents({QString(), line3, line2, line1, QString(), post, country});
+        // Street, locality and region carry lines 3, 2 and 1.
+        adr.setComponents({QString(), QString(), line3, line2, line1, post, country});
         card.lines << adr;
     }
     for (int l = 0; l < 3; ++l) {
@@ -123,10 +192,8 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
                 const QString label = text(o, QString::fromLatin1(kind.labelKey) + QString::number(i));
                 KTVCardLine s = line(QString::fromLatin1(kind.property), v);
                 s.params[u"TYPE"_qs] << QString::fromLatin1(kLocationTypes[l]);
-                if (kind.property == QLatin1String("TEL") && isFaxLabel(label))
-                    s.params[u"TYPE"_qs] << u"FAX"_qs;
-                else if (kind.property == QLatin1String("TEL") && label.contains(u"携帯"_qs))
-                    s.params[u"TYPE"_qs] << u"CELL"_qs;
+                if (kind.property == QLatin1String("TEL") && !phoneTypeOfKind(label).isEmpty())
+                    s.params[u"TYPE"_qs] << phoneTypeOfKind(label);
                 if (kind.property == QLatin1String("EMAIL"))
                     s.params[u"TYPE"_qs] << u"INTERNET"_qs;
                 if (!label.isEmpty())
@@ -145,17 +212,26 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
         memo.removeLast();
     if (!memo.isEmpty())
         card.lines << line(u"NOTE"_qs, memo.join(u'\n'));
-    if (!c->uniqueID().isEmpty())
+    const QString sex = text(c, u"sex"_qs);
+    if (sex == u"男"_qs || sex == u"女"_qs)
+        card.lines << line(u"X-GENDER"_qs, sex == u"男"_qs ? u"MALE"_qs : u"FEMALE"_qs);
+    // A contact with nothing to write gives no card (the id alone is none).
+    if (!card.lines.isEmpty() && !c->uniqueID().isEmpty())
         card.lines << line(u"UID"_qs, c->uniqueID());
     return card;
 }
 
-QString KTVCardConverter::textFromContacts(const QList<const ContactXMLItem *> &contacts)
+QString KTVCardConverter::textFromContacts(const QList<const ContactXMLItem *> &contacts,
+                                          KTVCardParser::Version version, const QString &lineEnd,
+                                          vp::Encoding encoding)
 {
     QList<KTVCard> cards;
-    for (const ContactXMLItem *c : contacts)
-        cards << cardFromContact(c);
-    return KTVCardParser::write(cards);
+    for (const ContactXMLItem *c : contacts) {
+        KTVCard card = cardFromContact(c);
+        if (!card.lines.isEmpty())
+            cards << card;
+    }
+    return KTVCardParser::write(cards, version, lineEnd, encoding);
 }
 
 void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)
@@ -169,9 +245,12 @@ void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)
         set(u"lastName"_qs, p.value(0));
         set(u"firstName"_qs, p.value(1));
         set(u"middleName"_qs, p.value(2));
-    } else if (const KTVCardLine *fn = card.first(u"FN"_qs)) {
+        set(u"honorificName"_qs, p.value(4));
+    } else if (const KTVCardLine *fn = card.first(u"FN"_qs); fn && !card.first(u"ORG"_qs)) {
         set(u"lastName"_qs, fn->value);
     }
+    const bool named = !c->lastName().isEmpty() || !c->firstName().isEmpty() || !c->middleName().isEmpty();
+    c->setValueForKey(named ? u"自宅"_qs : u"会社"_qs, u"defaultPrintTargetLocation"_qs);
     if (const KTVCardLine *l = card.first(u"X-PHONETIC-LAST-NAME"_qs))
         set(u"lastNamePronunciation"_qs, l->value);
     if (const KTVCardLine *l = card.first(u"X-PHONETIC-FIRST-NAME"_qs))
@@ -200,37 +279,67 @@ void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)
             break;
         used[l] = true;
         const QStringList p = adr->components();
-        QString line1 = p.value(4) + p.value(3);
-        set(key(l, "AddressLine1"), line1);
-        set(key(l, "AddressLine2"), p.value(2));
-        set(key(l, "AddressLine3"), p.value(1).isEmpty() ? p.value(0) : p.value(1));
+        QString street = p.value(2).isEmpty() ? p.value(1) : p.value(2);
+        street.remove(u'\r').remove(u'\n');
+        set(key(l, "AddressLine1"), p.value(4));
+        set(key(l, "AddressLine2"), p.value(3));
+        set(key(l, "AddressLine3"), street);
         set(key(l, "PostCode"), p.value(5));
         set(key(l, "Country"), p.value(6));
     }
     for (const SlotKind &kind : kSlots) {
-        int next[3] = {1, 1, 1};
+        const bool phone = kind.property == QLatin1String("TEL");
         for (const KTVCardLine *s : card.all(QString::fromLatin1(kind.property))) {
-            int l = locationOf(*s);
+            QString value = s->value.trimmed();
+            if (value.isEmpty())
+                continue;
+            QString label = lineLabel(card, *s);
+            int l = phone ? phoneLocation(*s, label) : locationOf(*s);
             if (l < 0)
                 l = 0;
-            if (next[l] > kind.slotCount || s->value.trimmed().isEmpty())
-                continue;
+            if (phone) {
+                // Labels that name a location ("自宅携帯電話") give the kind
+                // from the number; so does a card without a label.
+                if (label.isEmpty() || label.startsWith(u"自宅"_qs) || label.startsWith(u"会社"_qs)
+                    || label.startsWith(u"その他"_qs))
+                    label = s->hasType(u"FAX"_qs) ? u"ファクス"_qs : KTCSV::checkTelType(value);
+            } else if (label.isEmpty()) {
+                label = kind.property == QLatin1String("EMAIL") ? u"E-mail"_qs
+                      : kind.property == QLatin1String("URL")   ? u"URL"_qs
+                                                                : QString();
+            }
+            if (kind.property == QLatin1String("URL"))
+                value = QUrl::fromPercentEncoding(value.toUtf8());
             vp::ManagedObject *o = slotObject(c, l, kind);
-            if (!o)
-                continue;
-            const int i = next[l]++;
-            o->setValueForKey(s->value.trimmed(), QString::fromLatin1(kind.valueKey) + QString::number(i));
-            QString label = s->params.value(u"X-LABEL"_qs).value(0);
-            if (label.isEmpty() && kind.property == QLatin1String("TEL"))
-                label = s->hasType(u"FAX"_qs) ? u"FAX"_qs : (s->hasType(u"CELL"_qs) ? u"携帯"_qs : QString());
-            if (!label.isEmpty())
-                o->setValueForKey(label, QString::fromLatin1(kind.labelKey) + QString::number(i));
+            // The slot object drops duplicates and values past its slots.
+            KTImportSlots::add(o, value, label);
         }
     }
+    if (const KTVCardLine *photo = card.first(u"PHOTO"_qs)) {
+        if (photo->value.size() <= MaxPictureBytes * 4 / 3 + 4096) {
+            const QByteArray data = KTBase64::decodeBase64(photo->value);
+            if (!data.isEmpty())
+                c->setValueForKey(data, u"picture"_qs);
+        }
+    }
+    // Only the gender line says the gender; "F…" and "M…" as exported.
+    QString sex = u"選択なし"_qs;
+    if (const KTVCardLine *g = card.first(u"X-GENDER"_qs)) {
+        const QString v = g->value.trimmed();
+        if (v.startsWith(u'M', Qt::CaseInsensitive))
+            sex = u"男"_qs;
+        else if (v.startsWith(u'F', Qt::CaseInsensitive))
+            sex = u"女"_qs;
+    }
+    c->setValueForKey(sex, u"sex"_qs);
     if (const KTVCardLine *b = card.first(u"BDAY"_qs)) {
-        QDate d = QDate::fromString(b->value.left(10), Qt::ISODate);
+        // Full-width digits and "/" as well as "-" and the basic form.
+        const QString v = b->value.trimmed().normalized(QString::NormalizationForm_KC);
+        QDate d = QDate::fromString(v.left(10), Qt::ISODate);
         if (!d.isValid())
-            d = QDate::fromString(b->value.left(8), u"yyyyMMdd"_qs);
+            d = QDate::fromString(v.left(10), u"yyyy/MM/dd"_qs);
+        if (!d.isValid())
+            d = QDate::fromString(v.left(8), u"yyyyMMdd"_qs);
         if (d.isValid())
             c->setDateOfBirth(QDateTime(d, QTime(0, 0)));
     }

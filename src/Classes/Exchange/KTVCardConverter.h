@@ -16,8 +16,12 @@ class KTVCardConverter {
 public:
     // The card of a contact (vCard 3.0 properties; UID carries uniqueID).
     static KTVCard cardFromContact(const ContactXMLItem *contact);
-    // vCard text of the contacts, in their order.
-    static QString textFromContacts(const QList<const ContactXMLItem *> &contacts);
+    // vCard text of the contacts, in their order; a contact with nothing to
+    // write gives no card. 2.1 values name the encoding the text is written in.
+    static QString textFromContacts(const QList<const ContactXMLItem *> &contacts,
+                                    KTVCardParser::Version version = KTVCardParser::Version::V30,
+                                    const QString &lineEnd = QStringLiteral("\r\n"),
+                                    vp::Encoding encoding = vp::Encoding::UTF8);
 
     // Makes one new contact (with its joint-name and slot objects) in the
     // book the cards go to; the converter fills it.

@@ -1,6 +1,8 @@
 // vCard content lines: unfolding, splitting, escaping and folding.
 #include "KTVCardParser.h"
 
+#include "KTCMImportEncoding.h"
+
 namespace {
 
 vp::Error parseError(int line, const QString &what)
@@ -73,7 +75,144 @@ QString fold(const QString &line)
     return out;
 }
 
+bool isQuotedPrintable(const QMap<QString, QStringList> &params)
+{
+    auto has = [](const QStringList &values) {
+        for (const QString &v : values)
+            if (v.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    return has(params.value(QStringLiteral("ENCODING"))) || has(params.value(QStringLiteral("TYPE")));
+}
+
+// The head of a logical line (before its value) names quoted-printable.
+bool headIsQuotedPrintable(const QString &line)
+{
+    const qsizetype colon = valueSeparator(line);
+    return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+}
+
+bool headIsBase64(const QString &line)
+{
+    const qsizetype colon = valueSeparator(line);
+    if (colon <= 0)
+        return false;
+    const QString head = line.left(colon).toUpper();
+    return head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// Quoted-printable to bytes; an "=" not followed by two hex digits is kept.
+QByteArray decodeQuotedPrintable(const QString &value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'=' && i + 2 < value.size() && hexValue(value.at(i + 1)) >= 0 && hexValue(value.at(i + 2)) >= 0) {
+            out += char(hexValue(value.at(i + 1)) * 16 + hexValue(value.at(i + 2)));
+            i += 2;
+        } else if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+        } else {
+            out += QString(c).toUtf8();
+        }
+    }
+    return out;
+}
+
+// Bytes as quoted-printable with soft line breaks, so that no physical line
+// passes 75 octets; firstLine octets are taken by the line's head already.
+QString encodeQuotedPrintable(const QByteArray &bytes, int firstLine, const QString &lineEnd)
+{
+    QString out;
+    int used = firstLine;
+    for (const char ch : bytes) {
+        const uchar b = uchar(ch);
+        const QString piece = (b >= 33 && b <= 126 && b != '=') || b == ' '
+                                  ? QString(QChar(b))
+                                  : QStringLiteral("=%1").arg(uint(b), 2, 16, QLatin1Char('0')).toUpper();
+        if (used + piece.size() > 74) {
+            out += u'=' + lineEnd;
+            used = 0;
+        }
+        out += piece;
+        used += int(piece.size());
+    }
+    // A space at a line's end is lost by readers that trim lines.
+    if (out.endsWith(u' '))
+        out.replace(out.size() - 1, 1, QStringLiteral("=20"));
+    return out;
+}
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// vCard 2.1 escapes only the separators of structured values.
+QString escape21(const QString &value)
+{
+    QString out;
+    for (QChar c : value) {
+        if (c == u'\\' || c == u';')
+            out += u'\\';
+        if (c != u'\r')
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
+
+QString KTVCardParser::charsetName(vp::Encoding encoding)
+{
+    switch (encoding) {
+    case vp::Encoding::ShiftJIS:
+    case vp::Encoding::ShiftJIS_IANA:
+    case vp::Encoding::DOSJapanese: return QStringLiteral("SHIFT_JIS");
+    case vp::Encoding::JapaneseEUC: return QStringLiteral("EUC-JP");
+    case vp::Encoding::ISO2022JP: return QStringLiteral("ISO-2022-JP");
+    case vp::Encoding::Unicode:
+    case vp::Encoding::UTF16BigEndian:
+    case vp::Encoding::UTF16LittleEndian: return QStringLiteral("UTF-16");
+    default: return QStringLiteral("UTF-8");
+    }
+}
+
+vp::Encoding KTVCardParser::encodingForCharset(const QString &name)
+{
+    const QString n = name.trimmed().toUpper();
+    if (n == QLatin1String("UTF-8") || n == QLatin1String("UTF8"))
+        return vp::Encoding::UTF8;
+    if (n == QLatin1String("SHIFT_JIS") || n == QLatin1String("SHIFT-JIS") || n == QLatin1String("SJIS")
+        || n == QLatin1String("CP932") || n == QLatin1String("WINDOWS-31J") || n == QLatin1String("MS_KANJI"))
+        return vp::Encoding::ShiftJIS;
+    if (n == QLatin1String("EUC-JP") || n == QLatin1String("EUCJP"))
+        return vp::Encoding::JapaneseEUC;
+    if (n == QLatin1String("ISO-2022-JP"))
+        return vp::Encoding::ISO2022JP;
+    if (n == QLatin1String("US-ASCII") || n == QLatin1String("ASCII"))
+        return vp::Encoding::ASCII;
+    if (n == QLatin1String("ISO-8859-1"))
+        return vp::Encoding::ISOLatin1;
+    return vp::Encoding::Invalid;
+}
 
 const KTVCardLine *KTVCard::first(const QString &name) const
 {
@@ -158,14 +297,27 @@ vp::Result<QList<KTVCard>> KTVCardParser::parse(const QString &text)
     struct Logical {
         QString text;
         int line;
+        bool softBreak;
     };
     QList<Logical> logical;
     for (int i = 0; i < physical.size(); ++i) {
         const QString &p = physical[i];
-        if (!p.isEmpty() && (p.at(0) == u' ' || p.at(0) == u'\t') && !logical.isEmpty())
+        if (!logical.isEmpty() && logical.last().softBreak) {
+            // A quoted-printable value of vCard 2.1 ending in "=" goes on
+            // in the next line, which keeps its first character.
+            logical.last().text.chop(1);
+            logical.last().text += p;
+        } else if (!p.isEmpty() && (p.at(0) == u' ' || p.at(0) == u'\t') && !logical.isEmpty()) {
             logical.last().text += p.mid(1);
-        else if (!p.trimmed().isEmpty())
-            logical.append({p, i + 1});
+        } else if (!logical.isEmpty() && !p.contains(u':') && headIsBase64(logical.last().text)) {
+            // vCard 2.1 writers may put base64 lines without indent.
+            logical.last().text += p.trimmed();
+        } else if (!p.trimmed().isEmpty()) {
+            logical.append({p, i + 1, false});
+        } else {
+            continue;
+        }
+        logical.last().softBreak = logical.last().text.endsWith(u'=') && headIsQuotedPrintable(logical.last().text);
     }
     QList<KTVCard> cards;
     KTVCard *current = nullptr;
@@ -196,7 +348,20 @@ vp::Result<QList<KTVCard>> KTVCardParser::parse(const QString &text)
             }
             line.params[key] << values;
         }
-        const QString raw = l.text.mid(colon + 1);
+        QString raw = l.text.mid(colon + 1);
+        if (isQuotedPrintable(line.params)) {
+            // The bytes are in the value's CHARSET; without one they are
+            // taken for what they most look like.
+            const QByteArray bytes = decodeQuotedPrintable(raw);
+            vp::Encoding encoding = encodingForCharset(line.params.value(QStringLiteral("CHARSET")).value(0));
+            if (encoding == vp::Encoding::Invalid)
+                encoding = KTCMImportEncoding::guess(bytes);
+            raw = vp::TextEncoding::decode(bytes, encoding, nullptr, true)
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                      .replace(u'\r', u'\n');
+            line.params.remove(QStringLiteral("ENCODING"));
+            line.params[QStringLiteral("TYPE")].removeAll(QStringLiteral("QUOTED-PRINTABLE"));
+        }
         if (line.name == QLatin1String("BEGIN")) {
             if (raw.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) != 0)
                 return parseError(l.line, QStringLiteral("BEGIN:VCARD ではありません"));
@@ -232,27 +397,63 @@ vp::Result<QList<KTVCard>> KTVCardParser::parse(const QString &text)
     return cards;
 }
 
-QString KTVCardParser::write(const QList<KTVCard> &cards)
+QString KTVCardParser::write(const QList<KTVCard> &cards, Version version, const QString &lineEnd,
+                             vp::Encoding encoding)
 {
+    const bool v21 = version == Version::V21;
     QString out;
     for (const KTVCard &card : cards) {
-        out += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        out += QStringLiteral("BEGIN:VCARD") + lineEnd;
+        out += (v21 ? QStringLiteral("VERSION:2.1") : QStringLiteral("VERSION:3.0")) + lineEnd;
         for (const KTVCardLine &l : card.lines) {
             QString head = l.group.isEmpty() ? l.name : l.group + u'.' + l.name;
-            for (auto it = l.params.begin(); it != l.params.end(); ++it)
-                head += u';' + it.key() + u'=' + it.value().join(u',');
+            for (auto it = l.params.begin(); it != l.params.end(); ++it) {
+                if (v21 && (it.key() == QLatin1String("TYPE") || it.key() == QLatin1String("ENCODING"))) {
+                    // 2.1 writes bare types: "TEL;HOME;VOICE", "PHOTO;BASE64;JPEG".
+                    for (const QString &t : it.value())
+                        head += u';' + t;
+                } else {
+                    head += u';' + it.key() + u'=' + it.value().join(u',');
+                }
+            }
+            const bool text = isTextValued(l.name);
             QString value;
             if (!l.components().isEmpty()) {
                 QStringList escaped;
                 for (const QString &c : l.components())
-                    escaped << escapeText(c);
+                    escaped << (v21 ? escape21(c) : escapeText(c));
                 value = escaped.join(u';');
+            } else if (!text) {
+                value = v21 ? l.value : QString(l.value).remove(u'\n');
             } else {
-                value = isTextValued(l.name) ? escapeText(l.value) : l.value;
+                value = v21 ? QString(l.value).remove(u'\r') : escapeText(l.value);
             }
-            out += fold(head + u':' + value) + QStringLiteral("\r\n");
+            if (!text && v21) {
+                // Binary values (base64) follow on indented lines and end
+                // with an empty line.
+                out += head + u':' + lineEnd;
+                for (const QString &part : value.split(u'\n', Qt::SkipEmptyParts))
+                    out += QStringLiteral("  ") + part + lineEnd;
+                out += lineEnd;
+                continue;
+            }
+            if (v21 && text) {
+                if (!isAscii(value))
+                    head += QStringLiteral(";CHARSET=") + charsetName(encoding);
+                const bool needsQP = value.contains(u'\n') || (head + u':' + value).toUtf8().size() > 75;
+                if (needsQP) {
+                    head += QStringLiteral(";ENCODING=QUOTED-PRINTABLE");
+                    const QByteArray bytes = vp::TextEncoding::encode(
+                        QString(value).replace(u'\n', QStringLiteral("\r\n")), encoding, nullptr, true);
+                    out += head + u':' + encodeQuotedPrintable(bytes, int(head.size()) + 1, lineEnd) + lineEnd;
+                } else {
+                    out += head + u':' + value + lineEnd;
+                }
+                continue;
+            }
+            out += fold(head + u':' + value).replace(QStringLiteral("\r\n"), lineEnd) + lineEnd;
         }
-        out += QStringLiteral("END:VCARD\r\n");
+        out += QStringLiteral("END:VCARD") + lineEnd;
     }
     return out;
 }

@@ -1,10 +1,14 @@
-// vCard text and its content lines, both ways (RFC 2425/2426): folded lines
-// are joined, each line splits into group, name, parameters and value;
-// writing escapes values, folds lines at 75 octets and ends them with CRLF.
-// The parser knows nothing of contacts (see KTVCardConverter).
+// vCard text and its content lines, both ways, in versions 2.1 and 3.0
+// (RFC 2425/2426): folded lines are joined, each line splits into group,
+// name, parameters and value; quoted-printable values of 2.1 are decoded in
+// their CHARSET. Writing escapes values as the version asks, declares the
+// charset of 2.1 values that are not ASCII and keeps every line within 75
+// octets (3.0 folds, 2.1 breaks quoted-printable values softly). The parser
+// knows nothing of contacts (see KTVCardConverter).
 #pragma once
 
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/TextEncoding.h"
 
 #include <QList>
 #include <QMap>
@@ -47,8 +51,17 @@ public:
     // are kept; a text with no card, an unterminated card or a card over the
     // limits gives an error naming the line.
     static vp::Result<QList<KTVCard>> parse(const QString &text);
-    // The cards as vCard 3.0 text, lines ending in CRLF.
-    static QString write(const QList<KTVCard> &cards);
+    enum class Version { V21, V30 };
+    // The cards as vCard text of the version, each line ended by lineEnd. A
+    // 2.1 value that is not ASCII declares the charset of the encoding the
+    // caller writes the text in.
+    static QString write(const QList<KTVCard> &cards, Version version = Version::V30,
+                         const QString &lineEnd = QStringLiteral("\r\n"),
+                         vp::Encoding encoding = vp::Encoding::UTF8);
+    // The CHARSET name of an encoding ("UTF-8", "SHIFT_JIS", "EUC-JP"), and
+    // back (Invalid for a name this program cannot read).
+    static QString charsetName(vp::Encoding encoding);
+    static vp::Encoding encodingForCharset(const QString &name);
 
     static QString escapeText(const QString &value);
     static QString unescapeText(const QString &value);

@@ -1,5 +1,6 @@
 // Rich text: a string with attributes by range (font, colours, kerning,
-// paragraph alignment and line spacing, vertical glyph forms), counted in
+// paragraph alignment and line spacing, vertical glyph forms, underline and
+// outline), counted in
 // UTF-16 code units as the rest of the program counts ranges.
 #pragma once
 
@@ -42,10 +43,15 @@ struct TextAttributes {
     std::optional<double> kern;                 // extra advance after each character, points
     std::optional<ParagraphStyle> paragraphStyle;
     std::optional<int> verticalGlyphForm;       // 1 vertical forms, 0 horizontal forms
+    std::optional<int> underlineStyle;          // the platform's styles: 0 none, 1 single
+    // Outline width in percent of the font size: positive draws the outline
+    // only (hollow characters), negative fills and outlines, 0 fills only.
+    std::optional<double> strokeWidth;
     bool operator==(const TextAttributes &o) const
     {
         return font == o.font && foregroundColor == o.foregroundColor && strokeColor == o.strokeColor && kern == o.kern
-            && paragraphStyle == o.paragraphStyle && verticalGlyphForm == o.verticalGlyphForm;
+            && paragraphStyle == o.paragraphStyle && verticalGlyphForm == o.verticalGlyphForm
+            && underlineStyle == o.underlineStyle && strokeWidth == o.strokeWidth;
     }
     bool operator!=(const TextAttributes &o) const { return !(*this == o); }
 };
@@ -97,9 +103,11 @@ public:
     // "NSFont" ("NSName", "NSSize", "NSfFlags"); "NSMutableParagraphStyle"
     // (read also as "NSParagraphStyle": "NSAlignment", "NSLineSpacing").
     // Attribute dictionaries use the keys "NSFont", "NSColor", "NSStrokeColor",
-    // "NSKern", "NSParagraphStyle" and "NSVerticalGlyphForm"; other keys are
+    // "NSKern", "NSParagraphStyle", "NSVerticalGlyphForm", "NSUnderline" and
+    // "NSStrokeWidth"; other keys are
     // dropped when read. Reading refuses (failWithReason) runs that do not
-    // cover the text exactly, known keys holding the wrong kind of value, font
+    // cover the text exactly, known keys holding the wrong kind of value,
+    // underline styles outside 0...0xFFFF, outline widths beyond 100, font
     // names over 512 characters, font sizes outside 0...10000, kerning and line
     // spacing beyond 10000, alignments outside 0...4 and texts over 2^20
     // characters. A font keeps its stored name even when it is not installed

@@ -4,9 +4,13 @@
 #include "Platform/Graphics/TextLayer.h"
 
 #include <QGlyphRun>
+#include <QPainterPath>
+#include <QPen>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+
+#include <cmath>
 
 namespace vp {
 
@@ -69,8 +73,39 @@ void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
 void GlyphBatch::add(const TextLayout &layout, const QPointF &origin)
 {
     const AttributedString &text = layout.attributedString();
-    for (const TextLayout::PlacedGlyph &g : layout.glyphs())
-        append(g, origin, text.attributesAt(g.character).foregroundColor.value_or(Color::black()));
+    for (const TextLayout::PlacedGlyph &g : layout.glyphs()) {
+        const TextAttributes a = text.attributesAt(g.character);
+        const Color fill = a.foregroundColor.value_or(Color::black());
+        const double stroke = a.strokeWidth.value_or(0);
+        if (stroke != 0)
+            m_outlines.append({g, origin + g.position, a.strokeColor.value_or(fill),
+                               std::abs(stroke) / 100.0 * g.font.pointSize()});
+        // Hollow characters still go into the glyph runs, fully transparent,
+        // so that a PDF's text layer reads them.
+        append(g, origin, stroke > 0 ? Color::fromGray(0, 0) : fill);
+    }
+}
+
+void GlyphBatch::drawOutlines(QPainter &painter)
+{
+    const QTransform base = painter.transform();
+    for (const Outline &o : std::as_const(m_outlines)) {
+        const detail::ShapingFace *sf = detail::shapingFace(o.glyph.font.face());
+        if (!sf)
+            continue;
+        QRawFont raw = sf->rawMatches ? sf->qtRawFont : sf->fileRawFont;
+        if (!raw.isValid())
+            continue;
+        raw.setPixelSize(o.glyph.font.pointSize());
+        QTransform t = base;
+        t.translate(o.position.x(), o.position.y());
+        if (o.glyph.rotated)
+            t.rotate(90);
+        painter.setTransform(t);
+        painter.strokePath(raw.pathForGlyph(o.glyph.glyph), QPen(o.color.toQColor(), o.width));
+    }
+    painter.setTransform(base);
+    m_outlines.clear();
 }
 
 void GlyphBatch::add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color)
@@ -100,7 +135,7 @@ void GlyphBatch::addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs,
 
 void GlyphBatch::draw(QPainter &painter)
 {
-    if (m_runs.isEmpty())
+    if (m_runs.isEmpty() && m_outlines.isEmpty())
         return;
     // Only PDF output has a text layer to keep readable: the print run's own
     // when it records one, else Qt's with shadows for the vertical forms.
@@ -175,6 +210,12 @@ void GlyphBatch::draw(QPainter &painter)
         painter.setTransform(base);
     if (penSet)
         painter.setPen(oldPen);
+    if (!m_outlines.isEmpty()) {
+        const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawOutlines(painter);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    }
     m_runs.clear();
     m_texts.clear();
 }

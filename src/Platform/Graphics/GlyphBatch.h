@@ -21,7 +21,9 @@ class TextLayerRecorder;
 class GlyphBatch {
 public:
     // Adds the laid-out glyphs of a layout with its container's upper-left
-    // corner (page orientation) at origin, in the colours of its characters.
+    // corner (page orientation) at origin, in the colours of its characters;
+    // characters with an outline width are outlined in their stroke colour
+    // (hollow when the width is positive).
     void add(const TextLayout &layout, const QPointF &origin);
     // Adds glyphs placed relative to origin (as TextLayout::glyphs gives
     // them), all in one colour.
@@ -33,11 +35,12 @@ public:
     void addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color,
                            const QRectF &cell);
 
-    bool isEmpty() const { return m_runs.isEmpty(); }
+    bool isEmpty() const { return m_runs.isEmpty() && m_outlines.isEmpty(); }
     void clear()
     {
         m_runs.clear();
         m_texts.clear();
+        m_outlines.clear();
     }
 
     // Draws the glyphs in the painter's current coordinates and empties the
@@ -67,11 +70,20 @@ private:
         bool rotated;
     };
     void record(QPainter &painter, TextLayerRecorder &recorder) const;
+    // An outlined glyph: drawn as its path, stroked.
+    struct Outline {
+        TextLayout::PlacedGlyph glyph;
+        QPointF position; // page coordinates
+        Color color;
+        double width = 0; // points
+    };
     Run &runFor(const TextLayout::PlacedGlyph &glyph, const Color &color);
     void append(const TextLayout::PlacedGlyph &glyph, const QPointF &origin, const Color &color);
+    void drawOutlines(QPainter &painter);
 
     QList<Run> m_runs;
     QList<Text> m_texts;
+    QList<Outline> m_outlines;
 };
 
 } // namespace vp

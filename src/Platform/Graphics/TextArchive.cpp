@@ -18,6 +18,8 @@ const QString kStrokeColor = QStringLiteral("NSStrokeColor");
 const QString kKern = QStringLiteral("NSKern");
 const QString kParagraph = QStringLiteral("NSParagraphStyle");
 const QString kVertical = QStringLiteral("NSVerticalGlyphForm");
+const QString kUnderline = QStringLiteral("NSUnderline");
+const QString kStrokeWidth = QStringLiteral("NSStrokeWidth");
 
 void appendVarint(QByteArray *out, quint64 v)
 {
@@ -54,6 +56,10 @@ constexpr qsizetype kMaxFontNameLength = 512;
 constexpr double kMaxFontSize = 10000;
 constexpr double kMaxKern = 10000;
 constexpr double kMaxLineSpacing = 10000;
+// Underline styles combine a style, a pattern and flags in 16 bits; outline
+// widths are percentages of the font size.
+constexpr double kMaxUnderlineStyle = 0xFFFF;
+constexpr double kMaxStrokeWidth = 100;
 // The size a font archived with size 0 reads as (the platform's default size).
 constexpr double kDefaultFontSize = 12;
 
@@ -109,6 +115,20 @@ bool readAttributes(const QVariantMap &m, TextAttributes *out, QString *reason)
                 return false;
             }
             a.verticalGlyphForm = int(d);
+        } else if (key == kUnderline) {
+            double d = 0;
+            if (!finiteWithin(v, kMaxUnderlineStyle, &d) || d < 0 || d != std::floor(d)) {
+                *reason = QStringLiteral("NSUnderline is not an underline style");
+                return false;
+            }
+            a.underlineStyle = int(d);
+        } else if (key == kStrokeWidth) {
+            double d = 0;
+            if (!finiteWithin(v, kMaxStrokeWidth, &d)) {
+                *reason = QStringLiteral("NSStrokeWidth is not a usable number");
+                return false;
+            }
+            a.strokeWidth = d;
         }
     }
     *out = a;
@@ -348,6 +368,10 @@ QVariantMap AttributedString::attributeDictionary(const TextAttributes &a)
         m.insert(kParagraph, QVariant::fromValue(*a.paragraphStyle));
     if (a.verticalGlyphForm)
         m.insert(kVertical, qint64(*a.verticalGlyphForm));
+    if (a.underlineStyle)
+        m.insert(kUnderline, qint64(*a.underlineStyle));
+    if (a.strokeWidth)
+        m.insert(kStrokeWidth, *a.strokeWidth);
     return m;
 }
 
@@ -372,6 +396,12 @@ TextAttributes AttributedString::attributesFromDictionary(const QVariantMap &m)
         a.paragraphStyle = paragraph.value<ParagraphStyle>();
     if (m.contains(kVertical))
         a.verticalGlyphForm = m.value(kVertical).toInt() != 0 ? 1 : 0;
+    const qint64 underline = m.value(kUnderline).toLongLong(&ok);
+    if (m.contains(kUnderline) && ok && underline >= 0 && underline <= qint64(kMaxUnderlineStyle))
+        a.underlineStyle = int(underline);
+    const double outline = m.value(kStrokeWidth).toDouble(&ok);
+    if (m.contains(kStrokeWidth) && ok && std::isfinite(outline) && std::fabs(outline) <= kMaxStrokeWidth)
+        a.strokeWidth = outline;
     return a;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QPainter>
+#include <QPen>
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -810,6 +812,48 @@ void TextLayout::draw(QPainter &painter, const QPointF &origin) const
     GlyphBatch batch;
     batch.add(*this, origin);
     batch.draw(painter);
+    drawUnderlines(painter, origin);
+}
+
+void TextLayout::drawUnderlines(QPainter &painter, const QPointF &origin) const
+{
+    const AttributedString &text = attributedString();
+    const QList<AttributedString::Run> runs = text.runs();
+    if (std::none_of(runs.begin(), runs.end(), [](const AttributedString::Run &r) {
+            return r.attributes.underlineStyle.value_or(0) != 0;
+        }))
+        return;
+    const bool vertical = d->vertical();
+    painter.save();
+    for (const Line &line : lines()) {
+        qsizetype lineEnd = line.characters.end();
+        // The line break itself has no glyph to underline.
+        if (lineEnd > line.characters.location && text.string().at(lineEnd - 1) == QLatin1Char('\n'))
+            --lineEnd;
+        for (const AttributedString::Run &run : runs) {
+            if (run.attributes.underlineStyle.value_or(0) == 0)
+                continue;
+            const qsizetype from = std::max(run.range.location, line.characters.location);
+            const qsizetype to = std::min(run.range.end(), lineEnd);
+            if (to <= from)
+                continue;
+            const QRectF glyphs = boundingRectForCharacterRange({from, to - from});
+            if (glyphs.isEmpty())
+                continue;
+            const double size = run.attributes.font ? run.attributes.font->pointSize() : 12;
+            const double thickness = std::max(0.5, size / 16);
+            // Horizontal text: under the baseline. Vertical text: along the
+            // right side of the column, where Japanese side lines go.
+            const double across = vertical ? line.rect.top() + thickness / 2
+                                           : line.rect.top() + line.baseline + size / 8;
+            const QLineF inLine(glyphs.left(), across, glyphs.right(), across);
+            const QLineF onPage(pagePointFromLinePoint(inLine.p1()) + origin,
+                                pagePointFromLinePoint(inLine.p2()) + origin);
+            painter.setPen(QPen(run.attributes.foregroundColor.value_or(Color::black()).toQColor(), thickness));
+            painter.drawLine(onPage);
+        }
+    }
+    painter.restore();
 }
 
 } // namespace vp

@@ -121,9 +121,12 @@ public:
     // fully transparent in the same cell: text extraction and search then read
     // every character in place while the page shows the vertical forms
     // (PDF output only; other devices have no text layer).
+    // Underlined characters get a line in their text colour, under the
+    // baseline (along the right of the column in vertical text).
     void draw(QPainter &painter, const QPointF &origin) const;
 
 private:
+    void drawUnderlines(QPainter &painter, const QPointF &origin) const;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

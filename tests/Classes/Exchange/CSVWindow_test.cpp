@@ -5,17 +5,21 @@
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTCMExportPanelController.h"
 #include "Classes/Exchange/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/KTCMWriteCSVPanel.h"
 #include "ContactXMLItem.h"
 #include "KTCMUndoManager.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
 
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QApplication>
 #include <QFileDialog>
@@ -222,3 +226,117 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
 }
 
 } // namespace
+
+// vCard export through the same panel, and vCard and CSV files opened as
+// new books through the document controller, as File ▸ Open does.
+TEST_F(CSVWindow, VCardExportFromTheToolbarWritesOneCardPerContact)
+{
+    QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+    ASSERT_TRUE(exportAction);
+    const QString target = env.path(QStringLiteral("out.vcf"));
+    bool encodingDisabled = false;
+    onModals({[&](QWidget *w) {
+        auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+        if (!panel)
+            return false;
+        auto *type = panel->findChild<QComboBox *>(QStringLiteral("docTypeList"));
+        type->setCurrentIndex(type->findData(int(KTCMExportPanelController::VCard30)));
+        encodingDisabled = !panel->findChild<QWidget *>(QStringLiteral("encodeList"))->isEnabled();
+        EXPECT_TRUE(panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->text().endsWith(u".vcf"));
+        panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+        panel->accept();
+        return true;
+    }});
+    exportAction->trigger();
+    EXPECT_TRUE(encodingDisabled) << "vCard 3.0 is always UTF-8";
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // Every contact of the book, not only the group the list shows.
+    EXPECT_EQ(text.count(QStringLiteral("BEGIN:VCARD")),
+              book->managedObjectContext()->fetch(ContactXMLItem::entityName()).size());
+    EXPECT_TRUE(text.contains(QStringLiteral("VERSION:3.0\r\n")));
+}
+
+class ImportedFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerContactListPane();
+        registerKTCMDocumentClass();
+        KTCMImportDocumentReader::registerImportReaders();
+    }
+    void TearDown() override
+    {
+        for (vp::Document *d : vp::DocumentController::shared().documents()) {
+            d->updateChangeCount(vp::Document::ChangeCleared);
+            d->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(env.path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    BookEnvironment env;
+};
+
+TEST_F(ImportedFiles, AVCardFileOpensAsANewUnsavedBook)
+{
+    const QString path = write(QStringLiteral("携帯.vcf"),
+                               QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nTEL;TYPE=CELL:090-1111-2222\r\n"
+                                              "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:佐藤;花子;;;\r\nEND:VCARD")
+                                   .toUtf8());
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(path, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    KTCMAddressBook *opened = doc->addressBook();
+    ASSERT_EQ(opened->arrangedContacts().size(), 2);
+    EXPECT_EQ(opened->arrangedContacts().first()->lastName(), QStringLiteral("山田"));
+    EXPECT_TRUE(opened->filePath().isEmpty()) << "the vCard file is never written";
+    EXPECT_EQ(doc->displayName(), QStringLiteral("携帯"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    ASSERT_TRUE(opened->undoManager());
+    EXPECT_FALSE(opened->undoManager()->canUndo());
+    EXPECT_EQ(shownContactCount(doc->mainWindowController()), 2);
+}
+
+TEST_F(ImportedFiles, ACSVFileOpensThroughTheImportPanel)
+{
+    const QString path = write(QStringLiteral("list.csv"),
+                               vp::TextEncoding::encode(QStringLiteral("姓,名,自宅郵便番号\r\n田中,一郎,100-0001\r\n"),
+                                                        vp::Encoding::ShiftJIS));
+    bool panelShown = false;
+    onModals({[&](QWidget *w) {
+        auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+        if (!panel)
+            return false;
+        panelShown = true;
+        panel->run();
+        return true;
+    }});
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(path, true, &error));
+    ASSERT_TRUE(panelShown);
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    const QList<ContactXMLItem *> contacts = doc->addressBook()->arrangedContacts();
+    ASSERT_FALSE(contacts.isEmpty());
+    bool found = false;
+    for (ContactXMLItem *c : contacts)
+        found = found || c->lastName() == QStringLiteral("田中");
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ImportedFiles, ABrokenVCardFileIsRefusedWithAClearError)
+{
+    const QString path = write(QStringLiteral("broken.vcf"), QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:a;b\r\n"));
+    const qsizetype before = vp::DocumentController::shared().documents().size();
+    vp::Error error;
+    vp::Document *doc = vp::DocumentController::shared().openDocument(path, true, &error);
+    EXPECT_FALSE(doc);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("END:VCARD"))) << error.localizedDescription().toStdString();
+    EXPECT_EQ(vp::DocumentController::shared().documents().size(), before);
+}

@@ -137,3 +137,16 @@ TEST(GlyphBatch, PdfKeepsEveryCharacterReadable)
         EXPECT_TRUE(compact.contains(s)) << s.toStdString() << " in " << text.toStdString();
     EXPECT_EQ(compact.count(QStringLiteral("様")), 2) << text.toStdString();
 }
+
+TEST(GlyphBatch, HollowOutlinedCharactersStayInThePdfTextLayer)
+{
+    TextAttributes hollow;
+    hollow.font = Font::withName(QStringLiteral("IPAMincho"), 30).value_or(Font());
+    hollow.strokeWidth = 3.0;
+    hollow.strokeColor = Color::black();
+    auto layout = std::make_shared<TextLayout>();
+    layout->setContainerSize(QSizeF(300, 60));
+    layout->setAttributedString(AttributedString(QStringLiteral("年賀"), hollow));
+    const QString text = pdfText([&](QPainter &p) { layout->draw(p, QPointF(20, 20)); });
+    EXPECT_TRUE(text.contains(QStringLiteral("年賀"))) << text.toStdString();
+}

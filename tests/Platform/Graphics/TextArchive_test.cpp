@@ -72,6 +72,11 @@ TEST(TextArchive, RichTextRoundTripKeepsEveryAttributeRun)
     s.setFont(Font::withName(QStringLiteral("IPAGothic"), 24).value(), {0, 4});
     s.setForegroundColor(Color::fromCMYK(0, 1, 1, 0), {2, 3});
     s.setKern(1.5, {5, 2});
+    s.modifyAttributes({1, 2}, [](TextAttributes &a) { a.underlineStyle = 1; });
+    s.modifyAttributes({6, 3}, [](TextAttributes &a) {
+        a.strokeWidth = 3.0;
+        a.strokeColor = Color::fromRGB(1, 0, 0);
+    });
     ASSERT_GT(s.runs().size(), 3);
 
     auto back = roundTrip(QVariant::fromValue(s));
@@ -211,6 +216,8 @@ AttributedString sampleText()
     a.kern = 1;
     a.paragraphStyle = ParagraphStyle{TextAlignment::Center, 4};
     a.verticalGlyphForm = 1;
+    a.underlineStyle = 1;
+    a.strokeWidth = -3.0;
     return AttributedString(QStringLiteral("年賀状"), a);
 }
 
@@ -242,6 +249,8 @@ TEST(TextArchive, ValuesOfTheWrongKindOrOutOfRangeAreRefused)
         {"font that is a number", "NSFont", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSFont"), QStringLiteral("NSKern")); }},
         {"colour that is a number", "NSColor", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSColor"), QStringLiteral("NSKern")); }},
         {"kerning that is a font", "NSKern", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSKern"), QStringLiteral("NSFont")); }},
+        {"underline that is a font", "NSUnderline", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSUnderline"), QStringLiteral("NSFont")); }},
+        {"outline width that is a colour", "NSStrokeWidth", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSStrokeWidth"), QStringLiteral("NSColor")); }},
         {"paragraph style that is a colour", "NSParagraphStyle", [](QVariantList &o) { pointAttributeAt(o, QStringLiteral("NSParagraphStyle"), QStringLiteral("NSColor")); }},
         {"text that is a font", "NSString", [](QVariantList &o) {
              const qsizetype text = objectWithKey(o, QStringLiteral("NSString"));
@@ -280,6 +289,24 @@ TEST(TextArchive, ValuesOfTheWrongKindOrOutOfRangeAreRefused)
         o[uidIndex(o.at(d).toMap().value(QStringLiteral("NS.objects")).toList().at(slot))] = 2;
     }));
     EXPECT_FALSE(two.ok());
+
+    // Underline styles are whole numbers from 0; outline widths stay within 100 %.
+    const struct {
+        const char *key;
+        QVariant value;
+    } numbers[] = {{"NSUnderline", -1}, {"NSUnderline", 1.5}, {"NSStrokeWidth", 1e6}, {"NSStrokeWidth", -500.0}};
+    for (const auto &n : numbers) {
+        auto r = readArchive(editedArchive(flagArchive, [&n](QVariantList &o) {
+            qsizetype d = -1;
+            const qsizetype slot = attributeSlot(o, QString::fromLatin1(n.key), &d);
+            ASSERT_GE(slot, 0);
+            o[uidIndex(o.at(d).toMap().value(QStringLiteral("NS.objects")).toList().at(slot))] = n.value;
+        }));
+        ASSERT_FALSE(r.ok()) << n.key << " " << n.value.toString().toStdString();
+        EXPECT_TRUE(r.error().userInfo().value(QString::fromLatin1(LocalizedFailureReasonKey)).toString().contains(
+            QString::fromLatin1(n.key)))
+            << n.key;
+    }
 }
 
 TEST(TextArchive, FontsOfSizeZeroReadAsTheDefaultSize)

@@ -311,6 +311,83 @@ TEST(TextLayout, CharacterAttributesChangeSizeKerningAndColour)
     EXPECT_EQ(black, 0);
 }
 
+namespace {
+
+QImage drawn(const TextLayout &layout, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    layout.draw(p, QPointF(0, 0));
+    return image;
+}
+
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+} // namespace
+
+TEST(TextLayout, UnderlinesRunUnderTheirCharactersOrBesideAVerticalColumn)
+{
+    // Three 40 pt characters; the first two underlined.
+    AttributedString s(QStringLiteral("一二三"));
+    s.setFont(mincho(40), {0, 3});
+    s.modifyAttributes({0, 2}, [](TextAttributes &a) { a.underlineStyle = 1; });
+    TextLayout layout;
+    layout.setLineFragmentPadding(0);
+    layout.setAttributedString(s);
+    const TextLayout::Line line = layout.lines().first();
+    const int below = int(line.baseline + 40.0 / 8);
+    const QImage horizontal = drawn(layout, QSize(130, 60));
+    // "一二三" leave the band under the baseline empty but for the line.
+    EXPECT_GT(darkPixels(horizontal, QRect(2, below - 1, 76, 3)), 60);
+    EXPECT_EQ(darkPixels(horizontal, QRect(84, below - 1, 34, 3)), 0);
+
+    // Vertical: the line runs down the column's right side, beside the first two.
+    layout.setOrientation(TextOrientation::Vertical);
+    layout.setContainerSize(QSizeF(130, 60));
+    const QSizeF page = layout.pageSize();
+    const QImage vertical = drawn(layout, QSize(int(page.width()), 130));
+    const int right = int(page.width()) - 1;
+    EXPECT_GT(darkPixels(vertical, QRect(right - 2, 2, 3, 76)), 60);
+    EXPECT_EQ(darkPixels(vertical, QRect(right - 2, 84, 3, 34)), 0);
+}
+
+TEST(TextLayout, OutlinedCharactersAreHollowOrOutlinedOverTheirFill)
+{
+    // A black square: filled, its centre is dark; outlined only, light.
+    auto centreOf = [](std::optional<double> stroke) {
+        AttributedString s(QStringLiteral("■"));
+        s.setFont(mincho(60), {0, 1});
+        s.modifyAttributes({0, 1}, [stroke](TextAttributes &a) {
+            a.strokeWidth = stroke;
+            a.strokeColor = Color::black();
+        });
+        TextLayout layout;
+        layout.setLineFragmentPadding(0);
+        layout.setAttributedString(s);
+        const QRectF box = layout.boundingRectForCharacterRange({0, 1});
+        const QImage image = drawn(layout, QSize(80, 80));
+        return std::pair{qGray(image.pixel(box.center().toPoint())),
+                         darkPixels(image, QRect(0, 0, 80, 80))};
+    };
+    const auto [filled, filledInk] = centreOf(std::nullopt);
+    const auto [hollow, hollowInk] = centreOf(3.0);
+    const auto [both, bothInk] = centreOf(-3.0);
+    EXPECT_LT(filled, 80);
+    EXPECT_GT(hollow, 200);
+    EXPECT_GT(hollowInk, 50) << "the outline itself is drawn";
+    EXPECT_LT(hollowInk, filledInk);
+    EXPECT_LT(both, 80);
+    EXPECT_GE(bothInk, filledInk);
+}
+
 TEST(TextLayout, MissingCharactersComeFromAFallbackFace)
 {
     TextAttributes latinOnly;

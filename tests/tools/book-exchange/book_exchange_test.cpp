@@ -63,4 +63,45 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
     EXPECT_FALSE(refused.err.isEmpty());
 }
 
+TEST(BookExchangeTool, VCardsOfBothVersionsGoOutAndComeBack)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名,自宅住所1\n山田,太郎,東京都\n佐藤,花子,大阪府\n").toUtf8());
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book}).exitCode, 0);
+    struct Case {
+        const char *format, *encoding;
+        vp::Encoding read;
+    } cases[] = {{"vcard21", "Shift_JIS", vp::Encoding::ShiftJIS}, {"vcard30", "Shift_JIS", vp::Encoding::UTF8}};
+    for (const Case &c : cases) {
+        const QString vcf = dir.filePath(QString::fromLatin1(c.format) + QStringLiteral(".vcf"));
+        const ToolRun out = run({QStringLiteral("export"), book, vcf, QStringLiteral("--format"),
+                                 QString::fromLatin1(c.format), QStringLiteral("--encoding"),
+                                 QString::fromLatin1(c.encoding)});
+        ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+        QFile f(vcf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // vCard 3.0 is UTF-8 whatever was asked.
+        const QString text = vp::TextEncoding::decode(f.readAll(), c.read);
+        EXPECT_EQ(text.count(QStringLiteral("BEGIN:VCARD")), 2) << c.format;
+        EXPECT_TRUE(text.contains(QStringLiteral("山田"))) << c.format;
+        const QString again = dir.filePath(QString::fromLatin1(c.format) + QStringLiteral(".vrb29"));
+        const ToolRun in = run({QStringLiteral("import"), vcf, again});
+        ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+        EXPECT_EQ(in.out.trimmed(), QStringLiteral("2")) << c.format;
+    }
+    const QString broken = dir.filePath(QStringLiteral("broken.vcf"));
+    QFile b(broken);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("BEGIN:VCARD\r\nN:a\r\n");
+    b.close();
+    const ToolRun refused = run({QStringLiteral("import"), broken, dir.filePath(QStringLiteral("x.vrb29"))});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("END:VCARD"))) << refused.err.toStdString();
+}
+
 } // namespace

@@ -138,11 +138,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     column->addWidget(m_groupBar);
     column->addStretch();
     scroll->setWidget(content);
-    // Tab 0 the contact card, tab 1 the organization view once the list gives one.
-    m_cardTabView = new QStackedWidget(this);
-    m_cardTabView->setObjectName(QStringLiteral("cardTabView"));
-    m_cardTabView->addWidget(scroll);
-    outer->addWidget(m_cardTabView);
+    outer->addWidget(scroll);
 
     auto *bottom = new QHBoxLayout;
     m_previous = new QToolButton(this);
@@ -667,20 +663,3 @@ bool KTCMCardPanelController::resignTextEditing(QWidget *field)
     return true;
 }
 
-void KTCMCardPanelController::setOrganizationView(QWidget *view)
-{
-    if (m_cardTabView->count() > 1)
-        return;
-    view->setParent(m_cardTabView);
-    m_cardTabView->addWidget(view);
-}
-
-void KTCMCardPanelController::showOrganizationTab(bool show)
-{
-    m_cardTabView->setCurrentIndex(show && m_cardTabView->count() > 1 ? 1 : 0);
-}
-
-int KTCMCardPanelController::selectedCardTab() const
-{
-    return m_cardTabView->currentIndex();
-}

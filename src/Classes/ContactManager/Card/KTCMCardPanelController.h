@@ -85,13 +85,6 @@ public:
     bool canMoveFocusedItem(bool up) const;
     void moveFocusedItem(bool up);
 
-    // The card area's tab 1: the organization view the contact list makes
-    // (set once), shown instead of the card while one or more organization
-    // rows are selected; tab 0 is the card.
-    void setOrganizationView(QWidget *view);
-    Q_SLOT void showOrganizationTab(bool show);
-    int selectedCardTab() const;
-
     // The contacts of the list beside the card in the order its rows show
     // them (the window sets it); without one, the book's shown contacts.
     void setShownContactsProvider(std::function<QList<ContactXMLItem *>()> provider);
@@ -139,7 +132,6 @@ private:
     KTCMGroupBarViewController *m_groupBar = nullptr;
     QTabWidget *m_addressTabs = nullptr;
     QStackedWidget *m_addressArea = nullptr;
-    QStackedWidget *m_cardTabView = nullptr;
     QToolButton *m_showAlbum = nullptr;
     KTCMImageRegisterViewController *m_album = nullptr;
     vp::ObserverToken m_closeAlbumToken;

@@ -227,6 +227,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
         const QDateTime now = vp::Clock::now();
         // The unique id never travels: a pasted contact is a new contact.
         static const QSet<QString> skip {QStringLiteral("uniqueID"), QStringLiteral("recordNumber")};
+        KTCMHistoryDataManager::CategoryCache categories;
         for (qsizetype e = 0; e < entries.size(); ++e) {
             const KTCMContactPayloadEntry &entry = entries[e];
             auto *c = target.context->insertNewObject<ContactXMLItem>(QStringLiteral("ContactXMLItem"));
@@ -251,7 +252,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
                 c->setToOne(KTCMContactPayload::slotRelationships()[s], slot);
             }
             // The contact's greeting and event history comes with it.
-            KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(entry.history, c);
+            KTCMHistoryDataManager::loadHistoryDictionaryToContactXMLItem(entry.history, c, &categories);
             const int type = groupType(target.currentGroup);
             if (type == GroupInfItem::Folder || type == GroupInfItem::Tag)
                 KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);
@@ -262,8 +263,11 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
             c->updateFilterFieldValue();
             r.contacts << c;
         }
-        if (auto *root = static_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(target.context, QStringLiteral("ContactXML"))))
+        if (auto *root = static_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(target.context, QStringLiteral("ContactXML")))) {
             root->setValueForKey(now, QStringLiteral("lastUpdate"));
+            // Pasted contacts also get the greeting entries they lacked.
+            KTCMHistoryDataManager::updateGreetingItems(root, now.toLocalTime().date().year(), r.contacts);
+        }
         return r;
     });
     if (target.resumeObservers)

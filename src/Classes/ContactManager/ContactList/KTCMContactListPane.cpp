@@ -4,7 +4,6 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
-#include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMNoDisclosureOutlineView.h"
@@ -26,7 +25,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTreeView>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -107,8 +105,6 @@ struct KTCMContactListPane::Impl {
     }
     vp::ScopedObserver arranged, selection;
     vp::CommandHandlers commands;
-    QPointer<KTCMDetailCompanyViewController> organizationView;
-    int contactType = 0;
 };
 
 KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
@@ -155,17 +151,43 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                                                  }));
     // The edit commands while the list has the focus; undo returns to the edited cell.
     KTCMListTableView *list = d->list;
-    auto selected = [list] { return !list->selectedContacts().isEmpty(); };
     KTCMDetailListViewController *detail = d->detail;
+    // The list shown holds the selection the commands apply to.
+    auto selected = [this, list, detail] {
+        return !(d->cardPanelActive ? detail->selectedContacts() : list->selectedContacts()).isEmpty();
+    };
     d->commands.add(u"copy:"_qs, [this, list, detail] { d->cardPanelActive ? detail->copy() : list->copy(); }, selected);
-    d->commands.add(u"cut:"_qs, [list] { list->cut(); }, selected);
+    d->commands.add(u"cut:"_qs, [this, list, detail] {
+        if (!d->cardPanelActive) {
+            list->cut();
+            return;
+        }
+        // The full list is idle beside the card: it takes the detail list's selection first.
+        list->reload();
+        list->syncSelectionFromHost();
+        list->cut();
+        detail->reload();
+    }, selected);
     d->commands.add(u"paste:"_qs, [list] { list->paste(); }, [list] { return list->canPaste(); });
     d->commands.add(u"delete:"_qs, [this] { deleteSelectedContacts(); }, [this] { return canDeleteSelectedContacts(); });
     d->commands.add(u"addEventRecord:"_qs, [this] { addEventItem(); }, [this] { return canAddEventItem(); });
-    d->commands.add(u"undo:"_qs, [list] { list->undo(); }, [book] { return book->undoManager()->canUndo(); });
-    d->commands.add(u"redo:"_qs, [list] { list->redo(); }, [book] { return book->undoManager()->canRedo(); });
+    // The detail list beside the card shows the undone order and rows too.
+    d->commands.add(u"undo:"_qs, [this, list] {
+        list->undo();
+        if (d->cardPanelActive)
+            d->detail->reload();
+    }, [book] { return book->undoManager()->canUndo(); });
+    d->commands.add(u"redo:"_qs, [this, list] {
+        list->redo();
+        if (d->cardPanelActive)
+            d->detail->reload();
+    }, [book] { return book->undoManager()->canRedo(); });
     vp::CommandRouter::setCommandTarget(this, &d->commands);
     connect(d->detail, &KTCMDetailListViewController::deleteRequested, this, [detail] { detail->deleteCommand(); });
+    // Contacts of other lists and books and vCard files dropped on the
+    // detail list go into the group shown, as on the full list.
+    d->detail->setForeignDropHandlers([list](const QMimeData *m) { return list->validateDrop(m, -1, {}); },
+                                      [list](const QMimeData *m) { return list->acceptDrop(m, -1); });
     connect(d->detail->noDisclosureOutlineView(), &KTCMNoDisclosureOutlineView::doubleClickedOutsideRows, this,
             [this] { addContact(); });
     // The detail list's rows have the list's commands in their menu.
@@ -198,13 +220,6 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     // Organization rows chosen in the detail list show the organization view.
     connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateOrganizationView(); });
-    // The rows the organization view shows go with a rebuild of the detail list.
-    connect(d->detail->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        if (d->organizationView) {
-            d->organizationView->setupWithContacts({}, {}, d->contactType, d->book->undoManager());
-            d->organizationView->reload();
-        }
-    });
     connect(d->detail->model(), &QAbstractItemModel::modelReset, this, [this] { updateOrganizationView(); });
     d->list->enableRebuildDataTree();
     d->list->reload();
@@ -214,31 +229,7 @@ void KTCMContactListPane::updateOrganizationView()
 {
     const QList<KTCMListNode *> organizations =
         d->cardPanelActive ? d->detail->selectedOrganizations() : QList<KTCMListNode *>();
-    if (d->organizationView) {
-        const QList<ContactXMLItem *> members =
-            organizations.isEmpty() ? QList<ContactXMLItem *>() : d->detail->selectedContacts();
-        d->organizationView->setupWithContacts(members, organizations, d->contactType, d->book->undoManager());
-        d->organizationView->reload();
-    }
     emit organizationSelectionChanged(!organizations.isEmpty());
-}
-
-KTCMDetailCompanyViewController *KTCMContactListPane::organizationView()
-{
-    if (!d->organizationView) {
-        // The pane keeps it until the card area takes it.
-        d->organizationView = new KTCMDetailCompanyViewController(this);
-        d->organizationView->hide();
-        connect(d->organizationView, &KTCMDetailCompanyViewController::didSelectContact, this,
-                [this](ContactXMLItem *c) { d->detail->selectContacts({c}); });
-        // The organization's row shows its new name.
-        connect(d->organizationView, &KTCMDetailCompanyViewController::didEditOrganization, this,
-                [this] { d->detail->outlineView()->viewport()->update(); });
-        connect(d->organizationView, &KTCMDetailCompanyViewController::didChangeContactType, this,
-                [this](int type) { d->contactType = type; });
-        updateOrganizationView();
-    }
-    return d->organizationView;
 }
 
 KTCMContactListPane::~KTCMContactListPane()

@@ -11,7 +11,6 @@
 class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMContactListSectionManager;
-class KTCMDetailCompanyViewController;
 class KTCMDetailListViewController;
 class KTCMListTableView;
 
@@ -63,11 +62,6 @@ public:
     QList<ContactXMLItem *> contactsInDisplayOrder() const;
     bool canMoveSelection(int step) const;
     bool moveSelection(int step);
-
-    // The organization view the card area shows in its organization tab
-    // (made on first use, owned by whoever places it): it follows the
-    // organization rows selected in the detail list.
-    KTCMDetailCompanyViewController *organizationView();
 
 signals:
     // The detail list's selection holds organization rows (true) or not:

@@ -143,6 +143,11 @@ public:
                          [detail](ContactXMLItem *contact) { detail->selectContacts({contact}); });
         QObject::connect(view, &KTCMDetailCompanyViewController::didEditOrganization, detail,
                          [detail](KTCMListNode *) { detail->reload(); });
+        // The organization rows the view shows go with a rebuild of the detail list.
+        QObject::connect(detail->model(), &QAbstractItemModel::modelAboutToBeReset, view, [view] {
+            view->setupWithContacts({}, {}, view->contactType(), nullptr);
+            view->reload();
+        });
         return view;
     }
     bool updateOrganizationView(QWidget *pane, QWidget *view, vp::UndoManager *undo) override

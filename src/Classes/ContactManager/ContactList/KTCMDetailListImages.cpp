@@ -2,29 +2,29 @@
 #include "KTCMDetailListImages.h"
 
 #include "ContactXMLItem.h"
-
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Graphics/Image.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmapCache>
-
-#include <functional>
 
 namespace {
 
-QPixmap cached(const QString &key, int side, const std::function<void(QPainter &, qreal)> &draw)
+// A shipped image at a size; a transparent square when it is missing, so a
+// row still draws its text where the image would be.
+QPixmap resourceImage(const QString &name, int side)
 {
+    const QString key = QStringLiteral("KTCMDetailList/%1/%2").arg(name).arg(side);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = QPixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, qreal(side));
-    p.end();
+    const QImage image(vp::Paths::findResource(QStringLiteral("images/%1.png").arg(name)));
+    if (image.isNull()) {
+        pixmap = QPixmap(side, side);
+        pixmap.fill(Qt::transparent);
+    } else {
+        pixmap = QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
@@ -33,35 +33,12 @@ QPixmap cached(const QString &key, int side, const std::function<void(QPainter &
 
 QPixmap KTCMDetailListImages::userImage(int side)
 {
-    // A grey head and shoulders in a light circle.
-    return cached(QStringLiteral("KTCMDetailList/User/%1").arg(side), side, [](QPainter &p, qreal s) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(214, 218, 224));
-        p.drawEllipse(QRectF(0, 0, s, s));
-        p.setBrush(QColor(150, 158, 170));
-        p.drawEllipse(QRectF(s * 0.34, s * 0.18, s * 0.32, s * 0.32));
-        QPainterPath shoulders;
-        shoulders.addEllipse(QRectF(s * 0.18, s * 0.56, s * 0.64, s * 0.6));
-        QPainterPath circle;
-        circle.addEllipse(QRectF(0, 0, s, s));
-        p.drawPath(shoulders.intersected(circle));
-    });
+    return resourceImage(QStringLiteral("User"), side);
 }
 
 QPixmap KTCMDetailListImages::officeImage(int side)
 {
-    // A grey building with rows of windows.
-    return cached(QStringLiteral("KTCMDetailList/Office/%1").arg(side), side, [](QPainter &p, qreal s) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(150, 158, 170));
-        const QRectF body(s * 0.22, s * 0.08, s * 0.56, s * 0.88);
-        p.drawRect(body);
-        p.setBrush(QColor(236, 238, 242));
-        for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 2; ++col)
-                p.drawRect(QRectF(body.left() + s * (0.1 + col * 0.22), body.top() + s * (0.08 + row * 0.18), s * 0.13,
-                                  s * 0.1));
-    });
+    return resourceImage(QStringLiteral("Office"), side);
 }
 
 QPixmap KTCMDetailListImages::imageForContact(const ContactXMLItem *contact, int side)

@@ -4,7 +4,9 @@
 
 #include "Classes/Util/KTItemViewPainting.h"
 
+#include "KTCMContactDragData.h"
 #include "KTCMContactListColumns.h"
+#include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
@@ -16,18 +18,21 @@
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSectioningUtil.h"
 
-#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "GroupInfItem.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
 #include "KTCMFetch.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QEvent>
@@ -225,7 +230,7 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
                                                            KTCMContactListSectionManager *sections, QWidget *parent)
     : QObject(parent), m_host(host), m_sections(sections), m_pane(new QWidget(parent)),
       m_index(new KTCMIndexStrip(m_pane)), m_view(new KTCMNoDisclosureOutlineView(m_pane)),
-      m_model(new KTCMContactListModel(this))
+      m_model(new KTCMContactListModel(this)), m_dragData(std::make_unique<KTCMContactDragData>(this))
 {
     m_pane->setObjectName(u"DetailListPane"_qs);
     auto *layout = new QHBoxLayout(m_pane);
@@ -271,18 +276,36 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
         });
     }
     m_view->setShouldSelect([this](const QModelIndex &row) { return isSelectable(row); });
-    // The selected contacts can be dragged onto a group of the sidebar.
+    // The selected contacts can be dragged onto a group of the sidebar, out
+    // of the window, or between the rows of this list.
     m_view->setDragEnabled(true);
-    m_view->setDragDropMode(QAbstractItemView::DragOnly);
+    m_view->setAcceptDrops(true);
+    m_view->setDropIndicatorShown(true);
+    m_view->setDragDropMode(QAbstractItemView::DragDrop);
+    m_view->setDefaultDropAction(Qt::CopyAction);
     m_model->setMimeProvider([this](const QModelIndexList &indexes) { return mimeDataForDrag(indexes); });
+    m_model->setDropValidator([this](const QMimeData *data, int row, const QModelIndex &parent) {
+        return validateDrop(data, row, parent);
+    });
+    m_model->setDropHandler([this](const QMimeData *data, Qt::DropAction, int row, const QModelIndex &parent) {
+        return acceptDrop(data, row, parent);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 keepOrganizationsWithMembers(selected, deselected);
                 pushSelection();
             });
+    updateFontSettings();
+    m_settingObserver = vp::ScopedObserver(u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) {
+        updateFontSettings();
+        if (m_pane->isVisible())
+            reload();
+    });
     connect(m_view, &KTCMNoDisclosureOutlineView::badgeClicked, this, &KTCMDetailListViewController::toggleOrganization);
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
+
+KTCMDetailListViewController::~KTCMDetailListViewController() = default;
 
 QTreeView *KTCMDetailListViewController::outlineView() const
 {
@@ -330,10 +353,17 @@ void KTCMDetailListViewController::keepOrganizationsWithMembers(const QItemSelec
         if (anyMember)
             add.merge(membersOf(i), QItemSelectionModel::Select);
     }
-    // A deselected organization lets go of its members.
-    for (const QModelIndex &i : deselected.indexes())
-        if (isExpandedOrganization(i) && !selected.contains(i))
-            remove.merge(membersOf(i), QItemSelectionModel::Select);
+    // A deselected organization lets go of its members, but not of those
+    // chosen in the same step.
+    for (const QModelIndex &i : deselected.indexes()) {
+        if (!isExpandedOrganization(i) || selected.contains(i))
+            continue;
+        for (int c = 0; c < m_model->rowCount(i); ++c) {
+            const QModelIndex member = m_model->index(c, 0, i);
+            if (!selected.contains(member))
+                remove.select(member, member);
+        }
+    }
     if (add.isEmpty() && remove.isEmpty())
         return;
     m_adjustingSelection = true;
@@ -464,6 +494,29 @@ void KTCMDetailListViewController::reload()
     }
     const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
     const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
+    // The selected rows as records, when they still show the window's
+    // selection: an organization row stays an organization row. Rows of
+    // contacts no longer shown are not read (the contact may be gone).
+    const QSet<ContactXMLItem *> live(arranged.begin(), arranged.end());
+    QList<KTCMContactListSelection> records;
+    {
+        QSet<ContactXMLItem *> rowContacts;
+        bool current = true;
+        for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+            std::vector<ContactXMLItem *> members;
+            const KTCMListNode *n = m_model->nodeForIndex(i);
+            if (n && n->kind == KTCMListNode::Contact)
+                members.push_back(n->contact);
+            else if (n)
+                n->collectContacts(members);
+            for (ContactXMLItem *c : members)
+                current = current && live.contains(c);
+            rowContacts.unite(QSet<ContactXMLItem *>(members.begin(), members.end()));
+        }
+        if (current && !rowContacts.isEmpty()
+            && rowContacts == QSet<ContactXMLItem *>(remembered.begin(), remembered.end()))
+            records = contactlistSelections();
+    }
     std::optional<QList<vp::SortDescriptor>> stored;
     if (auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, u"ContactXML"_qs)))
         stored = root->sortDescriptorsForKey(
@@ -490,12 +543,27 @@ void KTCMDetailListViewController::reload()
         if (wasExpanded(top))
             m_view->expand(top);
     }
-    selectContacts(remembered);
+    if (records.isEmpty())
+        selectContacts(remembered);
+    else
+        selectByContactlistSelections(records);
     // Nothing of the former selection is left: the first contact row.
     if (m_view->selectionModel()->selectedRows().isEmpty())
         if (const QModelIndex first = firstSelectableContact(true); first.isValid())
             selectOnly(first);
     updateIndexView();
+}
+
+void KTCMDetailListViewController::updateFontSettings()
+{
+    const QString family =
+        vp::UserDefaults::standard().dictionaryForKey(u"KTInputSettings"_qs).value(u"ListFontName"_qs).toString();
+    // No setting keeps the font the list has.
+    if (family.isEmpty() || m_view->font().family() == family)
+        return;
+    QFont f = m_view->font();
+    f.setFamily(family);
+    m_view->setFont(f);
 }
 
 void KTCMDetailListViewController::sortByColumn(int section)
@@ -569,26 +637,128 @@ void KTCMDetailListViewController::copy()
 
 QMimeData *KTCMDetailListViewController::mimeDataForDrag(const QModelIndexList &indexes) const
 {
-    QList<ContactXMLItem *> contacts;
+    QSet<ContactXMLItem *> chosen;
     for (const QModelIndex &i : indexes) {
-        std::vector<ContactXMLItem *> members;
         const KTCMListNode *n = m_model->nodeForIndex(i);
         if (!n)
             continue;
+        std::vector<ContactXMLItem *> members;
         if (n->kind == KTCMListNode::Contact)
             members.push_back(n->contact);
         else if (n->kind == KTCMListNode::Organization)
             n->collectContacts(members);
-        for (ContactXMLItem *c : members)
-            if (!contacts.contains(c))
-                contacts << c;
+        else
+            return nullptr; // a section row is not dragged
+        chosen.unite(QSet<ContactXMLItem *>(members.begin(), members.end()));
     }
-    if (contacts.isEmpty())
-        return nullptr;
-    auto *mime = new QMimeData;
-    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType),
-                                    KTCMContactIndexPayload::forContacts(contacts));
-    return mime;
+    // In the order the list shows them, each once.
+    std::vector<ContactXMLItem *> order;
+    m_model->root()->collectContacts(order);
+    QList<ContactXMLItem *> contacts;
+    for (ContactXMLItem *c : order)
+        if (chosen.contains(c) && !contacts.contains(c))
+            contacts << c;
+    return contacts.isEmpty() ? nullptr : m_dragData->mimeDataForContacts(contacts, m_host);
+}
+
+QList<ContactXMLItem *> KTCMDetailListViewController::contactsOfDrag(const QMimeData *data) const
+{
+    const auto entries = KTCMContactPayload::decode(
+        vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
+    if (!entries.ok())
+        return {};
+    QSet<QString> ids;
+    for (const KTCMContactPayloadEntry &e : *entries)
+        ids.insert(e.attributes.value(QStringLiteral("uniqueID")).toString());
+    std::vector<ContactXMLItem *> order;
+    m_model->root()->collectContacts(order);
+    QList<ContactXMLItem *> out;
+    for (ContactXMLItem *c : order)
+        if (ids.contains(c->uniqueID()) && !out.contains(c))
+            out << c;
+    return out;
+}
+
+void KTCMDetailListViewController::setForeignDropHandlers(ForeignDrop canAccept, ForeignDrop accept)
+{
+    m_canAcceptForeign = std::move(canAccept);
+    m_acceptForeign = std::move(accept);
+}
+
+bool KTCMDetailListViewController::canMoveRowsHere(const QMimeData *data, int row, const QModelIndex &parent) const
+{
+    GroupInfItem *group = m_host->selectedGroup();
+    if (m_sections->sectionMode() != 6 || parent.isValid() || row < 0
+        || (group && KTCMGroupListUtil::divisionOfSystemGroup(group) == KTCMGroupListUtil::Duplicates))
+        return false;
+    const QList<ContactXMLItem *> moved = contactsOfDrag(data);
+    if (moved.isEmpty())
+        return false;
+    // An organization moves only as a whole.
+    const QSet<ContactXMLItem *> movedSet(moved.begin(), moved.end());
+    for (ContactXMLItem *c : moved) {
+        const KTCMListNode *n = m_model->nodeForIndex(m_model->indexForContact(c));
+        if (!n || !n->parent || n->parent->kind != KTCMListNode::Organization)
+            continue;
+        std::vector<ContactXMLItem *> members;
+        n->parent->collectContacts(members);
+        for (ContactXMLItem *m : members)
+            if (!movedSet.contains(m))
+                return false;
+    }
+    return true;
+}
+
+bool KTCMDetailListViewController::validateDrop(const QMimeData *data, int row, const QModelIndex &parent) const
+{
+    if (!data)
+        return false;
+    if (m_dragData->isFromSource(data))
+        return canMoveRowsHere(data, row, parent);
+    return m_canAcceptForeign && m_canAcceptForeign(data);
+}
+
+bool KTCMDetailListViewController::acceptDrop(const QMimeData *data, int row, const QModelIndex &parent)
+{
+    if (!validateDrop(data, row, parent))
+        return false;
+    if (m_dragData->isFromSource(data))
+        return dragMoveContacts(contactsOfDrag(data), row);
+    return m_acceptForeign && m_acceptForeign(data);
+}
+
+bool KTCMDetailListViewController::dragMoveContacts(const QList<ContactXMLItem *> &moved, int row)
+{
+    // The top-level rows as units of contacts (an organization with all its
+    // members): the insertion point is the first contact of row `row`.
+    QList<ContactXMLItem *> shown, movedContacts;
+    const QSet<ContactXMLItem *> movedSet(moved.begin(), moved.end());
+    qsizetype insertIndex = -1;
+    const auto &top = m_model->root()->children;
+    for (size_t i = 0; i < top.size(); ++i) {
+        if (int(i) == row)
+            insertIndex = shown.size();
+        std::vector<ContactXMLItem *> unit;
+        if (top[i]->kind == KTCMListNode::Contact)
+            unit.push_back(top[i]->contact);
+        else
+            top[i]->collectContacts(unit);
+        const bool movesUnit = std::any_of(unit.begin(), unit.end(), [&](ContactXMLItem *c) { return movedSet.contains(c); });
+        for (ContactXMLItem *c : unit) {
+            shown << c;
+            if (movesUnit)
+                movedContacts << c;
+        }
+    }
+    if (insertIndex < 0)
+        insertIndex = shown.size();
+    const QList<ContactXMLItem *> selection = m_host->selectedContacts();
+    if (!KTCMDragAndDropOperationHelper::moveContacts(m_host->managedObjectContext(), m_host->undoManager(),
+                                                      m_host->viewType(), shown, movedContacts, insertIndex))
+        return false;
+    reload();
+    selectContacts(selection);
+    return true;
 }
 
 QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const
@@ -635,6 +805,58 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
         if (i.isValid())
             selection.select(i, i);
     }
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pushing = false;
+}
+
+QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
+{
+    QList<KTCMContactListSelection> out;
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+        const KTCMListNode *n = m_model->nodeForIndex(i);
+        if (n && n->kind == KTCMListNode::Contact && n->contact)
+            out << KTCMContactListSelection {n->contact->uuid(), KTCMContactListSelection::Address};
+        else if (n && n->kind == KTCMListNode::Organization) {
+            std::vector<ContactXMLItem *> members;
+            n->collectContacts(members);
+            if (!members.empty())
+                out << KTCMContactListSelection {members.front()->uuid(), KTCMContactListSelection::Organization};
+        }
+    }
+    return out;
+}
+
+void KTCMDetailListViewController::selectByContactlistSelections(const QList<KTCMContactListSelection> &records)
+{
+    // Every contact by its identifier, at any depth.
+    QHash<QUuid, const KTCMListNode *> byID;
+    const std::function<void(const KTCMListNode &)> index = [&](const KTCMListNode &node) {
+        for (const auto &c : node.children) {
+            if (c->kind == KTCMListNode::Contact && c->contact)
+                byID.insert(c->contact->uuid(), c.get());
+            else if (c->kind != KTCMListNode::History)
+                index(*c);
+        }
+    };
+    index(*m_model->root());
+    QItemSelection selection;
+    for (const KTCMContactListSelection &r : records) {
+        const KTCMListNode *n = byID.value(r.identifier);
+        if (!n)
+            continue;
+        const bool member = n->parent && n->parent->kind == KTCMListNode::Organization;
+        QModelIndex row;
+        if (r.isOrganization() && member) {
+            row = m_model->indexForNode(n->parent);
+        } else if (r.isAddress()) {
+            if (member)
+                m_view->expand(m_model->indexForNode(n->parent));
+            row = m_model->indexForNode(n);
+        }
+        if (row.isValid())
+            selection.select(row, row);
+    }
+    m_pushing = true;
     m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_pushing = false;
 }

@@ -8,11 +8,15 @@
 
 #include "KTCMContactListModel.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include <QObject>
 #include <QItemSelection>
+#include <QUuid>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
 
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
@@ -45,11 +49,23 @@ private:
     std::function<void(const QModelIndex &)> m_printStatusClicked;
 };
 
+// A remembered row of the detail list: a contact, or an organization known
+// by its first member's identifier.
+struct KTCMContactListSelection {
+    enum Type { Address = 1, Organization = 2 };
+    QUuid identifier;
+    int type = Address;
+    bool isAddress() const { return type == Address; }
+    bool isOrganization() const { return type == Organization; }
+    bool operator==(const KTCMContactListSelection &) const = default;
+};
+
 class KTCMDetailListViewController : public QObject {
     Q_OBJECT
 public:
     KTCMDetailListViewController(KTCMContactListHost *host, KTCMContactListSectionManager *sections,
                                  QWidget *parent = nullptr);
+    ~KTCMDetailListViewController() override;
 
     // The pane to place: the index strip (section modes 0 and 1) beside the outline.
     QWidget *view() const { return m_pane; }
@@ -61,6 +77,10 @@ public:
     KTCMContactListModel *model() const { return m_model; }
     // Rebuilds the rows; organizations expanded before stay expanded.
     void reload();
+    // The list font of the settings ("KTInputSettings" "ListFontName"),
+    // read at the start and whenever the settings change; a shown list is
+    // rebuilt in it with its selection kept.
+    void updateFontSettings();
     // A click on a column header: the list sorts by the column (a second
     // click the other way round), stored as the view mode's order.
     void sortByColumn(int section);
@@ -68,6 +88,11 @@ public:
     QList<ContactXMLItem *> selectedContacts() const;
     QList<KTCMListNode *> selectedOrganizations() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
+    // The records of the selected rows, in row order (section rows give
+    // none), and the selection made again from records: a contact hidden in
+    // a collapsed organization opens it; records that find nothing are skipped.
+    QList<KTCMContactListSelection> contactlistSelections() const;
+    void selectByContactlistSelections(const QList<KTCMContactListSelection> &records);
     // Copy: the contacts of the selected rows (organizations as their
     // members), in display order, as the contact payload on the clipboard.
     void copy();
@@ -79,6 +104,20 @@ public:
     bool choosePrintStatus(const QModelIndex &row, int status);
     // The row to select once the given contacts are gone: the next row, else the one before.
     ContactXMLItem *selectedObjectAfterDelete(const QList<ContactXMLItem *> &deleting) const;
+    // Drops. Rows of this list dropped between its top-level rows move
+    // there, one undo step, when the list has no sections (section mode 6)
+    // and the group is not the duplicates group; in a list grouped by
+    // organizations only loose contacts and whole organizations move.
+    // Anything else (other lists and books, vCard files) goes to the
+    // handlers the pane gives, which take it into the group shown.
+    using ForeignDrop = std::function<bool(const QMimeData *)>;
+    void setForeignDropHandlers(ForeignDrop canAccept, ForeignDrop accept);
+    bool validateDrop(const QMimeData *data, int row, const QModelIndex &parent) const;
+    bool acceptDrop(const QMimeData *data, int row, const QModelIndex &parent);
+    // The move of the contacts (each with its whole organization) to before
+    // top-level row `row`: the view's manual order, which the list then shows.
+    bool dragMoveContacts(const QList<ContactXMLItem *> &moved, int row);
+
     // The Delete command: asks as the contact list does, deletes the
     // selected contacts (members of selected organizations included) from
     // the book or the tag shown, and selects the row after them.
@@ -110,8 +149,12 @@ private:
     QModelIndex firstSelectableContact(bool fromTop) const;
     void seek(int from, int step);
     void selectOnly(const QModelIndex &row);
-    // A drag of rows: the contacts by identity (organizations as their members).
+    // A drag of rows: the contacts (organizations as their members); none
+    // when a section row is among them.
     QMimeData *mimeDataForDrag(const QModelIndexList &indexes) const;
+    // The contacts of the list a drag of it carries, in the list's order.
+    QList<ContactXMLItem *> contactsOfDrag(const QMimeData *data) const;
+    bool canMoveRowsHere(const QMimeData *data, int row, const QModelIndex &parent) const;
 
     KTCMContactListHost *m_host;
     KTCMContactListSectionManager *m_sections;
@@ -119,6 +162,10 @@ private:
     KTCMIndexStrip *m_index;
     KTCMNoDisclosureOutlineView *m_view;
     KTCMContactListModel *m_model;
+    std::unique_ptr<class KTCMContactDragData> m_dragData;
+    ForeignDrop m_canAcceptForeign;
+    ForeignDrop m_acceptForeign;
+    vp::ScopedObserver m_settingObserver;
     bool m_pushing = false;
     bool m_adjustingSelection = false;
 };

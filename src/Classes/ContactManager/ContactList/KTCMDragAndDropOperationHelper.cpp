@@ -1,9 +1,18 @@
 // Manual order and drag-move of contacts.
 #include "KTCMDragAndDropOperationHelper.h"
 
+#include "KTCMContactListOperationHelper.h"
 #include "KTCMSectioningUtil.h"
 
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "KTCMFetch.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
 #include <QSet>
+
+#include <algorithm>
 
 QString KTCMDragAndDropOperationHelper::sortCustomIndexKeyNameWithMode(int viewType)
 {
@@ -88,4 +97,46 @@ QList<ContactXMLItem *> KTCMDragAndDropOperationHelper::orderAfterMove(const QLi
     if (!anchor && !down && insertIndex <= 0)
         index = 0;
     return newSortContacts(all, moved, index);
+}
+
+QList<ContactXMLItem *> KTCMDragAndDropOperationHelper::inShownOrder(const QList<ContactXMLItem *> &all,
+                                                                     const QList<ContactXMLItem *> &shown)
+{
+    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
+    QList<ContactXMLItem *> out;
+    out.reserve(all.size());
+    qsizetype next = 0;
+    for (ContactXMLItem *c : all)
+        out << (shownSet.contains(c) && next < shown.size() ? shown[next++] : c);
+    return out;
+}
+
+bool KTCMDragAndDropOperationHelper::moveContacts(vp::ManagedObjectContext *context, vp::UndoManager *undo,
+                                                  int viewType, const QList<ContactXMLItem *> &shown,
+                                                  const QList<ContactXMLItem *> &moved, qsizetype insertIndex)
+{
+    if (moved.isEmpty() || !context)
+        return false;
+    const QString key = sortCustomIndexKeyNameWithMode(viewType);
+    QList<ContactXMLItem *> all;
+    for (vp::ManagedObject *o : context->fetch(QStringLiteral("ContactXMLItem")))
+        all << static_cast<ContactXMLItem *>(o);
+    std::stable_sort(all.begin(), all.end(), [&](ContactXMLItem *a, ContactXMLItem *b) {
+        return a->valueForKey(key).toLongLong() < b->valueForKey(key).toLongLong();
+    });
+    // What the list shows is the order the user moves in, whatever it is sorted by.
+    const QList<ContactXMLItem *> order = orderAfterMove(shown, moved, insertIndex, inShownOrder(all, shown));
+    if (undo)
+        undo->beginUndoGrouping();
+    KTCMContactListOperationHelper::resetCustomIndexInContacts(order, viewType);
+    if (auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ContactXML")))) {
+        const QString mode = KTCMContactListOperationHelper::viewModeSortKeyNameWithviewType(viewType);
+        const auto stored = root->sortDescriptorsForKey(mode).value_or(QList<vp::SortDescriptor> {});
+        root->setSortDescriptorsForKey(customIndexSortDescriptorWithSortDescriptor(stored, viewType), mode);
+    }
+    if (undo) {
+        undo->setActionName(QStringLiteral("KTCM Drag Move Item"));
+        undo->endUndoGrouping();
+    }
+    return true;
 }

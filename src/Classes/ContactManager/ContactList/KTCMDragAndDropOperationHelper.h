@@ -10,6 +10,10 @@
 #include <QString>
 
 class ContactXMLItem;
+namespace vp {
+class ManagedObjectContext;
+class UndoManager;
+} // namespace vp
 
 class KTCMDragAndDropOperationHelper {
 public:
@@ -29,4 +33,15 @@ public:
     static QList<ContactXMLItem *> orderAfterMove(const QList<ContactXMLItem *> &shown,
                                                   const QList<ContactXMLItem *> &moved, qsizetype insertIndex,
                                                   const QList<ContactXMLItem *> &all);
+    // All contacts with the shown ones put in the order they are shown, in
+    // the places the shown ones hold among all (the others stay where they are).
+    static QList<ContactXMLItem *> inShownOrder(const QList<ContactXMLItem *> &all,
+                                                const QList<ContactXMLItem *> &shown);
+    // The drag-move of a list, one undo step named "KTCM Drag Move Item":
+    // every contact of the book gets its new manual order of the view type
+    // (those the group hides keep their places), and the view's stored sort
+    // order becomes the manual order. False (nothing changed) without contacts.
+    static bool moveContacts(vp::ManagedObjectContext *context, vp::UndoManager *undo, int viewType,
+                             const QList<ContactXMLItem *> &shown, const QList<ContactXMLItem *> &moved,
+                             qsizetype insertIndex);
 };

@@ -6,6 +6,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMContactDragData.h"
 #include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
@@ -20,7 +21,6 @@
 #include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
 #include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
-#include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
@@ -52,10 +52,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -99,7 +97,7 @@ struct KTCMListTableView::AutoRubyDelegate : KTCMAutoRubyDelegate {
 
 KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
                                      QWidget *parent)
-    : QObject(parent), m_host(host), m_sections(sectionManager)
+    : QObject(parent), m_host(host), m_sections(sectionManager), m_dragData(std::make_unique<KTCMContactDragData>(this))
 {
     m_pane = new QWidget(parent);
     m_pane->setObjectName(u"ContactListPane"_qs);
@@ -1220,37 +1218,7 @@ void KTCMListTableView::redo()
 
 QMimeData *KTCMListTableView::mimeDataForContacts(const QList<ContactXMLItem *> &contacts) const
 {
-    auto *mime = new QMimeData;
-    const auto payload = KTCMContactListOperationHelper::copiedContactsData(
-        contacts, false, rootOf(m_host->managedObjectContext()), m_host->fileID());
-    if (payload.ok())
-        vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
-    // The contacts by identity: a group drop must not depend on the list's row order.
-    vp::Pasteboard::setPropertyList(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLIndexType),
-                                    KTCMContactIndexPayload::forContacts(contacts));
-    // The contacts as one vCard file (lines ending in CRLF) for the file manager.
-    QList<const ContactXMLItem *> cards;
-    QList<ContactXMLItem *> byNumber = contacts;
-    std::stable_sort(byNumber.begin(), byNumber.end(),
-                     [](ContactXMLItem *a, ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
-    for (ContactXMLItem *c : byNumber)
-        cards << c;
-    const QString text = KTVCardConverter::textFromContacts(cards);
-    mime->setData(u"text/vcard"_qs, text.toUtf8());
-    mime->setData(u"application/x-varnopellik-contact-list"_qs, QByteArray::number(quintptr(this)));
-    auto &dir = const_cast<std::unique_ptr<QTemporaryDir> &>(m_dragDir);
-    dir = std::make_unique<QTemporaryDir>();
-    if (dir->isValid() && !text.isEmpty()) {
-        const QString base = QFileInfo(m_host->displayName()).completeBaseName();
-        const QString path = dir->filePath((base.isEmpty() ? u"連絡先"_qs : base) + u".vcf"_qs);
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-            if (file.commit())
-                vp::Pasteboard::setFilePaths(mime, {path});
-        }
-    }
-    return mime;
+    return m_dragData->mimeDataForContacts(contacts, m_host);
 }
 
 void KTCMListTableView::copy()
@@ -1566,33 +1534,9 @@ bool KTCMListTableView::importVCardText(const QString &text)
 
 bool KTCMListTableView::dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex)
 {
-    vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (moved.isEmpty() || !context)
+    if (!KTCMDragAndDropOperationHelper::moveContacts(m_host->managedObjectContext(), m_host->undoManager(),
+                                                      m_host->viewType(), displayedContacts(), moved, insertIndex))
         return false;
-    const int viewType = m_host->viewType();
-    const QString key = KTCMDragAndDropOperationHelper::sortCustomIndexKeyNameWithMode(viewType);
-    QList<ContactXMLItem *> all;
-    for (vp::ManagedObject *o : context->fetch(u"ContactXMLItem"_qs))
-        all << static_cast<ContactXMLItem *>(o);
-    std::stable_sort(all.begin(), all.end(), [&](ContactXMLItem *a, ContactXMLItem *b) {
-        return a->valueForKey(key).toLongLong() < b->valueForKey(key).toLongLong();
-    });
-    const QList<ContactXMLItem *> order =
-        KTCMDragAndDropOperationHelper::orderAfterMove(displayedContacts(), moved, insertIndex, all);
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    KTCMContactListOperationHelper::resetCustomIndexInContacts(order, viewType);
-    if (ContactXML *root = rootOf(context)) {
-        const auto stored = root->sortDescriptorsForKey(viewModeIdentifier()).value_or(QList<vp::SortDescriptor> {});
-        root->setSortDescriptorsForKey(
-            KTCMDragAndDropOperationHelper::customIndexSortDescriptorWithSortDescriptor(stored, viewType),
-            viewModeIdentifier());
-    }
-    if (undo) {
-        undo->setActionName(u"KTCM Drag Move Item"_qs);
-        undo->endUndoGrouping();
-    }
     reload();
     selectContacts(moved);
     return true;
@@ -1600,9 +1544,7 @@ bool KTCMListTableView::dragMoveContacts(const QList<ContactXMLItem *> &moved, i
 
 bool KTCMListTableView::isDragFromThisList(const QMimeData *data) const
 {
-    const QByteArray source = data->data(u"application/x-varnopellik-contact-list"_qs);
-    return !source.isEmpty() && source == QByteArray::number(quintptr(this))
-        && vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType));
+    return m_dragData->isFromSource(data);
 }
 
 bool KTCMListTableView::canMoveRowsHere(int row) const

@@ -266,7 +266,7 @@ private:
     int m_lastEditedColumn = -1;
     QList<EditedCell> m_undoCells;
     QList<EditedCell> m_redoCells;
-    std::unique_ptr<class QTemporaryDir> m_dragDir;
+    std::unique_ptr<class KTCMContactDragData> m_dragData;
     KTCMAutoRubyTextView *m_autoRuby = nullptr;
     bool m_autoRubyEnabled = true;
     struct AutoRubyDelegate;

@@ -12,6 +12,7 @@
 #include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
 
+#include "Classes/ContactManager/History/KTCMContact.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
@@ -99,6 +100,28 @@ void KTCMAddressBook::postArrangedChanged(const QVariantMap &userInfo)
         QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this, userInfo);
 }
 
+namespace {
+
+KTCMAddressBook::ImportReader &importReader()
+{
+    static KTCMAddressBook::ImportReader reader;
+    return reader;
+}
+
+} // namespace
+
+void KTCMAddressBook::setImportReader(ImportReader reader)
+{
+    importReader() = std::move(reader);
+}
+
+void KTCMAddressBook::adoptImportedFile(const QString &importedPath)
+{
+    m_migratedDisplayName = QFileInfo(importedPath).completeBaseName();
+    m_path.clear();
+    m_wasMigrated = true;
+}
+
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
 {
     const QFileInfo info(path);
@@ -117,6 +140,9 @@ bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName,
                                       QStringLiteral("XML Address Data"),
                                       QStringLiteral("VarnoPellik Classic Address Book")};
     if (imported.contains(typeName) || typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
+        if (importReader())
+            if (const std::optional<bool> read = importReader()(*this, path, typeName, error))
+                return *read;
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
                                formatted(loc(QStringLiteral("can't read file")), info.fileName()) + QLatin1Char('\n') +
@@ -410,31 +436,32 @@ void KTCMAddressBook::setupAfterLoad()
 bool KTCMAddressBook::advanceGreetingYearIfNeeded()
 {
     const int y = currentYear();
-    const QList<vp::ManagedObject *> roots = m_context->fetch(ContactXML::entityName());
-    int b = 0;
-    for (vp::ManagedObject *r : roots)
-        if (const int v = r->valueForKey(QStringLiteral("nowYear")).toInt(); v != 0) {
-            b = v;
-            break;
-        }
-    if (roots.isEmpty() || b >= y)
+    ContactXML *r = root();
+    if (!r)
         return false;
-    // The file of last year is written first, so that its backups keep the
-    // book as it was; the move itself is no change the user has to save.
-    if (!m_wasMigrated && !m_path.isEmpty()) {
-        vp::Error error;
-        if (!save(SaveOperation::Save, m_path, &error))
-            qWarning("The book could not be saved before its greeting year moved on: %s",
-                     qPrintable(error.localizedDescription()));
-    }
+    const int b = r->valueForKey(QStringLiteral("nowYear")).toInt();
     const int changes = m_changeCount;
+    bool moved = false;
+    if (b > 0 && b < y) {
+        // The file of last year is written first, so that its backups keep
+        // the book as it was; the move itself is no change the user has to save.
+        if (!m_wasMigrated && !m_path.isEmpty()) {
+            vp::Error error;
+            if (!save(SaveOperation::Save, m_path, &error))
+                qWarning("The book could not be saved before its greeting year moved on: %s",
+                         qPrintable(error.localizedDescription()));
+        }
+    }
     m_undo->performWithoutUndoRegistration([&] {
-        for (vp::ManagedObject *r : roots)
-            r->setValueForKey(y, QStringLiteral("nowYear"));
+        // The legacy columns and the reference year move together; a year
+        // set back or missing never shifts them.
+        moved = KTCMContact::updateHistory(r, y, KTCMContact::isRollOverEnabled()) != KTCMContact::RollOver::Unchanged;
+        // Every contact has its greeting entries for each category and year.
+        KTCMHistoryDataManager::updateHistory(r, m_undo.get(), y);
         m_context->processPendingChanges();
     });
     m_changeCount = changes;
-    return true;
+    return moved;
 }
 
 void KTCMAddressBook::updateLastUpdateOfContactXML()
@@ -551,6 +578,9 @@ ContactXMLItem *KTCMAddressBook::addRecord()
     m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Add Item"), QStringLiteral("UndoStrings")));
     const int count = int(contacts().size());
     ContactXMLItem *c = KTCMContactDefaults::newRecord(m_context.get(), count);
+    // A new contact has its greeting entries, wherever it was added from.
+    if (c)
+        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, currentYear());
     GroupInfItem *g = selectedGroup();
     if (c && g && (g->groupTypeIDValue() == GroupInfItem::Tag || g->groupTypeIDValue() == GroupInfItem::Folder))
         KTCMGroupListUtil::assignContactToGroup(c, g);
@@ -677,7 +707,7 @@ QString KTCMAddressBook::itemNameFromIdentifier(const QString &identifier) const
                 return name;
         }
     }
-    const int currentYear = vp::Clock::now().toLocalTime().date().year();
+    const int currentYear = KTCMHistoryDataManager::identifierBaseYear(m_context.get());
     if (identifier.startsWith(QLatin1String("rireki")))
         return formattedTitle(identifier, KTCMHistoryDataManager::getYearFromIdentifier(identifier, currentYear));
     if (identifier.startsWith(QLatin1String("greeting")) && identifier.size() > 3) {

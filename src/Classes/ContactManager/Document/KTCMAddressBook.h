@@ -26,6 +26,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,15 @@ public:
     // memory; the file is never written). Errors: 257 unreadable, "KTErrorDomain"
     // 3000 password refused or cancelled, the store's and the migration's errors.
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
+    // Reads a file of an imported format (comma or tab text, vCard) into the
+    // book; nothing when the type is none it knows. Until one is set such
+    // files are refused with a clear error.
+    using ImportReader = std::function<std::optional<bool>(KTCMAddressBook &book, const QString &path,
+                                                           const QString &typeName, vp::Error *error)>;
+    static void setImportReader(ImportReader reader);
+    // A book just filled from an imported file: no file of its own, named
+    // after the imported one, unsaved (the first save asks for a place).
+    void adoptImportedFile(const QString &importedPath);
     // A new, empty book (no file).
     void makeEmpty();
     // Turns a book just read into an untitled copy named `name`: no file, a
@@ -220,7 +230,8 @@ private:
     void contextDidChange(const QVariantMap &info);
     void postArrangedChanged(const QVariantMap &userInfo = {});
     void reflectDisplayAddressItemLists();
-    bool writeStore(SaveOperation op, const QString &target, vp::Error *error);
+    // Writes the store to target; wholeFile writes every object as a new file.
+    bool writeStore(const QString &target, bool wholeFile, vp::Error *error);
     void rememberFileStamp();
     bool fileChangedOnDisk() const;
 

@@ -72,9 +72,11 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     }
     const QString name = QFileInfo(target).fileName();
 
-    // A file changed by another program since we read or wrote it.
-    if (target == m_path && fileChangedOnDisk() &&
-        !(m_delegate && m_delegate->confirmOverwriteChangedFile(displayName()))) {
+    // A file changed by another program since we read or wrote it. When the
+    // user overwrites it, the book is written whole as a new file: the other
+    // program's rows would clash with ours.
+    const bool changedOnDisk = target == m_path && fileChangedOnDisk();
+    if (changedOnDisk && !(m_delegate && m_delegate->confirmOverwriteChangedFile(displayName()))) {
         if (error)
             *error = saveError(3072, formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), name), target);
         return false;
@@ -123,7 +125,7 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
         m_context->processPendingChanges();
     });
 
-    if (!writeStore(op, target, error))
+    if (!writeStore(target, changedOnDisk, error))
         return false;
 
     if (op == SaveOperation::SaveAs) {
@@ -158,10 +160,10 @@ void KTCMAddressBook::reflectDisplayAddressItemLists()
         }
 }
 
-bool KTCMAddressBook::writeStore(SaveOperation op, const QString &target, vp::Error *error)
+bool KTCMAddressBook::writeStore(const QString &target, bool wholeFile, vp::Error *error)
 {
     vp::PersistentStore *store = m_context->store();
-    if (store && store->path() == target)
+    if (store && store->path() == target && !wholeFile)
         return m_context->save(error);
 
     // A new file: a file already at the target (the user chose to replace it)
@@ -184,7 +186,6 @@ bool KTCMAddressBook::writeStore(SaveOperation op, const QString &target, vp::Er
         ok = m_context->migrateStore(target, vp::StoreType::SQLite, options, error);
     else
         ok = m_context->addStore(vp::StoreType::SQLite, target, options, error) && m_context->save(error);
-    (void)op;
     if (!ok) {
         QFile::remove(target);
         if (replacing)

@@ -223,7 +223,11 @@ int KTCMContactListHistoryDataSource::currentYear() const
 vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactXMLItem *contact,
                                                                   const QString &column) const
 {
-    const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, currentYear());
+    // The suffix counts from the year the identifiers were built against:
+    // the book's reference year.
+    vp::ManagedObjectContext *book = contact && contact->managedObjectContext() ? contact->managedObjectContext() : m_context;
+    const int base = m_year > 0 || !book ? currentYear() : KTCMHistoryDataManager::identifierBaseYear(book);
+    const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, base);
     if (!contact || !parsed || !parsed->categoryNumber || parsed->propertyName.isEmpty())
         return nullptr;
     for (vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems"))) {

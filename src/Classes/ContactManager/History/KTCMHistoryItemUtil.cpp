@@ -1,6 +1,9 @@
 // History entries and their copy dictionaries.
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PropertyList.h"
+
 #include "ContactXMLItem.h"
 #include "KTCMModelSupport.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -232,6 +235,8 @@ vp::ManagedObject *KTCMHistoryItemUtil::newItem(const QString &entity, ContactXM
     if (entity == QLatin1String("HistoryGiftItem")) {
         item->setValueForKey(0, QStringLiteral("category"));
         item->setValueForKey(0, QStringLiteral("amount"));
+        if (const QStringList subtypes = giftSubTypes(); !subtypes.isEmpty())
+            item->setValueForKey(subtypes.first(), QStringLiteral("subtype"));
     } else if (entity == QLatin1String("HistoryAppointmentItem")) {
         item->setValueForKey(false, QStringLiteral("sent"));
         item->setValueForKey(false, QStringLiteral("recieved"));
@@ -241,4 +246,19 @@ vp::ManagedObject *KTCMHistoryItemUtil::newItem(const QString &entity, ContactXM
     }
     item->setToOne(QStringLiteral("contactXMLItem"), contact);
     return item;
+}
+
+QStringList KTCMHistoryItemUtil::giftSubTypes()
+{
+    static QStringList subtypes;
+    if (subtypes.isEmpty()) {
+        const QString path = vp::Bundle::mainBundle().pathForResource(QStringLiteral("KTCMHistoryGiftSubTypes"),
+                                                                      QStringLiteral("plist"));
+        if (!path.isEmpty())
+            if (const auto list = vp::PropertyList::readFile(path); list.ok())
+                for (const QVariant &v : list.value().toList())
+                    if (v.typeId() == QMetaType::QString)
+                        subtypes << v.toString();
+    }
+    return subtypes;
 }

@@ -57,4 +57,7 @@ public:
     // A new dated entry of the kind with its defaults, linked to the contact.
     static vp::ManagedObject *newItem(const QString &entity, ContactXMLItem *contact);
     static ContactXMLItem *contactOf(const vp::ManagedObject *item);
+    // The gift subtypes of "KTCMHistoryGiftSubTypes.plist" (the first is a
+    // new gift's); read again later when the first reading found none.
+    static QStringList giftSubTypes();
 };

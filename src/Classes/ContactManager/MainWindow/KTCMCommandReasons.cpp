@@ -17,7 +17,6 @@ const char *const kSearchRules[] = {"searchWithCondition:", "addSmartGroup:", "e
 const char *const kReplace[] = {"replaceInDocument:", nullptr};
 const char *const kRename[] = {"renameDocument:", nullptr};
 const char *const kShare[] = {"shareByAirDrop:", "shareByMessage:", "shareByNotes:", nullptr};
-const char *const kToolbar[] = {"customizeToolbar:", nullptr};
 
 const Reason kUnavailable[] = {
     {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
@@ -26,7 +25,6 @@ const Reason kUnavailable[] = {
     {kReplace, "検索と置換は、この版ではまだ使えません。"},
     {kRename, "住所録の名前は「別名で保存…」で変えます。"},
     {kShare, "このデスクトップにはこの共有方法がありません。"},
-    {kToolbar, "ツールバーのカスタマイズは、この版ではまだ使えません。"},
 };
 
 const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "changeDefaultOffice:", "changeDefaultEtc:",
@@ -43,6 +41,7 @@ const char *const kNoContacts[] = {"updateOldAddress:", nullptr};
 const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};
+const char *const kDesignPrint[] = {"printFromToolBar:", nullptr};
 
 const Reason kDisabled[] = {
     {kSelection, "連絡先が選択されていません。"},
@@ -54,6 +53,7 @@ const Reason kDisabled[] = {
     {kCardHidden, "カードが表示されていません。"},
     {kDisplayItems, "カードを表示すると、カードの表示方法を選べます。リストの表示項目の設定は、連絡先リストの印刷とともに使えるようになります。"},
     {kMode, "クイックヘルプを表示しています。"},
+    {kDesignPrint, "この版にはデザインを選んで印刷する一覧がありません。デザインはデザインの窓から印刷します。"},
 };
 
 template <std::size_t N>

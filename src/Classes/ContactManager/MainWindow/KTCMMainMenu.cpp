@@ -97,6 +97,7 @@ void fillViewMenu(QMenu *view)
     addItems(view, {{"changeOrganizationMode:", "組織ごとに表示", {}},
                     {nullptr, nullptr, {}},
                     {"atesakiListViewOption:", "表示オプション…", {}},
+                    {"toggleToolbarShown:", "ツールバーを隠す", {}},
                     {"customizeToolbar:", "ツールバーをカスタマイズ…", {}},
                     {nullptr, nullptr, {}},
                     {"showQuickHelp:", "クイックヘルプ", {}},

@@ -4,6 +4,8 @@
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMListWindow.h"
+#include "KTCMSharedPanels.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
@@ -12,6 +14,8 @@
 #include "KTCMSelectCardWindowDisplayWindowController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 #include "KTCMViewSelectorBarController.h"
+#include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"
+#include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
 #include "KTCMMainMenu.h"
 #include "KTCMToolBarController.h"
 #include "KTCMWindowPlacement.h"
@@ -68,6 +72,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,8 +116,7 @@ KTCMAddressBook *KTCMMainWindowController::addressBook() const
 
 QMainWindow *KTCMMainWindowController::makeWindow()
 {
-    auto *w = new QMainWindow;
-    w->setObjectName(QStringLiteral("KTCMListWindow"));
+    auto *w = new KTCMListWindow;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_ownWindow = w;
     return w;
@@ -266,6 +270,10 @@ void KTCMMainWindowController::windowDidLoad()
             QDir().mkpath(folder);
     }
     applyLayout();
+    // The window opens with the keyboard in the contact list, not in a
+    // toolbar control.
+    if (m_listPane)
+        m_listPane->setFocus(Qt::OtherFocusReason);
     // Once after the set-up, as if the window had become main.
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
@@ -437,7 +445,11 @@ void KTCMMainWindowController::registerCommands()
                      vp::CommandResponse::Enabled;
           });
     c.add(QStringLiteral("addEventRecord:"), [this] {
-        if (KTCMPaneFactory *factory = KTCMPaneFactory::shared(); factory && canAddEventRecord())
+        if (!canAddEventRecord())
+            return;
+        if (KTCMAbstractHistoryViewController *history = cardHistoryViewController())
+            history->addItem();
+        else if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
             factory->addHistoryItems(m_listPane);
     }, [this] { return canAddEventRecord(); });
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
@@ -549,14 +561,14 @@ void KTCMMainWindowController::registerCommands()
               }
               return hasSections();
           });
+    m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:",
-                            "customizeToolbar:"})
+                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
@@ -567,11 +579,17 @@ void KTCMMainWindowController::updateOldAddress()
         KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
     if (!addPrefecture)
         return;
-    KTCMUpdateAddressVerificationController chooser(window());
+    // The application's dialog when it keeps one, else one for this run.
+    KTCMUpdateAddressVerificationController own(window());
+    KTCMUpdateAddressVerificationController *chooser = KTCMSharedPanels::updateAddressVerificationController();
+    if (chooser)
+        chooser->setParentWindow(window());
+    else
+        chooser = &own;
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &chooser, &result, &error)) {
+    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, chooser, &result, &error)) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;
@@ -718,7 +736,9 @@ QString KTCMMainWindowController::subStatusText() const
 {
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
     const int type = cardViewType();
-    const qint64 sum = factory && m_listPane ? factory->historySum(m_listPane, type) : -1;
+    const qint64 sum = isCardPanelActive()                ? cardHistorySum()
+                       : factory && m_listPane ? factory->historySum(m_listPane, type)
+                                               : -1;
     if (sum < 0)
         return {};
     const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
@@ -739,7 +759,11 @@ bool KTCMMainWindowController::canAddEventRecord() const
 {
     const KTCMAddressBook *book = addressBook();
     const int type = cardViewType();
-    return book && type >= 2 && type <= 5 && !isCardPanelActive() && !book->selectedContacts().isEmpty();
+    if (isCardPanelActive()) {
+        auto *history = const_cast<KTCMMainWindowController *>(this)->cardHistoryViewController();
+        return history && history->canAddItem();
+    }
+    return book && type >= 2 && type <= 5 && !book->selectedContacts().isEmpty();
 }
 
 void KTCMMainWindowController::contactListWasDoubleClicked()
@@ -806,11 +830,11 @@ void KTCMMainWindowController::setViewMode(int mode)
         commitEditing();
         // The overlay's add-contact button stands where the toolbar's is.
         if (m_toolbar) {
-            if (QAction *add = vp::CommandRouter::shared().existingAction(QStringLiteral("addAction:")))
-                if (QWidget *button = m_toolbar->widgetForAction(add))
-                    m_quickHelp->setAddRecordButtonFrame(
-                        QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
-                              button->size()));
+            const QString add = QStringLiteral("KTCMToolbarAddVarnoIdentifier");
+            if (QWidget *button = m_toolbarController ? m_toolbarController->itemWithIdentifier(add) : nullptr)
+                m_quickHelp->setAddRecordButtonFrame(
+                    QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
+                          button->size()));
             m_toolbar->setEnabled(false);
         }
         m_modes->setCurrentIndex(2);
@@ -911,7 +935,8 @@ void KTCMMainWindowController::updateCardView()
     const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
                                factory->updateOrganizationView(m_listPane, m_organizationView,
                                                                addressBook() ? addressBook()->undoManager() : nullptr);
-    m_cardTabs->setCurrentWidget(organizations ? m_organizationView.data() : m_cardPane.data());
+    QWidget *history = cardHistoryViewController();
+    m_cardTabs->setCurrentWidget(history ? history : organizations ? m_organizationView.data() : m_cardPane.data());
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
 }
@@ -953,6 +978,7 @@ void KTCMMainWindowController::viewTypeDidChange(int viewType)
 {
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setViewType(m_listPane, viewType);
+    updateCardView();
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});
     updateViews();
@@ -1074,6 +1100,9 @@ void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
 {
     KTCMWindowState s;
+    // The history views keep their column layouts in the book.
+    if (m_viewSelector)
+        m_viewSelector->historyViewManager()->saveViewSettings();
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
     if (w)
         s.frame = QRectF(w->geometry());
@@ -1085,7 +1114,7 @@ KTCMWindowState KTCMMainWindowController::currentWindowState() const
             s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
     if (m_toolbar) {
         s.isToolbarVisible = m_toolbar->isVisibleTo(w);
-        s.toolbarDisplayMode = m_toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? 2 : 0;
+        s.toolbarDisplayMode = m_toolbarController ? m_toolbarController->displayMode() : 0;
     }
     s.cardVisible = isCardPanelActive();
     s.groupViewCollapsed = isGroupViewCollapsed();
@@ -1102,9 +1131,9 @@ void KTCMMainWindowController::applyLayout()
     const bool stored = KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list);
     if (stored) {
         const int sidebar = list.groupListViewWidth > 1 ? int(list.groupListViewWidth) : 215;
-        if (m_toolbar)
-            m_toolbar->setVisible(list.isToolbarVisible);
+        // The frame goes on while the toolbar shows; a hidden toolbar then takes its height off again.
         placeWindow(&list);
+        KTCMWindowPlacement::setToolbarVisible(w, list.isToolbarVisible);
         m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
         m_sidebar->selectGroupID(list.selectedGroupID);
     } else {
@@ -1133,12 +1162,17 @@ void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)
         return;
     }
     const QRect stored(int(layout->originX), int(layout->originY), int(layout->width), int(layout->height));
-    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(stored, KTCMWindowPlacement::mainScreenGeometry());
-    w->resize(frame.size());
-    if (layout->hasOrigin)
-        w->move(frame.topLeft());
-    else
+    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(
+        stored, KTCMWindowPlacement::mainScreenGeometry(), layout->isToolbarVisible,
+        KTCMWindowPlacement::toolbarHeightForWindow(w));
+    if (!layout->hasOrigin) {
+        w->resize(frame.size());
         KTCMWindowPlacement::placeNewWindow(w);
+    } else if (auto *listWindow = qobject_cast<KTCMListWindow *>(w)) {
+        listWindow->setFrame(frame);
+    } else {
+        w->setGeometry(frame);
+    }
 }
 
 void KTCMMainWindowController::commitEditing()

@@ -31,6 +31,8 @@ class KTCMAddressBook;
 class KTCMSearchOptionMenuController;
 #include "KTCMViewSelectorBarController.h"
 
+class KTCMAbstractHistoryViewController;
+
 class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
     Q_OBJECT
 public:
@@ -116,9 +118,14 @@ public:
     // " 数量合計: <sum>" in the invitation view, empty elsewhere.
     QString subStatusText() const;
     void updateViews();
-    // A history entry can be added: an event view (2 to 5) of the full list
-    // with contacts selected.
+    // A history entry can be added: an event view (2 to 5) with contacts
+    // selected, in the full list or in the card area's history view.
     bool canAddEventRecord() const;
+    // The card area's history view of the selected type (1 to 5) while the
+    // card area is shown, placed there on first use; null otherwise.
+    KTCMAbstractHistoryViewController *cardHistoryViewController();
+    // The gift or invitation sum of the card area's history view, or -1.
+    qint64 cardHistorySum() const;
     // A double click on a contact: the "KTEtcSettings" choices decide whether
     // it shows or hides the card or brings up a design window.
     void contactListWasDoubleClicked();

@@ -1,6 +1,10 @@
 // The start panel of the old-address update.
 #include "KTCMUpdateAddressPanelController.h"
 
+#include "KTCMSharedPanels.h"
+
+#include <memory>
+
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -137,11 +141,20 @@ void KTCMUpdateAddressPanelController::ClickDicUpate()
 
 std::optional<bool> KTCMUpdateAddressPanelController::runForDisplayName(QWidget *parent, const QString &displayName)
 {
-    KTCMUpdateAddressPanelController panel(parent);
-    panel.setDisplayName(QFileInfo(displayName).completeBaseName().isEmpty() ? displayName
-                                                                             : QFileInfo(displayName).completeBaseName());
-    panel.exec();
-    if (panel.state() != 1)
+    // The panel the application keeps, else one for this run.
+    std::unique_ptr<KTCMUpdateAddressPanelController> own;
+    KTCMUpdateAddressPanelController *panel = KTCMSharedPanels::updateAddressPanelController();
+    if (!panel) {
+        own = std::make_unique<KTCMUpdateAddressPanelController>(parent);
+        panel = own.get();
+    } else {
+        panel->setWindowModality(Qt::ApplicationModal);
+        panel->m_state = 0;
+    }
+    panel->setDisplayName(QFileInfo(displayName).completeBaseName().isEmpty() ? displayName
+                                                                              : QFileInfo(displayName).completeBaseName());
+    panel->exec();
+    if (panel->state() != 1)
         return std::nullopt;
-    return panel.isAddPrefecture();
+    return panel->isAddPrefecture();
 }

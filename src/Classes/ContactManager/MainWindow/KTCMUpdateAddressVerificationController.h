@@ -4,14 +4,19 @@
 
 #include "Classes/ContactManager/Document/KTCMOldAddressUpdater.h"
 
-class QWidget;
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 
-class KTCMUpdateAddressVerificationController : public KTCMOldAddressChooser {
+class KTCMUpdateAddressVerificationController : public QObject, public KTCMOldAddressChooser {
+    Q_OBJECT
 public:
     explicit KTCMUpdateAddressVerificationController(QWidget *parent) : m_parent(parent) {}
+    // The window the dialogs of a run belong to.
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
     int chooseCandidate(ContactXMLItem *contact, int location, const QString &searched,
                         const QList<KTCMUpdateAddressItem> &items) override;
 
 private:
-    QWidget *m_parent;
+    QPointer<QWidget> m_parent;
 };

@@ -1,6 +1,11 @@
 #include "KTCMViewSelectorBarController.h"
 
+#include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"
+#include "Classes/ContactManager/History/ViewController/KTCMHistoryOutlineView.h"
+#include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
+
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -18,7 +23,7 @@ int KTCMViewSelectorBarController::historyViewTypeForSelectBarType(int viewType)
 
 KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
     : QWidget(parent), m_group(new QButtonGroup(this)), m_popup(new QToolButton(this)),
-      m_eventFilter(new QToolButton(this))
+      m_eventFilter(new QToolButton(this)), m_historyViewManager(std::make_unique<KTCMHistoryViewManager>())
 {
     setObjectName(QStringLiteral("ViewSelectorBar"));
     setFixedHeight(32);
@@ -53,6 +58,19 @@ KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
         choose(id == 3 && isViewTypeContact() ? m_viewType : id);
     });
     selectViewTypeWithViewType(0);
+}
+
+KTCMViewSelectorBarController::~KTCMViewSelectorBarController() = default;
+
+KTCMAbstractHistoryViewController *KTCMViewSelectorBarController::historyViewControllerForSelectedViewSelector()
+{
+    const int type = historyViewTypeForSelectBarType(m_viewType);
+    if (type == 999)
+        return nullptr;
+    KTCMAbstractHistoryViewController *c = m_historyViewManager->controllerForViewType(type);
+    if (c)
+        c->outlineView()->header()->setStretchLastSection(true);
+    return c;
 }
 
 void KTCMViewSelectorBarController::selectViewTypeWithViewType(int viewType)

@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class KTCMAbstractHistoryViewController;
+class KTCMHistoryViewManager;
 class QButtonGroup;
 class QToolButton;
 
@@ -12,6 +16,13 @@ class KTCMViewSelectorBarController : public QWidget {
     Q_OBJECT
 public:
     explicit KTCMViewSelectorBarController(QWidget *parent = nullptr);
+    ~KTCMViewSelectorBarController() override;
+
+    // The history views of this bar, one per history view type.
+    KTCMHistoryViewManager *historyViewManager() const { return m_historyViewManager.get(); }
+    // The history view of the selected type (null for the contacts view),
+    // its last column sized to fit.
+    KTCMAbstractHistoryViewController *historyViewControllerForSelectedViewSelector();
 
     int selectedViewType() const { return m_viewType; }
     // Selects a type from code (no will-change question is asked).
@@ -42,4 +53,5 @@ private:
     QToolButton *m_eventFilter;
     bool m_cardVisible = false;
     int m_viewType = 0;
+    std::unique_ptr<KTCMHistoryViewManager> m_historyViewManager;
 };

@@ -1,7 +1,9 @@
 #include "KTCMWindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -30,11 +32,43 @@ QPoint KTCMWindowPlacement::originOnScreen(const QPoint &origin, const QRect &ma
     return mainScreen.topLeft() + QPoint(8, 20);
 }
 
-QRect KTCMWindowPlacement::frameForStoredLayout(const QRect &stored, const QRect &mainScreen)
+QRect KTCMWindowPlacement::frameForStoredLayout(const QRect &stored, const QRect &mainScreen,
+                                                bool storedToolbarVisible, int toolbarHeight)
 {
     QRect frame = stored;
+    if (!storedToolbarVisible)
+        frame.setHeight(frame.height() + qMax(0, toolbarHeight));
     frame.moveTopLeft(originOnScreen(frame.topLeft(), mainScreen));
     return frame;
+}
+
+namespace {
+
+QToolBar *toolbarOf(const QWidget *window)
+{
+    auto *w = qobject_cast<const QMainWindow *>(window);
+    return w ? w->findChild<QToolBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+int KTCMWindowPlacement::toolbarHeightForWindow(const QWidget *window)
+{
+    const QToolBar *bar = toolbarOf(window);
+    if (!bar || bar->isHidden())
+        return 0;
+    return bar->isVisible() ? bar->height() : bar->sizeHint().height();
+}
+
+void KTCMWindowPlacement::setToolbarVisible(QWidget *window, bool visible)
+{
+    QToolBar *bar = toolbarOf(window);
+    if (!bar || bar->isHidden() == !visible)
+        return;
+    const int height = visible ? bar->sizeHint().height() : toolbarHeightForWindow(window);
+    bar->setVisible(visible);
+    if (!window->isFullScreen() && !window->isMaximized())
+        window->resize(window->width(), qMax(window->minimumHeight(), window->height() + (visible ? height : -height)));
 }
 
 void KTCMWindowPlacement::placeNewWindow(QWidget *window)

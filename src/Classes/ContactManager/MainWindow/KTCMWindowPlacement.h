@@ -17,10 +17,18 @@ public:
     static QPoint cascadeStep();
     // The origin to use: origin itself when it lies on the main screen.
     static QPoint originOnScreen(const QPoint &origin, const QRect &mainScreen);
-    // A stored frame (x, y, width, height) kept on the main screen. The frame
-    // is stored with the toolbar in it whether the toolbar shows or not, so a
-    // hidden toolbar needs no height added back.
-    static QRect frameForStoredLayout(const QRect &stored, const QRect &mainScreen);
+    // A stored frame (x, y, width, height) kept on the main screen. A frame
+    // stored while the toolbar was hidden is applied while the toolbar still
+    // shows: it gets the toolbar's height (toolbarHeight) added below its top,
+    // which hiding the toolbar takes off again.
+    static QRect frameForStoredLayout(const QRect &stored, const QRect &mainScreen, bool storedToolbarVisible = true,
+                                      int toolbarHeight = 0);
+    // The height of the window's toolbar; 0 without one or while it is hidden.
+    static int toolbarHeightForWindow(const QWidget *window);
+    // Hides or shows the toolbar of a window; hiding takes its height off
+    // the window and showing adds it back (the top stays), so what the
+    // window shows below the toolbar keeps its size.
+    static void setToolbarVisible(QWidget *window, bool visible);
 
     // Places a new window: centred (the first of the run) or cascaded.
     static void placeNewWindow(QWidget *window);

@@ -188,6 +188,18 @@ public:
     static constexpr const char *PhotoPanelPasteboardType = "application/x-varno-photo-panel";
     static constexpr const char *PromisedFilePasteboardType = "application/x-varno-promised-file-url";
     void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
+    // Drag type of a clip-art item (a property list: a dictionary with the
+    // catalogue id under "UniqueId" and the title under "DisplayName").
+    static constexpr const char *ClipArtPasteboardType = "KTIBPboardType";
+    // How a clip-art item's file is had (on disk, or downloaded with a
+    // progress sheet on the sender's window); calls done with its path, on
+    // the main thread, only when there is one. The design window installs it.
+    using ClipArtFetcher = std::function<void(const QString &uniqueId, QWidget *sender,
+                                              std::function<void(const QString &path)> done)>;
+    static void setClipArtFetcher(ClipArtFetcher fetcher);
+    // A clip-art item dropped at the point: fetched, then placed there or
+    // into the shape or mask group under the point.
+    void dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at);
     // A picture with exactly these bounds (sheet points; the hand-pen drawing).
     KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
 

@@ -21,7 +21,8 @@ const QStringList &KTDEDesignView::canvasCommands()
         QStringLiteral("removeMask:"),     QStringLiteral("orderFrontFontPanel:"),
         QStringLiteral("orderFrontColorPanel:"), QStringLiteral("orderFrontBackgroundColorPanel:"),
         QStringLiteral("zoomIn:"),         QStringLiteral("zoomOut:"),
-        QStringLiteral("zoomToScale:"),
+        QStringLiteral("zoomToScale:"),    QStringLiteral("underline:"),
+        QStringLiteral("outline:"),
     };
     static const QStringList all = commands + menuTwinCommands();
     return all;

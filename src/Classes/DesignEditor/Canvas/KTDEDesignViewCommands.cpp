@@ -163,6 +163,9 @@ bool KTDEDesignView::validateAction(const QString &command, int tag) const
         return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
     if (a == QLatin1String("orderFrontFontPanel:"))
         return hasSelectedText();
+    // Underline and outline change characters of the text being edited.
+    if (a == QLatin1String("underline:") || a == QLatin1String("outline:"))
+        return textEditor() != nullptr;
     if (a == QLatin1String("orderFrontColorPanel:") || a == QLatin1String("orderFrontBackgroundColorPanel:"))
         return hasSelectedTextArea();
     if (a == QLatin1String("selectAll:"))
@@ -252,6 +255,10 @@ void KTDEDesignView::performAction(const QString &command, int tag)
         orderFrontColorPanel(false);
     else if (a == QLatin1String("orderFrontBackgroundColorPanel:"))
         orderFrontColorPanel(true);
+    else if (a == QLatin1String("underline:"))
+        textEditor()->underline();
+    else if (a == QLatin1String("outline:"))
+        textEditor()->outline();
     else if (a == QLatin1String("editPath:")) {
         KTDEObject *g = selectedGraphics().value(0);
         if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g)) {

@@ -1,6 +1,7 @@
 // Drops onto the canvas: colours onto items, and pictures (files, promised
-// files, photos of the photo panel, image data) onto the sheet as new
-// picture items at the drop point or into the shape or mask group under it.
+// files, clip-art items, photos of the photo panel, image data) onto the
+// sheet as new picture items at the drop point or into the shape or mask
+// group under it.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
@@ -12,6 +13,7 @@
 #include "Classes/Util/KTImageUtil.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Pasteboard.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -20,10 +22,20 @@
 
 namespace {
 
-enum class DropKind { None, Color, PhotoPanel, Image, FileURL, Promised };
+enum class DropKind { None, Color, PhotoPanel, Image, FileURL, Promised, ClipArt };
 
 QString photoPanelType() { return QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType); }
 QString promisedType() { return QString::fromLatin1(KTDEDesignView::PromisedFilePasteboardType); }
+QString clipArtType() { return QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType); }
+
+// The usage report of a clip-art item placed on a design.
+const QString kStampSelectMaterialFunctionNo = QStringLiteral("I6-0002");
+
+KTDEDesignView::ClipArtFetcher &clipArtFetcher()
+{
+    static KTDEDesignView::ClipArtFetcher fetcher;
+    return fetcher;
+}
 
 bool hasPictureImage(const QMimeData *md) { return md->hasImage(); }
 
@@ -41,6 +53,8 @@ DropKind offeredKind(const QMimeData *md)
         return DropKind::FileURL;
     if (md->hasFormat(promisedType()))
         return DropKind::Promised;
+    if (vp::Pasteboard::hasType(md, clipArtType()))
+        return DropKind::ClipArt;
     return DropKind::None;
 }
 
@@ -56,6 +70,8 @@ DropKind droppedKind(const QMimeData *md)
         return DropKind::FileURL;
     if (md->hasFormat(promisedType()))
         return DropKind::Promised;
+    if (vp::Pasteboard::hasType(md, clipArtType()))
+        return DropKind::ClipArt;
     if (md->hasFormat(photoPanelType()))
         return DropKind::PhotoPanel;
     return DropKind::None;
@@ -81,6 +97,31 @@ QString firstLocalFile(const QList<QUrl> &urls)
 }
 
 } // namespace
+
+void KTDEDesignView::setClipArtFetcher(ClipArtFetcher fetcher) { clipArtFetcher() = std::move(fetcher); }
+
+void KTDEDesignView::dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at)
+{
+    // The item may have to be downloaded first: place it once its file is
+    // there, into the target under the point if that is still in the design.
+    const ClipArtFetcher &fetch = clipArtFetcher();
+    if (!fetch)
+        return;
+    KTDEObject *target = dropTargetGraphicUnderPoint(at);
+    const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
+    QPointer<KTDEDesignView> self(this);
+    fetch(uniqueId, this, [self, at, targetLife](const QString &path) {
+        if (!self || path.isEmpty())
+            return;
+        const KTDEObjectRef t = targetLife.lock();
+        KTDEObject *into =
+            t && self->m_document && self->m_document->indexOfGraphic(t.get()) >= 0 ? t.get() : nullptr;
+        if (self->setDropImage(path, into, at) && self->m_document)
+            self->m_document->undoManager()->setActionName(
+                KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
+        self->update();
+    });
+}
 
 void KTDEDesignView::setDropTarget(KTDEObject *item)
 {
@@ -278,6 +319,17 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
         }
         break;
     }
+    case DropKind::ClipArt: {
+        const QVariantMap item = vp::Pasteboard::propertyList(md, clipArtType()).toMap();
+        const QString uniqueId = item.value(QStringLiteral("UniqueId")).toString();
+        if (!uniqueId.isEmpty()) {
+            KTDEUsageReport::send(kStampSelectMaterialFunctionNo, QString::fromLatin1(KTDEUsageReport::kClickActionID),
+                                  item.value(QStringLiteral("DisplayName")).toString(), QString());
+            dragPasteImageFromNewIBWithUniqueId(uniqueId, p);
+            done = true;
+        }
+        break;
+    }
     case DropKind::PhotoPanel: {
         const QString path = photoPanelPath(md);
         if (!path.isEmpty()) {
@@ -290,7 +342,10 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
     case DropKind::None:
         break;
     }
-    if (done && m_document && droppedKind(md) != DropKind::Color && droppedKind(md) != DropKind::Promised)
+    const DropKind carried = droppedKind(md);
+    // Colours name their own step; promised files and clip art land later.
+    if (done && m_document && carried != DropKind::Color && carried != DropKind::Promised &&
+        carried != DropKind::ClipArt)
         m_document->undoManager()->setActionName(createItem);
     if (done)
         e->acceptProposedAction();

@@ -1,8 +1,8 @@
 // The inspector base: items, observation, deferred refresh, undo steps.
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QPointer>
@@ -100,12 +100,5 @@ bool KTDEAbstractInspectorController::isAnyItemRotating() const
 
 void KTDEAbstractInspectorController::changeItems(const QString &undoKey, const std::function<void()> &change)
 {
-    vp::UndoManager *um = undoManager();
-    if (um)
-        um->beginUndoGrouping();
-    change();
-    if (um) {
-        um->setActionName(vp::localizedString(undoKey, QStringLiteral("UndoStrings")));
-        um->endUndoGrouping();
-    }
+    KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey, change);
 }

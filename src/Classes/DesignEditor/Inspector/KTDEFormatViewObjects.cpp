@@ -135,6 +135,16 @@ bool KTDEFormatViewObjects::hasLockedItem() const
 {
     return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->isLocked(); });
 }
+bool KTDEFormatViewObjects::hasSenderItem() const
+{
+    if (!m_document)
+        return false;
+    for (const auto &item : m_document->graphics())
+        if (item && (item->className() == QLatin1String("KTDESender") ||
+                     item->className() == QLatin1String("KTDEAutoSenderPostalCode")))
+            return true;
+    return false;
+}
 bool KTDEFormatViewObjects::isRotating() const
 {
     return !m_items.isEmpty() && m_items.first()->isRotating();
@@ -170,4 +180,15 @@ QRectF KTDEFormatViewObjects::outerBounds() const
     for (KTDEObject *o : m_items)
         r = r.united(o->outerBounds());
     return r;
+}
+
+double KTDEFormatViewObjects::sliderValueForAngle(double angle)
+{
+    const double v = std::fmod(450.0 - angle, 360.0);
+    return v < 0 ? v + 360.0 : v;
+}
+
+double KTDEFormatViewObjects::shownAngle(double a)
+{
+    return a >= 359.5 && a < 360.05 ? 0.0 : a;
 }

@@ -38,11 +38,19 @@ public:
     bool isMovable() const;
     bool isRotatable() const;
     bool hasLockedItem() const;
+    // The document holds a sender block or a sender postal code.
+    bool hasSenderItem() const;
     bool contains(const KTDEObject *item) const { return m_items.contains(const_cast<KTDEObject *>(item)); }
     bool isRotating() const;
     void startRotating();
     void stopRotating();
     QRectF outerBounds() const;
+
+    // The position of the angle dial for an angle, and the angle of a
+    // position (the same turn both ways: the dial's 90 is angle 0).
+    static double sliderValueForAngle(double angle);
+    // What an angle field shows of an angle: 0 just below a full turn.
+    static double shownAngle(double angle);
 
 private:
     template <typename Get>

@@ -1,6 +1,7 @@
 // Numbers typed into inspector fields.
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -8,7 +9,7 @@
 
 namespace KTDEInspectorNumber {
 
-static QString folded(const QString &text)
+QString folded(const QString &text)
 {
     // NFKC turns "１２．５" into "12.5"; the full-width minus "－" folds to
     // "-" too, and the Unicode minus sign is taken as one.
@@ -32,6 +33,16 @@ std::optional<double> parse(const QString &text, Range range)
     if (!ok || !std::isfinite(v) || v < range.minimum || v > range.maximum)
         return std::nullopt;
     return v == 0 ? 0.0 : v; // a typed "-0" is plain zero
+}
+
+std::optional<double> typedNumber(const QString &text, Range range)
+{
+    if (isBlank(text))
+        return std::nullopt;
+    const std::optional<double> v = parse(text, range);
+    if (!v)
+        QApplication::beep();
+    return v;
 }
 
 QString format(double value)

@@ -1,12 +1,14 @@
 // The paper list and size fields of a card design.
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberField.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QDoubleSpinBox>
+#include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -31,30 +33,49 @@ const Paper kPapers[] = {
     {"Ｂ５用紙 - 縦（縦257mm × 横182mm）", 257, 182},  {"Ｂ５用紙 - 横（縦182mm × 横257mm）", 182, 257},
 };
 constexpr int kFreeRow = int(std::size(kPapers));
+
+// The paper list moves only up and down: the left and right arrow keys do
+// nothing, and typing does not select a row by its name.
+class KTDEPaperList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    void keyboardSearch(const QString &) override {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            event->ignore();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
 } // namespace
 
 KTDEPaperSelectViewController::KTDEPaperSelectViewController(KTDEDocument *document, KTDESettingViewHost *host,
                                                              QWidget *parent)
-    : QWidget(parent), m_document(document), m_host(host)
+    : KTDEAbstractSettingViewController(document, host, parent)
 {
     setObjectName(QStringLiteral("KTDEPaperSelectView"));
-    m_list = new QListWidget(this);
+    m_list = new KTDEPaperList(this);
     m_list->setObjectName(QStringLiteral("LayoutSizeList"));
     m_list->addItems(paperNames());
-    m_height = new QDoubleSpinBox(this);
-    m_height->setObjectName(QStringLiteral("HeightField"));
-    m_width = new QDoubleSpinBox(this);
-    m_width->setObjectName(QStringLiteral("WidthField"));
-    for (QDoubleSpinBox *f : {m_height, m_width}) {
+    auto *height = new KTDEInspectorLengthField(this);
+    height->setObjectName(QStringLiteral("HeightField"));
+    auto *width = new KTDEInspectorLengthField(this);
+    width->setObjectName(QStringLiteral("WidthField"));
+    for (KTDEInspectorLengthField *f : {height, width}) {
         f->setRange(1, 2000);
         f->setDecimals(1);
-        f->setSuffix(QStringLiteral(" mm"));
-        f->setKeyboardTracking(false);
+        f->onRefused = [](const QString &) { QApplication::beep(); };
         connect(f, &QDoubleSpinBox::valueChanged, this, [this] { sizeEdited(); });
     }
+    m_height = height;
+    m_width = width;
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("高さ"), m_height);
-    fields->addRow(QStringLiteral("幅"), m_width);
+    fields->addRow(QStringLiteral("高さ (mm)"), m_height);
+    fields->addRow(QStringLiteral("幅 (mm)"), m_width);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(fields);
@@ -89,10 +110,10 @@ int KTDEPaperSelectViewController::rowForSize(QSizeF mm)
 
 void KTDEPaperSelectViewController::updateView()
 {
-    if (!m_document)
+    if (!document())
         return;
     m_updating = true;
-    const QSizeF size = m_document->layoutSize();
+    const QSizeF size = document()->layoutSize();
     {
         const QSignalBlocker h(m_height), w(m_width);
         m_height->setValue(size.height());
@@ -110,14 +131,19 @@ QString KTDEPaperSelectViewController::selectedPaperType() const
 
 void KTDEPaperSelectViewController::chooseRow(int row)
 {
-    if (!m_document)
+    if (!document())
         return;
     const QSizeF size = paperSizeOfRow(row);
-    if (!size.isEmpty())
+    if (!size.isEmpty()) {
+        if (host())
+            host()->setDoScroll(false);
         applySize(size);
+        if (host())
+            host()->setDoScroll(true);
+    }
     // "フリー" keeps the size and stays chosen, so that a size can be typed.
-    if (m_host)
-        m_host->setPaperType(paperNames().value(rowForSize(m_document->layoutSize())));
+    if (host())
+        host()->setPaperType(paperNames().value(rowForSize(document()->layoutSize())));
     if (row == kFreeRow) {
         m_updating = true;
         m_list->setCurrentRow(kFreeRow);
@@ -127,14 +153,14 @@ void KTDEPaperSelectViewController::chooseRow(int row)
 
 void KTDEPaperSelectViewController::sizeEdited()
 {
-    if (m_updating || !m_document)
+    if (m_updating || !document())
         return;
     const QSizeF size(m_width->value(), m_height->value());
-    if (size != m_document->layoutSize())
+    if (size != document()->layoutSize())
         applySize(size);
 }
 
-void KTDEPaperSelectViewController::applySize(QSizeF mm) { setLayoutSize(m_document, mm, this); }
+void KTDEPaperSelectViewController::applySize(QSizeF mm) { setLayoutSize(document(), mm, this); }
 
 void KTDEPaperSelectViewController::setLayoutSize(KTDEDocument *d, QSizeF mm, QPointer<KTDEPaperSelectViewController> view)
 {
@@ -145,10 +171,10 @@ void KTDEPaperSelectViewController::setLayoutSize(KTDEDocument *d, QSizeF mm, QP
     vp::UndoManager *um = d->undoManager();
     if (view) {
         view->updateView();
-        if (view->m_host) {
-            view->m_host->updateEnablePrintSegmentedControl();
+        if (view->host()) {
+            view->host()->updateEnablePrintSegmentedControl();
             if (um && (um->isUndoing() || um->isRedoing()))
-                view->m_host->changePaperSize();
+                view->host()->changePaperSize();
         }
     }
     // Undo runs the same step back, also when the view is gone.

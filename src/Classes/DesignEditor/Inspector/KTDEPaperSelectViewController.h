@@ -3,15 +3,14 @@
 // height and width in millimetres. Choosing a row or typing a size sets the
 // design's layout size as one undoable step; the list follows the size.
 #pragma once
-#include <QPointer>
-#include <QWidget>
+#include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
 
-class KTDEDocument;
-class KTDESettingViewHost;
+#include <QPointer>
+
 class QDoubleSpinBox;
 class QListWidget;
 
-class KTDEPaperSelectViewController : public QWidget {
+class KTDEPaperSelectViewController : public KTDEAbstractSettingViewController {
     Q_OBJECT
 public:
     KTDEPaperSelectViewController(KTDEDocument *document, KTDESettingViewHost *host, QWidget *parent = nullptr);
@@ -23,8 +22,8 @@ public:
     // The first row of that size, else the "フリー" row.
     static int rowForSize(QSizeF mm);
 
-    void updateView();
-    QString selectedPaperType() const;
+    void updateView() override;
+    QString selectedPaperType() const override;
     QListWidget *layoutSizeList() const { return m_list; }
     QDoubleSpinBox *heightField() const { return m_height; }
     QDoubleSpinBox *widthField() const { return m_width; }
@@ -35,8 +34,6 @@ private:
     static void setLayoutSize(KTDEDocument *d, QSizeF mm, QPointer<KTDEPaperSelectViewController> view);
     void sizeEdited();
 
-    KTDEDocument *m_document;
-    KTDESettingViewHost *m_host;
     QListWidget *m_list;
     QDoubleSpinBox *m_height;
     QDoubleSpinBox *m_width;

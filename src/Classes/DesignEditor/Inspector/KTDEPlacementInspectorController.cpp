@@ -8,7 +8,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QApplication>
 #include <QDial>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -46,19 +45,10 @@ protected:
     StepEnabled stepEnabled() const override { return isEnabled() ? (StepUpEnabled | StepDownEnabled) : StepNone; }
 };
 
-constexpr KTDEInspectorNumber::Range kSizeRange{0, 2000};
-constexpr KTDEInspectorNumber::Range kPositionRange{-2000, 2000};
-constexpr KTDEInspectorNumber::Range kAngleRange{-360, 360};
-
-double sliderValueForAngle(double angle)
-{
-    double v = std::fmod(450.0 - angle, 360.0);
-    return v < 0 ? v + 360.0 : v;
-}
 
 QString shownAngle(double a)
 {
-    return KTDEInspectorNumber::format(a >= 359.5 && a < 360.05 ? 0.0 : a);
+    return KTDEInspectorNumber::format(KTDEFormatViewObjects::shownAngle(a));
 }
 
 } // namespace
@@ -229,7 +219,7 @@ void KTDEPlacementInspectorController::setControlls()
     auto show = [](QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> v, double mixedStepper,
                    bool enabled, bool angle) {
         field->setText(v ? (angle ? shownAngle(*v) : KTDEInspectorNumber::format(*v)) : QString());
-        stepper->setValue(v ? (angle ? (*v >= 359.5 && *v < 360.05 ? 0.0 : *v) : *v) : mixedStepper);
+        stepper->setValue(v ? (angle ? KTDEFormatViewObjects::shownAngle(*v) : *v) : mixedStepper);
         field->setEnabled(enabled);
         stepper->setEnabled(enabled);
     };
@@ -240,7 +230,7 @@ void KTDEPlacementInspectorController::setControlls()
     const bool rotatable = m_obj.isRotatable();
     show(m_angleField, m_angleStepper, m_obj.angle(), 0, rotatable, true);
     const std::optional<double> front = m_obj.angleOfFrontObject();
-    m_angleSlider->setValue(front ? int(std::lround(sliderValueForAngle(float(*front)))) % 360 : 0);
+    m_angleSlider->setValue(front ? int(std::lround(KTDEFormatViewObjects::sliderValueForAngle(float(*front)))) % 360 : 0);
     m_angleSlider->setEnabled(rotatable);
     updateEnabledSteppers(!m_obj.hasLockedItem());
 
@@ -293,17 +283,12 @@ void KTDEPlacementInspectorController::fieldEdited(Value value)
                        : value == Value::PosX   ? m_posXField
                        : value == Value::PosY   ? m_posYField
                                                 : m_angleField;
-    if (KTDEInspectorNumber::isBlank(field->text())) {
-        setControlls(); // an emptied field shows the common value again
-        return;
-    }
-    const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? kSizeRange
-                                             : value == Value::Angle                          ? kAngleRange
-                                                                                              : kPositionRange;
-    const std::optional<double> number = KTDEInspectorNumber::parse(field->text(), range);
+    const KTDEInspectorNumber::Range range = value == Value::Width || value == Value::Height ? KTDEInspectorNumber::kSizeRange
+                                             : value == Value::Angle                          ? KTDEInspectorNumber::kAngleRange
+                                                                                              : KTDEInspectorNumber::kPositionRange;
+    const std::optional<double> number = KTDEInspectorNumber::typedNumber(field->text(), range);
     if (!number) {
-        // Not a number the items can take: keep what they have.
-        QApplication::beep();
+        // Empty, or not a number the items can take: they keep what they have.
         setControlls();
         return;
     }
@@ -359,7 +344,7 @@ void KTDEPlacementInspectorController::changeAngleSlider(int value)
     m_obj.setItems(items());
     if (m_obj.items().isEmpty())
         return;
-    const double angle = sliderValueForAngle(value); // the same turn maps back
+    const double angle = KTDEFormatViewObjects::sliderValueForAngle(value); // the same turn maps back
     if (m_angleSlider->isSliderDown()) {
         // One undo group spans the whole drag (opened on press).
         m_obj.setAngle(angle);

@@ -1,13 +1,17 @@
 // The settings panes of a design window and the choice of inspector.
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -125,14 +129,41 @@ bool editableTogether(const KTDEObject *first)
     return isShape(first);
 }
 
+// The inspectors this program has, by class name. A new inspector is one
+// line here (and its acceptance in the tables above).
+template <typename T>
+KTDEAbstractInspectorController *make(KTDESettingViewHost *host)
+{
+    return new T(host);
+}
+struct Maker {
+    const char *inspector;
+    KTDEAbstractInspectorController *(*make)(KTDESettingViewHost *);
+};
+const Maker kInspectorMakers[] = {
+    {"KTDEPlacementInspectorController", make<KTDEPlacementInspectorController>},
+    {"KTDEGroupInspectorController", make<KTDEGroupInspectorController>},
+    {"KTDELockInspectorController", make<KTDELockInspectorController>},
+    {"KTDEShapeInspectorController", make<KTDEShapeInspectorController>},
+    {"KTDEHandleShapeAndMaskInspectorController", make<KTDEHandleShapeAndMaskInspectorController>},
+    {"KTDEQRCodeInspectorController", make<KTDEQRCodeInspectorController>},
+    {"KTDEImageInspectorController", make<KTDEImageInspectorController>},
+    {"KTDEMaskInspectorController", make<KTDEMaskInspectorController>},
+};
+
+bool sameClass(const Items &items)
+{
+    return std::all_of(items.begin(), items.end(),
+                       [&](KTDEObject *o) { return o->className() == items.first()->className(); });
+}
+
 } // namespace
 
 KTDESettingViewControllerFactory::~KTDESettingViewControllerFactory()
 {
-    // Views not shown in the settings area have no parent of their own.
-    for (QWidget *w : {m_paperView.data(), m_labelView.data()})
-        if (w && !w->parentWidget())
-            delete w;
+    // Panes not shown in the settings area have no parent of their own.
+    if (m_documentSettings && !m_documentSettings->parentWidget())
+        delete m_documentSettings.data();
     for (auto &[name, inspector] : m_inspectors)
         if (inspector && !inspector->parentWidget())
             delete inspector.data();
@@ -143,9 +174,7 @@ QString KTDESettingViewControllerFactory::inspectorClassForItems(const Items &it
     if (items.isEmpty() || items.contains(nullptr))
         return QString();
     KTDEObject *first = items.first();
-    const bool sameClass = std::all_of(items.begin(), items.end(),
-                                       [first](KTDEObject *o) { return o->className() == first->className(); });
-    if (sameClass) {
+    if (sameClass(items)) {
         if (items.size() > 1 && !editableTogether(first))
             return QStringLiteral("KTDEPlacementInspectorController");
         for (const Choice &c : singleKindChoices())
@@ -164,20 +193,13 @@ KTDEAbstractInspectorController *KTDESettingViewControllerFactory::inspectorOfCl
     auto found = m_inspectors.find(className);
     if (found != m_inspectors.end() && found->second)
         return found->second;
-    KTDEAbstractInspectorController *made = nullptr;
-    if (className == QLatin1String("KTDEPlacementInspectorController"))
-        made = new KTDEPlacementInspectorController(m_host);
-    else if (className == QLatin1String("KTDEGroupInspectorController"))
-        made = new KTDEGroupInspectorController(m_host);
-    else if (className == QLatin1String("KTDELockInspectorController"))
-        made = new KTDELockInspectorController(m_host);
-    else if (className == QLatin1String("KTDEShapeInspectorController"))
-        made = new KTDEShapeInspectorController(m_host);
-    else if (className == QLatin1String("KTDEHandleShapeAndMaskInspectorController"))
-        made = new KTDEHandleShapeAndMaskInspectorController(m_host);
-    if (made)
-        m_inspectors[className] = made;
-    return made; // none for an inspector this program does not have
+    for (const Maker &m : kInspectorMakers)
+        if (className == QLatin1String(m.inspector)) {
+            KTDEAbstractInspectorController *made = m.make(m_host);
+            m_inspectors[className] = made;
+            return made;
+        }
+    return nullptr; // an inspector this program does not have
 }
 
 KTDEAbstractInspectorController *KTDESettingViewControllerFactory::viewControllerForItems(const Items &items,
@@ -194,28 +216,43 @@ KTDEAbstractInspectorController *KTDESettingViewControllerFactory::viewControlle
     return inspector;
 }
 
-QWidget *KTDESettingViewControllerFactory::viewControllerForLayout(KTDEDocument *document)
+KTDEAbstractInspectorController *KTDESettingViewControllerFactory::viewControllerForPenTool(KTDEDocument *document)
+{
+    KTDEAbstractInspectorController *inspector = inspectorOfClass(QStringLiteral("KTDEShapeInspectorController"));
+    if (!inspector)
+        return nullptr;
+    inspector->setDocument(document);
+    inspector->setItems(Items());
+    return inspector;
+}
+
+KTDEAbstractInspectorController *KTDESettingViewControllerFactory::viewControllerForSetMaskTab(bool maskSet,
+                                                                                              const Items &items)
+{
+    const QString className = !items.isEmpty() && !sameClass(items) ? QStringLiteral("KTDEHandleImageAndMaskInspectorController")
+                              : maskSet                              ? QStringLiteral("KTDEMaskInspectorController")
+                                                                     : QStringLiteral("KTDEImageInspectorController");
+    return inspectorOfClass(className);
+}
+
+KTDEAbstractSettingViewController *KTDESettingViewControllerFactory::viewControllerForLayout(KTDEDocument *document)
 {
     if (!document)
         return nullptr;
-    if (document->isLabelDesign()) {
-        if (!m_labelView)
-            m_labelView = new KTDEMultiLayoutViewController(document, m_host);
-        static_cast<KTDEMultiLayoutViewController *>(m_labelView.data())->updateView();
-        return m_labelView;
+    if (m_documentSettings) {
+        m_documentSettings->initView();
+    } else if (document->isLabelDesign()) {
+        m_documentSettings = new KTDEMultiLayoutViewController(document, m_host);
+    } else {
+        m_documentSettings = new KTDEPaperSelectViewController(document, m_host);
     }
-    if (!m_paperView)
-        m_paperView = new KTDEPaperSelectViewController(document, m_host);
-    static_cast<KTDEPaperSelectViewController *>(m_paperView.data())->updateView();
-    return m_paperView;
+    m_documentSettings->setDocument(document);
+    m_documentSettings->updateView();
+    return m_documentSettings;
 }
 
 QString KTDESettingViewControllerFactory::selectedPaperType(KTDEDocument *document)
 {
-    QWidget *view = viewControllerForLayout(document);
-    if (auto *paper = qobject_cast<KTDEPaperSelectViewController *>(view))
-        return paper->selectedPaperType();
-    if (auto *label = qobject_cast<KTDEMultiLayoutViewController *>(view))
-        return label->selectedPaperType();
-    return QString();
+    KTDEAbstractSettingViewController *view = viewControllerForLayout(document);
+    return view ? view->selectedPaperType() : QString();
 }

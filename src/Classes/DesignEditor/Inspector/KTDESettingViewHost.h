@@ -4,7 +4,10 @@
 // enabling, the paper type the user picked, and the arrangement commands of
 // its canvas (lock, align, order, group, flip) that the inspectors offer.
 #pragma once
+#include <QRectF>
 #include <QString>
+
+class KTDEImage;
 
 class KTDESettingViewHost {
 public:
@@ -13,8 +16,24 @@ public:
     virtual void changeMultiLayoutSetting() = 0;
     virtual void updateEnablePrintSegmentedControl() = 0;
     virtual void setPaperType(const QString &paperType) = 0;
+    // Whether the canvas scrolls by itself to follow a change (off while the
+    // paper list changes the size, so the sheet does not jump).
+    virtual void setDoScroll(bool) {}
     // Whether the canvas can run the command ("lockItem:", "alignItemTo:" …)
     // with the tag now, and running it on the canvas selection.
     virtual bool validateDesignCommand(const QString &command, int tag) = 0;
     virtual void performDesignCommand(const QString &command, int tag) = 0;
+    // Masks of the picture inspector: puts the selected pictures into new
+    // mask shapes of the toolbar item's kind, turns the selected mask groups
+    // back into pictures, and afterwards has the inspector of the new
+    // selection show its mask tab. A window without a canvas does nothing.
+    virtual void createMask(int toolbarItemIdentifier) { (void)toolbarItemIdentifier; }
+    virtual void removeMask() {}
+    virtual void selectMaskTabInInspector(bool maskWasSet) { (void)maskWasSet; }
+    // Rescales a replaced picture so that its area matches the old one's.
+    virtual void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
+    {
+        (void)picture;
+        (void)oldImageRect;
+    }
 };

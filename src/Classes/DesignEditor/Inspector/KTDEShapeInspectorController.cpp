@@ -368,6 +368,31 @@ void KTDEShapeInspectorController::lockStatusChanged()
     });
 }
 
+void KTDEShapeInspectorController::doAddObservers()
+{
+    KTDEPlacementHostingInspector::doAddObservers();
+    const Items list = items();
+    KTDEDesignViewInterface *view = list.isEmpty() ? nullptr : list.first()->designView();
+    if (!view)
+        return;
+    // The canvas posts as itself: its whole object, not the interface part.
+    const void *canvas = dynamic_cast<const void *>(view);
+    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
+    m_viewObservers.push_back(center.observe(QStringLiteral("KTDEDesignViewPenToolModeDidEndNotification"), canvas,
+                                             [this](const vp::Notification &) { updateView(); }));
+    m_viewObservers.push_back(center.observe(QStringLiteral("KTDEDesignViewFontAttributesWillChangeNotification"), canvas,
+                                             [this](const vp::Notification &) {
+                                                 m_lineColor->deactivate();
+                                                 m_fillColor->deactivate();
+                                             }));
+}
+
+void KTDEShapeInspectorController::doRemoveObservers()
+{
+    m_viewObservers.clear();
+    KTDEPlacementHostingInspector::doRemoveObservers();
+}
+
 void KTDEShapeInspectorController::changeShapes(const QString &undoKey, const std::function<void(KTDEPathObject *)> &change)
 {
     if (m_settingControls)

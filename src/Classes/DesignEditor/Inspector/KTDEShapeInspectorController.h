@@ -41,8 +41,15 @@ public:
 
 protected:
     bool isValidObject(KTDEObject *item) const override { return acceptsItem(item); }
+    // Besides the items, the first item's canvas: the end of the pen tool
+    // refreshes the pane, a font change there lets go of the colour wells.
+    void doAddObservers() override;
+    void doRemoveObservers() override;
 
 private:
+    // The mask inspector runs this inspector's hooks before its own.
+    friend class KTDEMaskInspectorController;
+
     void buildControls();
     bool prv_isItemCreatingPath() const;
     bool prv_hasItemLineSegment() const;
@@ -71,4 +78,5 @@ private:
     QStackedWidget *m_fillTab = nullptr;
     KTColorWell *m_fillColor = nullptr;
     bool m_settingControls = false;
+    std::vector<vp::ScopedObserver> m_viewObservers;
 };

@@ -449,6 +449,49 @@ void KTDETextAreaInPlaceEditor::changeAttributes(
         um->setActionName(vp::localizedString(QStringLiteral("Set Font Attribute"), QStringLiteral("UndoStrings")));
 }
 
+void KTDETextAreaInPlaceEditor::applyToCommandRange(const std::function<void(vp::TextAttributes &)> &change)
+{
+    const vp::TextRange range = commandRange();
+    const vp::TextRange kept = m_selection;
+    vp::AttributedString copy = m_storage->attributedString();
+    copy.modifyAttributes(range, change);
+    KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
+    if (range.length == 0)
+        change(m_typing);
+    m_textArea->setContents(copy);
+    setSelectedRange(kept);
+}
+
+void KTDETextAreaInPlaceEditor::underline()
+{
+    if (!m_storage || !m_textArea)
+        return;
+    const vp::TextRange range = commandRange();
+    const vp::TextAttributes first = range.length > 0 ? m_storage->attributesAt(range.location) : m_typing;
+    const bool on = first.underlineStyle.value_or(0) == 0;
+    applyToCommandRange([on](vp::TextAttributes &a) {
+        if (on)
+            a.underlineStyle = 1;
+        else
+            a.underlineStyle.reset();
+    });
+}
+
+void KTDETextAreaInPlaceEditor::outline()
+{
+    if (!m_storage || !m_textArea)
+        return;
+    const vp::TextRange range = commandRange();
+    const vp::TextAttributes first = range.length > 0 ? m_storage->attributesAt(range.location) : m_typing;
+    const bool on = first.strokeWidth.value_or(0) <= 0;
+    applyToCommandRange([on](vp::TextAttributes &a) {
+        if (on)
+            a.strokeWidth = kOutlineStrokeWidth;
+        else
+            a.strokeWidth.reset();
+    });
+}
+
 void KTDETextAreaInPlaceEditor::selectAll()
 {
     if (!m_storage)

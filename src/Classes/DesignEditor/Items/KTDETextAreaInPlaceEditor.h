@@ -89,6 +89,13 @@ public:
     vp::TextRange commandRange() const;
     void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
     void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
+    // The format menu's underline and outline: on the same range, each
+    // switched off when the range's first character has it, else on (a
+    // single underline; an outline of 3 % of the font size, hollow, in the
+    // text colour). Neither names its undo step.
+    void underline();
+    void outline();
+    static constexpr double kOutlineStrokeWidth = 3.0;
     // Marked text of the input method: shown at the caret, not yet in the text.
     void setMarkedText(const QString &text, int cursor);
     void unmarkText();
@@ -125,6 +132,7 @@ private:
     // the frame's right edge, however wide the container.
     QPointF containerOrigin() const;
     void replaceWithUndo(vp::TextRange range, const vp::AttributedString &text);
+    void applyToCommandRange(const std::function<void(vp::TextAttributes &)> &change);
     void changed();
     void updateWidget();
 

@@ -1,4 +1,5 @@
-// Plain and rich text of the in-place editor's clipboard.
+// Plain and rich text of the in-place editor's clipboard; the underline
+// travels with the fonts and colours (HTML has no outlined text).
 #include "Classes/DesignEditor/Items/KTDETextClipboard.h"
 
 #include "Platform/Graphics/Font.h"
@@ -24,6 +25,8 @@ QTextCharFormat formatOf(const vp::TextAttributes &a)
     }
     if (a.foregroundColor)
         f.setForeground(a.foregroundColor->toQColor());
+    if (a.underlineStyle.value_or(0) != 0)
+        f.setFontUnderline(true);
     return f;
 }
 
@@ -36,6 +39,8 @@ vp::TextAttributes attributesOf(const QTextCharFormat &f)
         a.font = vp::Font::withName(families.first(), size).value_or(vp::Font::named(families.first(), size));
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         a.foregroundColor = vp::Color::fromQColor(f.foreground().color());
+    if (f.fontUnderline())
+        a.underlineStyle = 1;
     return a;
 }
 

@@ -1,7 +1,7 @@
 // Text on the clipboard while a text item is edited in place: the selected
 // text goes out as plain text and as rich text (HTML, the desktop's rich
-// clipboard format) with its fonts and colours; rich text coming in keeps
-// fonts and colours only.
+// clipboard format) with its fonts, colours and underline; rich text coming
+// in keeps those and drops paragraph styles and kerning.
 #pragma once
 #include "Platform/Graphics/AttributedString.h"
 

@@ -39,6 +39,9 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
                                     vp::localizedString(QStringLiteral("OK")));
             return false;
         }
+        // A new label starts with the addressee's postal code, address and
+        // name in place, as a label template asked to place them does.
+        m_design->initAsEmptyLabelDesign();
     } else if (!m_design->readFromURL(path, type, error)) {
         return false;
     }

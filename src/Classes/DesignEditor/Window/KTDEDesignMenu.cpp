@@ -108,6 +108,16 @@ void fillDesignMenu(QMenu *design)
                        {"MoveDownRecord:", "次の宛先", QKeySequence(Qt::CTRL | Qt::Key_Down)}});
 }
 
+void fillFormatMenu(QMenu *format)
+{
+    addShared(format, {{"orderFrontFontPanel:", "フォント…", QKeySequence(Qt::CTRL | Qt::Key_T)},
+                       {"orderFrontColorPanel:", "文字の色…"},
+                       {"orderFrontBackgroundColorPanel:", "背景色…"},
+                       {nullptr, ""},
+                       {"underline:", "下線", QKeySequence(Qt::CTRL | Qt::Key_U)},
+                       {"outline:", "アウトライン"}});
+}
+
 void fillViewMenu(QMenu *view)
 {
     view->addSeparator();
@@ -170,9 +180,11 @@ void fill(QMenuBar *bar)
                          router.action(QStringLiteral("saveJpegFile:"), QStringLiteral("JPEG ファイルに書き出す…"))});
     QMenu *design = topMenu(bar, QStringLiteral("デザイン"), help);
     fillDesignMenu(design);
+    QMenu *format = topMenu(bar, QStringLiteral("書式"), help);
+    fillFormatMenu(format);
     QMenu *view = topMenu(bar, QStringLiteral("表示"), design->menuAction());
     fillViewMenu(view);
-    for (QMenu *m : {file, design, view})
+    for (QMenu *m : {file, design, format, view})
         vp::CommandRouter::shared().watchMenu(m);
 }
 

@@ -140,6 +140,7 @@ void KTDEDesignWindowController::updateBottomBar()
         return;
     m_bottomBar->update(m_accessor);
     prv_updateBottomPopUp();
+    updateFormatBar();
 }
 
 void KTDEDesignWindowController::prv_updateBottomPopUp()

@@ -102,6 +102,7 @@ void KTDEDesignWindowController::changeViewScale(int tag, const QString &title)
 
 void KTDEDesignWindowController::toggleShowPrintableArea()
 {
+    KTDEUsageReport::send(kDesignWindowDisplayPrintAreaFunctionNo);
     if (KTDEDesignView *c = canvas())
         c->setIsShowPrintableArea(!c->isShowPrintableArea());
 }

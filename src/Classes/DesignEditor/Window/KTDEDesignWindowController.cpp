@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
 #include "Classes/Util/KTSharing.h"
+#include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
 #include "Classes/DesignEditor/Window/KTDEJpegCreatorForNetPrint.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -90,6 +91,8 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     static const bool transformerRegistered = [] {
         KTDEEnabledColorTransformer::setValueTransformerForName(std::make_shared<KTDEEnabledColorTransformer>(),
                                                                 QStringLiteral("BlackOrGrayTransformer"));
+        // Clip-art items dropped on a canvas come from the clip-art catalogue.
+        KTDEDesignView::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
         return true;
     }();
     (void)transformerRegistered;
@@ -212,6 +215,7 @@ void KTDEDesignWindowController::buildWindow()
     m_scrollView->setScaleFactor(KTDEScrollView::FitToWindow);
     rowLayout->addWidget(m_scrollView, 1);
     buildSettingsColumn(row);
+    layout->addWidget(buildFormatBar(central));
     layout->addWidget(row, 1);
     m_bottomBar = new KTDEBottomBar(central);
     layout->addWidget(m_bottomBar);

@@ -36,6 +36,7 @@ class KTDEPrintPanelLayoutController;
 class KTDEQuickHelpViewController;
 class KTDESegmentedControl;
 class KTDESettingViewControllerFactory;
+class KTDEFormatViewController;
 class QAbstractButton;
 class QScrollArea;
 class QStackedWidget;
@@ -215,12 +216,19 @@ public:
     KTDESegmentedControl *paperControl() const;
     KTDESegmentedControl *printControl() const;
     QAbstractButton *quickHelpButton() const;
+    // The strip above the canvas with the selection's size, position and angle.
+    KTDEFormatViewController *formatViewController() const;
     void controllViewButtonClicked(KTDESegmentedControl *control);
     void updateEnablePrintSegmentedControl() override;
     void updateQuickBtnEnableForVersionBrowser();
     void setPaperType(const QString &paperType) override { m_paperType = paperType; }
+    void setDoScroll(bool on) override;
     bool validateDesignCommand(const QString &command, int tag) override;
     void performDesignCommand(const QString &command, int tag) override;
+    void createMask(int toolbarItemIdentifier) override;
+    void removeMask() override;
+    void selectMaskTabInInspector(bool maskWasSet) override;
+    void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect) override;
     QString paperType() const { return m_paperType; }
     // A fatal drawing error of this window: one alert, then the window closes.
     void prv_FatalErrorNotification(const vp::Notification &notification);
@@ -301,6 +309,8 @@ private:
     void buildToolbar();
     void registerCommands();
     void buildSettingsColumn(QWidget *parent);
+    QWidget *buildFormatBar(QWidget *parent);
+    void updateFormatBar();
     void prv_setSettingView(QWidget *view);
     KTDESegmentedControl *newSegmentedControl(QWidget *parent, const QStringList &titles, const char *name);
     void prv_setWindowSizeToDefault();
@@ -369,6 +379,8 @@ private:
     QPointer<QScrollArea> m_settingScrollView;
     std::unique_ptr<KTDESettingViewControllerFactory> m_settingViewControllerFactory;
     QPointer<QWidget> m_settingViewController;
+    QPointer<KTDEFormatViewController> m_formatViewController;
+    vp::ScopedObserver m_formatValueObserver;
     QPointer<QWidget> m_controllView;
     QPointer<KTDESegmentedControl> m_paperSelectSegmentedControll, m_paperPrintSelectSegmentedControll;
     QPointer<KTDESegmentedControl> m_labelSelectSegmentedControll, m_labelPrintSelectSegmentedControll;

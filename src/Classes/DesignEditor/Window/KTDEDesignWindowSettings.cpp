@@ -3,6 +3,9 @@
 // size limits and its fatal-error alert.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -104,10 +107,48 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
     if (auto *row = qobject_cast<QHBoxLayout *>(parent->layout()))
         row->addWidget(column);
     m_settingViewControllerFactory = std::make_unique<KTDESettingViewControllerFactory>(this);
+    // A path the pen tool is about to draw shows the shape inspector, without items yet.
+    if (KTDEDesignView *c = canvas())
+        connect(c, &KTDEDesignView::penToolModeDidStart, this, [this] {
+            if (m_settingViewControllerFactory)
+                prv_setSettingView(m_settingViewControllerFactory->viewControllerForPenTool(designDocument()));
+        });
     if (label)
         prv_changeSettingViewWithDocument(designDocument());
     else
         prv_changeSettingViewWithDocument(nullptr);
+}
+
+QWidget *KTDEDesignWindowController::buildFormatBar(QWidget *parent)
+{
+    auto *bar = new KTDEFormatViewController(parent);
+    m_formatViewController = bar;
+    bar->initViews();
+    bar->setDocument(designDocument());
+    bar->setContactProvider([this]() -> std::optional<QList<ContactXMLItem *>> {
+        if (!m_accessor.hasContactList())
+            return std::nullopt;
+        return m_accessor.selectedObjects();
+    });
+    if (KTDEDesignView *c = canvas()) {
+        bar->addObservedDesignView(c, c);
+        connect(c, &QObject::destroyed, bar, [bar, c] { bar->removeObservedDesignView(c); });
+    }
+    // A size or position typed in the bar may move items past the sheet.
+    m_formatValueObserver = vp::ScopedObserver(QString::fromLatin1(KTDEFormatViewController::ValueDidChangeNotification), bar,
+                                               [this](const vp::Notification &) { resizeLayoutViewWithScrollObject(nullptr); });
+    return bar->view();
+}
+
+KTDEFormatViewController *KTDEDesignWindowController::formatViewController() const { return m_formatViewController; }
+
+void KTDEDesignWindowController::updateFormatBar()
+{
+    // The bound contacts changed: the sender box and the shown inspector follow.
+    if (m_formatViewController)
+        m_formatViewController->update();
+    if (auto *inspector = qobject_cast<KTDEAbstractInspectorController *>(m_settingViewController.data()))
+        inspector->updateView();
 }
 
 QScrollArea *KTDEDesignWindowController::settingScrollView() const { return m_settingScrollView; }
@@ -168,6 +209,12 @@ void KTDEDesignWindowController::prv_changeSettingViewWithItems(const QList<KTDE
                                        : m_settingViewControllerFactory->viewControllerForItems(items, designDocument()));
 }
 
+void KTDEDesignWindowController::setDoScroll(bool on)
+{
+    if (KTDEDesignView *c = canvas())
+        c->setDoScroll(on);
+}
+
 bool KTDEDesignWindowController::validateDesignCommand(const QString &command, int tag)
 {
     KTDEDesignView *c = canvas();
@@ -178,6 +225,33 @@ void KTDEDesignWindowController::performDesignCommand(const QString &command, in
 {
     if (KTDEDesignView *c = canvas())
         c->performAction(command, tag);
+}
+
+void KTDEDesignWindowController::createMask(int toolbarItemIdentifier)
+{
+    const QString shape = itemClassFromToolbarItemID(toolbarItemIdentifier);
+    if (!shape.isEmpty() && canvas())
+        canvas()->addMaskGraphicOfClass(shape);
+}
+
+void KTDEDesignWindowController::removeMask()
+{
+    if (canvas())
+        canvas()->removeMask();
+}
+
+void KTDEDesignWindowController::selectMaskTabInInspector(bool)
+{
+    // The selection change has already put the pane of the new selection
+    // (the mask inspector for new mask groups, the picture inspector for
+    // pictures taken out of theirs) in the settings area.
+    if (auto *pictures = qobject_cast<KTDEImageInspectorController *>(m_settingViewController.data()))
+        pictures->selectMaskTab();
+}
+
+void KTDEDesignWindowController::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
+{
+    KTDEDesignView::resizeImageForReplaceMask(picture, oldImageRect);
 }
 
 void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl *control)

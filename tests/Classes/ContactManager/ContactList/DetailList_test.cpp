@@ -273,7 +273,14 @@ TEST(DetailList, RowsShowTheContactsPictureOrTheStandInImage)
     const QImage picture = KTCMDetailListImages::imageForContact(with, 30).toImage();
     EXPECT_EQ(picture.size(), QSize(30, 15)) << "scaled into the square, keeping its shape";
     EXPECT_EQ(QColor(picture.pixel(15, 7)), QColor(Qt::red));
-    EXPECT_NE(KTCMDetailListImages::officeImage(30).toImage(), user);
+    const QImage office = KTCMDetailListImages::officeImage(30).toImage();
+    EXPECT_NE(office, user);
+    // The shipped images: opaque in the middle, clear at the corners.
+    for (const QImage &image : {user, office}) {
+        ASSERT_EQ(image.size(), QSize(30, 30));
+        EXPECT_EQ(qAlpha(image.pixel(15, 12)), 255);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The contact list in the address-book window, driven as a user drives it:
 // the column titles, sorting by a header click, editing a cell of a saved
 // book, the window's delete (in a tag and elsewhere) and add commands.
-#include "BookTestSupport.h"
+#include "ListWindow.h"
 
 #include "KTCMContactListPane.h"
 #include "KTCMContactListModel.h"
@@ -41,91 +41,6 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
-
-namespace {
-
-// A saved book with n contacts in its window, the full list shown.
-struct ListWindow {
-    BookEnvironment env;
-    KTCMMainWindow *doc = nullptr;
-    KTCMMainWindowController *controller = nullptr;
-    KTCMContactListPane *pane = nullptr;
-    KTCMListTableView *list = nullptr;
-
-    explicit ListWindow(int contacts)
-    {
-        registerContactListPane();
-        const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, contacts);
-        doc = new KTCMMainWindow;
-        vp::Error e;
-        if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e))
-            ADD_FAILURE() << e.localizedDescription().toStdString();
-        doc->setFilePath(path);
-        doc->makeWindowControllers();
-        doc->showWindows();
-        controller = doc->mainWindowController();
-        controller->setCardViewVisible(false);
-        controller->groupList()->selectGroupID(0);
-        pane = qobject_cast<KTCMContactListPane *>(controller->contactListPane());
-        list = pane ? pane->listController() : nullptr;
-        book()->undoManager()->processEndOfEvent();
-    }
-    ~ListWindow()
-    {
-        KTPanel::setModalRunner({});
-        doc->close();
-    }
-    KTCMAddressBook *book() const { return doc->addressBook(); }
-    vp::ManagedObjectContext *moc() const { return book()->managedObjectContext(); }
-    KTCMTableView *outline() const { return list->outlineView(); }
-    int column(const QString &id) const { return int(list->model()->columns().indexOf(id)); }
-    QString title(const QString &id) const
-    {
-        return list->model()->headerData(column(id), Qt::Horizontal).toString();
-    }
-    void clickHeader(const QString &id) const
-    {
-        QHeaderView *h = outline()->header();
-        const int c = column(id);
-        const QPoint at(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
-    }
-    QStringList shownValues(const QString &key) const
-    {
-        QStringList out;
-        for (ContactXMLItem *c : list->displayedContacts())
-            out << c->valueForKey(key).toString();
-        return out;
-    }
-};
-
-// The alert answers with the button of that title.
-void answerAlertWith(const QString &title, QStringList *seen = nullptr)
-{
-    KTPanel::setModalRunner([title, seen](QMessageBox &box) -> QAbstractButton * {
-        QStringList titles;
-        for (QAbstractButton *b : box.buttons())
-            titles << b->text();
-        if (seen)
-            *seen = titles;
-        for (QAbstractButton *b : box.buttons())
-            if (b->text() == title)
-                return b;
-        ADD_FAILURE() << "no button " << title.toStdString() << " among " << titles.join(u',').toStdString();
-        return nullptr;
-    });
-}
-
-GroupInfItem *tagWithContacts(vp::ManagedObjectContext *moc, QList<ContactXMLItem *> contacts)
-{
-    GroupInfItem *tag = KTCMGroupListUtil::newUserGroup(moc);
-    for (ContactXMLItem *c : contacts)
-        KTCMGroupListUtil::assignContactToGroup(c, tag);
-    moc->processPendingChanges();
-    return tag;
-}
-
-} // namespace
 
 TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
 {

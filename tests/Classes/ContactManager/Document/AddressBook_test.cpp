@@ -547,8 +547,18 @@ TEST(AddressBook, FileChangedByAnotherProgramAsksBeforeOverwriting)
     EXPECT_EQ(e.code(), 3072);
     EXPECT_EQ(openBook(path)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
               QStringLiteral("other"));
+    // Overwriting writes our book whole, although both programs added rows
+    // of their own (the greeting entries each open fills in).
     delegate.overwrite = true;
-    EXPECT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
+    auto reread = openBook(path);
+    ASSERT_EQ(reread->contacts().size(), 2);
+    EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(), QStringLiteral("mine"));
+    // Later saves go on into the same file.
+    book->contacts().first()->setValueForKey(QStringLiteral("later"), QStringLiteral("memoLine2"));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
+    EXPECT_EQ(openBook(path)->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(),
+              QStringLiteral("later"));
 }
 
 TEST(AddressBook, ClearAllPrintStatusIsOneUndoStep)

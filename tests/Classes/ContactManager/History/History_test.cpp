@@ -138,7 +138,7 @@ TEST(History, WholeHistoryOfAContactCopiedWithGreetingCategories)
     ASSERT_EQ(made.size(), 2);
     KTCMContactListHistoryDataSource ds(target.context.get());
     ds.setCurrentYear(2025);
-    vp::ManagedObject *cat = KTCMHistoryDataManager::greetingCategoryNamed(target.context.get(), u"年賀状"_qs);
+    vp::ManagedObject *cat = KTCMHistoryDataManager::findCategoryWithName(u"年賀状"_qs, target.context.get(), false);
     ASSERT_NE(cat, nullptr);
     // A user-defined category: priority past the built-in numbers.
     const int number = cat->valueForKey(u"priorityForEditing"_qs).toInt();

@@ -113,7 +113,9 @@ TEST(WindowLifecycle, AStoredOriginOffTheScreenComesBackToTheMainScreen)
     doc->close();
     flushDeferredDeletes();
     doc = openWindow(path);
-    EXPECT_EQ(doc->mainWindowController()->window()->pos(),
+    // The frame is stored and set as the window's geometry (without the
+    // desktop's title bar), so a reopened window never creeps.
+    EXPECT_EQ(doc->mainWindowController()->window()->geometry().topLeft(),
               KTCMWindowPlacement::mainScreenGeometry().topLeft() + QPoint(8, 20));
     doc->close();
     flushDeferredDeletes();

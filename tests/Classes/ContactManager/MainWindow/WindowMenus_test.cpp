@@ -68,7 +68,12 @@ QAction *itemTitled(QMenu *menu, const QString &title)
 QToolButton *toolbarButton(KTCMMainWindowController *c, const QString &command)
 {
     QAction *a = vp::CommandRouter::shared().existingAction(command);
-    return a ? qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(a)) : nullptr;
+    if (!a)
+        return nullptr;
+    for (QToolButton *b : c->toolbar()->findChildren<QToolButton *>())
+        if (b->defaultAction() == a && !b->isHidden())
+            return b;
+    return nullptr;
 }
 
 class WindowMenus : public ::testing::Test {
@@ -100,7 +105,7 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
     c->setCardViewVisible(false);
     doc->addressBook()->setSelectedContacts({});
     // Toolbar buttons of later parts of the program.
-    for (const char *command : {"print:", "syncContacts:"}) {
+    for (const char *command : {"printFromToolBar:", "Synchro:"}) {
         QToolButton *button = toolbarButton(c, QString::fromLatin1(command));
         ASSERT_TRUE(button) << command;
         EXPECT_FALSE(button->isEnabled()) << command;
@@ -489,11 +494,13 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     outline->selectionModel()->clearSelection();
     c->updateCardView();
     EXPECT_EQ(c->cardTabIndex(), 0);
-    // Another view type never shows the organization view.
+    // Another view type never shows the organization view: the card area
+    // shows that type's history view.
     outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     c->setCardViewType(2);
     c->updateCardView();
-    EXPECT_EQ(c->cardTabIndex(), 0);
+    EXPECT_NE(c->cardTabIndex(), 1);
+    EXPECT_FALSE(c->organizationView()->isVisibleTo(c->window()));
 }
 
 // Choosing a view type in the bar ends the edit in progress and reports the

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include "Platform/Foundation/PropertyList.h"
 #include <QUrl>
+#include "Platform/UI/Pasteboard.h"
 #include <sys/stat.h>
 
 namespace {
@@ -229,12 +230,70 @@ TEST_F(DropTest, PromisedFileIsPlacedOnceItIsComplete)
                 QUrl::fromLocalFile(path).toEncoded());
     drop(md, QPointF(120, 160));
     // The file is looked at on a background thread; the picture arrives on
-    // the main thread (bounded by turns of the event loop, not by time).
-    for (int i = 0; i < 400 && doc->graphics().isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // the main thread. A busy machine may take a while: wait for the
+    // picture, not for a fixed time.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->graphics().isEmpty(); }, 30000));
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 120, 1e-6);
     EXPECT_TRUE(QFileInfo::exists(path)) << "the source's file must stay";
+}
+
+TEST_F(DropTest, ClipArtIsReportedFetchedAndPlacedWhereItWasDropped)
+{
+    struct Report {
+        QString function, option;
+    };
+    QList<Report> reports;
+    KTDEUsageReport::setSender([&](const QString &id, const QString &, const QString &option, const QString &) {
+        reports.append({id, option});
+    });
+    // The fetch answers later, as a download would.
+    QStringList asked;
+    std::function<void(const QString &)> pending;
+    KTDEDesignView::setClipArtFetcher(
+        [&](const QString &id, QWidget *, std::function<void(const QString &)> done) {
+            asked << id;
+            pending = std::move(done);
+        });
+    auto clipArt = [](const QVariantMap &item) {
+        auto *md = new QMimeData;
+        vp::Pasteboard::setPropertyList(md, QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType), item);
+        return md;
+    };
+    const QVariantMap pine{{QStringLiteral("UniqueId"), QStringLiteral("ny-017")},
+                           {QStringLiteral("DisplayName"), QStringLiteral("松竹梅")}};
+    std::unique_ptr<QMimeData> offered(clipArt(pine));
+    EXPECT_TRUE(accepts(offered.get(), QPointF(150, 200)));
+
+    drop(clipArt(pine), QPointF(150, 200));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].function, QStringLiteral("I6-0002"));
+    EXPECT_EQ(reports[0].option, QStringLiteral("松竹梅"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ny-017")});
+    EXPECT_TRUE(doc->graphics().isEmpty()) << "nothing lands before the file is there";
+    pending(picture("pine.png", QSize(60, 40)));
+    ASSERT_EQ(doc->graphics().size(), 1);
+    EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 150, 1e-6);
+    EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Create Item"));
+
+    // Onto a shape: into it, as a mask.
+    auto star = add<KTDEStar>(QRectF(300, 300, pt(30), pt(30)));
+    drop(clipArt(pine), star->bounds().center());
+    pending(picture("pine2.png", QSize(60, 40)));
+    EXPECT_TRUE(std::any_of(doc->graphics().begin(), doc->graphics().end(), [](const KTDEObjectRef &g) {
+        return dynamic_cast<KTDEMaskGroup *>(g.get()) != nullptr;
+    }));
+
+    // No id: nothing fetched, nothing reported; a fetch that gives no file places nothing.
+    const qsizetype count = doc->graphics().size();
+    drop(clipArt({{QStringLiteral("DisplayName"), QStringLiteral("名無し")}}), QPointF(100, 100));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(reports.size(), 2);
+    drop(clipArt(pine), QPointF(100, 100));
+    pending(QString());
+    EXPECT_EQ(doc->graphics().size(), count);
+    KTDEDesignView::setClipArtFetcher({});
+    KTDEUsageReport::setSender({});
 }
 
 } // namespace

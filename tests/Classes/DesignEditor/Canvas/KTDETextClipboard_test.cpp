@@ -120,6 +120,20 @@ TEST_F(TextClipboardTest, PanelChangesWhileEditingActOnTheCaretLine)
     EXPECT_TRUE(!second || second->pointSize() != 30);
 }
 
+TEST(TextClipboardData, TheUnderlineTravelsWithTheRichText)
+{
+    vp::TextAttributes marked;
+    marked.underlineStyle = 1;
+    vp::AttributedString text(QStringLiteral("線"), marked);
+    text.replaceCharacters({1, 0}, vp::AttributedString(QStringLiteral("無"), vp::TextAttributes{}));
+    std::unique_ptr<QMimeData> md(KTDETextClipboard::mimeDataForText(text));
+    const std::optional<vp::AttributedString> back = KTDETextClipboard::richText(md.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->string(), QStringLiteral("線無"));
+    EXPECT_EQ(back->attributesAt(0).underlineStyle.value_or(0), 1);
+    EXPECT_FALSE(back->attributesAt(1).underlineStyle.value_or(0));
+}
+
 TEST(TextStrokeColour, FollowsTheTextColourInsideTheText)
 {
     vp::TextAttributes blue;

@@ -6,10 +6,27 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 
+#include "Platform/Foundation/Bundle.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace inspectortest {
+// Text committed by the input method, as full-width digits arrive.
+inline void commitText(QWidget *edit, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+} // namespace inspectortest
 
 class InspectorWindowTest : public ::testing::Test {
 protected:
@@ -39,6 +56,23 @@ protected:
         for (KTDEObject *item : items)
             window->canvas()->selectGraphic(item);
         return window->settingScrollView()->widget();
+    }
+
+    // Text committed into the field by the input method (as full-width
+    // digits arrive), then Return.
+    static void commit(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(field, &e);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // The undo action name shown for the key.
+    static QString undoName(const char *key)
+    {
+        return vp::localizedString(QString::fromLatin1(key), QStringLiteral("UndoStrings"));
     }
 
     QTemporaryDir dir;

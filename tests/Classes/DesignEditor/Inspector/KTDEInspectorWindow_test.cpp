@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -176,4 +177,33 @@ TEST_F(InspectorWindow, DeselectingDetachesTheInspectorFromItsItems)
     window->canvas()->clearSelection();
     EXPECT_EQ(shownPane(), nullptr);
     EXPECT_FALSE(inspector->haveItems());
+}
+
+TEST_F(InspectorWindow, AGroupBeingTurnedRefreshesItsLockBoxOnlyWhenTheTurnEnds)
+{
+    KTDEObject *group = addGroup(10);
+    auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
+    group->setIsRotating(true);
+    group->setLocked(true);
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
+    group->setIsRotating(false);
+    group->didChange();
+    EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Checked);
+}
+
+TEST_F(InspectorWindow, ThePenToolShowsTheShapeInspectorWithoutItems)
+{
+    auto rect = addRectangle(QRectF(10, 10, 40, 40));
+    select({rect.get()});
+    auto *shape = qobject_cast<KTDEShapeInspectorController *>(shownPane());
+    ASSERT_TRUE(shape);
+    window->canvas()->clearSelection();
+    EXPECT_EQ(shownPane(), nullptr);
+    window->canvas()->startPenTool();
+    EXPECT_EQ(shownPane(), shape); // the window's own, kept shape inspector
+    EXPECT_TRUE(shape->haveItems());
+    EXPECT_TRUE(shape->items().isEmpty());
+    window->canvas()->endPenTool();
 }

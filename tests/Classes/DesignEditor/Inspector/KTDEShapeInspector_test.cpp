@@ -3,7 +3,9 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -14,6 +16,7 @@
 #include "Platform/Graphics/Color.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -101,4 +104,42 @@ TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
     emit style->activated(style->currentIndex());
     EXPECT_EQ(b->lineStyle(), KTDEPathObject::LineStyleDashed);
     EXPECT_EQ(a->lineStyle(), KTDEPathObject::LineStyleSolid);
+}
+
+TEST_F(ShapeInspector, AMaskShapeIsEditedThroughItsGroup)
+{
+    auto picture = add<KTDEImage>(QRectF(10, 10, 80, 60));
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture->setImage(image);
+    select({picture.get()});
+    window->createMask(9);
+    const QList<KTDEObject *> made = window->canvas()->selectedGraphics();
+    ASSERT_EQ(made.size(), 1);
+    auto *group = dynamic_cast<KTDEMaskGroup *>(made.first());
+    ASSERT_TRUE(group && group->maskObject());
+    group->setMode(KTDEMaskGroup::ModeMask);
+    KTDEShapeInspectorController *inspector = selectShapes({group});
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->shapes().value(0), group->maskObject().get());
+    // A mask shape takes no fill of its own; the lock box stays for it.
+    EXPECT_TRUE(inspector->fillBox()->isHidden());
+    EXPECT_FALSE(inspector->lockCheckBox()->isHidden());
+    enterWidth(inspector->lineWidthComboBox(), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(group->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(1.5));
+    EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("1.5"));
+}
+
+TEST_F(ShapeInspector, AFontChangeOnTheCanvasLetsGoOfTheColourWells)
+{
+    auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
+    KTDEShapeInspectorController *inspector = selectShapes({rect.get()});
+    ASSERT_TRUE(inspector);
+    inspector->lineColorWell()->activate(true);
+    ASSERT_TRUE(inspector->lineColorWell()->isActive());
+    // The canvas announces it as itself.
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), window->canvas());
+    EXPECT_FALSE(inspector->lineColorWell()->isActive());
+    KTColorWell::sharedColorPanel()->hide();
 }

@@ -10,6 +10,8 @@
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
@@ -198,7 +200,14 @@ TEST_F(DesignWindowUI, ChoicesSendTheirUsageReports)
     window->toolbarController()->selectTextMenu(4); // a heading: nothing
     window->toolbarController()->selectViewOpMenu(1);
     ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("定規を表示")}));
-    EXPECT_EQ(sent, (QStringList{QStringLiteral("I8-0002"), QStringLiteral("I1-0001"), QStringLiteral("M4-0002")}));
+    // The printable-area outline reports once, from the toolbar or the menu.
+    const bool shown = window->canvas()->isShowPrintableArea();
+    window->toolbarController()->selectViewOpMenu(2);
+    EXPECT_NE(window->canvas()->isShowPrintableArea(), shown);
+    ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("印刷可能範囲を表示")}));
+    EXPECT_EQ(window->canvas()->isShowPrintableArea(), shown);
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("I8-0002"), QStringLiteral("I1-0001"), QStringLiteral("M4-0002"),
+                                 QStringLiteral("I1-0002"), QStringLiteral("I1-0002")}));
 }
 
 TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
@@ -228,6 +237,59 @@ TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
     ASSERT_TRUE(print);
     EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
     EXPECT_TRUE(entry({QStringLiteral("ファイル"), QStringLiteral("用紙設定…")}));
+}
+
+TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLineOrSelection)
+{
+    const QStringList underline{QStringLiteral("書式"), QStringLiteral("下線")};
+    const QStringList outline{QStringLiteral("書式"), QStringLiteral("アウトライン")};
+    // Nothing is being edited: both are disabled.
+    ASSERT_TRUE(entry(underline) && entry(outline));
+    EXPECT_FALSE(entry(underline)->isEnabled());
+    EXPECT_FALSE(entry(outline)->isEnabled());
+
+    KTDEDesignView *canvas = window->canvas();
+    canvas->addGraphicOfClass(QStringLiteral("KTDETextArea"));
+    auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
+    ASSERT_TRUE(text && canvas->textEditor());
+    canvas->textEditor()->insertText(QStringLiteral("一行目\n二行目\n三行目"));
+    const vp::Color blue = vp::Color::fromRGB(0, 0, 1);
+    vp::AttributedString coloured = text->contents()->attributedString();
+    coloured.setForegroundColor(blue, {0, coloured.length()});
+    text->setContents(coloured);
+
+    // The caret in the second line: that line and its line feed, the caret kept.
+    canvas->textEditor()->setSelectedRange({5, 0});
+    QCoreApplication::processEvents(); // each command its own undo step
+    ASSERT_TRUE(choose(underline));
+    QCoreApplication::processEvents();
+    auto attributes = [text](qsizetype i) { return text->contents()->attributedString().attributesAt(i); };
+    for (qsizetype i = 0; i < text->contents()->length(); ++i)
+        EXPECT_EQ(attributes(i).underlineStyle.value_or(0) == 1, i >= 4 && i < 8) << i;
+    EXPECT_EQ(canvas->textEditor()->selectedRange(), (vp::TextRange{5, 0}));
+    // Again: the line loses its underline; undo brings it back.
+    ASSERT_TRUE(choose(underline));
+    EXPECT_FALSE(attributes(5).underlineStyle.value_or(0));
+    QCoreApplication::processEvents();
+    design->undoManager()->undo();
+    EXPECT_EQ(attributes(5).underlineStyle.value_or(0), 1);
+
+    // A selection is outlined in its own text colour, and only the selection.
+    canvas->textEditor()->setSelectedRange({0, 2});
+    ASSERT_TRUE(choose(outline));
+    EXPECT_EQ(attributes(0).strokeWidth.value_or(0), KTDETextAreaInPlaceEditor::kOutlineStrokeWidth);
+    EXPECT_EQ(attributes(1).strokeColor, blue);
+    EXPECT_FALSE(attributes(2).strokeWidth);
+    EXPECT_EQ(canvas->textEditor()->selectedRange(), (vp::TextRange{0, 2}));
+
+    // The text as the design file stores it keeps both.
+    canvas->endEditing();
+    const std::optional<vp::AttributedString> back =
+        KTDETextStorage::textFromArchivedData(KTDETextStorage::archivedData(text->contents()->attributedString()));
+    ASSERT_TRUE(back);
+    const vp::AttributedString &stored = *back;
+    EXPECT_EQ(stored.attributesAt(5).underlineStyle.value_or(0), 1);
+    EXPECT_EQ(stored.attributesAt(0).strokeWidth.value_or(0), KTDETextAreaInPlaceEditor::kOutlineStrokeWidth);
 }
 
 TEST(DesignWindowTools, IdentifiersNameTheirItemKinds)
@@ -377,6 +439,51 @@ TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
     EXPECT_FALSE(label->alertMessageField()->isVisibleTo(label));
     width->setValue(200); // two labels of 200 mm do not fit on A4
     EXPECT_TRUE(label->alertMessageField()->isVisibleTo(label));
+}
+
+TEST_F(DesignWindowUI, ALandscapeLabelSheetIsEditedAsItLiesOnThePrinter)
+{
+    window.reset();
+    // A4 turned: 297 mm across; 6 labels of 42.3 across and 2 of 86.4 down.
+    design->setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
+                                               {"labelWidth", 86.4}, {"labelHeight", 42.3},
+                                               {"paperTopMargin", 10.0}, {"paperLeftMargin", 10.0},
+                                               {"labelVertilcalSpacing", 5.0}, {"labelHorizontalSpacing", 1.0},
+                                               {"numberOfHorizontalLabels", 2}, {"numberOfVerticalLabels", 6},
+                                               {"numberOfSkipLabels", 0}, {"numberOfLabelCopies", 1},
+                                               {"printOrientation", 1}});
+    design->setLayoutSize(QSizeF(42.3, 86.4));
+    design->undoManager()->removeAllActions();
+    open();
+    auto *label = qobject_cast<KTDEMultiLayoutViewController *>(window->settingViewController());
+    ASSERT_TRUE(label);
+    auto value = [label](const char *key) {
+        auto *box = label->field(QString::fromLatin1(key));
+        if (auto *d = qobject_cast<QDoubleSpinBox *>(box))
+            return d->value();
+        auto *i = qobject_cast<QSpinBox *>(box);
+        return i ? double(i->value()) : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(value("paperWidth"), 297.0);
+    EXPECT_DOUBLE_EQ(value("paperHeight"), 210.0);
+    EXPECT_DOUBLE_EQ(value("labelWidth"), 42.3);
+    EXPECT_DOUBLE_EQ(value("numberOfHorizontalLabels"), 6);
+    EXPECT_DOUBLE_EQ(value("labelHorizontalSpacing"), 5.0);
+    EXPECT_DOUBLE_EQ(value("paperTopMargin"), 10.0); // the sheet's left margin, turned
+    EXPECT_NEAR(value("paperLeftMargin"), 297 - 10 - 6 * 42.3 - 5 * 5, 0.05);
+
+    // The turned label's width is the sheet's label height; the design keeps the turned size.
+    qobject_cast<QDoubleSpinBox *>(label->field(QStringLiteral("labelWidth")))->setValue(40);
+    const QVariantMap stored = *design->labelLayoutInfoDict();
+    EXPECT_DOUBLE_EQ(stored.value("labelHeight").toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(stored.value("labelWidth").toDouble(), 86.4);
+    EXPECT_EQ(stored.value("printOrientation").toInt(), 1);
+    EXPECT_EQ(design->layoutSize(), QSizeF(40, 86.4));
+    // Fields left alone keep their exact values.
+    EXPECT_DOUBLE_EQ(stored.value("paperTopMargin").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(stored.value("paperLeftMargin").toDouble(), 10.0);
+    qobject_cast<QSpinBox *>(label->field(QStringLiteral("numberOfHorizontalLabels")))->setValue(7);
+    EXPECT_EQ(design->labelLayoutInfoDict()->value("numberOfVerticalLabels").toInt(), 7);
 }
 
 TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)

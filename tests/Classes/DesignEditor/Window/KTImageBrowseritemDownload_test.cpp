@@ -4,7 +4,16 @@
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "LoopbackHttpServer.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
 
 #include <QDir>
 #include <QFile>
@@ -96,4 +105,36 @@ TEST_F(ClipArtFetch, AFailedDownloadFallsBackToTheOlderVersionOrAlerts)
     EXPECT_TRUE(fetch().isEmpty());
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_NE(alerts.first(), downloadError); // the offline alert
+}
+
+TEST_F(ClipArtFetch, AClipArtItemDroppedOnTheDesignWindowIsPlacedFromTheCatalogue)
+{
+    catalog->onDisk = dir.filePath(QStringLiteral("crane.png"));
+    QImage art(40, 30, QImage::Format_RGB32);
+    art.fill(Qt::red);
+    ASSERT_TRUE(art.save(catalog->onDisk));
+    std::unique_ptr<KTDEDocument> design = printtest::makePostcard();
+    const qsizetype before = design->graphics().size();
+    auto window = std::make_unique<KTDEDesignWindowController>(design.get());
+    window->window()->show();
+    KTDEDesignView *canvas = window->canvas();
+    QMimeData md;
+    vp::Pasteboard::setPropertyList(&md, QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType),
+                                    QVariantMap{{QStringLiteral("UniqueId"), QStringLiteral("42")},
+                                                {QStringLiteral("DisplayName"), QStringLiteral("鶴")}});
+    const QPointF at(120, 150);
+    const QPointF local = canvas->mapFromCanvas(at);
+    QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(local, Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &drop);
+    ASSERT_EQ(design->graphics().size(), before + 1);
+    KTDEObject *placed = nullptr;
+    for (const KTDEObjectRef &g : design->graphics())
+        if (dynamic_cast<KTDEImage *>(g.get()))
+            placed = g.get();
+    ASSERT_TRUE(placed);
+    EXPECT_NEAR(placed->bounds().center().x(), canvas->mapToCanvas(local).x(), 1e-6);
+    window.reset();
 }

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "DesignFixture.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/UI/DocumentController.h"
@@ -309,6 +310,15 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
     EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfLabelCopies")).toInt(), 1);
     EXPECT_TRUE(doc.filePath().isEmpty()) << "saving asks for a design file";
     EXPECT_TRUE(alerts.isEmpty());
+    // The label holds the addressee block with 5 mm margins, not as an undo step.
+    QStringList kinds;
+    for (const KTDEObjectRef &g : doc.design().graphics())
+        kinds << g->className();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
+                                  QStringLiteral("KTDEAutoName")}));
+    if (!doc.design().graphics().isEmpty())
+        EXPECT_NEAR(doc.design().graphics().first()->bounds().x(), 5 * 72 / 25.4, 1e-6);
+    EXPECT_FALSE(doc.design().undoManager()->canUndo());
 
     const QString bad = writeFile(dir, QStringLiteral("bad.xml"),
                                   "<DesignXML><DesignInf><LayoutInf><LayoutSizeW>210</LayoutSizeW></LayoutInf>"

@@ -1,0 +1,75 @@
+// The image well of the picture inspector: it shows the selected picture
+// and takes a new one dropped on it (image data, a picture file, a photo of
+// the photo panel, or a file another program is still writing), pasted into
+// it (Edit > Paste or its own menu while it has the focus), and sends the
+// picture it took to the inspector (imageTaken). A drop or paste that holds
+// no readable picture sends a null image: the inspector then shows the
+// current picture again.
+#pragma once
+#include "Platform/UI/Commands.h"
+
+#include <QImage>
+#include <QLabel>
+
+#include <memory>
+
+class KTDETempImageController;
+class QMimeData;
+
+class KTDEImageView : public QLabel, public vp::CommandTarget {
+    Q_OBJECT
+public:
+    // Drag types of the photo panel and of promised files, as the canvas
+    // takes them.
+    static constexpr const char *PhotoPanelPasteboardType = "application/x-varno-photo-panel";
+    static constexpr const char *PromisedFilePasteboardType = "application/x-varno-promised-file-url";
+
+    explicit KTDEImageView(QWidget *parent = nullptr);
+    ~KTDEImageView() override;
+
+    void setImage(const QImage &image);
+    QImage image() const { return m_image; }
+
+    // The first of the data's file URLs that names an existing file that is
+    // not a folder; empty otherwise.
+    static QString imageFilePathFromPasteboard(const QMimeData *data);
+    // Whether the data offers something the well takes.
+    static bool canTake(const QMimeData *data);
+    // Loads the picture the data carries, shows it and sends it (a promised
+    // file after it is complete).
+    void updateImageAndSendActionWithPasteBoard(const QMimeData *data);
+    void updateImageWithFilePath(const QString &path);
+    // A picture file, decoded within Qt's default allocation limit (scaled
+    // down when larger) and cut to the largest picture an item keeps; null
+    // for a file that holds no readable picture.
+    static QImage readPicture(const QString &path);
+
+    // Gives up waiting for a promised file (the well is about to show
+    // other pictures, which the file must not replace).
+    void cancelPromisedFile();
+    // Poll interval of the wait for a promised file (tests set it small).
+    void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
+
+    void paste();
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
+
+signals:
+    void imageTaken(const QImage &image);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool acceptsDrops() const;
+    void send(const QImage &image);
+    void showScaled();
+
+    QImage m_image;
+    std::shared_ptr<KTDETempImageController> m_promisedWait;
+    int m_promisedFilePollMs = 100;
+};

@@ -1,0 +1,201 @@
+#include "KTCMDocumentReader.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "ContactXMLItem.h"
+#include "KTCMCSVFiles.h"
+#include "KTCMImportErrorReport.h"
+#include "KTCMReadCSVPanel.h"
+#include "KTCSV.h"
+#include "KTContactXML.h"
+#include "KTVCardConverter.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::function<vp::Encoding()> &openPanelEncoding()
+{
+    static std::function<vp::Encoding()> provider;
+    return provider;
+}
+
+vp::Error readError(const QString &path, const QString &reason)
+{
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3000,
+                     KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")),
+                                                QFileInfo(path).fileName()) +
+                         (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                     {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+}
+
+QWidget *dialogParent(QWidget *window)
+{
+    return window ? window : QApplication::activeWindow();
+}
+
+} // namespace
+
+std::unique_ptr<KTCMImportDocumentReader> KTCMImportDocumentReader::readerForType(const QString &typeName)
+{
+    if (typeName == QLatin1String("CSV Text") || typeName == u"カンマ区切り形式") {
+        auto reader = std::make_unique<KTCMCSVDocumentReader>();
+        reader->setIsCSV(true);
+        return reader;
+    }
+    if (typeName == QLatin1String("Tab Text") || typeName == u"タブ区切り形式" ||
+        typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
+        auto reader = std::make_unique<KTCMCSVDocumentReader>();
+        reader->setIsCSV(false);
+        return reader;
+    }
+    if (typeName == QLatin1String("vCard") || typeName == u"vCard Ver2.1/Ver3.0形式")
+        return std::make_unique<KTCMVCardDocumentReader>();
+    if (typeName == QLatin1String("XML Address Data") || typeName == u"ContactXML1.1形式")
+        return std::make_unique<KTCMContactXMLDocumentReader>();
+    return nullptr;
+}
+
+void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
+{
+    openPanelEncoding() = std::move(chosenEncoding);
+    KTCMAddressBook::setImportReader(
+        [](KTCMAddressBook &book, const QString &path, const QString &typeName, vp::Error *error) -> std::optional<bool> {
+            std::unique_ptr<KTCMImportDocumentReader> reader = readerForType(typeName);
+            if (!reader)
+                return std::nullopt;
+            if (openPanelEncoding())
+                reader->setEncoding(openPanelEncoding()());
+            return reader->readFromFile(book, path, error);
+        });
+}
+
+bool KTCMImportDocumentReader::readFromFile(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    return preRead(book, path, error) && readMain(book, path, error) && postRead(book, path, error);
+}
+
+bool KTCMImportDocumentReader::preRead(KTCMAddressBook &book, const QString &, vp::Error *)
+{
+    book.makeEmpty();
+    return true;
+}
+
+bool KTCMImportDocumentReader::readText(const QString &path, QString *text, vp::Error *error)
+{
+    QString message;
+    vp::Encoding used = m_encoding;
+    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
+    const vp::Encoding asked = m_encoding == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode : m_encoding;
+    if (!KTCMCSVFiles::readText(path, asked, text, &used, &message)) {
+        if (error)
+            *error = readError(path, message);
+        return false;
+    }
+    m_encoding = used;
+    return true;
+}
+
+bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &path, vp::Error *)
+{
+    vp::ManagedObjectContext *context = book.managedObjectContext();
+    const int year = vp::Clock::now().toLocalTime().date().year();
+    const QDateTime now = vp::Clock::now();
+    for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName())) {
+        auto *c = static_cast<ContactXMLItem *>(o);
+        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, year);
+        // Creation dates: the last update, else now.
+        if (!c->dateOfCreation().isValid()) {
+            if (c->lastUpdate().isValid()) {
+                c->setDateOfCreation(c->lastUpdate());
+            } else {
+                c->setDateOfCreation(now);
+                c->setLastUpdate(now);
+            }
+        }
+    }
+    context->processPendingChanges();
+    if (!m_lengthReports.isEmpty()) {
+        KTCSVImportResult report;
+        for (qsizetype i = 0; i < m_lengthReports.size(); ++i)
+            if (!m_lengthReports[i].isEmpty())
+                report.lengthReports << KTCSVLengthReport{i + 1, m_lengthReports[i]};
+        KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), report);
+    }
+    // The book opens unsaved, under the name of the file it came from.
+    book.adoptImportedFile(path);
+    return true;
+}
+
+bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *)
+{
+    KTCMReadCSVPanel panel(dialogParent(m_window));
+    panel.setReadCSVFilePath(path);
+    panel.setIsCSV(m_isCSV);
+    panel.exec();
+    if (panel.state() != KTCMReadCSVPanel::Run)
+        return false;
+    KTCSV csv;
+    csv.setManagedObjectContext(book.managedObjectContext());
+    csv.setDelimiterStr(panel.isCSV() ? QStringLiteral(",") : QStringLiteral("\t"));
+    csv.setEnableItemNames(panel.isSkipFirstRec());
+    m_isCSV = panel.isCSV();
+    const KTCSVImportResult result = csv.importFromCSV2(panel.text(), panel.assignDic());
+    if (!result.error.isEmpty()) {
+        KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), result);
+        return false;
+    }
+    KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), result);
+    return true;
+}
+
+bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    QString text;
+    if (!readText(path, &text, error))
+        return false;
+    const auto cards = KTVCardParser::parse(text);
+    if (!cards.ok()) {
+        if (error)
+            *error = readError(path, cards.error().localizedDescription());
+        return false;
+    }
+    m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
+    vp::ManagedObjectContext *context = book.managedObjectContext();
+    int made = 0;
+    const QList<ContactXMLItem *> contacts = KTVCardConverter::contactsFromCards(
+        *cards, [&]() -> ContactXMLItem * { return KTCMContactDefaults::newRecord(context, made++); });
+    for (ContactXMLItem *c : contacts)
+        m_lengthReports << c->checkLength();
+    return true;
+}
+
+bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(KTContactXML::MaxDocumentBytes + 1);
+    KTContactXML xml;
+    xml.setManagedObjectContext(book.managedObjectContext());
+    QList<ContactXMLItem *> contacts;
+    QString message;
+    if (!file.isOpen() || !xml.importFromContactXML(bytes, &contacts, &message)) {
+        if (error)
+            *error = readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
+                                         QLatin1Char('\n') +
+                                         vp::localizedString(QStringLiteral(
+                                             "May be corrupted or choped, invaild file invaild formatted.")) +
+                                         (message.isEmpty() ? QString() : QLatin1Char('\n') + message));
+        return false;
+    }
+    for (ContactXMLItem *c : contacts)
+        m_lengthReports << c->checkLength();
+    return true;
+}

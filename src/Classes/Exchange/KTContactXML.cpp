@@ -1,0 +1,733 @@
+#include "KTContactXML.h"
+
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDateUtil.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "EMailItem.h"
+#include "InstantMessageItem.h"
+#include "JointNameItem.h"
+#include "KTBase64.h"
+#include "KTCSV.h"
+#include "KTImportSlots.h"
+#include "PhoneItem.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "URLItem.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const char *const kLocations[3] = {"home", "office", "etc"};
+const char *const kUsages[3] = {"Private", "Official", "Others"};
+
+// The name elements of a person and the contact's name and reading keys.
+struct NameElement {
+    const char *element, *value, *reading;
+};
+const NameElement kNameElements[3] = {{"FirstName", "firstName", "firstNamePronunciation"},
+                                      {"MiddleName", "middleName", "middleNamePronunciation"},
+                                      {"LastName", "lastName", "lastNamePronunciation"}};
+
+QString text(const vp::ManagedObject *o, const QString &key)
+{
+    return o ? o->valueForKey(key).toString() : QString();
+}
+
+QString esc(const QString &value)
+{
+    return KTContactXML::escapeString(value);
+}
+
+QString element(const QString &name, const QString &attributes, const QString &content)
+{
+    return u'<' + name + attributes + u'>' + content + QStringLiteral("</") + name + QStringLiteral(">\n");
+}
+
+QString attribute(const QString &name, const QString &value)
+{
+    return u' ' + name + QStringLiteral("=\"") + value + u'"';
+}
+
+QString extensionItem(const QString &type, const QString &name, const QString &value)
+{
+    return element(QStringLiteral("ExtensionItem"),
+                   attribute(QStringLiteral("extensionType"), type) + attribute(QStringLiteral("name"), esc(name)) +
+                       attribute(QStringLiteral("xml:lang"), QStringLiteral("ja-JP")),
+                   esc(value));
+}
+
+QString phoneDevice(const QString &label)
+{
+    if (label == u"電話" || label == u"IP電話" || label == u"TEL/FAX")
+        return QStringLiteral("Phone");
+    if (label == u"携帯電話" || label == u"iPhone" || label == u"PHS")
+        return QStringLiteral("Cellular");
+    if (label == u"ファクス")
+        return QStringLiteral("Fax");
+    return QStringLiteral("Others");
+}
+
+QString imDomain(const QString &label)
+{
+    static const QHash<QString, QString> map{{QStringLiteral("AIM"), QStringLiteral("AOL")},
+                                             {QStringLiteral("MSN"), QStringLiteral("MSN")},
+                                             {QStringLiteral("Yahoo"), QStringLiteral("Yahoo")},
+                                             {QStringLiteral("ICQ"), QStringLiteral("ICQ")}};
+    return map.value(label, QStringLiteral("Others"));
+}
+
+// The filled slots of a location's slot object, from slot 1 to the first empty one.
+QList<QPair<QString, QString>> filledSlots(const vp::ManagedObject *o, const char *valueKey, const char *labelKey,
+                                           int count)
+{
+    QList<QPair<QString, QString>> out;
+    for (int i = 1; o && i <= count; ++i) {
+        const QString v = text(o, QString::fromLatin1(valueKey) + QString::number(i));
+        if (v.isEmpty())
+            break;
+        out.append({v, text(o, QString::fromLatin1(labelKey) + QString::number(i))});
+    }
+    return out;
+}
+
+// A parsed element: its local name, attributes by local name, text and children.
+struct XmlElement {
+    QString name;
+    QHash<QString, QString> attributes;
+    QString text;
+    std::vector<std::unique_ptr<XmlElement>> children;
+
+    const XmlElement *first(const QString &n) const
+    {
+        for (const auto &c : children)
+            if (c->name == n)
+                return c.get();
+        return nullptr;
+    }
+    QList<const XmlElement *> all(const QString &n) const
+    {
+        QList<const XmlElement *> out;
+        for (const auto &c : children)
+            if (c->name == n)
+                out << c.get();
+        return out;
+    }
+    QString attr(const QString &n) const { return attributes.value(n); }
+};
+
+// The document's tree. No DTD with entity declarations is accepted, nor
+// anything deeper or larger than the limits.
+std::unique_ptr<XmlElement> parseTree(const QString &text, QString *message)
+{
+    QXmlStreamReader r(text);
+    std::unique_ptr<XmlElement> root;
+    std::vector<XmlElement *> stack;
+    qsizetype elements = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        switch (r.tokenType()) {
+        case QXmlStreamReader::DTD:
+            if (!r.entityDeclarations().isEmpty()) {
+                *message = QStringLiteral("文書型宣言に実体の定義があります。");
+                return nullptr;
+            }
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (int(stack.size()) >= KTContactXML::MaxDepth || ++elements > 4 * 1024 * 1024) {
+                *message = QStringLiteral("要素が深すぎるか多すぎます。");
+                return nullptr;
+            }
+            auto e = std::make_unique<XmlElement>();
+            e->name = r.name().toString();
+            for (const QXmlStreamAttribute &a : r.attributes())
+                e->attributes.insert(a.name().toString(), a.value().toString());
+            XmlElement *raw = e.get();
+            if (stack.empty()) {
+                root = std::move(e);
+            } else {
+                stack.back()->children.push_back(std::move(e));
+            }
+            stack.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!stack.empty())
+                stack.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.empty())
+                stack.back()->text += r.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            *message = QStringLiteral("定義されていない実体参照があります。");
+            return nullptr;
+        default:
+            break;
+        }
+    }
+    if (r.hasError() || !root) {
+        *message = r.hasError() ? r.errorString() : QStringLiteral("要素がありません。");
+        return nullptr;
+    }
+    return root;
+}
+
+// The encoding the declaration names; UTF-8 when it names none this program reads.
+vp::Encoding declaredEncoding(const QByteArray &bytes)
+{
+    const QString head = QString::fromLatin1(bytes.left(200));
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9_.:-]+)[\"']"));
+    const QRegularExpressionMatch m = re.match(head);
+    if (!m.hasMatch())
+        return vp::Encoding::UTF8;
+    const vp::Encoding e = vp::TextEncoding::fromIANAName(m.captured(1));
+    return e == vp::Encoding::Invalid ? vp::Encoding::UTF8 : e;
+}
+
+// Splits a full name at blanks (ideographic ones included) into last,
+// middle and first name.
+void splitFullName(const QString &full, QString *last, QString *middle, QString *first)
+{
+    QStringList parts = QString(full).replace(QChar(0x3000), u' ').split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    *last = parts.takeFirst();
+    if (parts.isEmpty())
+        return;
+    *first = parts.takeLast();
+    *middle = parts.join(u' ');
+}
+
+} // namespace
+
+QString KTContactXML::escapeString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        // XML holds tab, line feed, carriage return and characters from U+0020,
+        // not the non-characters U+FFFE/U+FFFF nor unpaired surrogates.
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;
+        switch (u) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\'': out += QStringLiteral("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString KTContactXML::unEscapeString(const QString &text)
+{
+    if (text.isEmpty())
+        return QString(QLatin1String(""));
+    return QString(text)
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+}
+
+QString KTContactXML::trimElementString(const QString &text, int maxLength)
+{
+    return text.size() > maxLength ? text.left(maxLength) : text;
+}
+
+bool KTContactXML::isCheckedShiftJisXML(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(128);
+    return head.contains("shift_jis") || head.contains("Shift_JIS") || head.contains("Shift-JIS");
+}
+
+QString KTContactXML::exportToContactXML() const
+{
+    const QString encodingName = vp::TextEncoding::isShiftJIS(m_encoding) ? QStringLiteral("Shift_JIS")
+                                                                         : QStringLiteral("UTF-8");
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
+    out += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
+    out += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
+           attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
+           QStringLiteral(">\n");
+    if (m_context && !(m_only && m_only->isEmpty())) {
+        QList<const ContactXMLItem *> contacts;
+        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
+            const auto *c = static_cast<const ContactXMLItem *>(o);
+            if (!m_only || m_only->contains(c))
+                contacts << c;
+        }
+        std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
+            return a->recordNumber() < b->recordNumber();
+        });
+        for (const ContactXMLItem *c : contacts)
+            out += contactBlock(c);
+    }
+    out += QStringLiteral("</ContactXML>\n");
+    return out;
+}
+
+QString KTContactXML::contactBlock(const ContactXMLItem *c) const
+{
+    QString out = QStringLiteral("<ContactXMLItem>\n<PersonName>\n<PersonNameItem xml:lang=\"ja-JP\">\n");
+    auto joined = [](const QString &a, const QString &b) {
+        return a.isEmpty() ? b : (b.isEmpty() ? a : a + u' ' + b);
+    };
+    out += element(QStringLiteral("FullName"),
+                   attribute(QStringLiteral("pronunciation"),
+                             esc(joined(c->lastNamePronunciation(), c->firstNamePronunciation()))),
+                   esc(joined(c->lastName(), c->firstName())));
+    for (const NameElement &n : kNameElements)
+        if (const QString v = text(c, QString::fromLatin1(n.value)); !v.isEmpty())
+            out += element(QString::fromLatin1(n.element),
+                           attribute(QStringLiteral("pronunciation"), esc(text(c, QString::fromLatin1(n.reading)))),
+                           esc(v));
+    out += QStringLiteral("</PersonNameItem>\n</PersonName>\n<Address>\n");
+    const QString printLocation = text(c, QStringLiteral("defaultPrintTargetLocation"));
+    const char *const locationTypes[3] = {"Home", "Office", "Others"};
+    const QString locationNames[3] = {QStringLiteral("自宅"), QStringLiteral("会社"), QStringLiteral("その他")};
+    for (int l = 0; l < 3; ++l) {
+        const QString prefix = QString::fromLatin1(kLocations[l]);
+        QString attrs = attribute(QStringLiteral("locationType"), QString::fromLatin1(locationTypes[l]));
+        if (printLocation == locationNames[l])
+            attrs += attribute(QStringLiteral("preference"), QStringLiteral("True"));
+        attrs += attribute(QStringLiteral("xml:lang"), QStringLiteral("ja-JP"));
+        out += QStringLiteral("<AddressItem") + attrs + QStringLiteral(">\n");
+        out += element(QStringLiteral("AddressCode"), attribute(QStringLiteral("codeDomain"), QStringLiteral("ZIP7")),
+                       esc(text(c, prefix + QStringLiteral("PostCode"))));
+        const QString lines[3] = {text(c, prefix + QStringLiteral("AddressLine1")),
+                                  text(c, prefix + QStringLiteral("AddressLine2")),
+                                  text(c, prefix + QStringLiteral("AddressLine3"))};
+        out += element(QStringLiteral("FullAddress"), {}, esc(lines[0] + lines[1] + lines[2]));
+        // The three lines as typed address lines too, so that the address
+        // comes back line by line.
+        const char *const lineTypes[3] = {"Prefecture", "Town", "Building"};
+        for (int i = 0; i < 3; ++i)
+            if (!lines[i].isEmpty())
+                out += element(QStringLiteral("AddressLine"),
+                               attribute(QStringLiteral("addressLineType"), QString::fromLatin1(lineTypes[i])),
+                               esc(lines[i]));
+        out += QStringLiteral("</AddressItem>\n");
+    }
+    out += QStringLiteral("</Address>\n");
+    const QString org = c->organizationName(), orgReading = c->organizationNamePronunciation(),
+                  dep1 = c->departmentLine1(), dep2 = c->departmentLine2(), job = c->jobTitle();
+    if (!org.isEmpty() || !orgReading.isEmpty() || !dep1.isEmpty() || !dep2.isEmpty() || !job.isEmpty()) {
+        out += QStringLiteral("<Occupation>\n<OccupationItem xml:lang=\"ja-JP\">\n");
+        if (!org.isEmpty())
+            out += element(QStringLiteral("OrganizationName"), attribute(QStringLiteral("pronunciation"), esc(orgReading)),
+                           esc(org));
+        if (!dep1.isEmpty())
+            out += element(QStringLiteral("Department"), {}, esc(dep1 + dep2));
+        if (!job.isEmpty())
+            out += element(QStringLiteral("JobTitle"), {}, esc(job));
+        out += QStringLiteral("</OccupationItem>\n</Occupation>\n");
+    }
+    struct Group {
+        const char *group, *item, *relationship, *valueKey, *labelKey;
+        int count;
+    };
+    const Group groups[4] = {{"Phone", "PhoneItem", "PhoneItems", "id", "phoneDevice", 10},
+                             {"InstantMessaging", "InstantMessagingItem", "InstantMessageItems", "id", "iMDomain", 10},
+                             {"Email", "EmailItem", "EMailItems", "id", "device", 5},
+                             {"Web", "WebItem", "UrlItems", "url", "urlType", 5}};
+    for (const Group &g : groups) {
+        QString items;
+        for (int l = 0; l < 3; ++l) {
+            const vp::ManagedObject *o = c->toOne(QString::fromLatin1(kLocations[l]) + QString::fromLatin1(g.relationship));
+            const QString usage = attribute(QStringLiteral("usage"), QString::fromLatin1(kUsages[l]));
+            for (const auto &[value, label] : filledSlots(o, g.valueKey, g.labelKey, g.count)) {
+                const QString v = esc(value);
+                QString attrs;
+                if (g.group == std::string_view("Phone")) {
+                    attrs = attribute(QStringLiteral("phoneDevice"), phoneDevice(label));
+                } else if (g.group == std::string_view("InstantMessaging")) {
+                    attrs = attribute(QStringLiteral("IMDomain"), imDomain(label));
+                } else {
+                    if (v.isEmpty())
+                        continue;
+                    if (g.group == std::string_view("Email"))
+                        attrs = attribute(QStringLiteral("emailDevice"), QStringLiteral("Unknown"));
+                }
+                items += element(QString::fromLatin1(g.item), attrs + usage, v);
+            }
+        }
+        if (!items.isEmpty())
+            out += u'<' + QString::fromLatin1(g.group) + QStringLiteral(">\n") + items + QStringLiteral("</") +
+                   QString::fromLatin1(g.group) + QStringLiteral(">\n");
+    }
+    const QByteArray picture = c->valueForKey(QStringLiteral("picture")).toByteArray();
+    if (!picture.isEmpty())
+        out += QStringLiteral("<Image>\n") +
+               element(QStringLiteral("ImageItem"),
+                       attribute(QStringLiteral("contentType"), QStringLiteral("image/jpeg")) +
+                           attribute(QStringLiteral("imageSemantics"), QStringLiteral("Portrait")),
+                       KTBase64::encodeBase64(picture)) +
+               QStringLiteral("</Image>\n");
+
+    out += QStringLiteral("<Extension>\n");
+    const QString common = QStringLiteral("Common"), extended = QStringLiteral("Extended");
+    out += extensionItem(common, QStringLiteral("Suffix"), text(c, QStringLiteral("honorificName")));
+    const QDateTime birth = c->dateOfBirth();
+    out += extensionItem(common, QStringLiteral("Birthday"),
+                         birth.isValid() ? birth.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    const QString sex = text(c, QStringLiteral("sex"));
+    out += extensionItem(common, QStringLiteral("Gender"),
+                         sex == u"男" ? QStringLiteral("Male") : (sex == u"女" ? QStringLiteral("Female") : QString()));
+    const QString blood = text(c, QStringLiteral("bloodType"));
+    out += extensionItem(common, QStringLiteral("BloodType"),
+                         QStringList{QStringLiteral("A型"), QStringLiteral("B型"), QStringLiteral("O型"),
+                                     QStringLiteral("AB型")}
+                                 .contains(blood)
+                             ? blood.chopped(1)
+                             : QString());
+    if (const QString v = text(c, QStringLiteral("formerName")); !v.isEmpty())
+        out += extensionItem(common, QStringLiteral("MaidenName"), v);
+    if (const std::optional<int> age = c->age())
+        out += extensionItem(common, QStringLiteral("Age"), QString::number(*age));
+    if (const QString v = text(c, QStringLiteral("nickName")); !v.isEmpty())
+        out += extensionItem(common, QStringLiteral("NickName"), v);
+    for (int i = 1; i <= 5; ++i)
+        out += extensionItem(common, QStringLiteral("Memo"), text(c, QStringLiteral("memoLine%1").arg(i)));
+    if (const auto *joint = dynamic_cast<const JointNameItem *>(c->toOne(QStringLiteral("jointNameItems")))) {
+        int p = 0;
+        for (int k : joint->effectiveJointNameIndexs()) {
+            ++p;
+            const QString n = QString::number(p);
+            out += extensionItem(common, QStringLiteral("NamesOfFamily"), text(joint, QStringLiteral("name%1").arg(k)));
+            if (const QString hon = text(joint, QStringLiteral("honorificName%1").arg(k)); !hon.isEmpty())
+                out += extensionItem(extended, QStringLiteral("X-Suffix") + n, hon);
+            out += extensionItem(extended, QStringLiteral("X-IsFullNamePrint") + n,
+                                 joint->isToPrintAtIndex(k - 1) ? QStringLiteral("1") : QStringLiteral("0"));
+            const QDateTime d = joint->dateOfBirthAtIndex(k);
+            if (d.isValid()) {
+                const QDate day = d.toLocalTime().date();
+                const bool omitted = KTDateUtil::hasOmitYear(d);
+                out += extensionItem(extended, QStringLiteral("X-BirthDay") + n,
+                                     day.toString(omitted ? QStringLiteral("MM-dd") : QStringLiteral("yyyy-MM-dd")));
+            }
+            if (const QString r = text(joint, QStringLiteral("namePronunciation%1").arg(k)); !r.isEmpty())
+                out += extensionItem(extended, QStringLiteral("X-Pronunciation") + n, r);
+        }
+    }
+    out += extensionItem(extended, QStringLiteral("vrxHobby"), text(c, QStringLiteral("hobby")));
+    out += extensionItem(extended, QStringLiteral("vrxCharacter"), text(c, QStringLiteral("personality")));
+    for (int i = 1; i <= 3; ++i)
+        out += extensionItem(extended, QStringLiteral("X-Note%1").arg(i), text(c, QStringLiteral("appendixInf%1").arg(i)));
+    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->constellation() : QString());
+    if (!dep1.isEmpty())
+        out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
+    if (!dep2.isEmpty())
+        out += extensionItem(extended, QStringLiteral("X-Department2"), dep2);
+    out += QStringLiteral("</Extension>\n</ContactXMLItem>\n");
+    return out;
+}
+
+bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXMLItem *> *made, QString *message)
+{
+    if (bytes.size() > MaxDocumentBytes) {
+        *message = QStringLiteral("ファイルが大きすぎます。");
+        return false;
+    }
+    // The declared encoding first; a file that does not read in it (a lying
+    // declaration) is tried once more as Shift_JIS.
+    vp::Encoding encoding = isCheckedShiftJisXML(bytes) ? vp::Encoding::ShiftJIS : declaredEncoding(bytes);
+    vp::Error error;
+    const QString decoded = vp::TextEncoding::decode(bytes, encoding, &error);
+    std::unique_ptr<XmlElement> root;
+    if (!decoded.isNull())
+        root = parseTree(decoded, message);
+    if (!root && encoding != vp::Encoding::ShiftJIS) {
+        const QString again = vp::TextEncoding::decode(bytes, vp::Encoding::ShiftJIS, &error);
+        if (!again.isNull()) {
+            QString second;
+            if ((root = parseTree(again, &second)))
+                message->clear();
+        }
+    }
+    if (!root) {
+        if (message->isEmpty())
+            *message = QStringLiteral("文字コードが正しくありません。");
+        return false;
+    }
+    if (root->name != QLatin1String("ContactXML")) {
+        *message = QStringLiteral("住所録の XML ファイルではありません。");
+        return false;
+    }
+    const QList<const XmlElement *> items = root->all(QStringLiteral("ContactXMLItem"));
+    if (items.size() > MaxItems) {
+        *message = QStringLiteral("連絡先が多すぎます。");
+        return false;
+    }
+    vp::ManagedObjectContext *context = m_context;
+    const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const XmlElement &item = *items[i];
+        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, n0 + int(i));
+        if (!c)
+            break;
+        auto set = [c](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                c->setValueForKey(value, QString::fromLatin1(key));
+        };
+        c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
+        c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
+        c->setValueForKey(QString(), QStringLiteral("defaultPrintTargetLocation"));
+        // Names.
+        if (const XmlElement *pn = item.first(QStringLiteral("PersonName")))
+            if (const XmlElement *pi = pn->first(QStringLiteral("PersonNameItem"))) {
+                for (const NameElement &n : kNameElements)
+                    if (const XmlElement *e = pi->first(QString::fromLatin1(n.element))) {
+                        set(n.value, unEscapeString(e->text));
+                        set(n.reading, unEscapeString(e->attr(QStringLiteral("pronunciation"))));
+                    }
+                if (c->firstName().isEmpty() && c->lastName().isEmpty())
+                    if (const XmlElement *full = pi->first(QStringLiteral("FullName"))) {
+                        QString last, middle, first;
+                        splitFullName(unEscapeString(full->text), &last, &middle, &first);
+                        set("lastName", last), set("middleName", middle), set("firstName", first);
+                        QString rl, rm, rf;
+                        splitFullName(unEscapeString(full->attr(QStringLiteral("pronunciation"))), &rl, &rm, &rf);
+                        set("lastNamePronunciation", rl), set("middleNamePronunciation", rm),
+                            set("firstNamePronunciation", rf);
+                    }
+            }
+        // Addresses.
+        if (const XmlElement *address = item.first(QStringLiteral("Address"))) {
+            c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+            bool taken[3] = {false, false, false};
+            auto fill = [&](int l, const XmlElement &ai) {
+                const QString prefix = QString::fromLatin1(kLocations[l]);
+                QHash<QString, QString> parts;
+                for (const XmlElement *line : ai.all(QStringLiteral("AddressLine")))
+                    parts.insert(line->attr(QStringLiteral("addressLineType")), line->text);
+                const QString l1 = parts.value(QStringLiteral("Prefecture")) + parts.value(QStringLiteral("City"));
+                const QString l2 = parts.value(QStringLiteral("Town")) + parts.value(QStringLiteral("Number"));
+                const QString l3 = parts.value(QStringLiteral("Building")) + parts.value(QStringLiteral("FloorOrRoom"));
+                static const QStringList types{QStringLiteral("Prefecture"), QStringLiteral("City"),
+                                               QStringLiteral("Town"),       QStringLiteral("Number"),
+                                               QStringLiteral("Building"),   QStringLiteral("FloorOrRoom")};
+                bool typed = false;
+                for (const QString &t : types)
+                    typed = typed || parts.contains(t);
+                if (typed) {
+                    set(qPrintable(prefix + QStringLiteral("AddressLine1")), l1);
+                    set(qPrintable(prefix + QStringLiteral("AddressLine2")), l2);
+                    set(qPrintable(prefix + QStringLiteral("AddressLine3")), l3);
+                } else if (const XmlElement *full = ai.first(QStringLiteral("FullAddress"))) {
+                    set(qPrintable(prefix + QStringLiteral("AddressLine1")), unEscapeString(full->text));
+                }
+                for (const XmlElement *code : ai.all(QStringLiteral("AddressCode")))
+                    if (code->attr(QStringLiteral("codeDomain")) == QLatin1String("ZIP7")) {
+                        set(qPrintable(prefix + QStringLiteral("PostCode")), KTDETextUtil::toPostCode(code->text));
+                        break;
+                    }
+                taken[l] = true;
+            };
+            for (const XmlElement *ai : address->all(QStringLiteral("AddressItem"))) {
+                const QString type = ai->attr(QStringLiteral("locationType"));
+                const bool preferred = ai->attr(QStringLiteral("preference")) == QLatin1String("True");
+                if (type == QLatin1String("Home") || type == QLatin1String("Office")) {
+                    const int l = type == QLatin1String("Home") ? 0 : 1;
+                    if (!taken[l])
+                        fill(l, *ai);
+                    if (preferred)
+                        c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("会社"),
+                                          QStringLiteral("defaultPrintTargetLocation"));
+                } else if (!taken[0] || !taken[2]) {
+                    const int l = !taken[0] ? 0 : 2;
+                    fill(l, *ai);
+                    if (preferred)
+                        c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("その他"),
+                                          QStringLiteral("defaultPrintTargetLocation"));
+                }
+            }
+        }
+        // Extension items.
+        QStringList families;
+        int printFlagsSet = 0;
+        bool printFlagRead = false;
+        QHash<QString, QString> terms;
+        auto *joint = dynamic_cast<JointNameItem *>(c->toOne(QStringLiteral("jointNameItems")));
+        static const QRegularExpression numbered(
+            QStringLiteral("^(X-IsFullNamePrint|X-FullName|X-Suffix|X-BirthDay|X-Pronunciation)(\\d+)$"));
+        int memo = 1;
+        for (const XmlElement *ext : item.all(QStringLiteral("Extension")))
+            for (const XmlElement *x : ext->all(QStringLiteral("ExtensionItem"))) {
+                const QString type = x->attr(QStringLiteral("extensionType")), name = x->attr(QStringLiteral("name"));
+                const QString value = unEscapeString(x->text);
+                if (type == QLatin1String("Common")) {
+                    if (name == QLatin1String("Suffix")) {
+                        set("honorificName", value);
+                    } else if (name == QLatin1String("Birthday")) {
+                        const QString v = x->text.trimmed();
+                        QDate d = QDate::fromString(v, QStringLiteral("yyyy/MM/dd"));
+                        if (!d.isValid())
+                            d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+                        if (d.isValid())
+                            c->setDateOfBirth(QDateTime(d, QTime(0, 0)));
+                    } else if (name == QLatin1String("Gender")) {
+                        const QString g = x->text.trimmed().toLower();
+                        c->setValueForKey(g == QLatin1String("male") ? QStringLiteral("男")
+                                          : g == QLatin1String("female") ? QStringLiteral("女")
+                                                                         : QStringLiteral("選択なし"),
+                                          QStringLiteral("sex"));
+                    } else if (name == QLatin1String("BloodType")) {
+                        const QString b = x->text.trimmed();
+                        c->setValueForKey(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"),
+                                                      QStringLiteral("AB")}
+                                                  .contains(b)
+                                              ? b + QStringLiteral("型")
+                                              : QStringLiteral("選択なし"),
+                                          QStringLiteral("bloodType"));
+                    } else if (name == QLatin1String("MaidenName")) {
+                        set("formerName", trimElementString(value, 15));
+                    } else if (name == QLatin1String("NickName")) {
+                        set("nickName", trimElementString(value, 15));
+                    } else if (name == QLatin1String("Memo")) {
+                        // By position: an empty memo keeps its line.
+                        if (memo <= 5)
+                            c->setValueForKey(value, QStringLiteral("memoLine%1").arg(memo++));
+                    } else if (name == QLatin1String("NamesOfFamily")) {
+                        families << value;
+                    }
+                    continue;
+                }
+                if (type != QLatin1String("Extended"))
+                    continue;
+                if (name == QLatin1String("vrxHobby")) {
+                    set("hobby", value);
+                } else if (name == QLatin1String("vrxCharacter")) {
+                    set("personality", value);
+                } else if (const QRegularExpressionMatch note =
+                               QRegularExpression(QStringLiteral("^(vrxNote|X-Note)([123])$")).match(name);
+                           note.hasMatch()) {
+                    set(qPrintable(QStringLiteral("appendixInf") + note.captured(2)), trimElementString(value, 250));
+                } else if (name == QLatin1String("X-Department1") || name == QLatin1String("X-Department2")) {
+                    set(name == QLatin1String("X-Department1") ? "departmentLine1" : "departmentLine2",
+                        trimElementString(value, 60));
+                } else if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch() && joint) {
+                    const int n = m.captured(2).toInt();
+                    if (n < 1 || n > JointNameItem::SlotCount)
+                        continue;
+                    const QString kind = m.captured(1);
+                    if (kind == QLatin1String("X-IsFullNamePrint")) {
+                        printFlagRead = true;
+                        const bool on = x->text.trimmed() == QLatin1String("1") && printFlagsSet < 5;
+                        printFlagsSet += on ? 1 : 0;
+                        joint->setValueForKey(on ? 1 : 0, QStringLiteral("isToPrint%1").arg(n));
+                    } else if (kind == QLatin1String("X-FullName")) {
+                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15), QStringLiteral("name%1").arg(n));
+                    } else if (kind == QLatin1String("X-Suffix")) {
+                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 6),
+                                              QStringLiteral("honorificName%1").arg(n));
+                    } else if (kind == QLatin1String("X-Pronunciation")) {
+                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15),
+                                              QStringLiteral("namePronunciation%1").arg(n));
+                    } else {
+                        QString v = x->text.trimmed();
+                        if (v.size() == 5)
+                            v = QString::number(KTDateUtil::omitYearValue()) + u'-' + v;
+                        const QDate d = QDate::fromString(v.replace(u'/', u'-'), QStringLiteral("yyyy-MM-dd"));
+                        joint->setDateOfBirthAtIndexValue(n, d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
+                    }
+                } else if (name.size() > 4 && name.startsWith(QLatin1String("Term"))) {
+                    terms.insert(name.mid(4), value);
+                }
+            }
+        if (joint) {
+            if (!families.isEmpty()) {
+                KTCMMultiValue mv;
+                for (const QString &f : std::as_const(families).mid(0, JointNameItem::SlotCount))
+                    mv.addValueWithLabel(f, KTCMOtherLabel());
+                joint->setMultiValue(mv);
+            }
+            if (!printFlagRead) {
+                const int count = std::max(1, std::min(joint->numberOfValidItems(), 5));
+                for (int k = 1; k <= count; ++k)
+                    joint->setValueForKey(1, QStringLiteral("isToPrint%1").arg(k));
+            }
+            if (!terms.isEmpty()) {
+                KTCMMultiValue hon;
+                for (int k = 1; k <= std::min(int(terms.size()), JointNameItem::SlotCount); ++k)
+                    hon.addValueWithLabel(terms.value(QString::number(k)), KTCMOtherLabel());
+                joint->setMultiValueHon(hon);
+            }
+        }
+        // Occupation.
+        if (const XmlElement *occ = item.first(QStringLiteral("Occupation")))
+            if (const XmlElement *oi = occ->first(QStringLiteral("OccupationItem"))) {
+                if (const XmlElement *org = oi->first(QStringLiteral("OrganizationName"))) {
+                    set("organizationName", unEscapeString(org->text));
+                    set("organizationNamePronunciation", unEscapeString(org->attr(QStringLiteral("pronunciation"))));
+                }
+                if (const XmlElement *dep = oi->first(QStringLiteral("Department"));
+                    dep && c->departmentLine1().isEmpty() && c->departmentLine2().isEmpty())
+                    set("departmentLine1", unEscapeString(dep->text));
+                if (const XmlElement *job = oi->first(QStringLiteral("JobTitle")))
+                    set("jobTitle", unEscapeString(job->text));
+                if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
+                    c->setValueForKey(QStringLiteral("会社"), QStringLiteral("defaultPrintTargetLocation"));
+            }
+        if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
+            c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+        // Phones, messaging, e-mail, web.
+        auto slotObject = [c](const QString &usage, const char *relationship) {
+            const int l = usage == QLatin1String("Private") ? 0 : (usage == QLatin1String("Official") ? 1 : 2);
+            return c->toOne(QString::fromLatin1(kLocations[l]) + QString::fromLatin1(relationship));
+        };
+        for (const XmlElement *g : item.all(QStringLiteral("Phone")))
+            for (const XmlElement *p : g->all(QStringLiteral("PhoneItem")))
+                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "PhoneItems"), unEscapeString(p->text),
+                                   p->attr(QStringLiteral("phoneDevice")) == QLatin1String("Fax")
+                                       ? QStringLiteral("ファクス")
+                                       : KTCSV::checkTelType(p->text));
+        static const QHash<QString, QString> imLabels{{QStringLiteral("AOL"), QStringLiteral("AIM")},
+                                                      {QStringLiteral("MSN"), QStringLiteral("MSN")},
+                                                      {QStringLiteral("Yahoo"), QStringLiteral("Yahoo")},
+                                                      {QStringLiteral("ICQ"), QStringLiteral("ICQ")}};
+        for (const XmlElement *g : item.all(QStringLiteral("InstantMessaging")))
+            for (const XmlElement *p : g->all(QStringLiteral("InstantMessagingItem")))
+                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "InstantMessageItems"),
+                                   unEscapeString(p->text),
+                                   imLabels.value(p->attr(QStringLiteral("IMDomain")), QStringLiteral("iChat")));
+        for (const XmlElement *g : item.all(QStringLiteral("Email")))
+            for (const XmlElement *p : g->all(QStringLiteral("EmailItem")))
+                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "EMailItems"), unEscapeString(p->text),
+                                   QStringLiteral("E-mail"));
+        for (const XmlElement *g : item.all(QStringLiteral("Web")))
+            for (const XmlElement *p : g->all(QStringLiteral("WebItem")))
+                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "UrlItems"), unEscapeString(p->text),
+                                   QStringLiteral("URL"));
+        if (const XmlElement *image = item.first(QStringLiteral("Image"))) {
+            const XmlElement *ii = image->first(QStringLiteral("ImageItem"));
+            const QByteArray data = KTBase64::decodeBase64(ii ? ii->text : image->text);
+            if (!data.isEmpty())
+                c->setValueForKey(data, QStringLiteral("picture"));
+        }
+        c->setValueForKey(1, QStringLiteral("printStatus"));
+        if (made)
+            *made << c;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+// The XML address format 1.1 ("ContactXML"), both ways. The writer builds the
+// document as text, one element a line, with each contact's names,
+// addresses (as one full address and as typed address lines, so that a file
+// read back loses nothing), occupation, phones, messaging, e-mail, web,
+// picture and extension items. The reader parses without a DTD, entities or
+// the network, within limits of size, depth and count, matches elements by
+// their local names (files with and without the format's namespace read
+// alike) and turns each item into a new contact.
+#pragma once
+
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QList>
+#include <QString>
+
+class ContactXMLItem;
+
+namespace vp {
+class ManagedObjectContext;
+}
+
+class KTContactXML {
+public:
+    // The namespace of the format's version 1.1.
+    static constexpr const char *Namespace = "http://www.xmlns.org/2002/ContactXML";
+    // Documents larger than this or nested deeper are refused.
+    static constexpr qsizetype MaxDocumentBytes = 64 * 1024 * 1024;
+    static constexpr int MaxDepth = 32;
+    static constexpr int MaxItems = 65535;
+
+    void setManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
+    // The contacts to write; none set: every contact.
+    void setRecordArray(const QList<const ContactXMLItem *> *contacts) { m_only = contacts; }
+    // The encoding the text will be written in (named in the declaration).
+    void setEncode(vp::Encoding encoding) { m_encoding = encoding; }
+    // The creator attribute: the writing application's identifier.
+    void setCreator(const QString &creator) { m_creator = creator; }
+
+    // The whole document, lines ended by "\n".
+    QString exportToContactXML() const;
+
+    // Reads the document's contacts into the context; false with a message
+    // for a file that is not a readable document of the format.
+    bool importFromContactXML(const QByteArray &bytes, QList<ContactXMLItem *> *made, QString *message);
+
+    // Text for element content and attribute values: "&" first, then "<",
+    // ">", "\"" and "'"; characters XML cannot hold are dropped.
+    static QString escapeString(const QString &text);
+    // Undoes one more level of escaping after parsing: files of earlier
+    // versions escaped "<" and ">" before "&", so they read "&lt;" there.
+    static QString unEscapeString(const QString &text);
+    static QString trimElementString(const QString &text, int maxLength);
+    // Whether the first 128 bytes name Shift_JIS.
+    static bool isCheckedShiftJisXML(const QByteArray &bytes);
+
+private:
+    QString contactBlock(const ContactXMLItem *c) const;
+
+    vp::ManagedObjectContext *m_context = nullptr;
+    const QList<const ContactXMLItem *> *m_only = nullptr;
+    vp::Encoding m_encoding = vp::Encoding::UTF8;
+    QString m_creator = QStringLiteral("VarnoPellik");
+};

@@ -1,0 +1,98 @@
+// The inspectors drawn on a real X display (run under xvfb-run): a design
+// window shows the picture, mask, QR code and shape inspectors for items
+// selected on its canvas; each settings area, grabbed from the screen, holds
+// a real drawing (not one flat colour) and is kept as a PNG beside the tests.
+#include "InspectorTestSupport.h"
+
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class InspectorScreenshot : public InspectorWindowTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        InspectorWindowTest::SetUp();
+        QMainWindow *w = window->window();
+        w->resize(1000, 700);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+
+    // The settings area as the screen shows it.
+    QImage grabSettings()
+    {
+        QWidget *area = window->settingScrollView();
+        QCoreApplication::processEvents();
+        area->repaint();
+        QCoreApplication::processEvents();
+        const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+        QScreen *screen = area->screen();
+        return screen->grabWindow(0, origin.x(), origin.y(), area->width(), area->height()).toImage();
+    }
+
+    // Colours and the share of the commonest one: a drawn pane has text,
+    // frames and controls, a blank one is a single colour.
+    static void expectDrawn(const QImage &image, const QString &name)
+    {
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        const QString folder = QStringLiteral(VP_BINARY_DIR "/tests/screenshots");
+        QDir().mkpath(folder);
+        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        int commonest = 0;
+        for (int n : counts)
+            commonest = std::max(commonest, n);
+        EXPECT_GT(counts.size(), 16) << name.toStdString();
+        EXPECT_LT(double(commonest) / (image.width() * image.height()), 0.95) << name.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(InspectorScreenshot, EveryInspectorDrawsItsControls)
+{
+    auto picture = add<KTDEImage>(QRectF(20, 20, 100, 80));
+    QImage photo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(2 * x, 2 * y, 160));
+    picture->setImage(photo);
+    auto second = add<KTDEImage>(QRectF(20, 150, 100, 80));
+    second->setImage(photo);
+    auto code = add<KTDEQRCode>(QRectF(150, 20, 60, 60));
+    code->setSenderName(QStringLiteral("Yamada"));
+    auto rect = add<KTDERectangle>(QRectF(150, 150, 60, 40));
+
+    ASSERT_TRUE(qobject_cast<KTDEImageInspectorController *>(select({picture.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("picture-inspector"));
+
+    ASSERT_TRUE(qobject_cast<KTDEQRCodeInspectorController *>(select({code.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("qrcode-inspector"));
+
+    ASSERT_TRUE(qobject_cast<KTDEShapeInspectorController *>(select({rect.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("shape-inspector"));
+
+    select({second.get()});
+    window->createMask(11);
+    ASSERT_TRUE(qobject_cast<KTDEMaskInspectorController *>(window->settingScrollView()->widget()));
+    expectDrawn(grabSettings(), QStringLiteral("mask-inspector"));
+}

@@ -1,0 +1,433 @@
+// The picture and mask inspectors in the settings area of a real design
+// window: adjustments of one and several pictures, filters, masks set and
+// taken off through the chooser, the picture replaced by drop, paste and
+// file, and each edit undone by its name.
+#include "InspectorTestSupport.h"
+
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageView.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorValueRow.h"
+#include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDECircle.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "KTCommon/KTTabSegmentedControl.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QImage filled(int w, int h, QColor c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+class ImageInspector : public InspectorWindowTest {
+protected:
+    std::shared_ptr<KTDEImage> addPicture(double y, QColor colour = Qt::red)
+    {
+        auto picture = add<KTDEImage>(QRectF(20, y, 100, 80));
+        picture->setImage(filled(100, 80, colour));
+        return picture;
+    }
+    template <typename T = KTDEImageInspectorController>
+    T *pane(const QList<KTDEObject *> &items)
+    {
+        select(items);
+        return qobject_cast<T *>(window->settingScrollView()->widget());
+    }
+    template <typename T = KTDEImageInspectorController>
+    T *shown() const
+    {
+        return qobject_cast<T *>(window->settingScrollView()->widget());
+    }
+    // The one selected item of the canvas, or none.
+    KTDEObject *selected() const
+    {
+        const QList<KTDEObject *> s = window->canvas()->selectedGraphics();
+        return s.size() == 1 ? s.first() : nullptr;
+    }
+    static bool drop(QWidget *well, QMimeData *data)
+    {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &dropped);
+        return dropped.isAccepted();
+    }
+    QString writePng(const QString &name, const QImage &image)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+    vp::UndoManager *um() const { return design->undoManager(); }
+};
+
+} // namespace
+
+TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
+{
+    auto a = addPicture(20), b = addPicture(120);
+    a->setBrightness(10);
+    b->setBrightness(20);
+    a->setImageAlpha(50);
+    a->setContrast(5);
+    b->setContrast(5);
+    auto *inspector = pane({a.get(), b.get()});
+    ASSERT_TRUE(inspector);
+    um()->removeAllActions(); // the selection is no step of its own here
+    KTDEInspectorValueRow *brightness = inspector->brightnessControls();
+    EXPECT_TRUE(brightness->textBox()->text().isEmpty());
+    EXPECT_EQ(brightness->slider()->value(), 0);
+    EXPECT_EQ(brightness->stepper()->value(), 0);
+    EXPECT_EQ(inspector->imageAlphaControls()->slider()->value(), inspector->imageAlphaControls()->maximum());
+    EXPECT_TRUE(inspector->imageAlphaControls()->textBox()->text().isEmpty());
+    EXPECT_EQ(inspector->contrastControls()->textBox()->text(), QStringLiteral("5"));
+    // Several pictures: no picture tab, the row of tabs for several.
+    EXPECT_FALSE(inspector->hasImageSelectionTabItem());
+    EXPECT_TRUE(inspector->tabSegmentedControl()->isHidden());
+
+    commit(brightness->textBox(), QStringLiteral("１５"));
+    EXPECT_EQ(a->brightness(), 15);
+    EXPECT_EQ(b->brightness(), 15);
+    EXPECT_EQ(brightness->slider()->value(), 15);
+    EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageBrightness"));
+    for (const QString &bad : {QStringLiteral("x"), QStringLiteral("101"), QStringLiteral("")}) {
+        commit(brightness->textBox(), bad);
+        EXPECT_EQ(a->brightness(), 15) << bad.toStdString();
+        EXPECT_EQ(brightness->textBox()->text(), QStringLiteral("15")) << bad.toStdString();
+    }
+    um()->undo();
+    EXPECT_EQ(a->brightness(), 10);
+    EXPECT_EQ(b->brightness(), 20);
+    EXPECT_TRUE(brightness->textBox()->text().isEmpty());
+
+    inspector->saturationControls()->stepper()->stepUp();
+    EXPECT_EQ(a->saturation(), 1);
+    EXPECT_EQ(b->saturation(), 1);
+    EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageSaturation"));
+    inspector->imageAlphaControls()->slider()->setValue(30);
+    EXPECT_EQ(a->imageAlpha(), 30);
+    EXPECT_EQ(b->imageAlpha(), 30);
+    EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageAlpha"));
+    inspector->revertButton()->click();
+    EXPECT_EQ(a->imageAlpha(), 100);
+    EXPECT_EQ(b->saturation(), 0);
+    EXPECT_EQ(um()->undoActionName(), undoName("RevertImageToOriginal"));
+}
+
+TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
+{
+    auto a = addPicture(20), b = addPicture(120);
+    a->changeAutoAdjustFilterID(true, QString());
+    auto *inspector = pane({a.get()});
+    ASSERT_TRUE(inspector);
+    QListWidget *filters = inspector->filterThumbnailCollectionView();
+    ASSERT_TRUE(filters->currentItem());
+    EXPECT_EQ(filters->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("autocorrection"));
+    EXPECT_FALSE(inspector->filterRateControls()->slider()->isEnabled());
+
+    // Filters that differ select nothing; picking one sets it on both.
+    b->changeAutoAdjustFilterID(false, QStringLiteral("sepia"));
+    inspector = pane({a.get(), b.get()});
+    EXPECT_EQ(filters->currentItem(), nullptr);
+    EXPECT_TRUE(inspector->filterRateControls()->slider()->isEnabled());
+    um()->removeAllActions();
+    filters->setCurrentRow(0); // the unfiltered picture
+    EXPECT_FALSE(a->autoAdjust());
+    EXPECT_TRUE(b->filterID().isEmpty());
+    EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilter"));
+    um()->undo();
+    EXPECT_TRUE(a->autoAdjust());
+    EXPECT_EQ(b->filterID(), QStringLiteral("sepia"));
+
+    // The strength goes only to pictures that are not just auto-adjusted.
+    inspector->filterRateControls()->stepper()->stepDown();
+    EXPECT_EQ(b->filterRate(), 99);
+    EXPECT_EQ(a->filterRate(), 100);
+    EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilterRate"));
+}
+
+TEST_F(ImageInspector, MasksAreSetChangedAndTakenOffThroughTheChooser)
+{
+    auto picture = addPicture(20);
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->maskCollectionView()->currentRow(), 0); // no mask
+
+    inspector->maskCollectionView()->setCurrentRow(1);
+    auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(group->maskObject());
+    EXPECT_EQ(group->maskObject()->className(), QStringLiteral("KTDERectangle"));
+    EXPECT_EQ(group->imageObject().get(), picture.get());
+    auto *masks = shown<KTDEMaskInspectorController>();
+    ASSERT_TRUE(masks);
+    EXPECT_EQ(KTDEInspectorTabs::pageLabel(masks->tabView()->currentWidget()), QStringLiteral("マスク"));
+    EXPECT_EQ(masks->maskCollectionView()->currentRow(), 1);
+
+    // Another shape keeps the line of the old mask.
+    group->maskObject()->setStrokeLineWidth(KTDEUtil::convertPoint(2));
+    group->maskObject()->setLineStyle(KTDEPathObject::LineStyleDashed);
+    masks->maskCollectionView()->setCurrentRow(4);
+    auto *oval = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(oval);
+    ASSERT_TRUE(oval->maskObject());
+    EXPECT_EQ(oval->maskObject()->className(), QStringLiteral("KTDECircle"));
+    EXPECT_DOUBLE_EQ(oval->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(2));
+    EXPECT_EQ(oval->maskObject()->lineStyle(), KTDEPathObject::LineStyleDashed);
+
+    // No mask: the picture again, in the picture inspector on its mask tab.
+    shown<KTDEMaskInspectorController>()->maskCollectionView()->setCurrentRow(0);
+    EXPECT_EQ(selected(), picture.get());
+    auto *pictures = shown();
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(QString::fromLatin1(pictures->metaObject()->className()), QStringLiteral("KTDEImageInspectorController"));
+    EXPECT_EQ(KTDEInspectorTabs::pageLabel(pictures->tabView()->currentWidget()), QStringLiteral("マスク"));
+}
+
+TEST_F(ImageInspector, ChooserFollowsLocksAndFreeMasks)
+{
+    auto a = addPicture(20), b = addPicture(120);
+    a->setLocked(true);
+    b->setLocked(true);
+    auto *inspector = pane({a.get(), b.get()});
+    ASSERT_TRUE(inspector);
+    EXPECT_TRUE(inspector->maskCollectionView()->isHidden());
+    b->setLocked(false);
+    inspector = pane({b.get()});
+    EXPECT_FALSE(inspector->maskCollectionView()->isHidden());
+
+    // A mask drawn with the pen is no entry of the chooser, nor is a line.
+    auto freeMask = std::make_shared<KTDEMaskGroup>();
+    freeMask->setMaskObject(std::make_shared<KTDEBezierPath>());
+    EXPECT_EQ(KTDEImageInspectorController::checkMask(freeMask.get()), 9);
+    auto lined = std::make_shared<KTDEMaskGroup>();
+    lined->setMaskObject(std::make_shared<KTDELine>());
+    EXPECT_EQ(KTDEImageInspectorController::checkMask(lined.get()), -1);
+    EXPECT_EQ(KTDEImageInspectorController::checkMask(b.get()), 0);
+
+    // A mask group whose picture is edited gets the picture inspector for
+    // that picture, with its mask entry chosen.
+    select({b.get()});
+    window->createMask(10);
+    auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(group);
+    group->setMode(KTDEMaskGroup::ModeImage);
+    inspector = pane({group});
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->pictures().value(0), b.get());
+    EXPECT_EQ(inspector->maskCollectionView()->currentRow(), 2);
+    inspector->setEditMode(true);
+    EXPECT_FALSE(inspector->editableButton()->isEnabled()); // the first item is the mask group
+}
+
+TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
+{
+    auto a = addPicture(20), b = addPicture(120);
+    select({a.get()});
+    window->createMask(9);
+    KTDEObject *first = selected();
+    select({b.get()});
+    window->createMask(11);
+    KTDEObject *second = selected();
+    ASSERT_TRUE(first && second);
+    auto *masks = pane<KTDEMaskInspectorController>({first});
+    ASSERT_TRUE(masks);
+    EXPECT_FALSE(masks->lowerSegmentedControl()->isHidden());
+    EXPECT_FALSE(masks->maskHorizontalLine()->isHidden());
+    EXPECT_EQ(masks->tabSegmentedControl()->segmentCount(), 2);
+    // The whole group hides the shape inspector's lock box and caption.
+    KTDEShapeInspectorController *shape = masks->shapeInspectorController();
+    EXPECT_TRUE(shape->lockCheckBox()->isHidden());
+    // The shape tab edits the mask shape's line.
+    KTTabSegmentedControl *lower = masks->lowerSegmentedControl();
+    lower->setSelectedSegment(KTDEInspectorTabs::segmentWithLabel(lower, KTDEMaskInspectorController::shapeLabel()));
+    masks->selectSegment(lower);
+    EXPECT_EQ(masks->tabView()->currentWidget(), masks->shapeTabItem());
+    um()->removeAllActions();
+    QComboBox *width = shape->lineWidthComboBox();
+    width->lineEdit()->setText(QStringLiteral("３"));
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    auto *group = static_cast<KTDEMaskGroup *>(first);
+    EXPECT_DOUBLE_EQ(group->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(3));
+    EXPECT_EQ(um()->undoActionName(), undoName("Set Line Width"));
+
+    EXPECT_EQ(pane<KTDEMaskInspectorController>({first, second}), masks);
+    EXPECT_TRUE(masks->lowerSegmentedControl()->isHidden());
+    EXPECT_TRUE(masks->maskHorizontalLine()->isHidden());
+    EXPECT_EQ(shape->shapes().size(), 2);
+    select({});
+    EXPECT_FALSE(shape->haveItems()); // the detached pane lets go of the groups in its shape tab too
+}
+
+TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
+{
+    auto picture = addPicture(20);
+    const QRectF before = picture->bounds();
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    KTDEImageView *well = inspector->imageView();
+    um()->removeAllActions();
+
+    // A picture file dropped on the well: same area, new proportions, same centre.
+    auto *file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(writePng(QStringLiteral("wide.png"), filled(200, 50, Qt::green)))});
+    EXPECT_TRUE(drop(well, file));
+    delete file;
+    ASSERT_TRUE(picture->image());
+    EXPECT_EQ(picture->image()->size(), QSize(200, 50));
+    EXPECT_NEAR(picture->bounds().width() * picture->bounds().height(), before.width() * before.height(), 1);
+    EXPECT_NEAR(picture->bounds().center().x(), before.center().x(), 0.5);
+    EXPECT_NEAR(picture->bounds().center().y(), before.center().y(), 0.5);
+    EXPECT_EQ(um()->undoActionName(), undoName("Replace Image"));
+    um()->undo();
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80));
+
+    // A folder, or a file that is no picture: the picture stays.
+    auto *folder = new QMimeData;
+    folder->setUrls({QUrl::fromLocalFile(dir.path())});
+    EXPECT_FALSE(drop(well, folder));
+    delete folder;
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\nnot really");
+    broken.close();
+    auto *junk = new QMimeData;
+    junk->setUrls({QUrl::fromLocalFile(broken.fileName())});
+    drop(well, junk);
+    delete junk;
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80));
+    EXPECT_EQ(well->image().size(), QSize(100, 80)); // the well shows the picture again
+
+    // A photo of the photo panel: a property list of paths.
+    const QString photo = writePng(QStringLiteral("photo.png"), filled(40, 80, Qt::magenta));
+    auto *panel = new QMimeData;
+    panel->setData(QString::fromLatin1(KTDEImageView::PhotoPanelPasteboardType),
+                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><string>%1"
+                                  "</string></array></plist>")
+                       .arg(photo.toHtmlEscaped())
+                       .toUtf8());
+    EXPECT_TRUE(drop(well, panel));
+    EXPECT_EQ(picture->image()->size(), QSize(40, 80));
+    um()->undo();
+
+    // A file another program is still writing: taken once it is complete;
+    // the file stays.
+    const QString promised = writePng(QStringLiteral("promised.png"), filled(90, 30, Qt::darkGreen));
+    well->setPromisedFilePollMs(0);
+    auto *later = new QMimeData;
+    later->setData(QString::fromLatin1(KTDEImageView::PromisedFilePasteboardType), QUrl::fromLocalFile(promised).toEncoded());
+    EXPECT_TRUE(drop(well, later));
+    delete later;
+    // The wait runs on a background thread: the event loop turns until its
+    // answer arrives, with a generous bound for a loaded machine.
+    for (QDeadlineTimer bound(30000); picture->image()->size() != QSize(90, 30) && !bound.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(picture->image()->size(), QSize(90, 30));
+    EXPECT_TRUE(QFileInfo::exists(promised));
+    um()->undo();
+
+    // Nothing is taken while a sheet runs over the window.
+    QDialog sheet(window->window());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.open();
+    auto *during = new QMimeData;
+    during->setImageData(filled(10, 10, Qt::black));
+    EXPECT_FALSE(drop(well, during));
+    delete during;
+    sheet.close();
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80));
+    delete panel;
+
+    // Paste while the well has the focus.
+    QApplication::clipboard()->setImage(filled(60, 60, Qt::yellow));
+    EXPECT_EQ(well->validateCommand(QStringLiteral("paste:"), nullptr), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(well->performCommand(QStringLiteral("paste:"), nullptr));
+    EXPECT_EQ(picture->image()->size(), QSize(60, 60));
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    EXPECT_EQ(well->validateCommand(QStringLiteral("paste:"), nullptr), vp::CommandResponse::Disabled);
+
+    // A large file chosen in the panel is decoded scaled; the folder is kept.
+    const QString big = writePng(QStringLiteral("big.png"), filled(3600, 2400, Qt::gray));
+    KTDEImageInspectorController::setOpenPanelRunner([&](QWidget *, QString *folder) {
+        *folder = dir.path();
+        return big;
+    });
+    inspector->selectFileButton()->click();
+    KTDEImageInspectorController::setOpenPanelRunner({});
+    ASSERT_TRUE(picture->image());
+    EXPECT_LE(std::max(picture->image()->width(), picture->image()->height()), KTDEImage::kMaxImageSide);
+    EXPECT_NEAR(double(picture->image()->width()) / picture->image()->height(), 1.5, 0.01);
+    EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENDLG_IMG")), dir.path());
+}
+
+TEST_F(ImageInspector, MovableBoxOnlyWhileTemplatesAreEdited)
+{
+    auto a = addPicture(20), b = addPicture(120);
+    auto *inspector = pane({a.get(), b.get()});
+    ASSERT_TRUE(inspector);
+    // Outside template editing the canvas does not select fixed pictures.
+    b->setMovable(false);
+    EXPECT_FALSE(inspector->isEditMode()); // the canvas is not editing a template
+    inspector->setEditMode(true);
+    EXPECT_EQ(inspector->editableButton()->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(inspector->editableButton()->isEnabled());
+    inspector->editableButton()->click();
+    EXPECT_TRUE(a->isMovable());
+    EXPECT_TRUE(b->isMovable());
+}
+
+TEST_F(ImageInspector, EditPasteGoesToTheWellThatHasTheFocus)
+{
+    auto picture = addPicture(20);
+    QMainWindow *w = window->window();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    inspector->imageView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inspector->imageView());
+    QApplication::clipboard()->setImage(filled(30, 90, Qt::cyan));
+    vp::CommandRouter &router = vp::CommandRouter::shared();
+    EXPECT_EQ(router.validate(QStringLiteral("paste:")), vp::CommandResponse::Enabled);
+    const qsizetype itemsBefore = design->graphics().size();
+    EXPECT_TRUE(router.perform(QStringLiteral("paste:")));
+    EXPECT_EQ(picture->image()->size(), QSize(30, 90));
+    EXPECT_EQ(design->graphics().size(), itemsBefore); // no new item on the canvas
+}
