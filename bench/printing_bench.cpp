@@ -271,6 +271,30 @@ void BM_Postcards1000BarePageLoop(benchmark::State &state)
 }
 BENCHMARK(BM_Postcards1000BarePageLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One card of a design with many text areas: the cost per item must stay
+// the same however many there are (the complexity Google Benchmark fits
+// should come out linear).
+void BM_OneCardWithManyItems(benchmark::State &state)
+{
+    Book &b = book(1000);
+    app();
+    KTDEDocument design;
+    DesignFixtures::Options options;
+    options.extraTextAreas = int(state.range(0));
+    DesignFixtures::fill(design, options);
+    QTemporaryDir dir;
+    const QList<ContactXMLItem *> one{b.contacts.first()};
+    for (auto _ : state) {
+        vp::Error error;
+        int pages = 0;
+        if (!KTDEPrintSetup::printToPdf(design, one, dir.filePath(QStringLiteral("many.pdf")), &error, &pages))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["maxrss_MB"] = maxRssMB();
+}
+BENCHMARK(BM_OneCardWithManyItems)->RangeMultiplier(2)->Range(2500, 20000)->Unit(benchmark::kMillisecond)->Complexity();
+
 void BM_Labels1000OnSheets(benchmark::State &state)
 {
     Book &b = book(1000);

@@ -2,6 +2,7 @@
 #include "Classes/Util/KTImageUtil.h"
 
 #include "Classes/Util/KTPathComponents.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,25 +10,15 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
-#include <QPainter>
 
 #include <atomic>
 #include <cmath>
 
 namespace {
 
-std::atomic<int> g_allocationLimitMB{512};
+// The drawing layer's limit; Qt's own process-wide limit is never changed.
+std::atomic<int> g_allocationLimitMB{int(vp::ImageReadOptions::DefaultMaxDecodedBytes / (1024 * 1024))};
 constexpr double kInchesPerMeter = 39.37007874015748;
-
-QImage decode(QImageReader &reader)
-{
-    QImageReader::setAllocationLimit(g_allocationLimitMB.load());
-    reader.jumpToImage(0);
-    QImage image;
-    if (!reader.read(&image))
-        return QImage();
-    return image;
-}
 
 } // namespace
 
@@ -62,39 +53,35 @@ bool KTImageUtil::isSupportedImageFileType(const QString &extensionOrType)
         || extensionOrType.compare(QLatin1String("pef"), Qt::CaseInsensitive) == 0;
 }
 
-QImage KTImageUtil::makeNewImageFromFile(const QString &path)
+QImage KTImageUtil::makeNewImageFromFile(const QString &path, const QSize &maxPixelSize, vp::Error *error)
 {
-    return makeNewImageFromURL(QUrl::fromLocalFile(path));
+    return makeNewImageFromURL(QUrl::fromLocalFile(path), maxPixelSize, error);
 }
 
-QImage KTImageUtil::makeNewImageFromURL(const QUrl &fileURL)
+QImage KTImageUtil::makeNewImageFromURL(const QUrl &fileURL, const QSize &maxPixelSize, vp::Error *error)
 {
     const QString path = fileURL.toLocalFile();
-    if (path.isEmpty() || !isSupportedImageFileType(KTPath::extension(path)))
+    if (path.isEmpty() || !isSupportedImageFileType(KTPath::extension(path))) {
+        vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
+                                      QStringLiteral("画像を読み込めません。")));
         return QImage();
-    QImage decoded;
-    {
-        QImageReader reader(path);
-        reader.setAutoTransform(false);
-        decoded = decode(reader);
     }
-    if (decoded.isNull()) {
-        // The extension may not say what the file holds: let the content decide.
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        decoded = decode(reader);
-        if (decoded.isNull())
-            return QImage();
+    // Decoded scaled to the size it is needed at, within the drawing layer's
+    // limit; the content decides the format whatever the extension says.
+    vp::ImageReadOptions options;
+    options.maxDecodedBytes = qint64(g_allocationLimitMB.load()) * 1024 * 1024;
+    options.maxPixelSize = maxPixelSize;
+    options.autoTransform = false;
+    vp::Result<QImage> decoded = vp::ImageIO::read(path, options);
+    if (!decoded) {
+        vp::setError(error, decoded.error());
+        return QImage();
     }
     // One pixel per point, whatever resolution the file records.
-    QImage image(decoded.size(), decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image = decoded.value().convertToFormat(decoded.value().hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                                      : QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.drawImage(QRect(QPoint(0, 0), decoded.size()), decoded);
-    }
     const int dpm = int(std::lround(72.0 * kInchesPerMeter));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

@@ -23,18 +23,20 @@ public:
     // The text is in filters(); or its MIME type as a file extension is; or it
     // is "ai" or "pef" in any case.
     static bool isSupportedImageFileType(const QString &extensionOrType);
-    static QImage makeNewImageFromFile(const QString &path);
-    // The first image of the file, one pixel per point (72 dpi recorded); a
-    // null image when the extension is not accepted or the file cannot be
-    // decoded within the allocation limit.
-    static QImage makeNewImageFromURL(const QUrl &fileURL);
+    // The first image of the file, one pixel per point (72 dpi recorded),
+    // decoded scaled to fit maxPixelSize when it is larger (invalid: as
+    // stored); a null image, and the reason in error, when the extension is
+    // not accepted or the file cannot be decoded within the allocation limit.
+    static QImage makeNewImageFromFile(const QString &path, const QSize &maxPixelSize = {}, vp::Error *error = nullptr);
+    static QImage makeNewImageFromURL(const QUrl &fileURL, const QSize &maxPixelSize = {}, vp::Error *error = nullptr);
     static bool isPICTFileAtPath(const QString &path);
 
     // Writes the image as an opaque JPEG of best quality. Never overwrites: an
     // existing file fails with CocoaErrorDomain 516 and stays as it was.
     static bool writeAsJpegToError(const QImage &image, const QString &path, vp::Error *error);
 
-    // The largest decoded image, in megabytes (512 unless set).
+    // The drawing layer's largest decoding, in megabytes (256 unless set);
+    // Qt's own process-wide allocation limit is left alone.
     static int allocationLimitMB();
     static void setAllocationLimitMB(int megabytes);
 };

@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GlyphBatch.h"
 
 #include "Platform/Graphics/FontEngine.h"
+#include "Platform/Graphics/TextLayer.h"
 
 #include <QGlyphRun>
 #include <QPainterPath>
@@ -33,6 +34,40 @@ void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &ori
     r.glyphs.append(glyph.glyph);
     r.nominals.append(glyph.nominalGlyph);
     r.positions.append(origin + glyph.position);
+    if (glyph.text.isEmpty())
+        return;
+    m_texts.append({glyph.text, origin + glyph.textOrigin, glyph.advance, glyph.upright, glyph.font.pointSize(),
+                    glyph.rotated});
+}
+
+void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
+{
+    const QTransform device = painter.deviceTransform();
+    // One batch is one text block (an item's layout): its characters stay
+    // together in the text layer, in the order they were added.
+    const int group = recorder.newGroup();
+    for (const Text &t : m_texts) {
+        const double size = t.size;
+        if (size <= 0)
+            continue;
+        // Glyph space (an em a unit, y up) to page coordinates (y down):
+        // a turned glyph's baseline runs down the page. An upright glyph
+        // of a vertical line is set from the lower left corner of the em
+        // box centred in its cell, where text extraction (poppler's)
+        // expects a vertical writing mode glyph's point, so that its box
+        // covers the cell.
+        QTransform glyph = t.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
+                                     : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
+        if (t.upright)
+            glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size / 2);
+        TextLayerGlyph g;
+        g.text = t.characters;
+        g.placement = glyph * device;
+        g.vertical = t.upright;
+        g.advance = t.advance / size;
+        g.group = group;
+        recorder.add(std::move(g));
+    }
 }
 
 void GlyphBatch::add(const TextLayout &layout, const QPointF &origin)
@@ -79,14 +114,40 @@ void GlyphBatch::add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF
         append(g, origin, color);
 }
 
+void GlyphBatch::addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin,
+                                   const Color &color, const QRectF &cell)
+{
+    if (glyphs.isEmpty())
+        return;
+    QString characters;
+    for (const TextLayout::PlacedGlyph &g : glyphs) {
+        characters += g.text;
+        Run &r = runFor(g, color);
+        r.glyphs.append(g.glyph);
+        r.nominals.append(g.nominalGlyph);
+        r.positions.append(origin + g.position);
+    }
+    if (characters.isEmpty())
+        return;
+    // The cell's characters as one.
+    m_texts.append({characters, cell.center(), cell.height(), true, glyphs.first().font.pointSize(), false});
+}
+
 void GlyphBatch::draw(QPainter &painter)
 {
     if (m_runs.isEmpty() && m_outlines.isEmpty())
         return;
-    // Only PDF output has a text layer to keep readable.
-    const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    painter.save();
+    // Only PDF output has a text layer to keep readable: the print run's own
+    // when it records one, else Qt's with shadows for the vertical forms.
+    TextLayerRecorder *recorder = TextLayerRecorder::forDevice(painter.device());
+    if (recorder)
+        record(painter, *recorder);
+    const bool shadows = !recorder && painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    // The painter's state is changed only as far as a run needs and set back
+    // afterwards: a save and restore costs a PDF a full graphics state.
     const QTransform base = painter.transform();
+    const QPen oldPen = painter.pen();
+    bool turned = false, penSet = false;
     for (const Run &r : std::as_const(m_runs)) {
         const detail::ShapingFace *sf = detail::shapingFace(r.font.face());
         if (!sf)
@@ -95,30 +156,41 @@ void GlyphBatch::draw(QPainter &painter)
         if (!raw.isValid())
             continue;
         raw.setPixelSize(r.font.pointSize());
-        // Positions relative to the first glyph; a turned run is drawn in its
-        // own frame: x down the page, y to the left.
-        const QPointF anchor = r.positions.first();
+        // A turned run is drawn in its own frame from its first glyph: x down
+        // the page, y to the left; the others where they stand.
         QList<QPointF> positions;
-        positions.reserve(r.positions.size());
-        for (const QPointF &p : r.positions) {
-            const QPointF rel = p - anchor;
-            positions.append(r.rotated ? QPointF(rel.y(), -rel.x()) : rel);
-        }
-        QTransform t = base;
-        t.translate(anchor.x(), anchor.y());
-        if (r.rotated)
+        if (r.rotated) {
+            const QPointF anchor = r.positions.first();
+            positions.reserve(r.positions.size());
+            for (const QPointF &p : r.positions) {
+                const QPointF rel = p - anchor;
+                positions.append(QPointF(rel.y(), -rel.x()));
+            }
+            QTransform t = base;
+            t.translate(anchor.x(), anchor.y());
             t.rotate(90);
-        painter.setTransform(t);
+            painter.setTransform(t);
+            turned = true;
+        } else {
+            if (turned) {
+                painter.setTransform(base);
+                turned = false;
+            }
+            positions = r.positions;
+        }
         const QColor color = r.color.toQColor();
         auto drawGlyphs = [&](const QList<quint32> &glyphs, const QList<QPointF> &at, const QColor &pen) {
             QGlyphRun run;
             run.setRawFont(raw);
             run.setGlyphIndexes(glyphs);
             run.setPositions(at);
-            painter.setPen(pen);
+            if (!penSet || painter.pen().color() != pen) {
+                painter.setPen(pen);
+                penSet = true;
+            }
             painter.drawGlyphRun(QPointF(0, 0), run);
         };
-        if (!toPdf || r.rotated) {
+        if (!shadows || r.rotated) {
             drawGlyphs(r.glyphs, positions, color);
             continue;
         }
@@ -134,11 +206,18 @@ void GlyphBatch::draw(QPainter &painter)
             start = k + 1;
         }
     }
-    painter.setTransform(base);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawOutlines(painter);
-    painter.restore();
+    if (turned)
+        painter.setTransform(base);
+    if (penSet)
+        painter.setPen(oldPen);
+    if (!m_outlines.isEmpty()) {
+        const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawOutlines(painter);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    }
     m_runs.clear();
+    m_texts.clear();
 }
 
 } // namespace vp

@@ -10,10 +10,13 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 class QPainter;
 
 namespace vp {
+
+class TextLayerRecorder;
 
 class GlyphBatch {
 public:
@@ -25,17 +28,26 @@ public:
     // Adds glyphs placed relative to origin (as TextLayout::glyphs gives
     // them), all in one colour.
     void add(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color);
+    // The same for glyphs that fill one cell of a vertical line (page
+    // coordinates), set horizontally in it: a character or a group of digits
+    // standing upright. The text layer reads them as that one cell of the
+    // column.
+    void addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color,
+                           const QRectF &cell);
 
     bool isEmpty() const { return m_runs.isEmpty() && m_outlines.isEmpty(); }
     void clear()
     {
         m_runs.clear();
+        m_texts.clear();
         m_outlines.clear();
     }
 
     // Draws the glyphs in the painter's current coordinates and empties the
-    // batch; the painter's state is restored afterwards. Glyphs of vertical
-    // forms are shadowed in PDF output by their characters' own glyphs, drawn
+    // batch; the painter's state is restored afterwards. On a device with a
+    // text-layer recorder (PDF output of a print run) every character is
+    // recorded there instead, for the PDF's own text layer. Other PDF output
+    // shadows glyphs of vertical forms by their characters' own glyphs, drawn
     // fully transparent, so that text extraction reads every character.
     void draw(QPainter &painter);
 
@@ -47,6 +59,17 @@ private:
         QList<quint32> glyphs, nominals; // nominal 0: no shadow
         QList<QPointF> positions;        // page coordinates
     };
+    // The characters of the batch in the order they were added (writing
+    // order), for the text layer.
+    struct Text {
+        QString characters;
+        QPointF origin; // page coordinates; an upright glyph's is its cell's centre
+        double advance;
+        bool upright;
+        double size;
+        bool rotated;
+    };
+    void record(QPainter &painter, TextLayerRecorder &recorder) const;
     // An outlined glyph: drawn as its path, stroked.
     struct Outline {
         TextLayout::PlacedGlyph glyph;
@@ -59,6 +82,7 @@ private:
     void drawOutlines(QPainter &painter);
 
     QList<Run> m_runs;
+    QList<Text> m_texts;
     QList<Outline> m_outlines;
 };
 

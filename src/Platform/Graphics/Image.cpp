@@ -1,6 +1,6 @@
-// Image reading and writing over QImageReader/QImageWriter. QImageReader's
-// allocation limit guards every decode; an image too large for the limit is
-// decoded at a reduced scaled size instead of being refused outright.
+// Image reading and writing over QImageReader/QImageWriter. Every decode is
+// sized before it starts: scaled to the size the caller needs, and within the
+// memory limit or refused.
 #include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
@@ -27,26 +27,119 @@ QSizeF sizeAtResolution(const QSize &pixels, int dotsPerMeterX, int dotsPerMeter
     return QSizeF(pixels.width() * 72.0 / dpiX, pixels.height() * 72.0 / dpiY);
 }
 
+double bytesOf(const QSize &size)
+{
+    return double(size.width()) * double(size.height()) * 4.0;
+}
+
+// The size a picture of the given size is decoded at: inside the needed box,
+// and small enough for the limit.
+QSize decodeSize(const QSize &size, const ImageReadOptions &options, qint64 limit)
+{
+    QSize target = size;
+    const QSize box = options.maxPixelSize;
+    if (box.isValid() && !box.isEmpty() && (size.width() > box.width() || size.height() > box.height()))
+        target = size.scaled(box, Qt::KeepAspectRatio);
+    if (bytesOf(target) > double(limit)) {
+        const double scale = std::sqrt(double(limit) / bytesOf(target)) * 0.999;
+        target = QSize(int(target.width() * scale), int(target.height() * scale));
+    }
+    return target.expandedTo(QSize(1, 1));
+}
+
+bool isJpeg(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
+// JPEG decodes straight at 1/2, 1/4 or 1/8 of its size (at the reader's
+// lower quality setting): the largest such reduction that is not smaller
+// than target.
+int jpegDenominator(const QSize &size, const QSize &target)
+{
+    int d = 1;
+    while (d < 8 && size.width() / (d * 2) >= target.width() && size.height() / (d * 2) >= target.height())
+        d *= 2;
+    return d;
+}
+
+QSize reducedBy(const QSize &size, int d)
+{
+    return QSize(std::max(1, size.width() / d), std::max(1, size.height() / d));
+}
+
+// The size the reader decodes at (before any scaling of ours) for a picture
+// of size wanted at target, and target itself, both within the limit; an
+// invalid size when the picture cannot be decoded within it. SVG draws at the
+// size asked for; JPEG decodes at its reduced size (and is scaled the rest of
+// the way), or, when that does not fit, at the next reduction below target;
+// every other format is decoded whole first.
+QSize decodingSize(const QByteArray &format, const QSize &size, QSize &target, qint64 limit)
+{
+    const double room = double(limit);
+    if (format == "svg" || format == "svgz")
+        return bytesOf(target) <= room ? target : QSize();
+    if (!isJpeg(format)) {
+        const double bytes = bytesOf(size) + (target == size ? 0.0 : bytesOf(target));
+        return bytes <= room ? size : QSize();
+    }
+    const int d = jpegDenominator(size, target);
+    const QSize reduced = reducedBy(size, d);
+    if (bytesOf(reduced) + (reduced == target ? 0.0 : bytesOf(target)) <= room)
+        return reduced;
+    if (d < 8) {
+        const QSize smaller = reducedBy(size, d * 2);
+        if (bytesOf(smaller) <= room) {
+            target = smaller;
+            return smaller;
+        }
+    }
+    return QSize();
+}
+
+Error tooLarge(const QString &name, const QSize &size)
+{
+    return readError(ImageIO::FileReadTooLargeError, QStringLiteral("画像「%1」は大きすぎるため読み込めません（%2 × %3 ピクセル）。")
+                                               .arg(name)
+                                               .arg(size.width())
+                                               .arg(size.height()));
+}
+
 Result<QImage> readFrom(QImageReader &reader, const ImageReadOptions &options, const QString &name)
 {
     const qint64 limit = options.maxDecodedBytes > 0 ? options.maxDecodedBytes : ImageReadOptions::DefaultMaxDecodedBytes;
     reader.setAutoTransform(options.autoTransform);
     if (!reader.canRead())
         return readError(FileReadCorruptFileError, QStringLiteral("The picture %1 could not be read: %2").arg(name, reader.errorString()));
+    // Qt's process-wide allocation limit stays as it is: the size is checked
+    // here, before anything is allocated.
     const QSize size = reader.size();
+    const QByteArray format = reader.format();
+    QSize target;
     if (size.isValid() && !size.isEmpty()) {
-        const double bytes = double(size.width()) * double(size.height()) * 4.0;
-        if (bytes > double(limit)) {
-            const double scale = std::sqrt(double(limit) / bytes) * 0.999;
-            QSize scaled(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
-            reader.setScaledSize(scaled);
-        }
+        target = decodeSize(size, options, limit);
+        const QSize decoded = decodingSize(format, size, target, limit);
+        if (!decoded.isValid())
+            return tooLarge(name, size);
+        if (decoded != size && isJpeg(format))
+            reader.setQuality(49); // below 50 the JPEG reader decodes at the reduced scale
+        if (decoded != size)
+            reader.setScaledSize(decoded);
     }
-    // Qt's own guard, in megabytes, a little above ours so scaled reads pass.
-    reader.setAllocationLimit(int(std::min<qint64>(limit / (1024 * 1024) + 2, 1 << 20)));
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
+        if (size.isValid() && bytesOf(size) > double(limit))
+            return tooLarge(name, size);
         return readError(FileReadCorruptFileError, QStringLiteral("The picture %1 could not be read: %2").arg(name, reader.errorString()));
+    }
+    // The rest of the way from a reduced JPEG, smoothly (turned by its
+    // orientation tag, the picture may stand the other way round).
+    if (target.isValid()) {
+        const bool turned = (image.width() > image.height()) != (size.width() > size.height());
+        const QSize want = turned ? target.transposed() : target;
+        if (image.width() > want.width() || image.height() > want.height())
+            image = image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return image;
 }
 

@@ -1,6 +1,9 @@
 // Reading and writing images through Qt's image plugins, with a memory limit:
-// an image whose decoded size would pass the limit is read scaled down to fit
-// (never allocated whole), and broken or unknown data gives an error.
+// a picture is decoded scaled to the size it is needed at; one whose decoding
+// would pass the limit is read scaled down where the format decodes at a
+// reduced scale (JPEG, SVG) and refused with a clear error otherwise. Qt's
+// process-wide allocation limit is left as it is. Broken or unknown data
+// gives an error.
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -15,10 +18,13 @@ class QIODevice;
 namespace vp {
 
 struct ImageReadOptions {
-    // Largest decoded image in bytes (32-bit pixels); larger ones are read
-    // scaled down so that they fit. 0 means the default below.
+    // Largest decoding in bytes (32-bit pixels), the drawing layer's memory
+    // limit. 0 means the default below.
     qint64 maxDecodedBytes = 0;
     static constexpr qint64 DefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;
+    // The largest size the picture is needed at: a larger one is decoded
+    // scaled to fit inside it, its aspect ratio kept. Invalid: as stored.
+    QSize maxPixelSize;
     // Apply the EXIF orientation of photographs.
     bool autoTransform = true;
 };
@@ -30,8 +36,13 @@ struct ImageInfo {
 
 class ImageIO {
 public:
+    // The platform's "file too large to read" error code (CocoaErrorDomain).
+    static constexpr long FileReadTooLargeError = 263;
+
     // Reads a file or bytes. The error is in CocoaErrorDomain: 260 when the
-    // file is missing, 259 when the data is not a readable image.
+    // file is missing, 259 when the data is not a readable image, 263
+    // (ImageIO::FileReadTooLargeError) when the picture cannot be decoded within the
+    // memory limit.
     static Result<QImage> read(const QString &path, const ImageReadOptions &options = {});
     static Result<QImage> readData(const QByteArray &data, const ImageReadOptions &options = {});
     // Size and format without decoding the pixels.

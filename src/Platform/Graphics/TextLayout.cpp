@@ -771,12 +771,18 @@ QList<TextLayout::PlacedGlyph> TextLayout::glyphs() const
                 pg.glyph = gl.id;
                 pg.character = c.start;
                 pg.font = seg.font;
+                pg.advance = gl.advance;
+                if (g == 0)
+                    pg.text = d->text.string().mid(c.start, c.end - c.start);
                 if (!vertical) {
                     pg.position = QPointF(pen + gl.xOffset, l.y + l.ascender - gl.yOffset);
+                    pg.textOrigin = QPointF(pen, l.y + l.ascender);
                 } else {
                     const double centerX = H - (l.y + l.thickness / 2);
                     if (seg.upright) {
+                        pg.upright = true;
                         pg.position = QPointF(centerX + gl.xOffset, pen - gl.yOffset);
+                        pg.textOrigin = QPointF(centerX, pen + gl.advance / 2);
                         if (c.glyphCount == 1 && seg.face) {
                             int units = 1;
                             const char32_t ch = codePointAt(d->text.string(), c.start, &units);
@@ -788,6 +794,7 @@ QList<TextLayout::PlacedGlyph> TextLayout::glyphs() const
                     } else {
                         const double baseX = centerX - (seg.ascender - seg.descender) / 2;
                         pg.position = QPointF(baseX + gl.yOffset, pen + gl.xOffset);
+                        pg.textOrigin = QPointF(baseX, pen);
                         pg.rotated = true;
                     }
                 }

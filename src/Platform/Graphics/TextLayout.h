@@ -48,6 +48,14 @@ public:
         // The character's own glyph when a vertical form replaced it (0 otherwise).
         quint32 nominalGlyph = 0;
         Font font;
+        // The characters of the glyph's cluster, on its first glyph (the
+        // text layer of PDF output); its advance along the line, in points.
+        QString text;
+        double advance = 0;
+        bool upright = false;     // upright in a vertical line
+        // Where the text layer sets the characters (page coordinates): the
+        // centre of an upright glyph's cell, else its pen position.
+        QPointF textOrigin;
     };
 
     TextLayout();

@@ -1,6 +1,8 @@
 // Page drawing for printers, PDF, previews and images.
 #include "Platform/Print/PageRenderer.h"
 
+#include "Platform/Graphics/TextLayer.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <cmath>
@@ -51,7 +53,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
                 *error = Error(QString::fromLatin1(CocoaErrorDomain), 3072, QStringLiteral("The print was cancelled."));
             return false;
         }
-        if (page > from && !device.newPage()) {
+        if (page > from && !newPage(device)) {
             if (error)
                 *error = Error(QString::fromLatin1(KTErrorDomain), 2,
                                QStringLiteral("The printer refused page %1.").arg(page));
@@ -64,6 +66,15 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
         if (!ok)
             return false;
     }
+    return true;
+}
+
+bool PageRenderer::newPage(QPagedPaintDevice &device)
+{
+    if (!device.newPage())
+        return false;
+    if (TextLayerRecorder *layer = TextLayerRecorder::forDevice(&device))
+        layer->newPage();
     return true;
 }
 

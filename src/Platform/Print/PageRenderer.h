@@ -53,6 +53,8 @@ public:
     static bool drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
                           JobDisposition disposition, int from, int to, Error *error = nullptr,
                           const std::function<bool()> &isCancelled = {});
+    // Starts the device's next page (and its text layer's, when it records one).
+    static bool newPage(QPagedPaintDevice &device);
     // One page as an image at dpi (white background); a null image on error.
     static QImage renderImage(PageSource &source, int page, const PrintInfo &info, double dpi,
                               Error *error = nullptr, QImage::Format format = QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 // A print run paced by the event loop: one page per timer step.
 #include "Platform/Print/PrintJob.h"
 
+#include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintPauses.h"
 
 #include <QEventLoop>
@@ -47,6 +48,10 @@ void PrintJob::start()
         finish(false);
         return;
     }
+    // A PDF file gets its own text layer once it is written.
+    if (m_printer && m_disposition == JobDisposition::Save && m_printer->outputFormat() == QPrinter::PdfFormat &&
+        !m_printer->outputFileName().isEmpty())
+        m_textLayer = std::make_unique<TextLayerRecorder>(&m_device);
     if (!m_painter.begin(&m_device)) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 14,
                         m_printer && m_disposition == JobDisposition::Spool
@@ -80,7 +85,7 @@ void PrintJob::beginPage()
         finish(false);
         return;
     }
-    if (m_page > m_from && !m_device.newPage()) {
+    if (m_page > m_from && !PageRenderer::newPage(m_device)) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused page %1.").arg(m_page));
         finish(false);
         return;
@@ -125,7 +130,13 @@ void PrintJob::finish(bool ok)
         if (!ok && m_printer)
             m_printer->abort();
         m_painter.end();
+        Error layerError;
+        if (ok && m_textLayer &&
+            !PdfTextLayer::appendToFile(m_printer->outputFileName(), *m_textLayer, m_printer->pageLayout(),
+                                        m_printer->resolution(), &layerError))
+            qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
     }
+    m_textLayer.reset();
     m_finished = true;
     m_succeeded = ok;
     emit finished(ok);

@@ -14,11 +14,15 @@
 #include <QObject>
 #include <QPainter>
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QPrinter;
 class QTimer;
 
 namespace vp {
+
+class TextLayerRecorder;
 
 class PrintJob : public QObject {
     Q_OBJECT
@@ -73,6 +77,7 @@ private:
     int m_pagesDrawn = 0;
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
     Error m_error;
+    std::unique_ptr<TextLayerRecorder> m_textLayer; // a PDF file's text layer
 };
 
 } // namespace vp

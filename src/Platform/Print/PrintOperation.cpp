@@ -1,8 +1,10 @@
 // Print runs to PDF, printers and previews.
 #include "Platform/Print/PrintOperation.h"
 
+#include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintJob.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -41,13 +43,19 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
     }
     bool ok = false;
     {
-        QPdfWriter writer(&file);
+        // Written to memory first: the text layer is added to the finished PDF.
+        QByteArray pdf;
+        pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("VarnoPellik"));
         writer.setTitle(QFileInfo(path).completeBaseName());
         writer.setResolution(1200);
         QPageLayout layout = m_info.pageLayout();
         layout.setMargins(QMarginsF());
         writer.setPageLayout(layout);
+        TextLayerRecorder textLayer(&writer);
         QPainter painter;
         if (!painter.begin(&writer)) {
             if (error)
@@ -56,6 +64,17 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
             ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
                                          [this] { return m_cancelled.load(); });
             painter.end();
+        }
+        buffer.close();
+        // Without its own text layer the PDF still prints as drawn.
+        Error layerError;
+        if (ok && !PdfTextLayer::append(pdf, textLayer, writer.pageLayout(), writer.resolution(), &layerError))
+            qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
+        if (ok && file.write(pdf) != pdf.size()) {
+            ok = false;
+            if (error)
+                *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
+                                    path);
         }
     }
     if (!ok) {

@@ -36,6 +36,30 @@ TEST_F(KTDEImageTest, LargePhotosAreLimitedAndFittedIntoTheBox)
     EXPECT_FALSE(img.drawsStroke());
 }
 
+// Pictures from outside data (a stored design, a file) are decoded once, at
+// most at the size kept, and one too large to decode is refused with its own
+// error rather than allocated.
+TEST_F(KTDEImageTest, OutsidePicturesAreDecodedAtTheKeptSizeOrRefused)
+{
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(solid(4000, 3000, Qt::darkGreen).save(&b, "JPEG"));
+    }
+    const auto photo = KTDEImage::imageFromData(jpeg);
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->size(), QSize(1748, 1311));
+    // A PNG header that claims 30000 x 30000 pixels.
+    const QByteArray png = QByteArray::fromHex(
+        "89504E470D0A1A0A0000000D49484452000075300000753008060000006627F8BA0000000C49444154789C6360A00C000000400001B7"
+        "347CEF0000000049454E44AE426082");
+    vp::Error error;
+    EXPECT_FALSE(KTDEImage::imageFromData(png, &error).has_value());
+    EXPECT_EQ(error.code(), vp::ImageIO::FileReadTooLargeError);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("30000 × 30000")));
+}
+
 TEST_F(KTDEImageTest, NaturalSizeSwapsOnlyAtQuarterTurns)
 {
     KTDEImage img;

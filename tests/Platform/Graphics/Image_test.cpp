@@ -4,6 +4,7 @@
 #include "GraphicsTestSupport.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 using vp::ImageIO;
@@ -43,23 +44,65 @@ TEST(Image, TiffRoundTripKeepsPixels)
     EXPECT_EQ(info.value().pixelSize, QSize(32, 24));
 }
 
-TEST(Image, ImagesOverTheLimitAreReadScaledDown)
+// Over the memory limit a JPEG is decoded at a reduced scale (it never
+// needs its whole size in memory); a PNG, which is decoded whole whatever
+// size is asked for, is refused with its own error instead.
+TEST(Image, ImagesOverTheLimitAreReadScaledDownOrRefused)
 {
     const QImage big = checkerboard(1200, 800);
-    auto png = ImageIO::pngData(big);
-    ASSERT_TRUE(png.ok());
     vp::ImageReadOptions options;
     options.maxDecodedBytes = 1024 * 1024; // 1 MB: 262,144 pixels
-    auto read = ImageIO::readData(png.value(), options);
+    auto jpeg = ImageIO::jpegData(big);
+    ASSERT_TRUE(jpeg.ok());
+    auto read = ImageIO::readData(jpeg.value(), options);
     ASSERT_TRUE(read.ok()) << read.error().localizedDescription().toStdString();
     const QSize s = read.value().size();
     EXPECT_LE(qint64(s.width()) * s.height() * 4, options.maxDecodedBytes);
-    EXPECT_GT(s.width(), 500);
+    EXPECT_GT(s.width(), 300);
     EXPECT_NEAR(double(s.width()) / s.height(), 1.5, 0.01); // the aspect ratio is kept
+
+    auto png = ImageIO::pngData(big);
+    ASSERT_TRUE(png.ok());
+    auto refused = ImageIO::readData(png.value(), options);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), ImageIO::FileReadTooLargeError);
+    EXPECT_TRUE(refused.error().localizedDescription().contains(QStringLiteral("1200 × 800")));
     // Within the limit the image is read whole.
     auto whole = ImageIO::readData(png.value());
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(whole.value().size(), QSize(1200, 800));
+}
+
+// Pictures are decoded at the size they are needed at, and reading leaves
+// Qt's process-wide allocation limit as it was.
+TEST(Image, PicturesAreDecodedAtTheSizeAskedFor)
+{
+    const int qtLimit = QImageReader::allocationLimit();
+    const QImage photo = checkerboard(1600, 1200);
+    struct Case {
+        const char *format;
+        QSize box;
+        QSize expected;
+    } cases[] = {
+        {"jpeg", QSize(400, 400), QSize(400, 300)},   // 1/4 straight from the file
+        {"jpeg", QSize(500, 500), QSize(500, 375)},   // 1/2, then the rest of the way
+        {"png", QSize(160, 1000), QSize(160, 120)},
+        {"png", QSize(4000, 4000), QSize(1600, 1200)}, // never enlarged
+        {"jpeg", QSize(), QSize(1600, 1200)},
+    };
+    for (const Case &c : cases) {
+        auto data = QByteArray(c.format) == "png" ? ImageIO::pngData(photo) : ImageIO::jpegData(photo);
+        ASSERT_TRUE(data.ok());
+        vp::ImageReadOptions options;
+        options.maxPixelSize = c.box;
+        // Small enough that the whole JPEG would not fit: only the reduced decoding does.
+        if (QByteArray(c.format) == "jpeg" && c.box.isValid())
+            options.maxDecodedBytes = 1600 * 1200 * 4 / 2;
+        auto read = ImageIO::readData(data.value(), options);
+        ASSERT_TRUE(read.ok()) << c.format << " " << read.error().localizedDescription().toStdString();
+        EXPECT_EQ(read.value().size(), c.expected) << c.format << " " << c.box.width();
+        EXPECT_EQ(QImageReader::allocationLimit(), qtLimit);
+    }
 }
 
 TEST(Image, BrokenAndMissingInputGiveErrors)

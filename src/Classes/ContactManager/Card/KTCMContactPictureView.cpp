@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 
@@ -35,6 +37,20 @@ QString droppedImagePath(const QMimeData *data)
         return QString();
     const QFileInfo file(data->urls().first().toLocalFile());
     return file.isFile() && KTImageUtil::isSupportedImageFileType(file.suffix()) ? file.filePath() : QString();
+}
+
+// The contact's stored picture, decoded scaled to fit box (invalid: as
+// stored) within the drawing layer's memory limit; a null image when there is
+// none or it cannot be decoded.
+QImage storedPicture(const ContactXMLItem *contact, const QSize &box = {})
+{
+    const QByteArray data = contact ? contact->valueForKey(QStringLiteral("picture")).toByteArray() : QByteArray();
+    if (data.isEmpty())
+        return QImage();
+    vp::ImageReadOptions options;
+    options.maxPixelSize = box;
+    const vp::Result<QImage> image = vp::ImageIO::readData(data, options);
+    return image ? image.value() : QImage();
 }
 
 } // namespace
@@ -59,7 +75,7 @@ void KTCMContactPictureView::synchronizePicture()
         setIcon(QIcon());
         return;
     }
-    QImage image = QImage::fromData(contacts.first()->valueForKey(QStringLiteral("picture")).toByteArray());
+    QImage image = storedPicture(contacts.first(), iconSize() * devicePixelRatio());
     if (image.isNull() || image.size().isEmpty()) {
         // The placeholder is looked up once, not on every refresh.
         static const QImage placeholder = [] {
@@ -87,8 +103,15 @@ QImage KTCMContactPictureView::scaledPicture(const QImage &image)
 
 bool KTCMContactPictureView::setPictureFromFile(const QString &path)
 {
-    // Read within the drawing layer's memory limit; an unreadable file does nothing.
-    const QImage image = KTImageUtil::makeNewImageFromFile(path);
+    // Decoded at the stored picture's size within the drawing layer's memory
+    // limit; an unreadable file does nothing, one too large says so.
+    vp::Error error;
+    const QImage image = KTImageUtil::makeNewImageFromFile(path, QSize(MaxPixels, MaxPixels), &error);
+    if (image.isNull() && error.code() == vp::ImageIO::FileReadTooLargeError) {
+        auto *box = new QMessageBox(QMessageBox::Warning, QString(), error.localizedDescription(), QMessageBox::Ok, window());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     return !image.isNull() && setPictureFromImage(image);
 }
 
@@ -135,8 +158,7 @@ void KTCMContactPictureView::performRemovePicture()
 void KTCMContactPictureView::copyPicture()
 {
     const ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
-    const QImage image =
-        contact ? QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray()) : QImage();
+    const QImage image = storedPicture(contact);
     if (!image.isNull())
         QGuiApplication::clipboard()->setImage(image);
 }

@@ -133,11 +133,13 @@ QImage KTCMImageRegister::albumImage(const QImage &image)
 
 bool KTCMImageRegister::saveImage(const QString &sourcePath, const QString &targetPath, vp::Error *error)
 {
-    // Read within the drawing layer's memory limit; a file that is no image fails quietly.
-    const QImage image = KTImageUtil::makeNewImageFromFile(sourcePath);
+    // Decoded at the album's size, within the drawing layer's memory limit.
+    vp::Error readError;
+    const QImage image = KTImageUtil::makeNewImageFromFile(sourcePath, QSize(MaxPixels, MaxPixels), &readError);
     if (image.isNull())
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 259,
-                                             QStringLiteral("画像を読み込めません。")));
+        return vp::setError(error, readError.isNull() ? vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 259,
+                                                                  QStringLiteral("画像を読み込めません。"))
+                                                      : readError);
     vp::Error writeError;
     if (!KTImageUtil::writeAsJpegToError(albumImage(image), targetPath, &writeError)) {
         KTLogError(QStringLiteral("Cannot Write Image: code=%1 description=%2 ")

@@ -8,6 +8,7 @@
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QApplication>
 #include <QDir>
@@ -394,8 +395,15 @@ int KTCMImageRegisterViewController::addImageByURLs(const QList<QUrl> &urls)
             showMessage("ImageRegisterNoFolder");
             break;
         }
-        if (!KTCMImageRegister::saveImage(url.toLocalFile(), target))
+        vp::Error error;
+        if (!KTCMImageRegister::saveImage(url.toLocalFile(), target, &error)) {
+            // A picture too large to decode says so; other unreadable files add nothing.
+            if (error.code() == vp::ImageIO::FileReadTooLargeError) {
+                m_message->setText(error.localizedDescription());
+                m_message->show();
+            }
             continue;
+        }
         m_entries.append({KTCMImageRegister::storedPath(common, target), text("ImageRegisterDefaultDisplayName")});
         added << int(m_entries.size()) - 1;
     }

@@ -3,6 +3,7 @@
 
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QImage>
 #include <QPixmapCache>
@@ -49,11 +50,14 @@ QPixmap KTCMDetailListImages::imageForContact(const ContactXMLItem *contact, int
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    const QImage image = QImage::fromData(data);
-    // Unreadable or empty pictures show the stand-in.
-    if (image.isNull() || image.width() == 0 || image.height() == 0)
+    // Decoded at the size shown, within the drawing layer's memory limit;
+    // unreadable or empty pictures show the stand-in.
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(side, side);
+    const vp::Result<QImage> image = vp::ImageIO::readData(data, options);
+    if (!image || image.value().width() == 0 || image.value().height() == 0)
         return userImage(side);
-    pixmap = QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap = QPixmap::fromImage(image.value().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

@@ -125,23 +125,38 @@ struct Run : std::enable_shared_from_this<Run> {
                                                    QStringLiteral("HTTP %1").arg(status)));
             return;
         }
-        if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != expected) {
-            finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), key));
-            return;
-        }
+        // Checking, writing and unpacking the archive run on a worker: a large
+        // download never holds up the window.
         const QString archive = staging->filePath(key + QStringLiteral(".zip"));
-        QSaveFile f(archive);
-        if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit()) {
-            finish(downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"), archive));
+        const QString unpack = staging->filePath(key);
+        // The messages are looked up here, on the main thread.
+        const vp::Error badChecksum = downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), key);
+        const vp::Error notWritten = downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"), archive);
+        auto prepare = [expected, body, archive, badChecksum, notWritten]() -> vp::Error {
+            if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != expected)
+                return badChecksum;
+            QSaveFile f(archive);
+            if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit())
+                return notWritten;
+            return {};
+        };
+        auto self = shared_from_this();
+        KTZipExtractor::extractInBackground(archive, unpack, prepare,
+                                            [self, key, unpack](const QStringList &files, const vp::Error &error) {
+                                                self->unpacked(key, unpack, files, error);
+                                            });
+    }
+
+    void unpacked(const QString &key, const QString &unpack, const QStringList &files, const vp::Error &error)
+    {
+        const QString wanted = QFileInfo(KTCMDictionaryDownloader::localFilePathWithKey(key)).fileName();
+        if (!error.isNull() && error.domain() == QLatin1String(vp::KTErrorDomain) && error.code() == 4) {
+            finish(error); // the checksum or the archive's file, already worded
             return;
         }
-        const QString unpack = staging->filePath(key);
-        QStringList files;
-        vp::Error zipError;
-        const QString wanted = QFileInfo(KTCMDictionaryDownloader::localFilePathWithKey(key)).fileName();
-        if (!KTZipExtractor::extract(archive, unpack, &files, &zipError) || !files.contains(wanted)) {
+        if (!error.isNull() || !files.contains(wanted)) {
             finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextUnzipFailed"),
-                                 zipError.isNull() ? wanted : zipError.localizedDescription()));
+                                 error.isNull() ? wanted : error.localizedDescription()));
             return;
         }
         staged << QDir(unpack).filePath(wanted);

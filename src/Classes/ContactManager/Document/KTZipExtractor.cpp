@@ -1,8 +1,11 @@
 #include "KTZipExtractor.h"
 
+#include "KTCommon/KTThreadManager.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <minizip/unzip.h>
 
@@ -108,6 +111,18 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
     if (written)
         *written = done;
     return true;
+}
+
+void extractInBackground(const QString &archive, const QString &folder, Prepare prepare, Completion done,
+                         qint64 maxBytes, QThreadPool *pool)
+{
+    (pool ? pool : QThreadPool::globalInstance())->start([=] {
+        QStringList written;
+        vp::Error error = prepare ? prepare() : vp::Error();
+        if (error.isNull())
+            extract(archive, folder, &written, &error, maxBytes);
+        KTThreadManager::performOnMainThreadLater([done, written, error] { done(written, error); });
+    });
 }
 
 } // namespace KTZipExtractor

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QThreadPool;
+
 namespace KTZipExtractor {
 
 inline constexpr qint64 DefaultMaxBytes = qint64(512) * 1024 * 1024;
@@ -17,5 +21,15 @@ inline constexpr qint64 DefaultMaxBytes = qint64(512) * 1024 * 1024;
 // returns the relative paths of the files written.
 bool extract(const QString &archive, const QString &folder, QStringList *written, vp::Error *error,
              qint64 maxBytes = DefaultMaxBytes);
+
+// The same on a worker of pool (the application's global pool when null), so
+// that a large archive never holds up the window: prepare runs first on the
+// worker (writing or checking the archive; an error it returns stops there),
+// then the archive is unpacked, then done(written, error) is called on the
+// main thread.
+using Prepare = std::function<vp::Error()>;
+using Completion = std::function<void(const QStringList &written, const vp::Error &error)>;
+void extractInBackground(const QString &archive, const QString &folder, Prepare prepare, Completion done,
+                         qint64 maxBytes = DefaultMaxBytes, QThreadPool *pool = nullptr);
 
 } // namespace KTZipExtractor

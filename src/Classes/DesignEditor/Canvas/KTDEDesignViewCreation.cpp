@@ -295,7 +295,9 @@ bool KTDEDesignView::makeNewImageFromContentsOfFile(const QString &path, QPointF
     // Only regular files of a bounded size: a pipe or device would block.
     if (!KTDEFileCheck::isReadablePictureFile(path))
         return false;
-    return placeNewPicture(KTImageUtil::makeNewImageFromFile(path), P, select);
+    // Decoded no larger than a picture is kept.
+    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
+    return placeNewPicture(KTImageUtil::makeNewImageFromFile(path, kept), P, select);
 }
 
 bool KTDEDesignView::placeNewPicture(const QImage &image, QPointF P, bool select)

@@ -202,7 +202,8 @@ bool KTDEDesignView::setDropImage(const QString &path, KTDEObject *target, QPoin
         return makeNewImageFromContentsOfFile(path, at, true);
     if (!KTDEFileCheck::isReadablePictureFile(path))
         return false;
-    return setDropImageWithImage(KTImageUtil::makeNewImageFromFile(path), target, at);
+    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
+    return setDropImageWithImage(KTImageUtil::makeNewImageFromFile(path, kept), target, at);
 }
 
 void KTDEDesignView::prv_prepareMaskDroppedImage(KTDEObject *target)

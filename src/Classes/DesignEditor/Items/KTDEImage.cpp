@@ -88,13 +88,25 @@ QImage KTDEImage::limitedImage(const QImage &image)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::optional<QImage> KTDEImage::imageFromData(const QByteArray &data)
+vp::ImageReadOptions KTDEImage::readOptions()
 {
+    // Decoded once at the largest size a picture is kept at, never whole.
     vp::ImageReadOptions o;
     o.maxDecodedBytes = kMaxDecodedBytes;
-    auto r = vp::ImageIO::readData(data, o);
-    if (!r.ok() || r.value().isNull())
+    o.maxPixelSize = QSize(kMaxImageSide, kMaxImageSide);
+    return o;
+}
+
+std::optional<QImage> KTDEImage::imageFromData(const QByteArray &data, vp::Error *error)
+{
+    auto r = vp::ImageIO::readData(data, readOptions());
+    if (!r.ok() || r.value().isNull()) {
+        if (!r.ok()) {
+            vp::setError(error, r.error());
+            qWarning("%s", qUtf8Printable(r.error().localizedDescription()));
+        }
         return std::nullopt;
+    }
     return r.value();
 }
 
@@ -350,9 +362,7 @@ bool KTDEImage::setImageFile(const QString &path)
     if (p.startsWith(QLatin1Char('~')))
         p = QDir::homePath() + p.mid(1);
     p = QDir::cleanPath(p);
-    vp::ImageReadOptions o;
-    o.maxDecodedBytes = kMaxDecodedBytes;
-    auto r = vp::ImageIO::read(p, o);
+    auto r = vp::ImageIO::read(p, readOptions());
     if (!r.ok() || r.value().isNull())
         return false;
     setImage(r.value());

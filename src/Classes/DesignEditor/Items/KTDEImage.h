@@ -6,6 +6,8 @@
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
+#include "Platform/Graphics/Image.h"
+
 #include <QImage>
 
 using KTDEImageRef = std::shared_ptr<const QImage>;
@@ -91,10 +93,13 @@ public:
 
     // The picture scaled down to kMaxImageSide when it is larger.
     static QImage limitedImage(const QImage &image);
-    // Image data from outside, decoded within the memory limit.
-    static std::optional<QImage> imageFromData(const QByteArray &data);
+    // Image data from outside, decoded at most kMaxImageSide on its longer
+    // side within the memory limit; nothing (and the reason in error) when
+    // it cannot be.
+    static std::optional<QImage> imageFromData(const QByteArray &data, vp::Error *error = nullptr);
 
 private:
+    static vp::ImageReadOptions readOptions();
     Adjustments adjustments() const;
     void setSetting(qint64 &field, qint64 v, void (KTDEImage::*setter)(qint64), const char *actionKey);
 

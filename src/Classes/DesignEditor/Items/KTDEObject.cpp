@@ -750,7 +750,10 @@ void KTDEObject::drawItem(QPainter &p, KTDEDesignViewInterface *, bool)
 void KTDEObject::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     p.save();
-    p.setTransform(m_geometry.affine(), true);
+    // An unturned item needs no transform: a set one costs a printed page a
+    // graphics state of its own.
+    if (!m_geometry.affine().isIdentity())
+        p.setTransform(m_geometry.affine(), true);
     drawItem(p, view, selected);
     p.restore();
     if (selected)

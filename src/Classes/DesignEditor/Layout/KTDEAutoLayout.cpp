@@ -54,14 +54,21 @@ struct Pen {
 
 // Adds text as one horizontal run: its left at x, its line (ascender plus
 // descender of the pen) starting at lineTop.
-void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop)
+// A run that fills one cell of a vertical line (a character, or digits set
+// upright) names the cell, so that the PDF's text reads it down its column.
+void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop,
+             const QRectF *verticalCell = nullptr)
 {
     const auto &t = pen.context.shapeCache().shaped(pen.fontName, size, text, false);
     if (t.glyphs.isEmpty())
         return;
     const auto m = pen.context.metrics().metrics(pen.fontName, size);
     const double ascender = m ? m->ascender : size * 0.88;
-    batch.add(t.glyphs, QPointF(x, lineTop + ascender) + t.offset, pen.color);
+    const QPointF origin = QPointF(x, lineTop + ascender) + t.offset;
+    if (verticalCell)
+        batch.addInVerticalCell(t.glyphs, origin, pen.color, *verticalCell);
+    else
+        batch.add(t.glyphs, origin, pen.color);
 }
 
 // Adds one character in its vertical form, centred in the cell.
@@ -143,8 +150,11 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
              {QStringLiteral("Message2"), vp::localizedString(QStringLiteral("KTFatalErrorNoOsakaFont2"))}});
         return false;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Only the hint is changed and set back: a save and restore would cost a
+    // PDF page a full graphics state for every item.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, true);
     Pen pen(ctx);
     pen.remeasure();
     vp::GlyphBatch glyphs; // drawn in one pass after the frames
@@ -173,7 +183,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             } else if (pen.percentage > 99) {
                 y -= (pen.percentage - 100) * pen.lineHeight() / 200;
             }
-            drawRun(glyphs, text, pen, pen.size, x, y);
+            const bool column = pen.vertical && GetLayoutDir() == Vertical;
+            drawRun(glyphs, text, pen, pen.size, x, y, column ? &cell : nullptr);
             continue;
         }
         switch (e.ctrl.code) {
@@ -230,7 +241,9 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             double y = r.top + (r.height() - lh) / 2;
             if (pen.percentage > 99)
                 y -= (pen.percentage - 100) * lh / 200;
-            drawRun(glyphs, run, pen, size, r.left + (r.width() - w) / 2, y);
+            const QRectF groupCell(r.left, r.top, r.width(), r.height());
+            const bool column = pen.vertical && GetLayoutDir() == Vertical;
+            drawRun(glyphs, run, pen, size, r.left + (r.width() - w) / 2, y, column ? &groupCell : nullptr);
             break;
         }
         case AtLayZipFrame: {
@@ -240,7 +253,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             }
             const double thick = e.ctrl.aux1 / 1000.0, thin = e.ctrl.aux2 / 1000.0;
             const AtLayData *box = &entries[i + 1];
-            painter.save();
+            const QPen framePen = painter.pen();
+            const QBrush frameBrush = painter.brush();
             for (int k = 0; k < 3; ++k)
                 strokeBox(painter, box[k].rect, thick);
             if (layoutType() == RecipientZip) {
@@ -252,7 +266,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             }
             for (int k = 3; k < 7; ++k)
                 strokeBox(painter, box[k].rect, thin);
-            painter.restore();
+            painter.setPen(framePen);
+            painter.setBrush(frameBrush);
             i += 7;
             break;
         }
@@ -273,8 +288,10 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             auto centred = [&](const QString &text, double size, double top) {
                 const auto m = pen.context.metrics().metrics(pen.fontName, size);
                 const double w = pen.width(text, size);
-                drawRun(glyphs, text, pen, size, area.left + (area.width() - w) / 2, top);
-                return m ? m->lineHeight() : size;
+                const double lineHeight = m ? m->lineHeight() : size;
+                const QRectF cell(area.left, top, area.width(), lineHeight);
+                drawRun(glyphs, text, pen, size, area.left + (area.width() - w) / 2, top, &cell);
+                return lineHeight;
             };
             if (e.ctrl.code == AtLayZipTextHorizontal) {
                 const QString text = (e.ctrl.aux1 == 1 ? QStringLiteral("〒") : QString()) + units;
@@ -312,6 +329,7 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
         }
     }
     glyphs.draw(painter);
-    painter.restore();
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     return true;
 }

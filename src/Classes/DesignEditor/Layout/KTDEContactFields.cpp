@@ -5,6 +5,27 @@
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
 
+namespace {
+
+// The joint-name slot keys, made once: every printed card reads them.
+struct SlotKeys {
+    QString name, isToPrint, honorificName;
+};
+
+const QList<SlotKeys> &slotKeys()
+{
+    static const QList<SlotKeys> keys = [] {
+        QList<SlotKeys> k;
+        for (int slot = 1; slot <= JointNameItem::SlotCount; ++slot)
+            k.append({QStringLiteral("name%1").arg(slot), QStringLiteral("isToPrint%1").arg(slot),
+                      QStringLiteral("honorificName%1").arg(slot)});
+        return k;
+    }();
+    return keys;
+}
+
+} // namespace
+
 KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
 {
     KTDEContactFields f;
@@ -14,25 +35,22 @@ KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
     f.addressLine1 = KTDELayoutText::stripSeparators(contact->addressLine1());
     f.addressLine2 = KTDELayoutText::stripSeparators(contact->addressLine2());
     f.addressLine3 = KTDELayoutText::stripSeparators(contact->addressLine3());
-    auto text = [&](const char *key) {
-        return KTDELayoutText::stripSeparators(contact->valueForKey(QString::fromLatin1(key)).toString());
-    };
-    f.lastName = text("lastName");
-    f.firstName = text("firstName");
-    f.honorificName = text("honorificName");
-    f.organizationName = text("organizationName");
-    f.departmentLine1 = text("departmentLine1");
-    f.departmentLine2 = text("departmentLine2");
-    f.jobTitle = text("jobTitle");
+    auto text = [&](const QString &key) { return KTDELayoutText::stripSeparators(contact->valueForKey(key).toString()); };
+    f.lastName = text(QStringLiteral("lastName"));
+    f.firstName = text(QStringLiteral("firstName"));
+    f.honorificName = text(QStringLiteral("honorificName"));
+    f.organizationName = text(QStringLiteral("organizationName"));
+    f.departmentLine1 = text(QStringLiteral("departmentLine1"));
+    f.departmentLine2 = text(QStringLiteral("departmentLine2"));
+    f.jobTitle = text(QStringLiteral("jobTitle"));
     f.occupationToPrint = contact->occupationToPrintValue();
     if (const JointNameItem *j = contact->jointNameItems())
-        for (int slot = 1; slot <= JointNameItem::SlotCount; ++slot) {
-            const QString name = KTDELayoutText::stripSeparators(j->valueForKey(QStringLiteral("name%1").arg(slot)).toString());
-            if (name.isEmpty() || !j->valueForKey(QStringLiteral("isToPrint%1").arg(slot)).toBool())
+        for (const SlotKeys &k : slotKeys()) {
+            const QString name = KTDELayoutText::stripSeparators(j->valueForKey(k.name).toString());
+            if (name.isEmpty() || !j->valueForKey(k.isToPrint).toBool())
                 continue;
             f.jointNames << name;
-            f.jointHonorificNames << KTDELayoutText::stripSeparators(
-                j->valueForKey(QStringLiteral("honorificName%1").arg(slot)).toString());
+            f.jointHonorificNames << KTDELayoutText::stripSeparators(j->valueForKey(k.honorificName).toString());
         }
     return f;
 }

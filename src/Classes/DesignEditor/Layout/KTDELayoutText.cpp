@@ -40,6 +40,29 @@ bool continuesCharacter(const QString &s, qsizetype i)
 
 bool isKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30FA; }
 
+// Characters of a building's or a company's name that a number may belong
+// to ("タワー2", "ビルB3"): katakana, the prolonged sound mark and Latin
+// letters, half or full width.
+bool isNameCharacter(char16_t c)
+{
+    return isKatakana(c) || c == 0x30FC || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// A digit that starts a house number rather than continuing a name or a
+// number before it.
+bool startsNumber(const QString &s, qsizetype i)
+{
+    if (!isDigit(s.at(i).unicode()))
+        return false;
+    if (i == 0)
+        return true;
+    const char16_t before = s.at(i - 1).unicode();
+    return !isNameCharacter(before) && !isDigit(before);
+}
+
+bool isSpace(char16_t c) { return c == u' ' || c == 0x3000; }
+
 qsizetype digitRun(const QString &s, qsizetype i)
 {
     qsizetype j = i;
@@ -144,6 +167,9 @@ QString unifyHyphens(const QString &text)
 
 QString stripSeparators(const QString &text)
 {
+    // Most texts hold none: they are handed back as they are, unshared copies spared.
+    if (std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x202A && ch.unicode() <= 0x202E; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar ch : text)
@@ -289,13 +315,15 @@ QString fullWidth(const QString &text)
     return out;
 }
 
-qsizetype splitPosition(const QString &s, int f, int numHyphen, bool kanji, bool upright)
+qsizetype houseNumberEnd(const QString &s, int f, int numHyphen, bool kanji, bool upright)
 {
     auto cellsFrom = [&](qsizetype p) { return cellsOf(s.mid(p), kanji, upright, numHyphen); };
-    // 1. The end of the first chain of house numbers.
+    // The end of the first chain of house numbers (digits that continue a
+    // name, as in "タワー2", are not house numbers: a break there would
+    // fall inside the name).
     qsizetype first = -1;
     for (qsizetype i = 0; i < s.size(); ++i)
-        if (isDigit(s.at(i).unicode())) {
+        if (startsNumber(s, i)) {
             first = i;
             break;
         }
@@ -366,6 +394,16 @@ qsizetype splitPosition(const QString &s, int f, int numHyphen, bool kanji, bool
         if (!chainFailed && split > 0 && split < s.size() && cellsFrom(split) > f / 5)
             return split;
     }
+    return -1;
+}
+
+qsizetype splitPosition(const QString &s, int f, int numHyphen, bool kanji, bool upright)
+{
+    auto cellsFrom = [&](qsizetype p) { return cellsOf(s.mid(p), kanji, upright, numHyphen); };
+    // 1. After the first chain of house numbers.
+    const qsizetype afterNumber = houseNumberEnd(s, f, numHyphen, kanji, upright);
+    if (afterNumber > 0)
+        return afterNumber;
     // 2. Search only before the position from which the rest takes at most f / 4 cells.
     qsizetype E = s.size();
     for (qsizetype p = charLen(s, 0); p < s.size(); p += charLen(s, p))
@@ -379,7 +417,7 @@ qsizetype splitPosition(const QString &s, int f, int numHyphen, bool kanji, bool
         return chome + 2;
     // 4.-6. Before the first digit, before the first katakana, after the first 区.
     for (qsizetype p = 1; p < E; ++p)
-        if (isDigit(s.at(p).unicode()) && !s.at(p - 1).isHighSurrogate())
+        if (startsNumber(s, p) && !s.at(p - 1).isHighSurrogate())
             return p;
     for (qsizetype p = 1; p < E; ++p)
         if (isKatakana(s.at(p).unicode()))
@@ -392,6 +430,30 @@ qsizetype splitPosition(const QString &s, int f, int numHyphen, bool kanji, bool
         if (cellsFrom(p) <= f / 2)
             return p;
     return s.size();
+}
+
+qsizetype buildingBreak(const QString &s)
+{
+    // The last space between two words.
+    for (qsizetype p = s.size() - 1; p > 0; --p)
+        if (isSpace(s.at(p).unicode()) && !isSpace(s.at(p - 1).unicode()) && p + 1 < s.size())
+            return p;
+    // The closing number with its unit: 12階, 3F, 1205号室, 2号館 and the like.
+    qsizetype end = s.size();
+    static const QStringList units{QStringLiteral("号室"), QStringLiteral("号館"), QStringLiteral("号棟"),
+                                   QStringLiteral("階"),   QStringLiteral("号"),   QStringLiteral("F"),
+                                   QStringLiteral("Ｆ"),   QStringLiteral("室")};
+    for (const QString &unit : units)
+        if (s.endsWith(unit)) {
+            end -= unit.size();
+            break;
+        }
+    qsizetype p = end;
+    while (p > 0 && isDigit(s.at(p - 1).unicode()))
+        --p;
+    if (p == end)
+        return -1; // no closing number
+    return p > 0 ? p : -1;
 }
 
 void rebalanceAndSplit(QString &l1, QString &l2, QString &l3, bool vertical, int adrs1Num, int numHyphen, int)
@@ -411,8 +473,22 @@ void rebalanceAndSplit(QString &l1, QString &l2, QString &l3, bool vertical, int
     const bool kanji = adrs1Num == KanjiWithPlaces;
     const bool upright = adrs1Num == UprightGroups && vertical;
     const int f = displayLength(l1, kanji, upright, numHyphen);
-    if (f < 19)
+    if (f < 19) {
+        // A long line 2 takes the free third column: after its house number,
+        // else where its building's part may break.
+        const int f2 = displayLength(l2, kanji, upright, numHyphen);
+        if (f2 < 19 || !l3.isEmpty())
+            return;
+        qsizetype q = houseNumberEnd(l2, f2, numHyphen, kanji, upright);
+        if (q <= 0)
+            q = buildingBreak(l2);
+        if (q <= 0 || q >= l2.size())
+            return;
+        l3 = l2.mid(q).trimmed();
+        l2.truncate(q);
+        l2 = l2.trimmed();
         return;
+    }
     const qsizetype p = splitPosition(l1, f, numHyphen, kanji, upright);
     if (p <= 0 || p >= l1.size())
         return;
@@ -427,18 +503,29 @@ void rebalanceAndSplit(QString &l1, QString &l2, QString &l3, bool vertical, int
     const int tail = displayLength(l2, kanji, upright, numHyphen);
     if (std::max(head, tail) < 19)
         return;
-    QString &longer = head >= tail ? l1 : l2;
-    const qsizetype q = splitPosition(longer, std::max(head, tail), numHyphen, kanji, upright);
-    if (q <= 0 || q >= longer.size())
-        return;
-    if (&longer == &l1) {
+    if (head >= tail) {
+        const qsizetype q = splitPosition(l1, head, numHyphen, kanji, upright);
+        if (q <= 0 || q >= l1.size())
+            return;
         l3 = l2;
         l2 = l1.mid(q);
         l1.truncate(q);
-    } else {
-        l3 = l2.mid(q);
-        l2.truncate(q);
+        return;
     }
+    // The tail breaks after a house number it still holds, else as a
+    // building's part: between words or before its closing floor or room
+    // number, never inside the name.
+    qsizetype q = houseNumberEnd(l2, tail, numHyphen, kanji, upright);
+    if (q <= 0)
+        q = buildingBreak(l2);
+    if (q <= 0 || q >= l2.size())
+        return;
+    l3 = l2.mid(q);
+    l2.truncate(q);
+    while (!l2.isEmpty() && isSpace(l2.back().unicode()))
+        l2.chop(1);
+    while (!l3.isEmpty() && isSpace(l3.front().unicode()))
+        l3.remove(0, 1);
 }
 
 void joinShortAddress(QString &l1, QString &l2, QString &l3, bool vertical, int adrs1Num, int numHyphen)

@@ -46,8 +46,15 @@ QString fullWidth(const QString &text);
 // Fills gaps upwards and splits a long line 1.
 void rebalanceAndSplit(QString &line1, QString &line2, QString &line3, bool vertical, int adrs1Num, int numHyphen,
                        int prefDisp);
+// The end of a line's first chain of house numbers when the rest after it
+// takes more than f / 5 cells, else -1.
+qsizetype houseNumberEnd(const QString &line, int f, int numHyphen, bool kanji, bool upright);
 // Where a line of display length f would be split (a position inside it).
 qsizetype splitPosition(const QString &line, int f, int numHyphen, bool kanji, bool upright);
+// Where the building's part of an address may break: at its last space, else
+// before its closing floor or room number ("12階", "1205号室"); -1 when it
+// has neither, so the name stays whole.
+qsizetype buildingBreak(const QString &part);
 // Joins the lines into line 1 when together they take at most 18 cells.
 void joinShortAddress(QString &line1, QString &line2, QString &line3, bool vertical, int adrs1Num, int numHyphen);
 

@@ -7,10 +7,12 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "ContactXMLItem.h"
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 KTDE_REGISTER_ITEM(KTDESubitem)
@@ -151,21 +153,31 @@ void KTDESubitem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, boo
         return;
     const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
     m_target = textForContact(contact);
-    m_picture = photoFor(contact);
+    m_picture = photoFor(contact, painter);
     m_drawnFontSize = drawText(painter, m_target, m_picture);
 }
 
 void KTDESubitem::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
 {
-    drawText(painter, textForContact(contact), photoFor(contact));
+    drawText(painter, textForContact(contact), photoFor(contact, painter));
 }
 
-QImage KTDESubitem::photoFor(const ContactXMLItem *contact) const
+QImage KTDESubitem::photoFor(const ContactXMLItem *contact, const QPainter &painter) const
 {
     if (m_subitemType != 7013 || !contact)
         return QImage();
-    // Data that is no image (or none) gives no photo.
-    return QImage::fromData(contact->valueForKey(QStringLiteral("picture")).toByteArray());
+    const QByteArray data = contact->valueForKey(QStringLiteral("picture")).toByteArray();
+    if (data.isEmpty())
+        return QImage();
+    // Decoded no larger than the item covers on the device, within the
+    // drawing layer's memory limit; data that is no image gives no photo.
+    const QTransform t = painter.deviceTransform();
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const QSizeF onDevice = bounds().size() * std::clamp(scale, 1.0, 64.0);
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(std::max(1, int(std::ceil(onDevice.width()))), std::max(1, int(std::ceil(onDevice.height()))));
+    const vp::Result<QImage> image = vp::ImageIO::readData(data, options);
+    return image ? image.value() : QImage();
 }
 
 double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImage &picture) const

@@ -72,7 +72,7 @@ public:
 private:
     double drawText(QPainter &painter, const QString &text, const QImage &picture) const;
     // The contact's photo for field 7013, else none.
-    QImage photoFor(const ContactXMLItem *contact) const;
+    QImage photoFor(const ContactXMLItem *contact, const QPainter &painter) const;
     template <typename T>
     void setWithUndo(T KTDESubitem::*member, const T &value);
     template <typename T>

@@ -103,6 +103,16 @@ void KTDERenderingView::stopPrinting()
 void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks,
                                   const QRectF &rect)
 {
+    // A clip that holds the whole device (a printed page within its paper;
+    // the device's size in whole pixels may pass the paper by a fraction of
+    // a point) clips nothing: it is left out, as each costs a PDF page a
+    // graphics state.
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    const QPaintDevice *device = painter.device();
+    const bool clipsNothing =
+        invertible && device &&
+        clip.adjusted(-1, -1, 1, 1).contains(toLogical.mapRect(QRectF(0, 0, device->width(), device->height())));
     for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
         KTDEObject &item = *m_items.at(i);
         const QRectF before = item.bounds();
@@ -114,9 +124,10 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
         const QRectF drawn = item.drawingBounds().translated(offset);
         if (drawn.intersects(clip)) {
             painter.save();
-            if (!clip.contains(drawn))
+            if (!clipsNothing && !clip.contains(drawn))
                 painter.setClipRect(drawn & clip, Qt::IntersectClip);
-            painter.translate(offset);
+            if (!offset.isNull())
+                painter.translate(offset);
             drawProcess(painter, item);
             painter.restore();
         }

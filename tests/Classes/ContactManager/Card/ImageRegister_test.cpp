@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QAction>
@@ -316,6 +317,31 @@ TEST_F(Album, AFolderAddsNothingAndOnlyPictureFilesOfADropAreAdded)
     EXPECT_EQ(album()->registeredImages().size(), 1);
     EXPECT_EQ(album()->imageCollectionView()->count(), 1);
     (void)inside;
+}
+
+// A picture too large for the drawing layer is refused with a message that
+// says so, and Qt's process-wide allocation limit is left as it was.
+TEST_F(Album, APictureTooLargeToDecodeIsRefusedWithAMessage)
+{
+    const int qtLimit = QImageReader::allocationLimit();
+    // A PNG header that claims 60000 x 60000 pixels.
+    const QByteArray png = QByteArray::fromHex(
+        "89504E470D0A1A0A0000000D494844520000EA600000EA60080600000080D275420000000C49444154789C6360A00C000000400001B7"
+        "347CEF0000000049454E44AE426082");
+    QFile huge(sources.filePath(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(png);
+    huge.close();
+    vp::Error error;
+    EXPECT_FALSE(KTCMImageRegister::saveImage(huge.fileName(), sources.filePath(QStringLiteral("out.jpeg")), &error));
+    EXPECT_EQ(error.code(), vp::ImageIO::FileReadTooLargeError);
+    EXPECT_EQ(album()->addImageByURLs({QUrl::fromLocalFile(huge.fileName())}), 0);
+    EXPECT_TRUE(album()->messageView()->isVisibleTo(album()));
+    EXPECT_TRUE(album()->messageView()->text().contains(QStringLiteral("60000 × 60000")));
+    EXPECT_TRUE(album()->registeredImages().isEmpty());
+    // A large photograph is decoded straight at the album's size.
+    EXPECT_EQ(album()->addImageByURLs({picture(QStringLiteral("big.jpg"), QSize(3000, 2000))}), 1);
+    EXPECT_EQ(QImageReader::allocationLimit(), qtLimit);
 }
 
 TEST_F(Album, CancellingTheDeleteKeepsThePicturesAndRenamingFollowsTheRules)

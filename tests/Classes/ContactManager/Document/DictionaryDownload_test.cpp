@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <minizip/zip.h>
 
@@ -251,4 +254,64 @@ TEST(ZipExtractor, RefusesEntriesThatLeaveTheFolder)
     f.close();
     EXPECT_TRUE(KTZipExtractor::extract(archive, dir.filePath(QStringLiteral("out")), &written, &e));
     EXPECT_EQ(written, QStringList{QStringLiteral("a/b.txt")});
+}
+
+// The downloads unpack on a worker: while the worker is busy nothing is
+// unpacked however long the window's event loop runs, and the result comes
+// back on the main thread once the worker is done. A cap that the archive
+// passes refuses it there too.
+TEST(ZipExtractor, UnpacksOnAWorkerAndAnswersOnTheMainThread)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("x.zip"));
+    const QByteArray zip = makeZip({{"a.dic", QByteArray(200000, 'x')}});
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore release;
+    pool.start([&release] { release.acquire(); }); // holds the only worker
+    struct Run {
+        bool done = false;
+        QStringList written;
+        vp::Error error;
+        Qt::HANDLE thread = nullptr;
+    };
+    auto start = [&](Run &run, const QString &folder, qint64 cap) {
+        KTZipExtractor::extractInBackground(
+            archive, folder,
+            [&] {
+                QFile f(archive);
+                f.open(QIODevice::WriteOnly);
+                f.write(zip);
+                return vp::Error();
+            },
+            [&run](const QStringList &written, const vp::Error &error) {
+                run.done = true;
+                run.written = written;
+                run.error = error;
+                run.thread = QThread::currentThreadId();
+            },
+            cap, &pool);
+    };
+    Run run;
+    start(run, dir.filePath(QStringLiteral("out")), KTZipExtractor::DefaultMaxBytes);
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(run.done);
+    EXPECT_FALSE(QFile::exists(archive));
+    release.release();
+    ASSERT_TRUE(pool.waitForDone(10000));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out/a.dic"))));
+    EXPECT_FALSE(run.done); // the answer waits for the main thread's loop
+    ASSERT_TRUE(testing_http::waitUntil([&] { return run.done; }));
+    EXPECT_EQ(run.thread, QThread::currentThreadId());
+    EXPECT_TRUE(run.error.isNull());
+    EXPECT_EQ(run.written, QStringList{QStringLiteral("a.dic")});
+
+    Run capped;
+    start(capped, dir.filePath(QStringLiteral("capped")), 100000);
+    ASSERT_TRUE(testing_http::waitUntil([&] { return capped.done; }));
+    EXPECT_FALSE(capped.error.isNull());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("capped/a.dic"))));
 }

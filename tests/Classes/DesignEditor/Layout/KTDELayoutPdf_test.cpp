@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "LayoutItemsTestSupport.h"
+#include "Platform/Print/Print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,39 @@ QString placedText(const KTDELayoutCore &engine)
         }
     }
     return s;
+}
+
+// The same, one string a column (vertical layouts) or a line: entries of one
+// column share their cells' centre across the column.
+QStringList placedColumns(const KTDELayoutCore &engine)
+{
+    QStringList columns;
+    double at = -1e9;
+    const KTVector &a = engine.layoutArray();
+    for (size_t i = 0; i < a.size(); ++i) {
+        QString s;
+        QRectF cell(a[i].rect.left, a[i].rect.top, a[i].rect.width(), a[i].rect.height());
+        if (a[i].kind == 0 && a[i].ctrl.code == AtLayUprightGroup && i + 1 < a.size()) {
+            for (quint32 packed : {a[i].ctrl.aux2, a[i + 1].kind})
+                for (quint32 u : {packed >> 16, packed & 0xFFFF})
+                    if (u)
+                        s += QChar(char16_t(u));
+            ++i;
+            cell = QRectF(a[i].rect.left, a[i].rect.top, a[i].rect.width(), a[i].rect.height());
+        } else if (a[i].kind > 0xFFFF) {
+            s += QChar(char16_t(a[i].kind >> 16));
+            s += QChar(char16_t(a[i].kind & 0xFFFF));
+        } else if (a[i].kind) {
+            s += QChar(char16_t(a[i].kind));
+        }
+        if (s.isEmpty())
+            continue;
+        if (columns.isEmpty() || std::abs(cell.center().x() - at) > 1)
+            columns.append(QString());
+        at = cell.center().x();
+        columns.last() += s;
+    }
+    return columns;
 }
 
 QString normalized(QString s)
@@ -199,3 +233,62 @@ TEST_F(GeneratedBook, HonorificFollowsTheNameInItsLine)
 }
 
 } // namespace
+
+// Printed through the print run, the PDF's own text layer reads every
+// column of a vertical address and name block whole, top to bottom, as the
+// engine placed it (a plain pdftotext, as a user's search or copy reads it).
+TEST_F(GeneratedBook, PrintedColumnsReadInWritingOrder)
+{
+    KTDEAutoAddress address;
+    address.setVertical(true);
+    address.setAddress3ConvertType(KTDEAutoAddress::KTDEConvertNumberTypeConvertKumi);
+    address.setBounds(QRectF(150, 80, 110, 300));
+    KTDEAutoName name;
+    name.setVertical(true);
+    name.setBounds(QRectF(40, 60, 100, 330));
+    class Cards : public vp::PageSource {
+    public:
+        Cards(QList<ContactXMLItem *> &c, KTDEAutoAddress &a, KTDEAutoName &n) : contacts(c), address(a), name(n) {}
+        int pageCount() const override { return int(contacts.size()); }
+        bool drawPage(QPainter &p, const vp::PageContext &c, vp::Error *) override
+        {
+            address.drawForContact(p, contacts[c.page - 1]);
+            name.drawForContact(p, contacts[c.page - 1]);
+            return true;
+        }
+        QList<ContactXMLItem *> &contacts;
+        KTDEAutoAddress &address;
+        KTDEAutoName &name;
+    } cards(contacts, address, name);
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(283.46, 419.53);
+    vp::PrintOperation op(cards, info);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    vp::Error error;
+    ASSERT_TRUE(op.runToPdf(pdf, &error)) << qPrintable(error.localizedDescription());
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList pages = QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), contacts.size());
+    int checked = 0;
+    for (int i = 0; i < contacts.size(); ++i) {
+        address.setContactXMLItem(contacts[i]);
+        name.setContactXMLItem(contacts[i]);
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        QPainter q(&scratch);
+        address.drawItem(q, nullptr, false);
+        name.drawItem(q, nullptr, false);
+        const QString page = normalized(QString(pages[i]).remove(QRegularExpression(QStringLiteral("\\s"))));
+        const QStringList columns = placedColumns(address.autoLayouter()) + placedColumns(name.autoLayouter());
+        if (columns.isEmpty())
+            continue;
+        for (const QString &column : columns)
+            EXPECT_TRUE(page.contains(normalized(column))) << "contact " << i << ": " << qPrintable(page) << " | "
+                                                           << qPrintable(column);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}

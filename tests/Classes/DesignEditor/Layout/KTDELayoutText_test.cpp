@@ -132,6 +132,51 @@ TEST(KTDELayoutText, RebalanceAndSplit)
     EXPECT_EQ(n3, QStringLiteral("三"));
 }
 
+// Long addresses break between the town, the house number and the building,
+// never inside a building's name: a number that continues a name is no house
+// number, and a building part too long for its column breaks only at a space
+// or before its closing floor or room number.
+TEST(KTDELayoutText, NoBreakInsideBuildingNames)
+{
+    struct Case {
+        const char *what;
+        QString line1;
+        QString expected1, expected2, expected3;
+    } cases[] = {
+        {"room number after a long name",
+         QStringLiteral("東京都渋谷区道玄坂一丁目12番1号渋谷マークシティウエスト棟グランドメゾンタワー1205号室"),
+         QStringLiteral("東京都渋谷区道玄坂一丁目12番1号"), QStringLiteral("渋谷マークシティウエスト棟グランドメゾンタワー"),
+         QStringLiteral("1205号室")},
+        {"two words of a building",
+         QStringLiteral("東京都港区六本木六丁目10番1号六本木ヒルズレジデンス森タワー　サウスウイング棟"),
+         QStringLiteral("東京都港区六本木六丁目10番1号"), QStringLiteral("六本木ヒルズレジデンス森タワー"),
+         QStringLiteral("サウスウイング棟")},
+        {"a number inside a name",
+         QStringLiteral("東京都豊島区東池袋サンシャイン60ビル45階"), QStringLiteral("東京都豊島区東池袋"),
+         QStringLiteral("サンシャイン60ビル45階"), QString()},
+        {"a floor after a name with a letter",
+         QStringLiteral("大阪府大阪市北区大深町グランフロント大阪タワーＡ棟ナレッジキャピタル12階"),
+         QStringLiteral("大阪府大阪市北区大深町"), QStringLiteral("グランフロント大阪タワーＡ棟ナレッジキャピタル"),
+         QStringLiteral("12階")},
+    };
+    for (const Case &c : cases) {
+        QString l1 = c.line1, l2, l3;
+        LT::rebalanceAndSplit(l1, l2, l3, true, 4, 2, 2);
+        EXPECT_EQ(l1, c.expected1) << c.what;
+        EXPECT_EQ(l2, c.expected2) << c.what;
+        EXPECT_EQ(l3, c.expected3) << c.what;
+    }
+    // A long line 2 takes the free third column after its house number.
+    QString a1 = QStringLiteral("東京都渋谷区渋谷"), a2 = QStringLiteral("2-21-1渋谷ヒカリエ東急シアターオーブ11階"), a3;
+    LT::rebalanceAndSplit(a1, a2, a3, true, 4, 2, 2);
+    EXPECT_EQ(a1, QStringLiteral("東京都渋谷区渋谷"));
+    EXPECT_EQ(a2, QStringLiteral("2-21-1"));
+    EXPECT_EQ(a3, QStringLiteral("渋谷ヒカリエ東急シアターオーブ11階"));
+    // A building part without a space or a closing number stays whole.
+    EXPECT_EQ(LT::buildingBreak(QStringLiteral("グランドメゾン渋谷タワー")), -1);
+    EXPECT_EQ(LT::buildingBreak(QStringLiteral("メゾン 101号室")), 3);
+}
+
 TEST(KTDELayoutText, PrefectureOmission)
 {
     EXPECT_EQ(LT::omitPrefecture(QStringLiteral("東京都千代田区丸の内")), QStringLiteral("千代田区丸の内"));

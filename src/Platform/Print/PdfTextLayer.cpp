@@ -1,0 +1,649 @@
+// The text layer as an incremental update of a PDF that Qt's PDF engine
+// wrote: a classic cross-reference table, a page tree, pages with one
+// content stream and a resources dictionary each. Anything else is refused
+// and the PDF is left as it was.
+#include "Platform/Print/PdfTextLayer.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+#include <zlib.h>
+
+namespace vp {
+namespace {
+
+Error layerError(const QString &why)
+{
+    return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+struct Xref {
+    QHash<int, qint64> offsets;
+    int size = 0;
+    QByteArray root, info; // "n g R"
+    qint64 start = -1;
+};
+
+qint64 numberAt(const QByteArray &pdf, qsizetype &p)
+{
+    while (p < pdf.size() && isSpace(pdf.at(p)))
+        ++p;
+    const qsizetype from = p;
+    while (p < pdf.size() && p - from < 19 && pdf.at(p) >= '0' && pdf.at(p) <= '9')
+        ++p;
+    bool ok = false;
+    const qint64 n = pdf.mid(from, p - from).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+bool isDelimiter(char c)
+{
+    return isSpace(c) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')' ||
+           c == '{' || c == '}' || c == '%';
+}
+
+// Where the value of a dictionary key starts and ends in text (a
+// reference "n g R", a number, a name, an array or a dictionary); an empty
+// span when the key is not there.
+struct Span {
+    qsizetype from = -1, to = -1;
+    bool isEmpty() const { return from < 0; }
+};
+
+qsizetype closing(const QByteArray &text, qsizetype from, char open, char close)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i) == open)
+            ++depth;
+        else if (text.at(i) == close && --depth == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+qsizetype dictionaryEnd(const QByteArray &text, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i + 1 < text.size(); ++i) {
+        if (text.at(i) == '<' && text.at(i + 1) == '<') {
+            ++depth;
+            ++i;
+        } else if (text.at(i) == '>' && text.at(i + 1) == '>') {
+            if (--depth == 0)
+                return i + 2;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+Span valueOf(const QByteArray &text, const QByteArray &key, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(key, from); at >= 0; at = text.indexOf(key, at + 1)) {
+        qsizetype p = at + key.size();
+        if (p < text.size() && !isDelimiter(text.at(p)))
+            continue; // a longer name ("/FontFile2" for "/Font")
+        while (p < text.size() && isSpace(text.at(p)))
+            ++p;
+        if (p >= text.size())
+            return {};
+        const char c = text.at(p);
+        qsizetype end = -1;
+        if (c == '<' && p + 1 < text.size() && text.at(p + 1) == '<') {
+            end = dictionaryEnd(text, p);
+        } else if (c == '[') {
+            end = closing(text, p, '[', ']');
+        } else if (c == '/') {
+            end = p + 1;
+            while (end < text.size() && !isDelimiter(text.at(end)))
+                ++end;
+        } else {
+            // A number, or a reference "n g R".
+            end = p;
+            while (end < text.size() && !isDelimiter(text.at(end)))
+                ++end;
+            qsizetype q = end;
+            while (q < text.size() && isSpace(text.at(q)))
+                ++q;
+            qsizetype g = q;
+            while (g < text.size() && text.at(g) >= '0' && text.at(g) <= '9')
+                ++g;
+            qsizetype r = g;
+            while (r < text.size() && isSpace(text.at(r)))
+                ++r;
+            if (g > q && r < text.size() && text.at(r) == 'R')
+                end = r + 1;
+        }
+        if (end < 0)
+            return {};
+        return {p, end};
+    }
+    return {};
+}
+
+QByteArray textOf(const QByteArray &text, Span s)
+{
+    return s.isEmpty() ? QByteArray() : text.mid(s.from, s.to - s.from);
+}
+
+// The object numbers of the references in text, in order.
+QList<int> refsIn(const QByteArray &text)
+{
+    QList<int> out;
+    const QList<QByteArray> tokens = text.simplified().replace('[', ' ').replace(']', ' ').split(' ');
+    QList<QByteArray> words;
+    for (const QByteArray &t : tokens)
+        if (!t.isEmpty())
+            words.append(t);
+    for (qsizetype i = 0; i + 2 < words.size(); ++i)
+        if (words[i + 2] == "R") {
+            bool ok = false;
+            const int n = words[i].toInt(&ok);
+            if (ok)
+                out.append(n);
+            i += 2;
+        }
+    return out;
+}
+
+int refNumber(const QByteArray &reference)
+{
+    const QList<int> refs = refsIn(reference);
+    return refs.size() == 1 ? refs.first() : -1;
+}
+
+int refAfter(const QByteArray &body, const QByteArray &key)
+{
+    const QByteArray v = textOf(body, valueOf(body, key));
+    return v.endsWith('R') ? refNumber(v) : -1;
+}
+
+bool readXref(const QByteArray &pdf, Xref &x)
+{
+    const qsizetype sx = pdf.lastIndexOf("startxref");
+    if (sx < 0)
+        return false;
+    qsizetype p = sx + 9;
+    x.start = numberAt(pdf, p);
+    if (x.start <= 0 || x.start >= pdf.size() || !pdf.mid(x.start, 4).startsWith("xref"))
+        return false;
+    p = x.start + 4;
+    for (int guard = 0; guard < 100000; ++guard) {
+        while (p < pdf.size() && isSpace(pdf.at(p)))
+            ++p;
+        if (p >= pdf.size())
+            return false;
+        if (pdf.mid(p, 7) == "trailer")
+            break;
+        const qint64 first = numberAt(pdf, p), count = numberAt(pdf, p);
+        if (first < 0 || count < 0 || count > 10000000)
+            return false;
+        while (p < pdf.size() && isSpace(pdf.at(p)))
+            ++p;
+        if (p + count * 20 > pdf.size())
+            return false;
+        for (qint64 i = 0; i < count; ++i, p += 20) {
+            const QByteArray line = pdf.mid(p, 20);
+            if (line.size() < 18)
+                return false;
+            if (line.at(17) == 'n')
+                x.offsets.insert(int(first + i), line.left(10).toLongLong());
+        }
+    }
+    const QByteArray trailer = pdf.mid(p, sx - p);
+    x.size = textOf(trailer, valueOf(trailer, "/Size")).toInt();
+    x.root = textOf(trailer, valueOf(trailer, "/Root"));
+    x.info = textOf(trailer, valueOf(trailer, "/Info"));
+    if (!x.root.endsWith('R'))
+        x.root.clear();
+    if (!x.info.endsWith('R'))
+        x.info.clear();
+    return x.size > 0 && !x.root.isEmpty();
+}
+
+// The text of an object between "obj" and "endobj" (or "stream").
+QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number)
+{
+    const qint64 at = x.offsets.value(number, -1);
+    if (at < 0 || at >= pdf.size())
+        return {};
+    const qsizetype obj = pdf.indexOf("obj", at);
+    if (obj < 0 || obj - at > 32)
+        return {};
+    qsizetype end = pdf.indexOf("endobj", obj);
+    if (end < 0)
+        return {};
+    const qsizetype stream = pdf.indexOf("stream", obj);
+    if (stream >= 0 && stream < end)
+        end = stream;
+    return pdf.mid(obj + 3, end - obj - 3);
+}
+
+bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth)
+{
+    if (depth > 64 || pages.size() > 1000000)
+        return false;
+    const QByteArray body = objectBody(pdf, x, node);
+    if (body.isEmpty())
+        return false;
+    if (textOf(body, valueOf(body, "/Type")) != "/Pages") {
+        pages.append(node);
+        return true;
+    }
+    for (int kid : refsIn(textOf(body, valueOf(body, "/Kids"))))
+        if (!collectPages(pdf, x, kid, pages, depth + 1))
+            return false;
+    return true;
+}
+
+// Adds font entries to a resources dictionary's text.
+bool addFonts(QByteArray &resources, const QByteArray &entries)
+{
+    const Span fonts = valueOf(resources, "/Font");
+    if (!fonts.isEmpty()) {
+        if (resources.mid(fonts.from, 2) != "<<")
+            return false; // a font dictionary of its own object: not written by Qt
+        resources.insert(fonts.from + 2, " " + entries + " ");
+        return true;
+    }
+    const qsizetype open = resources.indexOf("<<");
+    const qsizetype close = open < 0 ? -1 : dictionaryEnd(resources, open);
+    if (close < 0)
+        return false;
+    resources.insert(close - 2, "/Font << " + entries + " >>\n");
+    return true;
+}
+
+// A number with at most three decimals, appended without the cost of a
+// general formatter (thousands of them a page).
+void appendNumber(QByteArray &out, double v)
+{
+    if (!std::isfinite(v) || std::abs(v) > 1e9)
+        v = 0;
+    qint64 milli = qint64(std::llround(v * 1000));
+    if (milli < 0) {
+        out += '-';
+        milli = -milli;
+    }
+    char digits[24];
+    int n = 0;
+    qint64 whole = milli / 1000;
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    while (n)
+        out += digits[--n];
+    int fraction = int(milli % 1000);
+    if (fraction) {
+        out += '.';
+        for (int unit = 100; fraction && unit; unit /= 10) {
+            out += char('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+}
+
+void appendHex16(QByteArray &out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(v >> shift) & 0xF];
+}
+
+QByteArray hex16(quint32 v)
+{
+    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+}
+
+QByteArray utf16Hex(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += hex16(c.unicode());
+    return out;
+}
+
+// The characters of the layer, one code (CID) each, with their widths.
+struct Codes {
+    QHash<QString, quint32> byText;
+    QList<QString> texts; // by code - 1
+    QList<int> widths;    // thousandths of an em
+    quint32 codeFor(const TextLayerGlyph &g)
+    {
+        auto it = byText.constFind(g.text);
+        if (it != byText.constEnd())
+            return it.value();
+        if (texts.size() >= 0xFFFE)
+            return 0;
+        const quint32 code = quint32(texts.size() + 1);
+        byText.insert(g.text, code);
+        texts.append(g.text);
+        widths.append(int(std::lround(std::clamp(g.advance, 0.0, 4.0) * 1000)));
+        return code;
+    }
+};
+
+QByteArray toUnicodeMap(const Codes &codes)
+{
+    QByteArray s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (qsizetype from = 0; from < codes.texts.size(); from += 100) {
+        const qsizetype n = std::min<qsizetype>(100, codes.texts.size() - from);
+        s += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype i = from; i < from + n; ++i)
+            s += "<" + hex16(quint32(i + 1)) + "> <" + utf16Hex(codes.texts[i]) + ">\n";
+        s += "endbfchar\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return s;
+}
+
+// Flate compression of the layer's streams: one small compressor reset for
+// each stream (a page's text is a few kilobytes), not a new one per stream.
+class Deflater {
+public:
+    Deflater() { m_ok = deflateInit2(&m_z, 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater()
+    {
+        if (m_ok)
+            deflateEnd(&m_z);
+    }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    // The zlib stream of data; empty when compression failed.
+    QByteArray compress(const QByteArray &data)
+    {
+        if (!m_ok || deflateReset(&m_z) != Z_OK)
+            return {};
+        QByteArray out(qsizetype(deflateBound(&m_z, uLong(data.size()))), Qt::Uninitialized);
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_z.avail_out = uInt(out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.resize(qsizetype(m_z.total_out));
+        return out;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+};
+
+// The characters of the block that starts at glyph from, a line break
+// where a column ends (the next character stands a column away).
+QString blockText(const QList<TextLayerGlyph> &glyphs, qsizetype from, const QTransform &deviceToPage)
+{
+    QString out;
+    const int group = glyphs[from].group;
+    double lastX = 0, lastEm = 0;
+    for (qsizetype k = from; k < glyphs.size() && glyphs[k].group == group; ++k) {
+        const QTransform t = glyphs[k].placement * deviceToPage;
+        const double em = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        // Across the column, from an upright glyph's corner or a turned
+        // one's baseline to the middle of the column.
+        const double middle = t.dx() + (glyphs[k].vertical ? 0.5 : 0.38) * em;
+        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm))
+            out += QLatin1Char('\n');
+        out += glyphs[k].text;
+        lastX = middle;
+        lastEm = em;
+    }
+    return out;
+}
+
+class Update {
+public:
+    Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
+    {
+        if (!m_pdf.endsWith('\n'))
+            m_pdf += '\n';
+    }
+    int reserve() { return m_next++; }
+    void write(int number, const QByteArray &body)
+    {
+        m_offsets.insert(number, m_pdf.size());
+        m_pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    void writeStream(int number, const QByteArray &data)
+    {
+        write(number, "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    }
+    void writeCompressedStream(int number, const QByteArray &data)
+    {
+        const QByteArray z = m_deflater.compress(data);
+        if (z.isEmpty()) {
+            writeStream(number, data);
+            return;
+        }
+        write(number, "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode >>\nstream\n" + z +
+                          "\nendstream");
+    }
+    void finish(const Xref &x)
+    {
+        const qint64 start = m_pdf.size();
+        m_pdf += "xref\n";
+        const QList<int> numbers = m_offsets.keys(); // sorted
+        for (qsizetype i = 0; i < numbers.size();) {
+            qsizetype j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                ++j;
+            m_pdf += QByteArray::number(numbers[i]) + " " + QByteArray::number(j - i + 1) + "\n";
+            for (qsizetype k = i; k <= j; ++k)
+                m_pdf += QByteArray::number(m_offsets.value(numbers[k])).rightJustified(10, '0') + " 00000 n \n";
+            i = j + 1;
+        }
+        m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
+        if (!x.info.isEmpty())
+            m_pdf += " /Info " + x.info;
+        m_pdf += " /Prev " + QByteArray::number(x.start) + " >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
+    }
+
+private:
+    QByteArray &m_pdf;
+    int m_next;
+    QMap<int, qint64> m_offsets;
+    Deflater m_deflater;
+};
+
+} // namespace
+
+bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const QPageLayout &layout, int resolution,
+                          Error *error)
+{
+    const QList<QList<TextLayerGlyph>> &recorded = layer.pages();
+    if (std::none_of(recorded.begin(), recorded.end(), [](const auto &p) { return !p.isEmpty(); }))
+        return true;
+    Xref x;
+    QList<int> pages;
+    if (!readXref(pdf, x))
+        return setError(error, layerError(QStringLiteral("no cross-reference table")));
+    const int pagesNode = refAfter(objectBody(pdf, x, refNumber(x.root)), "/Pages");
+    if (pagesNode < 0 || !collectPages(pdf, x, pagesNode, pages, 0))
+        return setError(error, layerError(QStringLiteral("no page tree")));
+    if (resolution <= 0)
+        return setError(error, layerError(QStringLiteral("no resolution")));
+
+    // Device coordinates to the page's default space, as Qt's engine maps them.
+    const double scale = 72.0 / resolution;
+    QTransform deviceToPage(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+    if (layout.mode() != QPageLayout::FullPageMode) {
+        const QRect r = layout.paintRectPixels(resolution);
+        deviceToPage = QTransform::fromTranslate(r.left(), r.top()) * deviceToPage;
+    }
+
+    // The new page versions are written into a copy, so that a failure leaves the PDF as it was.
+    QByteArray out = pdf;
+    Update update(out, x.size);
+    const int type0H = update.reserve(), type0V = update.reserve(), cidFont = update.reserve(),
+              descriptor = update.reserve(), toUnicode = update.reserve();
+    const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
+                                   QByteArray::number(type0V) + " 0 R";
+    Codes codes;
+    QHash<int, bool> resourcesDone;
+    for (qsizetype i = 0; i < pages.size() && i < recorded.size(); ++i) {
+        if (recorded[i].isEmpty())
+            continue;
+        QByteArray page = objectBody(pdf, x, pages[i]);
+        // The page's contents between the marks that take Qt's glyphs out of the text.
+        const Span contents = valueOf(page, "/Contents");
+        QByteArray oldContents = textOf(page, contents);
+        if (oldContents.startsWith('['))
+            oldContents = oldContents.mid(1, oldContents.size() - 2);
+        if (refsIn(oldContents).isEmpty())
+            return setError(error, layerError(QStringLiteral("a page without contents")));
+        const int before = update.reserve(), after = update.reserve();
+        page.replace(contents.from, contents.to - contents.from,
+                     "[" + QByteArray::number(before) + " 0 R " + oldContents + " " + QByteArray::number(after) +
+                         " 0 R]");
+        // The layer's fonts in the page's resources.
+        const int resources = refAfter(page, "/Resources");
+        if (resources >= 0) {
+            if (!resourcesDone.contains(resources)) {
+                QByteArray dict = objectBody(pdf, x, resources);
+                if (dict.isEmpty() || !addFonts(dict, fontEntries))
+                    return setError(error, layerError(QStringLiteral("unreadable resources")));
+                update.write(resources, dict.trimmed());
+                resourcesDone.insert(resources, true);
+            }
+        } else {
+            const Span inline_ = valueOf(page, "/Resources");
+            QByteArray dict = textOf(page, inline_);
+            if (!dict.startsWith("<<") || !addFonts(dict, fontEntries))
+                return setError(error, layerError(QStringLiteral("a page without resources")));
+            page.replace(inline_.from, inline_.to - inline_.from, dict);
+        }
+        update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
+        QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
+        text.reserve(recorded[i].size() * 28 + 64);
+        int font = -1;
+        // The last glyph's matrix as written: a glyph of the same size and
+        // turn moves from it (Td), a short instruction; moves are measured
+        // from the written position, so rounding never adds up.
+        bool haveLast = false;
+        double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
+        // A block with vertical text is one marked span whose text is the
+        // block's characters in writing order, a line break between its
+        // columns: readers take it whole, however its columns lie among the
+        // page's others.
+        QHash<int, bool> verticalGroups;
+        for (const TextLayerGlyph &g : recorded[i])
+            if (g.vertical)
+                verticalGroups.insert(g.group, true);
+        int openGroup = -1;
+        const QList<TextLayerGlyph> &glyphs = recorded[i];
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const TextLayerGlyph &g = glyphs[k];
+            const quint32 code = codes.codeFor(g);
+            if (code == 0)
+                continue;
+            if (openGroup >= 0 && openGroup != g.group) {
+                text += "EMC\n";
+                openGroup = -1;
+            }
+            if (openGroup < 0 && verticalGroups.contains(g.group)) {
+                openGroup = g.group;
+                text += "/Span << /ActualText <FEFF" + utf16Hex(blockText(glyphs, k, deviceToPage)) + "> >> BDC\n";
+            }
+            if (font != int(g.vertical)) {
+                font = int(g.vertical);
+                text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
+            }
+            const QTransform t = g.placement * deviceToPage;
+            const auto written = [](double v) { return std::round(v * 1000) / 1000; };
+            const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
+            const double det = ga * gd - gb * gc;
+            if (haveLast && ga == a && gb == b && gc == c && gd == d && std::abs(det) > 1e-9) {
+                // (tx, ty) in text space: (dx, dy) = (tx, ty) x the linear part.
+                const double dx = t.dx() - x, dy = t.dy() - y;
+                const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
+                const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
+                appendNumber(text, tx);
+                text += ' ';
+                appendNumber(text, ty);
+                text += " Td <";
+                x += tx * a + ty * c;
+                y += tx * b + ty * d;
+            } else {
+                a = ga, b = gb, c = gc, d = gd;
+                x = written(t.dx()), y = written(t.dy());
+                for (double v : {a, b, c, d, x, y}) {
+                    appendNumber(text, v);
+                    text += ' ';
+                }
+                text += "Tm <";
+                haveLast = true;
+            }
+            appendHex16(text, code);
+            text += "> Tj\n";
+        }
+        if (openGroup >= 0)
+            text += "EMC\n";
+        text += "ET\n";
+        update.writeCompressedStream(after, text);
+        update.write(pages[i], page.trimmed());
+    }
+
+    // The layer's font: no glyphs of its own are ever painted (the text is
+    // invisible), so it borrows the program of one of Qt's embedded fonts.
+    QByteArray program = textOf(pdf, valueOf(pdf, "/FontFile2"));
+    if (!program.endsWith('R'))
+        program.clear();
+    QByteArray widths;
+    for (qsizetype i = 0; i < codes.widths.size(); ++i)
+        if (codes.widths[i] != 1000)
+            widths += QByteArray::number(i + 1) + " [" + QByteArray::number(codes.widths[i]) + "] ";
+    const QByteArray name = "/VarnoPellikTextLayer";
+    for (const auto &[object, encoding] : {std::pair{type0H, "/Identity-H"}, std::pair{type0V, "/Identity-V"}})
+        update.write(object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding " + encoding +
+                                 " /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode " +
+                                 QByteArray::number(toUnicode) + " 0 R >>");
+    update.write(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                              " /FontDescriptor " + QByteArray::number(descriptor) +
+                              " 0 R /DW 1000 /W [" + widths + "] /CIDToGIDMap /Identity >>");
+    update.write(descriptor, "<< /Type /FontDescriptor /FontName " + name +
+                                 " /Flags 4 /FontBBox [0 -120 1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120"
+                                 " /CapHeight 880 /StemV 80" +
+                                 (program.isEmpty() ? QByteArray() : " /FontFile2 " + program) + " >>");
+    update.writeCompressedStream(toUnicode, toUnicodeMap(codes));
+    update.finish(x);
+    pdf = std::move(out);
+    return true;
+}
+
+bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &layer, const QPageLayout &layout,
+                                int resolution, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return setError(error, layerError(file.errorString()));
+    QByteArray pdf = file.readAll();
+    file.close();
+    const qsizetype original = pdf.size();
+    if (!append(pdf, layer, layout, resolution, error))
+        return false;
+    if (pdf.size() == original)
+        return true;
+    // The update only adds to the end of the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush())
+        return setError(error, layerError(file.errorString()));
+    return true;
+}
+
+} // namespace vp

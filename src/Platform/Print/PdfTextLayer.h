@@ -1,0 +1,33 @@
+// The text layer of a PDF made by Qt's PDF engine, written by us: Qt's own
+// cannot say that a column of Japanese is vertical (text extraction then reads
+// across the columns), and it maps glyphs to characters of the basic plane
+// only (a character such as 𠮷 drawn from a fallback font has no text). The
+// glyphs Qt drew stay as they are, marked as standing for no text; beside
+// them every recorded character is set again as invisible text in a font of
+// our own, vertical columns in vertical writing mode (Identity-V), with a
+// map to every character it stands for. The PDF is changed by an
+// incremental update appended to it, the standard way of amending a PDF.
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Graphics/TextLayer.h"
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QString>
+
+namespace vp {
+
+class PdfTextLayer {
+public:
+    // Appends the recorded layer to pdf, drawn by Qt at resolution (dots per
+    // inch) with layout. Pages without recorded text are left as they are;
+    // false (and nothing appended) when the PDF is not one this can read.
+    static bool append(QByteArray &pdf, const TextLayerRecorder &layer, const QPageLayout &layout, int resolution,
+                       Error *error = nullptr);
+    // The same for a PDF file.
+    static bool appendToFile(const QString &path, const TextLayerRecorder &layer, const QPageLayout &layout,
+                             int resolution, Error *error = nullptr);
+};
+
+} // namespace vp

@@ -1,0 +1,195 @@
+// The PDF's own text layer, read back by poppler's tools as a user's
+// programs read it: plain pdftotext reads every vertical column whole and in
+// order, characters outside the basic plane included, each character's box
+// stands where it is drawn, and every font stays embedded.
+#include "PdfReadBack.h"
+
+#include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextLayout.h"
+#include "Platform/Print/PdfTextLayer.h"
+#include "Platform/Print/Print.h"
+
+#include <QFile>
+#include <QImage>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QGuiApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "print_text_layer_test";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *a = [] {
+        vp::initializeFonts();
+        return new QGuiApplication(argc, argv);
+    }();
+    return a;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Each page: an address of three vertical columns (right to left), a name
+// column with a character outside the basic plane, and a horizontal line.
+class CardPages : public vp::PageSource {
+public:
+    static QStringList columns(int page)
+    {
+        return {QStringLiteral("東京都千代田区千代田一丁目"),
+                QStringLiteral("グランドメゾン（東館）"), QStringLiteral("𠮷野家ビル%1階").arg(page)};
+    }
+    static QString name() { return QStringLiteral("髙橋𠮷太郎様"); }
+    static QRectF columnRect(int i) { return QRectF(230 - 34 * i, 40, 30, 300); }
+    static QString line() { return QStringLiteral("〒100-0001 差出人"); }
+
+    int pageCount() const override { return 2; }
+    bool drawPage(QPainter &p, const vp::PageContext &c, vp::Error *) override
+    {
+        const auto font = vp::Font::withName(QStringLiteral("IPAMincho"), 18);
+        vp::TextAttributes a;
+        a.font = font.value_or(vp::Font::systemFont(18));
+        const QStringList cols = columns(c.page);
+        for (int i = 0; i < cols.size(); ++i) {
+            vp::TextLayout column;
+            column.setOrientation(vp::TextOrientation::Vertical);
+            column.setContainerSize(QSizeF(300, 30));
+            column.setAttributedString(vp::AttributedString(cols[i], a));
+            column.draw(p, columnRect(i).topLeft());
+        }
+        vp::TextLayout nameColumn;
+        nameColumn.setOrientation(vp::TextOrientation::Vertical);
+        nameColumn.setContainerSize(QSizeF(300, 30));
+        nameColumn.setAttributedString(vp::AttributedString(name(), a));
+        nameColumn.draw(p, QPointF(120, 60));
+        vp::TextLayout horizontal;
+        horizontal.setContainerSize(QSizeF(250, 30));
+        horizontal.setAttributedString(vp::AttributedString(line(), a));
+        horizontal.draw(p, QPointF(20, 380));
+        return true;
+    }
+};
+
+class PdfTextLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+    vp::PrintPauses::Override noPauses{vp::PrintPauses::none()};
+    QTemporaryDir dir;
+};
+
+void expectReadable(const QString &pdf)
+{
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext failed";
+    const QString compact = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (int page = 1; page <= 2; ++page) {
+        for (const QString &column : CardPages::columns(page))
+            EXPECT_TRUE(compact.contains(column)) << qPrintable(column) << "\n" << qPrintable(text);
+    }
+    EXPECT_TRUE(compact.contains(CardPages::name())) << qPrintable(text);
+    EXPECT_TRUE(text.contains(CardPages::line())) << qPrintable(text);
+    // Once each: the glyphs Qt drew are not read a second time.
+    EXPECT_EQ(compact.count(CardPages::name()), 2);
+
+    // Each column's box stands where the column is drawn.
+    const QList<pdfreadback::Page> pages = pdfreadback::readPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    const QStringList columns = CardPages::columns(1);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QRectF area = CardPages::columnRect(i).adjusted(-1, -1, 1, 1);
+        QList<pdfreadback::Word> in;
+        for (const pdfreadback::Word &w : pages.first())
+            if (area.contains(w.box.center())) {
+                EXPECT_TRUE(area.contains(w.box)) << qPrintable(w.text);
+                in.append(w);
+            }
+        std::sort(in.begin(), in.end(), [](const auto &a, const auto &b) { return a.box.top() < b.box.top(); });
+        EXPECT_EQ(pdfreadback::pageText(in), columns[i]);
+    }
+    // Every font embedded.
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString &row : rows)
+        EXPECT_TRUE(row.contains(QStringLiteral(" yes "))) << qPrintable(row);
+}
+
+TEST_F(PdfTextLayerTest, ColumnsReadInOrderThroughThePdfWriter)
+{
+    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull() && !QFile::exists(QStringLiteral("/usr/bin/pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    CardPages pages;
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(283.46, 419.53);
+    vp::PrintOperation op(pages, info);
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    vp::Error error;
+    ASSERT_TRUE(op.runToPdf(pdf, &error)) << qPrintable(error.localizedDescription());
+    expectReadable(pdf);
+    if (qEnvironmentVariableIsSet("VP_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VP_KEEP_PDF"));
+}
+
+TEST_F(PdfTextLayerTest, ColumnsReadInOrderThroughAPrinterToFile)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    CardPages pages;
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(283.46, 419.53);
+    vp::PrintOperation op(pages, info);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
+    vp::Error error;
+    ASSERT_TRUE(op.runOnPrinter(printer, &error, true)) << qPrintable(error.localizedDescription());
+    expectReadable(pdf);
+}
+
+// A PDF this cannot read is left exactly as it was, with an error; one
+// without recorded text is not touched at all.
+TEST_F(PdfTextLayerTest, UnreadablePdfsAreLeftAsTheyWere)
+{
+    QImage device(10, 10, QImage::Format_RGB32);
+    vp::TextLayerRecorder layer(&device);
+    const QPageLayout layout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF());
+    QByteArray untouched = "%PDF-1.4\n%%EOF\n";
+    EXPECT_TRUE(vp::PdfTextLayer::append(untouched, layer, layout, 1200));
+    EXPECT_EQ(untouched, QByteArray("%PDF-1.4\n%%EOF\n"));
+    vp::TextLayerGlyph g;
+    g.text = QStringLiteral("𠮷");
+    layer.add(g);
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("%PDF-1.4\nstartxref\n999999\n%%EOF\n"),
+        QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 >>\nstartxref\n9\n%%EOF\n"),
+        QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 1 0 R >>\nendobj\nxref\n0 2\n0000000000 65535 f \n"
+                   "0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n62\n%%EOF\n"),
+    };
+    for (const QByteArray &c : cases) {
+        QByteArray pdf = c;
+        vp::Error error;
+        EXPECT_FALSE(vp::PdfTextLayer::append(pdf, layer, layout, 1200, &error)) << c.constData();
+        EXPECT_EQ(pdf, c);
+        EXPECT_FALSE(error.isNull());
+    }
+}
+
+} // namespace
