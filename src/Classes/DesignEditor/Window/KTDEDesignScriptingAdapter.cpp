@@ -1,0 +1,126 @@
+// Scripted changes of a design's items, through the design's collections.
+#include "Classes/DesignEditor/Window/KTDEDesignScriptingAdapter.h"
+
+#include "Classes/DesignEditor/Document/KTDEDesignScripting.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <utility>
+
+namespace {
+
+using Failure = vp::ScriptableCollections::Failure;
+using Error = vp::ScriptableCollections::Error;
+
+// The item a property list describes, or the reason there is none.
+KTDEObjectRef itemFrom(const QVariantMap &plist, std::optional<Error> *error)
+{
+    vp::Error e;
+    KTDEObjectRef item = KTDEObject::graphicWithPropertyListRepresentation(plist, &e);
+    if (!item)
+        *error = Error{Failure::InvalidItem, e.localizedDescription().isEmpty()
+                                                 ? QStringLiteral("The property list describes no design item.")
+                                                 : e.localizedDescription()};
+    return item;
+}
+
+// Runs one change of the item list as one undo step; a refusal is `failure`
+// with the collection's message.
+template <typename Change> std::optional<Error> asOneStep(KTDEDocument &design, Failure failure, Change change)
+{
+    vp::UndoManager *undo = design.undoManager();
+    undo->beginUndoGrouping();
+    QString message;
+    const bool done = change(&message);
+    undo->endUndoGrouping();
+    if (done)
+        return std::nullopt;
+    return Error{failure, message};
+}
+
+} // namespace
+
+void KTDEDesignScriptingAdapter::registerAdapter()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    vp::ScriptingService::registerAdapter([](vp::Document *document) -> std::unique_ptr<vp::ScriptableCollections> {
+        auto *design = qobject_cast<KTDEDesignDocument *>(document);
+        if (!design)
+            return nullptr;
+        return std::make_unique<KTDEDesignScriptingAdapter>(design->design());
+    });
+}
+
+QStringList KTDEDesignScriptingAdapter::collectionKeys() const
+{
+    return {QStringLiteral("graphics"),  QStringLiteral("rectangles"), QStringLiteral("circles"),
+            QStringLiteral("lines"),     QStringLiteral("textAreas"),  QStringLiteral("images")};
+}
+
+QList<QVariantMap> KTDEDesignScriptingAdapter::items(const QString &key) const
+{
+    QList<QVariantMap> out;
+    for (const KTDEObjectRef &item : KTDEDesignScripting(m_design).collection(key))
+        out << item->propertyListRepresentation();
+    return out;
+}
+
+vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::setItems(const QString &key,
+                                                                        const QList<QVariantMap> &plists)
+{
+    QList<KTDEObjectRef> made;
+    // The filtered collections refuse before any item is read.
+    if (key != QLatin1String("graphics"))
+        return asOneStep(m_design, Failure::NotSupported,
+                         [&](QString *m) { return KTDEDesignScripting(m_design).setCollection(key, {}, m); });
+    for (const QVariantMap &plist : plists) {
+        std::optional<Error> error;
+        KTDEObjectRef item = itemFrom(plist, &error);
+        if (!item)
+            return error;
+        made << item;
+    }
+    return asOneStep(m_design, Failure::NotSupported,
+                     [&](QString *m) { return KTDEDesignScripting(m_design).setCollection(key, made, m); });
+}
+
+vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::add(const QString &key, const QVariantMap &plist)
+{
+    std::optional<Error> error;
+    KTDEObjectRef item = itemFrom(plist, &error);
+    if (!item)
+        return error;
+    return asOneStep(m_design, Failure::InvalidItem,
+                     [&](QString *m) { return KTDEDesignScripting(m_design).addIn(key, item, m); });
+}
+
+vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::insert(const QString &key, qsizetype index,
+                                                                      const QVariantMap &plist)
+{
+    std::optional<Error> error;
+    KTDEObjectRef item = itemFrom(plist, &error);
+    if (!item)
+        return error;
+    return asOneStep(m_design, Failure::Range,
+                     [&](QString *m) { return KTDEDesignScripting(m_design).insertIn(key, item, index, m); });
+}
+
+vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::remove(const QString &key, qsizetype index)
+{
+    return asOneStep(m_design, Failure::Range,
+                     [&](QString *m) { return KTDEDesignScripting(m_design).removeFrom(key, index, m); });
+}
+
+vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::replace(const QString &key, qsizetype index,
+                                                                       const QVariantMap &plist)
+{
+    std::optional<Error> error;
+    KTDEObjectRef item = itemFrom(plist, &error);
+    if (!item)
+        return error;
+    return asOneStep(m_design, Failure::Range,
+                     [&](QString *m) { return KTDEDesignScripting(m_design).replaceIn(key, item, index, m); });
+}
