@@ -216,7 +216,46 @@ public slots:
             reply(c->replace(key, index, mapFromBus(item)));
     }
 
+    QList<qlonglong> Range(const QString &document, const QString &key, const QString &startKey, int startIndex,
+                           const QString &endKey, int endIndex)
+    {
+        auto c = collections(document, key);
+        if (!c)
+            return {};
+        using Specifier = ScriptableCollections::Specifier;
+        const auto end = [](const QString &k, int i) {
+            return k.isEmpty() ? std::nullopt : std::optional<Specifier>(Specifier{k, i});
+        };
+        const std::optional<Specifier> start = end(startKey, startIndex), last = end(endKey, endIndex);
+        ScriptableCollections::Indexes indexes = c->rangeIndexes(key, start, last);
+        // A range without ends is the whole collection.
+        if (!indexes && !start && !last) {
+            indexes = QList<qsizetype>();
+            for (qsizetype i = 0; i < c->items(key).size(); ++i)
+                indexes->append(i);
+        }
+        return answer(key, indexes);
+    }
+
+    QList<qlonglong> Relative(const QString &document, const QString &key, const QString &baseKey, int baseIndex,
+                              bool after)
+    {
+        auto c = collections(document, key);
+        if (!c)
+            return {};
+        return answer(key, c->relativeIndexes(key, ScriptableCollections::Specifier{baseKey, baseIndex}, after));
+    }
+
 private:
+    QList<qlonglong> answer(const QString &key, const ScriptableCollections::Indexes &indexes)
+    {
+        if (!indexes) {
+            fail(ScriptingService::RangeError, QStringLiteral("The specifier names no item of '%1'.").arg(key));
+            return {};
+        }
+        return QList<qlonglong>(indexes->cbegin(), indexes->cend());
+    }
+
     void fail(const char *name, const QString &message)
     {
         sendErrorReply(QString::fromLatin1(ScriptingService::Interface) + QStringLiteral(".Error.") +
@@ -273,6 +312,7 @@ ScriptingService::ScriptingService(const QString &serviceName, const QString &co
 {
     qDBusRegisterMetaType<Maps>();
     qDBusRegisterMetaType<Counts>();
+    qDBusRegisterMetaType<QList<qlonglong>>();
 }
 
 ScriptingService::~ScriptingService()

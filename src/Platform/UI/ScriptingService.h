@@ -14,6 +14,11 @@
 //   Insert(s document, s key, i index, a{sv} item)
 //   Remove(s document, s key, i index)
 //   Replace(s document, s key, i index, a{sv} item)
+//   Range(s document, s key, s startKey, i startIndex, s endKey, i endIndex) -> ax
+//       indexes into key of the items from the start item to the end item,
+//       each end named by a collection and an index in it ("" for none)
+//   Relative(s document, s key, s baseKey, i baseIndex, b after) -> ax
+//       the index into key of the item just before or after the base item
 #pragma once
 
 #include <QList>
@@ -52,6 +57,18 @@ public:
     virtual Result insert(const QString &key, qsizetype index, const QVariantMap &item) = 0;
     virtual Result remove(const QString &key, qsizetype index) = 0;
     virtual Result replace(const QString &key, qsizetype index, const QVariantMap &item) = 0;
+
+    // An item named by a collection and its index there.
+    struct Specifier {
+        QString key;
+        qsizetype index = 0;
+    };
+    // Indexes into the collection key, an empty list, or none when the
+    // document leaves the evaluation to the caller.
+    using Indexes = std::optional<QList<qsizetype>>;
+    virtual Indexes rangeIndexes(const QString &key, const std::optional<Specifier> &start,
+                                 const std::optional<Specifier> &end) const = 0;
+    virtual Indexes relativeIndexes(const QString &key, const Specifier &base, bool after) const = 0;
 };
 
 class ScriptingService : public QObject {

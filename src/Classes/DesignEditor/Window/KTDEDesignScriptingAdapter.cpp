@@ -39,6 +39,18 @@ template <typename Change> std::optional<Error> asOneStep(KTDEDocument &design, 
     return Error{failure, message};
 }
 
+// A specifier's end as the design's collections evaluate it: its key and the
+// item it names (none when the index is outside the collection).
+std::optional<KTDEDesignScripting::End> endFor(const KTDEDesignScripting &scripting,
+                                               const std::optional<vp::ScriptableCollections::Specifier> &s)
+{
+    if (!s)
+        return std::nullopt;
+    const QList<KTDEObjectRef> items = scripting.collection(s->key);
+    KTDEObject *object = s->index >= 0 && s->index < items.size() ? items[s->index].get() : nullptr;
+    return KTDEDesignScripting::End{s->key, object};
+}
+
 } // namespace
 
 void KTDEDesignScriptingAdapter::registerAdapter()
@@ -123,4 +135,20 @@ vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::replace(const QStr
         return error;
     return asOneStep(m_design, Failure::Range,
                      [&](QString *m) { return KTDEDesignScripting(m_design).replaceIn(key, item, index, m); });
+}
+
+vp::ScriptableCollections::Indexes KTDEDesignScriptingAdapter::rangeIndexes(const QString &key,
+                                                                             const std::optional<Specifier> &start,
+                                                                             const std::optional<Specifier> &end) const
+{
+    const KTDEDesignScripting scripting(m_design);
+    return scripting.rangeIndices(key, endFor(scripting, start), endFor(scripting, end));
+}
+
+vp::ScriptableCollections::Indexes KTDEDesignScriptingAdapter::relativeIndexes(const QString &key,
+                                                                                const Specifier &base,
+                                                                                bool after) const
+{
+    const KTDEDesignScripting scripting(m_design);
+    return scripting.relativeIndices(key, endFor(scripting, base), after);
 }

@@ -22,6 +22,9 @@ public:
     Result insert(const QString &key, qsizetype index, const QVariantMap &item) override;
     Result remove(const QString &key, qsizetype index) override;
     Result replace(const QString &key, qsizetype index, const QVariantMap &item) override;
+    Indexes rangeIndexes(const QString &key, const std::optional<Specifier> &start,
+                         const std::optional<Specifier> &end) const override;
+    Indexes relativeIndexes(const QString &key, const Specifier &base, bool after) const override;
 
 private:
     KTDEDocument &m_design;

@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 #include "PrivateBus.h"
 
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -168,6 +169,20 @@ TEST_F(DesignScripting, ChangesMapFromTheFilteredCollectionIntoTheItemListAsOneU
     EXPECT_EQ(at(image), -1);
     undo->undo();
 
+    // Nested property lists (a group's members) arrive whole.
+    ASSERT_EQ(call(QStringLiteral("Add"), {path, QStringLiteral("graphics"),
+                                           QStringLiteral("{'Class': <'Group'>, 'Bounds': <'{{1, 2}, {3, 4}}'>, "
+                                                          "'GroupItemsClass': <['KTDERectangle', 'KTDERectangle']>, "
+                                                          "'GroupItemsProperty': <[") +
+                                               rectangle + QStringLiteral(", ") + rectangle + QStringLiteral("]>}")})
+                  .exitCode,
+              0);
+    auto *group = dynamic_cast<KTDEGroup *>(design().graphics().last().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->groupItems().size(), 2);
+    EXPECT_EQ(group->groupItems()[1]->className(), QStringLiteral("KTDERectangle"));
+    undo->undo();
+
     // The whole item list can be set, in the given order.
     ASSERT_EQ(call(QStringLiteral("SetItems"), {path, QStringLiteral("graphics"), QLatin1Char('[') + rectangle + QLatin1Char(']')}).exitCode, 0);
     ASSERT_EQ(design().graphics().size(), 1);
@@ -211,4 +226,47 @@ TEST_F(DesignScripting, RefusalsComeBackAsBusErrorsAndLeaveTheDesignAsItWas)
         EXPECT_EQ(design().graphics(), before) << c.method.toStdString();
     }
     EXPECT_FALSE(design().undoManager()->canUndo());
+}
+
+TEST_F(DesignScripting, RangesAndRelativePositionsAnswerIndexesIntoTheNamedCollection)
+{
+    struct Case {
+        QString method;
+        QStringList arguments;
+        QString indexes;
+    };
+    const QString t = QStringLiteral("textAreas"), i = QStringLiteral("images"), g = QStringLiteral("graphics"),
+                  r = QStringLiteral("rectangles"), none = QString();
+    const QList<Case> cases{
+        // From the first text area to the last picture.
+        {QStringLiteral("Range"), {path, g, t, QStringLiteral("0"), i, QStringLiteral("0")}, QStringLiteral("[int64 0, 1, 2]")},
+        {QStringLiteral("Range"), {path, r, t, QStringLiteral("0"), i, QStringLiteral("0")}, QStringLiteral("[int64 0]")},
+        // Ends in either order; a missing end runs to the list's end.
+        {QStringLiteral("Range"), {path, r, i, QStringLiteral("0"), none, QStringLiteral("0")}, QStringLiteral("[int64 1]")},
+        {QStringLiteral("Range"), {path, r, none, QStringLiteral("0"), none, QStringLiteral("0")},
+         QStringLiteral("[int64 0, 1]")},
+        {QStringLiteral("Relative"), {path, r, t, QStringLiteral("0"), QStringLiteral("true")}, QStringLiteral("[int64 0]")},
+        {QStringLiteral("Relative"), {path, i, r, QStringLiteral("1"), QStringLiteral("false")}, QStringLiteral("[int64 0]")},
+        {QStringLiteral("Relative"), {path, g, g, QStringLiteral("0"), QStringLiteral("false")},
+         QStringLiteral("@ax []")},
+        {QStringLiteral("Relative"), {path, t, r, QStringLiteral("0"), QStringLiteral("true")},
+         QStringLiteral("@ax []")},
+    };
+    for (const Case &c : cases) {
+        const Answer a = call(c.method, c.arguments);
+        ASSERT_EQ(a.exitCode, 0) << c.arguments.join(QLatin1Char(' ')).toStdString() << a.err.toStdString();
+        EXPECT_EQ(a.out.trimmed().toStdString(), (QLatin1Char('(') + c.indexes + QStringLiteral(",)")).toStdString())
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    // An end that names no item cannot be evaluated.
+    const Answer bad = call(QStringLiteral("Range"), {path, g, t, QStringLiteral("5"), none, QStringLiteral("0")});
+    EXPECT_TRUE(bad.err.contains(QStringLiteral(".Error.RangeError"))) << bad.err.toStdString();
+
+    // A design without items answers an empty list for any valid key.
+    ASSERT_EQ(call(QStringLiteral("SetItems"), {path, g, QStringLiteral("@aa{sv} []")}).exitCode, 0);
+    for (const QStringList &arguments : {QStringList{QStringLiteral("Range"), path, r, t, QStringLiteral("0"), none, QStringLiteral("0")},
+                                         QStringList{QStringLiteral("Relative"), path, g, r, QStringLiteral("3"), QStringLiteral("true")}}) {
+        const Answer a = call(arguments.first(), arguments.mid(1));
+        EXPECT_EQ(a.out.trimmed().toStdString(), "(@ax [],)") << a.err.toStdString();
+    }
 }
