@@ -39,6 +39,17 @@ template <typename Change> std::optional<Error> asOneStep(KTDEDocument &design, 
     return Error{failure, message};
 }
 
+// The same, for a change that takes the item a property list describes.
+template <typename Change>
+std::optional<Error> withItemAsOneStep(KTDEDocument &design, const QVariantMap &plist, Failure failure, Change change)
+{
+    std::optional<Error> error;
+    const KTDEObjectRef item = itemFrom(plist, &error);
+    if (!item)
+        return error;
+    return asOneStep(design, failure, [&](QString *m) { return change(item, m); });
+}
+
 // A specifier's end as the design's collections evaluate it: its key and the
 // item it names (none when the index is outside the collection).
 std::optional<KTDEDesignScripting::End> endFor(const KTDEDesignScripting &scripting,
@@ -101,23 +112,17 @@ vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::setItems(const QSt
 
 vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::add(const QString &key, const QVariantMap &plist)
 {
-    std::optional<Error> error;
-    KTDEObjectRef item = itemFrom(plist, &error);
-    if (!item)
-        return error;
-    return asOneStep(m_design, Failure::InvalidItem,
-                     [&](QString *m) { return KTDEDesignScripting(m_design).addIn(key, item, m); });
+    return withItemAsOneStep(m_design, plist, Failure::InvalidItem, [&](const KTDEObjectRef &item, QString *m) {
+        return KTDEDesignScripting(m_design).addIn(key, item, m);
+    });
 }
 
 vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::insert(const QString &key, qsizetype index,
                                                                       const QVariantMap &plist)
 {
-    std::optional<Error> error;
-    KTDEObjectRef item = itemFrom(plist, &error);
-    if (!item)
-        return error;
-    return asOneStep(m_design, Failure::Range,
-                     [&](QString *m) { return KTDEDesignScripting(m_design).insertIn(key, item, index, m); });
+    return withItemAsOneStep(m_design, plist, Failure::Range, [&](const KTDEObjectRef &item, QString *m) {
+        return KTDEDesignScripting(m_design).insertIn(key, item, index, m);
+    });
 }
 
 vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::remove(const QString &key, qsizetype index)
@@ -129,12 +134,9 @@ vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::remove(const QStri
 vp::ScriptableCollections::Result KTDEDesignScriptingAdapter::replace(const QString &key, qsizetype index,
                                                                        const QVariantMap &plist)
 {
-    std::optional<Error> error;
-    KTDEObjectRef item = itemFrom(plist, &error);
-    if (!item)
-        return error;
-    return asOneStep(m_design, Failure::Range,
-                     [&](QString *m) { return KTDEDesignScripting(m_design).replaceIn(key, item, index, m); });
+    return withItemAsOneStep(m_design, plist, Failure::Range, [&](const KTDEObjectRef &item, QString *m) {
+        return KTDEDesignScripting(m_design).replaceIn(key, item, index, m);
+    });
 }
 
 vp::ScriptableCollections::Indexes KTDEDesignScriptingAdapter::rangeIndexes(const QString &key,
