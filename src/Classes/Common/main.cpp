@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
 #include <QTimer>
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
     vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
     if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
         return 0;
+    // Scripts reach the open documents' items over the session bus.
+    vp::ScriptingService::install(vp::Bundle::mainBundle().bundleIdentifier(), &app);
 
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)

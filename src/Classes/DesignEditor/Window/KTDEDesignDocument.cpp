@@ -1,6 +1,7 @@
 // The design document kind of the desktop layer.
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 
+#include "Classes/DesignEditor/Window/KTDEDesignScriptingAdapter.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDESaveAccessoryOwner.h"
@@ -146,4 +147,6 @@ void registerKTDEDocumentClass()
     });
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"),
                                                   [] { return new KTDEDesignDocument; });
+    // Scripts on the session bus reach the items of open designs.
+    KTDEDesignScriptingAdapter::registerAdapter();
 }
