@@ -210,13 +210,6 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
             })->setEnabled(any);
         menu.exec(view->viewport()->mapToGlobal(p));
     });
-    // A page swipe over the list steps to the previous (positive) or next record.
-    connect(d->list->outlineView(), &KTCMTableView::pageSwiped, this, [this](qreal amount) {
-        if (amount > 0)
-            moveSelection(-1);
-        else if (amount < 0)
-            moveSelection(+1);
-    });
     // Organization rows chosen in the detail list show the organization view.
     connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateOrganizationView(); });

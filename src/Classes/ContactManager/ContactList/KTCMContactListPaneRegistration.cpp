@@ -65,6 +65,11 @@ public:
         p->setSectionMode(p->sectionMode()); // rebuilds the lists
         p->setCardPanelActive(p->isCardPanelActive()); // and the detail list beside the card
     }
+    void setColumnSetType(QWidget *pane, int type) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->listController()->setColumnSetType(type);
+    }
     QList<QAbstractItemView *> contactViews(QWidget *pane) const override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QNativeGestureEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -236,18 +235,6 @@ void KTCMTableView::mousePressEvent(QMouseEvent *event)
         || kind == KTCMCellKind::BloodType || kind == KTCMCellKind::Folder || kind == KTCMCellKind::LegacyMark;
     if (i.isValid() && popUp && (i.flags() & Qt::ItemIsEditable) && event->button() == Qt::LeftButton)
         edit(i);
-}
-
-bool KTCMTableView::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::NativeGesture) {
-        auto *gesture = static_cast<QNativeGestureEvent *>(event);
-        if (gesture->gestureType() == Qt::SwipeNativeGesture) {
-            emit pageSwiped(gesture->value());
-            return true;
-        }
-    }
-    return QTreeView::viewportEvent(event);
 }
 
 void KTCMTableView::scrollContentsBy(int dx, int dy)

@@ -34,8 +34,6 @@ signals:
     // A double click below the rows (adds a contact) and on a row.
     void doubleClickedOutsideRows();
     void rowDoubleClicked(const QModelIndex &index);
-    // A two-finger page swipe over the list: a positive amount goes back.
-    void pageSwiped(qreal amount);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,7 +46,6 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 

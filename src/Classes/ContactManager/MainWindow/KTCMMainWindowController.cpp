@@ -6,6 +6,9 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMListWindow.h"
 #include "KTCMSharedPanels.h"
+#include "KTCMSwipeGestures.h"
+#include "KTCMOldAddressProgress.h"
+#include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
 #include "KTCMPaneFactory.h"
@@ -47,6 +50,7 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QAbstractItemDelegate>
+#include <memory>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -166,19 +170,28 @@ void KTCMMainWindowController::windowDidLoad()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
+    // Two bars: one over the layout with the card area, one over the
+    // full list; only the bar of the current layout shows, and both keep
+    // the same type.
     m_viewSelector = new KTCMViewSelectorBarController(right);
     rightLayout->addWidget(m_viewSelector);
+    m_listViewSelector = new KTCMViewSelectorBarController(right);
+    m_listViewSelector->setObjectName(QStringLiteral("ListViewSelectorBar"));
+    rightLayout->addWidget(m_listViewSelector);
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
-    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
-        KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(type, isCardPanelActive()));
-        // A field being edited keeps what was typed: the edit ends first.
-        if (type != cardViewType())
-            commitEditing();
-    });
-    connect(m_viewSelector, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this,
-            [this](int type) { viewTypeDidChange(type); });
+    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()}) {
+        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
+            viewSelectorBarSelectionWillChange(type);
+        });
+        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this, [this, bar](int type) {
+            KTCMViewSelectorBarController *other = bar == m_viewSelector ? m_listViewSelector : m_viewSelector;
+            if (other)
+                other->selectViewTypeWithViewType(type);
+            viewTypeDidChange(type);
+        });
+    }
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_listPane = factory->makeContactListPane(book, m_listCardSplit);
     if (!m_listPane)
@@ -209,6 +222,14 @@ void KTCMMainWindowController::windowDidLoad()
         if (m_listPane->metaObject()->indexOfSignal("organizationSelectionChanged(bool)") >= 0)
             connect(m_listPane, SIGNAL(organizationSelectionChanged(bool)), this, SLOT(organizationSelectionDidChange()));
     }
+    // Horizontal swipes over the lists and the card step through the contacts.
+    auto *gestures = new KTCMSwipeGestures(this);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        for (QAbstractItemView *view : factory->contactViews(m_listPane))
+            gestures->watch(view);
+    gestures->watch(m_cardPane);
+    connect(gestures, &KTCMSwipeGestures::swiped, this, &KTCMMainWindowController::swipeWithDelta);
+    connect(gestures, &KTCMSwipeGestures::pageSwiped, this, &KTCMMainWindowController::pageSwipedInView);
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -242,6 +263,15 @@ void KTCMMainWindowController::windowDidLoad()
     m_subStatusField = new QLabel(w);
     m_subStatusField->setObjectName(QStringLiteral("subStatusField"));
     w->statusBar()->addWidget(m_subStatusField);
+    // The column sets of the full list (SelectTemplete:): the view's
+    // display items, or the address, home or office set.
+    m_columnSetPopUp = new QComboBox(w);
+    m_columnSetPopUp->setObjectName(QStringLiteral("SelectTemplete"));
+    m_columnSetPopUp->addItems({QStringLiteral("表示項目"), QStringLiteral("宛名"), QStringLiteral("自宅"),
+                                QStringLiteral("会社")});
+    m_columnSetPopUp->setToolTip(QStringLiteral("リストに表示する項目の組み合わせ"));
+    connect(m_columnSetPopUp, &QComboBox::activated, this, [this](int index) { selectColumnSet(index); });
+    w->statusBar()->addPermanentWidget(m_columnSetPopUp);
     m_asyncIndicator = new QProgressBar(w);
     m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));
     m_asyncIndicator->setRange(0, 0); // busy, with no known end
@@ -427,12 +457,7 @@ void KTCMMainWindowController::registerCommands()
     // The previous and next contact of the shown list, as the card's arrows.
     for (const bool down : {false, true}) {
         c.add(down ? QStringLiteral("MoveDownRecord:") : QStringLiteral("MoveUpRecord:"), [this, down] {
-            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-            if (!card)
-                return;
-            card->setSwipe(true);
-            down ? card->MoveDownRecord() : card->MoveUpRecord();
-            card->setSwipe(false);
+            moveRecord(down);
         }, [this, down] {
             auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
             return card && card->canShiftSelection(down);
@@ -586,10 +611,22 @@ void KTCMMainWindowController::updateOldAddress()
         chooser->setParentWindow(window());
     else
         chooser = &own;
+    // The application's progress panel shows the run and can cancel it.
+    std::unique_ptr<KTCMProgressPanelController> ownPanel;
+    KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
+    if (!panel) {
+        ownPanel = std::make_unique<KTCMProgressPanelController>(window());
+        panel = ownPanel.get();
+    }
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
     const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
-    if (!KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, chooser, &result, &error)) {
+    bool ran = false;
+    {
+        KTCMOldAddressProgress progress(chooser, panel);
+        ran = KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &progress, &result, &error);
+    }
+    if (!ran) {
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
                                 vp::localizedString(QStringLiteral("pmconv dic not found2")));
         return;
@@ -911,8 +948,17 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
 
 void KTCMMainWindowController::syncListWithCardVisibility()
 {
-    if (m_viewSelector)
-        m_viewSelector->updateEventFilterButtonStatus(isCardPanelActive());
+    const bool card = isCardPanelActive();
+    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()})
+        if (bar)
+            bar->updateEventFilterButtonStatus(card);
+    if (m_viewSelector && m_listViewSelector) {
+        m_viewSelector->setVisible(card);
+        m_listViewSelector->setVisible(!card);
+    }
+    // The column sets belong to the full list.
+    if (m_columnSetPopUp)
+        m_columnSetPopUp->setVisible(!card);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
@@ -971,7 +1017,57 @@ void KTCMMainWindowController::setCardViewType(int viewType)
     if (!m_viewSelector || viewType < 0 || viewType > 5 || viewType == cardViewType())
         return;
     m_viewSelector->selectViewTypeWithViewType(viewType);
+    if (m_listViewSelector)
+        m_listViewSelector->selectViewTypeWithViewType(viewType);
     viewTypeDidChange(viewType);
+}
+
+KTCMViewSelectorBarController *KTCMMainWindowController::shownViewSelector() const
+{
+    return isCardPanelActive() || !m_listViewSelector ? m_viewSelector.data() : m_listViewSelector.data();
+}
+
+void KTCMMainWindowController::viewSelectorBarSelectionWillChange(int newViewType)
+{
+    KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(newViewType, isCardPanelActive()));
+    // A field being edited keeps what was typed: the edit ends first.
+    if (newViewType != cardViewType())
+        commitEditing();
+}
+
+void KTCMMainWindowController::selectColumnSet(int type)
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    if (!factory || !m_listPane || type < 0 || type > 3)
+        return;
+    commitEditing();
+    factory->setColumnSetType(m_listPane, type);
+}
+
+void KTCMMainWindowController::moveRecord(bool down)
+{
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
+    if (!card || !card->canShiftSelection(down))
+        return;
+    // Marked as a swipe: the card skips its automatic postal look-up meanwhile.
+    card->setSwipe(true);
+    down ? card->MoveDownRecord() : card->MoveUpRecord();
+    card->setSwipe(false);
+}
+
+void KTCMMainWindowController::swipeWithDelta(double delta)
+{
+    const KTCMAddressBook *book = addressBook();
+    if (!book || book->selectedContacts().size() != 1 || delta == 0)
+        return;
+    moveRecord(delta < 0);
+}
+
+void KTCMMainWindowController::pageSwipedInView(double amount)
+{
+    if (viewMode() != 0 || amount == 0)
+        return;
+    moveRecord(amount < 0);
 }
 
 void KTCMMainWindowController::viewTypeDidChange(int viewType)

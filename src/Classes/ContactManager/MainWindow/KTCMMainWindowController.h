@@ -15,6 +15,7 @@
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMToolBarController.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,7 +48,28 @@ public:
     KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
+    // The view selector bar of the layout with the card area, and the one
+    // of the full list; both always show the same type.
     KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
+    KTCMViewSelectorBarController *listViewSelector() const { return m_listViewSelector; }
+    KTCMViewSelectorBarController *shownViewSelector() const;
+    // Either bar asks first: the edit in progress ends before the type changes.
+    void viewSelectorBarSelectionWillChange(int newViewType);
+
+    // The full list's columns: 0 the view's display items, 1 the address
+    // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
+    void selectColumnSet(int type);
+    QComboBox *columnSetPopUp() const { return m_columnSetPopUp; }
+
+    // The previous (false) or next contact of the shown list, as the card's
+    // arrows and the menu's 前の連絡先/次の連絡先 step.
+    void moveRecord(bool down);
+    // A horizontal two-finger swipe: with exactly one contact selected, a
+    // positive delta steps back, a negative one forward.
+    void swipeWithDelta(double delta);
+    // A page swipe over the list, in the edit mode only: a positive amount
+    // steps back, a negative one forward.
+    void pageSwipedInView(double amount);
 
     bool isCardPanelActive() const;
     bool isGroupViewCollapsed() const;
@@ -195,6 +217,7 @@ private:
     QPointer<QStackedWidget> m_modes;
     QPointer<QLabel> m_statusField;
     QPointer<QLabel> m_subStatusField;
+    QPointer<QComboBox> m_columnSetPopUp;
     QPointer<class QProgressBar> m_asyncIndicator;
     QPointer<class KTCMGroupPopUp> m_groupPopUp;
     QString m_lastStatusFieldText;
@@ -203,6 +226,7 @@ private:
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;
     QPointer<KTCMViewSelectorBarController> m_viewSelector;
+    QPointer<KTCMViewSelectorBarController> m_listViewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.
     std::vector<vp::ScopedObserver> m_observers;

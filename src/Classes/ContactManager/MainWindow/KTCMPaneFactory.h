@@ -41,6 +41,9 @@ public:
     virtual void setSectionMode(QWidget *pane, qint64 mode) { (void)pane; (void)mode; }
     virtual bool organizesByOrganization(QWidget *pane) const { (void)pane; return false; }
     virtual void setOrganizesByOrganization(QWidget *pane, bool organizes) { (void)pane; (void)organizes; }
+    // The full list's columns become a set: 0 the view mode's display
+    // items, 1 the address set, 2 the home set, 3 the office set.
+    virtual void setColumnSetType(QWidget *pane, int type) { (void)pane; (void)type; }
     // The views of the pane that show contacts (their double clicks are the window's).
     virtual QList<QAbstractItemView *> contactViews(QWidget *pane) const { (void)pane; return {}; }
     // One new history entry of the shown event kind for every selected

@@ -1,5 +1,6 @@
 #include "KTCMSharedPanels.h"
 
+#include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMUpdateAddressVerificationController.h"
 
@@ -38,4 +39,9 @@ KTCMUpdateAddressPanelController *KTCMSharedPanels::updateAddressPanelController
 KTCMUpdateAddressVerificationController *KTCMSharedPanels::updateAddressVerificationController()
 {
     return held<KTCMUpdateAddressVerificationController>("UpdateAddressVerificationController");
+}
+
+KTCMProgressPanelController *KTCMSharedPanels::progressPanelController()
+{
+    return held<KTCMProgressPanelController>("ProgressPanelController");
 }

@@ -1,11 +1,13 @@
 // The panels of the old-address update are made once and kept by the
 // application delegate, which holds them under their keys
-// ("UpdateAddressPanelController", "UpdateAddressVerificationController")
+// ("UpdateAddressPanelController", "UpdateAddressVerificationController",
+// "ProgressPanelController")
 // and deletes them when it goes; every address-book window reuses them.
 // Without a delegate that can hold them, none is given and the caller
 // makes its own for the run.
 #pragma once
 
+class KTCMProgressPanelController;
 class KTCMUpdateAddressPanelController;
 class KTCMUpdateAddressVerificationController;
 
@@ -13,5 +15,6 @@ namespace KTCMSharedPanels {
 
 KTCMUpdateAddressPanelController *updateAddressPanelController();
 KTCMUpdateAddressVerificationController *updateAddressVerificationController();
+KTCMProgressPanelController *progressPanelController();
 
 } // namespace KTCMSharedPanels

@@ -341,7 +341,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     // An event entry is added for the selection from the 住所録 menu's command.
     c->setCardViewType(3);
     // The event views offer a filter; it waits for its editor and says so.
-    QToolButton *filter = c->viewSelector()->eventFilterButton();
+    QToolButton *filter = c->shownViewSelector()->eventFilterButton();
     EXPECT_TRUE(filter->isVisibleTo(c->window()));
     EXPECT_FALSE(filter->isEnabled());
     EXPECT_FALSE(filter->toolTip().isEmpty());
