@@ -166,11 +166,12 @@ TEST(LegacyRecord, MarksClearAndLengthCheck)
 
 TEST(GreetingEntries, ABookWithoutHistoryGetsRootsCategoriesAndEntries)
 {
+    // The undo manager outlives the book's context, which detaches from it.
+    vp::UndoManager undo;
     Book b(2024);
     QList<ContactXMLItem *> contacts;
     for (int i = 0; i < 3; ++i)
         contacts << b.contact(QString::number(i));
-    vp::UndoManager undo;
     b.context->setUndoManager(&undo);
     const qint64 made = KTCMHistoryDataManager::updateHistory(b.root, &undo, 2024);
     EXPECT_FALSE(undo.canUndo()) << "bringing the history up to date is no undo step";
