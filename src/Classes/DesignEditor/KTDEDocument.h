@@ -218,6 +218,10 @@ public:
     using MissingFontConfirmation = std::function<bool()>;
     static void setMissingFontConfirmation(MissingFontConfirmation confirmation);
     static MissingFontConfirmation &missingFontConfirmation();
+    // Told after an open how many of the design's pictures could not be
+    // decoded (their items stay, without a picture).
+    using UnreadablePicturesNotice = std::function<void(int count)>;
+    static void setUnreadablePicturesNotice(UnreadablePicturesNotice notice);
     // Saves: rebuilds the stored graph from the items, writes the metadata
     // and the Quick Look images and writes the store (atomically). A
     // failure leaves the file as it was and answers false with the error.

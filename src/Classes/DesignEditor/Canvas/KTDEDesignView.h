@@ -231,6 +231,9 @@ public:
     QString disabledReason(const QString &command) const;
     // Tells why locked items are not deleted and offers to unlock them.
     void explainLockedSelection();
+    // Tells that a dropped or placed picture file could not be read (damaged,
+    // or too large to decode); shown on the window without blocking.
+    void explainUnreadablePicture(const vp::Error &error);
     void selectAll();
     void createGroupItem();
     void removeGroupItem();

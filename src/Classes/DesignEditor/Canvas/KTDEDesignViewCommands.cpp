@@ -25,6 +25,8 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+
+#include "Platform/Foundation/Bundle.h"
 #include <QMimeData>
 #include <QPointer>
 #include <QHash>
@@ -348,6 +350,17 @@ void KTDEDesignView::explainLockedSelection()
         if (self && KTAlert::returnCode(*box) == 1000)
             self->performAction(QStringLiteral("unLockItem:"));
     });
+    box->open();
+}
+
+void KTDEDesignView::explainUnreadablePicture(const vp::Error &error)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(),
+                                vp::localizedString(QStringLiteral("KTDEUnreadablePicture")), QMessageBox::Ok, window());
+    box->setInformativeText(error.isNull() ? QString() : error.localizedDescription());
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("KTDEUnreadablePictureAlert"));
     box->open();
 }
 

@@ -297,7 +297,13 @@ bool KTDEDesignView::makeNewImageFromContentsOfFile(const QString &path, QPointF
         return false;
     // Decoded no larger than a picture is kept.
     const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
-    return placeNewPicture(KTImageUtil::makeNewImageFromFile(path, kept), P, select);
+    vp::Error error;
+    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
+    if (image.isNull()) {
+        explainUnreadablePicture(error);
+        return false;
+    }
+    return placeNewPicture(image, P, select);
 }
 
 bool KTDEDesignView::placeNewPicture(const QImage &image, QPointF P, bool select)

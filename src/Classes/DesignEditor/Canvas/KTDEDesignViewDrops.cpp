@@ -203,7 +203,13 @@ bool KTDEDesignView::setDropImage(const QString &path, KTDEObject *target, QPoin
     if (!KTDEFileCheck::isReadablePictureFile(path))
         return false;
     const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
-    return setDropImageWithImage(KTImageUtil::makeNewImageFromFile(path, kept), target, at);
+    vp::Error error;
+    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
+    if (image.isNull()) {
+        explainUnreadablePicture(error);
+        return false;
+    }
+    return setDropImageWithImage(image, target, at);
 }
 
 void KTDEDesignView::prv_prepareMaskDroppedImage(KTDEObject *target)

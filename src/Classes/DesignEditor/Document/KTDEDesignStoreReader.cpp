@@ -322,8 +322,11 @@ KTDEObjectRef KTDEDesignStoreReader::imageFromRow(const ManagedObject &row)
     auto item = std::make_shared<KTDEImage>();
     std::optional<QImage> image;
     const QByteArray data = row.valueForKey(QStringLiteral("pictureData")).toByteArray();
-    if (!data.isEmpty())
+    if (!data.isEmpty()) {
         image = KTDEImage::imageFromData(data);
+        if (!image || image->isNull())
+            ++m_unreadablePictures;
+    }
     item->setBounds(storedBounds(row));
     item->setFixedRatio(boolValue(&row, QStringLiteral("dimensionIsFixedRatio")));
     if (image && !image->isNull()) {

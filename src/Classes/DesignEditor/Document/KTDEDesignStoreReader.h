@@ -30,6 +30,10 @@ public:
     // The item of one kind row (with its children for groups and masks).
     KTDEObjectRef itemFromKindRow(vp::ManagedObject *row, int depth);
 
+    // Pictures whose stored data could not be decoded (damaged, or too large
+    // for the drawing layer); their items open without a picture.
+    int unreadablePictures() const { return m_unreadablePictures; }
+
     // The kind rows of an index row (one for a sound store).
     static QList<vp::ManagedObject *> kindRowsOfIndexRow(const vp::ManagedObject *indexRow);
 
@@ -48,6 +52,7 @@ private:
     vp::Error m_error;
     bool m_failed = false;
     bool m_skipped = false; // the last item was left out, not failed
+    int m_unreadablePictures = 0;
     QSet<const vp::ManagedObject *> m_openGroups;
     // Kind rows already made into items: each is built once.
     QSet<const vp::ManagedObject *> m_builtRows;

@@ -219,6 +219,19 @@ bool KTDEDocument::writeSafelyToURL(const QString &path, const QString &typeName
     return true;
 }
 
+namespace {
+KTDEDocument::UnreadablePicturesNotice &unreadablePicturesNotice()
+{
+    static KTDEDocument::UnreadablePicturesNotice notice;
+    return notice;
+}
+} // namespace
+
+void KTDEDocument::setUnreadablePicturesNotice(UnreadablePicturesNotice notice)
+{
+    unreadablePicturesNotice() = std::move(notice);
+}
+
 KTDEDocument::MissingFontConfirmation &KTDEDocument::missingFontConfirmation()
 {
     static MissingFontConfirmation confirmation;
@@ -328,6 +341,8 @@ bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp:
     m_isNewDesign = fromTemplate;
     m_isMigrationDone = migrated;
     setDefaultValues(*m_context);
+    if (reader.unreadablePictures() > 0 && unreadablePicturesNotice())
+        unreadablePicturesNotice()(reader.unreadablePictures());
     // The stored printer and paper, else the remembered ones of this kind of design.
     initPageSettingPrintInfo();
     m_undoManager.removeAllActions();

@@ -145,6 +145,13 @@ void registerKTDEDocumentClass()
                                        QStringLiteral("OK"), QString(),
                                        vp::localizedString(QStringLiteral("SelectCancel"))) == KTPanelFirstButtonReturn;
     });
+    // Pictures a design holds that cannot be decoded are named after the open.
+    KTDEDocument::setUnreadablePicturesNotice([](int count) {
+        KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("KTDEUnreadablePicturesInDesign")),
+                                vp::localizedString(QStringLiteral("KTDEUnreadablePicturesInDesignInfo"))
+                                    .replace(QStringLiteral("%@"), QString::number(count)),
+                                QStringLiteral("OK"), QString(), QString());
+    });
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTDEDocument"),
                                                   [] { return new KTDEDesignDocument; });
     // Scripts on the session bus reach the items of open designs.

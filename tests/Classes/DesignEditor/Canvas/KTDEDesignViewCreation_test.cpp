@@ -7,6 +7,9 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 
+#include <QFile>
+#include <QMessageBox>
+
 #include <cmath>
 
 namespace {
@@ -149,6 +152,22 @@ TEST_F(CreationTest, PictureFilesAreCentredOnTheDropPoint)
     EXPECT_NEAR(g->bounds().center().x(), 200, 1e-6);
     EXPECT_NEAR(g->bounds().center().y(), 300, 1e-6);
     EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
+}
+
+TEST_F(CreationTest, APictureTooLargeToDecodeIsRefusedWithAMessage)
+{
+    // A PNG header that claims 60000 x 60000 pixels.
+    QFile huge(dir.filePath("huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(QByteArray::fromHex("89504E470D0A1A0A0000000D494844520000EA600000EA60080600000080D275420000000C49444154789C6360A00C000000400001B7"
+        "347CEF0000000049454E44AE426082"));
+    huge.close();
+    EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(huge.fileName(), QPointF(200, 300), true));
+    EXPECT_TRUE(doc->graphics().isEmpty());
+    auto *alert = canvas->window()->findChild<QMessageBox *>(QStringLiteral("KTDEUnreadablePictureAlert"));
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("60000 × 60000")));
+    alert->close();
 }
 
 TEST_F(CreationTest, RollerStampsAreSelectedOrRemovedTogether)

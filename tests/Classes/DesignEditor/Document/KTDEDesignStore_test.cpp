@@ -348,6 +348,38 @@ TEST_F(DesignStoreTest, AShapeThatCannotBeReadIsLeftOutAndTheRestOpens)
     EXPECT_EQ(target->layoutSize(), QSizeF(100, 148));
 }
 
+TEST_F(DesignStoreTest, APictureTooLargeToDecodeOpensWithoutItAndIsReported)
+{
+    auto model = KTDEDesignModel::latestModel();
+    ASSERT_TRUE(model.ok());
+    auto ctx = std::make_shared<vp::ManagedObjectContext>(model.value());
+    vp::ManagedObject *root = ctx->insertNewObject(QStringLiteral("DesignXML"));
+    root->setValueForKey(100.0, QStringLiteral("layoutSizeW"));
+    root->setValueForKey(148.0, QStringLiteral("layoutSizeH"));
+    vp::ManagedObject *i = ctx->insertNewObject(QStringLiteral("DesignObjectItem"));
+    i->setValueForKey(0.0, QStringLiteral("sequence"));
+    i->setToOne(QStringLiteral("designXML"), root);
+    vp::ManagedObject *picture = ctx->insertNewObject(QStringLiteral("PictureItem"));
+    picture->setToOne(QStringLiteral("designObjectItem"), i);
+    // A PNG header that claims 60000 x 60000 pixels.
+    picture->setValueForKey(QByteArray::fromHex("89504E470D0A1A0A0000000D494844520000EA600000EA60080600000080D275420000000C49444154789C6360A00C000000400001B7"
+        "347CEF0000000049454E44AE426082"), QStringLiteral("pictureData"));
+    const QString p = path(QStringLiteral("huge-picture.vrd29"));
+    ctx->setMetadataValue(QStringLiteral("Version"), qint64(17));
+    vp::Error e;
+    ASSERT_TRUE(ctx->addStore(vp::StoreType::Binary, p, {}, &e));
+    ASSERT_TRUE(ctx->save(&e)) << qPrintable(e.localizedDescription());
+    int told = 0;
+    KTDEDocument::setUnreadablePicturesNotice([&](int count) { told = count; });
+    auto target = std::make_unique<KTDEDocument>();
+    vp::Error error;
+    ASSERT_TRUE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    KTDEDocument::setUnreadablePicturesNotice({});
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(target->graphics().size(), 1);
+    EXPECT_EQ(target->graphics().first()->className(), QStringLiteral("KTDEImage"));
+}
+
 TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
 {
     auto doc = std::make_unique<KTDEDocument>();
