@@ -91,6 +91,12 @@ std::optional<KTDownloadItem> KTDownloadItem::downloadItemWithServerPath(const Q
     int budget = kMaxNodes;
     if (!build(root, structure, 0, budget, error))
         return std::nullopt;
+    // The list's top stands for the target folder itself: a file there would
+    // be written over the folder.
+    if (!root.isFolder) {
+        vp::setError(error, refused(root.name));
+        return std::nullopt;
+    }
     return root;
 }
 

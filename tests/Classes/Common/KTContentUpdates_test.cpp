@@ -329,6 +329,25 @@ TEST(DownloadTree, AListWhoseNodesShareChildrenIsRefusedBeforeItGrows)
     EXPECT_FALSE(error.isNull());
 }
 
+// A list whose top is a file, not a folder, would write that file over the
+// target folder itself.
+TEST(DownloadTree, AListWhoseTopIsAFileIsRefused)
+{
+    const QVariantMap file{{QStringLiteral("name"), QStringLiteral("ok.vrd29")},
+                           {QStringLiteral("sha256"), QString(64, QLatin1Char('a'))}};
+    vp::Error error;
+    EXPECT_FALSE(KTDownloadItem::downloadItemWithServerPath(QStringLiteral("http://127.0.0.1/x"), QStringLiteral("/tmp/x"),
+                                                            file, &error));
+    EXPECT_FALSE(error.isNull());
+    const QVariantMap folder{{QStringLiteral("name"), QStringLiteral("top")},
+                             {QStringLiteral("children"), QVariantList{file}}};
+    const auto tree = KTDownloadItem::downloadItemWithServerPath(QStringLiteral("http://127.0.0.1/x"),
+                                                                 QStringLiteral("/tmp/x"), folder, &error);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->fileItems().size(), 1);
+    EXPECT_EQ(tree->fileItems().first().localPath, QStringLiteral("/tmp/x/ok.vrd29"));
+}
+
 TEST_F(ContentUpdates, TheDictionaryCommandComparesDatesAndRecordsAFinishedRun)
 {
     RecordingController c;
