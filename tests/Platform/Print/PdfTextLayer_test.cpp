@@ -8,7 +8,12 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/Print/PdfTextLayer.h"
-#include "Platform/Print/Print.h"
+#include "Platform/Print/LabelSheet.h"
+#include "Platform/Print/PageRenderer.h"
+#include "Platform/Print/PrintInfo.h"
+#include "Platform/Print/PrintJob.h"
+#include "Platform/Print/PrintOperation.h"
+#include "Platform/Print/PrintPauses.h"
 
 #include <QFile>
 #include <QImage>

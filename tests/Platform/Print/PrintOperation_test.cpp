@@ -1,7 +1,12 @@
 #include "PdfReadBack.h"
 
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Print/Print.h"
+#include "Platform/Print/LabelSheet.h"
+#include "Platform/Print/PageRenderer.h"
+#include "Platform/Print/PrintInfo.h"
+#include "Platform/Print/PrintJob.h"
+#include "Platform/Print/PrintOperation.h"
+#include "Platform/Print/PrintPauses.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
+#include "Classes/DesignEditor/Utils/KTDEDropData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/UI/Commands.h"
@@ -185,8 +186,8 @@ public:
     // Drag types of the photo panel (a property list: an array whose first
     // element is the photo's path) and of a file another program is still
     // writing (a file URL per line); the canvas waits for the file.
-    static constexpr const char *PhotoPanelPasteboardType = "application/x-varno-photo-panel";
-    static constexpr const char *PromisedFilePasteboardType = "application/x-varno-promised-file-url";
+    static constexpr const char *PhotoPanelPasteboardType = KTDEDropData::PhotoPanelType;
+    static constexpr const char *PromisedFilePasteboardType = KTDEDropData::PromisedFileType;
     void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
     // Drag type of a clip-art item (a property list: a dictionary with the
     // catalogue id under "UniqueId" and the title under "DisplayName").

@@ -77,17 +77,6 @@ DropKind droppedKind(const QMimeData *md)
     return DropKind::None;
 }
 
-// The photo's file path of a photo-panel drag: a property list holding an
-// array whose first element is the path.
-QString photoPanelPath(const QMimeData *md)
-{
-    const vp::Result<QVariant> list = vp::PropertyList::read(md->data(photoPanelType()));
-    if (!list.ok())
-        return QString();
-    const QVariantList items = list.value().toList();
-    return items.isEmpty() ? QString() : items.first().toString();
-}
-
 QString firstLocalFile(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls)
@@ -337,7 +326,7 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
         break;
     }
     case DropKind::PhotoPanel: {
-        const QString path = photoPanelPath(md);
+        const QString path = KTDEDropData::photoPanelPath(md);
         if (!path.isEmpty()) {
             done = setDropImage(path, dropTargetGraphicUnderPoint(p), p);
             window()->raise();

@@ -23,17 +23,6 @@ namespace {
 QString photoPanelType() { return QString::fromLatin1(KTDEImageView::PhotoPanelPasteboardType); }
 QString promisedType() { return QString::fromLatin1(KTDEImageView::PromisedFilePasteboardType); }
 
-// The first path of a photo-panel drag: a property list holding an array
-// of paths. Empty for an empty array or unreadable data.
-QString photoPanelPath(const QMimeData *data)
-{
-    const vp::Result<QVariant> list = vp::PropertyList::read(data->data(photoPanelType()));
-    if (!list.ok())
-        return QString();
-    const QVariantList paths = list.value().toList();
-    return paths.isEmpty() ? QString() : paths.first().toString();
-}
-
 QString promisedPath(const QMimeData *data)
 {
     const QStringList lines = QString::fromUtf8(data->data(promisedType())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -195,7 +184,7 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
             self->updateImageWithFilePath(ready ? path : QString());
         });
     } else if (data->hasFormat(photoPanelType())) {
-        const QString path = photoPanelPath(data);
+        const QString path = KTDEDropData::photoPanelPath(data);
         if (!path.isEmpty())
             updateImageWithFilePath(path);
     }

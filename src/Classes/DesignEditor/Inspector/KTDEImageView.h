@@ -7,6 +7,7 @@
 // current picture again.
 #pragma once
 #include "Platform/UI/Commands.h"
+#include "Classes/DesignEditor/Utils/KTDEDropData.h"
 
 #include <QImage>
 #include <QLabel>
@@ -21,8 +22,8 @@ class KTDEImageView : public QLabel, public vp::CommandTarget {
 public:
     // Drag types of the photo panel and of promised files, as the canvas
     // takes them.
-    static constexpr const char *PhotoPanelPasteboardType = "application/x-varno-photo-panel";
-    static constexpr const char *PromisedFilePasteboardType = "application/x-varno-promised-file-url";
+    static constexpr const char *PhotoPanelPasteboardType = KTDEDropData::PhotoPanelType;
+    static constexpr const char *PromisedFilePasteboardType = KTDEDropData::PromisedFileType;
 
     explicit KTDEImageView(QWidget *parent = nullptr);
     ~KTDEImageView() override;

@@ -8,7 +8,12 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "LayoutItemsTestSupport.h"
-#include "Platform/Print/Print.h"
+#include "Platform/Print/LabelSheet.h"
+#include "Platform/Print/PageRenderer.h"
+#include "Platform/Print/PrintInfo.h"
+#include "Platform/Print/PrintJob.h"
+#include "Platform/Print/PrintOperation.h"
+#include "Platform/Print/PrintPauses.h"
 
 #include <algorithm>
 #include <cmath>
