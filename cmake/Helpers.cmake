@@ -1,8 +1,11 @@
-# vp_add_library(NAME [SHARED|STATIC] SOURCES ... LIBS ...)
+# vp_add_library(NAME [STATIC] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ... LIBS ...)
 # A library built from the listed sources (or, without SOURCES, every .cpp/.c
 # in the calling folder), with the folder's parent src/ on the include path.
+# PUBLIC_LIBS are what the library's public headers need (its users link them
+# too); PRIVATE_LIBS only its sources. LIBS is the older form, linked PUBLIC
+# until every folder says which of its libraries its headers expose.
 function(vp_add_library name)
-  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDE" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -13,7 +16,7 @@ function(vp_add_library name)
     add_library(${name} SHARED ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${ARG_PUBLIC_INCLUDE})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
 # vp_add_test(NAME SOURCES ... LIBS ... [COST n])
