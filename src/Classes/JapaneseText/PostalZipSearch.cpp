@@ -12,7 +12,7 @@
 namespace {
 
 // The designated-city list, read again only when its file changes: every
-// look-up makes a new panel.
+// look-up makes a new search.
 QVariantMap designatedCities()
 {
     static QString cachedPath;
