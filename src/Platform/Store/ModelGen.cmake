@@ -1,16 +1,16 @@
 # vp_generate_model(TARGET target MODEL path [CLASS_DIR dir] [OUTPUT_DIR dir])
 #
-# Generates the base classes (_Entity.h / _Entity.cpp, typed accessors over a
+# Generates the base classes (EntityBase.h / EntityBase.cpp, typed accessors over a
 # managed object's keyed values) of every entity of the object-model
 # description at MODEL and adds them to TARGET. The generated folder is put on
-# TARGET's include path, so stored classes include "_Entity.h".
+# TARGET's include path, so stored classes include "EntityBase.h".
 #
 # CLASS_DIR (default: the calling folder) is where the hand-written stored
 # classes live: an entity whose <Entity>.h exists there is made by that class
 # (the generated base's factory creates it), and sub-entity bases derive from
 # it. Entities without such a header are made as their generated base.
 # The generator runs again whenever the description or the generator changes.
-# Also generated: _<Model>Model.h/.cpp with register<Model>ModelClasses(), for
+# Also generated: <Model>ModelClasses.h/.cpp with register<Model>ModelClasses(), for
 # programs that reach the model only by key (see ObjectModel.h).
 # A cached program path, so the function works from every folder.
 find_program(VP_PYTHON3 NAMES python3 HINTS /usr/bin REQUIRED)

@@ -45,7 +45,7 @@
 //
 // Generated classes (tools/modelgen, CMake function vp_generate_model in
 // src/Platform/Store/ModelGen.cmake): _<Entity>.h/.cpp per entity, and
-// _<Model>Model.h declaring register<Model>ModelClasses().
+// <Model>ModelClasses.h declaring register<Model>ModelClasses().
 #pragma once
 
 #include "Platform/Foundation/Error.h"

@@ -1,3 +1,9 @@
+// The application object. Terminating asks the delegate and waits for its
+// reply on a single-shot timer (terminateReplyTimeout) so a delegate that never
+// answers cannot keep the program from quitting; modal sessions nest on a
+// stack, sheets remember the modality they replaced, and an event filter keeps
+// the windows' activation order, most recent first.
+
 #include "Platform/UI/Application.h"
 
 #include "Platform/UI/DocumentController.h"

@@ -1,3 +1,8 @@
+// The array controller's arranging: content filtered by the predicate and
+// sorted by the descriptors, the selection kept as sorted, de-duplicated
+// indexes into the arranged objects and carried over by object identity when
+// the content, filter or sort changes.
+
 #include "Platform/UI/ArrayController.h"
 
 #include "Platform/Store/KeyValueCoding.h"

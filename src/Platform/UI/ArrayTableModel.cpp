@@ -1,3 +1,9 @@
+// The item model over an array controller: rows read and write through the
+// columns' key paths or functions, sorting goes back to the controller, drags
+// and drops go to the provider and handler its owner installs, and the view's
+// selection model and the controller's selection follow each other without
+// echoing.
+
 #include "Platform/UI/ArrayTableModel.h"
 
 #include "Platform/Store/KeyValueCoding.h"

@@ -1,3 +1,8 @@
+// Command routing: the shared QActions by command name, the responder chain
+// walked from the focused widget of the active window up to the window
+// controller and the application, and a key filter that validates a
+// shortcut's command before it fires, so a disabled command does nothing.
+
 #include "Platform/UI/Commands.h"
 
 #include "Platform/UI/Document.h"

@@ -1,3 +1,7 @@
+// Notifications through the freedesktop service on the session bus: Notify and
+// CloseNotification calls, the body escaped as markup, and the service's
+// ActionInvoked and NotificationClosed signals passed on as Qt signals.
+
 #include "Platform/UI/DesktopNotifications.h"
 
 #include <QDBusConnection>

@@ -1,3 +1,7 @@
+// The document's life: the change count moved by the undo manager's changes,
+// reading and writing through the subclass hooks, save / save as / save to,
+// the autosaved copy removed once the real file is written, and revert.
+
 #include "Platform/UI/Document.h"
 
 #include "Platform/Foundation/NotificationCenter.h"

@@ -1,3 +1,8 @@
+// The document controller: the document classes registered by name, the types
+// read from the bundle's Info.plist, opening and untitled documents, the save
+// panel and the save-or-discard question before closing, and the recent
+// documents list in the user defaults.
+
 #include "Platform/UI/DocumentController.h"
 
 #include "Platform/Foundation/Bundle.h"

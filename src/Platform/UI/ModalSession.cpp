@@ -1,3 +1,7 @@
+// A modal session runs a nested QEventLoop around its window, shown
+// application-modal; closing the window ends the session as stopped, and
+// stop() or abort() end it with their code.
+
 #include "Platform/UI/ModalSession.h"
 
 #include "Platform/UI/Application.h"

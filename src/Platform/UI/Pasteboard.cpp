@@ -1,3 +1,7 @@
+// Pasteboard type names mapped to MIME types, and the values written to and
+// read from QMimeData under them: raw data, property lists, file paths and
+// text.
+
 #include "Platform/UI/Pasteboard.h"
 
 #include "Platform/Foundation/PropertyList.h"

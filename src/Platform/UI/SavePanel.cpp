@@ -1,3 +1,6 @@
+// The save panel: a Qt file dialog whose accept() first asks the shared
+// validator about the chosen path and stays open with its message if refused.
+
 #include "Platform/UI/SavePanel.h"
 
 #include <QMessageBox>

@@ -1,3 +1,7 @@
+// The segmented control: checkable buttons in a button group, one per
+// segment, with per-segment tags, tips and enabled states, and the key segment
+// moved by the arrow keys and marked only while the control has the focus.
+
 #include "SegmentedControl.h"
 
 #include <QButtonGroup>

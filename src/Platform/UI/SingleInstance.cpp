@@ -1,3 +1,8 @@
+// One instance per user over the session bus: the first start registers the
+// service name without queueing and serves Activate, Open and ActivateAction;
+// a later start calls Open (or Activate, without files) on it with file URIs,
+// bounded by a time-out, and reports whether the first one answered.
+
 #include "Platform/UI/SingleInstance.h"
 
 #include "Platform/UI/Application.h"

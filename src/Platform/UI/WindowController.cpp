@@ -1,3 +1,8 @@
+// The window controller: it makes or takes its QMainWindow, shows it with the
+// document's name and edited marker in the title, answers commands from its
+// own handlers, and watches the window's close: the window may refuse it, and
+// the last window of a document closes the document.
+
 #include "Platform/UI/WindowController.h"
 
 #include "Platform/UI/Document.h"

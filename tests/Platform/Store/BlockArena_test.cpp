@@ -4,7 +4,7 @@
 // from either store, edited, rolled back, undone, deleted or handed to
 // another context, give back every chunk once they are gone.
 #include "Person.h"
-#include "_Job.h"
+#include "JobBase.h"
 
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/BlockArena.h"
@@ -207,7 +207,7 @@ protected:
             p->setName(QStringLiteral("人 %1").arg(i));
             p->setAgeValue(i % 90);
             for (int j = 0; j < 2; ++j) {
-                auto *job = _Job::insertInManagedObjectContext(ctx.get());
+                auto *job = JobBase::insertInManagedObjectContext(ctx.get());
                 job->setTitle(QStringLiteral("job %1.%2").arg(i).arg(j));
                 p->insertObjectInJobsAtIndex(job, 0);
             }
@@ -288,7 +288,7 @@ TEST_P(LoadedBook, EditsRollbackUndoAndDeletionMixBlocksOfBothKinds)
             auto *p = static_cast<Person *>(people[i]);
             auto jobs = p->jobs();
             p->removeObjectFromJobsAtIndex(0);
-            p->insertObjectInJobsAtIndex(_Job::insertInManagedObjectContext(ctx.get()), 0);
+            p->insertObjectInJobsAtIndex(JobBase::insertInManagedObjectContext(ctx.get()), 0);
             ctx->deleteObject(jobs.first());
         }
         undo.processEndOfEvent();

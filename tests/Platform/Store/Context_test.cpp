@@ -2,14 +2,14 @@
 // rollback, notifications, undo; and the generated accessor classes.
 #include "Person.h"
 #include "Setting.h"
-#include "_Card.h"
-#include "_Folder.h"
-#include "_Group.h"
-#include "_Job.h"
-#include "_Phone.h"
-#include "_SettingA.h"
-#include "_SettingB.h"
-#include "_Tag.h"
+#include "CardBase.h"
+#include "FolderBase.h"
+#include "GroupBase.h"
+#include "JobBase.h"
+#include "PhoneBase.h"
+#include "SettingABase.h"
+#include "SettingBBase.h"
+#include "TagBase.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -25,8 +25,8 @@
 
 using namespace vp;
 
-static_assert(std::is_base_of_v<Setting, _SettingA>, "a sub-entity's base derives from its parent's stored class");
-static_assert(std::is_base_of_v<ManagedObject, _Phone>);
+static_assert(std::is_base_of_v<Setting, SettingABase>, "a sub-entity's base derives from its parent's stored class");
+static_assert(std::is_base_of_v<ManagedObject, PhoneBase>);
 
 namespace {
 
@@ -89,18 +89,18 @@ TEST(GeneratedClasses, TypedAccessorsOverKeyedValues)
 
     EXPECT_EQ(Person::keyPathsForValuesAffectingValueForKey("ageValue"), QStringList{"age"});
     EXPECT_TRUE(Person::keyPathsForValuesAffectingValueForKey("name").isEmpty());
-    EXPECT_EQ(_Person::attributeNames().first(), QStringLiteral("age"));
-    EXPECT_TRUE(std::is_sorted(_Person::attributeNames().begin(), _Person::attributeNames().end()));
-    EXPECT_EQ(QString::fromLatin1(_Person::Relationships::jobs), QStringLiteral("jobs"));
+    EXPECT_EQ(PersonBase::attributeNames().first(), QStringLiteral("age"));
+    EXPECT_TRUE(std::is_sorted(PersonBase::attributeNames().begin(), PersonBase::attributeNames().end()));
+    EXPECT_EQ(QString::fromLatin1(PersonBase::Relationships::jobs), QStringLiteral("jobs"));
 }
 
 TEST(GeneratedClasses, RelationshipAccessorsKeepInversesInStep)
 {
     auto ctx = newContext();
     Person *a = person(*ctx, "a"), *b = person(*ctx, "b");
-    _Phone *phone = _Phone::insertInManagedObjectContext(ctx.get());
+    PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
     phone->setOwner(a);
-    EXPECT_EQ(a->phones(), QList<_Phone *>{phone});
+    EXPECT_EQ(a->phones(), QList<PhoneBase *>{phone});
     // Moving the phone takes it away from its previous owner.
     b->addPhonesObject(phone);
     EXPECT_TRUE(a->phones().isEmpty());
@@ -109,42 +109,42 @@ TEST(GeneratedClasses, RelationshipAccessorsKeepInversesInStep)
     EXPECT_EQ(phone->owner(), nullptr);
 
     // One-to-one: a card given to b leaves a.
-    _Card *card = _Card::insertInManagedObjectContext(ctx.get());
+    CardBase *card = CardBase::insertInManagedObjectContext(ctx.get());
     a->setCard(card);
     b->setCard(card);
     EXPECT_EQ(a->card(), nullptr);
     EXPECT_EQ(card->person(), b);
 
     // Many-to-many.
-    _Group *g = _Group::insertInManagedObjectContext(ctx.get());
+    GroupBase *g = GroupBase::insertInManagedObjectContext(ctx.get());
     g->addMembersObject(a);
     g->addMembers({b, a});
     EXPECT_EQ(g->members().size(), 2);
-    EXPECT_EQ(a->groups(), QList<_Group *>{g});
+    EXPECT_EQ(a->groups(), QList<GroupBase *>{g});
     a->removeGroupsObject(g);
     EXPECT_EQ(g->members(), QList<Person *>{b});
 
     // Ordered to-many keeps its order through every indexed operation.
-    QList<_Job *> jobs;
+    QList<JobBase *> jobs;
     for (int i = 0; i < 4; ++i) {
-        jobs << _Job::insertInManagedObjectContext(ctx.get());
+        jobs << JobBase::insertInManagedObjectContext(ctx.get());
         jobs.last()->setTitle(QString::number(i));
     }
     a->insertObjectInJobsAtIndex(jobs[0], 0);
     a->insertObjectInJobsAtIndex(jobs[1], 0);
     a->insertObjectInJobsAtIndex(jobs[2], 1);
-    EXPECT_EQ(a->jobs(), (QList<_Job *>{jobs[1], jobs[2], jobs[0]}));
+    EXPECT_EQ(a->jobs(), (QList<JobBase *>{jobs[1], jobs[2], jobs[0]}));
     EXPECT_EQ(jobs[2]->person(), a);
     a->replaceObjectInJobsAtIndexWithObject(1, jobs[3]);
-    EXPECT_EQ(a->jobs(), (QList<_Job *>{jobs[1], jobs[3], jobs[0]}));
+    EXPECT_EQ(a->jobs(), (QList<JobBase *>{jobs[1], jobs[3], jobs[0]}));
     EXPECT_EQ(jobs[2]->person(), nullptr);
     a->removeObjectFromJobsAtIndex(0);
     a->insertJobsAtIndexes({jobs[2], jobs[1]}, {0, 3});
-    EXPECT_EQ(a->jobs(), (QList<_Job *>{jobs[2], jobs[3], jobs[0], jobs[1]}));
+    EXPECT_EQ(a->jobs(), (QList<JobBase *>{jobs[2], jobs[3], jobs[0], jobs[1]}));
     a->removeJobsAtIndexes({0, 2});
-    EXPECT_EQ(a->jobs(), (QList<_Job *>{jobs[3], jobs[1]}));
+    EXPECT_EQ(a->jobs(), (QList<JobBase *>{jobs[3], jobs[1]}));
     a->replaceJobsAtIndexesWithJobs({0}, {jobs[0]});
-    EXPECT_EQ(a->jobs(), (QList<_Job *>{jobs[0], jobs[1]}));
+    EXPECT_EQ(a->jobs(), (QList<JobBase *>{jobs[0], jobs[1]}));
 
     // Objects of the wrong entity or of another context are refused.
     auto other = newContext();
@@ -156,9 +156,9 @@ TEST(Context, DeleteRules)
 {
     auto ctx = newContext();
     Person *a = person(*ctx, "a");
-    _Phone *phone = _Phone::insertInManagedObjectContext(ctx.get());
-    _Card *card = _Card::insertInManagedObjectContext(ctx.get());
-    _Group *g = _Group::insertInManagedObjectContext(ctx.get());
+    PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
+    CardBase *card = CardBase::insertInManagedObjectContext(ctx.get());
+    GroupBase *g = GroupBase::insertInManagedObjectContext(ctx.get());
     a->addPhonesObject(phone);
     a->setCard(card);
     g->addMembersObject(a);
@@ -177,8 +177,8 @@ TEST(Context, DenyRuleAndMandatoryValuesFailTheSave)
     QTemporaryDir dir;
     auto ctx = newContext();
     ASSERT_TRUE(ctx->addStore(StoreType::SQLite, dir.filePath("deny.sqlite")));
-    _Folder *f = _Folder::insertInManagedObjectContext(ctx.get());
-    _Tag *t = _Tag::insertInManagedObjectContext(ctx.get());
+    FolderBase *f = FolderBase::insertInManagedObjectContext(ctx.get());
+    TagBase *t = TagBase::insertInManagedObjectContext(ctx.get());
     Error error;
     EXPECT_FALSE(ctx->save(&error));
     EXPECT_EQ(error.code(), StoreError::ValidationMissingMandatoryProperty);
@@ -191,7 +191,7 @@ TEST(Context, DenyRuleAndMandatoryValuesFailTheSave)
     EXPECT_EQ(error.code(), StoreError::ValidationRelationshipDeniedDelete);
     ctx->rollback();
     EXPECT_FALSE(f->isDeleted());
-    EXPECT_EQ(f->items(), QList<_Tag *>{t});
+    EXPECT_EQ(f->items(), QList<TagBase *>{t});
     // Emptying the folder first lets the deletion through.
     ctx->deleteObject(t);
     ctx->deleteObject(f);
@@ -227,8 +227,8 @@ TEST(Context, AbstractEntitiesFetchTheirSubEntities)
 {
     auto ctx = newContext();
     EXPECT_EQ(ctx->insertNewObject("Setting"), nullptr); // abstract
-    auto *a = _SettingA::insertInManagedObjectContext(ctx.get());
-    auto *b = _SettingB::insertInManagedObjectContext(ctx.get());
+    auto *a = SettingABase::insertInManagedObjectContext(ctx.get());
+    auto *b = SettingBBase::insertInManagedObjectContext(ctx.get());
     b->setGroupingValue(2);
     EXPECT_EQ(ctx->fetch("Setting").size(), 2);
     EXPECT_EQ(ctx->fetch("Setting", Predicate::format("grouping == 2")), QList<ManagedObject *>{b});
@@ -245,8 +245,8 @@ TEST(Context, PredicatesThroughRelationships)
 {
     auto ctx = newContext();
     Person *a = person(*ctx, "a"), *b = person(*ctx, "b");
-    _Group *g1 = _Group::insertInManagedObjectContext(ctx.get());
-    _Group *g2 = _Group::insertInManagedObjectContext(ctx.get());
+    GroupBase *g1 = GroupBase::insertInManagedObjectContext(ctx.get());
+    GroupBase *g2 = GroupBase::insertInManagedObjectContext(ctx.get());
     g1->setTitle("friends");
     g2->setTitle("work");
     a->addGroupsObject(g1);
@@ -312,7 +312,7 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
 
     // Attributes and relationships keep their saved values apart: one part
     // changed first, the other later, each reads and rolls back as saved.
-    auto *phone = _Phone::insertInManagedObjectContext(ctx.get());
+    auto *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
     a->addPhonesObject(phone);
     ASSERT_TRUE(ctx->save());
     a->setName("renamed");
@@ -325,7 +325,7 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
               (QVariantMap{{"name", QStringLiteral("a")}, {"phones", QVariantList{objectValue(phone)}}}));
     ctx->rollback();
     EXPECT_EQ(a->name(), QStringLiteral("a"));
-    EXPECT_EQ(a->phones(), QList<_Phone *>{phone});
+    EXPECT_EQ(a->phones(), QList<PhoneBase *>{phone});
     // A relationship change alone leaves the attributes as saved.
     b->addPhonesObject(phone);
     EXPECT_EQ(b->changedValues().keys(), QStringList{"phones"});
@@ -333,7 +333,7 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     EXPECT_EQ(a->committedValuesForKeys({"name"}).value("name").toString(), QStringLiteral("a"));
     ASSERT_TRUE(ctx->save());
     EXPECT_TRUE(a->phones().isEmpty());
-    EXPECT_EQ(b->phones(), QList<_Phone *>{phone});
+    EXPECT_EQ(b->phones(), QList<PhoneBase *>{phone});
 }
 
 TEST(Context, ChangesArePostedOnceWhenTheEventLoopTurnEnds)
@@ -370,7 +370,7 @@ TEST(Context, UndoAndRedoThroughTheUndoManager)
     auto ctx = newContext();
     ctx->setUndoManager(&undo);
     Person *a = person(*ctx, "a");
-    _Phone *phone = _Phone::insertInManagedObjectContext(ctx.get());
+    PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
     a->addPhonesObject(phone);
     undo.processEndOfEvent();
 
@@ -392,7 +392,7 @@ TEST(Context, UndoAndRedoThroughTheUndoManager)
     EXPECT_FALSE(a->isDeleted());
     EXPECT_FALSE(phone->isDeleted());
     EXPECT_EQ(phone->owner(), a);
-    EXPECT_EQ(a->phones(), QList<_Phone *>{phone});
+    EXPECT_EQ(a->phones(), QList<PhoneBase *>{phone});
     EXPECT_EQ(ctx->fetch("Person").size(), 1);
     undo.redo();
     EXPECT_TRUE(a->isDeleted());
@@ -400,8 +400,8 @@ TEST(Context, UndoAndRedoThroughTheUndoManager)
 
     // Membership changes undo as one step, in order.
     Person *c = person(*ctx, "c"), *d = person(*ctx, "d");
-    _Group *g = _Group::insertInManagedObjectContext(ctx.get());
-    _Job *j1 = _Job::insertInManagedObjectContext(ctx.get()), *j2 = _Job::insertInManagedObjectContext(ctx.get());
+    GroupBase *g = GroupBase::insertInManagedObjectContext(ctx.get());
+    JobBase *j1 = JobBase::insertInManagedObjectContext(ctx.get()), *j2 = JobBase::insertInManagedObjectContext(ctx.get());
     c->insertObjectInJobsAtIndex(j1, 0);
     undo.processEndOfEvent();
     g->addMembers({c, d});
@@ -410,11 +410,11 @@ TEST(Context, UndoAndRedoThroughTheUndoManager)
     undo.undo();
     EXPECT_TRUE(g->members().isEmpty());
     EXPECT_TRUE(c->groups().isEmpty());
-    EXPECT_EQ(c->jobs(), QList<_Job *>{j1});
+    EXPECT_EQ(c->jobs(), QList<JobBase *>{j1});
     EXPECT_EQ(j2->person(), nullptr);
     undo.redo();
     EXPECT_EQ(g->members(), (QList<Person *>{c, d}));
-    EXPECT_EQ(c->jobs(), (QList<_Job *>{j2, j1}));
+    EXPECT_EQ(c->jobs(), (QList<JobBase *>{j2, j1}));
 
     // Primitive setters record nothing.
     Person *b = person(*ctx, "b");
@@ -431,7 +431,7 @@ TEST(Context, KeyObserversSeeEveryChangedKey)
     QStringList seen;
     const int token = ctx->addKeyObserver([&](ManagedObject *, const QString &key) { seen << key; });
     Person *a = person(*ctx, "a");
-    _Phone *phone = _Phone::insertInManagedObjectContext(ctx.get());
+    PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
     phone->setOwner(a);
     EXPECT_TRUE(seen.contains("name"));
     EXPECT_TRUE(seen.contains("owner"));

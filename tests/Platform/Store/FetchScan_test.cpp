@@ -3,8 +3,8 @@
 // case and diacritic variants, numbers against texts) a fetch selects exactly
 // the objects that evaluating the predicate on each object selects.
 #include "Person.h"
-#include "_SettingA.h"
-#include "_SettingB.h"
+#include "SettingABase.h"
+#include "SettingBBase.h"
 
 #include "Platform/Store/Predicate.h"
 #include "StoreTestSupport.h"
@@ -162,11 +162,11 @@ TEST(FetchScan, SubEntitiesResolveTheirOwnAttributes)
     auto ctx = newContext();
     for (int i = 0; i < 40; ++i) {
         if (i % 2) {
-            auto *a = _SettingA::insertInManagedObjectContext(ctx.get());
+            auto *a = SettingABase::insertInManagedObjectContext(ctx.get());
             a->setValueForKey(i % 3 ? QVariant(QStringLiteral("a%1").arg(i)) : QVariant(), "label");
             a->setValueForKey(i % 5, "grouping");
         } else {
-            auto *b = _SettingB::insertInManagedObjectContext(ctx.get());
+            auto *b = SettingBBase::insertInManagedObjectContext(ctx.get());
             b->setValueForKey(i % 4 == 0, "enabled");
             b->setValueForKey(i % 7, "grouping");
         }

@@ -3,8 +3,8 @@
 // member list changes — adds, removals, moves between owners, undo,
 // rollback, primitive writes and a save and reopen.
 #include "Person.h"
-#include "_Group.h"
-#include "_Phone.h"
+#include "GroupBase.h"
+#include "PhoneBase.h"
 
 #include "Platform/Foundation/UndoManager.h"
 #include "StoreTestSupport.h"

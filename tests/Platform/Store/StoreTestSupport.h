@@ -4,7 +4,7 @@
 
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/ObjectModel.h"
-#include "_VPTestBookModel.h"
+#include "VPTestBookModelClasses.h"
 
 #include <gtest/gtest.h>
 

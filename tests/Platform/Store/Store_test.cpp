@@ -2,10 +2,10 @@
 // kind, metadata without the graph, saves that write only changes, and bad
 // files that give clear errors and stay untouched.
 #include "Person.h"
-#include "_Group.h"
-#include "_Job.h"
-#include "_Phone.h"
-#include "_SettingB.h"
+#include "GroupBase.h"
+#include "JobBase.h"
+#include "PhoneBase.h"
+#include "SettingBBase.h"
 
 #include "Platform/Store/StoreErrors.h"
 #include "StoreTestSupport.h"
@@ -86,16 +86,16 @@ TEST_P(StoreRoundTrip, EveryValueAndRelationshipSurvivesSaveAndOpen)
         q->setName("second");
         q->setPhoto(QByteArray("\x00\x01\xff", 3));
         for (int i = 0; i < 3; ++i) {
-            auto *job = _Job::insertInManagedObjectContext(ctx.get());
+            auto *job = JobBase::insertInManagedObjectContext(ctx.get());
             job->setTitle(QString("job %1").arg(i));
             p->insertObjectInJobsAtIndex(job, 0); // reversed order
         }
-        auto *phone = _Phone::insertInManagedObjectContext(ctx.get());
+        auto *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
         phone->setNumber("03-1234-5678");
         phone->setOwner(p);
-        auto *g = _Group::insertInManagedObjectContext(ctx.get());
+        auto *g = GroupBase::insertInManagedObjectContext(ctx.get());
         g->addMembers({q, p});
-        _SettingB::insertInManagedObjectContext(ctx.get())->setEnabledValue(false);
+        SettingBBase::insertInManagedObjectContext(ctx.get())->setEnabledValue(false);
         ctx->setMetadataValue("Version", 18);
         ctx->setMetadataValue("SavedVarnoVersion", QStringLiteral("29.0.0"));
         Error error;
@@ -138,7 +138,7 @@ TEST_P(StoreRoundTrip, EveryValueAndRelationshipSurvivesSaveAndOpen)
     EXPECT_EQ(p->groups().first()->members().size(), 2);
     auto settings = ctx->fetch("Setting");
     ASSERT_EQ(settings.size(), 1);
-    EXPECT_FALSE(dynamic_cast<_SettingB *>(settings[0])->enabledValue());
+    EXPECT_FALSE(dynamic_cast<SettingBBase *>(settings[0])->enabledValue());
     EXPECT_EQ(ctx->metadata().value("Version").toInt(), 18);
     EXPECT_EQ(ctx->metadata().value("SavedVarnoVersion").toString(), QStringLiteral("29.0.0"));
     EXPECT_FALSE(ctx->hasChanges());

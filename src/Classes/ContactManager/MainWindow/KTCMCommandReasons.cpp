@@ -1,3 +1,7 @@
+// The reasons by command: a table of texts for commands this window cannot
+// run at all and for those disabled by the current state, applied to an
+// action's tool tip whenever it is validated.
+
 #include "KTCMCommandReasons.h"
 
 #include <QAction>

@@ -1,3 +1,8 @@
+// A table view over an array controller of the book's shown contacts,
+// reloaded when the book rearranges them; its selection is pushed into the
+// book's contact selection, and dragged rows carry the contacts' identities
+// so the group sidebar can take them.
+
 #include "KTCMContactNameTable.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"

@@ -1,3 +1,7 @@
+// The pop-up is refilled from the sidebar's rows when the window asks, with
+// the book's selected group current, and choosing an entry selects that group
+// in the sidebar, so both agree.
+
 #include "KTCMGroupPopUp.h"
 
 #include "KTCMGroupSidebar.h"

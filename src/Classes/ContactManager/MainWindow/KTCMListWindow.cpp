@@ -1,3 +1,7 @@
+// Key-window refusal through a predicate the registration installs, a full
+// screen frame kept at the screen's top, and Tab/Shift-Tab handled in
+// focusNextPrevChild so segmented controls are walked segment by segment.
+
 #include "KTCMListWindow.h"
 
 #include "Platform/UI/Application.h"

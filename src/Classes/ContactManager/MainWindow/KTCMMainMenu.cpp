@@ -1,3 +1,7 @@
+// The menus are built from tables of items (command, title, tag), each a
+// shared action of the command router, so the window's command handlers
+// enable and run them.
+
 #include "KTCMMainMenu.h"
 
 #include "KTCMViewSelectorBarController.h"

@@ -1,3 +1,8 @@
+// The document over its book: reading makes a new book and swaps it in only
+// when the read succeeds, autosaving waits on a single-shot timer after each
+// change, the undo manager's changes move the change count, and the book's
+// password and overwrite questions go to dialogs that tests can replace.
+
 #include "KTCMMainWindow.h"
 
 #include "KTCMMainWindowController.h"

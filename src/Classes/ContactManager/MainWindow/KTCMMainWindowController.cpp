@@ -1,3 +1,8 @@
+// The window's build-up (windowDidLoad: splits, panes, toolbar, menus and
+// notifications), its command handlers, the view modes and the card panel,
+// the section and organization modes, committing or abandoning the open
+// cell editor, and the layout saved into and restored from the book.
+
 #include "KTCMMainWindowController.h"
 
 #include "KTCMCommandReasons.h"

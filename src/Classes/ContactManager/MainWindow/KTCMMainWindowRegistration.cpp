@@ -1,3 +1,7 @@
+// The registration: a document class factory that makes KTCMMainWindow, and
+// the predicate that keeps address-book windows from becoming the active
+// window.
+
 #include "KTCMMainWindowRegistration.h"
 
 #include "KTCMListWindow.h"

@@ -1,3 +1,6 @@
+// A chooser that forwards each candidate choice to the real dialog and each
+// step to the progress panel, answering false once the panel was cancelled.
+
 #include "KTCMOldAddressProgress.h"
 
 #include "KTCMProgressPanelController.h"

@@ -1,3 +1,5 @@
+// The one registered factory, held in a process-wide pointer.
+
 #include "KTCMPaneFactory.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// The panel is a dialog with a label, a QProgressBar and a
+// cancel button that flips its state to 0.
+
 #include "KTCMProgressPanelController.h"
 
 #include <QGuiApplication>

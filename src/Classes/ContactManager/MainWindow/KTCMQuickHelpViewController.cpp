@@ -1,3 +1,6 @@
+// The overlay's widgets: the guide text, the copied button moved to the frame
+// the window gives, and the close button, focused when the overlay shows.
+
 #include "KTCMQuickHelpViewController.h"
 
 #include <QLabel>

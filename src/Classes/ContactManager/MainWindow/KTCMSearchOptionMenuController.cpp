@@ -1,3 +1,7 @@
+// The menu's actions are checkable, tagged with their option; choosing one
+// stores the option and renames the field's placeholder; validating the menu
+// checks the chosen option and the two switches as they are set.
+
 #include "KTCMSearchOptionMenuController.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// The sheet is a dialog with two radio buttons, the current display checked.
+
 #include "KTCMSelectCardWindowDisplayWindowController.h"
 
 #include <QDialogButtonBox>

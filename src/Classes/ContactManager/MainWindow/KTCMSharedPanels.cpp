@@ -1,3 +1,6 @@
+// Each panel is made on first use and stored in the application delegate
+// under its key, so every window gets the same instance.
+
 #include "KTCMSharedPanels.h"
 
 #include "KTCMProgressPanelController.h"

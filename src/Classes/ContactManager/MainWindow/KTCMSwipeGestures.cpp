@@ -1,3 +1,7 @@
+// An event filter on the watched views: gesture events become swiped(),
+// horizontal pixel scrolls are summed as a share of the view's width until
+// the threshold and then become one page swipe.
+
 #include "KTCMSwipeGestures.h"
 
 #include <QAbstractScrollArea>

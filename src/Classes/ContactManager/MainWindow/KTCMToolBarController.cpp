@@ -1,3 +1,8 @@
+// The toolbar's items are made from the default identifier list, each a
+// command action or a widget (search field, segmented controls, pop-up
+// menus), with tool tips by identifier and validation that applies the
+// switching-off rules on every state change.
+
 #include "KTCMToolBarController.h"
 
 #include "KTCMCommandReasons.h"

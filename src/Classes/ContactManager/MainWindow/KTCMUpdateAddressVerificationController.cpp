@@ -1,3 +1,6 @@
+// The dialog is built per address: the contact's name, the searched address
+// and a list of the candidate forms; the chosen row (or cancel) is returned.
+
 #include "KTCMUpdateAddressVerificationController.h"
 
 #include "ContactXMLItem.h"

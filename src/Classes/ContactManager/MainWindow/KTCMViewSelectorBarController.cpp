@@ -1,3 +1,7 @@
+// A segmented bar of the view types with the last three in one pop-up; the
+// history view controller of the chosen type comes from the history view
+// manager, and the chosen type is announced to the window.
+
 #include "KTCMViewSelectorBarController.h"
 
 #include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"

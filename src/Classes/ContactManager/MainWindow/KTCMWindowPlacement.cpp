@@ -1,3 +1,7 @@
+// Placement arithmetic over the main screen's geometry: the centre for the
+// first window, the cascade step from the last placed or moved window, and
+// stored origins moved back onto the main screen.
+
 #include "KTCMWindowPlacement.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,6 @@
+// A report goes to the handler a test installed, else to the operation API
+// caller; function numbers come from a table by view type and layout.
+
 #include "KTCMWindowUsageReport.h"
 
 #include "KTOperation/KTOperationAPICaller.h"

@@ -140,7 +140,7 @@ void KTDEAutoAddress::fillEngine(KTDEAutoLayout &engine, AtLayChar &b, const Con
     AtLayChar::put(b.adrs1, f.addressLine1, AtLayChar::AdrsLength);
     AtLayChar::put(b.adrs2, f.addressLine2, AtLayChar::AdrsLength);
     AtLayChar::put(b.adrs3, f.addressLine3, AtLayChar::AdrsLength);
-    _AtLayParam &p = engine.getLayoutParamBuf();
+    AtLayParam &p = engine.getLayoutParamBuf();
     engine.setLayoutFont(fontName(), -1);
     engine.setLayoutSize(qint16(std::clamp<qint64>(detailFontSize(), 1, 1000)), -1);
     engine.setLayoutColor(fontColor(), -1);

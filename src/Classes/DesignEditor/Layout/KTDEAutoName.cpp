@@ -172,7 +172,7 @@ void KTDEAutoName::fillEngine(KTDEAutoLayout &engine, AtLayChar &b, const Contac
         }
         AtLayChar::put(b.renmei, ren, AtLayChar::RenmeiLength);
     }
-    _AtLayParam &p = engine.getLayoutParamBuf();
+    AtLayParam &p = engine.getLayoutParamBuf();
     engine.setLayoutFont(fontName(), -1);
     engine.setLayoutSize(qint16(std::clamp<qint64>(detailFontSize(), 1, 1000)), -1);
     engine.setLayoutColor(fontColor(), -1);

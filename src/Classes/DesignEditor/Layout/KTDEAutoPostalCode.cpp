@@ -103,7 +103,7 @@ void KTDEPostalCodeItemBase::prepareDraw(QPainter &painter, KTDEDesignViewInterf
 void KTDEPostalCodeItemBase::fillZip(KTDEAutoLayout &engine, AtLayChar &b, const QString &postCode, int part) const
 {
     AtLayChar::put(b.zip, postCode, AtLayChar::ZipLength);
-    _AtLayParam &p = engine.getLayoutParamBuf();
+    AtLayParam &p = engine.getLayoutParamBuf();
     engine.setLayoutFont(fontName(), part);
     engine.setLayoutSize(qint16(std::clamp<qint64>(detailFontSize(), 1, 1000)), part);
     engine.setLayoutColor(fontColor(), part);

@@ -64,7 +64,7 @@ KTDELayoutContext &KTDELayoutCore::context() const
     return m_context ? *m_context : KTDELayoutContext::forCurrentThread();
 }
 
-_AtLayParam &KTDELayoutCore::getLayoutParamBuf()
+AtLayParam &KTDELayoutCore::getLayoutParamBuf()
 {
     m_param.mNameDisp.kaishaKeisho.clear();
     m_param.mNameDisp.yakuKeisho.clear();

@@ -28,8 +28,8 @@ public:
 
     // The engine's parameter block; the three default honorifics are cleared,
     // every other field keeps its value from the previous layout.
-    _AtLayParam &getLayoutParamBuf();
-    const _AtLayParam &layoutParam() const { return m_param; }
+    AtLayParam &getLayoutParamBuf();
+    const AtLayParam &layoutParam() const { return m_param; }
 
     qint16 layoutType() const { return m_layoutType; }
     qint64 GetLayoutDir() const { return m_layoutDir; }
@@ -150,7 +150,7 @@ private:
 
     qint16 m_layoutType;
     qint16 m_layoutDir = Horizontal;
-    _AtLayParam m_param;
+    AtLayParam m_param;
     QString m_address[3];
     qint16 m_addressNum[3] = {4, 4, 4};
     double m_correctTop = 0, m_correctBot = 0;

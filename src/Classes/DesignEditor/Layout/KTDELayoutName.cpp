@@ -75,7 +75,7 @@ void KTDELayoutCore::makeAdrsNameChar(const AtRect &area)
 {
     const Geo g{m_layoutDir == Vertical};
     const AtLayChar &b = context().charBuf();
-    _AtLayParam P = m_param; // the preparation adjusts a few fields for this layout only
+    AtLayParam P = m_param; // the preparation adjusts a few fields for this layout only
     const AtRenDispSb &rd = P.mRenmeiDisp.adrs;
 
     Renmei ren;
@@ -288,7 +288,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
     Renmei &ren = nb.ren;
     KaishaLines &k = nb.k;
     const AtRenDispSb &rd = nb.rd;
-    const _AtLayParam &P = nb.param;
+    const AtLayParam &P = nb.param;
     const auto &kd = P.mKaishaDisp;
     const QString &name = nb.name;
     QString keisho = nb.keisho, renKeisho = nb.renKeisho;

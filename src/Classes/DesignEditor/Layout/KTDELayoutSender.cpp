@@ -84,7 +84,7 @@ JointCounts jointCounts(const Renmei &ren, const AtRenDispSb &sd, bool nextZok, 
 void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 {
     AtLayChar &b = context().charBuf();
-    _AtLayParam &P = m_param;
+    AtLayParam &P = m_param;
     const bool V = m_layoutDir == Vertical;
     const double W = R.width(), H = R.height();
 
@@ -357,7 +357,7 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
 void KTDELayoutCore::makeSendContactLines(const AtRect &bandIn, double nameStart, bool V)
 {
     const AtLayChar &b = context().charBuf();
-    const _AtLayParam &P = m_param;
+    const AtLayParam &P = m_param;
     auto along = [&](const AtRect &r) { return std::max(0.0, V ? r.height() : r.width()); };
     auto cross = [&](const AtRect &r) { return std::max(0.0, V ? r.width() : r.height()); };
     if (cross(bandIn) <= 0)

@@ -1,6 +1,6 @@
 // The records of the address layout engine: the character buffer the items
 // fill (AtLayChar), the parameter block of options, fonts and size
-// percentages (_AtLayParam), and the placed entries a layout produces and the
+// percentages (AtLayParam), and the placed entries a layout produces and the
 // drawing consumes (AtLayData). Rectangles are in view coordinates, y down.
 #pragma once
 
@@ -80,7 +80,7 @@ struct AtRenDispSb {
     qint16 printLine = 1, unionType = 2, onlyLine = 1, unionLine = 1, renmeiPos = 1, OnlySei = 2;
 };
 
-struct _AtLayParam {
+struct AtLayParam {
     struct {
         qint16 adrs1Num = 4, adrs2Num = 4, adrs3Num = 3, telFaxNum = 4, adrsHyphen = 4, numHyphen = 2, prefDisp = 0,
                adrs23Siz = 2;

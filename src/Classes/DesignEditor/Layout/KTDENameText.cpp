@@ -267,7 +267,7 @@ QString changeRyakugo(const QString &src)
     return KTDELayoutText::cutAtCharacterBoundary(out, 255);
 }
 
-KaishaLines checkKaisha(const AtLayChar &b, const QString &name, _AtLayParam &param)
+KaishaLines checkKaisha(const AtLayChar &b, const QString &name, AtLayParam &param)
 {
     KaishaLines k{b.kaisha, b.busho1, b.busho2, b.yakushoku, {}, {}, {}};
     auto &kd = param.mKaishaDisp;

@@ -52,7 +52,7 @@ struct KaishaLines {
     QString mKaisha, mBusho, mYakushoku;
 };
 // Rearranges the lines of the buffer by the parameters; name is the person's name.
-KaishaLines checkKaisha(const AtLayChar &buffer, const QString &name, _AtLayParam &param);
+KaishaLines checkKaisha(const AtLayChar &buffer, const QString &name, AtLayParam &param);
 
 // What the organization and name blocks of a layout place: the prepared
 // names, the organization lines and the honorifics (in the sender block the
@@ -63,7 +63,7 @@ struct NameBlock {
     KaishaLines k;
     QString name, keisho, renKeisho;
     AtRenDispSb rd;
-    _AtLayParam param;
+    AtLayParam param;
     bool sender = false;
     int part = 0; // the layout part whose font and size apply
 };

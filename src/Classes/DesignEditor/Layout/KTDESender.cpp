@@ -435,7 +435,7 @@ void KTDESender::fillBuffer(AtLayChar &b, const QVariantMap &r) const
 void KTDESender::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
     fillBuffer(buffer, senderRecordForContact(contact));
-    _AtLayParam &p = engine.getLayoutParamBuf();
+    AtLayParam &p = engine.getLayoutParamBuf();
     const auto &s = m_settings;
     auto v = [&](const char *key) { return s.value(QString::fromLatin1(key)); };
     mapIndex(v("senderLayout1"), {1, 2, 3, 4, 5}, p.jSendPattern);

@@ -1,9 +1,9 @@
 // What the section settings of the four list views share.
 #pragma once
 
-#include "_AbstractSectionSetting.h"
+#include "AbstractSectionSettingBase.h"
 
-class AbstractSectionSetting : public _AbstractSectionSetting {
+class AbstractSectionSetting : public AbstractSectionSettingBase {
 public:
     // A new section setting starts ungrouped.
     void awakeFromInsert() override

@@ -1,9 +1,9 @@
 // The saved layout of the card panel.
 #pragma once
 
-#include "_CardWindowStatus.h"
+#include "CardWindowStatusBase.h"
 
-class CardWindowStatus : public _CardWindowStatus {
+class CardWindowStatus : public CardWindowStatusBase {
 public:
     // Attributes without generated accessors (from model versions 17 and 18).
     qint64 displayType() const;

@@ -53,7 +53,7 @@ QVariant ContactXML::valueForKey(const QString &key) const
             return d.isValid() ? QVariant(d) : QVariant();
         }
     }
-    return _ContactXML::valueForKey(key);
+    return ContactXMLBase::valueForKey(key);
 }
 
 bool ContactXML::setValueForKey(const QVariant &value, const QString &key)
@@ -68,7 +68,7 @@ bool ContactXML::setValueForKey(const QVariant &value, const QString &key)
             return true;
         }
     }
-    return _ContactXML::setValueForKey(value, key);
+    return ContactXMLBase::setValueForKey(value, key);
 }
 
 void ContactXML::awakeFromInsert()

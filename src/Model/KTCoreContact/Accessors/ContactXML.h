@@ -2,13 +2,13 @@
 // password, the display items and sort descriptors of every view.
 #pragma once
 
-#include "_ContactXML.h"
+#include "ContactXMLBase.h"
 
 #include "Platform/Store/SortDescriptor.h"
 
 #include <optional>
 
-class ContactXML : public _ContactXML {
+class ContactXML : public ContactXMLBase {
 public:
     // The six view keys.
     static QStringList viewKeys();

@@ -338,7 +338,7 @@ int ContactXMLItem::storedAttributeIndex(const QString &key) const
     // The list's transient marker answers under the stored attribute's key.
     if (key == QLatin1String("duplicateName"))
         return -1;
-    return _ContactXMLItem::storedAttributeIndex(key);
+    return ContactXMLItemBase::storedAttributeIndex(key);
 }
 
 bool ContactXMLItem::setValueForKey(const QVariant &value, const QString &key)
@@ -466,37 +466,37 @@ void ContactXMLItem::setImageRegisterData(const QByteArray &data)
 
 void ContactXMLItem::addGroupAndListItemsObject(GroupAndListItem *item)
 {
-    _ContactXMLItem::addGroupAndListItemsObject(item);
+    ContactXMLItemBase::addGroupAndListItemsObject(item);
     updateLastUpdate();
 }
 
 void ContactXMLItem::removeGroupAndListItemsObject(GroupAndListItem *item)
 {
-    _ContactXMLItem::removeGroupAndListItemsObject(item);
+    ContactXMLItemBase::removeGroupAndListItemsObject(item);
     updateLastUpdate();
 }
 
 void ContactXMLItem::addOccupationHistoryObject(OccupationHistory *item)
 {
-    _ContactXMLItem::addOccupationHistoryObject(item);
+    ContactXMLItemBase::addOccupationHistoryObject(item);
     updateLastUpdate();
 }
 
 void ContactXMLItem::removeOccupationHistoryObject(OccupationHistory *item)
 {
-    _ContactXMLItem::removeOccupationHistoryObject(item);
+    ContactXMLItemBase::removeOccupationHistoryObject(item);
     updateLastUpdate();
 }
 
 void ContactXMLItem::addEventItemsObject(EventItem *item)
 {
-    _ContactXMLItem::addEventItemsObject(item);
+    ContactXMLItemBase::addEventItemsObject(item);
     updateLastUpdate();
 }
 
 void ContactXMLItem::removeEventItemsObject(EventItem *item)
 {
-    _ContactXMLItem::removeEventItemsObject(item);
+    ContactXMLItemBase::removeEventItemsObject(item);
 }
 
 QString ContactXMLItem::checkLength()

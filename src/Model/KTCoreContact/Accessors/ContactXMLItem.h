@@ -4,7 +4,7 @@
 // of shown contact items per location.
 #pragma once
 
-#include "_ContactXMLItem.h"
+#include "ContactXMLItemBase.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-class ContactXMLItem : public _ContactXMLItem {
+class ContactXMLItem : public ContactXMLItemBase {
 public:
     ContactXMLItem();
     ~ContactXMLItem() override;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KTCMSlotItem.h"
-#include "_EMailItem.h"
+#include "EMailItemBase.h"
 
-class EMailItem : public KTCMSlotItem<_EMailItem> {
+class EMailItem : public KTCMSlotItem<EMailItemBase> {
 public:
     const KTCMSlotLayout &slotLayout() const override;
     // Adds the pair into the first free slot; false when it is there already or no slot is free.

@@ -36,7 +36,7 @@ QVariant EventItem::valueForKey(const QString &key) const
             return d.isValid() ? QVariant(d) : QVariant();
         }
     }
-    return _EventItem::valueForKey(key);
+    return EventItemBase::valueForKey(key);
 }
 
 bool EventItem::setValueForKey(const QVariant &value, const QString &key)
@@ -51,5 +51,5 @@ bool EventItem::setValueForKey(const QVariant &value, const QString &key)
             return true;
         }
     }
-    return _EventItem::setValueForKey(value, key);
+    return EventItemBase::setValueForKey(value, key);
 }

@@ -1,9 +1,9 @@
 // A dated event of a contact or of one of its joint names.
 #pragma once
 
-#include "_EventItem.h"
+#include "EventItemBase.h"
 
-class EventItem : public _EventItem {
+class EventItem : public EventItemBase {
 public:
     // Archived dates (plain date attributes in models up to 10).
     QDateTime eventStartDate() const;

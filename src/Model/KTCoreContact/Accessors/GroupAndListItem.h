@@ -1,9 +1,9 @@
 // The membership of one contact in one tag or folder.
 #pragma once
 
-#include "_GroupAndListItem.h"
+#include "GroupAndListItemBase.h"
 
-class GroupAndListItem : public _GroupAndListItem {
+class GroupAndListItem : public GroupAndListItemBase {
 public:
     // The group's name and kind number; null when there is no group.
     QString groupName() const;

@@ -2,13 +2,13 @@
 // folder) with its archived rule set, sort order and displayed columns.
 #pragma once
 
-#include "_GroupInfItem.h"
+#include "GroupInfItemBase.h"
 
 #include "Platform/Store/SortDescriptor.h"
 
 #include <optional>
 
-class GroupInfItem : public _GroupInfItem {
+class GroupInfItem : public GroupInfItemBase {
 public:
     enum TypeID { System = 0, Tag = 10, Smart = 20, Search = 30, Folder = 40 };
 

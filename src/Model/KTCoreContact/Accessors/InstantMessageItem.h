@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KTCMSlotItem.h"
-#include "_InstantMessageItem.h"
+#include "InstantMessageItemBase.h"
 
-class InstantMessageItem : public KTCMSlotItem<_InstantMessageItem> {
+class InstantMessageItem : public KTCMSlotItem<InstantMessageItemBase> {
 public:
     const KTCMSlotLayout &slotLayout() const override;
     // Adds the pair into the first free slot; false when it is there already or no slot is free.

@@ -70,7 +70,7 @@ QVariant JointNameItem::valueForKey(const QString &key) const
             return a ? QVariant(*a) : QVariant();
         }
     }
-    return _JointNameItem::valueForKey(key);
+    return JointNameItemBase::valueForKey(key);
 }
 
 bool JointNameItem::setValueForKey(const QVariant &value, const QString &key)
@@ -81,7 +81,7 @@ bool JointNameItem::setValueForKey(const QVariant &value, const QString &key)
             return true;
         }
     }
-    const bool ok = _JointNameItem::setValueForKey(value, key);
+    const bool ok = JointNameItemBase::setValueForKey(value, key);
     if (ok && key != QLatin1String("events"))
         stamp();
     return ok;
@@ -134,13 +134,13 @@ std::optional<int> JointNameItem::ageAtIndex(int slot) const
 
 void JointNameItem::addEventsObject(EventItem *event)
 {
-    _JointNameItem::addEventsObject(event);
+    JointNameItemBase::addEventsObject(event);
     stamp();
 }
 
 void JointNameItem::removeEventsObject(EventItem *event)
 {
-    _JointNameItem::removeEventsObject(event);
+    JointNameItemBase::removeEventsObject(event);
 }
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "ItemObject.h"
 #include "KTCMSlotItem.h"
-#include "_JointNameItem.h"
+#include "JointNameItemBase.h"
 
 #include <optional>
 
-class JointNameItem : public _JointNameItem, public ItemObject {
+class JointNameItem : public JointNameItemBase, public ItemObject {
 public:
     static constexpr int SlotCount = 20;
 

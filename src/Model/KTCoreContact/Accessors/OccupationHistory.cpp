@@ -20,7 +20,7 @@ QVariant OccupationHistory::valueForKey(const QString &key) const
         const QDateTime d = finalUpdate();
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    return _OccupationHistory::valueForKey(key);
+    return OccupationHistoryBase::valueForKey(key);
 }
 
 bool OccupationHistory::setValueForKey(const QVariant &value, const QString &key)
@@ -29,5 +29,5 @@ bool OccupationHistory::setValueForKey(const QVariant &value, const QString &key
         setFinalUpdate(value.toDateTime());
         return true;
     }
-    return _OccupationHistory::setValueForKey(value, key);
+    return OccupationHistoryBase::setValueForKey(value, key);
 }

@@ -1,9 +1,9 @@
 // A former job of a contact (element of its ordered occupation history).
 #pragma once
 
-#include "_OccupationHistory.h"
+#include "OccupationHistoryBase.h"
 
-class OccupationHistory : public _OccupationHistory {
+class OccupationHistory : public OccupationHistoryBase {
 public:
     QDateTime finalUpdate() const;
     void setFinalUpdate(const QDateTime &date);

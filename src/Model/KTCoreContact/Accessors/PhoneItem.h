@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KTCMSlotItem.h"
-#include "_PhoneItem.h"
+#include "PhoneItemBase.h"
 
-class PhoneItem : public KTCMSlotItem<_PhoneItem> {
+class PhoneItem : public KTCMSlotItem<PhoneItemBase> {
 public:
     const KTCMSlotLayout &slotLayout() const override;
     // Adds the pair into the first free slot; false when it is there already or no slot is free.

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KTCMSlotItem.h"
-#include "_SocialItem.h"
+#include "SocialItemBase.h"
 
-class SocialItem : public KTCMSlotItem<_SocialItem> {
+class SocialItem : public KTCMSlotItem<SocialItemBase> {
 public:
     const KTCMSlotLayout &slotLayout() const override;
     // Adds the pair into the first free slot; false when it is there already or no slot is free.

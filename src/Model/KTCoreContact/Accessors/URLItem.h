@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KTCMSlotItem.h"
-#include "_URLItem.h"
+#include "URLItemBase.h"
 
-class URLItem : public KTCMSlotItem<_URLItem> {
+class URLItem : public KTCMSlotItem<URLItemBase> {
 public:
     const KTCMSlotLayout &slotLayout() const override;
     // Adds the pair into the first free slot; false when it is there already or no slot is free.

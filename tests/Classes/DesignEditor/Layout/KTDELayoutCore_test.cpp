@@ -55,7 +55,7 @@ protected:
 TEST_F(Engine, NewEngineDefaultsAndBuffers)
 {
     KTDEAutoLayout e(1);
-    const _AtLayParam &p = e.layoutParam();
+    const AtLayParam &p = e.layoutParam();
     EXPECT_EQ(p.mAdrsNumDisp.adrs1Num, 4);
     EXPECT_EQ(p.mAdrsNumDisp.adrs2Num, 4);
     EXPECT_EQ(p.mAdrsNumDisp.adrs3Num, 3);
@@ -75,9 +75,9 @@ TEST_F(Engine, NewEngineDefaultsAndBuffers)
     EXPECT_EQ(again.tel[2].sideArrange, 2);
     EXPECT_EQ(again.telJoin12, 2);
 
-    _AtLayParam &q = e.getLayoutParamBuf();
+    AtLayParam &q = e.getLayoutParamBuf();
     q.mAdrsNumDisp.adrs1Num = 1;
-    _AtLayParam &r = e.getLayoutParamBuf();
+    AtLayParam &r = e.getLayoutParamBuf();
     EXPECT_TRUE(r.mNameDisp.nameKeisho.isEmpty());
     EXPECT_EQ(r.mAdrsNumDisp.adrs1Num, 1);
 }

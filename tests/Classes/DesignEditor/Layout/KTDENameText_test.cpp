@@ -99,7 +99,7 @@ TEST(KTDENameText, CompanyTypeExpansion)
         EXPECT_EQ(changeRyakugo(c.in), c.out) << qPrintable(c.in);
 
     AtLayChar b;
-    _AtLayParam p;
+    AtLayParam p;
     b.kaisha = QStringLiteral("(株)山田商事");
     p.mKaishaDisp.ryakugo = 1;
     p.mKaishaDisp.ryakuNum = 20;
@@ -111,7 +111,7 @@ TEST(KTDENameText, CompanyTypeExpansion)
 TEST(KTDENameText, OrganizationLines)
 {
     AtLayChar b;
-    _AtLayParam p;
+    AtLayParam p;
     b.kaisha = QStringLiteral("山田商事");
     b.busho1 = QStringLiteral("営業部");
     b.busho2 = QStringLiteral("第一課");

@@ -106,7 +106,7 @@ protected:
 
     std::unique_ptr<KTDEAutoLayout> engine;
     AtLayChar *buffer = nullptr;
-    _AtLayParam *param = nullptr;
+    AtLayParam *param = nullptr;
     std::vector<Placed> placed;
 };
 

@@ -4,7 +4,7 @@ QVariant Person::valueForKey(const QString &key) const
 {
     if (key == QLatin1String("displayName"))
         return name().isNull() ? QVariant() : QVariant(name() + QStringLiteral(" (") + QString::number(ageValue()) + QLatin1Char(')'));
-    return _Person::valueForKey(key);
+    return PersonBase::valueForKey(key);
 }
 
 void Person::awakeFromInsert()

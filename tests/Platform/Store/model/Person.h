@@ -1,9 +1,9 @@
 // A stored class of the test model: a generated base plus hand-written logic.
 #pragma once
 
-#include "_Person.h"
+#include "PersonBase.h"
 
-class Person : public _Person {
+class Person : public PersonBase {
 public:
     // A derived key next to the stored ones.
     QVariant valueForKey(const QString &key) const override;

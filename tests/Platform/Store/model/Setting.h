@@ -2,9 +2,9 @@
 // its sub-entities derive from it.
 #pragma once
 
-#include "_Setting.h"
+#include "SettingBase.h"
 
-class Setting : public _Setting {
+class Setting : public SettingBase {
 public:
     bool isGrouped() const { return groupingValue() != 0; }
 };
