@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -632,7 +633,7 @@ QWidget *KTDEDesignView::editorView() const
 {
     auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
     auto *editor = text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
-    return editor ? editor->widget() : nullptr;
+    return KTDETextAreaEditorWidget::widgetOf(editor);
 }
 
 void KTDEDesignView::beginEchoingMoveToRulers(const QRectF &r) { continueEchoingMoveToRulers(r); }

@@ -148,6 +148,7 @@ public:
     // The in-place text editor's widget while a text is edited, else none.
     QWidget *editorView() const;
     QRectF widgetRectForSheetRect(const QRectF &r) const override { return canvasTransform().mapRect(r); }
+    std::unique_ptr<KTDETextAreaEditorDisplay> newTextEditorDisplay(KTDETextAreaInPlaceEditor *editor) override;
     // The zoom or scrolling changed: child editors follow.
     void transformDidChange();
     void startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event);

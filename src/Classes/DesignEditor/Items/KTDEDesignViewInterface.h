@@ -6,6 +6,8 @@
 // The snapping bookkeeping (calcSnapDistance..., snapPositionCalc...) is
 // implemented here once, so every canvas shares the same rules.
 #pragma once
+#include "Classes/DesignEditor/Items/KTDETextAreaEditorDisplay.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -16,6 +18,7 @@
 
 class KTDEObject;
 class KTDEDocument;
+class KTDETextAreaInPlaceEditor;
 
 // A mouse event as the items see it: location in view (sheet) coordinates.
 struct KTDEEvent {
@@ -57,6 +60,14 @@ public:
         return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
     }
     virtual KTDEDocument *drawDocument() const { return nullptr; }
+    // Where an in-place text editor placed on this canvas shows: a widget
+    // canvas makes a child widget for it; the default, none (the editor
+    // works without one).
+    virtual std::unique_ptr<KTDETextAreaEditorDisplay> newTextEditorDisplay(KTDETextAreaInPlaceEditor *editor)
+    {
+        (void)editor;
+        return nullptr;
+    }
 
     // Redraws.
     virtual void invalidateGraphic(KTDEObject *) {}

@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -367,20 +369,33 @@ TEST_F(EditingTest, TypingInPlaceGoesThroughTheInputMethodBothWays)
         auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
         ASSERT_TRUE(text);
         text->setVertical(vertical);
-        QWidget *editor = canvas->editorView();
+        QPointer<QWidget> editor = canvas->editorView();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->parentWidget(), canvas);
+        EXPECT_TRUE(editor->isVisible());
         QInputMethodEvent preedit(QStringLiteral("にほん"), {});
         QCoreApplication::sendEvent(editor, &preedit);
         EXPECT_EQ(text->contents()->length(), 0);
+        EXPECT_TRUE(editor->inputMethodQuery(Qt::ImEnabled).toBool());
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("日本"));
         QCoreApplication::sendEvent(editor, &commit);
         EXPECT_EQ(text->contents()->string(), QStringLiteral("日本"));
+        // Keys reach the editor through its widget.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(editor, &key);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &back);
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(editor, &ret);
+        EXPECT_EQ(text->contents()->string(), QStringLiteral("日本\n"));
+        EXPECT_EQ(editor->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("日本\n"));
         // The editor sits over its item at the current zoom.
         const QRect where = canvas->canvasTransform().mapRect(text->bounds()).toAlignedRect();
         EXPECT_LE((editor->geometry().center() - where.center()).manhattanLength(), 40);
         canvas->endEditing();
+        // Its widget goes with the editing.
+        EXPECT_TRUE(!editor || !editor->isVisible());
         EXPECT_EQ(doc->graphics().size(), vertical ? 2 : 1);
     }
 }
