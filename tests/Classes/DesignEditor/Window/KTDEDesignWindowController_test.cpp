@@ -2,10 +2,12 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
@@ -439,4 +441,29 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->visibleItemIdentifiers(), shown);
     second.reset();
+}
+
+TEST_F(WindowTest, ClosingAWindowInTheMiddleOfItsWorkLeavesTheDesignWhole)
+{
+    // The helpers go before the window that the base class takes down: what
+    // the window's views send while they go must reach nothing that has gone.
+    window->window()->show();
+    window->binding().bindToContactListSource(source.get());
+    auto shape = std::make_shared<KTDERectangle>();
+    shape->setBounds(QRectF(40, 200, 60, 40));
+    design->insertGraphicAtIndex(shape, 0);
+    window->canvas()->selectGraphic(shape.get());
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->settingViewController(), nullptr);
+    KTDEStampTool::setFactory([](KTDEStampToolDelegate *) { return std::make_unique<FakeStamp>(); });
+    ASSERT_TRUE(window->modes().startKorokoroStampMode());
+    window->boilerPlate().templateButtonClicked(nullptr);
+    const qsizetype items = design->graphics().size();
+    window.reset();
+    KTDEStampTool::setFactory({});
+    EXPECT_TRUE(design->windowControllers().isEmpty());
+    EXPECT_EQ(design->graphics().size(), items);
+    // The design opens again in a new window, bound to the same book.
+    window = std::make_unique<KTDEDesignWindowController>(design.get());
+    EXPECT_EQ(window->binding().contactListAccessor().source(), source.get());
 }
