@@ -34,16 +34,12 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
-
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 582;
 constexpr int kMinimumWidth = 714;
@@ -228,7 +224,7 @@ void KTDEDesignWindowController::buildWindow()
     // Two pages: editing, and the quick-help overlay.
     m_quickHelp->buildPages(w, central);
     m_printCoordinator->installAccessory(w);
-    buildToolbar();
+    m_toolbarController = KTDEToolBarController::install(this, w);
     KTDEDesignMenu::fill(w->menuBar());
     KTDEDesignView *c = m_scrollView->designView();
     // Connected in the helpers' names, so that nothing reaches a helper
@@ -243,25 +239,6 @@ void KTDEDesignWindowController::buildWindow()
     prv_setMinimumWindowSize();
     m_settings->updateEnablePrintSegmentedControl();
     m_settings->updateQuickBtnEnableForVersionBrowser();
-}
-
-void KTDEDesignWindowController::buildToolbar()
-{
-    auto *bar = new KTDEToolbar(QStringLiteral("KTDEToolbar"), window());
-    bar->setWindowTitle(text("DesignToolbar"));
-    window()->addToolBar(bar);
-    m_toolbarController = new KTDEToolBarController(this, bar);
-    // Sized from the parameter list, then as the user customised it.
-    bar->setSizeMode(KTDEToolbar::SizeModeRegular);
-    bar->restoreConfiguration();
-    bar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint &at) {
-        QMenu menu;
-        QAction *customize = menu.addAction(text("KTDEToolbarCustomize"));
-        customize->setEnabled(bar->allowsUserCustomization());
-        if (menu.exec(bar->mapToGlobal(at)) == customize)
-            m_toolbarController->customize();
-    });
 }
 
 bool KTDEDesignWindowController::eventFilter(QObject *watched, QEvent *event)

@@ -106,7 +106,6 @@ protected:
 
 private:
     void buildWindow();
-    void buildToolbar();
     void prv_selectedItemDidChanged();
     void prv_setWindowSizeToDefault();
     void prv_setMinimumWindowSize();

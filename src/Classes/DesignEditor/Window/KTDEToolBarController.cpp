@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -62,6 +63,26 @@ bool appHandles(const char *command)
     return vp::CommandRouter::shared().validate(QString::fromLatin1(command)) == vp::CommandResponse::Enabled;
 }
 } // namespace
+
+KTDEToolBarController *KTDEToolBarController::install(KTDEDesignWindowController *window, QMainWindow *mainWindow)
+{
+    auto *bar = new KTDEToolbar(QStringLiteral("KTDEToolbar"), mainWindow);
+    bar->setWindowTitle(text("DesignToolbar"));
+    mainWindow->addToolBar(bar);
+    auto *controller = new KTDEToolBarController(window, bar);
+    // Sized from the parameter list, then as the user customised it.
+    bar->setSizeMode(KTDEToolbar::SizeModeRegular);
+    bar->restoreConfiguration();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, controller, [controller, bar](const QPoint &at) {
+        QMenu menu;
+        QAction *customize = menu.addAction(text("KTDEToolbarCustomize"));
+        customize->setEnabled(bar->allowsUserCustomization());
+        if (menu.exec(bar->mapToGlobal(at)) == customize)
+            controller->customize();
+    });
+    return controller;
+}
 
 KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window, QToolBar *toolbar)
     : QObject(toolbar), m_window(window), m_toolbar(toolbar)
