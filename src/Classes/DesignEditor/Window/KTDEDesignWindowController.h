@@ -4,7 +4,9 @@
 // book.
 //
 // The controller builds the window and answers what the document asks of
-// it; each other concern is a helper it owns, with one job:
+// it (the Quick Look images of a save draw through the print renderer once
+// a design window exists); each other concern is a helper it owns, with
+// one job:
 //   printCoordinator()  print one, the address dialog, preview, page setup,
 //                       the printable-area check and the after-print write-back
 //   binding()           the address book the design follows, the bottom bar
@@ -14,7 +16,7 @@
 //   modes()             the hand pen, the rolling stamp and the collage editor
 //   boilerPlate()       the boilerplate-text picker
 //   windowCommands()    the window's menu and toolbar commands and their rules
-//   images()            JPEG export, sharing and the Quick Look images
+//   images()            JPEG export and sharing
 //   netPrintOutput()    the design side of an online print order
 //   fatalErrorAlert()   the alert that closes the window after a drawing error
 #pragma once

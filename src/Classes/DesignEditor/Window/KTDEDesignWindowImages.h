@@ -1,6 +1,6 @@
-// Pictures of a design window's sheet: the JPEG export, the picture handed
-// to a sharing service, and the Quick Look images written when the design
-// is saved. All of them are drawn through the print renderer.
+// Pictures of a design window's sheet: the JPEG export and the picture
+// handed to a sharing service, both drawn through the print renderer
+// (KTDEDesignViewImageCreator).
 #pragma once
 #include "Platform/Foundation/Error.h"
 
