@@ -2,6 +2,7 @@
 // window: adjustments of one and several pictures, filters, masks set and
 // taken off through the chooser, the picture replaced by drop, paste and
 // file, and each edit undone by its name.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
@@ -267,7 +268,7 @@ TEST_F(ImageInspector, ChooserFollowsLocksAndFreeMasks)
     // A mask group whose picture is edited gets the picture inspector for
     // that picture, with its mask entry chosen.
     select({b.get()});
-    window->createMask(10);
+    window->settingsArea().createMask(10);
     auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
     ASSERT_TRUE(group);
     group->setMode(KTDEMaskGroup::ModeImage);
@@ -283,10 +284,10 @@ TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
 {
     auto a = addPicture(20), b = addPicture(120);
     select({a.get()});
-    window->createMask(9);
+    window->settingsArea().createMask(9);
     KTDEObject *first = selected();
     select({b.get()});
-    window->createMask(11);
+    window->settingsArea().createMask(11);
     KTDEObject *second = selected();
     ASSERT_TRUE(first && second);
     auto *masks = pane<KTDEMaskInspectorController>({first});
