@@ -2,6 +2,8 @@
 // options and zoom, paper settings, record stepping and export, and the
 // rules that enable them in the menus.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -76,7 +78,7 @@ void KTDEDesignWindowController::maskItem(int tag)
 {
     const QString shape = itemClassFromToolbarItemID(maskShapeToolForTag(tag));
     if (!shape.isEmpty() && canvas())
-        canvas()->addMaskGraphicOfClass(shape);
+        canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
 void KTDEDesignWindowController::showRuler()
@@ -245,7 +247,7 @@ void KTDEDesignWindowController::registerCommands()
     vp::CommandHandlers &c = commands();
     // The canvas answers its own commands (lock, sizes, groups, order,
     // alignment) also while another part of the window has the focus.
-    c.setNext(canvas());
+    c.setNext(canvas() ? &canvas()->commands() : nullptr);
     auto tagOf = [](QAction *a) { return a ? a->data().toInt() : 0; };
     auto simple = [&c](const char *command, std::function<void()> perform) {
         c.add(QString::fromLatin1(command), [perform](QAction *) { perform(); }, [](QAction *) { return true; });
@@ -261,7 +263,7 @@ void KTDEDesignWindowController::registerCommands()
     simple("templateButtonClicked:", [this] { templateButtonClicked(m_scrollView); });
     simple("maskOffItem:", [this] {
         if (canvas())
-            canvas()->removeMask();
+            canvas()->masks().removeMask();
     });
     simple("changePaperSize:", [this] { changePaperSize(); });
     simple("changeMultiLayoutSetting:", [this] { changeMultiLayoutSetting(); });

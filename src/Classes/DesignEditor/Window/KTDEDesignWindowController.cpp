@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -92,7 +93,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
         KTDEEnabledColorTransformer::setValueTransformerForName(std::make_shared<KTDEEnabledColorTransformer>(),
                                                                 QStringLiteral("BlackOrGrayTransformer"));
         // Clip-art items dropped on a canvas come from the clip-art catalogue.
-        KTDEDesignView::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
+        KTDEDesignViewClipboard::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
         return true;
     }();
     (void)transformerRegistered;
@@ -651,7 +652,7 @@ bool KTDEDesignWindowController::showCollageWindow()
     if (picture.isNull())
         return false;
     if (KTDEDesignView *c = canvas())
-        return c->setNewImageItemFromImage(picture) != nullptr;
+        return c->clipboard().setNewImageItemFromImage(picture) != nullptr;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // print controls, the settings area, and the quick-help button; the window's
 // size limits and its fatal-error alert.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
@@ -231,13 +232,13 @@ void KTDEDesignWindowController::createMask(int toolbarItemIdentifier)
 {
     const QString shape = itemClassFromToolbarItemID(toolbarItemIdentifier);
     if (!shape.isEmpty() && canvas())
-        canvas()->addMaskGraphicOfClass(shape);
+        canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
 void KTDEDesignWindowController::removeMask()
 {
     if (canvas())
-        canvas()->removeMask();
+        canvas()->masks().removeMask();
 }
 
 void KTDEDesignWindowController::selectMaskTabInInspector(bool)
@@ -251,7 +252,7 @@ void KTDEDesignWindowController::selectMaskTabInInspector(bool)
 
 void KTDEDesignWindowController::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
 {
-    KTDEDesignView::resizeImageForReplaceMask(picture, oldImageRect);
+    KTDEDesignViewMasks::resizeImageForReplaceMask(picture, oldImageRect);
 }
 
 void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl *control)
