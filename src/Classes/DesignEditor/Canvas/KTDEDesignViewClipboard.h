@@ -99,6 +99,8 @@ private:
     void placeArrivedFile(const QString &path, const std::weak_ptr<KTDEObject> &target, QPointF at);
     KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
     void prv_prepareMaskDroppedImage(KTDEObject *target);
+    // The picture of a file, or a null image after telling why it cannot be read.
+    QImage readPictureFile(const QString &path);
 
     KTDEDesignView &m_view;
     KTDEObject *m_dropTargetGraphic = nullptr;

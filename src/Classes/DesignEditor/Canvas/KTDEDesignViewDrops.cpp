@@ -7,14 +7,12 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
-#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
-#include "Classes/Util/KTImageUtil.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Pasteboard.h"
@@ -200,16 +198,8 @@ bool KTDEDesignViewClipboard::setDropImage(const QString &path, KTDEObject *targ
 {
     if (!target)
         return makeNewImageFromContentsOfFile(path, at, true);
-    if (!KTDEFileCheck::isReadablePictureFile(path))
-        return false;
-    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
-    vp::Error error;
-    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
-    if (image.isNull()) {
-        explainUnreadablePicture(error);
-        return false;
-    }
-    return setDropImageWithImage(image, target, at);
+    const QImage image = readPictureFile(path);
+    return !image.isNull() && setDropImageWithImage(image, target, at);
 }
 
 void KTDEDesignViewClipboard::prv_prepareMaskDroppedImage(KTDEObject *target)

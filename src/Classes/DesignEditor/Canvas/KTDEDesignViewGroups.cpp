@@ -95,8 +95,6 @@ void KTDEDesignViewCommands::lockItem()
 
 void KTDEDesignViewCommands::unlockItem()
 {
-    KTDEDocument *document = m_view.drawDocument();
-    KTDEDesignItemController *c = m_view.designItemController();
     for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(m_view.selectedGraphics()).unlockableObjects())
         if (g->lockable())
             g->setLocked(false);

@@ -47,18 +47,22 @@ bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path
 {
     if (!m_view.hasLayout() || !m_view.drawDocument())
         return false;
+    const QImage image = readPictureFile(path);
+    return !image.isNull() && placeNewPicture(image, P, select);
+}
+
+QImage KTDEDesignViewClipboard::readPictureFile(const QString &path)
+{
     // Only regular files of a bounded size: a pipe or device would block.
     if (!KTDEFileCheck::isReadablePictureFile(path))
-        return false;
+        return QImage();
     // Decoded no larger than a picture is kept.
     const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
     vp::Error error;
     const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
-    if (image.isNull()) {
+    if (image.isNull())
         explainUnreadablePicture(error);
-        return false;
-    }
-    return placeNewPicture(image, P, select);
+    return image;
 }
 
 bool KTDEDesignViewClipboard::placeNewPicture(const QImage &image, QPointF P, bool select)
