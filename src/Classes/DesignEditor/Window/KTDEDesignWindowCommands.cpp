@@ -4,6 +4,8 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -83,7 +85,7 @@ void KTDEDesignWindowCommands::maskItem(int tag)
 {
     const QString shape = itemClassFromToolbarItemID(maskShapeToolForTag(tag));
     if (!shape.isEmpty() && m_window.canvas())
-        m_window.canvas()->addMaskGraphicOfClass(shape);
+        m_window.canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
 void KTDEDesignWindowCommands::showRuler()
@@ -227,7 +229,7 @@ void KTDEDesignWindowCommands::registerCommands(vp::CommandHandlers &c)
 {
     // The canvas answers its own commands (lock, sizes, groups, order,
     // alignment) also while another part of the window has the focus.
-    c.setNext(m_window.canvas());
+    c.setNext(m_window.canvas() ? &m_window.canvas()->commands() : nullptr);
     auto tagOf = [](QAction *a) { return a ? a->data().toInt() : 0; };
     auto simple = [&c](const char *command, std::function<void()> perform) {
         c.add(QString::fromLatin1(command), [perform](QAction *) { perform(); }, [](QAction *) { return true; });
@@ -243,7 +245,7 @@ void KTDEDesignWindowCommands::registerCommands(vp::CommandHandlers &c)
     simple("templateButtonClicked:", [this] { m_window.boilerPlate().templateButtonClicked(m_window.scrollView()); });
     simple("maskOffItem:", [this] {
         if (m_window.canvas())
-            m_window.canvas()->removeMask();
+            m_window.canvas()->masks().removeMask();
     });
     simple("changePaperSize:", [this] { m_window.settingsArea().changePaperSize(); });
     simple("changeMultiLayoutSetting:", [this] { m_window.settingsArea().changeMultiLayoutSetting(); });

@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Document/KTDEQuickLook.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -99,7 +100,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
         KTDEEnabledColorTransformer::setValueTransformerForName(std::make_shared<KTDEEnabledColorTransformer>(),
                                                                 QStringLiteral("BlackOrGrayTransformer"));
         // Clip-art items dropped on a canvas come from the clip-art catalogue.
-        KTDEDesignView::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
+        KTDEDesignViewClipboard::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
         // The Quick Look images of a save draw as printing does.
         KTDEQuickLook::setItemPainter(&KTDEDesignViewImageCreator::drawQuickLookItems);
         return true;

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
@@ -230,13 +231,13 @@ void KTDEDesignWindowSettings::createMask(int toolbarItemIdentifier)
 {
     const QString shape = KTDEDesignWindowCommands::itemClassFromToolbarItemID(toolbarItemIdentifier);
     if (!shape.isEmpty() && m_window.canvas())
-        m_window.canvas()->addMaskGraphicOfClass(shape);
+        m_window.canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
 void KTDEDesignWindowSettings::removeMask()
 {
     if (m_window.canvas())
-        m_window.canvas()->removeMask();
+        m_window.canvas()->masks().removeMask();
 }
 
 void KTDEDesignWindowSettings::selectMaskTabInInspector(bool)
@@ -250,7 +251,7 @@ void KTDEDesignWindowSettings::selectMaskTabInInspector(bool)
 
 void KTDEDesignWindowSettings::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
 {
-    KTDEDesignView::resizeImageForReplaceMask(picture, oldImageRect);
+    KTDEDesignViewMasks::resizeImageForReplaceMask(picture, oldImageRect);
 }
 
 void KTDEDesignWindowSettings::controllViewButtonClicked(KTDESegmentedControl *control)

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -175,6 +176,6 @@ bool KTDETemporaryModeController::showCollageWindow()
     if (picture.isNull())
         return false;
     if (KTDEDesignView *c = m_window.canvas())
-        return c->setNewImageItemFromImage(picture) != nullptr;
+        return c->clipboard().setNewImageItemFromImage(picture) != nullptr;
     return false;
 }

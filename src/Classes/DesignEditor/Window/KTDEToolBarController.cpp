@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -123,7 +124,7 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                  {7, text("ToolbarShapeCalloutRect")}, {8, text("ToolbarShapeStar")},
                  {9, text("ToolbarShapePolygon")}},
                 [this](int tag) { selectMaskMenu(tag); });
-    addButton("88B9C1C1-C89C-4CFC-844D-4479F3D0D613", "ToolbarMaskOff", [this] { m_window->canvas()->removeMask(); });
+    addButton("88B9C1C1-C89C-4CFC-844D-4479F3D0D613", "ToolbarMaskOff", [this] { m_window->canvas()->masks().removeMask(); });
     m_toolbar->addSeparator();
     addButton("FB4B4699-DBB9-4D8C-8577-069F72465E3D", "ToolbarFlipVertical",
               [this] { performOnCanvas(QStringLiteral("ClickFlipVertical:")); });
