@@ -21,6 +21,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/Store.h"
+#include "KTCMShownItemLists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -654,7 +655,7 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
             c->setValueForKey(va, kb);
             c->setValueForKey(vb, ka);
         }
-        c->swapContactItemsOrderWithLocationForLocation(ContactXMLItem::locationTypeStr(a),
+        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactXMLItem::locationTypeStr(a),
                                                         ContactXMLItem::locationTypeStr(b));
     }
     m_context->processPendingChanges();

@@ -1,6 +1,8 @@
 // Private temporary folders for promised pictures and the bounded wait for them.
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 
+#include "Platform/Foundation/FileNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -38,14 +40,8 @@ QString KTDETempDir::pathForPromisedName(const QString &name) const
 {
     if (!m_dir)
         return QString();
-    QString base = name;
-    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0)
-        base = base.mid(slash + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || base.contains(QChar(0)) ||
-        base.contains(QLatin1Char('\\')))
-        return QString();
-    return m_dir->filePath(base);
+    const QString base = vp::safeBaseName(name);
+    return base.isEmpty() ? QString() : m_dir->filePath(base);
 }
 
 KTDETempImageController::KTDETempImageController() = default;
