@@ -6,7 +6,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
-#include "Classes/DesignEditor/Window/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Utils/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Platform/Foundation/UndoManager.h"
 
