@@ -252,6 +252,18 @@ int main(int argc, char **argv)
             seed("contactxml", "book-sjis.xml",
                  vp::TextEncoding::encode(xml.exportToContactXML(), vp::Encoding::ShiftJIS, nullptr, true));
         }
+        // The greeting-history items of this program and of earlier editions.
+        seed("contactxml", "history.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem>\n"
+             "<PersonName><PersonNameItem><LastName>北村</LastName></PersonNameItem></PersonName>\n<Extension>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxBaseYear\">2024</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"X-NYCardHistory\">0000000000600004" "2009</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"X-NYCardComment\">2010\\m\\m\\m\\m\\m\\m\\m"
+             "\\m\\m\\m\\m\\m\\m\\m\\mメモ\\c返事\\m</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxSummerCard\">    出受喪喪</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxMemo\">来年\n\n今年\n届いた</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxHist5\">出  喪受  受メモ返事</ExtensionItem>\n"
+             "</Extension>\n</ContactXMLItem>\n</ContactXML>\n");
         seed("vcard", "other.vcf",
              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nitem1.TEL;type=home,fax:03-1234\r\n"
              "NOTE:一行目\\n二行目\\, 続き\\; 終わり\r\nADR;TYPE=WORK:;;丸の内1-1;東京都千代田区;;100-0005;日本\r\n"

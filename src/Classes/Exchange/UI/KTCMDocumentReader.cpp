@@ -182,6 +182,8 @@ bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(KTContactXML::MaxDocumentBytes + 1);
+    // The root first: the greeting history is read into its categories.
+    book.makeRootIfMissing();
     KTContactXML xml;
     xml.setManagedObjectContext(book.managedObjectContext());
     QList<ContactXMLItem *> contacts;

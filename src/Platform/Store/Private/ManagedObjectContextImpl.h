@@ -169,11 +169,14 @@ struct ManagedObjectContext::Impl {
     // Whether registerUndo would pass an action on now.
     bool recordsUndo() const { return !undoSuppressed && q->m_undoManager && !inRollback; }
 
-    void registerUndo(std::function<void()> action)
+    // The action is made into a std::function (an allocation for most
+    // captures) only when the undo manager will keep it.
+    template <typename Action>
+    void registerUndo(Action &&action)
     {
-        if (undoSuppressed || !q->m_undoManager || inRollback)
+        if (undoSuppressed || !q->m_undoManager || inRollback || !q->m_undoManager->isUndoRegistrationEnabled())
             return;
-        q->m_undoManager->registerUndo(q, std::move(action));
+        q->m_undoManager->registerUndo(q, std::function<void()>(std::forward<Action>(action)));
     }
 
     void notifyKey(ManagedObject *o, const QString &key)
@@ -236,10 +239,12 @@ struct ManagedObjectContext::Impl {
         o->didChangeValueForKey(key);
     }
 
-    void rawAddMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)
+    // knownAbsent: the caller knows member is not in the list, which spares
+    // the membership test (and the index a large list builds for it).
+    void rawAddMany(ManagedObject *o, int index, ManagedObject *member, int position = -1, bool knownAbsent = false)
     {
         auto &slot = o->m_relations[size_t(index)];
-        if (slot.many.contains(member))
+        if (!knownAbsent && slot.many.contains(member))
             return;
         const QString &key = rel(o, index).name;
         o->willChangeValueForKey(key);
@@ -272,7 +277,11 @@ struct ManagedObjectContext::Impl {
             return;
         const RelationshipDescription &ir = rel(target, inv);
         if (ir.toMany) {
-            rawAddMany(target, inv, o);
+            // An object inserted since the last save gained every link through
+            // these paired changes: it is in target's list only when its own
+            // side names target already, which setOne has ruled out. Filling
+            // a new book's entries appends millions of them this way.
+            rawAddMany(target, inv, o, -1, o->m_inserted);
         } else {
             ManagedObject *previous = target->m_relations[size_t(inv)].one;
             if (previous && previous != o) {
