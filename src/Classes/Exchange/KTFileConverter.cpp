@@ -29,6 +29,22 @@ const KTFileConverter::Version kVersions[] = {
     {'E', KTFileConverter::Layout::V11, 63654, 14, 17862, true},
 };
 
+// Copies a text into a field of the given width: at most width - 1 bytes,
+// cut between characters so no half of a two-byte code remains.
+void copyText(char *field, int width, const char *text, qint64 size)
+{
+    if (!field || width < 2)
+        return;
+    qint64 n = 0;
+    while (n < size) {
+        const int step = KTMacJapanese::isLeadByte(uchar(text[n])) && n + 1 < size ? 2 : 1;
+        if (n + step > width - 1)
+            break;
+        n += step;
+    }
+    std::memcpy(field, text, size_t(n));
+}
+
 // A read position in the file's bytes. Every read checks the remaining size
 // first; a failed read leaves the cursor failed and reads nothing more.
 class Cursor {
@@ -69,9 +85,8 @@ public:
         const auto *len = reinterpret_cast<const uchar *>(take(1));
         if (!len)
             return;
-        const char *p = take(*len);
-        if (p && field)
-            std::memcpy(field, p, std::min<int>(*len, width - 1));
+        if (const char *p = take(*len))
+            copyText(field, width, p, *len);
     }
     // A terminated text: bytes up to and including the first zero byte. The
     // field keeps at most width - 1 bytes; a text without its zero byte, or
@@ -88,8 +103,7 @@ public:
             return;
         }
         const qint64 n = static_cast<const char *>(zero) - start;
-        if (field)
-            std::memcpy(field, start, size_t(std::min<qint64>(n, width - 1)));
+        copyText(field, width, start, n);
         m_pos += n + 1;
     }
     // At most maxLength - 1 bytes, the zero byte included; a text that fills
@@ -176,9 +190,8 @@ void setV11History(const char *block, qint64 size, TblVarnoCnv &rec)
                     cell = 3;
                 rec.cell(5 - g, v / 2, v % 2, side) = cell;
             }
-            char *memo = rec.greetingMemo[2 * g + side];
-            std::memcpy(memo, values + 12, 5);
-            memo[5] = 0;
+            const char *memo = reinterpret_cast<const char *>(values + 12);
+            copyText(rec.greetingMemo[2 * g + side], 6, memo, qint64(strnlen(memo, 6)));
         }
     }
 }
@@ -199,7 +212,8 @@ void readCommTable(Cursor &c, TblVarnoCnv::CommTable &t)
         if (slot == TblVarnoCnv::CommSlots)
             return;
         t.kind[slot] = int16_t((entry[0] << 8) | entry[1]);
-        std::memcpy(t.value[slot], entry + 2, 121);
+        const char *value = reinterpret_cast<const char *>(entry + 2);
+        copyText(t.value[slot], 122, value, qint64(strnlen(value, 122)));
     }
 }
 
@@ -364,8 +378,9 @@ bool readV11(Cursor &c, TblVarnoCnv &rec, bool *eof)
         const auto *block = reinterpret_cast<const uchar *>(c.take(length));
         for (quint32 i = 0; block && i < length / 48 && i < TblVarnoCnv::JointSlots; ++i) {
             const uchar *e = block + i * 48;
-            std::memcpy(rec.jointName[i], e, 32);
-            std::memcpy(rec.jointHonorific[i], e + 32, 8);
+            const char *name = reinterpret_cast<const char *>(e), *honorific = name + 32;
+            copyText(rec.jointName[i], 102, name, qint64(strnlen(name, 32)));
+            copyText(rec.jointHonorific[i], 102, honorific, qint64(strnlen(honorific, 8)));
             auto be16 = [e](int at) { return uint16_t((e[at] << 8) | e[at + 1]); };
             rec.jointPrintFlag[i] = be16(40);
             rec.jointBirthYear[i] = be16(42);

@@ -11,13 +11,20 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMDocumentReader.h"
+#include "Classes/Exchange/KTImportErrorWindowController.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMUndoManager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -104,6 +111,50 @@ TEST_F(OldBookWindow, AProtectedVersionIsRefusedWithAMessage)
     EXPECT_FALSE(controller->openDocument(path, true, &error));
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("パスワード"))) << error.localizedDescription().toStdString();
     EXPECT_EQ(controller->documents().size(), before);
+}
+
+TEST_F(OldBookWindow, FieldsCutToTheirLengthsAreListedInTheImportErrorWindow)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    OldBinaryFixture::Record r = person(QString(20, u'長'), QStringLiteral("太郎"), QString());
+    r.honorific = QStringLiteral("様様様様"); // 8 bytes: cut to 7 by the field, 3 characters
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("花子"), QString()), r};
+    const QString path = write(QStringLiteral("長い名前"), file);
+    QString shown, copied;
+    bool closed = false;
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto *window = dynamic_cast<KTImportErrorWindowController *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        shown = window->resTextView()->toPlainText();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CopyButton")), Qt::LeftButton);
+        copied = QApplication::clipboard()->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        closed = !window->isVisible();
+        timer->deleteLater();
+    });
+    timer->start();
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    const QString report = QStringLiteral("1：") + QString(15, u'長') + QStringLiteral(" 太郎：姓；");
+    EXPECT_TRUE(shown.endsWith(report)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("「長い名前」を読み込みました。"))) << shown.toStdString();
+    EXPECT_EQ(copied, shown);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 2);
+    // The honorific's field holds seven bytes: three whole characters.
+    bool found = false;
+    for (ContactXMLItem *c : doc->addressBook()->arrangedContacts())
+        if (c->firstName() == QStringLiteral("太郎")) {
+            found = true;
+            EXPECT_EQ(c->valueForKey(QStringLiteral("honorificName")).toString(), QStringLiteral("様様様"));
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
