@@ -102,6 +102,32 @@ const char *const kKindParts[] = {"Card", "Mail"};
 const char *const kDirectionParts[] = {"My", "Your"};
 const char *const kLocationNames[] = {"home", "office", "etc"};
 
+// The legacy column names of the greeting cells and of the twelve memos
+// (four years back first), made once.
+struct HistoryColumns {
+    QString cell[TblVarnoCnv::YearSlots][TblVarnoCnv::Categories][TblVarnoCnv::Kinds][TblVarnoCnv::Directions];
+    QString memo[12];
+};
+
+const HistoryColumns &historyColumns()
+{
+    static const HistoryColumns columns = [] {
+        HistoryColumns h;
+        for (int y = 0; y < TblVarnoCnv::YearSlots; ++y)
+            for (int cat = 0; cat < TblVarnoCnv::Categories; ++cat)
+                for (int k = 0; k < TblVarnoCnv::Kinds; ++k)
+                    for (int r = 0; r < TblVarnoCnv::Directions; ++r)
+                        h.cell[y][cat][k][r] = QStringLiteral("rireki") + QString::fromLatin1(kYearParts[y]) +
+                                               QString::fromLatin1(kDirectionParts[r]) + QString::fromLatin1(kKindParts[k]) +
+                                               QString::fromLatin1(kCategoryParts[cat]);
+        for (int m = 0; m < 12; ++m)
+            h.memo[m] = QStringLiteral("rireki%1%2Memo")
+                            .arg(QString::fromLatin1(kYearParts[5 - m / 2]), QString::fromLatin1(kDirectionParts[m % 2]));
+        return h;
+    }();
+    return columns;
+}
+
 void addSlot(ContactXMLItem *c, int location, const char *kind, const QString &value, const QString &label)
 {
     if (value.isEmpty())
@@ -195,16 +221,21 @@ ContactXMLItem *KTFileConverter::VarnoDataToContactInf(const TblVarnoCnv &rec, i
     if (m_contactCount >= 0)
         ++m_contactCount;
     auto set = [c](const char *key, const QVariant &value) { c->setValueForKey(value, QString::fromLatin1(key)); };
+    // Texts are stored when the field holds one; an empty field leaves none.
+    auto setText = [c](const QString &key, const char *field) {
+        if (field[0])
+            c->setValueForKey(decoded(field), key);
+    };
+    auto text = [&setText](const char *key, const char *field) { setText(QString::fromLatin1(key), field); };
     set("sex", QStringLiteral("選択なし"));
     set("bloodType", QStringLiteral("選択なし"));
 
     // Names, honorific and joint names.
-    set("firstName", decoded(rec.firstName));
-    set("firstNamePronunciation", decoded(rec.firstNamePron));
-    set("lastName", decoded(rec.lastName));
-    set("lastNamePronunciation", decoded(rec.lastNamePron));
-    if (rec.honorific[0])
-        set("honorificName", decoded(rec.honorific));
+    text("firstName", rec.firstName);
+    text("firstNamePronunciation", rec.firstNamePron);
+    text("lastName", rec.lastName);
+    text("lastNamePronunciation", rec.lastNamePron);
+    text("honorificName", rec.honorific);
     if (auto *joint = c->jointNameItems())
         for (int k = 0; k < TblVarnoCnv::JointSlots; ++k) {
             if (!rec.jointName[k][0])
@@ -216,11 +247,11 @@ ContactXMLItem *KTFileConverter::VarnoDataToContactInf(const TblVarnoCnv &rec, i
         }
 
     set("occupationToPrint", lowByte(rec.occupationToPrint) != 0);
-    set("organizationName", decoded(rec.organization));
-    set("organizationNamePronunciation", decoded(rec.organizationPron));
-    set("departmentLine1", decoded(rec.department[0]));
-    set("departmentLine2", decoded(rec.department[1]));
-    set("jobTitle", decoded(rec.jobTitle));
+    text("organizationName", rec.organization);
+    text("organizationNamePronunciation", rec.organizationPron);
+    text("departmentLine1", rec.department[0]);
+    text("departmentLine2", rec.department[1]);
+    text("jobTitle", rec.jobTitle);
     const uint16_t where = rec.defaultPrintLocation;
     set("defaultPrintTargetLocation", where == 2 || where == 26   ? QStringLiteral("会社")
                                       : where == 3 || where == 27 ? QStringLiteral("その他")
@@ -228,22 +259,21 @@ ContactXMLItem *KTFileConverter::VarnoDataToContactInf(const TblVarnoCnv &rec, i
     const TblVarnoCnv::Location *locations[] = {&rec.home, &rec.office, &rec.etc};
     for (int l = 0; l < 3; ++l) {
         const QString prefix = QString::fromLatin1(kLocationNames[l]);
-        c->setValueForKey(decoded(locations[l]->postCode), prefix + QStringLiteral("PostCode"));
+        setText(prefix + QStringLiteral("PostCode"), locations[l]->postCode);
         for (int line = 0; line < 3; ++line)
-            c->setValueForKey(decoded(locations[l]->addressLine[line]),
-                              prefix + QStringLiteral("AddressLine%1").arg(line + 1));
-        c->setValueForKey(decoded(rec.nearestStation[l]), prefix + QStringLiteral("NearestStation"));
+            setText(prefix + QStringLiteral("AddressLine%1").arg(line + 1), locations[l]->addressLine[line]);
+        setText(prefix + QStringLiteral("NearestStation"), rec.nearestStation[l]);
     }
     for (int m = 0; m < 5; ++m)
-        c->setValueForKey(decoded(rec.memo[m]), QStringLiteral("memoLine%1").arg(m + 1));
+        setText(QStringLiteral("memoLine%1").arg(m + 1), rec.memo[m]);
     set("sex", rec.sex == 2 || rec.sex == 50   ? QStringLiteral("男")
                : rec.sex == 3 || rec.sex == 51 ? QStringLiteral("女")
                                                : QStringLiteral("選択なし"));
-    set("personality", decoded(rec.personality));
-    set("hobby", decoded(rec.hobby));
+    text("personality", rec.personality);
+    text("hobby", rec.hobby);
     c->setLastUpdate(vp::Clock::now());
-    set("appendixInf1", decoded(rec.appendix[0]));
-    set("appendixInf2", decoded(rec.appendix[1]));
+    text("appendixInf1", rec.appendix[0]);
+    text("appendixInf2", rec.appendix[1]);
     set("checkMark", lowByte(rec.checkMark) != 0);
     if (const QDateTime birth = birthDate(rec.birthYear, rec.birthMonth, rec.birthDay); birth.isValid())
         c->setDateOfBirth(birth);
@@ -286,23 +316,20 @@ ContactXMLItem *KTFileConverter::VarnoDataToContactInf(const TblVarnoCnv &rec, i
     set("etcSpecialNum", rec.specialNumber[2] != 0);
 
     // Legacy greeting history: memos (four years back first) and cells.
+    // A new contact's history holds 1 (nothing) in every status column and
+    // no memos: only what differs is stored.
     HistoryItem *history = c->historyItem();
     if (history) {
-        for (int m = 0; m < 12; ++m) {
-            const int slot = 5 - m / 2;
-            history->setRireki(QStringLiteral("rireki%1%2Memo")
-                                   .arg(QString::fromLatin1(kYearParts[slot]), QString::fromLatin1(kDirectionParts[m % 2])),
-                               decoded(rec.greetingMemo[m]));
-        }
+        const HistoryColumns &columns = historyColumns();
+        for (int m = 0; m < 12; ++m)
+            if (rec.greetingMemo[m][0])
+                history->setRireki(columns.memo[m], decoded(rec.greetingMemo[m]));
         for (int y = 0; y < TblVarnoCnv::YearSlots; ++y)
             for (int cat = 0; cat < TblVarnoCnv::Categories; ++cat)
                 for (int k = 0; k < TblVarnoCnv::Kinds; ++k)
                     for (int r = 0; r < TblVarnoCnv::Directions; ++r)
-                        history->setRireki(QStringLiteral("rireki") + QString::fromLatin1(kYearParts[y]) +
-                                               QString::fromLatin1(kDirectionParts[r]) +
-                                               QString::fromLatin1(kKindParts[k]) +
-                                               QString::fromLatin1(kCategoryParts[cat]),
-                                           int(rec.cell(y, cat, k, r)));
+                        if (const int cell = rec.cell(y, cat, k, r); cell != 1)
+                            history->setRireki(columns.cell[y][cat][k][r], cell);
         // Moved to the book's year; a file without a year is not moved, and
         // six years or more leave nothing.
         if (m_isToHistoryConvert && m_historyBaseYearInFile > 0 && m_historyBaseYearInObj > m_historyBaseYearInFile)
