@@ -47,12 +47,7 @@ QWidget *KTDENameInspectorController::buildCompanyPage()
     QWidget *page = newPage();
     m_options = std::make_unique<KTDEOptionControls>(
         page, [this](int option, qint64 value) { setOptionForItems(Option(option), value); });
-    m_options->addRadioGroup(CompanyNameSizeType, QStringLiteral("会社名の大きさ"), "companyNameSizeBox",
-                             {{"companyNameSizeSameNameSizeRadioButton", "氏名と同じ"},
-                              {"companyNameSizeSmallerNameSizeRadioButton", "氏名より小さく"}});
-    m_options->addRadioGroup(CompanyNameConvertType, QStringLiteral("株式会社などの表記"), "companyNameConvertBox",
-                             {{"companyNameConvertNotChangeRadioButton", "そのまま"},
-                              {"companyNameConvertNotOmitRadioButton", "略して（㈱など）"}});
+    addCompanyOptionControls(*m_options);
     auto *thresholdRow = new QWidget(page);
     auto *row = new QHBoxLayout(thresholdRow);
     row->setContentsMargins(0, 0, 0, 0);
@@ -72,17 +67,6 @@ QWidget *KTDENameInspectorController::buildCompanyPage()
         if (!m_thresholdStepper->signalsBlocked())
             companyNameThresholdControlAction(QString::number(v));
     });
-    m_options->addRadioGroup(DepartmentSizeType, QStringLiteral("部署名の大きさ"), "departmentNameSizeBox",
-                             {{"departmentNameSizeSameCompanyNameRadioButton", "会社名と同じ"},
-                              {"departmentNameSizeSmallerCompanyNameRadioButton", "会社名より小さく"}});
-    m_options->addRadioGroup(DepartmentArrangementType, QStringLiteral("部署名"), "departmentNameArrangementBox",
-                             {{"departmentNameArrangementArrangementRadioButton", "配置する"},
-                              {"departmentNameArrangementNotArrangementRadioButton", "配置しない"}});
-    m_options->addRadioGroup(PositionNameArrangementType, QStringLiteral("役職"), "positionNameArrangementBox",
-                             {{"positionNameArrangementNameTopOneLineRadioButton", "氏名の頭に1行で"},
-                              {"positionNameArrangementNameTopTwoLineRadioButton", "氏名の頭に2行で"},
-                              {"positionNameArrangementNameShoulderRadioButton", "氏名の肩に"},
-                              {"positionNameArrangementNotArrangementRadioButton", "配置しない"}});
     static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     return page;
 }
@@ -91,29 +75,7 @@ QWidget *KTDENameInspectorController::buildJointNamePage()
 {
     QWidget *page = newPage();
     m_options->setPage(page);
-    m_options->addRadioGroup(NameAndJointNameArrangementType, QStringLiteral("氏名と連名の行数"),
-                             "nameAndJointNameArrangementBox",
-                             {{"nameAndJointNameArrangementWithinFourLinesRadioButton", "4行以内"},
-                              {"nameAndJointNameArrangementWithinThreeLinesRadioButton", "3行以内"},
-                              {"nameAndJointNameArrangementWithinTwoLinesRadioButton", "2行以内"}},
-                             3);
-    m_options->addCheckBox(JoinNameAndJointNameType, QStringLiteral("連名を1行にまとめる"),
-                           "joinNameAndJointNameCheckBox");
-    m_options->addRadioGroup(JointNameSingleSizeType, QStringLiteral("1行の連名の大きさ"), "jointNameSingleSizeBox",
-                             {{"jointNameSingleSizeSamePreviousLineRadioButton", "前の行と同じ"},
-                              {"jointNameSingleSizeSmallerPreviousLineRadioButton", "前の行より小さく"}});
-    m_options->addRadioGroup(JointNameJoinSizeType, QStringLiteral("まとめた連名の大きさ"), "jointNameJoinSizeBox",
-                             {{"jointNameJoinSizeSamePreviousLineRadioButton", "前の行と同じ"},
-                              {"jointNameJoinsizeSmallerPreviousLineRadioButton", "前の行より小さく"}});
-    m_options->addRadioGroup(JointNameAlignmentType, QStringLiteral("連名の揃え"), "jointNameAlignmentBox",
-                             {{"jointNameAlignmentTopOrLeftRadioButton", "上（左）揃え"},
-                              {"jointNameAlignmentCenterRadioButton", "中央揃え"},
-                              {"jointNameAlignmentBottomOrRightRadioButton", "下（右）揃え"},
-                              {"jointNameAlignmentEvenPlacementRadioButton", "均等配置"}});
-    m_options->addRadioGroup(NameAndJointNameAlignmentOnlyLastNameType, QStringLiteral("姓だけの揃え"),
-                             "nameAndJointNameAlignmentOnlyLastNameBox",
-                             {{"nameAndJointNameAlignmentOnlyLastNameTopOrLeftRadioButton", "上（左）揃え"},
-                              {"nameAndJointNameAlignmentOnlyLastNameEvenPlacementRadioButton", "均等配置"}});
+    addJointNameOptionControls(*m_options);
     static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     return page;
 }

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
+#include "Classes/DesignEditor/Inspector/KTDENameOptions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -89,4 +90,54 @@ std::unique_ptr<KTDEOptionControls> newAddressOptionControls(QWidget *page, KTDE
     c->addCheckBox(PlexNumberHyphen, QStringLiteral("複合番地のハイフンも組む"), "plexNumberHyphenCheckButton");
     c->addCheckBox(PrefectureDisplay, QStringLiteral("都道府県名を省略"), "prefectureDisplay");
     return c;
+}
+
+void addCompanyOptionControls(KTDEOptionControls &c)
+{
+    using namespace KTDENameOptions;
+    c.addRadioGroup(CompanyNameSizeType, QStringLiteral("会社名の大きさ"), "companyNameSizeBox",
+                             {{"companyNameSizeSameNameSizeRadioButton", "氏名と同じ"},
+                              {"companyNameSizeSmallerNameSizeRadioButton", "氏名より小さく"}});
+    c.addRadioGroup(CompanyNameConvertType, QStringLiteral("株式会社などの表記"), "companyNameConvertBox",
+                             {{"companyNameConvertNotChangeRadioButton", "そのまま"},
+                              {"companyNameConvertNotOmitRadioButton", "略して（㈱など）"}});
+    c.addRadioGroup(DepartmentSizeType, QStringLiteral("部署名の大きさ"), "departmentNameSizeBox",
+                             {{"departmentNameSizeSameCompanyNameRadioButton", "会社名と同じ"},
+                              {"departmentNameSizeSmallerCompanyNameRadioButton", "会社名より小さく"}});
+    c.addRadioGroup(DepartmentArrangementType, QStringLiteral("部署名"), "departmentNameArrangementBox",
+                             {{"departmentNameArrangementArrangementRadioButton", "配置する"},
+                              {"departmentNameArrangementNotArrangementRadioButton", "配置しない"}});
+    c.addRadioGroup(PositionNameArrangementType, QStringLiteral("役職"), "positionNameArrangementBox",
+                             {{"positionNameArrangementNameTopOneLineRadioButton", "氏名の頭に1行で"},
+                              {"positionNameArrangementNameTopTwoLineRadioButton", "氏名の頭に2行で"},
+                              {"positionNameArrangementNameShoulderRadioButton", "氏名の肩に"},
+                              {"positionNameArrangementNotArrangementRadioButton", "配置しない"}});
+}
+
+void addJointNameOptionControls(KTDEOptionControls &c)
+{
+    using namespace KTDENameOptions;
+    c.addRadioGroup(NameAndJointNameArrangementType, QStringLiteral("氏名と連名の行数"),
+                             "nameAndJointNameArrangementBox",
+                             {{"nameAndJointNameArrangementWithinFourLinesRadioButton", "4行以内"},
+                              {"nameAndJointNameArrangementWithinThreeLinesRadioButton", "3行以内"},
+                              {"nameAndJointNameArrangementWithinTwoLinesRadioButton", "2行以内"}},
+                             3);
+    c.addCheckBox(JoinNameAndJointNameType, QStringLiteral("連名を1行にまとめる"),
+                           "joinNameAndJointNameCheckBox");
+    c.addRadioGroup(JointNameSingleSizeType, QStringLiteral("1行の連名の大きさ"), "jointNameSingleSizeBox",
+                             {{"jointNameSingleSizeSamePreviousLineRadioButton", "前の行と同じ"},
+                              {"jointNameSingleSizeSmallerPreviousLineRadioButton", "前の行より小さく"}});
+    c.addRadioGroup(JointNameJoinSizeType, QStringLiteral("まとめた連名の大きさ"), "jointNameJoinSizeBox",
+                             {{"jointNameJoinSizeSamePreviousLineRadioButton", "前の行と同じ"},
+                              {"jointNameJoinsizeSmallerPreviousLineRadioButton", "前の行より小さく"}});
+    c.addRadioGroup(JointNameAlignmentType, QStringLiteral("連名の揃え"), "jointNameAlignmentBox",
+                             {{"jointNameAlignmentTopOrLeftRadioButton", "上（左）揃え"},
+                              {"jointNameAlignmentCenterRadioButton", "中央揃え"},
+                              {"jointNameAlignmentBottomOrRightRadioButton", "下（右）揃え"},
+                              {"jointNameAlignmentEvenPlacementRadioButton", "均等配置"}});
+    c.addRadioGroup(NameAndJointNameAlignmentOnlyLastNameType, QStringLiteral("姓だけの揃え"),
+                             "nameAndJointNameAlignmentOnlyLastNameBox",
+                             {{"nameAndJointNameAlignmentOnlyLastNameTopOrLeftRadioButton", "上（左）揃え"},
+                              {"nameAndJointNameAlignmentOnlyLastNameEvenPlacementRadioButton", "均等配置"}});
 }

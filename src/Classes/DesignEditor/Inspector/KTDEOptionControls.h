@@ -45,3 +45,7 @@ private:
 // The address options' controls (number notation of lines 1 to 3, hyphen
 // notation, size of lines 2 and 3, compound-number hyphens, prefecture).
 std::unique_ptr<KTDEOptionControls> newAddressOptionControls(QWidget *page, KTDEOptionControls::Write write);
+// The name-block options' controls on the current page: the company
+// options (without the length threshold) and the joint-name options.
+void addCompanyOptionControls(KTDEOptionControls &controls);
+void addJointNameOptionControls(KTDEOptionControls &controls);

@@ -14,11 +14,14 @@
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTypesSenderInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPostCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPostalCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDETextAdjustmentInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
@@ -157,6 +160,9 @@ const Maker kInspectorMakers[] = {
     {"KTDEAddressInspectorController", make<KTDEAddressInspectorController>},
     {"KTDEPostCodeInspectorController", make<KTDEPostCodeInspectorController>},
     {"KTDENameInspectorController", make<KTDENameInspectorController>},
+    {"KTDESenderInspectorController", make<KTDESenderInspectorController>},
+    {"KTDESenderPostalCodeInspectorController", make<KTDESenderPostalCodeInspectorController>},
+    {"KTDEMultipleTypesSenderInspectorController", make<KTDEMultipleTypesSenderInspectorController>},
     {"KTDETextAdjustment1InspectorController", makeTextAdjustment<1>},
     {"KTDETextAdjustment2InspectorController", makeTextAdjustment<2>},
     {"KTDETextAdjustment3InspectorController", makeTextAdjustment<3>},

@@ -12,12 +12,14 @@
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "KTCMContactXMLItemList.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -225,6 +227,13 @@ void KTDEDesignWindowController::performDesignCommand(const QString &command, in
 {
     if (KTDEDesignView *c = canvas())
         c->performAction(command, tag);
+}
+
+std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowController::selectedContactList()
+{
+    QPointer<KTDEDesignWindowController> guard(this);
+    return KTCMContactXMLItemList::contactXMLItemList(
+        [guard] { return guard ? guard->contactListAccessor().selectedObjects() : QList<ContactXMLItem *>(); });
 }
 
 void KTDEDesignWindowController::createMask(int toolbarItemIdentifier)
