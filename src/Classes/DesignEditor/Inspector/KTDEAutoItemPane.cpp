@@ -12,11 +12,10 @@ KTDEAutoItemPane::KTDEAutoItemPane(KTDESettingViewHost *host, const QString &cap
 {
 }
 
-void KTDEAutoItemPane::addFontTab()
+void KTDEAutoItemPane::addFontTab(int sizeControls)
 {
     QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, fontPage);
+    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(sizeControls, fontPage);
     fontPage->layout()->addWidget(m_fontSettings);
     static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
     addTab(QStringLiteral("フォント"), fontPage);

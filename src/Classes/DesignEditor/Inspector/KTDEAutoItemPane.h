@@ -21,7 +21,9 @@ public:
 
 protected:
     // The font settings of the item, on a tab after the pane's own.
-    void addFontTab();
+    // sizeControls: KTDEMultipleTextTypesInspectorFontSettingsController's
+    // size controls (the ratio slider unless given).
+    void addFontTab(int sizeControls = 1);
     KTDEObject *firstItem() const;
     // Sets the pane's own controls from the first item.
     virtual void updateControls(KTDEObject *item) = 0;

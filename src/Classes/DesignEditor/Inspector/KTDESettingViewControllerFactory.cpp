@@ -6,10 +6,12 @@
 #include "Classes/DesignEditor/Inspector/KTDEAutoAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoCustomerBarcodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoPostalCodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEDateInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
@@ -160,6 +162,8 @@ const Maker kInspectorMakers[] = {
     {"KTDEAddressInspectorController", make<KTDEAddressInspectorController>},
     {"KTDEPostCodeInspectorController", make<KTDEPostCodeInspectorController>},
     {"KTDENameInspectorController", make<KTDENameInspectorController>},
+    {"KTDEDateInspectorController", make<KTDEDateInspectorController>},
+    {"KTDEItemInspectorController", make<KTDEItemInspectorController>},
     {"KTDESenderInspectorController", make<KTDESenderInspectorController>},
     {"KTDESenderPostalCodeInspectorController", make<KTDESenderPostalCodeInspectorController>},
     {"KTDEMultipleTypesSenderInspectorController", make<KTDEMultipleTypesSenderInspectorController>},
