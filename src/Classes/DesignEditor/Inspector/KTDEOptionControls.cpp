@@ -24,7 +24,8 @@ void KTDEOptionControls::addRadioGroup(int option, const QString &title, const c
         auto *radio = new QRadioButton(QString::fromUtf8(b.title), box);
         radio->setObjectName(QString::fromLatin1(b.name));
         grid->addWidget(radio, 1 + value / columns, value % columns);
-        group->add(radio, value++);
+        group->add(radio, b.value >= 0 ? b.value : value);
+        ++value;
     }
     group->setOnValue([this, option](qint64 v) { m_write(option, v); });
     m_groups[option] = std::move(group);

@@ -20,6 +20,8 @@ public:
     struct Button {
         const char *name;
         const char *title;
+        // The value the button stands for; by default its place in the group.
+        qint64 value = -1;
     };
 
     KTDEOptionControls(QWidget *page, Write write) : m_page(page), m_write(std::move(write)) {}

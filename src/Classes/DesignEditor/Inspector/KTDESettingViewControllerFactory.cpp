@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoCustomerBarcodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoNameInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoPostalCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEDateInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
@@ -158,6 +159,7 @@ const Maker kInspectorMakers[] = {
     {"KTDEHandleImageAndMaskInspectorController", make<KTDEHandleImageAndMaskInspectorController>},
     {"KTDEAutoAddressInspectorController", make<KTDEAutoAddressInspectorController>},
     {"KTDEAutoPostalCodeInspectorController", make<KTDEAutoPostalCodeInspectorController>},
+    {"KTDEAutoNameInspectorController", make<KTDEAutoNameInspectorController>},
     {"KTDEAutoCustomerBarcodeInspectorController", make<KTDEAutoCustomerBarcodeInspectorController>},
     {"KTDEAddressInspectorController", make<KTDEAddressInspectorController>},
     {"KTDEPostCodeInspectorController", make<KTDEPostCodeInspectorController>},
