@@ -15,12 +15,14 @@
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
+#include "KTCMContactXMLItemList.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -225,6 +227,14 @@ void KTDEDesignWindowSettings::performDesignCommand(const QString &command, int 
 {
     if (KTDEDesignView *c = m_window.canvas())
         c->performAction(command, tag);
+}
+
+std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowSettings::selectedContactList()
+{
+    QPointer<KTDEDesignWindowController> guard(&m_window);
+    return KTCMContactXMLItemList::contactXMLItemList([guard] {
+        return guard ? guard->binding().contactListAccessor().selectedObjects() : QList<ContactXMLItem *>();
+    });
 }
 
 void KTDEDesignWindowSettings::createMask(int toolbarItemIdentifier)

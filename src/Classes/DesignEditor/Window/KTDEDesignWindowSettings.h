@@ -61,6 +61,7 @@ public:
     void setDoScroll(bool on) override;
     bool validateDesignCommand(const QString &command, int tag) override;
     void performDesignCommand(const QString &command, int tag) override;
+    std::shared_ptr<KTCMContactXMLItemList> selectedContactList() override;
     void createMask(int toolbarItemIdentifier) override;
     void removeMask() override;
     void selectMaskTabInInspector(bool maskWasSet) override;
