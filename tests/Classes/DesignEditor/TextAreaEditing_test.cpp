@@ -155,32 +155,29 @@ TEST_F(Editing, InputMethodMarkedTextIsCommittedIntoTheItemsText)
     item->startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
-    QWidget *w = ed->widget();
-    ASSERT_NE(w, nullptr); // the canvas is a widget: the editor shows on it
     {
         QInputMethodEvent pre(QStringLiteral("ねんが"), {});
-        QCoreApplication::sendEvent(w, &pre);
+        ed->handleInputMethodEvent(&pre);
     }
     EXPECT_EQ(ed->markedText(), QStringLiteral("ねんが"));
     EXPECT_EQ(item->contents()->string(), QString());
-    EXPECT_TRUE(w->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(ed->inputMethodQuery(Qt::ImEnabled).toBool());
     {
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("年賀"));
-        QCoreApplication::sendEvent(w, &commit);
+        ed->handleInputMethodEvent(&commit);
     }
     EXPECT_FALSE(ed->hasMarkedText());
     EXPECT_EQ(item->contents()->string(), QStringLiteral("年賀"));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("x"));
-    QCoreApplication::sendEvent(w, &key);
+    EXPECT_TRUE(ed->handleKeyPress(&key));
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &back);
+    EXPECT_TRUE(ed->handleKeyPress(&back));
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(w, &ret);
+    EXPECT_TRUE(ed->handleKeyPress(&ret));
     EXPECT_EQ(item->contents()->string(), QStringLiteral("年賀\n"));
-    EXPECT_EQ(w->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("年賀\n"));
+    EXPECT_EQ(ed->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("年賀\n"));
     item->endEditing();
-    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Editing, ReadersAnswerCommonValuesOrMixedMarkers)

@@ -15,7 +15,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
-#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
@@ -389,7 +389,7 @@ void KTCMCardPanelController::synchronizeSender()
         m_sender->setEnabled(false);
         return;
     }
-    KTDEUtil::setupSenderNamePopupHasMultipleValueAddBlankMenu(
+    KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(
         m_sender, selection.isSelectedItemsContainsMultipleSender(), true);
     m_sender->setCurrentIndex(m_sender->findData(selection.representativeSender()));
     m_sender->setEnabled(true);

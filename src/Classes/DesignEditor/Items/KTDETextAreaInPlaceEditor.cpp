@@ -1,6 +1,5 @@
 // The default in-place editor of text areas: editing logic over the item's
-// text storage, and a child widget of a widget canvas that shows it and
-// forwards keys and input-method events.
+// text storage; the display its canvas gives it shows the text.
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -9,69 +8,14 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QMimeData>
 #include <QPainter>
-#include <QTextCharFormat>
-#include <QWidget>
 
 namespace {
-
-class EditorWidget : public QWidget {
-public:
-    EditorWidget(KTDETextAreaInPlaceEditor *owner, QWidget *parent) : QWidget(parent), m_owner(owner)
-    {
-        setAttribute(Qt::WA_InputMethodEnabled, true);
-        setFocusPolicy(Qt::StrongFocus);
-        setAutoFillBackground(false);
-    }
-    double scale = 1;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.scale(scale, scale);
-        m_owner->draw(p);
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (!m_owner->handleKeyPress(e))
-            QWidget::keyPressEvent(e);
-    }
-    void inputMethodEvent(QInputMethodEvent *e) override { m_owner->handleInputMethodEvent(e); }
-    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override
-    {
-        QVariant v = m_owner->inputMethodQuery(q);
-        if (q == Qt::ImCursorRectangle) {
-            const QRectF r = v.toRectF();
-            return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
-        }
-        return v;
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        const QPointF p = e->position() / scale;
-        m_owner->clickAtPoint(p, e->modifiers() & Qt::ShiftModifier);
-    }
-    void focusInEvent(QFocusEvent *e) override
-    {
-        m_owner->setActive(true);
-        QWidget::focusInEvent(e);
-    }
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        m_owner->setActive(false);
-        QWidget::focusOutEvent(e);
-    }
-
-private:
-    KTDETextAreaInPlaceEditor *m_owner;
-};
 
 void registerReplacement(vp::UndoManager *um, const std::weak_ptr<KTDETextStorage> &ws, vp::TextRange range,
                          const vp::AttributedString &replacement)
@@ -109,11 +53,7 @@ int unitsAt(const QString &s, qsizetype i)
 
 KTDETextAreaInPlaceEditor::KTDETextAreaInPlaceEditor() = default;
 
-KTDETextAreaInPlaceEditor::~KTDETextAreaInPlaceEditor()
-{
-    if (m_widget)
-        delete m_widget.data();
-}
+KTDETextAreaInPlaceEditor::~KTDETextAreaInPlaceEditor() = default;
 
 vp::Color KTDETextAreaInPlaceEditor::selectedTextBackgroundColor() { return vp::Color::fromRGB255(179, 215, 255); }
 
@@ -151,7 +91,7 @@ void KTDETextAreaInPlaceEditor::setLayoutOrientation(int orientation)
         setFrame(m_textArea->bounds());
     }
     m_typing.verticalGlyphForm = vertical ? 1 : 0;
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::setTypingAttributes(const vp::TextAttributes &attributes)
@@ -171,7 +111,7 @@ void KTDETextAreaInPlaceEditor::changed()
     }
     if (m_delegate)
         m_delegate->textDidChange();
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::setTextStorage(const KTDETextStorageRef &storage)
@@ -183,7 +123,7 @@ void KTDETextAreaInPlaceEditor::setTextStorage(const KTDETextStorageRef &storage
     m_anchor = n;
     if (storage)
         m_hasContainer = true;
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::detachTextContainer()
@@ -195,59 +135,43 @@ void KTDETextAreaInPlaceEditor::detachTextContainer()
 void KTDETextAreaInPlaceEditor::setFrame(const QRectF &frame)
 {
     m_frame = frame;
-    if (m_widget) {
-        auto *w = static_cast<EditorWidget *>(m_widget.data());
-        const double s = m_view ? KTDEObject::drawingScaleWithView(m_view) : 1.0;
-        w->scale = s;
-        const QRectF r = m_view ? m_view->widgetRectForSheetRect(frame)
-                                : QRectF(frame.x() * s, frame.y() * s, frame.width() * s, frame.height() * s);
-        w->setGeometry(r.toAlignedRect());
-        w->update();
-    }
+    if (m_display)
+        m_display->setFrame(frame, m_view);
 }
 
 void KTDETextAreaInPlaceEditor::addToView(KTDEDesignViewInterface *view)
 {
     m_view = view;
-    auto *parent = dynamic_cast<QWidget *>(view);
-    if (parent && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        if (!m_widget)
-            m_widget = new EditorWidget(this, parent);
-        else
-            m_widget->setParent(parent);
-        setFrame(m_frame);
-        m_widget->show();
-    }
+    if (!m_display && view)
+        m_display = view->newTextEditorDisplay(this);
+    if (m_display)
+        m_display->showInView(view);
 }
 
 void KTDETextAreaInPlaceEditor::removeFromSuperview()
 {
-    if (m_widget) {
-        m_widget->hide();
-        m_widget->setParent(nullptr);
-    }
+    if (m_display)
+        m_display->removeFromView();
     m_view = nullptr;
 }
 
 void KTDETextAreaInPlaceEditor::makeFirstResponder()
 {
     m_active = true;
-    if (m_widget)
-        m_widget->setFocus(Qt::OtherFocusReason);
+    if (m_display)
+        m_display->focus();
 }
-
-QWidget *KTDETextAreaInPlaceEditor::widget() const { return m_widget.data(); }
 
 void KTDETextAreaInPlaceEditor::setActive(bool on)
 {
     m_active = on;
-    updateWidget();
+    redisplay();
 }
 
-void KTDETextAreaInPlaceEditor::updateWidget()
+void KTDETextAreaInPlaceEditor::redisplay()
 {
-    if (m_widget)
-        m_widget->update();
+    if (m_display)
+        m_display->redisplay();
 }
 
 // ---------------------------------------------------------------- editing
@@ -294,7 +218,7 @@ void KTDETextAreaInPlaceEditor::setSelectedRange(vp::TextRange range)
     }
     if (m_delegate)
         m_delegate->textViewDidChangeSelection();
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::insertText(const QString &text)
@@ -350,7 +274,7 @@ void KTDETextAreaInPlaceEditor::moveCaret(int delta, bool extend)
         m_selection = {std::min(a, caret), std::abs(caret - a)};
         if (m_delegate)
             m_delegate->textViewDidChangeSelection();
-        updateWidget();
+        redisplay();
     } else {
         setSelectedRange({caret, 0});
     }
@@ -500,21 +424,21 @@ void KTDETextAreaInPlaceEditor::selectAll()
     m_anchor = 0;
     if (m_delegate)
         m_delegate->textViewDidChangeSelection();
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::setMarkedText(const QString &text, int cursor)
 {
     m_marked = text;
     m_markedCursor = std::clamp(cursor, 0, int(text.size()));
-    updateWidget();
+    redisplay();
 }
 
 void KTDETextAreaInPlaceEditor::unmarkText()
 {
     m_marked.clear();
     m_markedCursor = 0;
-    updateWidget();
+    redisplay();
 }
 
 bool KTDETextAreaInPlaceEditor::handleKeyPress(QKeyEvent *e)
@@ -664,7 +588,7 @@ void KTDETextAreaInPlaceEditor::clickAtPoint(QPointF point, bool extend)
         m_selection = {std::min(a, i), std::abs(i - a)};
         if (m_delegate)
             m_delegate->textViewDidChangeSelection();
-        updateWidget();
+        redisplay();
         return;
     }
     setSelectedRange({i, 0});

@@ -5,21 +5,22 @@
 // Typing is undoable on the item's undo manager ("Typing").
 //
 // The editing logic works without a window, so that it can be driven
-// directly; when the canvas is a widget, a child widget of it shows the text
-// and forwards key and input-method events here.
+// directly; the canvas it is placed on gives it a display
+// (KTDETextAreaEditorDisplay): on a widget canvas, a child widget that shows
+// the text and forwards key and input-method events here.
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDETextAreaEditor.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaEditorDisplay.h"
 #include "Classes/DesignEditor/Items/KTfillColorChangeLayoutManager.h"
 
-#include <QPointer>
-#include <functional>
 #include <QVariant>
+#include <functional>
+#include <memory>
 
 class QInputMethodEvent;
 class QKeyEvent;
 class QPainter;
-class QWidget;
 
 class KTDETextAreaInPlaceEditor : public KTDETextAreaEditor {
 public:
@@ -107,7 +108,7 @@ public:
     qsizetype characterIndexAtPoint(QPointF point);
     void clickAtPoint(QPointF point, bool extend);
 
-    // Event entry points (the widget forwards here; tests may call them).
+    // Event entry points (the display forwards here; tests may call them).
     bool handleKeyPress(QKeyEvent *event);
     void handleInputMethodEvent(QInputMethodEvent *event);
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const;
@@ -123,8 +124,8 @@ public:
     void draw(QPainter &painter);
     // The caret (page coordinates relative to the frame).
     QRectF caretRect();
-    // The widget showing the editor, when the canvas is a widget.
-    QWidget *widget() const;
+    // Where the editor shows, when its canvas gave it a display.
+    KTDETextAreaEditorDisplay *display() const { return m_display.get(); }
 
 private:
     void layoutDisplay();
@@ -134,7 +135,7 @@ private:
     void replaceWithUndo(vp::TextRange range, const vp::AttributedString &text);
     void applyToCommandRange(const std::function<void(vp::TextAttributes &)> &change);
     void changed();
-    void updateWidget();
+    void redisplay();
 
     KTDETextArea *m_textArea = nullptr;
     KTDETextStorageRef m_storage;
@@ -154,5 +155,5 @@ private:
     int m_markedCursor = 0;
     bool m_active = true;
     bool m_hasContainer = true;
-    QPointer<QWidget> m_widget;
+    std::unique_ptr<KTDETextAreaEditorDisplay> m_display;
 };

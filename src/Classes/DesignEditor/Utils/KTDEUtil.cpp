@@ -4,7 +4,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-#include <QComboBox>
 #include <cmath>
 #include <limits>
 
@@ -78,25 +77,6 @@ QList<KTDEUtil::MenuEntry> KTDEUtil::senderMenuEntries(bool hasMultipleValue, bo
                     qint64(i), false});
     }
     return out;
-}
-
-void KTDEUtil::setupSenderNamePopupHasMultipleValueAddBlankMenu(QComboBox *popup, bool hasMultipleValue,
-                                                                bool addBlankMenu)
-{
-    if (!popup)
-        return;
-    popup->clear();
-    for (const MenuEntry &e : senderMenuEntries(hasMultipleValue, addBlankMenu)) {
-        if (e.separator) {
-            popup->insertSeparator(popup->count());
-            popup->setItemData(popup->count() - 1, e.tag);
-        } else {
-            popup->addItem(e.title, e.tag);
-            popup->setItemData(popup->count() - 1, e.title, Qt::ToolTipRole);
-        }
-    }
-    // Long titles are cut at the end with an ellipsis.
-    popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
 bool KTDEUtil::makePolygonPoint(QList<QPointF> &out, qint64 n, QPointF o, double r, double t0)

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class QComboBox;
-
 class KTDEUtil {
 public:
     static double convertPoint(double mm) { return mm * 72.0 / 25.4; }
@@ -35,11 +33,9 @@ public:
         qint64 tag = 0;
         bool separator = false;
     };
-    // The entries of the sender pop-up from the user-defaults sender list.
+    // The entries of the sender pop-up from the user-defaults sender list
+    // (the widget side fills its pop-ups with them: KTDESenderPopUpFiller).
     static QList<MenuEntry> senderMenuEntries(bool hasMultipleValue, bool addBlankMenu);
-    // Fills a combo box with those entries (tags as item data); nothing without a box.
-    static void setupSenderNamePopupHasMultipleValueAddBlankMenu(QComboBox *popup, bool hasMultipleValue,
-                                                                 bool addBlankMenu);
 
     // Writes n + 1 points of a regular polygon into out (clockwise on the
     // flipped sheet; the last equals the first). n < 1 writes nothing and

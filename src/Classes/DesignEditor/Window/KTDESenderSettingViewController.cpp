@@ -1,7 +1,7 @@
 // The sender chooser popover.
 #include "Classes/DesignEditor/Window/KTDESenderSettingViewController.h"
 
-#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "ContactXMLItem.h"
 #include "KTCMContactXMLItemList.h"
@@ -50,7 +50,7 @@ void KTDESenderSettingViewController::setupWithTargetSenderObject(KTDEObject *it
 void KTDESenderSettingViewController::fill()
 {
     const bool multiple = m_selection && m_selection->isSelectedItemsContainsMultipleSender();
-    KTDEUtil::setupSenderNamePopupHasMultipleValueAddBlankMenu(m_popup, multiple, false);
+    KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(m_popup, multiple, false);
     qint64 tag = m_sender ? m_sender->senderID() : -1;
     if (m_selection && m_selection->hasSelectedItem())
         tag = multiple ? MultipleSenders : m_selection->representativeSenderForDesignObject();

@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -65,10 +67,10 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
     auto front = red(QRectF(40, 40, 30, 30));
     auto back = red(QRectF(60, 60, 30, 30));
     controller()->selectGraphics({back.get(), front.get()});
-    canvas->copy();
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(KTDEDesignView::DesignPasteboardType));
+    canvas->clipboard().copy();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(KTDEDesignViewClipboard::DesignPasteboardType));
     endUndoGroup();
-    canvas->paste();
+    canvas->clipboard().paste();
     ASSERT_EQ(doc->graphics().size(), 4);
     KTDEObject *c0 = doc->graphics()[0].get();
     KTDEObject *c1 = doc->graphics()[1].get();
@@ -77,7 +79,7 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{c0, c1}));
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Paste"));
     endUndoGroup();
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_NEAR(doc->graphics()[0]->bounds().x(), 40 + pt(6), 1e-6);
     undo();
     undo();
@@ -89,9 +91,9 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
 TEST_F(EditingTest, DamagedPasteboardDataPastesNothing)
 {
     auto *md = new QMimeData;
-    md->setData(KTDEDesignView::DesignPasteboardType, QByteArray("not an archive"));
+    md->setData(KTDEDesignViewClipboard::DesignPasteboardType, QByteArray("not an archive"));
     QGuiApplication::clipboard()->setMimeData(md);
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 
@@ -100,10 +102,10 @@ TEST_F(EditingTest, CutCopiesAndRemoves)
     auto a = red(QRectF(40, 40, 30, 30));
     controller()->selectGraphic(a.get());
     endUndoGroup();
-    canvas->cut();
+    canvas->clipboard().cut();
     EXPECT_TRUE(doc->graphics().isEmpty());
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Cut"));
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_EQ(doc->graphics().size(), 1);
 }
 
@@ -227,11 +229,11 @@ TEST_F(EditingTest, EditPathSwapsTheShapeAndUndoSwapsItBack)
 TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
 {
     auto a = red(QRectF(10, 10, 20, 20));
-    EXPECT_EQ(canvas->validateCommand("print:", nullptr), vp::CommandResponse::NotHandled);
-    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Disabled);
+    EXPECT_EQ(canvas->commands().validateCommand("print:", nullptr), vp::CommandResponse::NotHandled);
+    EXPECT_EQ(canvas->commands().validateCommand("delete:", nullptr), vp::CommandResponse::Disabled);
     controller()->selectGraphic(a.get());
-    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Enabled);
-    EXPECT_TRUE(canvas->performCommand("delete:", nullptr));
+    EXPECT_EQ(canvas->commands().validateCommand("delete:", nullptr), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(canvas->commands().performCommand("delete:", nullptr));
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 
@@ -367,20 +369,33 @@ TEST_F(EditingTest, TypingInPlaceGoesThroughTheInputMethodBothWays)
         auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
         ASSERT_TRUE(text);
         text->setVertical(vertical);
-        QWidget *editor = canvas->editorView();
+        QPointer<QWidget> editor = canvas->editorView();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->parentWidget(), canvas);
+        EXPECT_TRUE(editor->isVisible());
         QInputMethodEvent preedit(QStringLiteral("にほん"), {});
         QCoreApplication::sendEvent(editor, &preedit);
         EXPECT_EQ(text->contents()->length(), 0);
+        EXPECT_TRUE(editor->inputMethodQuery(Qt::ImEnabled).toBool());
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("日本"));
         QCoreApplication::sendEvent(editor, &commit);
         EXPECT_EQ(text->contents()->string(), QStringLiteral("日本"));
+        // Keys reach the editor through its widget.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(editor, &key);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &back);
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(editor, &ret);
+        EXPECT_EQ(text->contents()->string(), QStringLiteral("日本\n"));
+        EXPECT_EQ(editor->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("日本\n"));
         // The editor sits over its item at the current zoom.
         const QRect where = canvas->canvasTransform().mapRect(text->bounds()).toAlignedRect();
         EXPECT_LE((editor->geometry().center() - where.center()).manhattanLength(), 40);
         canvas->endEditing();
+        // Its widget goes with the editing.
+        EXPECT_TRUE(!editor || !editor->isVisible());
         EXPECT_EQ(doc->graphics().size(), vertical ? 2 : 1);
     }
 }

@@ -1,4 +1,4 @@
-#include "Classes/DesignEditor/Window/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Utils/KTDEProgressSheets.h"
 
 #include "Platform/Foundation/Bundle.h"
 

@@ -1,0 +1,135 @@
+// The in-place text editor's widget, and the canvas that makes it.
+#include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class EditorWidget : public QWidget {
+public:
+    EditorWidget(KTDETextAreaInPlaceEditor *owner, QWidget *parent) : QWidget(parent), m_owner(owner)
+    {
+        setAttribute(Qt::WA_InputMethodEnabled, true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(false);
+        hide();
+    }
+    double scale = 1;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.scale(scale, scale);
+        m_owner->draw(p);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!m_owner->handleKeyPress(e))
+            QWidget::keyPressEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent *e) override { m_owner->handleInputMethodEvent(e); }
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override
+    {
+        QVariant v = m_owner->inputMethodQuery(q);
+        if (q == Qt::ImCursorRectangle) {
+            const QRectF r = v.toRectF();
+            return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+        }
+        return v;
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QPointF p = e->position() / scale;
+        m_owner->clickAtPoint(p, e->modifiers() & Qt::ShiftModifier);
+    }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        m_owner->setActive(true);
+        QWidget::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        m_owner->setActive(false);
+        QWidget::focusOutEvent(e);
+    }
+
+private:
+    KTDETextAreaInPlaceEditor *m_owner;
+};
+
+} // namespace
+
+KTDETextAreaEditorWidget::KTDETextAreaEditorWidget(KTDETextAreaInPlaceEditor *editor, QWidget *canvas)
+    : m_editor(editor), m_widget(new EditorWidget(editor, canvas))
+{
+}
+
+KTDETextAreaEditorWidget::~KTDETextAreaEditorWidget() { delete m_widget.data(); }
+
+void KTDETextAreaEditorWidget::showInView(KTDEDesignViewInterface *view)
+{
+    auto *parent = dynamic_cast<QWidget *>(view);
+    if (!parent)
+        return;
+    // A canvas closed while the editor showed on it took the widget along.
+    if (!m_widget)
+        m_widget = new EditorWidget(m_editor, parent);
+    else if (m_widget->parentWidget() != parent)
+        m_widget->setParent(parent);
+    setFrame(m_editor->frame(), view);
+    m_widget->show();
+}
+
+void KTDETextAreaEditorWidget::removeFromView()
+{
+    if (!m_widget)
+        return;
+    m_widget->hide();
+    m_widget->setParent(nullptr);
+}
+
+void KTDETextAreaEditorWidget::setFrame(const QRectF &frame, KTDEDesignViewInterface *view)
+{
+    if (!m_widget)
+        return;
+    auto *w = static_cast<EditorWidget *>(m_widget.data());
+    const double s = view ? KTDEObject::drawingScaleWithView(view) : 1.0;
+    w->scale = s;
+    const QRectF r = view ? view->widgetRectForSheetRect(frame)
+                          : QRectF(frame.x() * s, frame.y() * s, frame.width() * s, frame.height() * s);
+    w->setGeometry(r.toAlignedRect());
+    w->update();
+}
+
+void KTDETextAreaEditorWidget::redisplay()
+{
+    if (m_widget)
+        m_widget->update();
+}
+
+void KTDETextAreaEditorWidget::focus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *KTDETextAreaEditorWidget::widgetOf(const KTDETextAreaInPlaceEditor *editor)
+{
+    auto *display = editor ? dynamic_cast<KTDETextAreaEditorWidget *>(editor->display()) : nullptr;
+    return display ? display->widget() : nullptr;
+}
+
+// The canvas shows its text editors in widgets of its own.
+std::unique_ptr<KTDETextAreaEditorDisplay> KTDEDesignView::newTextEditorDisplay(KTDETextAreaInPlaceEditor *editor)
+{
+    return std::make_unique<KTDETextAreaEditorWidget>(editor, this);
+}

@@ -1,0 +1,26 @@
+// The sender pop-up filler over a combo box.
+#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+
+#include <QComboBox>
+
+void KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(QComboBox *popup,
+                                                                            bool hasMultipleValue,
+                                                                            bool addBlankMenu)
+{
+    if (!popup)
+        return;
+    popup->clear();
+    for (const KTDEUtil::MenuEntry &e : KTDEUtil::senderMenuEntries(hasMultipleValue, addBlankMenu)) {
+        if (e.separator) {
+            popup->insertSeparator(popup->count());
+            popup->setItemData(popup->count() - 1, e.tag);
+        } else {
+            popup->addItem(e.title, e.tag);
+            popup->setItemData(popup->count() - 1, e.title, Qt::ToolTipRole);
+        }
+    }
+    // Long titles are cut at the end with an ellipsis.
+    popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
