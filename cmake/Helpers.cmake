@@ -2,8 +2,7 @@
 # A library built from the listed sources (or, without SOURCES, every .cpp/.c
 # in the calling folder), with the folder's parent src/ on the include path.
 # PUBLIC_LIBS are what the library's public headers need (its users link them
-# too); PRIVATE_LIBS only its sources. LIBS is the older form, linked PUBLIC
-# until every folder says which of its libraries its headers expose.
+# too); PRIVATE_LIBS (or LIBS, the same) only its sources.
 # Headers in the folder's Private/ subfolder are the library's own: only its
 # sources see that folder on their include path and include them by bare name.
 function(vp_add_library name)
@@ -21,7 +20,7 @@ function(vp_add_library name)
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/Private)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Private)
   endif()
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} ${ARG_LIBS})
 endfunction()
 
 # vp_split_sources(CORE_VAR WIDGETS_VAR NAMES name ...)

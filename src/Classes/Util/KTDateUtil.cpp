@@ -1,22 +1,15 @@
 // Date helpers shared by the address book and its neighbours.
 #include "Classes/Util/KTDateUtil.h"
 
-#include "Classes/Util/KTUtilStrings.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Clock.h"
 
-#include "KTCommon/KTAlert.h"
-#include "Platform/Foundation/Error.h"
-
-#include <QMessageBox>
 #include <QMutex>
 
 namespace {
 
 constexpr qint64 kDefaultOmitYear = 1604;
-// The platform's generic formatting error.
-constexpr long kFormattingError = 2048;
 
 struct OmitYearsState {
     QMutex lock;
@@ -52,16 +45,6 @@ QString KTDateUtil::getEtoString(qint64 year)
     static const QString animals = QStringLiteral("申酉戌亥子丑寅卯辰巳午未");
     const qint64 i = ((year % 12) + 12) % 12;
     return animals.mid(qsizetype(i), 1);
-}
-
-std::unique_ptr<QMessageBox> KTDateUtil::alertWithFormattingErrorDescription(const QString &message)
-{
-    const vp::Error formatting(QString::fromLatin1(vp::CocoaErrorDomain), kFormattingError,
-                               KTUtilLocalizedString(QStringLiteral("Formatting error")));
-    return KTAlert::createAlertWithIconMessageTextInformationTextButtonTitleStyle(
-        QPixmap(), formatting.localizedDescription(), message,
-        {KTUtilLocalizedString(QStringLiteral("OK")), KTUtilLocalizedString(QStringLiteral("delete Set Value"))},
-        KTAlertStyleWarning);
 }
 
 std::optional<qint64> KTDateUtil::yearValue(const std::optional<QDateTime> &date)

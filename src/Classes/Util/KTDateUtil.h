@@ -24,7 +24,8 @@ public:
     static QString getEtoString(qint64 year);
     // An alert, not shown, for the generic formatting error (code 2048), with the
     // buttons "OK" (1000) and "delete Set Value" (1001, localised) and the message;
-    // the caller runs it.
+    // the caller runs it. Part of the widget helpers (VarnoUtil), as the only
+    // member that needs widgets.
     static std::unique_ptr<QMessageBox> alertWithFormattingErrorDescription(const QString &message);
 
     // The local Gregorian year; nothing for no date.

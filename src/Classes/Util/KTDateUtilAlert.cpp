@@ -1,0 +1,27 @@
+// The date helpers' alert for a formatting error, kept with the widget
+// helpers so that the other date helpers need no widgets.
+#include "Classes/Util/KTDateUtil.h"
+
+#include "Classes/Util/KTUtilStrings.h"
+#include "KTCommon/KTAlert.h"
+#include "Platform/Foundation/Error.h"
+
+#include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+
+// The platform's generic formatting error.
+constexpr long kFormattingError = 2048;
+
+} // namespace
+
+std::unique_ptr<QMessageBox> KTDateUtil::alertWithFormattingErrorDescription(const QString &message)
+{
+    const vp::Error formatting(QString::fromLatin1(vp::CocoaErrorDomain), kFormattingError,
+                               KTUtilLocalizedString(QStringLiteral("Formatting error")));
+    return KTAlert::createAlertWithIconMessageTextInformationTextButtonTitleStyle(
+        QPixmap(), formatting.localizedDescription(), message,
+        {KTUtilLocalizedString(QStringLiteral("OK")), KTUtilLocalizedString(QStringLiteral("delete Set Value"))},
+        KTAlertStyleWarning);
+}
