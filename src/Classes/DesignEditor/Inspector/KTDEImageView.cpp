@@ -2,7 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
-#include "Classes/DesignEditor/Utils/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Graphics/Image.h"

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderChoice.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -38,7 +39,7 @@ void fillSenderPopup(QComboBox *popup, const KTCMContactXMLItemList *contacts, q
 {
     const QSignalBlocker blocker(popup);
     const bool multiple = contacts && contacts->isSelectedItemsContainsMultipleSender();
-    KTDEUtil::setupSenderNamePopupHasMultipleValueAddBlankMenu(popup, multiple, false);
+    KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(popup, multiple, false);
     popup->setCurrentIndex(popup->findData(senderFromSelection(contacts, itemSenderID)));
 }
 

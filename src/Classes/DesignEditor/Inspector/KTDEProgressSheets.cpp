@@ -1,4 +1,4 @@
-#include "Classes/DesignEditor/Utils/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 
 #include "Platform/Foundation/Bundle.h"
 
