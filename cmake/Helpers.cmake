@@ -4,6 +4,8 @@
 # PUBLIC_LIBS are what the library's public headers need (its users link them
 # too); PRIVATE_LIBS only its sources. LIBS is the older form, linked PUBLIC
 # until every folder says which of its libraries its headers expose.
+# Headers in the folder's Private/ subfolder are the library's own: only its
+# sources see that folder on their include path and include them by bare name.
 function(vp_add_library name)
   cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDE" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -16,7 +18,32 @@ function(vp_add_library name)
     add_library(${name} SHARED ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${ARG_PUBLIC_INCLUDE})
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/Private)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Private)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# vp_split_sources(CORE_VAR WIDGETS_VAR NAMES name ...)
+# The .cpp and .h files of the calling folder in two lists, for a folder that
+# builds a core library and a library of widgets over it: the files whose base
+# name is listed go to WIDGETS_VAR, every other one to CORE_VAR.
+function(vp_split_sources core_var widgets_var)
+  cmake_parse_arguments(ARG "" "" "NAMES" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(core ${all})
+  set(widgets)
+  foreach(name IN LISTS ARG_NAMES)
+    foreach(ext cpp h)
+      set(f ${CMAKE_CURRENT_SOURCE_DIR}/${name}.${ext})
+      if(EXISTS ${f})
+        list(REMOVE_ITEM core ${f})
+        list(APPEND widgets ${f})
+      endif()
+    endforeach()
+  endforeach()
+  set(${core_var} ${core} PARENT_SCOPE)
+  set(${widgets_var} ${widgets} PARENT_SCOPE)
 endfunction()
 
 # vp_add_test(NAME SOURCES ... LIBS ... [COST n])

@@ -21,7 +21,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/ObjectModel.h"
 #include "Platform/Store/Store.h"
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 
 #include <QDateTime>
 #include <QDir>

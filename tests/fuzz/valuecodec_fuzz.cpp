@@ -2,7 +2,7 @@
 // to the same value.
 #include "FuzzSupport.h"
 
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

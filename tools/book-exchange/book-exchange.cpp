@@ -8,7 +8,7 @@
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
-#include "Classes/Exchange/KTCMCSVCommands.h"
+#include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"

@@ -16,7 +16,7 @@
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
-#include "Classes/Exchange/KTCMDocumentReader.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"

@@ -3,7 +3,7 @@
 // count as the same, the recursive matcher of dictionary keys against a
 // searched address, and the formatting of result lines. Everything works on
 // Shift_JIS bytes in place.
-#include "Classes/JapaneseText/PostalAddressRules.h"
+#include "PostalAddressRules.h"
 #include "Classes/JapaneseText/PostalCLookDic98.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 

@@ -3,7 +3,7 @@
 // offset read from the file is checked before use; see the header for what a
 // damaged file does.
 #include "Classes/JapaneseText/PostalCLookDic98.h"
-#include "Classes/JapaneseText/PostalAddressRules.h"
+#include "PostalAddressRules.h"
 #include "Classes/JapaneseText/PostalDictionaryFile.h"
 
 #include <algorithm>

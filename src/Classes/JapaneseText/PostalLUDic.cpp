@@ -1,13 +1,14 @@
 // The postal-code look-up service: builds candidate lists from the engine's
-// result lines and runs the candidate panels.
+// result lines and hands look-ups that ask the user to the candidate chooser.
 #include "Classes/JapaneseText/PostalLUDic.h"
 
 #include "Classes/JapaneseText/PostalCLookDic98.h"
+#include "Classes/JapaneseText/PostalCandidateChooser.h"
 #include "Classes/JapaneseText/PostalDictionaryFile.h"
-#include "Classes/JapaneseText/PostalLUReverse.h"
-#include "Classes/JapaneseText/PostalLUZipdic.h"
-#include "Classes/JapaneseText/PostalPanelSupport.h"
+#include "Classes/JapaneseText/PostalReverseSearch.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
+#include "Classes/JapaneseText/PostalSupport.h"
+#include "Classes/JapaneseText/PostalZipSearch.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -35,14 +37,26 @@ QStringList lineFields(const QString &line)
 
 QString hyphenated(const QString &code) { return code.left(3) + QLatin1Char('-') + code.mid(3); }
 
+std::atomic<PostalCandidateChooser *> &chooserSlot()
+{
+    static std::atomic<PostalCandidateChooser *> chooser {nullptr};
+    return chooser;
+}
+
 } // namespace
 
 LUDic::LUDic() = default;
 
-LUDic::~LUDic()
+LUDic::~LUDic() = default;
+
+void LUDic::setCandidateChooser(PostalCandidateChooser *chooser)
 {
-    delete m_lookupZip;
-    delete m_reverse;
+    chooserSlot().store(chooser);
+}
+
+PostalCandidateChooser *LUDic::candidateChooser()
+{
+    return chooserSlot().load();
 }
 
 int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool silent, int dic, QString *selZip,
@@ -53,20 +67,12 @@ int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool sil
             *out = QString(QLatin1String(""));
     if (dicError(silent))
         return -1;
-    if (!m_lookupZip)
-        m_lookupZip = new LUZipdic();
     m_zipSilentFlg = silent;
     QString digits = numOnlyZip(fomattedZip(zip));
-    auto release = [this] {
-        delete m_lookupZip;
-        m_lookupZip = nullptr;
-    };
     if (silent) {
         m_dicFlg = dic;
-        if (digits.size() < 7) {
-            release();
+        if (digits.size() < 7)
             return -1;
-        }
     } else {
         m_dicFlg = 0;
         if (digits.size() == 5 || digits.size() == 6) {
@@ -74,21 +80,24 @@ int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool sil
         } else if (digits.size() == 3 || digits.size() == 4) {
             digits.truncate(3);
         } else if (digits.size() < 3) {
-            release();
             return -1;
         }
     }
-    const int s = m_lookupZip->setZipDic(digits, this);
-    if (!silent && s == 0)
-        m_lookupZip->runModal();
-    const int result = m_lookupZip->statusWithZipAddrOffice(selZip, selAddr, selOffice);
+    PostalCandidateChooser *chooser = silent ? nullptr : candidateChooser();
+    int result = -1;
+    if (chooser) {
+        result = chooser->chooseZipCandidate(*this, digits, selZip, selAddr, selOffice);
+    } else {
+        LUZipSearch search;
+        search.setZipDic(digits, this);
+        result = search.statusWithZipAddrOffice(selZip, selAddr, selOffice);
+    }
     if (!outMajorOffice() && selOffice)
         *selOffice = QString(QLatin1String(""));
     // The digits beyond the seventh go back on the chosen code; with nothing
     // chosen there is no code to extend.
     if (digits.size() > 7 && selZip && !selZip->isEmpty())
         *selZip = *selZip + QLatin1Char('-') + digits.mid(7);
-    release();
     return result;
 }
 
@@ -102,21 +111,21 @@ int LUDic::lookupAddrOfficeZipSilentSelZipSubAddr(const QString &addr, const QSt
         return -1;
     m_revSilentFlg = silent;
     flushSubAddr();
-    if (!m_reverse)
-        m_reverse = new LUReverse();
     const QString digits = numOnlyZip(fomattedZip(zip));
-    m_reverse->setAddrOfficeDic(addr, office, this);
-    if (silent)
-        m_reverse->lookupReverseOffice(addr, office);
-    else
-        m_reverse->runModal();
-    const int rc = m_reverse->statusWithZip(selZip);
+    PostalCandidateChooser *chooser = silent ? nullptr : candidateChooser();
+    int rc = -1;
+    if (chooser) {
+        rc = chooser->chooseReverseCandidate(*this, addr, office, selZip);
+    } else {
+        LUReverseSearch search;
+        search.setAddrOfficeDic(addr, office, this);
+        search.lookupReverseOffice(addr, office);
+        rc = search.statusWithZip(selZip);
+    }
     if (subAddr)
         *subAddr = rc == -1 ? QString(QLatin1String("")) : (m_subAddr.isNull() ? QString(QLatin1String("")) : m_subAddr);
     if (digits.size() > 7 && selZip && !selZip->isEmpty())
         *selZip = *selZip + QLatin1Char('-') + digits.mid(7);
-    delete m_reverse;
-    m_reverse = nullptr;
     flushSubAddr();
     return rc;
 }
@@ -335,8 +344,8 @@ bool LUDic::dicError(bool silent)
     // Paths found before the files were there may change with them.
     forgetDictionaries();
     if (!silent)
-        postal::runAlert(postal::text("zipcode dic DicErrorButton"), postal::text("zipcode dic DicNotFoundErrorMsg"),
-                         postal::text("zipcode dic DicNotFoundErrorInfo"));
+        if (PostalCandidateChooser *chooser = candidateChooser())
+            chooser->reportMissingDictionary();
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The postal-code look-up service: postal code to addresses (and large
 // business offices), address or office name to postal code and sub-address.
 // It runs the dictionary engine on the address and office dictionaries and,
-// unless a look-up is silent, lets the user choose in a modal candidate panel.
+// unless a look-up is silent, lets the user choose through the candidate
+// chooser the window layer installs (its modal candidate panels).
 // Two instances live for the whole run (interactive and background); each
 // remembers the choices made in its panels until the program ends.
 #pragma once
@@ -11,8 +12,7 @@
 #include <QStringList>
 
 class CLookDic98;
-class LUZipdic;
-class LUReverse;
+class PostalCandidateChooser;
 
 // A candidate entry: the code as "123-4567", the prefecture, the address and,
 // when the dictionary key held the separator space, the office or building
@@ -62,6 +62,11 @@ public:
     // installed).
     static void forgetDictionaries();
 
+    // Who lets the user choose in look-ups that are not silent, for every
+    // instance (not owned; null: such look-ups take the first candidate).
+    static void setCandidateChooser(PostalCandidateChooser *chooser);
+    static PostalCandidateChooser *candidateChooser();
+
     int showFuken() const { return m_fuken; }
     void setShowFuken(int value) { m_fuken = value; }
     int showBuilding() const { return m_building; }
@@ -76,14 +81,12 @@ public:
     int dicFlg() const { return m_dicFlg; }
 
 private:
-    LUZipdic *m_lookupZip = nullptr;
     int m_dicFlg = 0;
     int m_fuken = 0;
     int m_building = 0;
     int m_majorOffice = 0;
     bool m_outMajorOffice = false;
     bool m_zipSilentFlg = false;
-    LUReverse *m_reverse = nullptr;
     QString m_subAddr;
     bool m_officeOnlySearch = false;
     bool m_revSilentFlg = false;

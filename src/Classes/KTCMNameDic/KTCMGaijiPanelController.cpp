@@ -6,7 +6,7 @@
 
 #include "Classes/JapaneseText/GaijiBusyuParser.h"
 #include "Classes/JapaneseText/GaijiDicParser.h"
-#include "Classes/JapaneseText/GaijiDicSearchViewController.h"
+#include "Classes/JapaneseText/UI/GaijiDicSearchViewController.h"
 #include "Classes/JapaneseText/GaijiItaijiParser.h"
 #include "Classes/JapaneseText/GaimgDataSource.h"
 

@@ -2,7 +2,7 @@
 #include "Platform/Foundation/Calendar.h"
 
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/TimeZoneICU.h"
+#include "TimeZoneICU.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 // formatter is built on first use and rebuilt when a setting changes.
 #include "Platform/Foundation/DateFormatter.h"
 
-#include "Platform/Foundation/TimeZoneICU.h"
+#include "TimeZoneICU.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>

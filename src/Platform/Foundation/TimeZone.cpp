@@ -3,7 +3,7 @@
 #include "Platform/Foundation/TimeZone.h"
 
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/TimeZoneICU.h"
+#include "TimeZoneICU.h"
 
 #include <QRegularExpression>
 

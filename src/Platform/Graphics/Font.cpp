@@ -2,7 +2,7 @@
 // FreeType/HarfBuzz faces behind the text layout.
 #include "Platform/Graphics/Font.h"
 
-#include "Platform/Graphics/FontEngine.h"
+#include "FontEngine.h"
 #include "Platform/Foundation/Paths.h"
 
 #include <QFile>

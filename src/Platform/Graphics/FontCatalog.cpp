@@ -2,7 +2,7 @@
 // and FreeType.
 #include "Platform/Graphics/FontCatalog.h"
 
-#include "Platform/Graphics/FontEngine.h"
+#include "FontEngine.h"
 
 #include <QFile>
 #include <QFontDatabase>

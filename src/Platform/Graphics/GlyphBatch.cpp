@@ -1,6 +1,6 @@
 #include "Platform/Graphics/GlyphBatch.h"
 
-#include "Platform/Graphics/FontEngine.h"
+#include "FontEngine.h"
 #include "Platform/Graphics/TextLayer.h"
 
 #include <QGlyphRun>

@@ -6,7 +6,7 @@
 // the Japanese rules allow; stack lines until the container is full.
 #include "Platform/Graphics/TextLayout.h"
 
-#include "Platform/Graphics/FontEngine.h"
+#include "FontEngine.h"
 #include "Platform/Graphics/GlyphBatch.h"
 
 #include <QHash>

@@ -18,13 +18,13 @@
 // The metadata comes first so it can be read without the graph. Names are
 // stored with the records, so a file of an older model reads its attributes
 // by name; unknown names are skipped.
-#include "Platform/Store/StoreBackends.h"
+#include "StoreBackends.h"
 
 #include "Platform/Foundation/FileIO.h"
 
-#include "Platform/Store/ContextAccess.h"
+#include "ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

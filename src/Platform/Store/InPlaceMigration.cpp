@@ -17,9 +17,9 @@
 // order.
 #include "Platform/Store/InPlaceMigration.h"
 
-#include "Platform/Store/ContextAccess.h"
-#include "Platform/Store/ObjectTable.h"
-#include "Platform/Store/PropertyMaps.h"
+#include "ContextAccess.h"
+#include "ObjectTable.h"
+#include "PropertyMaps.h"
 
 #include <QSet>
 

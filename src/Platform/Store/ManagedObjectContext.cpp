@@ -5,7 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/BlockArena.h"
-#include "Platform/Store/ContextAccess.h"
+#include "ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QCoreApplication>

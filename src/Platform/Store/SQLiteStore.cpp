@@ -34,13 +34,13 @@
 // transaction, with every value bound as a parameter; the file is always one
 // file between saves. Missing tables and columns (a file of an older model)
 // are added on save.
-#include "Platform/Store/StoreBackends.h"
+#include "StoreBackends.h"
 
 #include "Platform/Foundation/PropertyList.h"
 
-#include "Platform/Store/ContextAccess.h"
+#include "ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Store kinds, detection by the first bytes, and metadata of store files.
 #include "Platform/Store/Store.h"
 
-#include "Platform/Store/StoreBackends.h"
+#include "StoreBackends.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // Copying graphs between model versions and replacing store files safely.
 #include "Platform/Store/StoreMigration.h"
 
-#include "Platform/Store/ContextAccess.h"
-#include "Platform/Store/ObjectTable.h"
-#include "Platform/Store/PropertyMaps.h"
+#include "ContextAccess.h"
+#include "ObjectTable.h"
+#include "PropertyMaps.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QDir>

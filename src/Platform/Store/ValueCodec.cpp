@@ -1,5 +1,5 @@
 // The binary value form shared by the stores.
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/KeyValueCoding.h"

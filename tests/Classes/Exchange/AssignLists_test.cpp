@@ -3,7 +3,7 @@
 // import panel saving a list, choosing it again the next time and refusing
 // a damaged one.
 #include "Classes/Exchange/KTCMAssignLists.h"
-#include "Classes/Exchange/KTCMReadCSVPanel.h"
+#include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/TextEncoding.h"

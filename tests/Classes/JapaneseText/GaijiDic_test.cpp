@@ -2,7 +2,7 @@
 // controller, over small dictionaries written by each test.
 #include "Classes/JapaneseText/GaijiBusyuParser.h"
 #include "Classes/JapaneseText/GaijiDicParser.h"
-#include "Classes/JapaneseText/GaijiDicSearchViewController.h"
+#include "Classes/JapaneseText/UI/GaijiDicSearchViewController.h"
 #include "Classes/JapaneseText/GaijiItaijiParser.h"
 #include "Classes/JapaneseText/GaimgDataSource.h"
 #include "Classes/JapaneseText/KanaConv.h"

@@ -2,7 +2,7 @@
 // text field and the marked-text test.
 #include "Classes/JapaneseText/KTInputSource.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
-#include "Classes/JapaneseText/KTRomanTextField.h"
+#include "Classes/JapaneseText/UI/KTRomanTextField.h"
 #include "Classes/JapaneseText/KTTextInputUtil.h"
 
 #include "Platform/Foundation/UserDefaults.h"

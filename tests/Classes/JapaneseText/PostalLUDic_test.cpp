@@ -2,8 +2,8 @@
 // over the shipped dictionaries, the statuses of reverse look-ups over small
 // dictionaries laid out here, and the modal panels driven as a user would.
 #include "Classes/JapaneseText/PostalLUDic.h"
-#include "Classes/JapaneseText/PostalLUReverse.h"
-#include "Classes/JapaneseText/PostalLUZipdic.h"
+#include "Classes/JapaneseText/UI/PostalLUReverse.h"
+#include "Classes/JapaneseText/UI/PostalLUZipdic.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include "Platform/Foundation/Bundle.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/BlockArena.h"
-#include "Platform/Store/ContextAccess.h"
+#include "ContextAccess.h"
 #include "Platform/Store/InPlaceMigration.h"
 #include "StoreTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/Predicate.h"
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>

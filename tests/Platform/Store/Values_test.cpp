@@ -3,7 +3,7 @@
 #include "Person.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Store/ValueCodec.h"
+#include "ValueCodec.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>

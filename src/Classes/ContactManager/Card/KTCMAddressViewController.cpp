@@ -8,6 +8,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/JapaneseText/UI/PostalCandidatePanels.h"
 #include "Classes/Util/KTCMPostCodeFormatter.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXMLItem.h"
@@ -36,6 +37,8 @@ LUDic *&postalDictionarySlot()
 
 LUDic *postalDictionary()
 {
+    // The card's look-ups let the user choose in the postal panels.
+    PostalCandidatePanels::install();
     if (!postalDictionarySlot()) {
         // Without the program's instance (tests, a lone window) the card keeps its own.
         static LUDic own;

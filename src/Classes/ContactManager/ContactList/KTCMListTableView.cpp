@@ -28,6 +28,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/JapaneseText/UI/PostalCandidatePanels.h"
 #include "Classes/Util/KTBeep.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "KTCMTextUtil.h"
@@ -1677,6 +1678,7 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, 
     const QString lineKeys[3] = {prefix + u"AddressLine1"_qs, prefix + u"AddressLine2"_qs, prefix + u"AddressLine3"_qs};
     const QString partner = partnerColumnOf(id);
     selectContacts({c});
+    PostalCandidatePanels::install();
     LUDic dic;
     QString zip, address, office, sub;
     bool found = false;

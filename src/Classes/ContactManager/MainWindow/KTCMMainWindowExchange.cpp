@@ -2,7 +2,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
-#include "Classes/Exchange/KTCMCSVCommands.h"
+#include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "KTCMMainWindow.h"
 
 #include <QMainWindow>

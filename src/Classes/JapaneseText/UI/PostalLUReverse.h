@@ -1,12 +1,11 @@
 // The reverse panel: looks up the postal code of an address or of a large
 // business office's name and lets the user choose among the candidates,
-// modally. A silent look-up searches without loading the window and takes the
-// first candidate.
+// modally. The search and the candidates are those of LUReverseSearch; the
+// panel adds the window, its fields to search again and the table that says
+// which candidate is chosen.
 #pragma once
 
-#include "Classes/JapaneseText/PostalLUDic.h"
-
-#include <QString>
+#include "Classes/JapaneseText/PostalReverseSearch.h"
 
 class QCheckBox;
 class QDialog;
@@ -19,29 +18,13 @@ class PanelDialog;
 class PanelTableModel;
 }
 
-class LUReverse {
+class LUReverse : public LUReverseSearch {
 public:
     LUReverse();
-    ~LUReverse();
-    LUReverse(const LUReverse &) = delete;
-    LUReverse &operator=(const LUReverse &) = delete;
+    ~LUReverse() override;
 
+    // As the search's, and puts the texts into the fields once they are there.
     void setAddrOfficeDic(const QString &addr, const QString &office, LUDic *service);
-    void lookupReverseOffice(const QString &addr, const QString &office);
-    // The status of the look-up; the chosen code into zip when given.
-    int statusWithZip(QString *zip);
-
-    QString zipAtIndex(int row) const;
-    QString addrAtIndex(int row) const;
-    QString officeAtIndex(int row) const;
-
-    // Text clean-up before a search.
-    static QString filterSJIS(const QString &text);
-    static QString delSpace(const QString &text);
-    QString hanToZen(const QString &text) const;
-
-    int numberOfRowsInTableView() const { return int(m_array.size()); }
-    QString tableViewObjectValueForTableColumnRow(const QString &column, int row) const;
 
     QDialog *window();
     bool isWindowLoaded() const { return m_window != nullptr; }
@@ -53,8 +36,6 @@ public:
     // Tag 100 searches again with the fields, 200 puts the first texts back.
     void doAction(int tag);
 
-    const LUCandidateList &candidates() const { return m_array; }
-    int revStatus() const { return m_revStatus; }
     QTableView *table() const { return r_table; }
     QLineEdit *addressField() const { return r_addr; }
     QLineEdit *officeField() const { return r_office; }
@@ -64,10 +45,14 @@ public:
     QPushButton *searchButton() const { return m_searchButton; }
     QPushButton *resetButton() const { return m_resetButton; }
 
+protected:
+    int selectedRow() const override;
+    // An empty result while the window shows is told to the user.
+    void candidatesChanged() override;
+
 private:
     void windowDidLoad();
     void reloadTable();
-    int selectedRow() const;
 
     postal::PanelDialog *m_window = nullptr;
     postal::PanelTableModel *m_model = nullptr;
@@ -79,12 +64,5 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_searchButton = nullptr;
     QPushButton *m_resetButton = nullptr;
-    LUCandidateList m_array;
-    QString m_inputAddr;
-    QString m_inputOffice;
-    int m_revStatus = -1;
-    LUDic *m_dic = nullptr;
-    QString m_han;
-    QString m_zen;
     bool m_closeRequested = false;
 };

@@ -4,7 +4,7 @@
 // values go to tables indexed by key; far-off keys go to a hash.
 #pragma once
 
-#include "Platform/Store/ContextAccess.h"
+#include "ContextAccess.h"
 
 #include <QHash>
 

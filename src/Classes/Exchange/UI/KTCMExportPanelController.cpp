@@ -1,6 +1,6 @@
-#include "KTCMExportPanelController.h"
+#include "Classes/Exchange/UI/KTCMExportPanelController.h"
 
-#include "KTCMEncodingPopUpButton.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 // is chosen again the next time.
 #pragma once
 
-#include "KTCSV.h"
+#include "Classes/Exchange/KTCSV.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <QDialog>

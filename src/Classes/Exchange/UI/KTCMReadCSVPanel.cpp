@@ -1,11 +1,11 @@
-#include "KTCMReadCSVPanel.h"
+#include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 
-#include "KTCMAssignLists.h"
-#include "KTCMAutoAssignCSV.h"
-#include "KTCMCSVFiles.h"
-#include "KTCMEncodingPopUpButton.h"
-#include "KTCSVItemKeys.h"
-#include "KTCSVSplitter.h"
+#include "Classes/Exchange/KTCMAssignLists.h"
+#include "Classes/Exchange/KTCMAutoAssignCSV.h"
+#include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
+#include "Classes/Exchange/KTCSVItemKeys.h"
+#include "Classes/Exchange/KTCSVSplitter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // after an import that had any of these.
 #pragma once
 
-#include "KTCSV.h"
+#include "Classes/Exchange/KTCSV.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Roman-input text field.
-#include "Classes/JapaneseText/KTRomanTextField.h"
+#include "Classes/JapaneseText/UI/KTRomanTextField.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/JapaneseText/KTTextInputUtil.h"

@@ -1,4 +1,4 @@
-#include "KTCMEncodingPopUpButton.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 
 #include "Platform/Foundation/UserDefaults.h"
 

@@ -1,6 +1,8 @@
-// What the postal look-up service and its panels share inside this folder:
-// their localised texts, the modal alert, the panel window and its table.
+// What the postal candidate panels share: the modal alert, the panel window
+// and its table (the texts and the candidate fields come from the core).
 #pragma once
+
+#include "Classes/JapaneseText/PostalSupport.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -15,15 +17,8 @@ class QVBoxLayout;
 
 namespace postal {
 
-// The text of a key of the postal string table ("LUDic"); empty when the
-// table lacks it.
-QString text(const char *key);
 // An application-modal alert with one button; returns when it is closed.
 void runAlert(const QString &button, const QString &message, const QString &informative);
-// A postal dictionary or list named by the localised file name of key: the
-// user's downloaded copy when there is one, else the first resource folder
-// that holds it, else where the first folder would.
-QString resourcePath(const char *fileNameKey);
 // Cuts what the user types into a field to maxCharacters user-visible characters.
 void limitCharacters(QLineEdit *field, int maxCharacters);
 
@@ -85,10 +80,5 @@ struct PanelButtons {
     QPushButton *ok = nullptr;
 };
 PanelButtons addCancelOkButtons(QWidget *window, QVBoxLayout *layout, bool okIsDefault);
-
-// Fields of a candidate row (postal code, prefecture, address, office); empty
-// for a row outside the list or without the field.
-QString candidateZip(const QList<QStringList> &candidates, int row);
-QString candidateOffice(const QList<QStringList> &candidates, int row);
 
 } // namespace postal

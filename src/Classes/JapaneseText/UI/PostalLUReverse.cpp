@@ -1,9 +1,8 @@
 // The reverse panel of the postal look-up: candidates of an address or of an
 // office name.
-#include "Classes/JapaneseText/PostalLUReverse.h"
+#include "Classes/JapaneseText/UI/PostalLUReverse.h"
 
-#include "Classes/JapaneseText/PostalPanelSupport.h"
-#include "Classes/JapaneseText/PostalShiftJIS.h"
+#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,12 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-LUReverse::LUReverse()
-{
-    m_revStatus = -1;
-    m_han = postal::text("zipcode dic Hankaku");
-    m_zen = postal::text("zipcode dic Zenkaku");
-}
+LUReverse::LUReverse() = default;
 
 LUReverse::~LUReverse()
 {
@@ -27,38 +21,15 @@ LUReverse::~LUReverse()
 
 void LUReverse::setAddrOfficeDic(const QString &addr, const QString &office, LUDic *service)
 {
-    m_inputAddr = addr;
-    m_inputOffice = office;
-    m_dic = service;
+    LUReverseSearch::setAddrOfficeDic(addr, office, service);
     if (r_addr) {
         r_addr->setText(addr);
         r_office->setText(office);
     }
 }
 
-void LUReverse::lookupReverseOffice(const QString &addr, const QString &office)
+void LUReverse::candidatesChanged()
 {
-    m_array.clear();
-    if (!m_dic)
-        return;
-    m_dic->flushSubAddr();
-    const QString a = hanToZen(delSpace(filterSJIS(addr)));
-    const QString o = hanToZen(delSpace(filterSJIS(office)));
-    if (m_dic->officeOnlySearch()) {
-        if (!o.isEmpty())
-            m_array = m_dic->lookupMajorOfficeRevZipOutStatus(o, &m_revStatus);
-    } else {
-        m_array = m_dic->lookupRevZipOutStatus(a, &m_revStatus);
-        if (!o.isEmpty()) {
-            int t = -1;
-            const LUCandidateList b = m_dic->lookupMajorOfficeRevZipOutStatus(o, &t);
-            if (!b.isEmpty()) {
-                m_array += b;
-                if (m_revStatus == -1)
-                    m_revStatus = t;
-            }
-        }
-    }
     if (m_array.isEmpty() && m_window && m_window->isVisible())
         postal::runAlert(postal::text("zipcode dic DicErrorButton"), postal::text("zipcode dic CityNotFoundErrorMsg"),
                          postal::text("zipcode dic CityNotFoundErrorInfo"));
@@ -68,84 +39,6 @@ void LUReverse::lookupReverseOffice(const QString &addr, const QString &office)
 int LUReverse::selectedRow() const
 {
     return postal::selectedRow(r_table);
-}
-
-int LUReverse::statusWithZip(QString *zip)
-{
-    if (m_revStatus != -1) {
-        if (!m_array.isEmpty()) {
-            const int row = selectedRow();
-            if (row == -1)
-                m_revStatus = -1;
-            else if (zip)
-                *zip = zipAtIndex(row);
-        } else {
-            m_revStatus = -1;
-            if (zip)
-                *zip = QString(QLatin1String(""));
-        }
-    }
-    return m_revStatus;
-}
-
-QString LUReverse::zipAtIndex(int row) const
-{
-    return postal::candidateZip(m_array, row);
-}
-
-QString LUReverse::addrAtIndex(int row) const
-{
-    if (row < 0 || row >= m_array.size())
-        return QString(QLatin1String(""));
-    return m_array.at(row).value(1) + m_array.at(row).value(2);
-}
-
-QString LUReverse::officeAtIndex(int row) const
-{
-    return postal::candidateOffice(m_array, row);
-}
-
-QString LUReverse::filterSJIS(const QString &text)
-{
-    if (text.isEmpty())
-        return text;
-    const qsizetype bad = postal::firstUnconvertibleUnit(text);
-    if (bad < 0)
-        return text;
-    if (bad == 0)
-        return QString(QLatin1String(""));
-    return text.left(bad - 1);
-}
-
-QString LUReverse::delSpace(const QString &text)
-{
-    QString out = text;
-    const QString space = postal::text("zipcode dic ZenkakuSpace");
-    if (!space.isEmpty())
-        out.remove(space);
-    out.remove(QLatin1Char(' '));
-    return out;
-}
-
-QString LUReverse::hanToZen(const QString &text) const
-{
-    QString out = text;
-    const qsizetype pairs = std::min(m_han.size(), m_zen.size());
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const qsizetype at = m_han.indexOf(out.at(i));
-        if (at >= 0 && at < pairs)
-            out[i] = m_zen.at(at);
-    }
-    return out;
-}
-
-QString LUReverse::tableViewObjectValueForTableColumnRow(const QString &column, int row) const
-{
-    if (column == QLatin1String("addr"))
-        return addrAtIndex(row);
-    if (column == QLatin1String("majoroffice"))
-        return officeAtIndex(row);
-    return zipAtIndex(row);
 }
 
 QDialog *LUReverse::window()

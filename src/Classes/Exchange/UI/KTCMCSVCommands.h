@@ -4,8 +4,8 @@
 // into one undo step.
 #pragma once
 
-#include "KTCSV.h"
-#include "KTVCardParser.h"
+#include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTVCardParser.h"
 
 #include <QHash>
 #include <QList>

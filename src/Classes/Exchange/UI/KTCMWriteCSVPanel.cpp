@@ -1,6 +1,6 @@
-#include "KTCMWriteCSVPanel.h"
+#include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 
-#include "KTCSVItemKeys.h"
+#include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCheckBox>

@@ -1,12 +1,7 @@
-// Shared pieces of the postal look-up service and its candidate panels.
-#include "Classes/JapaneseText/PostalPanelSupport.h"
-
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Paths.h"
+// Shared pieces of the postal candidate panels.
+#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,39 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace postal {
-
-QString text(const char *key)
-{
-    // The table is read for a key once: every candidate line asks for the
-    // same few marker texts.
-    static std::mutex mutex;
-    static QHash<QByteArray, QString> known;
-    static const vp::Bundle *knownFor = nullptr;
-    const vp::Bundle *bundle = &vp::Bundle::mainBundle();
-    const QByteArray k(key);
-    {
-        std::lock_guard lock(mutex);
-        if (knownFor != bundle) {
-            knownFor = bundle;
-            known.clear();
-        }
-        const auto it = known.constFind(k);
-        if (it != known.cend())
-            return *it;
-    }
-    // Without the table the key itself would come back, and its letters
-    // would act as markers and file names.
-    const QString name = QString::fromUtf8(key);
-    const QString found = vp::localizedString(name, QStringLiteral("LUDic"));
-    const QString value = found == name ? QString(QLatin1String("")) : found;
-    std::lock_guard lock(mutex);
-    if (knownFor == bundle)
-        known.insert(k, value);
-    return value;
-}
 
 void runAlert(const QString &button, const QString &message, const QString &informative)
 {
@@ -63,19 +26,6 @@ void runAlert(const QString &button, const QString &message, const QString &info
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
-}
-
-QString resourcePath(const char *fileNameKey)
-{
-    const QString name = text(fileNameKey);
-    const QString downloaded = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + name;
-    if (!name.isEmpty() && QFileInfo(downloaded).isFile())
-        return downloaded;
-    const QString found = vp::Paths::findResource(name);
-    if (!found.isEmpty())
-        return found;
-    const QStringList dirs = vp::Paths::resourceDirectories();
-    return dirs.isEmpty() ? name : dirs.first() + QLatin1Char('/') + name;
 }
 
 namespace {
@@ -216,18 +166,6 @@ PanelButtons addCancelOkButtons(QWidget *window, QVBoxLayout *layout, bool okIsD
     row->addWidget(b.ok);
     layout->addLayout(row);
     return b;
-}
-
-QString candidateZip(const QList<QStringList> &candidates, int row)
-{
-    return (row >= 0 && row < candidates.size()) ? candidates.at(row).value(0) : QString(QLatin1String(""));
-}
-
-QString candidateOffice(const QList<QStringList> &candidates, int row)
-{
-    if (row < 0 || row >= candidates.size() || candidates.at(row).size() < 4)
-        return QString(QLatin1String(""));
-    return candidates.at(row).at(3);
 }
 
 } // namespace postal

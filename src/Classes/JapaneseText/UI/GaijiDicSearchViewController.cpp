@@ -1,5 +1,5 @@
 // Search-view controller of the rare-kanji panel.
-#include "Classes/JapaneseText/GaijiDicSearchViewController.h"
+#include "Classes/JapaneseText/UI/GaijiDicSearchViewController.h"
 
 #include <QComboBox>
 #include <QWidget>

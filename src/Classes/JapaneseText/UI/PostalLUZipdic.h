@@ -1,19 +1,15 @@
 // The code panel: lists the candidates of a postal code (addresses and large
-// business offices) and lets the user choose one, modally. A silent look-up
-// uses the same object without ever loading its window and takes the first
-// candidate.
+// business offices) and lets the user choose one, modally. The search and the
+// candidates are those of LUZipSearch; the panel adds the window, whose table
+// says which candidate is chosen.
 #pragma once
 
-#include "Classes/JapaneseText/PostalLUDic.h"
-
-#include <QString>
-#include <QVariantMap>
-
-#include <memory>
+#include "Classes/JapaneseText/PostalZipSearch.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
+class QObject;
 class QPushButton;
 class QTableView;
 
@@ -22,28 +18,10 @@ class PanelDialog;
 class PanelTableModel;
 }
 
-class LUZipdic {
+class LUZipdic : public LUZipSearch {
 public:
     LUZipdic();
-    ~LUZipdic();
-    LUZipdic(const LUZipdic &) = delete;
-    LUZipdic &operator=(const LUZipdic &) = delete;
-
-    // Searches (fewer digits, down to three, while nothing is found) and
-    // returns the status: 0 candidates found, -1 none.
-    int setZipDic(const QString &digits, LUDic *service);
-    // Hands out the chosen candidate into the out-strings that are given.
-    int statusWithZipAddrOffice(QString *zip, QString *addr, QString *office);
-    LUCandidateList lookup(const QString &digits);
-
-    QString zipAtIndex(int row) const;
-    QString addrAtIndex(int row) const;
-    QString officeAtIndex(int row) const;
-    bool isSeireiKey(const QString &address, const QString &prefecture) const;
-
-    // Table data source; columns "addr", "majoroffice", any other the code.
-    int numberOfRowsInTableView() const { return int(m_array.size()); }
-    QString tableViewObjectValueForTableColumnRow(const QString &column, int row) const;
+    ~LUZipdic() override;
 
     // The window, loaded on first use.
     QDialog *window();
@@ -55,8 +33,6 @@ public:
     void keyDown();          // Return: as with OK
     void flagsChanged();     // modifier keys: the table is drawn again
 
-    const LUCandidateList &candidates() const { return m_array; }
-    int lookupStatus() const { return m_lookupStatus; }
     QTableView *table() const { return r_table; }
     QButtonGroup *prefectureGroup() const { return r_fkenRadio; }
     QButtonGroup *buildingGroup() const { return r_buildingRadio; }
@@ -65,11 +41,13 @@ public:
     QPushButton *okButton() const { return r_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
+protected:
+    int selectedRow() const override;
+
 private:
     void windowDidLoad();
     void doAction(QObject *sender);
     void reloadTable();
-    int selectedRow() const;
 
     postal::PanelDialog *m_window = nullptr;
     postal::PanelTableModel *m_model = nullptr;
@@ -80,9 +58,4 @@ private:
     QCheckBox *r_outOfficeCheck = nullptr;
     QPushButton *r_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    LUCandidateList m_array;
-    QString m_inputZip;
-    int m_lookupStatus = -1;
-    LUDic *m_dic = nullptr;
-    QVariantMap m_cities;
 };

@@ -1,4 +1,4 @@
-#include "KTCMImportErrorReport.h"
+#include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
