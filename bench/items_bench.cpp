@@ -109,8 +109,8 @@ void BM_ResizeSnappingOver300Items(benchmark::State &state)
     doc.addWindowController(&window);
     double x = 200;
     for (auto _ : state) {
-        view.setMinMoved(QPointF(100, 100));
-        view.setSnapLineDic({});
+        view.snapEngine().setMinMoved(QPointF(100, 100));
+        view.snapEngine().setSnapLineDic({});
         dragged->startBoundsManipulation();
         x = x > 260 ? 200 : x + 1.3;
         benchmark::DoNotOptimize(dragged->resizeByMovingKnob(8, QPointF(x, x * 0.7), false));

@@ -2,6 +2,7 @@
 // written by the program's own writers: make_seeds OUTPUT_FOLDER SOURCE_FOLDER BUILD_FOLDER.
 #include "AddressBookFixture.h"
 #include "DesignFixture.h"
+#include "OldBinaryFixture.h"
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/ContactManager/ContactList/KTCMContactPayload.h"
@@ -251,6 +252,38 @@ int main(int argc, char **argv)
             xml.setEncode(vp::Encoding::ShiftJIS);
             seed("contactxml", "book-sjis.xml",
                  vp::TextEncoding::encode(xml.exportToContactXML(), vp::Encoding::ShiftJIS, nullptr, true));
+        }
+        // The greeting-history items of this program and of earlier editions.
+        seed("contactxml", "history.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem>\n"
+             "<PersonName><PersonNameItem><LastName>北村</LastName></PersonNameItem></PersonName>\n<Extension>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxBaseYear\">2024</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"X-NYCardHistory\">0000000000600004" "2009</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"X-NYCardComment\">2010\\m\\m\\m\\m\\m\\m\\m"
+             "\\m\\m\\m\\m\\m\\m\\m\\mメモ\\c返事\\m</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxSummerCard\">    出受喪喪</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxMemo\">来年\n\n今年\n届いた</ExtensionItem>\n"
+             "<ExtensionItem extensionType=\"Extended\" name=\"vrxHist5\">出  喪受  受メモ返事</ExtensionItem>\n"
+             "</Extension>\n</ContactXMLItem>\n</ContactXML>\n");
+        // Old binary books: one file per record layout, with a set.
+        for (char version : {'6', '7', '8', 'A', 'C'}) {
+            OldBinaryFixture::File old;
+            old.version = version;
+            old.historyYear = 2020;
+            OldBinaryFixture::Record r;
+            r.fullName = QStringLiteral("山田　太郎");
+            r.lastName = QStringLiteral("山田"), r.firstName = QStringLiteral("太郎");
+            r.jointText = QStringLiteral("花子¥様#1");
+            r.joints = {{QStringLiteral("花子"), QStringLiteral("様"), 1, 1990, 1, 2}};
+            r.home.postCode = QStringLiteral("100-0001"), r.home.line1 = QStringLiteral("東京都千代田区");
+            r.home.phone = QStringLiteral("03-1111-2222");
+            r.home.comm = {{1, QStringLiteral("03-1111-2222")}, {7, QStringLiteral("a@example.jp")}};
+            r.groupName = QStringLiteral("友人");
+            r.greetingMemo[9] = QStringLiteral("喪中");
+            r.picture = QByteArray("picture");
+            old.records = {r, r};
+            old.sets = {{QStringLiteral("年賀"), {1, 2}}};
+            seed("oldbinary", QStringLiteral("book-%1").arg(QLatin1Char(version)), OldBinaryFixture::write(old));
         }
         seed("vcard", "other.vcf",
              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nitem1.TEL;type=home,fax:03-1234\r\n"

@@ -1,9 +1,10 @@
-// book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml] [--encoding NAME]
+// book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]
 // book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]
 //
 // Import adds the records of a CSV or tab-text file (its columns assigned by
 // their titles), the cards of a vCard file or the contacts of an XML address
-// format file to the book (a new book when it
+// format file or the records of an address book of the earlier binary
+// releases (recognised by their signature) to the book (a new book when it
 // does not exist yet). Export writes every item of every contact with a title
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -11,7 +12,10 @@
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTFileConverter.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
@@ -34,12 +38,14 @@ int fail(const QString &message)
     return 1;
 }
 
-enum class Format { CSV, TabText, VCard, VCard21, VCard30, XML };
+enum class Format { CSV, TabText, VCard, VCard21, VCard30, XML, Old };
 
 // The format by the option, else by the file's extension (.txt and .tsv: tab
 // text; .vcf: vCard, written as 3.0).
 Format formatOf(const QString &format, const QString &file)
 {
+    if (format.isEmpty() && KTCMVarnoOldDocumentReader::isOldBinaryFile(file))
+        return Format::Old;
     const QString f = !format.isEmpty() ? format : QFileInfo(file).suffix().toLower();
     if (f == QLatin1String("txt") || f == QLatin1String("tsv"))
         return Format::TabText;
@@ -51,6 +57,8 @@ Format formatOf(const QString &format, const QString &file)
         return Format::VCard30;
     if (f == QLatin1String("xml"))
         return Format::XML;
+    if (f == QLatin1String("old"))
+        return Format::Old;
     return Format::CSV;
 }
 
@@ -130,6 +138,27 @@ int importXML(const QString &file, const QString &bookPath)
         KTContactXML xml;
         xml.setManagedObjectContext(book.managedObjectContext());
         return xml.importFromContactXML(f.read(KTContactXML::MaxDocumentBytes + 1), made, message);
+    });
+}
+
+// An old binary book: added to an existing book its greeting history moves to
+// that book's year; a new book takes the file's year.
+int importOld(const QString &file, const QString &bookPath)
+{
+    const bool exists = QFileInfo::exists(bookPath);
+    return importWith(bookPath, "record", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(book.managedObjectContext());
+        converter.setIsAppend(exists);
+        if (!converter.VarnoToContactInf(file)) {
+            *message = converter.errorMessage();
+            return false;
+        }
+        if (converter.damagedRecordCount() > 0)
+            std::fprintf(stderr, "book-exchange: %d damaged records were passed over\n", converter.damagedRecordCount());
+        *made = converter.contacts();
+        KTCMContactListMigrationManager::migrateHistoryV20toV21(*book.managedObjectContext(), made);
+        return true;
     });
 }
 
@@ -214,13 +243,13 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Adds the contacts of a CSV, tab-text, vCard or XML address file to an address book, or writes an address book as one.\n"
-        "  book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml] [--encoding NAME]\n"
+        "  book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]\n"
         "  book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("import or export"));
     parser.addPositionalArgument(QStringLiteral("from"), QStringLiteral("the file to read"));
     parser.addPositionalArgument(QStringLiteral("to"), QStringLiteral("the file to write"));
-    parser.addOption({QStringLiteral("format"), QStringLiteral("csv, tsv, xml, vcard (import), vcard21 or vcard30 (export)"),
+    parser.addOption({QStringLiteral("format"), QStringLiteral("csv, tsv, xml, vcard or old (import), vcard21 or vcard30 (export)"),
                       QStringLiteral("format")});
     parser.addOption({QStringLiteral("encoding"),
                       QStringLiteral("text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); import guesses it when left out"),
@@ -232,7 +261,8 @@ int main(int argc, char **argv)
     const QString format = parser.value(QStringLiteral("format"));
     const bool importing = args.at(0) == QLatin1String("import");
     const QStringList formats =
-        importing ? QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard"), QStringLiteral("xml")}
+        importing ? QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard"), QStringLiteral("xml"),
+                                QStringLiteral("old")}
                   : QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard21"),
                                 QStringLiteral("vcard30"), QStringLiteral("xml")};
     if (!format.isEmpty() && !formats.contains(format))
@@ -249,6 +279,8 @@ int main(int argc, char **argv)
             return importVCard(args.at(1), args.at(2), encoding);
         if (f == Format::XML)
             return importXML(args.at(1), args.at(2));
+        if (f == Format::Old)
+            return importOld(args.at(1), args.at(2));
         return importFile(args.at(1), args.at(2), f == Format::TabText, encoding);
     }
     return exportFile(args.at(1), args.at(2), formatOf(format, args.at(2)), encoding);

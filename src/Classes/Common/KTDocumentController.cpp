@@ -4,6 +4,7 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
@@ -203,7 +204,11 @@ QString KTDocumentController::typeForPath(const QString &path) const
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
         return KTFileTypeUtil::typeForXMLFile(path);
-    return vp::DocumentController::typeForPath(path);
+    const QString byExtension = vp::DocumentController::typeForPath(path);
+    // Address books of earlier releases carry no extension: their signature names them.
+    if (byExtension.isEmpty() && KTCMVarnoOldDocumentReader::isOldBinaryFile(path))
+        return QStringLiteral("VarnoPellik Classic Address Book");
+    return byExtension;
 }
 
 void KTDocumentController::removeDummyDocument() { removePlaceholderDocuments(); }

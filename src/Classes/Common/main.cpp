@@ -20,6 +20,7 @@
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
         if (!controller || controller->isHandPenMode() || !controller->canvas())
             return false;
-        return controller->canvas()->makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
+        return controller->canvas()->clipboard().makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
     });
     // The design side's usage reports go through the program's report client.
     KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,

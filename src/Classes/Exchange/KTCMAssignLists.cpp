@@ -2,6 +2,7 @@
 
 #include "KTCSVItemKeys.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileNames.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
@@ -38,12 +39,7 @@ QString KTCMAssignLists::folder()
 
 bool KTCMAssignLists::isValidName(const QString &name)
 {
-    if (name.trimmed().isEmpty() || name.startsWith(u'.') || name.toUtf8().size() > 255)
-        return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    return vp::isSafeFileName(name);
 }
 
 QStringList KTCMAssignLists::names()

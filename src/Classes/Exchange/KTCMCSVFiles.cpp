@@ -1,6 +1,7 @@
 #include "KTCMCSVFiles.h"
 
 #include "KTCMImportEncoding.h"
+#include "KTExchangeEncodings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,17 +33,16 @@ bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString 
 
 bool KTCMCSVFiles::writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message)
 {
-    const qsizetype bad = vp::TextEncoding::firstUnconvertible(text, encoding);
+    const qsizetype bad = KTExchangeEncodings::firstUnconvertible(text, encoding);
     if (bad >= 0) {
         *message = QStringLiteral("「%1」は %2 で書き出せない文字です。別のテキストエンコーディングを選んでください。")
                        .arg(text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1),
-                            vp::TextEncoding::localizedName(encoding));
+                            KTExchangeEncodings::localizedName(encoding));
         return false;
     }
-    vp::Error error;
-    const QByteArray bytes = vp::TextEncoding::encode(text, encoding, &error);
+    const QByteArray bytes = KTExchangeEncodings::encode(text, encoding);
     if (bytes.isNull() && !text.isEmpty()) {
-        *message = error.localizedDescription();
+        *message = QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(encoding));
         return false;
     }
     QSaveFile file(path);

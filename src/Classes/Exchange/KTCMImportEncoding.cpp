@@ -1,5 +1,7 @@
 #include "KTCMImportEncoding.h"
 
+#include "KTExchangeEncodings.h"
+
 namespace {
 
 bool isAscii(const QByteArray &bytes)
@@ -89,12 +91,11 @@ vp::Encoding KTCMImportEncoding::resolve(vp::Encoding chosen, const QByteArray &
 
 bool KTCMImportEncoding::decode(const QByteArray &bytes, vp::Encoding encoding, QString *text, QString *message)
 {
-    vp::Error error;
-    QString decoded = vp::TextEncoding::decode(bytes, encoding, &error);
+    QString decoded = KTExchangeEncodings::decode(bytes, encoding);
     if (decoded.isNull() && !bytes.isEmpty()) {
         if (message)
             *message = QStringLiteral("ファイルを「%1」として読めません。テキストエンコーディングを変えてください。")
-                           .arg(vp::TextEncoding::localizedName(encoding));
+                           .arg(KTExchangeEncodings::localizedName(encoding));
         return false;
     }
     if (decoded.startsWith(QChar(0xFEFF)))

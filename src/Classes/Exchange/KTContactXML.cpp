@@ -1,6 +1,9 @@
 #include "KTContactXML.h"
 
+#include "KTContactXMLHistory.h"
+
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXML.h"
@@ -280,14 +283,15 @@ QString KTContactXML::exportToContactXML() const
         std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
             return a->recordNumber() < b->recordNumber();
         });
+        const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
         for (const ContactXMLItem *c : contacts)
-            out += contactBlock(c);
+            out += contactBlock(c, historyBaseYear);
     }
     out += QStringLiteral("</ContactXML>\n");
     return out;
 }
 
-QString KTContactXML::contactBlock(const ContactXMLItem *c) const
+QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear) const
 {
     QString out = QStringLiteral("<ContactXMLItem>\n<PersonName>\n<PersonNameItem xml:lang=\"ja-JP\">\n");
     auto joined = [](const QString &a, const QString &b) {
@@ -439,6 +443,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c) const
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department2"), dep2);
+    out += KTContactXMLHistory::makeHistoryXMLForContact(c, historyBaseYear);
     out += QStringLiteral("</Extension>\n</ContactXMLItem>\n");
     return out;
 }
@@ -481,6 +486,12 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
     }
     vp::ManagedObjectContext *context = m_context;
     const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
+    // The greeting history goes into the book's categories; its years relate
+    // to the file's base year, else the book's.
+    ContactXML *book = KTCMHistoryDataManager::rootOf(context);
+    if (book)
+        KTCMHistoryDataManager::createMasterTables(book);
+    KTContactXMLHistory::Reader history(context, KTCMHistoryDataManager::identifierBaseYear(context));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const XmlElement &item = *items[i];
         ContactXMLItem *c = KTCMContactDefaults::newRecord(context, n0 + int(i));
@@ -626,6 +637,8 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
                 } else if (name == QLatin1String("X-Department1") || name == QLatin1String("X-Department2")) {
                     set(name == QLatin1String("X-Department1") ? "departmentLine1" : "departmentLine2",
                         trimElementString(value, 60));
+                } else if (history.readItem(c, name, x->text)) {
+                    // A greeting-history item: read as parsed.
                 } else if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch() && joint) {
                     const int n = m.captured(2).toInt();
                     if (n < 1 || n > JointNameItem::SlotCount)
@@ -728,6 +741,13 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
         c->setValueForKey(1, QStringLiteral("printStatus"));
         if (made)
             *made << c;
+    }
+    if (book) {
+        // A new book takes the file's year; a book that had contacts keeps
+        // its own, since moving it back would shift its greeting columns.
+        if (history.sawBaseYear() && n0 == 0)
+            book->setValueForKey(history.baseYear(), QStringLiteral("nowYear"));
+        KTCMHistoryDataManager::updateGreetingItems(book, KTCMHistoryDataManager::identifierBaseYear(context));
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // document as text, one element a line, with each contact's names,
 // addresses (as one full address and as typed address lines, so that a file
 // read back loses nothing), occupation, phones, messaging, e-mail, web,
-// picture and extension items. The reader parses without a DTD, entities or
+// picture and extension items, the greeting history among them
+// (KTContactXMLHistory). The reader parses without a DTD, entities or
 // the network, within limits of size, depth and count, matches elements by
 // their local names (files with and without the format's namespace read
 // alike) and turns each item into a new contact.
@@ -54,7 +55,8 @@ public:
     static bool isCheckedShiftJisXML(const QByteArray &bytes);
 
 private:
-    QString contactBlock(const ContactXMLItem *c) const;
+    // historyBaseYear: the year the greeting history relates to (the book's).
+    QString contactBlock(const ContactXMLItem *c, int historyBaseYear) const;
 
     vp::ManagedObjectContext *m_context = nullptr;
     const QList<const ContactXMLItem *> *m_only = nullptr;

@@ -6,6 +6,7 @@
 #include "KTCSV.h"
 #include "KTImportSlots.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QDate>
 #include <QUrl>
@@ -348,7 +349,7 @@ void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)
         for (int i = 0; i < 5 && i < lines.size(); ++i)
             set(u"memoLine%1"_qs.arg(i + 1), lines[i]);
     }
-    c->updateFilterFieldValue();
+    KTCMContactSearchKeys::updateFilterFieldValue(c);
 }
 
 QList<ContactXMLItem *> KTVCardConverter::contactsFromCards(const QList<KTVCard> &cards, const ContactMaker &make)

@@ -333,7 +333,8 @@ QString KTCMContactListMigrationManager::prv_rirekiMemoBaseWithYearDiff(int d)
     return slot.isEmpty() ? QString() : QStringLiteral("rireki") + slot + QStringLiteral("%@Memo");
 }
 
-bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectContext &dest)
+bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectContext &dest,
+                                                             const QList<ContactXMLItem *> *only)
 {
     auto *root = fetchFirst<ContactXML>(&dest);
     if (!root)
@@ -367,6 +368,8 @@ bool KTCMContactListMigrationManager::migrateHistoryV20toV21(vp::ManagedObjectCo
     auto contacts = fetchAll<ContactXMLItem>(&dest);
     if (!contacts)
         return false;
+    if (only)
+        *contacts = *only;
     // Greeting items are filled with primitive values: the migrating context
     // has no observers and records no undo, and a greeting item has no
     // setters of its own, so the values stored are the same.

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class ContactXMLItem;
+
 class KTCMContactListMigrationManager : public KTMigrationManager {
 public:
     using KTMigrationManager::KTMigrationManager;
@@ -40,8 +42,9 @@ public:
     static bool convertPropertyValuesOnV27mocToV28moc(vp::ManagedObjectContext &src, vp::ManagedObjectContext &dest);
     static bool convertPropertyValuesOnV28mocToV29moc(vp::ManagedObjectContext &src, vp::ManagedObjectContext &dest);
 
-    // Legacy greeting columns into greeting items.
-    static bool migrateHistoryV20toV21(vp::ManagedObjectContext &dest);
+    // Legacy greeting columns into greeting items (of the given contacts
+    // only, when a list is given: contacts added to a book from an old file).
+    static bool migrateHistoryV20toV21(vp::ManagedObjectContext &dest, const QList<ContactXMLItem *> *only = nullptr);
     // 0 for a value below 1, else the value minus 1.
     static int convertRirekiNumber(qint64 value);
     // "Next", "Now", "1".."4" for year differences 1, 0, -1..-4; empty otherwise.

@@ -2,6 +2,7 @@
 
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileNames.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ bool build(KTDownloadItem &item, const QVariantMap &node, int depth, int &budget
             return vp::setError(error, refused(item.name));
         const QVariantMap child = c.toMap();
         const QString name = child.value(QStringLiteral("name")).toString();
-        if (!KTDownloadItem::isSafePathComponent(name))
+        if (!vp::isSafeFileName(name))
             return vp::setError(error, refused(name));
         KTDownloadItem sub;
         sub.name = name;
@@ -68,16 +69,6 @@ void collect(const KTDownloadItem &item, QList<KTDownloadItem> &out)
 }
 
 } // namespace
-
-bool KTDownloadItem::isSafePathComponent(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
 
 std::optional<KTDownloadItem> KTDownloadItem::downloadItemWithServerPath(const QString &serverPath, const QString &localPath,
                                                                          const QVariantMap &structure, vp::Error *error)

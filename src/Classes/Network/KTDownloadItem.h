@@ -3,8 +3,9 @@
 // other node a file with its "sha256" (hex). Each child is named by its
 // "name"; the server path and the local path grow by that name.
 //
-// Names come from the server, so each one must be a plain file name: not
-// empty, not "." or "..", without "/", "\" or control characters. A tree with
+// Names come from the server, so each one must be a safe file name
+// (vp::isSafeFileName: visible, without separators or control characters,
+// at most 255 bytes). A tree with
 // any other name, a file without a checksum, more than 16 levels or more
 // than 20,000 nodes is refused as a whole.
 #pragma once
@@ -29,7 +30,6 @@ struct KTDownloadItem {
     static std::optional<KTDownloadItem> downloadItemWithServerPath(const QString &serverPath, const QString &localPath,
                                                                     const QVariantMap &structure, vp::Error *error);
     // A name the tree accepts as one path part.
-    static bool isSafePathComponent(const QString &name);
 
     // The file nodes below this one (this one too when it is a file), in tree order.
     QList<KTDownloadItem> fileItems() const;

@@ -18,6 +18,7 @@ struct LabelSheet {
     int down = 0;   // labels per column
     double labelWidth = 0, labelHeight = 0;
     double horizontalSpacing = 0, verticalSpacing = 0;
+    // In landscape the side margin is measured from the paper's right edge.
     double paperLeftMargin = 0, paperTopMargin = 0;
     int skips = 0;  // labels left empty at the start of the first sheet
     int copies = 1; // consecutive labels per addressee

@@ -3,6 +3,7 @@
 
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/FileNames.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Store/AttributeValues.h"
 #include "Platform/Store/KeyValueCoding.h"
@@ -445,17 +446,11 @@ std::map<std::pair<QString, int>, std::shared_ptr<const ObjectModel>> &modelCach
     return cache;
 }
 
-bool safeModelName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 } // namespace
 
 Result<std::shared_ptr<const ObjectModel>> ObjectModel::named(const QString &modelName, int version)
 {
-    if (!safeModelName(modelName))
+    if (!isSafeFileName(modelName))
         return modelError(QStringLiteral("bad model name"));
     QMutexLocker lock(&cacheMutex());
     auto it = modelCache().find({modelName, version});
@@ -478,7 +473,7 @@ Result<std::shared_ptr<const ObjectModel>> ObjectModel::named(const QString &mod
 QList<int> ObjectModel::availableVersions(const QString &modelName)
 {
     QList<int> out;
-    if (!safeModelName(modelName))
+    if (!isSafeFileName(modelName))
         return out;
     for (const QString &dir : Paths::resourceDirectories()) {
         QDir d(dir + QStringLiteral("/Models/") + modelName);

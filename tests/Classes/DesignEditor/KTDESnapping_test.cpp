@@ -2,7 +2,7 @@
 // selection helpers.
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
-#include "Classes/DesignEditor/Items/KTDELineSnap.h"
+#include "Classes/DesignEditor/Items/KTDESnapEngine.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
@@ -14,8 +14,8 @@ protected:
     // One knob-drag step as the canvas runs it.
     qint64 drag(KTDEObject &item, qint64 knob, QPointF to, bool fixed = false)
     {
-        view.setMinMoved(QPointF(100, 100));
-        view.setSnapLineDic({});
+        view.snapEngine().setMinMoved(QPointF(100, 100));
+        view.snapEngine().setSnapLineDic({});
         item.startBoundsManipulation();
         const qint64 k = item.resizeByMovingKnob(knob, to, fixed);
         item.stopBoundsManipulation();
@@ -30,7 +30,7 @@ TEST_F(KTDESnappingTest, LeftEdgeSnapsToAnotherItemsEdge)
     view.selected = {r.get()};
     drag(*r, 4, QPointF(52.5, 125));
     EXPECT_RECT_NEAR(r->bounds(), 50, 100, 150, 50, 1e-9);
-    EXPECT_TRUE(view.snapLineDic().contains(QStringLiteral("SnapLineLeft")));
+    EXPECT_TRUE(view.snapEngine().snapLineDic().contains(QStringLiteral("SnapLineLeft")));
     EXPECT_GE(view.snapConfirms, 1);
     (void)target;
 }
@@ -52,9 +52,9 @@ TEST_F(KTDESnappingTest, NoSnappingWhenRotatedMaskControlOrSettingOff)
     auto r = add<KTDERectangle>(QRectF(100, 100, 100, 50));
     view.selected = {r.get()};
     r->setIsPushControlKey(true);
-    view.setSnapLineDic({{QStringLiteral("SnapLineLeft"), QRectF(0, 0, 1, 1)}});
+    view.snapEngine().setSnapLineDic({{QStringLiteral("SnapLineLeft"), QRectF(0, 0, 1, 1)}});
     EXPECT_FALSE(r->isSnapToObject());
-    EXPECT_TRUE(view.snapLineDic().isEmpty());
+    EXPECT_TRUE(view.snapEngine().snapLineDic().isEmpty());
     r->setIsPushControlKey(false);
     r->setIsMask(true);
     EXPECT_FALSE(r->isSnapToObject());
@@ -126,8 +126,8 @@ TEST_F(KTDESnappingTest, LineEndSnapsAtAnyAngleButNotAsMask)
     EXPECT_NEAR(l->outerBounds().right(), 200, 1e-6);
     EXPECT_NEAR(l->outerBounds().left(), 0, 1e-6);
     l->setIsMask(true);
-    EXPECT_FALSE(KTDELineSnap::isLineSnapToObject(l.get()));
-    const QRectF r = KTDELineSnap::boundsRoundFloat(QRectF(1.23456789, 0, 10.0000004, 5), 6);
+    EXPECT_FALSE(KTDESnapEngine::isLineSnapToObject(*l));
+    const QRectF r = KTDESnapEngine::boundsRoundFloat(QRectF(1.23456789, 0, 10.0000004, 5), 6);
     EXPECT_DOUBLE_EQ(r.x(), 1.234568);
     EXPECT_DOUBLE_EQ(r.width(), 10);
 }

@@ -19,6 +19,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -168,6 +170,24 @@ TEST_F(AssignLists, ADamagedListIsRefusedAndThePanelStaysUsable)
     EXPECT_TRUE(alerted);
     EXPECT_TRUE(panel.chosenList().isEmpty());
     EXPECT_FALSE(panel.assignDic().isEmpty()) << "the automatic assignment stays";
+}
+
+TEST_F(AssignLists, TheAutoAssignButtonAssignsTheColumnsAgain)
+{
+    KTCMReadCSVPanel panel;
+    panel.setReadCSVFilePath(csv());
+    // Two records of a name, a given name and a postal code: the postal code
+    // column is known by what it holds.
+    EXPECT_EQ(panel.assignDic().value(QStringLiteral("homePostCode")), (QList<int>{3}));
+    panel.assignColumn(3, QStringLiteral("memoLine1"));
+    panel.assignColumn(1, QStringLiteral("lastName"));
+    auto *button = panel.findChild<QPushButton *>(QStringLiteral("KoumokuAutoAssign"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const KTCSV::Assignment a = panel.assignDic();
+    EXPECT_EQ(a.value(QStringLiteral("homePostCode")), (QList<int>{3}));
+    EXPECT_FALSE(a.contains(QStringLiteral("memoLine1")));
+    EXPECT_FALSE(a.contains(QStringLiteral("lastName"))) << "the table is emptied first";
 }
 
 } // namespace

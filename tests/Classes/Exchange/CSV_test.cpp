@@ -102,10 +102,10 @@ TEST(AutoAssign, TitlesFirstThenWhatTheColumnsHold)
         int points;
     };
     const Case cases[] = {{"homePostCode", "100-0001", 4}, {"homePostCode", "1000001", 4},
-                          {"homePostCode", "100-00011", 0}, {"homePhoneItems", "03-1234-5678;090-1111-2222", 4},
+                          {"homePostCode", "100-00011", 0}, {"homePhoneItems", "03-1234-5678;090-1111-2222", 7},
                           {"homePhoneItems", "東京", 0}, {"homeAddressLine1", "東京都千代田区丸の内", 2},
-                          {"homeAddressLine1", "千代田区", 0}, {"homeEMailItems", "a@example.jp", 3},
-                          {"homeUrlItems", "https://example.jp", 3}, {"jobTitle", "部長", 0}};
+                          {"homeAddressLine1", "千代田区", 0}, {"homeEMailItems", "a@example.jp", 2},
+                          {"homeUrlItems", "https://example.jp", 10}, {"jobTitle", "部長", 2}};
     for (const Case &c : cases)
         EXPECT_EQ(KTCMAutoAssignCSV::points(QString::fromLatin1(c.key), QString::fromUtf8(c.text)), c.points)
             << c.key << " " << c.text;

@@ -1,6 +1,7 @@
 // Input-source switching over an in-memory input method framework, the roman
 // text field and the marked-text test.
 #include "Classes/JapaneseText/KTInputSource.h"
+#include "KTFakeInputSourceService.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/JapaneseText/UI/KTRomanTextField.h"
 #include "Classes/JapaneseText/KTTextInputUtil.h"

@@ -215,7 +215,7 @@ TEST_F(ContactRecord, CheckLengthCutsInTableOrderAndCountsGraphemes)
     EXPECT_EQ(c->honorificName(), astral);
 }
 
-TEST_F(ContactRecord, ComposedNamesAndSearchKeys)
+TEST_F(ContactRecord, ComposedNames)
 {
     struct Case {
         const char *last, *first, *comp, *nonSpace;
@@ -230,17 +230,6 @@ TEST_F(ContactRecord, ComposedNamesAndSearchKeys)
         EXPECT_FALSE(c->compName().isNull());
         EXPECT_EQ(c->compNameNonSpace(), QString::fromUtf8(k.nonSpace));
     }
-    c->setLastName(QStringLiteral("山田\u3000"));
-    c->setFirstName(QStringLiteral("太\t郎"));
-    EXPECT_EQ(c->compNameExcludeSpace(), QStringLiteral("山田太\t郎"));
-    c->setLastName(QStringLiteral("鈴木"));
-    EXPECT_EQ(c->compNameExcludeSpace(), QStringLiteral("山田太\t郎")) << "cached until cleared";
-    c->clearExcludeSpaceNames();
-    EXPECT_EQ(c->compNameExcludeSpace(), QStringLiteral("鈴木太\t郎"));
-
-    EXPECT_TRUE(c->organizationNameExcludeSpace().isNull());
-    c->setOrganizationName(QStringLiteral("株式会社 ヴァルノ"));
-    EXPECT_EQ(c->organizationNameExcludeSpace(), QStringLiteral("株式会社ヴァルノ"));
 }
 
 TEST_F(ContactRecord, BirthDateReadings)
@@ -300,81 +289,6 @@ TEST_F(ContactRecord, CurrentLocationAccessorsFollowTheDefaultPrintLocation)
               (QStringList{QStringLiteral("東京都千代田区"), QString(), QStringLiteral("101号室")}));
     c->setDepartmentLine1(QStringLiteral("営業部"));
     EXPECT_EQ(c->departmentsWithin(1), QStringList{QStringLiteral("営業部 ")});
-}
-
-TEST_F(ContactRecord, ShownContactItemLists)
-{
-    ContactXMLItem *c = contact();
-    c->setDisplayAddressItemList(0, QStringList{QStringLiteral("email")});
-    c->addTmpDisplayAddressItem(0, QStringLiteral("phone"));
-    c->addTmpDisplayAddressItem(0, QStringLiteral("phone"));
-    EXPECT_EQ(c->tmpHomeDisplayAddressItemList(), (QStringList{QStringLiteral("email"), QStringLiteral("phone")}));
-    c->setDefaultPrintTargetLocation(QStringLiteral("自宅"));
-    c->addDisplayAddressItem(QStringLiteral("officeEMailItems"), QStringLiteral("email"));
-    c->addDisplayAddressItem(QStringLiteral("phoneItems"), QStringLiteral("url"));
-    EXPECT_EQ(c->tmpOfficeDisplayAddressItemList(), QStringList{QStringLiteral("email")});
-    EXPECT_TRUE(c->tmpHomeDisplayAddressItemList().contains(QStringLiteral("url")));
-    c->reflectDisplayAddressItemList();
-    EXPECT_EQ(c->homeDisplayAddressItemList(), c->tmpHomeDisplayAddressItemList());
-    EXPECT_EQ(c->officeDisplayAddressItemList(), QStringList{QStringLiteral("email")});
-
-    vp::UndoManager undo;
-    ctx->setUndoManager(&undo);
-    const QStringList home = c->tmpHomeDisplayAddressItemList(), office = c->tmpOfficeDisplayAddressItemList();
-    undo.beginUndoGrouping();
-    c->swapContactItemsOrderWithLocationForLocation(QStringLiteral("自宅"), QStringLiteral("会社"));
-    undo.endUndoGrouping();
-    EXPECT_EQ(c->tmpHomeDisplayAddressItemList(), office);
-    EXPECT_EQ(c->homeDisplayAddressItemList(), office);
-    undo.undo();
-    EXPECT_EQ(c->tmpHomeDisplayAddressItemList(), home);
-
-    // A contact whose working lists were never read exchanges them too.
-    ContactXMLItem *unread = contact();
-    unread->setDisplayAddressItemList(0, QStringList{QStringLiteral("url")});
-    unread->setDisplayAddressItemList(1, QStringList{QStringLiteral("im"), QStringLiteral("phone")});
-    EXPECT_EQ(unread->currentDisplayAddressItemList(1), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
-    unread->swapContactItemsOrderWithLocationForLocation(QStringLiteral("自宅"), QStringLiteral("会社"));
-    EXPECT_EQ(unread->tmpHomeDisplayAddressItemList(), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
-    EXPECT_EQ(unread->tmpOfficeDisplayAddressItemList(), QStringList{QStringLiteral("url")});
-    EXPECT_EQ(unread->homeDisplayAddressItemList(), unread->tmpHomeDisplayAddressItemList());
-    ctx->setUndoManager(nullptr);
-
-    // A stored list in another form (not an archive) reads as empty.
-    c->setEtcContactItemsOrder(QByteArray("not an archive"));
-    EXPECT_TRUE(c->etcDisplayAddressItemList().isEmpty());
-}
-
-TEST_F(ContactRecord, ContactsStoringTheSameOrderKeepListsOfTheirOwn)
-{
-    // More distinct orders than a thread keeps, read in turns, so kept lists
-    // are both reused and replaced.
-    const QList<QStringList> orders{
-        {QStringLiteral("phone"), QStringLiteral("email")}, {QStringLiteral("email")},
-        {QStringLiteral("url"), QStringLiteral("phone")},   {QStringLiteral("social")},
-        {QStringLiteral("im"), QStringLiteral("email")},    {},
-    };
-    QList<ContactXMLItem *> contacts;
-    for (int i = 0; i < 3 * orders.size(); ++i) {
-        contacts << contact();
-        contacts.last()->setDisplayAddressItemList(0, orders[i % orders.size()]);
-    }
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < contacts.size(); ++i) {
-            EXPECT_EQ(contacts[i]->displayAddressItemList(0), orders[i % orders.size()]) << i;
-            EXPECT_EQ(contacts[i]->tmpDisplayAddressItemList(0), orders[i % orders.size()]) << i;
-        }
-
-    // Changing one contact's working list leaves the others storing the same order alone.
-    ContactXMLItem *first = contacts[0], *twin = contacts[orders.size()];
-    first->addTmpDisplayAddressItem(0, QStringLiteral("social"));
-    first->removeTmpDisplayAddressItem(0, QStringLiteral("phone"));
-    EXPECT_EQ(first->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
-    EXPECT_EQ(twin->tmpDisplayAddressItemList(0), orders[0]);
-    EXPECT_EQ(contact()->tmpDisplayAddressItemList(0), QStringList());
-    first->reflectDisplayAddressItemList();
-    EXPECT_EQ(first->displayAddressItemList(0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
-    EXPECT_EQ(twin->displayAddressItemList(0), orders[0]);
 }
 
 TEST_F(ContactRecord, FolderMembershipsCount)
@@ -592,15 +506,6 @@ TEST_F(ContactRecord, KeysReadInPlaceAnswerTheStoredValue)
                 << entity->name().toStdString() << "." << a.name.toStdString();
         }
     }
-    // The transient duplicate marker answers under a stored attribute's key.
-    ContactXMLItem *storedOnly = contact();
-    storedOnly->setPrimitiveValueForKey(QStringLiteral("重複"), QStringLiteral("duplicateName"));
-    ContactXMLItem *marked = contact();
-    marked->setDuplicateName(QStringLiteral("重複"));
-    auto found = KTCMFetch::fetchAll<ContactXMLItem>(ctx.get(), 0, {}, {},
-                                                     vp::Predicate::format(QStringLiteral("duplicateName == '重複'")));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, QList<ContactXMLItem *>{marked});
 }
 
 TEST_F(ContactRecord, HistoryColumnsReadTheCaches)

@@ -1,5 +1,6 @@
 // book-exchange as a user runs it: a Shift_JIS CSV with CR LF into a new
 // book, the book out again as tab text in UTF-8, and clear refusals.
+#include "OldBinaryFixture.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,53 @@ TEST(BookExchangeTool, VCardsOfBothVersionsGoOutAndComeBack)
     const ToolRun refused = run({QStringLiteral("import"), broken, dir.filePath(QStringLiteral("x.vrb29"))});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("END:VCARD"))) << refused.err.toStdString();
+}
+
+TEST(BookExchangeTool, ImportsOldBinaryBooksIntoANewBookAndAddsThemToIt)
+{
+    QTemporaryDir dir;
+    OldBinaryFixture::File old;
+    old.version = 'A';
+    old.historyYear = 2020;
+    OldBinaryFixture::Record a, b;
+    a.fullName = QStringLiteral("山田　太郎"), b.fullName = QStringLiteral("佐藤　花子");
+    old.records = {a, b};
+    const QString file = dir.filePath(QStringLiteral("旧住所録")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  csv = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OldBinaryFixture::write(old));
+    }
+    // Known by its signature, or named by --format old; the second import adds.
+    const ToolRun first = run({QStringLiteral("import"), file, book});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out.trimmed(), QStringLiteral("2"));
+    const ToolRun second = run({QStringLiteral("import"), file, book, QStringLiteral("--format"), QStringLiteral("old")});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    const ToolRun out = run({QStringLiteral("export"), book, csv, QStringLiteral("--format"), QStringLiteral("csv"),
+                             QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("\"山田\",\"太郎\"")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("\"佐藤\",\"花子\"")), 2);
+
+    // A protected version and a file that is no such book are refused.
+    old.version = 'D';
+    {
+        QFile p(file);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(OldBinaryFixture::write(old));
+    }
+    const ToolRun refused = run({QStringLiteral("import"), file, dir.filePath(QStringLiteral("x.vrb29"))});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("パスワード"))) << refused.err.toStdString();
+    const ToolRun notOld = run({QStringLiteral("import"), csv, dir.filePath(QStringLiteral("y.vrb29")),
+                                QStringLiteral("--format"), QStringLiteral("old")});
+    EXPECT_NE(notOld.exitCode, 0);
+    EXPECT_TRUE(notOld.err.contains(QStringLiteral("バージョン"))) << notOld.err.toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "KTCMShownItemLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,8 +59,8 @@ bool autoPostCodeOn()
 void registerShownKindsRestore(vp::UndoManager *undo, ContactXMLItem *contact, int location, const QStringList &list)
 {
     undo->registerUndo(contact, [undo, contact, location, list] {
-        registerShownKindsRestore(undo, contact, location, contact->tmpDisplayAddressItemList(location));
-        contact->setTmpDisplayAddressItemList(location, list);
+        registerShownKindsRestore(undo, contact, location, KTCMShownItemLists::tmpDisplayAddressItemList(contact, location));
+        KTCMShownItemLists::setTmpDisplayAddressItemList(contact, location, list);
     });
 }
 
@@ -129,8 +130,8 @@ void KTCMAddressViewController::initView()
                             return;
                         if (undoable && currentDoc() && currentDoc()->undoManager())
                             registerShownKindsRestore(currentDoc()->undoManager(), contact, locationIndex(),
-                                                      contact->tmpDisplayAddressItemList(locationIndex()));
-                        contact->removeTmpDisplayAddressItem(locationIndex(), QLatin1String(l->itemKind().name));
+                                                      KTCMShownItemLists::tmpDisplayAddressItemList(contact, locationIndex()));
+                        KTCMShownItemLists::removeTmpDisplayAddressItem(contact, locationIndex(), QLatin1String(l->itemKind().name));
                     });
             connect(list, &KTCMContactItemList::listEmptied, this, [this](KTCMContactItemList *) {
                 synchronizeContactItems();
@@ -202,7 +203,7 @@ QStringList KTCMAddressViewController::displayAddressItemList() const
     const QList<ContactXMLItem *> contacts = selectedItems();
     if (contacts.size() != 1)
         return KTCMContactDefaults::defaultDisplayAddressItemList();
-    return contacts.first()->tmpDisplayAddressItemList(locationIndex());
+    return KTCMShownItemLists::tmpDisplayAddressItemList(contacts.first(), locationIndex());
 }
 
 void KTCMAddressViewController::addDisplayAddressItem(const QString &kind)
@@ -212,8 +213,8 @@ void KTCMAddressViewController::addDisplayAddressItem(const QString &kind)
     if (!contact || !list)
         return;
     // Showing a list is not an edit of its own (no undo step).
-    if (!contact->tmpDisplayAddressItemList(locationIndex()).contains(kind))
-        contact->addTmpDisplayAddressItem(locationIndex(), kind);
+    if (!KTCMShownItemLists::tmpDisplayAddressItemList(contact, locationIndex()).contains(kind))
+        KTCMShownItemLists::addTmpDisplayAddressItem(contact, locationIndex(), kind);
     synchronizeContactItems();
     list->valueField(0)->setFocus();
 }

@@ -13,6 +13,8 @@
 #include "HistoryItem.h"
 #include "JointNameItem.h"
 #include "PhoneItem.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "KTCMShownItemLists.h"
 
 namespace {
 
@@ -227,7 +229,7 @@ QVariant KTCMContactListCellValues::objectValue(ContactXMLItem *c, const QString
     if (id == QLatin1String("recordNumber"))
         return c->recordNumber();
     if (id.startsWith(QLatin1String("duplicateName")))
-        return c->duplicateName();
+        return KTCMContactSearchKeys::duplicateName(c);
     if (id == QLatin1String("defaultPrintTargetLocation")) {
         const QString l = c->defaultPrintTargetLocation();
         return l == u"自宅"_qs ? 0 : (l == u"会社"_qs ? 1 : 2);
@@ -378,7 +380,7 @@ bool KTCMContactListCellValues::setObjectValue(ContactXMLItem *c, const QString 
                 return false;
             item->setValueForKey(text, key);
             // The card shows the kind on that address's tab from now on.
-            c->addDisplayAddressItem(id, slotKindWord(item));
+            KTCMShownItemLists::addDisplayAddressItem(c, id, slotKindWord(item));
             return true;
         }
         // A chosen entry: the entry's own slot moves to the first place.
@@ -485,7 +487,7 @@ bool KTCMContactListCellValues::setObjectValue(ContactXMLItem *c, const QString 
             return false;
         c->setValueForKey(v, target);
         if (id.contains(QLatin1String("Pronunciation")) || id.startsWith(QLatin1String("organization")))
-            c->updateFilterFieldValue();
+            KTCMContactSearchKeys::updateFilterFieldValue(c);
         return true;
     }
     return false;

@@ -19,6 +19,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "KTCMContactSection.h"
 
 #include <QUrl>
 
@@ -211,7 +213,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
                     continue;
                 KTCMGroupListUtil::assignContactToGroup(c, target.currentGroup);
                 c->setRecordNumber(firstNumber + linked++);
-                c->setSection({});
+                KTCMContactSection::setSection(c, {});
             }
             return result;
         });
@@ -236,7 +238,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
             setValues(c, entry.attributes, skip);
             c->setUniqueID(KTCMModel::newUUIDString());
             c->setRecordNumber(firstNumber + e);
-            c->setSection({});
+            KTCMContactSection::setSection(c, {});
             for (const QString &k : KTCMSectioningUtil::customIndexKeys())
                 c->setValueForKey(qint64(existing + e + 1), k);
             vp::ManagedObject *joint = target.context->insertNewObject(QStringLiteral("JointNameItem"));
@@ -260,7 +262,7 @@ vp::Result<KTCMPasteResult> KTCMContactListOperationHelper::pasteEntries(const Q
                 c->setDateOfCreation(now);
             else
                 c->setLastUpdate(now);
-            c->updateFilterFieldValue();
+            KTCMContactSearchKeys::updateFilterFieldValue(c);
             r.contacts << c;
         }
         if (auto *root = static_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(target.context, QStringLiteral("ContactXML")))) {
@@ -283,7 +285,7 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
     if (target.undoManager)
         target.undoManager->beginUndoGrouping();
     for (ContactXMLItem *c : contacts) {
-        c->setSection({});
+        KTCMContactSection::setSection(c, {});
         if (type == DeleteFromTag)
             KTCMGroupListUtil::removeContactFromGroup(c, target.currentGroup);
         else

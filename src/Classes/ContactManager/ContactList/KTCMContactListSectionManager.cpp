@@ -10,6 +10,7 @@
 #include "KTCMFetch.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "KTCMContactSection.h"
 
 quint32 KTCMContactListSectionManager::displayModeForViewType(int viewType)
 {
@@ -103,14 +104,14 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
             std::vector<ContactXMLItem *> members;
             item->collectContacts(members);
             for (ContactXMLItem *c : members)
-                c->setSection(info);
+                KTCMContactSection::setSection(c, info);
         } else if (item->kind == KTCMListNode::Contact) {
-            item->contact->setSection({});
+            KTCMContactSection::setSection(item->contact, {});
         } else {
             std::vector<ContactXMLItem *> members;
             item->collectContacts(members);
             for (ContactXMLItem *c : members)
-                c->setSection({});
+                KTCMContactSection::setSection(c, {});
         }
     }
     return root;

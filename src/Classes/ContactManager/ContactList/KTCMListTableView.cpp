@@ -42,6 +42,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -961,13 +962,13 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
             if (changed && value.toString().isEmpty()) {
                 if (!contact->valueForKey(rubyKey).toString().isEmpty()) {
                     contact->setValueForKey(QString(), rubyKey);
-                    contact->updateFilterFieldValue();
+                    KTCMContactSearchKeys::updateFilterFieldValue(contact);
                 }
             } else if (changed && m_autoRuby && m_autoRuby->client() && !m_autoRuby->buffer().isEmpty()
                        && contact->valueForKey(rubyKey).toString().isEmpty()) {
                 contact->setValueForKey(
                     KTCMAutoRubyTextView::validatedStringForColumnIdentifier(m_autoRuby->buffer(), identifier), rubyKey);
-                contact->updateFilterFieldValue();
+                KTCMContactSearchKeys::updateFilterFieldValue(contact);
             }
             if (m_autoRuby)
                 m_autoRuby->clearBuffer();
@@ -1735,7 +1736,7 @@ bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, 
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
-        c->updateFilterFieldValue();
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
         m_undoCells << EditedCell {c, id};
         m_redoCells.clear();
         m_model->refreshValues();

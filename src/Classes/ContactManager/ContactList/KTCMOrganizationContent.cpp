@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/SortDescriptor.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "KTCMShownItemLists.h"
 
 #include <QSet>
 
@@ -147,7 +149,7 @@ bool KTCMOrganizationContent::setValueForKeyOfContacts(const QString &text, cons
         undo->beginUndoGrouping();
     for (ContactXMLItem *c : differing) {
         c->setValueForKey(text, key);
-        c->updateFilterFieldValue();
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
     }
     if (undo)
         undo->endUndoGrouping();
@@ -255,7 +257,7 @@ bool KTCMOrganizationContent::setDepartmentPhone(const QString &number, const KT
                 continue;
             item->setValueForKey(number, phoneNumberKey(n));
             item->setValueForKey(phone.newLabel, phoneLabelKey(n));
-            c->addDisplayAddressItem(QStringLiteral("office"), QStringLiteral("phone"));
+            KTCMShownItemLists::addDisplayAddressItem(c, QStringLiteral("office"), QStringLiteral("phone"));
             changed = true;
             break;
         }

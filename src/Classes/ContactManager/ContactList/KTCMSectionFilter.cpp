@@ -7,6 +7,7 @@
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/SortDescriptor.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QHash>
 
@@ -36,16 +37,16 @@ int syllabaryItemOfReading(const QString &reading)
 
 QString surnameFilterReading(ContactXMLItem *contact)
 {
-    if (contact->lastNamePronunciationFilter().isNull() && !contact->lastNamePronunciation().isNull())
-        contact->updateFilterFieldValue();
-    return contact->lastNamePronunciationFilter();
+    if (KTCMContactSearchKeys::lastNamePronunciationFilter(contact).isNull() && !contact->lastNamePronunciation().isNull())
+        KTCMContactSearchKeys::updateFilterFieldValue(contact);
+    return KTCMContactSearchKeys::lastNamePronunciationFilter(contact);
 }
 
 QString organizationKey(ContactXMLItem *contact)
 {
-    if (contact->organizationNameFilter().isNull() && !contact->organizationName().isNull())
-        contact->updateFilterFieldValue();
-    return contact->organizationNameFilter().trimmed();
+    if (KTCMContactSearchKeys::organizationNameFilter(contact).isNull() && !contact->organizationName().isNull())
+        KTCMContactSearchKeys::updateFilterFieldValue(contact);
+    return KTCMContactSearchKeys::organizationNameFilter(contact).trimmed();
 }
 
 QStringList syllabaryItems()

@@ -1,6 +1,7 @@
 // Syllabary vocabulary, organization items and the sort orders of
 // organized lists.
 #include "KTCMSectioningUtil.h"
+#include "KTCMContactSection.h"
 
 #include "KTCMDLSection.h"
 #include "KTCMSectionFilter.h"
@@ -151,7 +152,7 @@ QString KTCMSectioningUtil::sectionStringForIdentifier(const QString &identifier
 
 void KTCMSectioningUtil::installSectionResolver()
 {
-    ContactXMLItem::setSectionResolver([](const QString &key, const ContactXMLItem *contact) {
+    KTCMContactSection::setResolver([](const QString &key, const ContactXMLItem *contact) {
         return sectionStringForIdentifier(key, const_cast<ContactXMLItem *>(contact));
     });
 }

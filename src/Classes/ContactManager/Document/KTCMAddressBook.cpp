@@ -21,6 +21,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/Store.h"
+#include "KTCMShownItemLists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -378,24 +379,31 @@ ContactXML *KTCMAddressBook::root() const
     return roots.isEmpty() ? nullptr : static_cast<ContactXML *>(roots.last());
 }
 
+bool KTCMAddressBook::makeRootIfMissing()
+{
+    if (!m_context)
+        makeEmpty();
+    if (root())
+        return false;
+    vp::ManagedObjectContext *moc = m_context.get();
+    auto *r = moc->insertNewObject<ContactXML>(ContactXML::entityName());
+    const QDateTime now = vp::Clock::now();
+    r->setDateOfCreation(now);
+    r->setLastUpdate(now);
+    r->setValueForKey(15, QStringLiteral("majorVersion"));
+    r->setValueForKey(0, QStringLiteral("minorVersion"));
+    r->setValueForKey(currentYear(), QStringLiteral("nowYear"));
+    r->setUniqueID(KTCMModel::newUUIDString());
+    KTCMWindowStatus::setDefaultValues(moc);
+    return true;
+}
+
 void KTCMAddressBook::setupAfterLoad()
 {
     if (!m_context)
         makeEmpty();
     vp::ManagedObjectContext *moc = m_context.get();
-    m_isNewDocument = false;
-    if (!root()) {
-        auto *r = moc->insertNewObject<ContactXML>(ContactXML::entityName());
-        const QDateTime now = vp::Clock::now();
-        r->setDateOfCreation(now);
-        r->setLastUpdate(now);
-        r->setValueForKey(15, QStringLiteral("majorVersion"));
-        r->setValueForKey(0, QStringLiteral("minorVersion"));
-        r->setValueForKey(currentYear(), QStringLiteral("nowYear"));
-        r->setUniqueID(KTCMModel::newUUIDString());
-        KTCMWindowStatus::setDefaultValues(moc);
-        m_isNewDocument = true;
-    }
+    m_isNewDocument = makeRootIfMissing();
     if (KTCMGroupListUtil::groups(moc).isEmpty()) {
         KTCMGroupListUtil::makeDefaultSysGroup(moc);
         KTCMGroupListUtil::makeDefaultSmartGroup(moc);
@@ -654,7 +662,7 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
             c->setValueForKey(va, kb);
             c->setValueForKey(vb, ka);
         }
-        c->swapContactItemsOrderWithLocationForLocation(ContactXMLItem::locationTypeStr(a),
+        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactXMLItem::locationTypeStr(a),
                                                         ContactXMLItem::locationTypeStr(b));
     }
     m_context->processPendingChanges();

@@ -104,6 +104,9 @@ public:
     // The set-up after reading (or for a new book): root record, window
     // records, default groups, record numbers, undo manager, greeting year.
     void setupAfterLoad();
+    // The root record of a new book, made when the book has none (readers
+    // of imported files need it for the greeting history). True when made.
+    bool makeRootIfMissing();
 
     // Saving. Save and the autosaves write to the book's file, SaveAs to
     // `path` (which becomes the book's file). Errors: "KTErrorDomain" 3072

@@ -12,6 +12,7 @@
 #include "KTCMPasswordHash.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "KTCMShownItemLists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -152,9 +153,9 @@ void KTCMAddressBook::reflectDisplayAddressItemLists()
     for (ContactXMLItem *c : contacts())
         for (int loc = 0; loc < 3; ++loc) {
             const bool stored = c->primitiveValueForKey(ContactXMLItem::itemsOrderKey(loc)).isValid();
-            if (stored && !c->hasTmpDisplayAddressItemList(loc))
+            if (stored && !KTCMShownItemLists::hasTmpDisplayAddressItemList(c, loc))
                 continue;
-            const QStringList shown = c->currentDisplayAddressItemList(loc);
+            const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
             if (!stored || shown != c->displayAddressItemList(loc))
                 c->setDisplayAddressItemList(loc, shown);
         }

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "KTCMShownItemLists.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
         if (c->valueForKey(ContactXMLItem::itemsOrderKey(loc)).toByteArray().isEmpty() &&
-            c->currentDisplayAddressItemList(loc).isEmpty())
-            c->setTmpDisplayAddressItemList(loc, defaultDisplayAddressItemList());
+            KTCMShownItemLists::currentDisplayAddressItemList(c, loc).isEmpty())
+            KTCMShownItemLists::setTmpDisplayAddressItemList(c, loc, defaultDisplayAddressItemList());
     }
     initOldVersionAddressType(c);
 }
@@ -147,7 +148,7 @@ void KTCMContactDefaults::setupContactItemsOrderWithContactXMLItem(ContactXMLIte
                 shown << QString::fromLatin1(text);
         }
         if (!shown.isEmpty())
-            c->setTmpDisplayAddressItemList(loc, shown);
+            KTCMShownItemLists::setTmpDisplayAddressItemList(c, loc, shown);
     }
 }
 
@@ -169,7 +170,7 @@ void KTCMContactDefaults::setupContactItemsOrderWithContext(vp::ManagedObjectCon
 void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
 {
     for (int loc = 0; loc < 3; ++loc) {
-        const QStringList shown = c->currentDisplayAddressItemList(loc);
+        const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
         for (const Kind &k : kinds) {
             vp::ManagedObject *slot = slotObject(c, loc, k);
             if (!slot)

@@ -3,6 +3,7 @@
 #include "ContactXMLItem.h"
 
 #include "Platform/Store/Predicate.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QHash>
 
@@ -23,14 +24,14 @@ int findDuplicates(const QList<ContactXMLItem *> &contacts)
 {
     QHash<QString, QList<ContactXMLItem *>> byName, byOrganization;
     for (ContactXMLItem *c : contacts) {
-        c->setDuplicateName(QString());
-        c->clearExcludeSpaceNames();
+        KTCMContactSearchKeys::setDuplicateName(c, QString());
+        KTCMContactSearchKeys::clearExcludeSpaceNames(c);
     }
     for (ContactXMLItem *c : contacts) {
-        if (!c->compNameExcludeSpace().isEmpty())
-            byName[foldedKey(c->compNameSearchString())] << c;
-        else if (!c->organizationNameExcludeSpace().isEmpty())
-            byOrganization[foldedKey(c->organizationNameSearchString())] << c;
+        if (!KTCMContactSearchKeys::compNameExcludeSpace(c).isEmpty())
+            byName[foldedKey(KTCMContactSearchKeys::compNameSearchString(c))] << c;
+        else if (!KTCMContactSearchKeys::organizationNameExcludeSpace(c).isEmpty())
+            byOrganization[foldedKey(KTCMContactSearchKeys::organizationNameSearchString(c))] << c;
     }
     int marked = 0;
     auto mark = [&](const QHash<QString, QList<ContactXMLItem *>> &sets, bool byFullName) {
@@ -38,9 +39,9 @@ int findDuplicates(const QList<ContactXMLItem *> &contacts)
             if (set.size() < 2)
                 continue;
             const ContactXMLItem *first = set.first();
-            const QString key = byFullName ? first->compNameExcludeSpace() : first->organizationNameExcludeSpace();
+            const QString key = byFullName ? KTCMContactSearchKeys::compNameExcludeSpace(first) : KTCMContactSearchKeys::organizationNameExcludeSpace(first);
             for (ContactXMLItem *c : set)
-                c->setDuplicateName(key);
+                KTCMContactSearchKeys::setDuplicateName(c, key);
             marked += int(set.size());
         }
     };

@@ -10,12 +10,14 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/BlockArena.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -232,25 +234,79 @@ qint64 KTCMHistoryDataManager::updateGreetingItems(ContactXML *root, int current
     for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
         if (live(o))
             contacts << static_cast<ContactXMLItem *>(o);
-    return updateGreetingItems(root, currentYear, contacts);
+    return fillGreetingItems(root, currentYear, contacts, true);
 }
 
 qint64 KTCMHistoryDataManager::updateGreetingItems(ContactXML *root, int currentYear,
                                                    const QList<ContactXMLItem *> &contacts)
 {
+    return fillGreetingItems(root, currentYear, contacts, false);
+}
+
+qint64 KTCMHistoryDataManager::fillGreetingItems(ContactXML *root, int currentYear,
+                                                 const QList<ContactXMLItem *> &contacts, bool wholeBook)
+{
     vp::ManagedObjectContext *context = root ? root->managedObjectContext() : nullptr;
     vp::ManagedObject *greeting = greetingRoot(context);
     if (!greeting)
         return 0;
-    const int oldest = oldestGreetingYear(context);
-    const int back = oldest > 0 ? currentYear - oldest + 1 : -1;
-    const int years = std::min(std::max(shownYears(greeting), back), maxDisplayYears(currentYear));
     const QList<vp::ManagedObject *> categories = greetingCategories(context);
+    const int nextYear = currentYear + 1;
+    const int span = nextYear - FirstGreetingYear + 1;
+    if (categories.isEmpty() || span <= 0)
+        return 0;
+    const qsizetype nc = categories.size();
+    // One scan of the contacts' entries: which category and year each has
+    // (a byte per contact, year from 1990 up to next year, and category), and
+    // for the whole book the oldest year of any entry.
+    std::vector<quint8> present(size_t(contacts.size()) * size_t(span) * size_t(nc), 0);
+    const QString yearKey = u"year"_qs, categoryKey = u"historyGreetingCategory"_qs, itemsKey = u"historyGreetingItems"_qs;
+    int oldest = 0;
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        const ContactXMLItem *c = contacts[i];
+        if (!live(c))
+            continue;
+        for (const vp::ManagedObject *item : c->toMany(itemsKey)) {
+            if (!live(item))
+                continue;
+            const int y = item->valueForKey(yearKey).toInt();
+            if (y > 0 && (oldest == 0 || y < oldest))
+                oldest = y;
+            if (y < FirstGreetingYear || y > nextYear)
+                continue;
+            const vp::ManagedObject *cat = item->toOne(categoryKey);
+            const qsizetype ci = categories.indexOf(cat);
+            if (ci >= 0)
+                present[(size_t(i) * size_t(span) + size_t(y - FirstGreetingYear)) * size_t(nc) + size_t(ci)] = 1;
+        }
+    }
+    // Pasted contacts reach back as far as the rest of the book.
+    if (!wholeBook)
+        oldest = oldestGreetingYear(context);
+    const int back = oldest > 0 ? currentYear - oldest + 1 : -1;
+    const int years = std::min({std::max(shownYears(greeting), back), maxDisplayYears(currentYear), span});
     qint64 made = 0;
     KTCMModel::StampingSuspender stamping;
-    for (ContactXMLItem *c : contacts)
-        if (live(c))
-            made += createHistoryGreetingItemOn(c, years, currentYear + 1, categories, currentYear);
+    // A first open makes millions of entries that stay as long as the book
+    // is open, as a load's objects do: they go into an arena's chunks in the
+    // order they are made, not into millions of separate heap blocks.
+    vp::BlockArena arena;
+    vp::BlockArena::Scope inArena(&arena);
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        ContactXMLItem *c = contacts[i];
+        if (!live(c))
+            continue;
+        for (qsizetype ci = 0; ci < nc; ++ci)
+            for (int y = nextYear; y > nextYear - years; --y) {
+                if (present[(size_t(i) * size_t(span) + size_t(y - FirstGreetingYear)) * size_t(nc) + size_t(ci)])
+                    continue;
+                if (!newGreetingItem(context, c, categories[ci], y)) {
+                    context->processPendingChanges();
+                    return made;
+                }
+                ++made;
+            }
+    }
     context->processPendingChanges();
     return made;
 }

@@ -105,4 +105,11 @@ public:
     // legacy column ("rireki" + "Next", "Now" or 1..4 years back) the year
     // its slot stands for; 0 for any other identifier.
     static int getYearFromIdentifier(const QString &identifier, int currentYear);
+
+private:
+    // The missing entries of the contacts: a scan of their entries for what
+    // they have (and, for the whole book, the oldest year), then the
+    // entries made. Returns the count.
+    static qint64 fillGreetingItems(ContactXML *root, int currentYear, const QList<ContactXMLItem *> &contacts,
+                                    bool wholeBook);
 };

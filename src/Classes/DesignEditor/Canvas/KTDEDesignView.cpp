@@ -3,6 +3,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
@@ -21,6 +24,7 @@
 #include "KTCommon/KTCommonColorUtil.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,10 +58,15 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_unhideKnobsTimer.setInterval(500);
     connect(&m_unhideKnobsTimer, &QTimer::timeout, this, [this] { setKnobsHidden(false); });
     m_hudPresenter = std::make_unique<KTDEHUDPanelPresenter>(this);
+    m_commands = std::make_unique<KTDEDesignViewCommands>(*this);
+    m_clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
+    m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
+    vp::CommandRouter::setCommandTarget(this, m_commands.get());
 }
 
 KTDEDesignView::~KTDEDesignView()
 {
+    vp::CommandRouter::setCommandTarget(this, nullptr);
     m_hudPresenter.reset();
     if (m_observing) {
         vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
@@ -125,8 +134,7 @@ void KTDEDesignView::pruneSelection()
         }
     if (m_editingGraphic && !all.contains(m_editingGraphic))
         m_editingGraphic = nullptr;
-    if (m_dropTargetGraphic && !all.contains(m_dropTargetGraphic))
-        m_dropTargetGraphic = nullptr;
+    m_clipboard->forgetDropTargetUnlessIn(all);
     if (changed)
         postSelectionDidChange();
 }
@@ -362,7 +370,7 @@ void KTDEDesignView::drawItems(QPainter &p, const QRectF &dirty)
             continue;
         p.save();
         p.setClipRect(db, Qt::IntersectClip);
-        if (g == m_dropTargetGraphic)
+        if (g == dropTargetGraphic())
             g->drawHilightInView(p, this, false);
         else if (m_secret && dynamic_cast<KTDEGroup *>(g))
             static_cast<KTDEGroup *>(g)->drawInViewWithoutAutoItem(p, this, false);
@@ -466,7 +474,7 @@ void KTDEDesignView::drawSelectedHandles(QPainter &p, const QRectF &dirty)
 
 void KTDEDesignView::drawSnapLines(QPainter &p)
 {
-    const QMap<QString, QRectF> &lines = snapLineDic();
+    const QMap<QString, QRectF> &lines = snapEngine().snapLineDic();
     if (lines.isEmpty())
         return;
     const double s = adjustedScaleFactor();
@@ -629,6 +637,12 @@ void KTDEDesignView::setEditingGraphic(KTDEObject *item, void *)
     m_editingGraphic = item;
 }
 
+KTDETextAreaInPlaceEditor *KTDEDesignView::textEditor() const
+{
+    auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
+    return text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
+}
+
 QWidget *KTDEDesignView::editorView() const
 {
     auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
@@ -709,3 +723,19 @@ void KTDEDesignView::endEditing()
     }
     update();
 }
+
+// ---------------------------------------------------------------- the parts' entries
+
+KTDEObject *KTDEDesignView::dropTargetGraphic() const { return m_clipboard->dropTargetGraphic(); }
+
+bool KTDEDesignView::validateAction(const QString &action, int tag) const
+{
+    return m_commands->validateAction(action, tag);
+}
+
+void KTDEDesignView::performAction(const QString &action, int tag) { m_commands->performAction(action, tag); }
+
+void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnterEvent(e); }
+void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }
+void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { m_clipboard->dragLeaveEvent(); }
+void KTDEDesignView::dropEvent(QDropEvent *e) { m_clipboard->dropEvent(e); }

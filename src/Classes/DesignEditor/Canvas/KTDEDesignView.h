@@ -1,9 +1,12 @@
 // The editing surface of one design: a widget that shows the design's sheet
 // and items at the zoom of its scroll view, in flipped sheet points (y grows
-// downwards; the sheet runs from (0, 0) to the layout size). It owns the
-// selection model (KTDEDesignItemController), turns mouse, key, clipboard
-// and drop input into item operations, and draws the handles, rubber band,
-// snap lines, guides and the printable-area frame over the items.
+// downwards; the sheet runs from (0, 0) to the layout size). It turns mouse
+// and key input into item operations and draws the handles, rubber band,
+// snap lines, guides and the printable-area frame over the items. It owns
+// the parts that do the rest: the selection model
+// (KTDEDesignItemController), the command table (KTDEDesignViewCommands),
+// the clipboard and drops (KTDEDesignViewClipboard) and the mask commands
+// (KTDEDesignViewMasks); new items come from the design's KTDEItemFactory.
 //
 // Mouse drags are event-driven trackers: a press chooses one (move, knob,
 // rotation, rubber band, custom handle, or an item's own drag such as point
@@ -13,10 +16,8 @@
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
-#include "Classes/DesignEditor/Utils/KTDEDropData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/AttributedString.h"
-#include "Platform/UI/Commands.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -34,10 +35,12 @@ class KTDEDesignViewTracker;
 class QMenu;
 class QMimeData;
 class KTDEImage;
-class KTDETempImageController;
+class KTDEDesignViewClipboard;
+class KTDEDesignViewCommands;
+class KTDEDesignViewMasks;
 class KTDETextAreaInPlaceEditor;
 
-class KTDEDesignView : public QWidget, public KTDEDesignViewInterface, public vp::CommandTarget {
+class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
     Q_OBJECT
 public:
     static constexpr const char *SelectionDidChangeNotification = "KTDEDesignViewSelectionDidChange";
@@ -45,8 +48,6 @@ public:
     static constexpr const char *GraphicsDidResizeNotification = "KTDEDesignViewGraphicsDidResize";
     static constexpr const char *PenToolModeDidStartNotification = "KTDEDesignViewPenToolModeDidStartNotification";
     static constexpr const char *PenToolModeDidEndNotification = "KTDEDesignViewPenToolModeDidEndNotification";
-    // The pasteboard type of copied design items.
-    static constexpr const char *DesignPasteboardType = "Varno Design Format";
     // A move starts once the mouse left the press point by this much on an axis.
     static constexpr double MoveThreshold = 2.0;
 
@@ -63,6 +64,11 @@ public:
     KTDERulerMarkers *rulerMarkers() const { return m_rulerMarkers.get(); }
     // The HUD panels of the selected item and of the pen tool.
     KTDEHUDPanelPresenter *hudPanelPresenter() const { return m_hudPresenter.get(); }
+    // The command table (the canvas's target in the responder chain), the
+    // clipboard and drops, and the mask commands.
+    KTDEDesignViewCommands &commands() const { return *m_commands; }
+    KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
+    KTDEDesignViewMasks &masks() const { return *m_masks; }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -88,7 +94,7 @@ public:
     void showContextMenu(KTDEObject *item, QPoint globalPos);
     void setDoScroll(bool on) { m_doScroll = on; }
     KTDEObject *creatingGraphic() const { return m_creatingGraphic.get(); }
-    KTDEObject *dropTargetGraphic() const { return m_dropTargetGraphic; }
+    KTDEObject *dropTargetGraphic() const;
     // While this answers true (the window's handwriting-pen mode) every command is disabled.
     void setHandPenModeProvider(std::function<bool()> provider) { m_handPenMode = std::move(provider); }
     bool isHandPenMode() const { return m_handPenMode && m_handPenMode(); }
@@ -162,46 +168,7 @@ public:
     // ---- Creation (sizes and origins in millimetres unless said).
     KTDEObjectRef createGraphicOfClass(const QString &className, const KTDEEvent *event, bool selectAndInsert = true);
     void addGraphicOfClass(const QString &className);
-    static QSizeF defaultSizeOfClass(const QString &className);
-    static bool shrinksProportionallyOfClass(const QString &className);
-    static QRectF shrinkRectInBounds(const QRectF &r, const QRectF &bounds, bool proportional,
-                                     const QString &className);
-    static QSizeF maxSizeOfClassInBoundsSize(const QString &className, QSizeF bounds);
-    static QPointF defaultOriginWithLayoutSizeInMM(QSizeF layout, QSizeF item);
-    static bool equalValuesInMM(double a, double b);
     QRectF newBoundsForGraphic(KTDEObject *item) override;
-    QPointF newOriginForGraphicWithOrigin(KTDEObject *item, QPointF originMM) const;
-    QPointF moveVectorForGraphic(KTDEObject *item) const;
-    static double getResizeRatio(const QRectF &sheet, QSizeF imageSize);
-    KTDEObjectRef setNewImageItemFromImage(const QImage &image);
-    bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
-    // A new picture item centred on the point (sheet points), scaled down to
-    // fit the sheet (a scaled one whose point lies on the sheet is centred on
-    // the sheet) and cascaded; false for no image or no layout.
-    bool placeNewPicture(const QImage &image, QPointF point, bool select);
-    // A dropped picture into the target (a shape or mask group), or as a new
-    // picture item at the point without one.
-    bool setDropImage(const QString &path, KTDEObject *target, QPointF point);
-    bool setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF point);
-    void prv_prepareMaskDroppedImage(KTDEObject *target);
-    // Drag types of the photo panel (a property list: an array whose first
-    // element is the photo's path) and of a file another program is still
-    // writing (a file URL per line); the canvas waits for the file.
-    static constexpr const char *PhotoPanelPasteboardType = KTDEDropData::PhotoPanelType;
-    static constexpr const char *PromisedFilePasteboardType = KTDEDropData::PromisedFileType;
-    void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
-    // Drag type of a clip-art item (a property list: a dictionary with the
-    // catalogue id under "UniqueId" and the title under "DisplayName").
-    static constexpr const char *ClipArtPasteboardType = "KTIBPboardType";
-    // How a clip-art item's file is had (on disk, or downloaded with a
-    // progress sheet on the sender's window); calls done with its path, on
-    // the main thread, only when there is one. The design window installs it.
-    using ClipArtFetcher = std::function<void(const QString &uniqueId, QWidget *sender,
-                                              std::function<void(const QString &path)> done)>;
-    static void setClipArtFetcher(ClipArtFetcher fetcher);
-    // A clip-art item dropped at the point: fetched, then placed there or
-    // into the shape or mask group under the point.
-    void dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at);
     // A picture with exactly these bounds (sheet points; the hand-pen drawing).
     KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
 
@@ -216,29 +183,9 @@ public:
     // Asks the window to end stamp mode (signal stampModeEndRequested).
     void endKorokoroStampMode() { emit stampModeEndRequested(); }
 
-    // ---- Commands (menu validation by action name, e.g. "copy:").
+    // ---- Commands (validation by action name, e.g. "copy:"; the command table's).
     bool validateAction(const QString &action, int tag = 0) const;
     void performAction(const QString &action, int tag = 0);
-    // The commands the canvas answers in the responder chain (the shared
-    // actions' names); a QAction's data() carries the tag.
-    static const QStringList &canvasCommands();
-    static QStringList menuTwinCommands();
-    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
-    bool performCommand(const QString &command, QAction *action) override;
-    void copy();
-    void cut();
-    void paste();
-    void deleteSelection();
-    // Why a command is disabled, for its tooltip (empty: no reason to give).
-    QString disabledReason(const QString &command) const;
-    // Tells why locked items are not deleted and offers to unlock them.
-    void explainLockedSelection();
-    // Tells that a dropped or placed picture file could not be read (damaged,
-    // or too large to decode); shown on the window without blocking.
-    void explainUnreadablePicture(const vp::Error &error);
-    void selectAll();
-    void createGroupItem();
-    void removeGroupItem();
     // Font-panel changes of the selected texts: the font converted from the
     // first character's (all text takes the first character's attributes),
     // every character's attributes converted, or the background colour.
@@ -253,22 +200,8 @@ public:
     void orderFrontColorPanel(bool background);
     bool hasSelectedText() const;
     bool hasSelectedTextArea() const;
-    // Masks (pictures clipped by shapes).
-    void addMaskGraphicOfClass(const QString &shapeClass);
-    void removeMask();
-    // Puts a picture into a shape (a new mask group) or into a mask group
-    // (replacing its picture, undoably); false when neither applies.
-    bool maskItemIfNeeded(const std::shared_ptr<KTDEImage> &picture, KTDEObject *target);
-    static void resizeImageForNewMask(KTDEImage &picture, const KTDEObject &mask);
-    static void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect);
-    void lockItem();
-    void unlockItem();
     // Moves the movable selection by an offset in points ("Nudge").
     void nudgeSelectionBy(QPointF offset);
-    // The clipboard data of the selected copyable items, or nullptr.
-    QMimeData *mimeDataForSelection() const;
-    // Inserts the items of a clipboard payload; true when something was pasted.
-    bool pasteFromMimeData(const QMimeData *data);
 
     // ---- Pen tool.
     void startPenTool();
@@ -292,9 +225,6 @@ public:
     bool hitRotateHandle() const { return m_hitRotateHandle; }
     void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
     QPointF rotationCenterOfGraphic(KTDEObject *item) const { return prv_rotationCenterOfGraphic(item); }
-    // Replaces a path shape by an editable bezier path of the same outline in
-    // the same list position and selects it; answers the new path.
-    KTDEObject *prv_replacePathObjectToBezierPath(KTDEObject *shape);
 
     // ---- Rulers and snapping.
     bool hasRuler() const override;
@@ -306,13 +236,8 @@ public:
     QList<float> rulerHorizMarkers() const override;
     QList<float> rulerVertMarkers() const override;
     bool isHapticFeedbackButton() const override;
+    // Keeps the snap lines that still lie on the selection's edges.
     void snapLineConfirm() override;
-    void setSnapLineDic(const QMap<QString, QRectF> &lines) override;
-    bool isSnapToGraphics(const QList<KTDEObject *> &moved, const KTDEEvent &e);
-    QPointF calcSnapDistanceGraphics(const QList<KTDEObject *> &moved, const QRectF &S, const QRectF &D, QPointF step);
-    QPointF calcSnapDistanceHorizRuler(const QRectF &S, const QRectF &D, QPointF step);
-    QPointF calcSnapDistanceVertRuler(const QRectF &S, const QRectF &D, QPointF step);
-    void clearSnapLines();
 
     // ---- Drawing into any painter (the widget's paint event uses it).
     void drawRect(QPainter &p, const QRectF &dirty);
@@ -372,16 +297,8 @@ private:
     void finishTracker();
     void retireTracker(std::unique_ptr<KTDEDesignViewTracker> t);
     void scheduleUnhideKnobs();
-    void insertPastedGraphics(const QList<KTDEObjectRef> &items);
-    bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
-    void setDropTarget(KTDEObject *item);
-    // Whether the drag is accepted at the point; updates the highlighted target.
-    bool acceptsDrag(const QMimeData *md, QPointF p);
-    void dropPromisedFile(const QString &path, QPointF at);
-    KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();
-    QPointF calcSnapDistanceRuler(bool horizontal, const QRectF &S, const QRectF &D, QPointF step);
 
     KTDEDocument *m_document = nullptr;
     KTDEScrollView *m_scrollView = nullptr; // owns the canvas
@@ -390,7 +307,6 @@ private:
     KTDESelection m_selection;
     KTDEObjectRef m_creatingGraphic;
     KTDEObject *m_editingGraphic = nullptr;
-    KTDEObject *m_dropTargetGraphic = nullptr;
     double m_gridSpacing = 8;
     QTimer m_unhideKnobsTimer;
     bool m_knobsHidden = false;
@@ -411,9 +327,10 @@ private:
     QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
     std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     QMenu *m_itemMenu = nullptr;
-    QList<std::shared_ptr<KTDETempImageController>> m_promisedFileWaits;
-    int m_promisedFilePollMs = 100;
     std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
+    std::unique_ptr<KTDEDesignViewCommands> m_commands;
+    std::unique_ptr<KTDEDesignViewClipboard> m_clipboard;
+    std::unique_ptr<KTDEDesignViewMasks> m_masks;
     std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;
     KTDEEvent m_lastTrackEvent;
     QPointF m_dragOriginOffset;

@@ -2,21 +2,24 @@
 // files, clip-art items, photos of the photo panel, image data) onto the
 // sheet as new picture items at the drop point or into the shape or mask
 // group under it.
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
-#include "Classes/Util/KTImageUtil.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -24,16 +27,16 @@ namespace {
 
 enum class DropKind { None, Color, PhotoPanel, Image, FileURL, Promised, ClipArt };
 
-QString photoPanelType() { return QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType); }
-QString promisedType() { return QString::fromLatin1(KTDEDesignView::PromisedFilePasteboardType); }
-QString clipArtType() { return QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType); }
+QString photoPanelType() { return QString::fromLatin1(KTDEDesignViewClipboard::PhotoPanelPasteboardType); }
+QString promisedType() { return QString::fromLatin1(KTDEDesignViewClipboard::PromisedFilePasteboardType); }
+QString clipArtType() { return QString::fromLatin1(KTDEDesignViewClipboard::ClipArtPasteboardType); }
 
 // The usage report of a clip-art item placed on a design.
 const QString kStampSelectMaterialFunctionNo = QStringLiteral("I6-0002");
 
-KTDEDesignView::ClipArtFetcher &clipArtFetcher()
+KTDEDesignViewClipboard::ClipArtFetcher &clipArtFetcher()
 {
-    static KTDEDesignView::ClipArtFetcher fetcher;
+    static KTDEDesignViewClipboard::ClipArtFetcher fetcher;
     return fetcher;
 }
 
@@ -87,55 +90,59 @@ QString firstLocalFile(const QList<QUrl> &urls)
 
 } // namespace
 
-void KTDEDesignView::setClipArtFetcher(ClipArtFetcher fetcher) { clipArtFetcher() = std::move(fetcher); }
+void KTDEDesignViewClipboard::setClipArtFetcher(ClipArtFetcher fetcher) { clipArtFetcher() = std::move(fetcher); }
 
-void KTDEDesignView::dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at)
+void KTDEDesignViewClipboard::dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at)
 {
     // The item may have to be downloaded first: place it once its file is
     // there, into the target under the point if that is still in the design.
     const ClipArtFetcher &fetch = clipArtFetcher();
     if (!fetch)
         return;
-    KTDEObject *target = dropTargetGraphicUnderPoint(at);
+    KTDEObject *target = m_view.dropTargetGraphicUnderPoint(at);
     const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
-    QPointer<KTDEDesignView> self(this);
-    fetch(uniqueId, this, [self, at, targetLife](const QString &path) {
-        if (!self || path.isEmpty())
-            return;
-        const KTDEObjectRef t = targetLife.lock();
-        KTDEObject *into =
-            t && self->m_document && self->m_document->indexOfGraphic(t.get()) >= 0 ? t.get() : nullptr;
-        if (self->setDropImage(path, into, at) && self->m_document)
-            self->m_document->undoManager()->setActionName(
-                KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
-        self->update();
+    QPointer<KTDEDesignView> self(&m_view);
+    fetch(uniqueId, &m_view, [self, at, targetLife](const QString &path) {
+        if (self && !path.isEmpty())
+            self->clipboard().placeArrivedFile(path, targetLife, at);
     });
 }
 
-void KTDEDesignView::setDropTarget(KTDEObject *item)
+void KTDEDesignViewClipboard::placeArrivedFile(const QString &path, const std::weak_ptr<KTDEObject> &target,
+                                               QPointF at)
+{
+    KTDEDocument *document = m_view.drawDocument();
+    const KTDEObjectRef t = target.lock();
+    KTDEObject *into = t && document && document->indexOfGraphic(t.get()) >= 0 ? t.get() : nullptr;
+    if (setDropImage(path, into, at) && document)
+        document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
+    m_view.update();
+}
+
+void KTDEDesignViewClipboard::setDropTarget(KTDEObject *item)
 {
     if (item == m_dropTargetGraphic)
         return;
     if (m_dropTargetGraphic)
-        invalidateGraphic(m_dropTargetGraphic);
+        m_view.invalidateGraphic(m_dropTargetGraphic);
     m_dropTargetGraphic = item;
     if (item)
-        invalidateGraphic(item);
+        m_view.invalidateGraphic(item);
 }
 
-bool KTDEDesignView::acceptsDrag(const QMimeData *md, QPointF p)
+bool KTDEDesignViewClipboard::acceptsDrag(const QMimeData *md, QPointF p)
 {
     // No drops while the hand-pen tool draws, nor before there is a sheet.
-    if (!md || isHandPenMode() || !m_hasLayout)
+    if (!md || m_view.isHandPenMode() || !m_view.hasLayout())
         return false;
     switch (offeredKind(md)) {
     case DropKind::None:
         return false;
     case DropKind::Color:
         // A colour goes onto an item; over empty canvas it is refused.
-        return graphicUnderPoint(p) != nullptr;
+        return m_view.graphicUnderPoint(p) != nullptr;
     default: {
-        KTDEObject *candidate = dropTargetGraphicUnderPoint(p);
+        KTDEObject *candidate = m_view.dropTargetGraphicUnderPoint(p);
         const bool takesPicture =
             dynamic_cast<KTDEPathObject *>(candidate) || dynamic_cast<KTDEMaskGroup *>(candidate);
         setDropTarget(takesPicture ? candidate : nullptr);
@@ -144,78 +151,72 @@ bool KTDEDesignView::acceptsDrag(const QMimeData *md, QPointF p)
     }
 }
 
-void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e)
+void KTDEDesignViewClipboard::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (acceptsDrag(e->mimeData(), mapToCanvas(e->position())))
+    if (acceptsDrag(e->mimeData(), m_view.mapToCanvas(e->position())))
         e->acceptProposedAction();
     else
         e->ignore();
 }
 
-void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e)
+void KTDEDesignViewClipboard::dragMoveEvent(QDragMoveEvent *e)
 {
-    if (acceptsDrag(e->mimeData(), mapToCanvas(e->position())))
+    if (acceptsDrag(e->mimeData(), m_view.mapToCanvas(e->position())))
         e->acceptProposedAction();
     else
         e->ignore();
 }
 
-void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { setDropTarget(nullptr); }
+void KTDEDesignViewClipboard::dragLeaveEvent() { setDropTarget(nullptr); }
 
-KTDEObjectRef KTDEDesignView::pictureItemWithImage(const QImage &image, QPointF at) const
+void KTDEDesignViewClipboard::forgetDropTargetUnlessIn(const QList<KTDEObject *> &items)
+{
+    if (m_dropTargetGraphic && !items.contains(m_dropTargetGraphic))
+        m_dropTargetGraphic = nullptr;
+}
+
+KTDEObjectRef KTDEDesignViewClipboard::pictureItemWithImage(const QImage &image, QPointF at) const
 {
     if (image.isNull() || qint64(image.width()) * image.height() * 4 > KTDEImage::kMaxDecodedBytes)
         return nullptr;
-    auto picture = std::make_shared<KTDEImage>();
-    picture->setDocument(m_document);
-    picture->setBounds(QRectF(at, QSizeF(image.size())));
-    picture->setImage(image);
-    return picture;
+    return KTDEItemFactory(*m_view.drawDocument()).pictureItem(QRectF(at, QSizeF(image.size())), image);
 }
 
-bool KTDEDesignView::setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF at)
+bool KTDEDesignViewClipboard::setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF at)
 {
     if (target) {
         auto picture = std::dynamic_pointer_cast<KTDEImage>(pictureItemWithImage(image, at));
         if (!picture)
             return false;
         prv_prepareMaskDroppedImage(target);
-        return maskItemIfNeeded(picture, target);
+        return m_view.masks().maskItemIfNeeded(picture, target);
     }
-    return m_hasLayout && placeNewPicture(image, at, true);
+    return m_view.hasLayout() && placeNewPicture(image, at, true);
 }
 
-bool KTDEDesignView::setDropImage(const QString &path, KTDEObject *target, QPointF at)
+bool KTDEDesignViewClipboard::setDropImage(const QString &path, KTDEObject *target, QPointF at)
 {
     if (!target)
         return makeNewImageFromContentsOfFile(path, at, true);
-    if (!KTDEFileCheck::isReadablePictureFile(path))
-        return false;
-    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
-    vp::Error error;
-    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
-    if (image.isNull()) {
-        explainUnreadablePicture(error);
-        return false;
-    }
-    return setDropImageWithImage(image, target, at);
+    const QImage image = readPictureFile(path);
+    return !image.isNull() && setDropImageWithImage(image, target, at);
 }
 
-void KTDEDesignView::prv_prepareMaskDroppedImage(KTDEObject *target)
+void KTDEDesignViewClipboard::prv_prepareMaskDroppedImage(KTDEObject *target)
 {
-    if (target == m_editingGraphic && dynamic_cast<KTDEMaskGroup *>(target)) {
-        QList<KTDEObject *> others = selectedGraphics();
+    if (target == m_view.editingGraphic() && dynamic_cast<KTDEMaskGroup *>(target)) {
+        QList<KTDEObject *> others = m_view.selectedGraphics();
         others.removeAll(target);
-        m_controller->deselectGraphics(others);
+        m_view.designItemController()->deselectGraphics(others);
         return;
     }
-    if (m_isPenToolMode)
-        endPenTool();
-    endEditing();
-    m_controller->clearSelection();
+    if (m_view.isPenToolMode())
+        m_view.endPenTool();
+    m_view.endEditing();
+    m_view.designItemController()->clearSelection();
 }
 
-bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
+bool KTDEDesignViewClipboard::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
 {
     // One picture onto a shape or mask group goes into it.
     if (target && paths.size() == 1)
@@ -226,67 +227,61 @@ bool KTDEDesignView::dropImageFiles(const QList<QString> &paths, QPointF at, KTD
     return any;
 }
 
-void KTDEDesignView::dropPromisedFile(const QString &path, QPointF at)
+void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
 {
     // The source is still writing the file: wait until it is complete, then
     // place it where it was dropped (into the target if that still exists).
-    KTDEObject *target = dropTargetGraphicUnderPoint(at);
+    KTDEObject *target = m_view.dropTargetGraphicUnderPoint(at);
     const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
     auto waiter = std::make_shared<KTDETempImageController>();
     waiter->setPollIntervalMs(m_promisedFilePollMs);
     waiter->setImagePath(path);
     m_promisedFileWaits << waiter;
-    QPointer<KTDEDesignView> self(this);
+    QPointer<KTDEDesignView> self(&m_view);
     std::weak_ptr<KTDETempImageController> weakWaiter = waiter;
     waiter->executeTaskAfterReadableFile([self, path, at, targetLife, weakWaiter](bool ready) {
         if (!self)
             return;
-        if (ready) {
-            const KTDEObjectRef t = targetLife.lock();
-            KTDEObject *into = t && self->m_document && self->m_document->indexOfGraphic(t.get()) >= 0 ? t.get()
-                                                                                                      : nullptr;
-            if (self->setDropImage(path, into, at) && self->m_document)
-                self->m_document->undoManager()->setActionName(
-                    KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
-            self->update();
-        }
+        if (ready)
+            self->clipboard().placeArrivedFile(path, targetLife, at);
         // The waiter is still finishing its own call: let it go afterwards.
         QMetaObject::invokeMethod(
             self.data(),
             [self, weakWaiter] {
                 if (auto w = weakWaiter.lock(); w && self)
-                    self->m_promisedFileWaits.removeAll(w);
+                    self->clipboard().m_promisedFileWaits.removeAll(w);
             },
             Qt::QueuedConnection);
     });
 }
 
-void KTDEDesignView::dropEvent(QDropEvent *e)
+void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
 {
     const QMimeData *md = e->mimeData();
-    const QPointF p = mapToCanvas(e->position());
+    const QPointF p = m_view.mapToCanvas(e->position());
+    KTDEDocument *document = m_view.drawDocument();
     const bool accepted = acceptsDrag(md, p);
     setDropTarget(nullptr);
     if (!accepted) {
         e->ignore();
         return;
     }
-    endKorokoroStampMode();
-    if (m_isPenToolMode) {
-        endEditing();
-        endPenTool();
+    m_view.endKorokoroStampMode();
+    if (m_view.isPenToolMode()) {
+        m_view.endEditing();
+        m_view.endPenTool();
     }
     const QString createItem = KTDEDesignItemController::undoString(QStringLiteral("Create Item"));
     bool done = false;
     switch (droppedKind(md)) {
     case DropKind::Color: {
-        KTDEObject *g = graphicUnderPoint(p);
+        KTDEObject *g = m_view.graphicUnderPoint(p);
         QColor c = qvariant_cast<QColor>(md->colorData());
         if (g && g->canSetFillColor() && c.isValid()) {
             c.setAlphaF(1);
             g->setFillColor(KTDEMakeColor(vp::Color::fromQColor(c)));
-            if (m_document)
-                m_document->undoManager()->setActionName(
+            if (document)
+                document->undoManager()->setActionName(
                     KTDEDesignItemController::undoString(QStringLiteral("Set Fill Color")));
             done = true;
         }
@@ -294,7 +289,7 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
     }
     case DropKind::Image: {
         const QImage img = qvariant_cast<QImage>(md->imageData());
-        done = setDropImageWithImage(img, dropTargetGraphicUnderPoint(p), p);
+        done = setDropImageWithImage(img, m_view.dropTargetGraphicUnderPoint(p), p);
         break;
     }
     case DropKind::FileURL: {
@@ -302,7 +297,7 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
         for (const QUrl &u : md->urls())
             if (u.isLocalFile())
                 paths << u.toLocalFile();
-        done = dropImageFiles(paths, p, dropTargetGraphicUnderPoint(p));
+        done = dropImageFiles(paths, p, m_view.dropTargetGraphicUnderPoint(p));
         break;
     }
     case DropKind::Promised: {
@@ -328,9 +323,9 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
     case DropKind::PhotoPanel: {
         const QString path = KTDEDropData::photoPanelPath(md);
         if (!path.isEmpty()) {
-            done = setDropImage(path, dropTargetGraphicUnderPoint(p), p);
-            window()->raise();
-            window()->activateWindow();
+            done = setDropImage(path, m_view.dropTargetGraphicUnderPoint(p), p);
+            m_view.window()->raise();
+            m_view.window()->activateWindow();
         }
         break;
     }
@@ -339,12 +334,12 @@ void KTDEDesignView::dropEvent(QDropEvent *e)
     }
     const DropKind carried = droppedKind(md);
     // Colours name their own step; promised files and clip art land later.
-    if (done && m_document && carried != DropKind::Color && carried != DropKind::Promised &&
+    if (done && document && carried != DropKind::Color && carried != DropKind::Promised &&
         carried != DropKind::ClipArt)
-        m_document->undoManager()->setActionName(createItem);
+        document->undoManager()->setActionName(createItem);
     if (done)
         e->acceptProposedAction();
     else
         e->ignore();
-    update();
+    m_view.update();
 }

@@ -2,6 +2,7 @@
 // (title, command, tag), validated by the canvas's own rules each time it
 // opens; a disabled entry tells why in its tooltip.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -87,7 +88,7 @@ void fill(QMenu *menu, KTDEDesignView *view, const Entry (&entries)[N])
         a->setData(e.tag);
         const QString command = QString::fromLatin1(e.command);
         const int tag = e.tag;
-        QObject::connect(a, &QAction::triggered, view, [view, command, tag] { view->performAction(command, tag); });
+        QObject::connect(a, &QAction::triggered, view, [view, command, tag] { view->commands().performAction(command, tag); });
     }
 }
 
@@ -105,8 +106,8 @@ bool validate(QMenu *menu, KTDEDesignView *view)
             continue;
         }
         const QString command = a->objectName();
-        const bool on = view->validateAction(command, a->data().toInt());
-        const QString reason = on ? QString() : view->disabledReason(command);
+        const bool on = view->commands().validateAction(command, a->data().toInt());
+        const QString reason = on ? QString() : view->commands().disabledReason(command);
         a->setEnabled(on);
         a->setToolTip(reason.isEmpty() ? a->text() : reason);
         a->setStatusTip(reason);

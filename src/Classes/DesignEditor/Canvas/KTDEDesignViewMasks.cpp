@@ -1,7 +1,10 @@
 // Masks on the canvas: masking pictures with new shapes, taking masks off,
 // and pictures dropped into shapes and mask groups.
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -12,7 +15,7 @@
 
 #include <cmath>
 
-void KTDEDesignView::resizeImageForNewMask(KTDEImage &P, const KTDEObject &M)
+void KTDEDesignViewMasks::resizeImageForNewMask(KTDEImage &P, const KTDEObject &M)
 {
     if (!(M.width() < P.width() || M.height() < P.height()))
         return;
@@ -26,7 +29,7 @@ void KTDEDesignView::resizeImageForNewMask(KTDEImage &P, const KTDEObject &M)
     P.setFixedRatio(fixed);
 }
 
-void KTDEDesignView::resizeImageForReplaceMask(KTDEImage &P, const QRectF &R)
+void KTDEDesignViewMasks::resizeImageForReplaceMask(KTDEImage &P, const QRectF &R)
 {
     const double w0 = KTDEUtil::convertMm(R.width()), h0 = KTDEUtil::convertMm(R.height());
     const double w = P.widthInMM(), h = P.heightInMM();
@@ -40,15 +43,16 @@ void KTDEDesignView::resizeImageForReplaceMask(KTDEImage &P, const QRectF &R)
     P.setFixedRatio(fixed);
 }
 
-void KTDEDesignView::addMaskGraphicOfClass(const QString &shapeClass)
+void KTDEDesignViewMasks::addMaskGraphicOfClass(const QString &shapeClass)
 {
-    if (!m_document)
+    KTDEDocument *document = m_view.drawDocument();
+    if (!document)
         return;
-    const QList<KTDEObject *> selection = selectedGraphics();
+    const QList<KTDEObject *> selection = m_view.selectedGraphics();
     QList<KTDEObjectRef> keep;
     for (KTDEObject *g : selection)
         keep << g->shared_from_this();
-    m_controller->clearSelection();
+    m_view.designItemController()->clearSelection();
     QList<KTDEObject *> next;
     for (KTDEObject *I : selection) {
         if (I->isLocked() || !dynamic_cast<KTDEImage *>(I)) {
@@ -56,15 +60,15 @@ void KTDEDesignView::addMaskGraphicOfClass(const QString &shapeClass)
             continue;
         }
         auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
-            createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+            m_view.createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
         if (!G)
             continue;
-        G->setDocument(m_document);
+        G->setDocument(document);
         G->setImageObject(std::static_pointer_cast<KTDEImage>(I->shared_from_this()));
-        m_controller->replaceItemAtIndex(m_document->indexOfGraphic(I), G);
+        m_view.designItemController()->replaceItemAtIndex(document->indexOfGraphic(I), G);
         if (shapeClass == QLatin1String("KTDEBezierPath")) {
-            startPenTool();
-        } else if (auto M = std::dynamic_pointer_cast<KTDEPathObject>(createGraphicOfClass(shapeClass, nullptr, false))) {
+            m_view.startPenTool();
+        } else if (auto M = std::dynamic_pointer_cast<KTDEPathObject>(m_view.createGraphicOfClass(shapeClass, nullptr, false))) {
             const QRectF b = I->bounds();
             const double side = 0.85 * std::min(b.width(), b.height());
             M->setBounds(QRectF(b.center().x() - side / 2, b.center().y() - side / 2, side, side));
@@ -74,80 +78,82 @@ void KTDEDesignView::addMaskGraphicOfClass(const QString &shapeClass)
         }
         next << G.get();
     }
-    m_controller->selectGraphics(next);
-    update();
+    m_view.designItemController()->selectGraphics(next);
+    m_view.update();
 }
 
-void KTDEDesignView::removeMask()
+void KTDEDesignViewMasks::removeMask()
 {
-    if (!m_document || !validateAction(QStringLiteral("removeMask:")))
+    KTDEDocument *document = m_view.drawDocument();
+    if (!document || !m_view.commands().validateAction(QStringLiteral("removeMask:")))
         return;
-    const QList<KTDEObject *> S = selectedGraphics();
+    const QList<KTDEObject *> S = m_view.selectedGraphics();
     QList<KTDEObjectRef> keep;
     for (KTDEObject *g : S)
         keep << g->shared_from_this();
     QList<KTDEObject *> R = S;
-    m_controller->clearSelection();
+    m_view.designItemController()->clearSelection();
     for (KTDEObject *A : S) {
         if (A->className() != QLatin1String("KTDEMaskGroup") || A->isLocked())
             continue;
         auto *group = static_cast<KTDEMaskGroup *>(A);
-        if (A == m_editingGraphic)
-            endEditing();
+        if (A == m_view.editingGraphic())
+            m_view.endEditing();
         std::shared_ptr<KTDEImage> P = group->imageObject();
         if (!P)
             return;
         R.replace(R.indexOf(A), P.get());
-        m_controller->replaceItemAtIndex(m_document->indexOfGraphic(A), P);
-        P->setDocument(m_document);
+        m_view.designItemController()->replaceItemAtIndex(document->indexOfGraphic(A), P);
+        P->setDocument(document);
     }
-    m_controller->selectGraphics(R);
-    update();
+    m_view.designItemController()->selectGraphics(R);
+    m_view.update();
 }
 
-bool KTDEDesignView::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEObject *T)
+bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEObject *T)
 {
-    if (!P || !T || !P->maskable() || !m_document)
+    KTDEDocument *document = m_view.drawDocument();
+    if (!P || !T || !P->maskable() || !document)
         return false;
     if (auto *shape = dynamic_cast<KTDEPathObject *>(T)) {
         auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
-            createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+            m_view.createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
         if (!G)
             return false;
-        G->setDocument(m_document);
-        const qsizetype i = m_document->indexOfGraphic(T);
+        G->setDocument(document);
+        const qsizetype i = document->indexOfGraphic(T);
         std::shared_ptr<KTDEObject> Tref = T->shared_from_this();
         const bool fixed = T->isFixedRatio();
         std::weak_ptr<KTDEObject> wt = Tref;
-        m_document->undoManager()->registerUndo(this, [wt, fixed] {
+        document->undoManager()->registerUndo(&m_view, [wt, fixed] {
             if (auto t = wt.lock())
                 t->setFixedRatio(fixed);
         });
-        m_controller->replaceItemAtIndex(i, G);
-        P->setDocument(m_document);
+        m_view.designItemController()->replaceItemAtIndex(i, G);
+        P->setDocument(document);
         resizeImageForNewMask(*P, *T);
         P->setBounds(KTDEUtil::adjustedCenterRectOther(P->bounds(), T->bounds(), true));
         G->setImageObject(P);
         shape->setFillType(0);
         G->setMaskObject(std::static_pointer_cast<KTDEPathObject>(Tref));
-        m_controller->selectGraphic(G.get());
-        G->startEditingWithEvent(nullptr, this);
-        setEditingGraphic(G.get(), nullptr);
-        update();
+        m_view.designItemController()->selectGraphic(G.get());
+        G->startEditingWithEvent(nullptr, &m_view);
+        m_view.setEditingGraphic(G.get(), nullptr);
+        m_view.update();
         return true;
     }
     if (auto *group = dynamic_cast<KTDEMaskGroup *>(T)) {
         std::shared_ptr<KTDEImage> O = group->imageObject();
         std::weak_ptr<KTDEObject> wg = T->shared_from_this();
         std::weak_ptr<KTDEImage> wo = O;
-        vp::UndoManager *um = m_document->undoManager();
-        um->registerUndo(this, [this, wg, wo] {
+        vp::UndoManager *um = document->undoManager();
+        um->registerUndo(&m_view, [this, wg, wo] {
             auto g = wg.lock();
             auto o = wo.lock();
             if (g && o)
                 maskItemIfNeeded(o, g.get());
         });
-        P->setDocument(m_document);
+        P->setDocument(document);
         if (O && !um->isUndoing() && !um->isRedoing()) {
             resizeImageForReplaceMask(*P, O->bounds());
             P->setBounds(KTDEUtil::adjustedCenterRectOther(P->bounds(), O->bounds(), true));
@@ -156,8 +162,8 @@ bool KTDEDesignView::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEO
             P->setFlippedHorizontally(O->flippedHorizontally());
         }
         group->setImageObject(P);
-        m_controller->selectGraphic(T);
-        update();
+        m_view.designItemController()->selectGraphic(T);
+        m_view.update();
         return true;
     }
     return false;

@@ -1,6 +1,8 @@
 // Checks on outside files before the canvas reads them.
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 
+#include "Platform/Foundation/FileNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -22,12 +24,5 @@ bool KTDEFileCheck::isReadablePictureFile(const QString &path)
 
 QString KTDEFileCheck::safeBaseName(const QString &name)
 {
-    QString base = name;
-    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0)
-        base = base.mid(slash + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || base.contains(QChar(0)) ||
-        base.contains(QLatin1Char('\\')))
-        return QString();
-    return base;
+    return vp::safeBaseName(name);
 }

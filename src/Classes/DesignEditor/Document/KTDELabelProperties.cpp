@@ -272,6 +272,11 @@ double KTDEFlippableLabelProperties::paperLeftMargin() const
     const double across = double(numberOfHorizontalLabels());
     return paperWidth() - m_properties.paperTopMargin() - across * labelWidth() - (across - 1) * labelHorizontalSpacing();
 }
+double KTDEFlippableLabelProperties::paperRightMargin() const
+{
+    const double across = double(numberOfHorizontalLabels());
+    return paperWidth() - paperLeftMargin() - across * labelWidth() - (across - 1) * labelHorizontalSpacing();
+}
 void KTDEFlippableLabelProperties::setPaperLeftMargin(double v)
 {
     if (m_isVertical)

@@ -124,6 +124,8 @@ public:
     void setPaperTopMargin(double v);
     double paperLeftMargin() const;
     void setPaperLeftMargin(double v);
+    // From the paper's right edge to the labels (in landscape the stored top margin).
+    double paperRightMargin() const;
     double labelVertilcalSpacing() const;
     void setLabelVertilcalSpacing(double v);
     double labelHorizontalSpacing() const;

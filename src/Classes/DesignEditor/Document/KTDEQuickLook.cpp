@@ -16,6 +16,30 @@ namespace KTDEQuickLook {
 namespace {
 // Largest side drawn (pixels), whatever a damaged layout size says.
 constexpr int kMaxSide = 8000;
+
+ItemPainter &installedItemPainter()
+{
+    static ItemPainter painter;
+    return painter;
+}
+}
+
+void setItemPainter(ItemPainter painter) { installedItemPainter() = std::move(painter); }
+
+void drawItems(const KTDEDocument &document, QPainter &painter)
+{
+    const QList<KTDEObjectRef> &items = document.graphics();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        KTDEObject &item = *items[i];
+        if (isSecretItemClass(item.className()))
+            continue;
+        painter.save();
+        if (auto *group = dynamic_cast<KTDEGroup *>(&item); group && group->hasKTDEAutoItem())
+            group->drawInViewWithoutAutoItem(painter, nullptr, false);
+        else
+            item.drawInView(painter, nullptr, false);
+        painter.restore();
+    }
 }
 
 bool isSecretItemClass(const QString &c)
@@ -68,18 +92,10 @@ QImage renderImage(const KTDEDocument &document, double dpi)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-border, -border);
     painter.scale(dpi / 72.0, dpi / 72.0);
-    const QList<KTDEObjectRef> &items = document.graphics();
-    for (qsizetype i = items.size() - 1; i >= 0; --i) {
-        KTDEObject &item = *items[i];
-        if (isSecretItemClass(item.className()))
-            continue;
-        painter.save();
-        if (auto *group = dynamic_cast<KTDEGroup *>(&item); group && group->hasKTDEAutoItem())
-            group->drawInViewWithoutAutoItem(painter, nullptr, false);
-        else
-            item.drawInView(painter, nullptr, false);
-        painter.restore();
-    }
+    if (const ItemPainter &installed = installedItemPainter())
+        installed(document, painter);
+    else
+        drawItems(document, painter);
     painter.end();
     return image;
 }

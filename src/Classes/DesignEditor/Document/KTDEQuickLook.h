@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class KTDEDocument;
+class QPainter;
 
 namespace KTDEQuickLook {
 
@@ -20,6 +22,15 @@ inline constexpr double kPreviewDPI = 300;
 // The design's layout rectangle drawn at dpi, white behind the items, with a
 // border of ceil(dpi / 72 * 0.5) pixels cut away on every side.
 QImage renderImage(const KTDEDocument &document, double dpi);
+// What draws the items onto the white image, the painter's units already
+// points from the layout's corner. The design window installs the print
+// renderer's drawing, so that the program's saves draw as printing does;
+// without one (a design saved with no window library) the items are drawn
+// here, in the same order and with the same items left out.
+using ItemPainter = std::function<void(const KTDEDocument &document, QPainter &painter)>;
+void setItemPainter(ItemPainter painter);
+// Draws the items as Quick Look shows them, on a painter set up as above.
+void drawItems(const KTDEDocument &document, QPainter &painter);
 // renderImage as JPEG data (quality 100, the resolution recorded).
 QByteArray jpegData(const KTDEDocument &document, double dpi);
 // Both images of a save from one drawing: the preview drawn at 300 dpi and

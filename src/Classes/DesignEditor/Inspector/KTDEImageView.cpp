@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Graphics/Image.h"
@@ -17,6 +18,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
+
+#include <limits>
 
 namespace {
 
@@ -61,6 +64,16 @@ void KTDEImageView::cancelPromisedFile()
     if (m_promisedWait)
         m_promisedWait->cancel();
     m_promisedWait.reset();
+    endPromisedFileSheet();
+}
+
+void KTDEImageView::endPromisedFileSheet()
+{
+    if (QWidget *sheet = m_promisedSheet) {
+        m_promisedSheet = nullptr;
+        sheet->close();
+        sheet->deleteLater();
+    }
 }
 
 void KTDEImageView::setImage(const QImage &image)
@@ -175,12 +188,22 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
         cancelPromisedFile();
         auto wait = std::make_shared<KTDETempImageController>();
         wait->setPollIntervalMs(m_promisedFilePollMs);
+        // Bounded by the time-out on the program's clock alone, whatever
+        // the poll interval.
+        wait->setTimeoutMs(m_promisedFileTimeoutMs);
+        wait->setMaxPolls(std::numeric_limits<int>::max());
         wait->setImagePath(path);
         m_promisedWait = wait;
+        // The window takes nothing else while the sheet is up.
+        auto *sheet = new KTPhotoDragDrop(window());
+        m_promisedSheet = sheet;
+        sheet->show();
+        sheet->windowDidLoad();
         QPointer<KTDEImageView> self(this);
         wait->executeTaskAfterReadableFile([self, path](bool ready) {
             if (!self)
                 return;
+            self->endPromisedFileSheet();
             self->updateImageWithFilePath(ready ? path : QString());
         });
     } else if (data->hasFormat(photoPanelType())) {

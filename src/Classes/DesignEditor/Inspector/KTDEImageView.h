@@ -1,6 +1,7 @@
 // The image well of the picture inspector: it shows the selected picture
 // and takes a new one dropped on it (image data, a picture file, a photo of
-// the photo panel, or a file another program is still writing), pasted into
+// the photo panel, or a file another program is still writing, awaited
+// under a sheet on the window), pasted into
 // it (Edit > Paste or its own menu while it has the focus), and sends the
 // picture it took to the inspector (imageTaken). A drop or paste that holds
 // no readable picture sends a null image: the inspector then shows the
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -50,6 +52,11 @@ public:
     void cancelPromisedFile();
     // Poll interval of the wait for a promised file (tests set it small).
     void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
+    // How long the wait for a promised file lasts on vp::Clock before the
+    // well gives up and shows its picture again.
+    void setPromisedFileTimeoutMs(qint64 ms) { m_promisedFileTimeoutMs = ms; }
+    // The sheet shown on the window while a promised file is awaited, or null.
+    QWidget *promisedFileSheet() const { return m_promisedSheet; }
 
     void paste();
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
@@ -71,6 +78,10 @@ private:
     void showScaled();
 
     QImage m_image;
+    void endPromisedFileSheet();
+
     std::shared_ptr<KTDETempImageController> m_promisedWait;
+    QPointer<QWidget> m_promisedSheet;
     int m_promisedFilePollMs = 100;
+    qint64 m_promisedFileTimeoutMs = 120100;
 };

@@ -12,9 +12,33 @@ void changeAsOneStep(vp::UndoManager *um, const QString &undoKey, const std::fun
         um->beginUndoGrouping();
     change();
     if (um) {
-        um->setActionName(vp::localizedString(undoKey, QStringLiteral("UndoStrings")));
+        if (!undoKey.isEmpty())
+            um->setActionName(vp::localizedString(undoKey, QStringLiteral("UndoStrings")));
         um->endUndoGrouping();
     }
+}
+
+namespace {
+void registerRefresh(vp::UndoManager *um, QPointer<QObject> owner, std::function<void()> refresh)
+{
+    um->registerUndo([um, owner, refresh] {
+        if (!owner)
+            return;
+        // Registered again while undoing, so that the redo refreshes too.
+        registerRefresh(um, owner, refresh);
+        refresh();
+    });
+}
+} // namespace
+
+void changeAsOneStepWithRefresh(vp::UndoManager *um, const QString &undoKey, QObject *owner,
+                                const std::function<void()> &refresh, const std::function<void()> &change)
+{
+    changeAsOneStep(um, undoKey, [&] {
+        if (um)
+            registerRefresh(um, owner, refresh);
+        change();
+    });
 }
 
 } // namespace KTDEInspectorUndo

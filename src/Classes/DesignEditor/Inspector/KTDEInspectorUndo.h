@@ -3,6 +3,8 @@
 #pragma once
 #include <QString>
 
+#include <QPointer>
+
 #include <functional>
 
 namespace vp {
@@ -10,6 +12,11 @@ class UndoManager;
 }
 
 namespace KTDEInspectorUndo {
-// Without an undo manager the change simply runs.
+// Without an undo manager the change simply runs; an empty key leaves the
+// step unnamed.
 void changeAsOneStep(vp::UndoManager *undoManager, const QString &undoKey, const std::function<void()> &change);
+// The same, with a refresh of the owner registered before the change, so
+// that undoing and redoing the step refresh it after the values are back.
+void changeAsOneStepWithRefresh(vp::UndoManager *undoManager, const QString &undoKey, QObject *owner,
+                                const std::function<void()> &refresh, const std::function<void()> &change);
 }

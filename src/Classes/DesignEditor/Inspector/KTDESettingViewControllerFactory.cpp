@@ -2,18 +2,31 @@
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAddressInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoAddressInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoCustomerBarcodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoNameInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoPostalCodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEDateInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEHandleShapeAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTypesSenderInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPostCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPostalCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDETextAdjustmentInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -62,17 +75,6 @@ const std::vector<Choice> &singleKindChoices()
         {"KTDEGroupInspectorController", KTDEGroupInspectorController::acceptsItem, {}},
     };
     return choices;
-}
-
-// Only items of the named exact classes, with every one of them present.
-bool onlyAndAll(const Items &items, std::initializer_list<const char *> classes)
-{
-    for (KTDEObject *o : items)
-        if (std::none_of(classes.begin(), classes.end(), [o](const char *c) { return isExactly(o, c); }))
-            return false;
-    return std::all_of(classes.begin(), classes.end(), [&](const char *c) {
-        return std::any_of(items.begin(), items.end(), [c](KTDEObject *o) { return isExactly(o, c); });
-    });
 }
 
 // Only items of the named exact classes, at least two of them present.
@@ -136,6 +138,11 @@ KTDEAbstractInspectorController *make(KTDESettingViewHost *host)
 {
     return new T(host);
 }
+template <int kind>
+KTDEAbstractInspectorController *makeTextAdjustment(KTDESettingViewHost *host)
+{
+    return new KTDETextAdjustmentInspectorController(kind, host);
+}
 struct Maker {
     const char *inspector;
     KTDEAbstractInspectorController *(*make)(KTDESettingViewHost *);
@@ -150,6 +157,21 @@ const Maker kInspectorMakers[] = {
     {"KTDEImageInspectorController", make<KTDEImageInspectorController>},
     {"KTDEMaskInspectorController", make<KTDEMaskInspectorController>},
     {"KTDEHandleImageAndMaskInspectorController", make<KTDEHandleImageAndMaskInspectorController>},
+    {"KTDEAutoAddressInspectorController", make<KTDEAutoAddressInspectorController>},
+    {"KTDEAutoPostalCodeInspectorController", make<KTDEAutoPostalCodeInspectorController>},
+    {"KTDEAutoNameInspectorController", make<KTDEAutoNameInspectorController>},
+    {"KTDEAutoCustomerBarcodeInspectorController", make<KTDEAutoCustomerBarcodeInspectorController>},
+    {"KTDEAddressInspectorController", make<KTDEAddressInspectorController>},
+    {"KTDEPostCodeInspectorController", make<KTDEPostCodeInspectorController>},
+    {"KTDENameInspectorController", make<KTDENameInspectorController>},
+    {"KTDEDateInspectorController", make<KTDEDateInspectorController>},
+    {"KTDEItemInspectorController", make<KTDEItemInspectorController>},
+    {"KTDESenderInspectorController", make<KTDESenderInspectorController>},
+    {"KTDESenderPostalCodeInspectorController", make<KTDESenderPostalCodeInspectorController>},
+    {"KTDEMultipleTypesSenderInspectorController", make<KTDEMultipleTypesSenderInspectorController>},
+    {"KTDETextAdjustment1InspectorController", makeTextAdjustment<1>},
+    {"KTDETextAdjustment2InspectorController", makeTextAdjustment<2>},
+    {"KTDETextAdjustment3InspectorController", makeTextAdjustment<3>},
 };
 
 bool sameClass(const Items &items)

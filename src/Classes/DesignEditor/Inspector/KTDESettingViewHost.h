@@ -7,6 +7,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
+class KTCMContactXMLItemList;
 class KTDEImage;
 
 class KTDESettingViewHost {
@@ -30,6 +33,9 @@ public:
     virtual void createMask(int toolbarItemIdentifier) { (void)toolbarItemIdentifier; }
     virtual void removeMask() {}
     virtual void selectMaskTabInInspector(bool maskWasSet) { (void)maskWasSet; }
+    // The contacts selected in the address book the window is bound to,
+    // asked afresh at each question; none without a bound book.
+    virtual std::shared_ptr<KTCMContactXMLItemList> selectedContactList() { return nullptr; }
     // Rescales a replaced picture so that its area matches the old one's.
     virtual void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
     {

@@ -3,10 +3,11 @@
 // echo and the snapping state of a knob drag. The canvas implements this
 // interface; the items never depend on the canvas class itself. Operations
 // have harmless defaults so that a view stub needs only what it uses.
-// The snapping bookkeeping (calcSnapDistance..., snapPositionCalc...) is
-// implemented here once, so every canvas shares the same rules.
+// Each canvas owns a snap engine (KTDESnapEngine) with the one set of
+// snapping rules and the state of a drag step.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDETextAreaEditorDisplay.h"
+#include "Classes/DesignEditor/Items/KTDESnapEngine.h"
 
 #include <QList>
 #include <QMap>
@@ -35,12 +36,12 @@ struct KTDEEvent {
     bool option() const { return modifiers & Qt::AltModifier; }
 };
 
-// An alignment feedback token granted by snapping; 0 means none.
-using KTDEHapticToken = int;
-
 class KTDEDesignViewInterface {
 public:
+    KTDEDesignViewInterface() : m_snapEngine(*this) {}
     virtual ~KTDEDesignViewInterface() = default;
+    KTDEDesignViewInterface(const KTDEDesignViewInterface &) = delete;
+    KTDEDesignViewInterface &operator=(const KTDEDesignViewInterface &) = delete;
 
     // Zoom factor of the canvas (1 = 100 %).
     virtual double adjustedScaleFactor() const { return 1.0; }
@@ -119,10 +120,6 @@ public:
     virtual QList<KTDEObject *> graphics() const { return {}; }
     virtual QList<KTDEObject *> selectedGraphics() const { return {}; }
     virtual bool canSelectGraphic(KTDEObject *) const { return true; }
-    bool hasSnapTargetRectToSelectedRect(const QList<KTDEObject *> &selected, KTDEObject *item) const
-    {
-        return selected.contains(item);
-    }
     virtual QList<float> rulerHorizMarkers() const { return {}; }
     virtual QList<float> rulerVertMarkers() const { return {}; }
     virtual bool isHapticFeedbackButton() const { return false; }
@@ -151,50 +148,10 @@ public:
     // Removes every snap guide that no longer lies on the selection's edges.
     virtual void snapLineConfirm() {}
 
-    // Snapping state of one knob-drag step.
-    QPointF minMoved() const { return m_minMoved; }
-    void setMinMoved(QPointF p) { m_minMoved = p; }
-    double minResized() const { return m_minResized; }
-    void setMinResized(double v) { m_minResized = v; }
-    bool isHorizontalSnapMode() const { return m_hSnap; }
-    void setIsHorizontalSnapMode(bool on) { m_hSnap = on; }
-    bool isVerticalSnapMode() const { return m_vSnap; }
-    void setIsVerticalSnapMode(bool on) { m_vSnap = on; }
-    bool isSnappingHorizontalCenter() const { return m_hCenter; }
-    void setIsSnappingHorizontalCenter(bool on) { m_hCenter = on; }
-    bool isSnappingVerticalCenter() const { return m_vCenter; }
-    void setIsSnappingVerticalCenter(bool on) { m_vCenter = on; }
-    KTDEHapticToken horizontalHapticFeedBack() const { return m_hToken; }
-    void setHorizontalHapticFeedBack(KTDEHapticToken t) { m_hToken = t; }
-    KTDEHapticToken verticalHapticFeedBack() const { return m_vToken; }
-    void setVerticalHapticFeedBack(KTDEHapticToken t) { m_vToken = t; }
-    const QMap<QString, QRectF> &snapLineDic() const { return m_snapLines; }
-    virtual void setSnapLineDic(const QMap<QString, QRectF> &lines) { m_snapLines = lines; }
-
-    // The token when the candidate distance is within the limit and the
-    // feedback filter grants one, else 0.
-    KTDEHapticToken isItemSnapRange(double own, double target, double dragged, double minMove, double minMovedLimit,
-                                    bool horizontal);
-    QPointF snapPositionCalcOfHorizontal(double own, double target, QPointF minMove, QPointF move,
-                                         KTDEHapticToken token);
-    QPointF snapPositionCalcOfVertical(double own, double target, QPointF minMove, QPointF move,
-                                       KTDEHapticToken token);
-    // The edge and centre-line snaps of a dragged rectangle D against a
-    // target T; O is the item's own rectangle, m the running move.
-    QPointF calcSnapDistanceLeft(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
-    QPointF calcSnapDistanceRight(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
-    QPointF calcSnapDistanceTop(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
-    QPointF calcSnapDistanceBottom(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
-    QPointF calcSnapDistanceHorizontalCenter(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
-    QPointF calcSnapDistanceVerticalCenter(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m);
+    // The snapping rules and the state of the current drag step.
+    KTDESnapEngine &snapEngine() { return m_snapEngine; }
+    const KTDESnapEngine &snapEngine() const { return m_snapEngine; }
 
 private:
-    enum class Line { MinX, MaxX, MidX, MinY, MaxY, MidY };
-    QPointF calcSnap(const QRectF &O, const QRectF &T, const QRectF &D, QPointF m, Line line, const QString &key);
-
-    QPointF m_minMoved{100, 100};
-    double m_minResized = 100;
-    bool m_hSnap = false, m_vSnap = false, m_hCenter = false, m_vCenter = false;
-    KTDEHapticToken m_hToken = 0, m_vToken = 0;
-    QMap<QString, QRectF> m_snapLines;
+    KTDESnapEngine m_snapEngine;
 };

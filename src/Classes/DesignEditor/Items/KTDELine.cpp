@@ -1,7 +1,6 @@
 // The straight line item.
 #include "Classes/DesignEditor/Items/KTDELine.h"
 
-#include "Classes/DesignEditor/Items/KTDELineSnap.h"
 
 #include <cmath>
 
@@ -52,7 +51,6 @@ QString KTDELine::knobNameWith(qint64 k)
 
 qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool fixedRatio)
 {
-    KTDELineSnap snap;
     item.setNewKnob(k);
     const double a = item.angle();
     const QRectF B0 = item.bounds();
@@ -66,7 +64,7 @@ qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool 
         u = KTDEGeometry::roundAngleWithUnit(u, 45);
         p = QPointF(F.x() - std::cos(u * M_PI / 180) * d, F.y() + std::sin(u * M_PI / 180) * d);
     }
-    const double n = KTDELineSnap::angleAndKnobCalc(u, a, p, F, &item);
+    const double n = KTDESnapEngine::angleAndKnobCalc(u, a, item);
     const double L = KTDEGeometry::distanceFromTo(F, p);
     QPointF M = (F + p) / 2.0;
     item.setBounds(QRectF(B0.topLeft() + (M - C0), QSizeF(L, B0.height())));
@@ -76,8 +74,10 @@ qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool 
         O0.setWidth(double(0.000001f));
     if (O0.height() == 0)
         O0.setHeight(double(0.000001f));
-    if (KTDELineSnap::isLineSnapToObject(&item)) {
-        M = snap.lineSnapping(p, F, fixedRatio, k, item.bounds(), B0, C0, M, O0, item.outerBounds(), a, &item);
+    KTDEDesignViewInterface *view = item.designView();
+    if (view && KTDESnapEngine::isLineSnapToObject(item)) {
+        M = view->snapEngine().lineSnapping(p, F, fixedRatio, k, item.bounds(), B0, C0, M, O0, item.outerBounds(), a,
+                                            item);
         item.setBounds(item.bounds().translated(M - item.center()));
     }
     if (KTDEDesignViewInterface *v = item.designView()) {

@@ -584,29 +584,23 @@ qint64 KTDEObject::resizeByMovingKnob(qint64 knob, QPointF q, bool f)
             rect.setX(R1.x());
             rect.setWidth(R1.width());
             if (view)
-                view->setHorizontalHapticFeedBack(0);
+                view->snapEngine().setHorizontalHapticFeedBack(0);
         }
         if (!(rh > mh)) {
             rect.setY(R1.y());
             rect.setHeight(R1.height());
             if (view)
-                view->setVerticalHapticFeedBack(0);
+                view->snapEngine().setVerticalHapticFeedBack(0);
         }
     } else if (!(rw > mw) || !(rh > mh)) {
         rect = R1;
         if (view) {
-            view->setHorizontalHapticFeedBack(0);
-            view->setVerticalHapticFeedBack(0);
+            view->snapEngine().setHorizontalHapticFeedBack(0);
+            view->snapEngine().setVerticalHapticFeedBack(0);
         }
     }
-    if (view && view->isHapticFeedbackButton()) {
-        QList<KTDEHapticToken> tokens;
-        if (view->horizontalHapticFeedBack())
-            tokens << view->horizontalHapticFeedBack();
-        if (view->verticalHapticFeedBack())
-            tokens << view->verticalHapticFeedBack();
-        view->performFeedback(tokens, 2);
-    }
+    if (view)
+        view->snapEngine().performCollectedFeedback();
     setBounds(rect);
     if (view) {
         view->snapLineConfirm();

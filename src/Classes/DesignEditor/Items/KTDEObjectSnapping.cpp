@@ -1,6 +1,6 @@
 // Resize snapping of items: while a knob is dragged, the dragged edge or the
 // item's centre line is moved onto a nearby edge or centre line of another
-// item, or onto a ruler marker; the canvas keeps the state of one step.
+// item, or onto a ruler marker, by the canvas's snap engine.
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -29,6 +29,19 @@ bool sameRect(const QRectF &a, const QRectF &b)
 
 enum class Pass { Left, Right, Top, Bottom, HCenter, VCenter };
 
+KTDESnapEngine::Line snapLine(Pass pass)
+{
+    switch (pass) {
+    case Pass::Left: return KTDESnapEngine::Line::Left;
+    case Pass::Right: return KTDESnapEngine::Line::Right;
+    case Pass::Top: return KTDESnapEngine::Line::Top;
+    case Pass::Bottom: return KTDESnapEngine::Line::Bottom;
+    case Pass::HCenter: return KTDESnapEngine::Line::HorizontalCenter;
+    case Pass::VCenter: return KTDESnapEngine::Line::VerticalCenter;
+    }
+    return KTDESnapEngine::Line::Left;
+}
+
 } // namespace
 
 bool KTDEObject::loadEtcSettingsUseSnapMode()
@@ -47,7 +60,7 @@ bool KTDEObject::isSnapToObject()
     if (!isPushControlKey())
         return true;
     if (KTDEDesignViewInterface *v = designView()) {
-        v->setSnapLineDic({});
+        v->snapEngine().clearSnapLines();
         v->setNeedsDisplay();
     }
     return false;
@@ -80,14 +93,13 @@ bool KTDEObject::isLessThanMinSnapMove(const QRectF &candidate, const QRectF &cu
 
 namespace {
 
-// One pass of the family, parameterised by its line.
-QRectF runPass(KTDEObject &self, KTDEDesignViewInterface &v, Pass pass, const QRectF &B, const QRectF &O,
-               const QRectF &D, qint64 knob, QPointF m, bool fixedArg)
+// One pass of the family, parameterised by its line: the engine snaps the
+// line, then the bounds follow the dragged knob.
+QRectF runPass(KTDEObject &self, KTDESnapEngine &v, Pass pass, const QRectF &B, const QRectF &O, const QRectF &D,
+               qint64 knob, QPointF m, bool fixedArg)
 {
     const bool horizontal = pass == Pass::Left || pass == Pass::Right || pass == Pass::HCenter;
     const bool centre = pass == Pass::HCenter || pass == Pass::VCenter;
-    const QList<KTDEObject *> items = v.graphics();
-    const QList<KTDEObject *> selected = v.selectedGraphics();
     const double start = v.minResized();
     if (centre) {
         if (horizontal)
@@ -95,52 +107,7 @@ QRectF runPass(KTDEObject &self, KTDEDesignViewInterface &v, Pass pass, const QR
         else
             v.setIsSnappingVerticalCenter(false);
     }
-    QPointF mm = m;
-    for (KTDEObject *item : items) {
-        if (item == &self || v.hasSnapTargetRectToSelectedRect(selected, item) || !v.canSelectGraphic(item))
-            continue;
-        const QRectF T = item->outerBounds();
-        switch (pass) {
-        case Pass::Left: mm = v.calcSnapDistanceLeft(O, T, D, mm); break;
-        case Pass::Right: mm = v.calcSnapDistanceRight(O, T, D, mm); break;
-        case Pass::Top: mm = v.calcSnapDistanceTop(O, T, D, mm); break;
-        case Pass::Bottom: mm = v.calcSnapDistanceBottom(O, T, D, mm); break;
-        case Pass::HCenter: mm = v.calcSnapDistanceHorizontalCenter(O, T, D, mm); break;
-        case Pass::VCenter: mm = v.calcSnapDistanceVerticalCenter(O, T, D, mm); break;
-        }
-    }
-    auto pos = [&](const QRectF &r) {
-        switch (pass) {
-        case Pass::Left: return r.left();
-        case Pass::Right: return r.right();
-        case Pass::Top: return r.top();
-        case Pass::Bottom: return r.bottom();
-        case Pass::HCenter: return r.center().x();
-        case Pass::VCenter: return r.center().y();
-        }
-        return 0.0;
-    };
-    if (v.hasRuler()) {
-        const QList<float> markers = horizontal ? v.rulerHorizMarkers() : v.rulerVertMarkers();
-        for (float marker : markers) {
-            const double p = double(marker);
-            const double d = roundToDecimalPlaces(6, std::fabs(pos(D) - p));
-            const double limit = horizontal ? v.minMoved().x() : v.minMoved().y();
-            const KTDEHapticToken token = v.isItemSnapRange(pos(O), p, pos(D), d, limit, horizontal);
-            if (!token)
-                continue;
-            if (horizontal)
-                mm = v.snapPositionCalcOfHorizontal(pos(O), p, QPointF(d, v.minMoved().y()), mm, token);
-            else
-                mm = v.snapPositionCalcOfVertical(pos(O), p, QPointF(v.minMoved().x(), d), mm, token);
-            if (centre) {
-                if (horizontal)
-                    v.setIsSnappingHorizontalCenter(true);
-                else
-                    v.setIsSnappingVerticalCenter(true);
-            }
-        }
-    }
+    const QPointF mm = v.snapLineOfItem(snapLine(pass), self, O, D, m);
     const bool fixed = fixedArg || self.isFixedRatio();
     const bool nearer = v.minResized() < start;
     auto unchanged = [&]() {
@@ -233,44 +200,45 @@ QRectF KTDEObject::snapResizeBoundsToLeft(const QRectF &B, const QRectF &O, cons
                                           bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::Left, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::Left, B, O, D, k, m, f) : B;
 }
 QRectF KTDEObject::snapResizeBoundsToRight(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
                                            bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::Right, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::Right, B, O, D, k, m, f) : B;
 }
 QRectF KTDEObject::snapResizeBoundsToTop(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
                                          bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::Top, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::Top, B, O, D, k, m, f) : B;
 }
 QRectF KTDEObject::snapResizeBoundsToBottom(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
                                             bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::Bottom, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::Bottom, B, O, D, k, m, f) : B;
 }
 QRectF KTDEObject::snapResizeBoundsToHorizontalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
                                                       QPointF m, bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::HCenter, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::HCenter, B, O, D, k, m, f) : B;
 }
 QRectF KTDEObject::snapResizeBoundsToVerticalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
                                                     QPointF m, bool f)
 {
     KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, *v, Pass::VCenter, B, O, D, k, m, f) : B;
+    return v ? runPass(*this, v->snapEngine(), Pass::VCenter, B, O, D, k, m, f) : B;
 }
 
 QRectF KTDEObject::snapResizeBounds(const QRectF &R0, const QRectF &O, qint64 knob, QPointF m, bool fixedRatio)
 {
-    KTDEDesignViewInterface *v = designView();
-    if (!v)
+    KTDEDesignViewInterface *view = designView();
+    if (!view)
         return R0;
+    KTDESnapEngine *v = &view->snapEngine();
     v->setHorizontalHapticFeedBack(0);
     v->setVerticalHapticFeedBack(0);
     v->setMinResized(100);

@@ -62,16 +62,6 @@ bool KTDEAutoAddress::createWithEvent(const KTDEEvent &event, KTDEDesignViewInte
 
 // ---------------------------------------------------------------- setters
 
-void KTDEAutoAddress::setVertical(bool on)
-{
-    if (on == m_isVertical)
-        return;
-    const bool old = m_isVertical;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setVertical(old); });
-    m_isVertical = on;
-    changed();
-}
-
 void KTDEAutoAddress::setConvertType(int line, qint64 v)
 {
     if (v == m_convert[line])
@@ -120,16 +110,6 @@ void KTDEAutoAddress::setAddress23Size(qint64 v)
     registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setAddress23Size(old); });
     m_address23Size = v;
     changed();
-}
-
-void KTDEAutoAddress::setContents(const QString &text)
-{
-    if (text == m_contents)
-        return;
-    const QString old = m_contents;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setContents(old); });
-    m_contents = text;
-    didChange();
 }
 
 // ---------------------------------------------------------------- engine

@@ -20,8 +20,6 @@ public:
     QString className() const override { return QStringLiteral("KTDEAutoAddress"); }
     std::shared_ptr<KTDEObject> copy() const override;
 
-    bool isVertical() const { return m_isVertical; }
-    void setVertical(bool on);
     qint64 address1ConvertType() const { return m_convert[0]; }
     qint64 address2ConvertType() const { return m_convert[1]; }
     qint64 address3ConvertType() const { return m_convert[2]; }
@@ -38,8 +36,6 @@ public:
     void setAddress23Size(qint64 v);
     double distance1() const { return m_distance1; }
     double distance2() const { return m_distance2; }
-    QString contents() const { return m_contents; }
-    void setContents(const QString &text);
 
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void calledOperationAPI() const override;
@@ -51,14 +47,10 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
-    QString naturalSizeText() const override { return m_contents; }
-    qint64 layoutDirection() const override { return m_isVertical ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
 
 private:
     void setConvertType(int line, qint64 v);
 
-    QString m_contents;
-    bool m_isVertical = false;
     double m_distance1 = 0, m_distance2 = 0;
     qint64 m_convert[3] = {0, 0, 0};
     qint64 m_hyphenConvertType = 0;

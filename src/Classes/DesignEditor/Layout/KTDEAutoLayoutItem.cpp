@@ -111,6 +111,26 @@ void KTDEAutoLayoutItem::changed()
     didChange();
 }
 
+void KTDEAutoLayoutItem::setContents(const QString &text)
+{
+    if (text == m_contents)
+        return;
+    const QString old = m_contents;
+    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setContents(old); });
+    m_contents = text;
+    didChange();
+}
+
+void KTDEAutoLayoutItem::setVertical(bool on)
+{
+    if (on == m_isVertical)
+        return;
+    const bool old = m_isVertical;
+    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setVertical(old); });
+    m_isVertical = on;
+    changed();
+}
+
 void KTDEAutoLayoutItem::setFontName(const QString &name)
 {
     if (name == m_fontName)

@@ -1,7 +1,8 @@
 // The common base of the automatic items that own a layout engine: the
 // engine and its new-layout flag, the contact an item shows (the canvas's
-// selected contact, or the contact set for printing), the digit or text font
-// and colour with its size percentage, the font checks, and drawing — the
+// selected contact, or the contact set for printing), the item's stored text
+// and its direction, the digit or text font and colour with its size
+// percentage, the font checks, and drawing — the
 // cached layout for the live item, or a private one-off layout for any
 // contact (print runs draw one page per addressee without rebinding items).
 #pragma once
@@ -45,6 +46,14 @@ public:
     bool needsLayout() const { return m_needMakeLayout; }
     void setNeedsLayout() { m_needMakeLayout = true; }
 
+    // The item's stored text: what it shows without a contact and measures
+    // for its natural size.
+    QString contents() const { return m_contents; }
+    void setContents(const QString &text);
+    // Vertical or horizontal layout (an item may keep the flag elsewhere).
+    virtual bool isVertical() const { return m_isVertical; }
+    virtual void setVertical(bool on);
+
     // Font, colour and size percentage of the text.
     QString fontName() const { return m_fontName; }
     QString fontDisplayName() const;
@@ -76,9 +85,9 @@ protected:
     KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize);
     // Fills the (cleared) buffer and the engine's parameters for a contact.
     virtual void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const = 0;
-    virtual qint64 layoutDirection() const { return KTDELayoutCore::Horizontal; }
-    // The item's own text (its stored contents), measured for the natural size.
-    virtual QString naturalSizeText() const { return {}; }
+    virtual qint64 layoutDirection() const { return isVertical() ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
+    // The text measured for the natural size (the stored contents).
+    virtual QString naturalSizeText() const { return m_contents; }
     // Drawing before the entries (guide boxes, the postcode band).
     virtual void prepareDraw(QPainter &, KTDEDesignViewInterface *, KTDEAutoLayout &) const {}
     // A setter's common tail: relayout at the next drawing and report the change.
@@ -91,6 +100,10 @@ protected:
     static std::optional<qint64> archivedInteger(const QVariantMap &plist, const QString &key);
     static std::optional<double> archivedDouble(const QVariantMap &plist, const QString &key);
     void loadFontAttribute(const QVariantMap &plist, const QString &key);
+
+    // The stored text and direction as read and copied (no undo, no change report).
+    QString m_contents;
+    bool m_isVertical = false;
 
 private:
     void observe();

@@ -81,16 +81,6 @@ bool KTDEAutoName::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterfa
     return ok;
 }
 
-void KTDEAutoName::setVertical(bool on)
-{
-    if (on == m_isVertical)
-        return;
-    const bool old = m_isVertical;
-    registerUndo<KTDEAutoName>(this, [old](KTDEAutoName &o) { o.setVertical(old); });
-    m_isVertical = on;
-    changed();
-}
-
 void KTDEAutoName::setSetting(Setting s, qint64 value)
 {
     if (s == OrganizationNameThreshold)
@@ -103,16 +93,6 @@ void KTDEAutoName::setSetting(Setting s, qint64 value)
     registerUndo<KTDEAutoName>(this, [s, old](KTDEAutoName &o) { o.setSetting(s, old); });
     m_settings[s] = value;
     changed();
-}
-
-void KTDEAutoName::setContents(const QString &text)
-{
-    if (text == m_contents)
-        return;
-    const QString old = m_contents;
-    registerUndo<KTDEAutoName>(this, [old](KTDEAutoName &o) { o.setContents(old); });
-    m_contents = text;
-    didChange();
 }
 
 void KTDEAutoName::honorificDefaults(QString *name, QString *company, QString *jobTitle)

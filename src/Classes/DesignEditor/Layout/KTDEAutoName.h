@@ -34,12 +34,8 @@ public:
     void calledOperationAPI() const override;
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
 
-    bool isVertical() const { return m_isVertical; }
-    void setVertical(bool on);
     qint64 setting(Setting s) const { return m_settings[s]; }
     void setSetting(Setting s, qint64 value);
-    QString contents() const { return m_contents; }
-    void setContents(const QString &text);
 
     // The honorific defaults of the user's settings ("KTInputSettings"):
     // person, organization, job title; the factory words where unset.
@@ -52,12 +48,8 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
-    QString naturalSizeText() const override { return m_contents; }
-    qint64 layoutDirection() const override { return m_isVertical ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
 
 private:
-    QString m_contents;
-    bool m_isVertical = false;
     qint64 m_settings[SettingCount];
     vp::ScopedObserver m_settingObserver;
 };

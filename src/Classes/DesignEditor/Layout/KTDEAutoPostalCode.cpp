@@ -231,16 +231,6 @@ void KTDEAutoSenderPostalCode::setTargetSenderID(qint64 id)
     changed();
 }
 
-void KTDEAutoSenderPostalCode::setContents(const QString &text)
-{
-    if (text == m_contents)
-        return;
-    const QString old = m_contents;
-    registerUndo<KTDEAutoSenderPostalCode>(this, [old](KTDEAutoSenderPostalCode &o) { o.setContents(old); });
-    m_contents = text;
-    didChange();
-}
-
 QVariantMap KTDEAutoSenderPostalCode::storedSender(qint64 index)
 {
     const vp::UserDefaults &defaults = vp::UserDefaults::standard();

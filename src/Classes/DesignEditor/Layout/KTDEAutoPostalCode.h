@@ -73,8 +73,6 @@ public:
     qint64 senderID() const override { return m_senderID; }
     void setSenderID(qint64 id) override { setTargetSenderID(id); }
     void setTargetSenderID(qint64 id);
-    QString contents() const { return m_contents; }
-    void setContents(const QString &text);
     // The stored sender at an index of "KTSenders"; an index out of range
     // falls back to "KTDefaultSender", then to an empty record.
     static QVariantMap storedSender(qint64 index);
@@ -87,12 +85,10 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
-    QString naturalSizeText() const override { return m_contents; }
 
 private:
     void initSenderID();
 
-    QString m_contents;
     qint64 m_senderID = 0;
     vp::ScopedObserver m_settingObserver;
 };

@@ -337,16 +337,6 @@ void KTDESender::setAllDetailFontSize(qint64 percent)
         setPartDetailSize(p, percent);
 }
 
-void KTDESender::setContents(const QString &text)
-{
-    if (text == m_contents)
-        return;
-    const QString old = m_contents;
-    registerUndo<KTDESender>(this, [old](KTDESender &o) { o.setContents(old); });
-    m_contents = text;
-    didChange();
-}
-
 bool KTDESender::isExistUsingFont() const
 {
     for (int p = 0; p < 4; ++p)

@@ -40,8 +40,9 @@ public:
 
     QVariant setting(const QString &key) const { return m_settings.value(key); }
     void setSetting(const QString &key, const QVariant &value);
-    bool isVertical() const { return m_settings.value(QStringLiteral("isVertical")).toBool(); }
-    void setVertical(bool on) { setSetting(QStringLiteral("isVertical"), on); }
+    // The direction is one of the sender settings.
+    bool isVertical() const override { return m_settings.value(QStringLiteral("isVertical")).toBool(); }
+    void setVertical(bool on) override { setSetting(QStringLiteral("isVertical"), on); }
     // Part fonts, colours and sizes: 0 postcode, 1 address, 2 name, 3 contact lines.
     QString partFontName(int part) const;
     void setPartFontName(int part, const QString &name);
@@ -58,8 +59,6 @@ public:
     void setAllFontColor(const vp::Color &color);
     qint64 allDetailFontSize() const;
     void setAllDetailFontSize(qint64 percent);
-    QString contents() const { return m_contents; }
-    void setContents(const QString &text);
 
     bool isExistUsingFont() const override;
     bool isUsedAvailableFontFamiliesFont() const override;
@@ -75,13 +74,10 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
-    qint64 layoutDirection() const override { return isVertical() ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
-    QString naturalSizeText() const override { return m_contents; }
 
 private:
     void initSenderID();
 
-    QString m_contents;
     qint64 m_senderID = 0;
     QVariantMap m_settings;
     QVariantMap m_cached;

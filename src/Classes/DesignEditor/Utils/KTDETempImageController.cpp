@@ -1,6 +1,9 @@
 // Private temporary folders for promised pictures and the bounded wait for them.
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/FileNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -38,14 +41,8 @@ QString KTDETempDir::pathForPromisedName(const QString &name) const
 {
     if (!m_dir)
         return QString();
-    QString base = name;
-    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0)
-        base = base.mid(slash + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || base.contains(QChar(0)) ||
-        base.contains(QLatin1Char('\\')))
-        return QString();
-    return m_dir->filePath(base);
+    const QString base = vp::safeBaseName(name);
+    return base.isEmpty() ? QString() : m_dir->filePath(base);
 }
 
 KTDETempImageController::KTDETempImageController() = default;
@@ -102,13 +99,14 @@ bool KTDETempImageController::executeTaskAfterReadableFile(std::function<void(bo
     std::shared_ptr<State> state = m_state;
     const QByteArray path = QFile::encodeName(m_imagePath);
     const int pollMs = m_pollMs, maxPolls = m_maxPolls;
+    const QDateTime deadline = vp::Clock::now().addMSecs(m_timeoutMs);
     KTDETempImageController *self = this;
-    std::thread([state, path, pollMs, maxPolls, self, task = std::move(task)]() mutable {
+    std::thread([state, path, pollMs, maxPolls, deadline, self, task = std::move(task)]() mutable {
         qInfo("Start waiting for readable temp file");
         bool ready = false;
         qint64 lastSize = -1;
         for (int i = 0; i < maxPolls; ++i) {
-            if (state->cancelled.load() || state->downloadState.load() == Failed)
+            if (state->cancelled.load() || state->downloadState.load() == Failed || vp::Clock::now() >= deadline)
                 break;
             const qint64 size = regularFileSize(path);
             // Complete once its size held over two polls.

@@ -40,6 +40,8 @@ public:
     // About two minutes in polls of 0.1 s, as the waits of the platform did.
     static constexpr int kDefaultMaxPolls = 1201;
     static constexpr int kDefaultPollIntervalMs = 100;
+    // The same two minutes as a time-out on the program's clock (vp::Clock).
+    static constexpr qint64 kDefaultTimeoutMs = 120100;
 
     KTDETempImageController();
     ~KTDETempImageController();
@@ -61,10 +63,15 @@ public:
     // Wait settings (tests set them small).
     void setPollIntervalMs(int ms) { m_pollMs = ms < 0 ? 0 : ms; }
     void setMaxPolls(int polls) { m_maxPolls = polls < 1 ? 1 : polls; }
+    // The wait gives up once this much time has passed on vp::Clock since
+    // it started (or when the polls run out, whichever comes first).
+    void setTimeoutMs(qint64 ms) { m_timeoutMs = ms < 0 ? 0 : ms; }
+    qint64 timeoutMs() const { return m_timeoutMs; }
 
     // Waits on a background thread until imagePath() holds a complete file
     // (a regular file whose size stayed the same over two polls), the
-    // download failed, cancel() was called or the polls ran out; then runs
+    // download failed, cancel() was called, the time-out passed or the polls
+    // ran out; then runs
     // the task on the main thread with whether the file is ready, and
     // removes the private folder. Nothing happens without an image path.
     // Answers false when a wait is already running.
@@ -89,5 +96,6 @@ private:
     QString m_imagePath;
     int m_pollMs = kDefaultPollIntervalMs;
     int m_maxPolls = kDefaultMaxPolls;
+    qint64 m_timeoutMs = kDefaultTimeoutMs;
     std::function<void(bool)> m_finished;
 };

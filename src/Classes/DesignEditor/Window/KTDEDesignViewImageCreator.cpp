@@ -22,12 +22,47 @@ bool showsAddressee(const KTDEObjectRef &item)
     const auto *group = dynamic_cast<const KTDEGroup *>(item.get());
     return group && group->hasKTDEAutoItem();
 }
+
+// The design's single page for Quick Look: no addressee, the addressee's
+// items left out, groups without their automatic members.
+class QuickLookPage : public KTDERenderingView {
+public:
+    using KTDERenderingView::KTDERenderingView;
+
+protected:
+    bool correctProcess(const QRectF &, KTDEObject &item) override
+    {
+        return !KTDEQuickLook::isSecretItemClass(item.className());
+    }
+    void drawProcess(QPainter &painter, KTDEObject &item) override
+    {
+        if (auto *group = dynamic_cast<KTDEGroup *>(&item); group && group->hasKTDEAutoItem())
+            group->drawInViewWithoutAutoItem(painter, nullptr, false);
+        else
+            KTDERenderingView::drawProcess(painter, item);
+    }
+};
+
+vp::PrintInfo sheetPrintInfo(const KTDEDocument &document)
+{
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(KTDEUtil::convertPoint(document.layoutSize().width()),
+                            KTDEUtil::convertPoint(document.layoutSize().height()));
+    return info;
+}
+
+KTDERenderingInfo sheetGeometry(const KTDEDocument &document)
+{
+    KTDERenderingInfo geometry;
+    geometry.layoutSize = document.layoutSize();
+    return geometry;
+}
 }
 
 QImage sheetImage(const KTDEDocument &document, double dpi, const ContactXMLItem *contact, bool secret)
 {
-    const QSizeF layout(KTDEUtil::convertPoint(document.layoutSize().width()),
-                        KTDEUtil::convertPoint(document.layoutSize().height()));
+    const vp::PrintInfo info = sheetPrintInfo(document);
+    const QSizeF layout = info.paperSize;
     if (layout.isEmpty() || !(dpi > 0))
         return {};
     QList<KTDEObjectRef> items;
@@ -38,11 +73,7 @@ QImage sheetImage(const KTDEDocument &document, double dpi, const ContactXMLItem
     view.setTotalPages(1);
     if (contact)
         view.setPrintArray({const_cast<ContactXMLItem *>(contact)});
-    KTDERenderingInfo geometry;
-    geometry.layoutSize = document.layoutSize();
-    view.setRenderingInfo(geometry);
-    vp::PrintInfo info;
-    info.paperSize = layout;
+    view.setRenderingInfo(sheetGeometry(document));
     const QImage full = vp::PageRenderer::renderImage(view, 1, info, dpi);
     if (full.isNull())
         return {};
@@ -74,5 +105,11 @@ QByteArray createJpegImageData(const KTDEDocument &document, double quality, dou
     return data;
 }
 
+void drawQuickLookItems(const KTDEDocument &document, QPainter &painter)
+{
+    QuickLookPage page(document.graphics(), const_cast<KTDEDocument *>(&document));
+    page.setRenderingInfo(sheetGeometry(document));
+    vp::PageRenderer::drawPageContents(page, painter, 1, sheetPrintInfo(document), vp::JobDisposition::Preview);
+}
 
 } // namespace KTDEDesignViewImageCreator

@@ -2,11 +2,15 @@
 // front-most visible address-book window, rebinds when one comes to the
 // front, closes or is miniaturised, refreshes the design when the bound book
 // changes, and steps through the book's contacts.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Application.h"
@@ -32,7 +36,41 @@ QList<QWidget *> windowsFrontToBack()
 }
 } // namespace
 
-KTDEContactListSource *KTDEDesignWindowController::acquireCurrentContactListWindowController(
+KTDEDesignWindowBinding::KTDEDesignWindowBinding(KTDEDesignWindowController &window) : m_window(window) {}
+
+KTDEDesignWindowBinding::~KTDEDesignWindowBinding() = default;
+
+KTDEBottomBar *KTDEDesignWindowBinding::buildBottomBar(QWidget *parent)
+{
+    m_bottomBar = new KTDEBottomBar(parent);
+    connect(m_bottomBar, &KTDEBottomBar::addressBookChosen, this,
+            [this](KTDEContactListSource *s) { selectPrintTargetAddressBook(s); });
+    connect(m_bottomBar, &KTDEBottomBar::moveRecord, this, [this](int segment) { moveRecord(segment); });
+    connect(m_bottomBar, &KTDEBottomBar::recentFileChosen, this, [this](const QString &path) { openRecentAddressBook(path); });
+    connect(m_bottomBar, &KTDEBottomBar::openOthersChosen, this, [this] { openOtherAddressBook(); });
+    return m_bottomBar;
+}
+
+void KTDEDesignWindowBinding::startFollowingBooks()
+{
+    m_windowObserver = vp::ScopedObserver(QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), nullptr,
+                                          [this](const vp::Notification &n) { prv_changeKTCMWindow(n); });
+    m_recentObserver = vp::ScopedObserver(QStringLiteral("KTDocumentChangeRecentDoc"), nullptr,
+                                          [this](const vp::Notification &) { prv_updateBottomPopUp(); });
+    m_insertRemoveObserver = vp::ScopedObserver(QStringLiteral("KTDEObjectInsertOrRemove"), nullptr,
+                                                [this](const vp::Notification &) { prv_updateBottomBarIfNeed(); });
+    bindToContactListSource(acquireCurrentContactListWindowController(nullptr));
+    prv_updateBottomBarIfNeed();
+}
+
+void KTDEDesignWindowBinding::windowDidBecomeMain()
+{
+    KTDEContactListSource *front = acquireCurrentContactListWindowController(nullptr);
+    if (!front || front != m_accessor.source())
+        bindToContactListSource(front);
+}
+
+KTDEContactListSource *KTDEDesignWindowBinding::acquireCurrentContactListWindowController(
     const KTDEContactListSource *exclude)
 {
     const QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
@@ -51,12 +89,12 @@ KTDEContactListSource *KTDEDesignWindowController::acquireCurrentContactListWind
     return nullptr;
 }
 
-void KTDEDesignWindowController::bindToContactListSource(KTDEContactListSource *source)
+void KTDEDesignWindowBinding::bindToContactListSource(KTDEContactListSource *source)
 {
     for (auto &c : m_sourceConnections)
         disconnect(c);
     m_accessor = KTDEContactListAccessor(source);
-    m_printPanel.setContactListAccessor(source ? std::optional(m_accessor) : std::nullopt);
+    m_window.printCoordinator().printPanelController().setContactListAccessor(source ? std::optional(m_accessor) : std::nullopt);
     if (source) {
         auto changed = [this] { prv_contactInfDidUpdate(); };
         m_sourceConnections[0] = connect(source, &KTDEContactListSource::contactsChanged, this, changed);
@@ -76,7 +114,7 @@ void KTDEDesignWindowController::bindToContactListSource(KTDEContactListSource *
     prv_contactInfDidUpdate();
 }
 
-void KTDEDesignWindowController::prv_changeKTCMWindow(const vp::Notification &notification)
+void KTDEDesignWindowBinding::prv_changeKTCMWindow(const vp::Notification &notification)
 {
     if (notification.userInfo.isEmpty())
         return;
@@ -95,27 +133,27 @@ void KTDEDesignWindowController::prv_changeKTCMWindow(const vp::Notification &no
     }
 }
 
-void KTDEDesignWindowController::prv_contactInfDidUpdate()
+void KTDEDesignWindowBinding::prv_contactInfDidUpdate()
 {
-    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ContactInfDidUpdateNotification), this);
-    if (KTDEDesignView *c = canvas())
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ContactInfDidUpdateNotification), &m_window);
+    if (KTDEDesignView *c = m_window.canvas())
         c->update();
     updateBottomBar();
 }
 
-ContactXMLItem *KTDEDesignWindowController::currentContact() const
+ContactXMLItem *KTDEDesignWindowBinding::currentContact() const
 {
     const QList<ContactXMLItem *> selected = m_accessor.selectedObjects();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void KTDEDesignWindowController::moveRecord(int segment)
+void KTDEDesignWindowBinding::moveRecord(int segment)
 {
     m_accessor.moveRecord(segment);
     updateBottomBar();
 }
 
-void KTDEDesignWindowController::pageSwiped(double amount)
+void KTDEDesignWindowBinding::pageSwiped(double amount)
 {
     // A swipe to the left (negative) steps to the next contact.
     if (amount < 0)
@@ -124,32 +162,32 @@ void KTDEDesignWindowController::pageSwiped(double amount)
         prv_moveRecord(-1);
 }
 
-void KTDEDesignWindowController::prv_updateBottomBarIfNeed()
+void KTDEDesignWindowBinding::prv_updateBottomBarIfNeed()
 {
     if (!m_bottomBar)
         return;
-    const bool needed = hasKTDEItemOnDesign();
+    const bool needed = m_window.hasKTDEItemOnDesign();
     m_bottomBar->setHidden(!needed);
     if (needed)
         updateBottomBar();
 }
 
-void KTDEDesignWindowController::updateBottomBar()
+void KTDEDesignWindowBinding::updateBottomBar()
 {
     if (!m_bottomBar)
         return;
     m_bottomBar->update(m_accessor);
     prv_updateBottomPopUp();
-    updateFormatBar();
+    m_window.settingsArea().updateFormatBar();
 }
 
-void KTDEDesignWindowController::prv_updateBottomPopUp()
+void KTDEDesignWindowBinding::prv_updateBottomPopUp()
 {
     if (m_bottomBar)
         m_bottomBar->updatePopUp(KTDEContactListSource::openSources());
 }
 
-void KTDEDesignWindowController::selectPrintTargetAddressBook(KTDEContactListSource *source)
+void KTDEDesignWindowBinding::selectPrintTargetAddressBook(KTDEContactListSource *source)
 {
     if (!source || source == m_accessor.source())
         return;
@@ -158,7 +196,7 @@ void KTDEDesignWindowController::selectPrintTargetAddressBook(KTDEContactListSou
         bindToContactListSource(source); // a book without a window binds at once
         return;
     }
-    QMainWindow *design = window();
+    QMainWindow *design = m_window.window();
     if (book->isFullScreen()) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("VarnoPellik"),
                         vp::localizedString(QStringLiteral("Cancel the Full Screen as it Prints")), QMessageBox::Ok,
@@ -176,9 +214,9 @@ void KTDEDesignWindowController::selectPrintTargetAddressBook(KTDEContactListSou
     design->activateWindow();
 }
 
-void KTDEDesignWindowController::openAddressBookFile(const QString &path)
+void KTDEDesignWindowBinding::openAddressBookFile(const QString &path)
 {
-    QPointer<QMainWindow> design = window();
+    QPointer<QMainWindow> design = m_window.window();
     vp::Error error;
     vp::Document *opened = vp::DocumentController::shared().openDocument(path, true, &error);
     if (!opened) {
@@ -195,20 +233,20 @@ void KTDEDesignWindowController::openAddressBookFile(const QString &path)
     }
 }
 
-void KTDEDesignWindowController::openRecentAddressBook(const QString &path) { openAddressBookFile(path); }
+void KTDEDesignWindowBinding::openRecentAddressBook(const QString &path) { openAddressBookFile(path); }
 
-void KTDEDesignWindowController::openOtherAddressBook()
+void KTDEDesignWindowBinding::openOtherAddressBook()
 {
     const QString path =
         m_openPanelRunner ? m_openPanelRunner()
-                          : QFileDialog::getOpenFileName(window(), vp::localizedString(QStringLiteral("Open Others Contacts…")),
+                          : QFileDialog::getOpenFileName(m_window.window(), vp::localizedString(QStringLiteral("Open Others Contacts…")),
                                                          QString(), vp::localizedString(QStringLiteral("KTDEAddressBookFileFilter")));
     if (!path.isEmpty())
         openAddressBookFile(path);
     prv_updateBottomPopUp();
 }
 
-void KTDEDesignWindowController::bringContactWindowFront()
+void KTDEDesignWindowBinding::bringContactWindowFront()
 {
     if (KTDEContactListSource *s = m_accessor.source())
         if (QWidget *book = s->window()) {
@@ -217,7 +255,7 @@ void KTDEDesignWindowController::bringContactWindowFront()
         }
 }
 
-QMainWindow *KTDEDesignWindowController::foregroundDesignWindow()
+QMainWindow *KTDEDesignWindowBinding::foregroundDesignWindow()
 {
     for (QWidget *w : windowsFrontToBack())
         if (w->isVisible() && qobject_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(w)))
@@ -225,13 +263,19 @@ QMainWindow *KTDEDesignWindowController::foregroundDesignWindow()
     return nullptr;
 }
 
-void KTDEDesignWindowController::prv_selectedItemDidChanged()
+void KTDEDesignWindowBinding::prv_moveRecord(int offset)
 {
-    KTDEDesignView *c = canvas();
-    if (!c)
+    if (m_accessor.selectedObjects().size() != 1)
         return;
-    const QList<KTDEObject *> selection = c->selectedGraphics();
-    if (!selection.isEmpty() && isStampMode())
-        endStampMode();
-    prv_changeSettingViewWithItems(selection);
+    if (offset < 1)
+        m_accessor.moveToPreviousRecord();
+    else
+        m_accessor.moveToNextRecord();
+}
+
+bool KTDEDesignWindowBinding::prv_validateMoveRecordWithOffset(int offset) const
+{
+    if (m_accessor.selectedObjects().size() != 1)
+        return false;
+    return offset < 1 ? m_accessor.validateMovingToPreviousRecord() : m_accessor.validateMovingToNextRecord();
 }

@@ -1,27 +1,32 @@
 // The design window's boilerplate texts: the picker and the text area that
 // receives the chosen text.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 
 #include <QMainWindow>
 
-void KTDEDesignWindowController::templateButtonClicked(QWidget *sender)
+void KTDEDesignWindowBoilerPlate::closePopover()
 {
-    KTDEUsageReport::send(kDesignWindowTextTemplateFunctionNo);
     if (m_boilerPlateViewPopover)
         m_boilerPlateViewPopover->close();
-    KTDEBoilerPlateViewController::showTemplatePopover(sender ? sender : static_cast<QWidget *>(window()), this,
+}
+
+void KTDEDesignWindowBoilerPlate::templateButtonClicked(QWidget *sender)
+{
+    KTDEUsageReport::send(kDesignWindowTextTemplateFunctionNo);
+    closePopover();
+    KTDEBoilerPlateViewController::showTemplatePopover(sender ? sender : static_cast<QWidget *>(m_window.window()), this,
                                                       m_boilerPlateViewPopover);
 }
 
-void KTDEDesignWindowController::didSubmitString(const QString &text)
+void KTDEDesignWindowBoilerPlate::didSubmitString(const QString &text)
 {
-    if (m_boilerPlateViewPopover)
-        m_boilerPlateViewPopover->close();
-    KTDEDesignView *c = canvas();
+    closePopover();
+    KTDEDesignView *c = m_window.canvas();
     if (!c)
         return;
     c->addGraphicOfClass(QStringLiteral("KTDETextArea"));
@@ -31,8 +36,4 @@ void KTDEDesignWindowController::didSubmitString(const QString &text)
             area->setContents(text);
 }
 
-void KTDEDesignWindowController::didCancel()
-{
-    if (m_boilerPlateViewPopover)
-        m_boilerPlateViewPopover->close();
-}
+void KTDEDesignWindowBoilerPlate::didCancel() { closePopover(); }

@@ -1,13 +1,22 @@
 // The design window's commands: new items by tool identifier, masks, view
 // options and zoom, paper settings, record stepping and export, and the
 // rules that enable them in the menus.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
-#include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/Commands.h"
@@ -16,7 +25,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
-QString KTDEDesignWindowController::itemClassFromToolbarItemID(int identifier)
+QString KTDEDesignWindowCommands::itemClassFromToolbarItemID(int identifier)
 {
     switch (identifier) {
     case 1: return QStringLiteral("KTDETextArea");
@@ -45,16 +54,16 @@ QString KTDEDesignWindowController::itemClassFromToolbarItemID(int identifier)
     }
 }
 
-int KTDEDesignWindowController::maskShapeToolForTag(int tag)
+int KTDEDesignWindowCommands::maskShapeToolForTag(int tag)
 {
     static const int tools[] = {0, 6, 9, 10, 11, 21, 22, 23, 24, 8, 7};
     return tag >= 1 && tag <= 10 ? tools[tag] : 0;
 }
 
-bool KTDEDesignWindowController::setSelectedTool(int identifier)
+bool KTDEDesignWindowCommands::setSelectedTool(int identifier)
 {
     const QString kind = itemClassFromToolbarItemID(identifier);
-    KTDEDesignView *c = canvas();
+    KTDEDesignView *c = m_window.canvas();
     if (kind.isEmpty() || !c || !KTDEObject::isRegisteredClass(kind))
         return false;
     c->setFocus();
@@ -62,7 +71,7 @@ bool KTDEDesignWindowController::setSelectedTool(int identifier)
     return true;
 }
 
-void KTDEDesignWindowController::selectDesignMenu(int tag)
+void KTDEDesignWindowCommands::selectDesignMenu(int tag)
 {
     const QString kind = itemClassFromToolbarItemID(tag);
     if (kind.isEmpty())
@@ -72,93 +81,76 @@ void KTDEDesignWindowController::selectDesignMenu(int tag)
     setSelectedTool(tag);
 }
 
-void KTDEDesignWindowController::maskItem(int tag)
+void KTDEDesignWindowCommands::maskItem(int tag)
 {
     const QString shape = itemClassFromToolbarItemID(maskShapeToolForTag(tag));
-    if (!shape.isEmpty() && canvas())
-        canvas()->addMaskGraphicOfClass(shape);
+    if (!shape.isEmpty() && m_window.canvas())
+        m_window.canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
-void KTDEDesignWindowController::showRuler()
+void KTDEDesignWindowCommands::showRuler()
 {
     KTDEUsageReport::send(kDisplayRulerFunctionNo);
-    m_scrollView->setRulersVisible(!m_scrollView->rulersVisible());
+    KTDEScrollView *scroll = m_window.scrollView();
+    if (scroll)
+        scroll->setRulersVisible(!scroll->rulersVisible());
 }
 
-void KTDEDesignWindowController::changeViewScale(int tag, const QString &title)
+void KTDEDesignWindowCommands::changeViewScale(int tag, const QString &title)
 {
+    KTDEScrollView *scroll = m_window.scrollView();
     switch (tag) {
     case 0: {
         QString compact = title;
         compact.remove(QLatin1Char(' '));
-        setViewScale(KTDEUtil::magnifyStringToValue(compact));
+        m_window.setViewScale(KTDEUtil::magnifyStringToValue(compact));
         break;
     }
-    case 1: m_scrollView->zoomIn(); break;
-    case 2: m_scrollView->zoomOut(); break;
+    case 1:
+        if (scroll)
+            scroll->zoomIn();
+        break;
+    case 2:
+        if (scroll)
+            scroll->zoomOut();
+        break;
     default: break;
     }
 }
 
-void KTDEDesignWindowController::toggleShowPrintableArea()
+void KTDEDesignWindowCommands::toggleShowPrintableArea()
 {
     KTDEUsageReport::send(kDesignWindowDisplayPrintAreaFunctionNo);
-    if (KTDEDesignView *c = canvas())
+    if (KTDEDesignView *c = m_window.canvas())
         c->setIsShowPrintableArea(!c->isShowPrintableArea());
 }
 
-void KTDEDesignWindowController::customizeToolbar()
+void KTDEDesignWindowCommands::customizeToolbar()
 {
     KTDEUsageReport::send(kDisplayCustomizeToolbarFunctionNo, QString::fromLatin1(KTDEUsageReport::kClickActionID),
                           QString(), kOperationAPIActiveWindowDesign);
-    if (m_toolbarController)
-        m_toolbarController->customize();
+    if (m_window.toolbarController())
+        m_window.toolbarController()->customize();
 }
 
-void KTDEDesignWindowController::selectAddPhotoMenu()
+void KTDEDesignWindowCommands::selectAddPhotoMenu()
 {
     KTDEUsageReport::send(kDesignImageFunctionNo);
     vp::CommandRouter::shared().perform(QStringLiteral("showPhotoPanel:"));
 }
 
-void KTDEDesignWindowController::changePaperSize()
+bool KTDEDesignWindowCommands::saveJpegFile()
 {
-    endStampMode();
-    forceEndHandPenMode();
-    prv_changeSettingViewWithDocument(designDocument());
-}
-
-void KTDEDesignWindowController::changeMultiLayoutSetting() { changePaperSize(); }
-
-bool KTDEDesignWindowController::saveJpegFile()
-{
-    if (KTDEDesignView *c = canvas()) {
+    if (KTDEDesignView *c = m_window.canvas()) {
         c->endEditing();
         c->endPenTool();
     }
-    endStampMode();
-    forceEndHandPenMode();
-    return exportJpeg();
+    m_window.modes().endStampMode();
+    m_window.modes().forceEndHandPenMode();
+    return m_window.images().exportJpeg();
 }
 
-void KTDEDesignWindowController::prv_moveRecord(int offset)
-{
-    if (m_accessor.selectedObjects().size() != 1)
-        return;
-    if (offset < 1)
-        m_accessor.moveToPreviousRecord();
-    else
-        m_accessor.moveToNextRecord();
-}
-
-bool KTDEDesignWindowController::prv_validateMoveRecordWithOffset(int offset) const
-{
-    if (m_accessor.selectedObjects().size() != 1)
-        return false;
-    return offset < 1 ? m_accessor.validateMovingToPreviousRecord() : m_accessor.validateMovingToNextRecord();
-}
-
-bool KTDEDesignWindowController::isEnableMenuInHandPenMode(const QString &command)
+bool KTDEDesignWindowCommands::isEnableMenuInHandPenMode(const QString &command)
 {
     static const QStringList allowed{QStringLiteral("changePaperSize:"),  QStringLiteral("runPageLayout:"),
                                      QStringLiteral("showQuickHelp:"),    QStringLiteral("toggleShowPrintableArea:"),
@@ -167,62 +159,63 @@ bool KTDEDesignWindowController::isEnableMenuInHandPenMode(const QString &comman
     return allowed.contains(command);
 }
 
-bool KTDEDesignWindowController::validateMenuItem(const QString &command, QAction *item)
+bool KTDEDesignWindowCommands::validateMenuItem(const QString &command, QAction *item)
 {
+    const KTDEScrollView *scroll = m_window.scrollView();
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != window())
+    if (modal && modal != m_window.window())
         return false;
-    if (isInQuickHelp() && command != QLatin1String("showQuickHelp:"))
+    if (m_window.isInQuickHelp() && command != QLatin1String("showQuickHelp:"))
         return false;
-    if (isHandPenMode() && !isEnableMenuInHandPenMode(command))
+    if (m_window.isHandPenMode() && !isEnableMenuInHandPenMode(command))
         return false;
-    const KTDEDocument *d = designDocument();
+    const KTDEDocument *d = m_window.designDocument();
     const bool label = d && d->isLabelDesign();
     if ((label && command == QLatin1String("changePaperSize:")) ||
         (!label && command == QLatin1String("changeMultiLayoutSetting:")))
         return false;
-    if (isInVersionBrowse() && (command == QLatin1String("printDocument:") || command == QLatin1String("printOne:") ||
+    if (m_window.isInVersionBrowse() && (command == QLatin1String("printDocument:") || command == QLatin1String("printOne:") ||
                                 command == QLatin1String("showQuickHelp:")))
         return false;
     if (command == QLatin1String("showRuler:")) {
         if (item) {
             item->setCheckable(true);
-            item->setChecked(m_scrollView && m_scrollView->rulersVisible());
+            item->setChecked(scroll && scroll->rulersVisible());
         }
         return true;
     }
     if (command == QLatin1String("changeViewScale:")) {
         const int tag = item ? item->data().toInt() : 0;
         if (tag == 2)
-            return m_scrollView && m_scrollView->availableZoomIn();
+            return scroll && scroll->availableZoomIn();
         if (tag == 1)
-            return m_scrollView && m_scrollView->availableZoomOut();
-        if (item && tag == 0 && m_scrollView) {
-            const bool fit = m_scrollView->scaleFactor() == KTDEScrollView::FitToWindow;
-            const QString title = fit ? KTDEUtil::magnifyValueToString(0) : m_scrollView->scaleFactorTitle();
+            return scroll && scroll->availableZoomOut();
+        if (item && tag == 0 && scroll) {
+            const bool fit = scroll->scaleFactor() == KTDEScrollView::FitToWindow;
+            const QString title = fit ? KTDEUtil::magnifyValueToString(0) : scroll->scaleFactorTitle();
             item->setChecked(item->text() == title);
         }
         return true;
     }
     if (command == QLatin1String("maskItem:"))
-        return canvas() && canvas()->validateAction(QStringLiteral("addMask:"));
+        return m_window.canvas() && m_window.canvas()->validateAction(QStringLiteral("addMask:"));
     if (command == QLatin1String("maskOffItem:"))
-        return canvas() && canvas()->validateAction(QStringLiteral("removeMask:"));
+        return m_window.canvas() && m_window.canvas()->validateAction(QStringLiteral("removeMask:"));
     if (command == QLatin1String("toggleShowPrintableArea:")) {
         if (item) {
             item->setCheckable(true);
-            item->setChecked(canvas() && canvas()->isShowPrintableArea());
+            item->setChecked(m_window.canvas() && m_window.canvas()->isShowPrintableArea());
         }
         return true;
     }
     if (command == QLatin1String("MoveUpRecord:"))
-        return prv_validateMoveRecordWithOffset(-1);
+        return m_window.binding().prv_validateMoveRecordWithOffset(-1);
     if (command == QLatin1String("MoveDownRecord:"))
-        return prv_validateMoveRecordWithOffset(1);
+        return m_window.binding().prv_validateMoveRecordWithOffset(1);
     if (command == QLatin1String("saveJpegFile:"))
         return d && !d->graphics().isEmpty();
     if (command == QLatin1String("showQuickHelp:"))
-        return window() && window()->isActiveWindow() && !modal && !isInQuickHelp();
+        return m_window.window() && m_window.window()->isActiveWindow() && !modal && !m_window.isInQuickHelp();
     if (command == QLatin1String("selectAddPhotoMenu:"))
         return vp::CommandRouter::shared().validate(QStringLiteral("showPhotoPanel:")) == vp::CommandResponse::Enabled;
     if (command == QLatin1String("selectDesignMenu:")) {
@@ -232,41 +225,32 @@ bool KTDEDesignWindowController::validateMenuItem(const QString &command, QActio
     return true;
 }
 
-vp::CommandResponse KTDEDesignWindowController::validateCommand(const QString &command, QAction *action)
+void KTDEDesignWindowCommands::registerCommands(vp::CommandHandlers &c)
 {
-    const vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
-    if (r != vp::CommandResponse::Enabled || !commands().contains(command))
-        return r;
-    return validateMenuItem(command, action) ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
-}
-
-void KTDEDesignWindowController::registerCommands()
-{
-    vp::CommandHandlers &c = commands();
     // The canvas answers its own commands (lock, sizes, groups, order,
     // alignment) also while another part of the window has the focus.
-    c.setNext(canvas());
+    c.setNext(m_window.canvas() ? &m_window.canvas()->commands() : nullptr);
     auto tagOf = [](QAction *a) { return a ? a->data().toInt() : 0; };
     auto simple = [&c](const char *command, std::function<void()> perform) {
         c.add(QString::fromLatin1(command), [perform](QAction *) { perform(); }, [](QAction *) { return true; });
     };
-    registerPrintCommands();
+    m_window.printCoordinator().registerCommands(c);
     simple("saveJpegFile:", [this] { saveJpegFile(); });
-    simple("showQuickHelp:", [this] { showQuickHelp(); });
+    simple("showQuickHelp:", [this] { m_window.quickHelp().showQuickHelp(); });
     simple("customizeToolbar:", [this] { customizeToolbar(); });
     simple("runToolbarCustomizationPalette:", [this] { customizeToolbar(); });
     simple("showRuler:", [this] { showRuler(); });
     simple("toggleShowPrintableArea:", [this] { toggleShowPrintableArea(); });
     simple("selectAddPhotoMenu:", [this] { selectAddPhotoMenu(); });
-    simple("templateButtonClicked:", [this] { templateButtonClicked(m_scrollView); });
+    simple("templateButtonClicked:", [this] { m_window.boilerPlate().templateButtonClicked(m_window.scrollView()); });
     simple("maskOffItem:", [this] {
-        if (canvas())
-            canvas()->removeMask();
+        if (m_window.canvas())
+            m_window.canvas()->masks().removeMask();
     });
-    simple("changePaperSize:", [this] { changePaperSize(); });
-    simple("changeMultiLayoutSetting:", [this] { changeMultiLayoutSetting(); });
-    simple("MoveUpRecord:", [this] { prv_moveRecord(-1); });
-    simple("MoveDownRecord:", [this] { prv_moveRecord(1); });
+    simple("changePaperSize:", [this] { m_window.settingsArea().changePaperSize(); });
+    simple("changeMultiLayoutSetting:", [this] { m_window.settingsArea().changeMultiLayoutSetting(); });
+    simple("MoveUpRecord:", [this] { m_window.binding().prv_moveRecord(-1); });
+    simple("MoveDownRecord:", [this] { m_window.binding().prv_moveRecord(1); });
     c.add(QStringLiteral("changeViewScale:"), [this, tagOf](QAction *a) { changeViewScale(tagOf(a), a ? a->text() : QString()); },
           [](QAction *) { return true; });
     c.add(QStringLiteral("selectDesignMenu:"), [this, tagOf](QAction *a) { selectDesignMenu(tagOf(a)); },

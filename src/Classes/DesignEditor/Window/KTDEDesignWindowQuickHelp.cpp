@@ -1,9 +1,9 @@
 // The design window's quick help: the overlay page, run modally.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
+
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
-#include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/ModalSession.h"
@@ -12,32 +12,52 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-KTDEQuickHelpViewController *KTDEDesignWindowController::quickHelpViewController() const { return m_quickHelp; }
+KTDEDesignWindowQuickHelp::KTDEDesignWindowQuickHelp(KTDEDesignWindowController &window) : m_window(window) {}
 
-bool KTDEDesignWindowController::isInQuickHelp() const
+KTDEDesignWindowQuickHelp::~KTDEDesignWindowQuickHelp() = default;
+
+void KTDEDesignWindowQuickHelp::buildPages(QMainWindow *window, QWidget *editView)
+{
+    m_tabView = new QStackedWidget(window);
+    editView->setObjectName(QStringLiteral("editView"));
+    m_tabView->addWidget(editView);
+    m_quickHelp = new KTDEQuickHelpViewController(m_tabView);
+    m_tabView->addWidget(m_quickHelp);
+    connect(m_quickHelp, &KTDEQuickHelpViewController::hideRequested, this, [this] { hideQuickHelp(); });
+    window->setCentralWidget(m_tabView);
+}
+
+void KTDEDesignWindowQuickHelp::revalidateToolbar()
+{
+    if (KTDEToolBarController *toolbar = m_window.toolbarController())
+        toolbar->validateToolbarItems();
+}
+
+KTDEQuickHelpViewController *KTDEDesignWindowQuickHelp::quickHelpViewController() const { return m_quickHelp; }
+
+bool KTDEDesignWindowQuickHelp::isInQuickHelp() const
 {
     return m_tabView && m_quickHelp && m_tabView->currentWidget() == m_quickHelp;
 }
 
-void KTDEDesignWindowController::showQuickHelp()
+void KTDEDesignWindowQuickHelp::showQuickHelp()
 {
     if (isInQuickHelp() || !m_tabView)
         return;
     KTDEUsageReport::send(kHelpQuickHelpFunctionNo, QString::fromLatin1(KTDEUsageReport::kClickActionID), QString(),
                           KTWindowControllerUtil::activeFrontWindow());
     m_tabView->setCurrentWidget(m_quickHelp);
-    if (m_toolbarController)
-        m_toolbarController->validateToolbarItems();
+    revalidateToolbar();
     // The modal run starts on the next pass of the event loop, so this returns first.
     QTimer::singleShot(0, this, [this] { runModalForQuickHelp(); });
 }
 
-void KTDEDesignWindowController::runModalForQuickHelp()
+void KTDEDesignWindowQuickHelp::runModalForQuickHelp()
 {
     if (!isInQuickHelp() || m_quickHelpSession)
         return;
     m_quickHelp->selectHideButton();
-    const QPointer<QMainWindow> w = window();
+    const QPointer<QMainWindow> w = m_window.window();
     const Qt::WindowFlags flags = w->windowFlags();
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     const QPointer<vp::ModalSession> session = new vp::ModalSession(w, this);
@@ -46,8 +66,7 @@ void KTDEDesignWindowController::runModalForQuickHelp()
     delete session.data();
     if (isInQuickHelp())
         m_tabView->setCurrentIndex(0); // closed while showing: back to editing
-    if (m_toolbarController)
-        m_toolbarController->validateToolbarItems();
+    revalidateToolbar();
     if (w && w->windowFlags() != flags) {
         const bool visible = w->isVisible();
         w->setWindowFlags(flags);
@@ -56,12 +75,11 @@ void KTDEDesignWindowController::runModalForQuickHelp()
     }
 }
 
-void KTDEDesignWindowController::hideQuickHelp()
+void KTDEDesignWindowQuickHelp::hideQuickHelp()
 {
     if (m_tabView)
         m_tabView->setCurrentIndex(0);
-    if (m_toolbarController)
-        m_toolbarController->validateToolbarItems();
+    revalidateToolbar();
     if (m_quickHelpSession)
         m_quickHelpSession->abort();
 }

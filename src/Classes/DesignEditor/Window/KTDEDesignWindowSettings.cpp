@@ -1,37 +1,39 @@
-// The design window's right column: the control view with the paper and
-// print controls, the settings area, and the quick-help button; the window's
-// size limits and its fatal-error alert.
+// The design window's right column, its settings area and format strip.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
-#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
-#include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "KTCMContactXMLItemList.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kDefaultWidth = 900;
-constexpr int kDefaultHeight = 582;
-constexpr int kMinimumWidth = 714;
-constexpr int kMaximumSize = 2560;
-} // namespace
+KTDEDesignWindowSettings::KTDEDesignWindowSettings(KTDEDesignWindowController &window) : m_window(window) {}
 
-KTDESegmentedControl *KTDEDesignWindowController::newSegmentedControl(QWidget *parent, const QStringList &titles,
+KTDEDesignWindowSettings::~KTDEDesignWindowSettings() = default;
+
+KTDESegmentedControl *KTDEDesignWindowSettings::newSegmentedControl(QWidget *parent, const QStringList &titles,
                                                                       const char *name)
 {
     auto *control = new KTDESegmentedControl(parent);
@@ -54,7 +56,7 @@ KTDESegmentedControl *KTDEDesignWindowController::newSegmentedControl(QWidget *p
     return control;
 }
 
-void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
+void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
 {
     auto *column = new QWidget(parent);
     column->setObjectName(QStringLiteral("settingsColumn"));
@@ -78,10 +80,10 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
     for (KTDESegmentedControl *c : {m_paperPrintSelectSegmentedControll.data(), m_labelPrintSelectSegmentedControll.data()}) {
         controls->addWidget(c, 0, Qt::AlignHCenter);
         connect(c, &KTDESegmentedControl::activated, this,
-                [this](KTDESegmentedControl *s) { controllViewButtonPrintClicked(s->selectedSegment()); });
+                [this](KTDESegmentedControl *s) { m_window.printCoordinator().controllViewButtonPrintClicked(s->selectedSegment()); });
     }
     // A card design shows the paper variant, a label-sheet design the label variant.
-    const KTDEDocument *d = designDocument();
+    const KTDEDocument *d = m_window.designDocument();
     const bool label = d && d->isLabelDesign();
     m_paperSelectSegmentedControll->setVisible(!label);
     m_paperPrintSelectSegmentedControll->setVisible(!label);
@@ -100,7 +102,7 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
     help->setObjectName(QStringLiteral("quickHelpButton"));
     help->setText(QStringLiteral("?"));
     help->setToolTip(QStringLiteral("クイックヘルプ"));
-    connect(help, &QToolButton::clicked, this, [this] { showQuickHelp(); });
+    connect(help, &QToolButton::clicked, this, [this] { m_window.quickHelp().showQuickHelp(); });
     m_quickHelpButton = help;
     layout->addWidget(help, 0, Qt::AlignRight);
 
@@ -108,41 +110,41 @@ void KTDEDesignWindowController::buildSettingsColumn(QWidget *parent)
         row->addWidget(column);
     m_settingViewControllerFactory = std::make_unique<KTDESettingViewControllerFactory>(this);
     // A path the pen tool is about to draw shows the shape inspector, without items yet.
-    if (KTDEDesignView *c = canvas())
+    if (KTDEDesignView *c = m_window.canvas())
         connect(c, &KTDEDesignView::penToolModeDidStart, this, [this] {
             if (m_settingViewControllerFactory)
-                prv_setSettingView(m_settingViewControllerFactory->viewControllerForPenTool(designDocument()));
+                prv_setSettingView(m_settingViewControllerFactory->viewControllerForPenTool(m_window.designDocument()));
         });
     if (label)
-        prv_changeSettingViewWithDocument(designDocument());
+        prv_changeSettingViewWithDocument(m_window.designDocument());
     else
         prv_changeSettingViewWithDocument(nullptr);
 }
 
-QWidget *KTDEDesignWindowController::buildFormatBar(QWidget *parent)
+QWidget *KTDEDesignWindowSettings::buildFormatBar(QWidget *parent)
 {
     auto *bar = new KTDEFormatViewController(parent);
     m_formatViewController = bar;
     bar->initViews();
-    bar->setDocument(designDocument());
+    bar->setDocument(m_window.designDocument());
     bar->setContactProvider([this]() -> std::optional<QList<ContactXMLItem *>> {
-        if (!m_accessor.hasContactList())
+        if (!m_window.binding().contactListAccessor().hasContactList())
             return std::nullopt;
-        return m_accessor.selectedObjects();
+        return m_window.binding().contactListAccessor().selectedObjects();
     });
-    if (KTDEDesignView *c = canvas()) {
+    if (KTDEDesignView *c = m_window.canvas()) {
         bar->addObservedDesignView(c, c);
         connect(c, &QObject::destroyed, bar, [bar, c] { bar->removeObservedDesignView(c); });
     }
     // A size or position typed in the bar may move items past the sheet.
     m_formatValueObserver = vp::ScopedObserver(QString::fromLatin1(KTDEFormatViewController::ValueDidChangeNotification), bar,
-                                               [this](const vp::Notification &) { resizeLayoutViewWithScrollObject(nullptr); });
+                                               [this](const vp::Notification &) { m_window.resizeLayoutViewWithScrollObject(nullptr); });
     return bar->view();
 }
 
-KTDEFormatViewController *KTDEDesignWindowController::formatViewController() const { return m_formatViewController; }
+KTDEFormatViewController *KTDEDesignWindowSettings::formatViewController() const { return m_formatViewController; }
 
-void KTDEDesignWindowController::updateFormatBar()
+void KTDEDesignWindowSettings::updateFormatBar()
 {
     // The bound contacts changed: the sender box and the shown inspector follow.
     if (m_formatViewController)
@@ -151,22 +153,22 @@ void KTDEDesignWindowController::updateFormatBar()
         inspector->updateView();
 }
 
-QScrollArea *KTDEDesignWindowController::settingScrollView() const { return m_settingScrollView; }
-QAbstractButton *KTDEDesignWindowController::quickHelpButton() const { return m_quickHelpButton; }
+QScrollArea *KTDEDesignWindowSettings::settingScrollView() const { return m_settingScrollView; }
+QAbstractButton *KTDEDesignWindowSettings::quickHelpButton() const { return m_quickHelpButton; }
 
-KTDESegmentedControl *KTDEDesignWindowController::paperControl() const
+KTDESegmentedControl *KTDEDesignWindowSettings::paperControl() const
 {
-    const KTDEDocument *d = designDocument();
+    const KTDEDocument *d = m_window.designDocument();
     return d && d->isLabelDesign() ? m_labelSelectSegmentedControll : m_paperSelectSegmentedControll;
 }
 
-KTDESegmentedControl *KTDEDesignWindowController::printControl() const
+KTDESegmentedControl *KTDEDesignWindowSettings::printControl() const
 {
-    const KTDEDocument *d = designDocument();
+    const KTDEDocument *d = m_window.designDocument();
     return d && d->isLabelDesign() ? m_labelPrintSelectSegmentedControll : m_paperPrintSelectSegmentedControll;
 }
 
-void KTDEDesignWindowController::removeSettingViewIfNeed()
+void KTDEDesignWindowSettings::removeSettingViewIfNeed()
 {
     if (!m_settingScrollView)
         return;
@@ -181,7 +183,7 @@ void KTDEDesignWindowController::removeSettingViewIfNeed()
     m_settingViewController = nullptr;
 }
 
-void KTDEDesignWindowController::prv_setSettingView(QWidget *view)
+void KTDEDesignWindowSettings::prv_setSettingView(QWidget *view)
 {
     if (!m_settingScrollView || (view && view == m_settingScrollView->widget()))
         return; // shown already (and refreshed by the factory)
@@ -194,53 +196,61 @@ void KTDEDesignWindowController::prv_setSettingView(QWidget *view)
     }
 }
 
-void KTDEDesignWindowController::prv_changeSettingViewWithDocument(KTDEDocument *document)
+void KTDEDesignWindowSettings::prv_changeSettingViewWithDocument(KTDEDocument *document)
 {
     if (m_settingViewControllerFactory)
         prv_setSettingView(document ? m_settingViewControllerFactory->viewControllerForLayout(document) : nullptr);
 }
 
-void KTDEDesignWindowController::prv_changeSettingViewWithItems(const QList<KTDEObject *> &items)
+void KTDEDesignWindowSettings::prv_changeSettingViewWithItems(const QList<KTDEObject *> &items)
 {
     if (!m_settingViewControllerFactory)
         return;
     removeSettingViewIfNeed();
     prv_setSettingView(items.isEmpty() ? nullptr
-                                       : m_settingViewControllerFactory->viewControllerForItems(items, designDocument()));
+                                       : m_settingViewControllerFactory->viewControllerForItems(items, m_window.designDocument()));
 }
 
-void KTDEDesignWindowController::setDoScroll(bool on)
+void KTDEDesignWindowSettings::setDoScroll(bool on)
 {
-    if (KTDEDesignView *c = canvas())
+    if (KTDEDesignView *c = m_window.canvas())
         c->setDoScroll(on);
 }
 
-bool KTDEDesignWindowController::validateDesignCommand(const QString &command, int tag)
+bool KTDEDesignWindowSettings::validateDesignCommand(const QString &command, int tag)
 {
-    KTDEDesignView *c = canvas();
+    KTDEDesignView *c = m_window.canvas();
     return c && c->validateAction(command, tag);
 }
 
-void KTDEDesignWindowController::performDesignCommand(const QString &command, int tag)
+void KTDEDesignWindowSettings::performDesignCommand(const QString &command, int tag)
 {
-    if (KTDEDesignView *c = canvas())
+    if (KTDEDesignView *c = m_window.canvas())
         c->performAction(command, tag);
 }
 
-void KTDEDesignWindowController::createMask(int toolbarItemIdentifier)
+std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowSettings::selectedContactList()
 {
-    const QString shape = itemClassFromToolbarItemID(toolbarItemIdentifier);
-    if (!shape.isEmpty() && canvas())
-        canvas()->addMaskGraphicOfClass(shape);
+    QPointer<KTDEDesignWindowController> guard(&m_window);
+    return KTCMContactXMLItemList::contactXMLItemList([guard] {
+        return guard ? guard->binding().contactListAccessor().selectedObjects() : QList<ContactXMLItem *>();
+    });
 }
 
-void KTDEDesignWindowController::removeMask()
+void KTDEDesignWindowSettings::createMask(int toolbarItemIdentifier)
 {
-    if (canvas())
-        canvas()->removeMask();
+    const QString shape = KTDEDesignWindowCommands::itemClassFromToolbarItemID(toolbarItemIdentifier);
+    if (!shape.isEmpty() && m_window.canvas())
+        m_window.canvas()->masks().addMaskGraphicOfClass(shape);
 }
 
-void KTDEDesignWindowController::selectMaskTabInInspector(bool)
+void KTDEDesignWindowSettings::removeMask()
+{
+    if (m_window.canvas())
+        m_window.canvas()->masks().removeMask();
+}
+
+void KTDEDesignWindowSettings::selectMaskTabInInspector(bool)
 {
     // The selection change has already put the pane of the new selection
     // (the mask inspector for new mask groups, the picture inspector for
@@ -249,30 +259,26 @@ void KTDEDesignWindowController::selectMaskTabInInspector(bool)
         pictures->selectMaskTab();
 }
 
-void KTDEDesignWindowController::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
+void KTDEDesignWindowSettings::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
 {
-    KTDEDesignView::resizeImageForReplaceMask(picture, oldImageRect);
+    KTDEDesignViewMasks::resizeImageForReplaceMask(picture, oldImageRect);
 }
 
-void KTDEDesignWindowController::controllViewButtonClicked(KTDESegmentedControl *control)
+void KTDEDesignWindowSettings::controllViewButtonClicked(KTDESegmentedControl *control)
 {
     switch (control->selectedSegment()) {
-    case 0:
-        endStampMode();
-        forceEndHandPenMode();
-        prv_changeSettingViewWithDocument(designDocument());
-        break;
-    case 1: runPageLayout(); break;
+    case 0: changePaperSize(); break;
+    case 1: m_window.printCoordinator().runPageLayout(); break;
     default: break;
     }
 }
 
-void KTDEDesignWindowController::updateEnablePrintSegmentedControl()
+void KTDEDesignWindowSettings::updateEnablePrintSegmentedControl()
 {
     for (KTDESegmentedControl *c : {m_paperPrintSelectSegmentedControll.data(), m_labelPrintSelectSegmentedControll.data()}) {
         if (!c)
             continue;
-        c->setEnabled(!isInVersionBrowse() && !isHandPenMode());
+        c->setEnabled(!m_window.isInVersionBrowse() && !m_window.isHandPenMode());
         // Online print orders need the print-order window, a later part of the program.
         c->setEnabled(false, 2);
         if (QAbstractButton *order = c->segment(2))
@@ -280,48 +286,22 @@ void KTDEDesignWindowController::updateEnablePrintSegmentedControl()
     }
 }
 
-void KTDEDesignWindowController::updateQuickBtnEnableForVersionBrowser()
+void KTDEDesignWindowSettings::updateQuickBtnEnableForVersionBrowser()
 {
     if (m_quickHelpButton)
-        m_quickHelpButton->setEnabled(!isInVersionBrowse());
+        m_quickHelpButton->setEnabled(!m_window.isInVersionBrowse());
 }
 
-int KTDEDesignWindowController::prv_toolbarHeightForWindow() const
+void KTDEDesignWindowSettings::changePaperSize()
 {
-    const auto *w = const_cast<KTDEDesignWindowController *>(this)->window();
-    const KTDEToolbar *bar = w ? w->findChild<KTDEToolbar *>() : nullptr;
-    return bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    m_window.modes().endStampMode();
+    m_window.modes().forceEndHandPenMode();
+    prv_changeSettingViewWithDocument(m_window.designDocument());
 }
 
-void KTDEDesignWindowController::prv_setWindowSizeToDefault()
-{
-    window()->resize(kDefaultWidth, kDefaultHeight);
-}
+void KTDEDesignWindowSettings::changeMultiLayoutSetting() { changePaperSize(); }
 
-void KTDEDesignWindowController::prv_setMinimumWindowSize()
+void KTDEDesignWindowSettings::setPaperType(const QString &paperType)
 {
-    window()->setMinimumSize(kMinimumWidth, kDefaultHeight - prv_toolbarHeightForWindow());
-    window()->setMaximumSize(kMaximumSize, kMaximumSize);
-}
-
-void KTDEDesignWindowController::prv_FatalErrorNotification(const vp::Notification &notification)
-{
-    if (m_fatalErrorClosingFlag)
-        return;
-    m_fatalErrorClosingFlag = true;
-    const QString message = notification.userInfo.value(QStringLiteral("Message1")).toString();
-    const QString information = notification.userInfo.value(QStringLiteral("Message2")).toString();
-    // The alert runs after the drawing that posted it has finished.
-    QTimer::singleShot(0, this, [this, message, information] {
-        if (m_fatalErrorAlertRunner) {
-            m_fatalErrorAlertRunner(message, information);
-        } else {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("VarnoPellik"), message, QMessageBox::Ok, window());
-            box.setInformativeText(information);
-            box.setWindowModality(Qt::WindowModal);
-            box.exec();
-        }
-        if (QMainWindow *w = window())
-            w->close();
-    });
+    m_window.printCoordinator().setPaperType(paperType);
 }

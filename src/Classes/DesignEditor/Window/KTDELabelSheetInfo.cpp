@@ -25,7 +25,9 @@ vp::LabelSheet sheetFromDictionary(const QVariantMap &dict, bool portrait)
     s.horizontalSpacing = view.labelHorizontalSpacing();
     s.verticalSpacing = view.labelVertilcalSpacing();
     s.paperTopMargin = view.paperTopMargin();
-    s.paperLeftMargin = view.paperLeftMargin();
+    // A turned sheet places its columns from the paper's right edge, where
+    // the first labels lie.
+    s.paperLeftMargin = portrait ? view.paperLeftMargin() : view.paperRightMargin();
     return s;
 }
 

@@ -3,6 +3,7 @@
 // design window's bound address book. It closes when the user clicks
 // elsewhere, presses OK, or the item is no longer selected.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDESenderSettingViewController.h"
@@ -26,7 +27,7 @@ std::shared_ptr<KTCMContactXMLItemList> selectedContactsOf(KTDEDocument *documen
             continue;
         QPointer<KTDEDesignWindowController> guard(window);
         return KTCMContactXMLItemList::contactXMLItemList([guard] {
-            return guard ? guard->contactListAccessor().selectedObjects() : QList<ContactXMLItem *>();
+            return guard ? guard->binding().contactListAccessor().selectedObjects() : QList<ContactXMLItem *>();
         });
     }
     return nullptr;

@@ -2,11 +2,16 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
-#include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/Util/KTSharing.h"
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -59,6 +65,26 @@ bool appHandles(const char *command)
 }
 } // namespace
 
+KTDEToolBarController *KTDEToolBarController::install(KTDEDesignWindowController *window, QMainWindow *mainWindow)
+{
+    auto *bar = new KTDEToolbar(QStringLiteral("KTDEToolbar"), mainWindow);
+    bar->setWindowTitle(text("DesignToolbar"));
+    mainWindow->addToolBar(bar);
+    auto *controller = new KTDEToolBarController(window, bar);
+    // Sized from the parameter list, then as the user customised it.
+    bar->setSizeMode(KTDEToolbar::SizeModeRegular);
+    bar->restoreConfiguration();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, controller, [controller, bar](const QPoint &at) {
+        QMenu menu;
+        QAction *customize = menu.addAction(text("KTDEToolbarCustomize"));
+        customize->setEnabled(bar->allowsUserCustomization());
+        if (menu.exec(bar->mapToGlobal(at)) == customize)
+            controller->customize();
+    });
+    return controller;
+}
+
 KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window, QToolBar *toolbar)
     : QObject(toolbar), m_window(window), m_toolbar(toolbar)
 {
@@ -77,7 +103,7 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                 [this](int tag) { selectTextMenu(tag); });
     QAction *boilerPlate = addButton("TextMojiToolbarItemIdentifier", "ToolbarTextMoji", [] {});
     connect(boilerPlate, &QAction::triggered, this,
-            [this, boilerPlate] { m_window->templateButtonClicked(m_toolbar->widgetForAction(boilerPlate)); });
+            [this, boilerPlate] { m_window->boilerPlate().templateButtonClicked(m_toolbar->widgetForAction(boilerPlate)); });
     addPullDown("AddPictureToolbarItemIdentifier", "ToolbarAddPicture",
                 {{1, text("ToolbarAddPhoto")}, {2, text("ToolbarCollage")}},
                 [this](int tag) { selectAddPictureMenu(tag); }, true);
@@ -91,14 +117,14 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                  {7, text("ToolbarShapeCalloutRect")}, {8, text("ToolbarShapeStar")},
                  {9, text("ToolbarShapePolygon")}, {10, text("ToolbarShapeBezier")}},
                 [this](int tag) { selectShapeMenu(tag); });
-    addButton("QRCodeToolbarItemIdentifier", "ToolbarQRCode", [this] { m_window->setSelectedTool(4); });
+    addButton("QRCodeToolbarItemIdentifier", "ToolbarQRCode", [this] { m_window->windowCommands().setSelectedTool(4); });
     addPullDown("91488DFF-6B46-41FE-B4E9-CCA77D915C52", "ToolbarMask",
                 {{2, text("ToolbarShapeRect")}, {3, text("ToolbarShapeRoundRect")}, {4, text("ToolbarShapeOval")},
                  {5, text("ToolbarShapeArrow")}, {6, text("ToolbarShapeCalloutOval")},
                  {7, text("ToolbarShapeCalloutRect")}, {8, text("ToolbarShapeStar")},
                  {9, text("ToolbarShapePolygon")}},
                 [this](int tag) { selectMaskMenu(tag); });
-    addButton("88B9C1C1-C89C-4CFC-844D-4479F3D0D613", "ToolbarMaskOff", [this] { m_window->canvas()->removeMask(); });
+    addButton("88B9C1C1-C89C-4CFC-844D-4479F3D0D613", "ToolbarMaskOff", [this] { m_window->canvas()->masks().removeMask(); });
     m_toolbar->addSeparator();
     addButton("FB4B4699-DBB9-4D8C-8577-069F72465E3D", "ToolbarFlipVertical",
               [this] { performOnCanvas(QStringLiteral("ClickFlipVertical:")); });
@@ -128,7 +154,7 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
                 {{1, text("ToolbarPrintOne")}, {2, text("ToolbarPrint")}, {3, text("ToolbarNetPrint")},
                  {10, text("ToolbarPreview")}, {11, text("ToolbarPageSetup")}},
                 [this](int tag) { selectPrintToolbarMenu(tag); }, true);
-    addButton("ExportJpegToolbarItemIdentifier", "ToolbarExportJpeg", [this] { m_window->saveJpegFile(); });
+    addButton("ExportJpegToolbarItemIdentifier", "ToolbarExportJpeg", [this] { m_window->windowCommands().saveJpegFile(); });
     // The sharing services of this desktop, listed anew each time the menu
     // opens. The menu is told apart by its object name: a menu's title would
     // become the item's label.
@@ -143,12 +169,12 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
 
 QString KTDEToolBarController::textItemClassForTag(int tag)
 {
-    return KTDEDesignWindowController::itemClassFromToolbarItemID(textToolForTag(tag));
+    return KTDEDesignWindowCommands::itemClassFromToolbarItemID(textToolForTag(tag));
 }
 
 QString KTDEToolBarController::shapeClassForTag(int tag)
 {
-    return KTDEDesignWindowController::itemClassFromToolbarItemID(shapeToolForTag(tag));
+    return KTDEDesignWindowCommands::itemClassFromToolbarItemID(shapeToolForTag(tag));
 }
 
 int KTDEToolBarController::textToolForTag(int tag)
@@ -408,7 +434,7 @@ void KTDEToolBarController::addZoomPopUp()
     item->setObjectName(kScale);
     item->setText(text("ToolbarScale"));
     connect(m_zoom, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { m_window->changeViewScale(0, m_zoom->itemText(index)); });
+            [this](int index) { m_window->windowCommands().changeViewScale(0, m_zoom->itemText(index)); });
     if (KTDEScrollView *scroll = m_window->scrollView())
         connect(scroll, &KTDEScrollView::scaleFactorChanged, this, [this] { updateZoomPopUp(); });
     updateZoomPopUp();
@@ -430,7 +456,7 @@ void KTDEToolBarController::setupSharingMenu(QMenu *menu)
     for (const QString &service : KTSharing::designSharingServiceNames()) {
         QAction *entry = menu->addAction(vp::localizedString(QStringLiteral("KTSharingService_") + service));
         entry->setData(service);
-        connect(entry, &QAction::triggered, this, [this, service] { m_window->executeSharingService(service); });
+        connect(entry, &QAction::triggered, this, [this, service] { m_window->images().executeSharingService(service); });
     }
 }
 
@@ -463,7 +489,7 @@ void KTDEToolBarController::selectTextMenu(int tag)
     const int tool = textToolForTag(tag);
     if (tool == 0)
         return;
-    m_window->setSelectedTool(tool);
+    m_window->windowCommands().setSelectedTool(tool);
     report(reports.value(tag));
 }
 
@@ -482,11 +508,11 @@ void KTDEToolBarController::selectShapeMenu(int tag)
     const int tool = shapeToolForTag(tag);
     if (tool == 0)
         return;
-    m_window->setSelectedTool(tool);
+    m_window->windowCommands().setSelectedTool(tool);
     report(reports.value(tag));
 }
 
-void KTDEToolBarController::selectMaskMenu(int tag) { m_window->maskItem(tag); }
+void KTDEToolBarController::selectMaskMenu(int tag) { m_window->windowCommands().maskItem(tag); }
 
 void KTDEToolBarController::selectAlignMenu(int tag)
 {
@@ -521,7 +547,7 @@ void KTDEToolBarController::selectViewOpMenu(int tag)
         report(kDesignWindowDisplayRulerFunctionNo);
         m_window->scrollView()->setRulersVisible(!m_window->scrollView()->rulersVisible());
     } else if (tag == 2) {
-        m_window->toggleShowPrintableArea();
+        m_window->windowCommands().toggleShowPrintableArea();
     }
 }
 
@@ -532,7 +558,7 @@ void KTDEToolBarController::selectAddPictureMenu(int tag)
         vp::CommandRouter::shared().perform(QStringLiteral("showPhotoPanel:"));
     } else if (tag == 2) {
         report(kDesignWindowCollageFunctionNo);
-        m_window->showCollageWindow();
+        m_window->modes().showCollageWindow();
     }
 }
 
@@ -540,10 +566,10 @@ void KTDEToolBarController::selectDecorationMenu(int tag)
 {
     if (tag == 1) {
         report(kDesignWindowKorokoroFunctionNo);
-        m_window->startKorokoroStampMode();
+        m_window->modes().startKorokoroStampMode();
     } else if (tag == 2) {
         report(kDesignWindowHandwritingPenFunctionNo);
-        m_window->startHandPenMode();
+        m_window->modes().startHandPenMode();
     }
 }
 
@@ -552,16 +578,16 @@ void KTDEToolBarController::selectPrintToolbarMenu(int tag)
     switch (tag) {
     case 1:
         report(kDesignWindowPrintOneFunctionNo);
-        m_window->setTransitionPrintMode(1);
-        m_window->printOne();
+        m_window->printCoordinator().setTransitionPrintMode(1);
+        m_window->printCoordinator().printOne();
         break;
     case 2:
         report(kDesignWindowPrintAllFunctionNo);
-        m_window->setTransitionPrintMode(2);
-        m_window->showPrintSelectDialogAtWindowSheet();
+        m_window->printCoordinator().setTransitionPrintMode(2);
+        m_window->printCoordinator().showPrintSelectDialogAtWindowSheet();
         break;
-    case 10: m_window->showPrintPreview(); break;
-    case 11: m_window->runPageLayout(); break;
+    case 10: m_window->printCoordinator().showPrintPreview(); break;
+    case 11: m_window->printCoordinator().runPageLayout(); break;
     default: break; // 3, online print orders, waits for the print-order window
     }
 }

@@ -16,6 +16,7 @@
 class KTDEDesignWindowController;
 class QAction;
 class QComboBox;
+class QMainWindow;
 class QMenu;
 class QToolBar;
 
@@ -23,6 +24,9 @@ class KTDEToolBarController : public QObject, public KTToolbarItemValidation {
     Q_OBJECT
 public:
     KTDEToolBarController(KTDEDesignWindowController *window, QToolBar *toolbar);
+    // Adds the design toolbar to the window, sized as the user customised
+    // it, with its context menu; the controller is a child of the toolbar.
+    static KTDEToolBarController *install(KTDEDesignWindowController *window, QMainWindow *mainWindow);
 
     // The item classes behind the tags of the text and shape pull-downs.
     static QString textItemClassForTag(int tag);

@@ -10,6 +10,12 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
+#include "Classes/Exchange/UI/KTImportErrorWindowController.h"
+#include "Classes/Exchange/KTFileConverter.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "GroupInfItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -59,6 +65,12 @@ std::unique_ptr<KTCMImportDocumentReader> KTCMImportDocumentReader::readerForTyp
         return std::make_unique<KTCMVCardDocumentReader>();
     if (typeName == QLatin1String("XML Address Data") || typeName == u"ContactXML1.1形式")
         return std::make_unique<KTCMContactXMLDocumentReader>();
+    static const QStringList oldTypes{QStringLiteral("VarnoPellik Classic Address Book"),
+                                      QStringLiteral("VarnoPellikV10 住所録"), QStringLiteral("VarnoPellikV11 住所録"),
+                                      QStringLiteral("VarnoPellikV12 住所録"), QStringLiteral("VarnoPellikV13 住所録"),
+                                      QStringLiteral("VarnoPellikV14 住所録")};
+    if (oldTypes.contains(typeName))
+        return std::make_unique<KTCMVarnoOldDocumentReader>();
     return nullptr;
 }
 
@@ -121,12 +133,14 @@ bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &pa
         }
     }
     context->processPendingChanges();
-    if (!m_lengthReports.isEmpty()) {
-        KTCSVImportResult report;
-        for (qsizetype i = 0; i < m_lengthReports.size(); ++i)
-            if (!m_lengthReports[i].isEmpty())
-                report.lengthReports << KTCSVLengthReport{i + 1, m_lengthReports[i]};
-        KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), report);
+    // Over-long fields are cut and the report shown until the user closes it.
+    const QString report = KTConvertedLengthChecker::checkLength(context);
+    if (!report.isEmpty()) {
+        KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
+        window->SetResInfo(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("import max length error")),
+                                                      QFileInfo(path).fileName()) +
+                           vp::localizedString(QStringLiteral("sync error maxlength msg")) + report);
+        window->exec();
     }
     // The book opens unsaved, under the name of the file it came from.
     book.adoptImportedFile(path);
@@ -169,10 +183,8 @@ bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &pat
     m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
     vp::ManagedObjectContext *context = book.managedObjectContext();
     int made = 0;
-    const QList<ContactXMLItem *> contacts = KTVCardConverter::contactsFromCards(
+    KTVCardConverter::contactsFromCards(
         *cards, [&]() -> ContactXMLItem * { return KTCMContactDefaults::newRecord(context, made++); });
-    for (ContactXMLItem *c : contacts)
-        m_lengthReports << c->checkLength();
     return true;
 }
 
@@ -182,6 +194,8 @@ bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(KTContactXML::MaxDocumentBytes + 1);
+    // The root first: the greeting history is read into its categories.
+    book.makeRootIfMissing();
     KTContactXML xml;
     xml.setManagedObjectContext(book.managedObjectContext());
     QList<ContactXMLItem *> contacts;
@@ -195,7 +209,50 @@ bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString
                                          (message.isEmpty() ? QString() : QLatin1Char('\n') + message));
         return false;
     }
-    for (ContactXMLItem *c : contacts)
-        m_lengthReports << c->checkLength();
+    return true;
+}
+
+bool KTCMVarnoOldDocumentReader::isOldBinaryFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(8);
+    return head.size() == 8 && head.startsWith(KTFileConverter::Signature);
+}
+
+bool KTCMVarnoOldDocumentReader::preRead(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    if (!KTCMImportDocumentReader::preRead(book, path, error))
+        return false;
+    // The root record with this year and the default system and smart groups.
+    book.setupAfterLoad();
+    return true;
+}
+
+bool KTCMVarnoOldDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    vp::ManagedObjectContext *context = book.managedObjectContext();
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(context);
+    converter.setIsAppend(false);
+    const bool read = converter.VarnoToContactInf(path);
+    if (read)
+        KTCMContactListMigrationManager::migrateHistoryV20toV21(*context);
+    context->processPendingChanges();
+    if (!read) {
+        if (error)
+            *error = readError(path, converter.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+bool KTCMVarnoOldDocumentReader::postRead(KTCMAddressBook &book, const QString &path, vp::Error *error)
+{
+    if (!KTCMImportDocumentReader::postRead(book, path, error))
+        return false;
+    for (GroupInfItem *tag : KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book.managedObjectContext()))
+        tag->setSortDescriptors(GroupInfItem::defaultSortDescriptors());
     return true;
 }

@@ -1,6 +1,6 @@
 // Readers of the files that open as a new address book from another format:
-// comma- and tab-separated text (through the CSV import panel), vCard files
-// and the XML address format. Each runs a pre-read (an empty book, the text encoding settled from
+// comma- and tab-separated text (through the CSV import panel), vCard files,
+// the XML address format and the binary address books of earlier releases. Each runs a pre-read (an empty book, the text encoding settled from
 // the file when it was left to the program), its own main read, and a
 // post-read (the report of cut fields; the book opens unsaved, without
 // undo history, under the file's name).
@@ -43,8 +43,6 @@ protected:
 
     // The file's text in the reader's encoding; false with the error.
     bool readText(const QString &path, QString *text, vp::Error *error);
-    // Lines of the contacts whose fields were cut to their lengths.
-    QStringList m_lengthReports;
     QWidget *m_window = nullptr;
 
 private:
@@ -81,4 +79,18 @@ protected:
 
 private:
     QString m_vcardVersion;
+};
+
+// The binary address books of earlier releases: default groups first, then
+// the records, the legacy greeting columns made greeting items, and the tags
+// sorted the default way.
+class KTCMVarnoOldDocumentReader : public KTCMImportDocumentReader {
+public:
+    // True when the file starts with the signature of such a book.
+    static bool isOldBinaryFile(const QString &path);
+
+protected:
+    bool preRead(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
+    bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
+    bool postRead(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
 };

@@ -1,53 +1,54 @@
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 
-#include "Platform/Foundation/UserDefaults.h"
+#include "EncodingManager.h"
+#include "Classes/Exchange/KTExchangeEncodings.h"
 
-KTCMEncodingPopUpButton::KTCMEncodingPopUpButton(QWidget *parent)
-    : QComboBox(parent)
+KTCMEncodingPopUpButton::KTCMEncodingPopUpButton(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("EncodingPopUpButton"));
+    m_listObserver = vp::ScopedObserver(QString::fromLatin1(EncodingManager::EncodingsListChangedNotification), nullptr,
+                                        [this](const vp::Notification &) { encodingsListChanged(); });
+    connect(this, &QComboBox::activated, this, &KTCMEncodingPopUpButton::itemChosen);
 }
 
 QList<vp::Encoding> KTCMEncodingPopUpButton::enabledEncodings()
 {
-    QList<vp::Encoding> list;
-    const QVariantList stored = vp::UserDefaults::standard().arrayForKey(QStringLiteral("Encodings"));
-    if (!stored.isEmpty() || vp::UserDefaults::standard().objectForKey(QStringLiteral("Encodings")).isValid()) {
-        for (const QVariant &v : stored)
-            list << vp::TextEncoding::fromNumber(v.toULongLong());
-    } else {
-        // UTF-8, UTF-16, Mac Japanese, Shift_JIS, Shift_JIS X0213, EUC-JP; the
-        // two this system has no converter for drop out below.
-        list = {vp::Encoding::UTF8, vp::Encoding::Unicode, vp::Encoding::ShiftJIS_IANA, vp::Encoding::JapaneseEUC};
-    }
-    QList<vp::Encoding> out;
-    for (vp::Encoding e : std::as_const(list))
-        if (vp::TextEncoding::isSupported(e) && !out.contains(e))
-            out << e;
-    return out;
+    return EncodingManager::sharedInstance().enabledEncodings();
 }
 
 void KTCMEncodingPopUpButton::setEncoding(vp::Encoding encoding, bool defaultEntry)
 {
-    clear();
-    QList<vp::Encoding> list = enabledEncodings();
-    if (defaultEntry) {
-        addItem(QStringLiteral("自動"), QVariant::fromValue<quint64>(vp::EncodingAutomaticValue));
-        insertSeparator(count());
-    } else if (encoding != vp::Encoding::Automatic && !list.contains(encoding) && vp::TextEncoding::isSupported(encoding)) {
-        list << encoding;
-    }
-    int selected = 0;
-    for (vp::Encoding e : std::as_const(list)) {
-        if (e == encoding)
-            selected = count();
-        addItem(vp::TextEncoding::localizedName(e), QVariant::fromValue<quint64>(vp::TextEncoding::number(e)));
-    }
-    setCurrentIndex(selected);
+    m_defaultEncoding = encoding;
+    m_hasDefaultEntry = defaultEntry;
+    EncodingManager::sharedInstance().setupPopUp(this, encoding, defaultEntry);
+    m_lastIndex = currentIndex();
 }
 
 vp::Encoding KTCMEncodingPopUpButton::encoding() const
 {
     const quint64 n = currentData().toULongLong();
-    return n == vp::EncodingAutomaticValue ? vp::Encoding::Automatic : vp::TextEncoding::fromNumber(n);
+    return n == EncodingManager::NoEncodingTag ? vp::Encoding::Automatic : KTExchangeEncodings::fromNumber(n);
+}
+
+void KTCMEncodingPopUpButton::itemChosen(int index)
+{
+    // The customise entry, last of the menu, opens the panel and never
+    // becomes the selection.
+    if (index == count() - 1) {
+        setCurrentIndex(m_lastIndex);
+        EncodingManager::sharedInstance().showPanel();
+        return;
+    }
+    m_lastIndex = index;
+}
+
+void KTCMEncodingPopUpButton::encodingsListChanged()
+{
+    const quint64 tag = currentData().toULongLong();
+    if (tag != 0 && tag != EncodingManager::NoEncodingTag)
+        m_defaultEncoding = KTExchangeEncodings::fromNumber(tag);
+    const int before = currentIndex();
+    setEncoding(m_defaultEncoding, m_hasDefaultEntry);
+    if (currentIndex() != before)
+        emit currentIndexChanged(currentIndex());
 }

@@ -79,7 +79,13 @@ KTCMReadCSVPanel::KTCMReadCSVPanel(QWidget *parent)
     layout->addLayout(listRow);
     m_skipFirst = new QCheckBox(QStringLiteral("1行目は項目名（読み込まない）"), this);
     m_skipFirst->setObjectName(QStringLiteral("CSV_FIRSTROW_CHECK"));
-    layout->addWidget(m_skipFirst);
+    auto *autoAssign = new QPushButton(QStringLiteral("自動割り当て"), this);
+    autoAssign->setObjectName(QStringLiteral("KoumokuAutoAssign"));
+    auto *assignRow = new QHBoxLayout;
+    assignRow->addWidget(m_skipFirst, 1);
+    assignRow->addWidget(autoAssign);
+    layout->addLayout(assignRow);
+    connect(autoAssign, &QPushButton::clicked, this, &KTCMReadCSVPanel::KoumokuAutoAssign);
     m_columns = new QTableWidget(this);
     m_columns->setObjectName(QStringLiteral("AssignTable"));
     m_columns->horizontalHeader()->setStretchLastSection(true);
@@ -188,6 +194,7 @@ void KTCMReadCSVPanel::reload()
     qsizetype columns = 0;
     for (const QStringList &r : std::as_const(split.records))
         columns = std::max(columns, r.size());
+    m_records = split.records;
     const KTCSV::Assignment automatic = KTCMAutoAssignCSV::assign(split.records);
     const QSignalBlocker block(m_skipFirst);
     m_skipFirst->setChecked(!KTCSV::assignmentFromTitles(split.records.value(0)).isEmpty());
@@ -221,6 +228,17 @@ void KTCMReadCSVPanel::assignColumn(int column, const QString &key)
 {
     if (auto *combo = qobject_cast<QComboBox *>(m_columns->cellWidget(column - 1, 0)))
         combo->setCurrentIndex(std::max(0, combo->findData(key)));
+}
+
+void KTCMReadCSVPanel::KoumokuAutoAssign()
+{
+    for (int r = 0; r < m_columns->rowCount(); ++r)
+        if (auto *combo = qobject_cast<QComboBox *>(m_columns->cellWidget(r, 0)))
+            combo->setCurrentIndex(0);
+    const KTCSV::Assignment automatic = KTCMAutoAssignCSV::assign(m_records);
+    for (auto it = automatic.cbegin(); it != automatic.cend(); ++it)
+        for (int column : it.value())
+            assignColumn(column, it.key());
 }
 
 KTCSV::Assignment KTCMReadCSVPanel::assignDic() const

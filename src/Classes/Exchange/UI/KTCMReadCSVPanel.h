@@ -45,6 +45,9 @@ public:
 
     // Assigns the column (1-based) to the item key (empty: to nothing).
     void assignColumn(int column, const QString &key);
+    // The auto-assign button: empties the table and assigns the columns by
+    // their titles and by what they hold.
+    void KoumokuAutoAssign();
     void run();
 
     // Saved assignments: the chosen list's name (empty: none), choosing one,
@@ -68,6 +71,7 @@ private:
 
     QString m_path;
     QString m_text;
+    QList<QStringList> m_records;
     QString m_problem;
     int m_state = Open;
     QLabel *m_fileName;

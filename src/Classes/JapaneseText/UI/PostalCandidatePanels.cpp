@@ -4,7 +4,7 @@
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/JapaneseText/UI/PostalLUReverse.h"
 #include "Classes/JapaneseText/UI/PostalLUZipdic.h"
-#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
+#include "PostalPanelSupport.h"
 
 PostalCandidatePanels &PostalCandidatePanels::shared()
 {

@@ -2,7 +2,7 @@
 // office name.
 #include "Classes/JapaneseText/UI/PostalLUReverse.h"
 
-#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
+#include "PostalPanelSupport.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

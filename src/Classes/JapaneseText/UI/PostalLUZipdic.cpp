@@ -1,7 +1,7 @@
 // The code panel of the postal look-up: candidates of a postal code.
 #include "Classes/JapaneseText/UI/PostalLUZipdic.h"
 
-#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
+#include "PostalPanelSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // Shared pieces of the postal candidate panels.
-#include "Classes/JapaneseText/UI/PostalPanelSupport.h"
+#include "PostalPanelSupport.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 using namespace KTCMModel;
@@ -91,28 +92,15 @@ QString joinParts(const QString &a, const QString &b, const QString &sep)
     return ha ? a : (hb ? b : QString(QLatin1String("")));
 }
 
-QString noSpaces(const QString &s)
-{
-    QString out = s;
-    out.remove(QChar(0x20));
-    out.remove(QChar(0x3000));
-    return out;
-}
-
 } // namespace
 
-// What the contact works out and keeps for the list, search and printing:
-// made on first use, so that a contact nobody looked at holds none of it.
+// What the contact works out and keeps for showing and printing it: made on
+// first use, so that a contact nobody looked at holds none of it.
 struct ContactXMLItem::Caches {
     QString nameBuffers[4];
     QString addressBuffers[3];
-    std::optional<QString> compNameExcludeSpace, organizationNameExcludeSpace;
-    std::optional<QString> compNameSearchString, organizationNameSearchString;
     std::optional<QString> constellation, eto;
     QUuid uuid;
-    QString lastNamePronunciationFilter, organizationNameFilter, duplicateName;
-    QVariantMap section;
-    QString sectionIdentifiers[5];
     std::optional<QList<vp::ManagedObject *>> historyItemCache = QList<vp::ManagedObject *>();
     std::optional<QList<vp::ManagedObject *>> historyItemPrintCache = QList<vp::ManagedObject *>();
 };
@@ -131,52 +119,6 @@ const ContactXMLItem::Caches &ContactXMLItem::cachesOrNone() const
 {
     static const Caches none;
     return m_caches ? *m_caches : none;
-}
-
-QVariantMap ContactXMLItem::section() const
-{
-    return cachesOrNone().section;
-}
-
-void ContactXMLItem::setSection(const QVariantMap &section)
-{
-    caches().section = section;
-}
-
-QVariant ContactXMLItem::sectionPriority() const
-{
-    return cachesOrNone().section.value(QStringLiteral("priority"));
-}
-
-QString ContactXMLItem::lastNamePronunciationFilter() const
-{
-    return cachesOrNone().lastNamePronunciationFilter;
-}
-
-void ContactXMLItem::setLastNamePronunciationFilter(const QString &s)
-{
-    caches().lastNamePronunciationFilter = s;
-}
-
-QString ContactXMLItem::organizationNameFilter() const
-{
-    return cachesOrNone().organizationNameFilter;
-}
-
-void ContactXMLItem::setOrganizationNameFilter(const QString &s)
-{
-    caches().organizationNameFilter = s;
-}
-
-QString ContactXMLItem::duplicateName() const
-{
-    return cachesOrNone().duplicateName;
-}
-
-void ContactXMLItem::setDuplicateName(const QString &name)
-{
-    if (m_caches || !name.isNull())
-        caches().duplicateName = name;
 }
 
 std::optional<QList<vp::ManagedObject *>> ContactXMLItem::historyItemCache() const
@@ -223,6 +165,36 @@ void ContactXMLItem::updateLastUpdate()
     setLastUpdate(vp::Clock::now());
 }
 
+namespace {
+struct TransientKey {
+    ContactXMLItem::TransientGetter getter;
+    ContactXMLItem::TransientSetter setter;
+};
+
+QHash<QString, TransientKey> &transientKeys()
+{
+    static QHash<QString, TransientKey> keys;
+    return keys;
+}
+
+const TransientKey *transientKey(const QString &key)
+{
+    const auto &keys = transientKeys();
+    const auto it = keys.constFind(key);
+    return it == keys.cend() ? nullptr : &it.value();
+}
+
+bool isDuplicateNameKey(const QString &key)
+{
+    return key == QLatin1String("duplicateName");
+}
+} // namespace
+
+void ContactXMLItem::registerTransientKey(const QString &key, TransientGetter getter, TransientSetter setter)
+{
+    transientKeys().insert(key, {std::move(getter), std::move(setter)});
+}
+
 bool ContactXMLItem::isStampingKey(const QString &key)
 {
     return stampingKeys().contains(key);
@@ -231,10 +203,14 @@ bool ContactXMLItem::isStampingKey(const QString &key)
 QVariant ContactXMLItem::valueForKey(const QString &key) const
 {
     if (entity() && (entity()->attributeIndex(key) >= 0 || entity()->relationshipIndex(key) >= 0)) {
-        if (key == QLatin1String("duplicateName"))
-            return duplicateName().isNull() ? QVariant() : QVariant(duplicateName());
+        if (isDuplicateNameKey(key)) {
+            const TransientKey *t = transientKey(key);
+            return t && t->getter ? t->getter(this) : QVariant();
+        }
         return vp::ManagedObject::valueForKey(key);
     }
+    if (const TransientKey *t = transientKey(key); t && t->getter)
+        return t->getter(this);
     auto date = [](const QDateTime &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     auto text = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
     if (key == QLatin1String("dateOfBirth"))
@@ -253,18 +229,6 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
         return compNamePronunciationNonSpace();
     if (key == QLatin1String("fullnameAndOrganization"))
         return text(fullnameAndOrganization());
-    if (key == QLatin1String("compNameExcludeSpace"))
-        return compNameExcludeSpace();
-    if (key == QLatin1String("organizationNameExcludeSpace"))
-        return text(organizationNameExcludeSpace());
-    if (key == QLatin1String("compNameSearchString"))
-        return compNameSearchString();
-    if (key == QLatin1String("organizationNameSearchString"))
-        return text(organizationNameSearchString());
-    if (key == QLatin1String("lastNamePronunciationFilter"))
-        return text(lastNamePronunciationFilter());
-    if (key == QLatin1String("organizationNameFilter"))
-        return text(organizationNameFilter());
     if (key == QLatin1String("age")) {
         const auto a = age();
         return a ? QVariant(*a) : QVariant();
@@ -277,8 +241,6 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
         return text(uniqueID());
     if (key == QLatin1String("recordNumber"))
         return recordNumber();
-    if (key == QLatin1String("sectionPriority"))
-        return sectionPriority();
     if (key == QLatin1String("groupCount"))
         return groupCount();
     if (key == QLatin1String("postCode"))
@@ -309,15 +271,6 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
         return vp::objectValue(urlItems());
     if (key == QLatin1String("socialItems"))
         return vp::objectValue(socialItems());
-    if (key.endsWith(QLatin1String("SectionIdentifier"))) {
-        static const char *const keys[5] = {"lastNamePronunciationSectionIdentifier",
-                                            "organizationNamePronunciationSectionIdentifier",
-                                            "organizationNameSectionIdentifier", "districtSectionIdentifier",
-                                            "prefectureSectionIdentifier"};
-        for (int i = 0; i < 5; ++i)
-            if (key == QLatin1String(keys[i]))
-                return text(sectionIdentifier(i, keys[i]));
-    }
     if (key == QLatin1String("defaultFax"))
         return defaultFax();
     if (key == QLatin1String("homeFax"))
@@ -336,7 +289,7 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
 int ContactXMLItem::storedAttributeIndex(const QString &key) const
 {
     // The list's transient marker answers under the stored attribute's key.
-    if (key == QLatin1String("duplicateName"))
+    if (isDuplicateNameKey(key))
         return -1;
     return ContactXMLItemBase::storedAttributeIndex(key);
 }
@@ -359,8 +312,9 @@ bool ContactXMLItem::setValueForKey(const QVariant &value, const QString &key)
         setUniqueID(value.toString());
         return true;
     }
-    if (key == QLatin1String("duplicateName")) {
-        setDuplicateName(value.isValid() ? value.toString() : QString());
+    if (isDuplicateNameKey(key)) {
+        if (const TransientKey *t = transientKey(key); t && t->setter)
+            t->setter(this, value);
         return true;
     }
     if (key == QLatin1String("postCode") || key == QLatin1String("addressLine1") ||
@@ -591,70 +545,6 @@ QString ContactXMLItem::organizationNamePronunciationWithoutCompanyTitle() const
     return C::ktTrimCompanyTitleKana(C::ktSeionValue(C::ktOogakiValue(C::ktHiraganaToKatakana(C::ktZenkakuValue(r)))));
 }
 
-QString ContactXMLItem::compNameExcludeSpace() const
-{
-    if (!caches().compNameExcludeSpace)
-        caches().compNameExcludeSpace = noSpaces(compNameNonSpace());
-    return *caches().compNameExcludeSpace;
-}
-
-QString ContactXMLItem::organizationNameExcludeSpace() const
-{
-    if (!caches().organizationNameExcludeSpace) {
-        const QString o = organizationName();
-        if (o.isNull())
-            return {};
-        caches().organizationNameExcludeSpace = noSpaces(o);
-    }
-    return *caches().organizationNameExcludeSpace;
-}
-
-namespace {
-QString searchKey(const QString &s)
-{
-    using C = KTTextConversion;
-    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(C::ktDecomposedValue(s)))));
-}
-} // namespace
-
-QString ContactXMLItem::compNameSearchString() const
-{
-    if (!caches().compNameSearchString)
-        caches().compNameSearchString = searchKey(compNameExcludeSpace());
-    return *caches().compNameSearchString;
-}
-
-QString ContactXMLItem::organizationNameSearchString() const
-{
-    if (!caches().organizationNameSearchString) {
-        const QString o = organizationNameExcludeSpace();
-        if (o.isNull())
-            return {};
-        caches().organizationNameSearchString = searchKey(o);
-    }
-    return *caches().organizationNameSearchString;
-}
-
-void ContactXMLItem::clearExcludeSpaceNames()
-{
-    if (!m_caches)
-        return;
-    m_caches->compNameExcludeSpace.reset();
-    m_caches->organizationNameExcludeSpace.reset();
-    m_caches->compNameSearchString.reset();
-    m_caches->organizationNameSearchString.reset();
-}
-
-void ContactXMLItem::updateFilterFieldValue()
-{
-    using C = KTTextConversion;
-    const QString r = lastNamePronunciation();
-    caches().lastNamePronunciationFilter =
-        r.isNull() ? QString() : C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(r))));
-    const QString o = organizationName();
-    caches().organizationNameFilter = o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
-}
-
 int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const
 {
     using C = KTTextConversion;
@@ -667,47 +557,6 @@ int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *
         return c;
     return KTCMTextUtil::localizedStandardSpaceSweepingCompare(organizationNamePronunciation(),
                                                                 other->organizationNamePronunciation());
-}
-
-namespace {
-ContactXMLItem::SectionResolver g_sectionResolver;
-}
-
-void ContactXMLItem::setSectionResolver(SectionResolver resolver)
-{
-    g_sectionResolver = std::move(resolver);
-}
-
-QString ContactXMLItem::sectionIdentifier(int which, const char *key) const
-{
-    if (caches().sectionIdentifiers[which].isNull() && g_sectionResolver)
-        caches().sectionIdentifiers[which] = g_sectionResolver(QString::fromLatin1(key), this);
-    return caches().sectionIdentifiers[which];
-}
-
-QString ContactXMLItem::lastNamePronunciationSectionIdentifier() const
-{
-    return sectionIdentifier(0, "lastNamePronunciationSectionIdentifier");
-}
-
-QString ContactXMLItem::organizationNamePronunciationSectionIdentifier() const
-{
-    return sectionIdentifier(1, "organizationNamePronunciationSectionIdentifier");
-}
-
-QString ContactXMLItem::organizationNameSectionIdentifier() const
-{
-    return sectionIdentifier(2, "organizationNameSectionIdentifier");
-}
-
-QString ContactXMLItem::districtSectionIdentifier() const
-{
-    return sectionIdentifier(3, "districtSectionIdentifier");
-}
-
-QString ContactXMLItem::prefectureSectionIdentifier() const
-{
-    return sectionIdentifier(4, "prefectureSectionIdentifier");
 }
 
 std::optional<int> ContactXMLItem::age() const
@@ -777,14 +626,6 @@ const QString &ContactXMLItem::itemsOrderKey(int location)
     static const QString keys[3] = {QStringLiteral("homeContactItemsOrder"), QStringLiteral("officeContactItemsOrder"),
                                     QStringLiteral("etcContactItemsOrder")};
     return keys[location];
-}
-
-QString ContactXMLItem::tmpDisplayAddressItemListKeyFromLocation(const QString &location)
-{
-    static const char *const keys[3] = {"tmpHomeDisplayAddressItemList", "tmpOfficeDisplayAddressItemList",
-                                        "tmpEtcDisplayAddressItemList"};
-    const int i = locationTypes().indexOf(location);
-    return i < 0 ? QString() : QString::fromLatin1(keys[i]);
 }
 
 int ContactXMLItem::locationType() const
@@ -992,116 +833,6 @@ void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional
     setValueForKey(archived, key);
 }
 
-struct ContactXMLItem::WorkingLists {
-    std::optional<QStringList> lists[3]; // a list once built or set
-};
-
-ContactXMLItem::WorkingLists &ContactXMLItem::workingLists()
-{
-    if (!m_tmpLists)
-        m_tmpLists = std::make_unique<WorkingLists>();
-    return *m_tmpLists;
-}
-
-QStringList ContactXMLItem::currentDisplayAddressItemList(int location) const
-{
-    if (location < 0 || location > 2)
-        return {};
-    return hasTmpDisplayAddressItemList(location) ? *m_tmpLists->lists[location] : displayAddressItemList(location);
-}
-
-bool ContactXMLItem::hasTmpDisplayAddressItemList(int location) const
-{
-    return location >= 0 && location <= 2 && m_tmpLists && m_tmpLists->lists[location];
-}
-
-QStringList ContactXMLItem::tmpDisplayAddressItemList(int location)
-{
-    if (location < 0 || location > 2)
-        return {};
-    prepareTmpDisplayAddressItemList(location);
-    return *m_tmpLists->lists[location];
-}
-
-void ContactXMLItem::setTmpDisplayAddressItemList(int location, const QStringList &list)
-{
-    if (location < 0 || location > 2)
-        return;
-    workingLists().lists[location] = list;
-}
-
-void ContactXMLItem::prepareTmpDisplayAddressItemList(int location)
-{
-    if (location < 0 || location > 2 || hasTmpDisplayAddressItemList(location))
-        return;
-    workingLists().lists[location] = displayAddressItemList(location);
-}
-
-void ContactXMLItem::addTmpDisplayAddressItem(int location, const QString &kind)
-{
-    if (location < 0 || location > 2)
-        return;
-    prepareTmpDisplayAddressItemList(location);
-    QStringList &list = *m_tmpLists->lists[location];
-    if (!list.contains(kind))
-        list.append(kind);
-}
-
-void ContactXMLItem::removeTmpDisplayAddressItem(int location, const QString &kind)
-{
-    if (location < 0 || location > 2)
-        return;
-    prepareTmpDisplayAddressItemList(location);
-    m_tmpLists->lists[location]->removeAll(kind);
-}
-
-void ContactXMLItem::reflectDisplayAddressItemList()
-{
-    for (int i = 0; i < 3; ++i) {
-        prepareTmpDisplayAddressItemList(i);
-        setDisplayAddressItemList(i, m_tmpLists->lists[i]);
-    }
-}
-
-void ContactXMLItem::addDisplayAddressItem(const QString &key, const QString &kind)
-{
-    int loc = -1;
-    if (key.startsWith(QLatin1String("home")))
-        loc = 0;
-    else if (key.startsWith(QLatin1String("office")))
-        loc = 1;
-    else if (key.startsWith(QLatin1String("etc")))
-        loc = 2;
-    else
-        loc = locationType();
-    if (loc >= 0)
-        addTmpDisplayAddressItem(loc, kind);
-}
-
-void ContactXMLItem::swapContactItemsOrderWithLocationForLocation(const QString &a, const QString &b)
-{
-    const int ia = int(locationTypes().indexOf(a)), ib = int(locationTypes().indexOf(b));
-    if (ia < 0 || ib < 0)
-        return;
-    // The working lists are built from the stored ones before those change.
-    prepareTmpDisplayAddressItemList(ia);
-    prepareTmpDisplayAddressItemList(ib);
-    const QString ka = itemsOrderKeyFromLocation(a), kb = itemsOrderKeyFromLocation(b);
-    const QVariant va = primitiveValueForKey(ka), vb = primitiveValueForKey(kb);
-    setValueForKey(vb, ka);
-    setValueForKey(va, kb);
-    // The working lists are swapped with undo.
-    const QStringList la = *m_tmpLists->lists[ia], lb = *m_tmpLists->lists[ib];
-    setTmpDisplayAddressItemList(ia, lb);
-    setTmpDisplayAddressItemList(ib, la);
-    if (managedObjectContext() && managedObjectContext()->undoManager()) {
-        managedObjectContext()->undoManager()->registerUndo(this, [this, ia, ib, la, lb] {
-            setTmpDisplayAddressItemList(ia, la);
-            setTmpDisplayAddressItemList(ib, lb);
-        });
-    }
-}
-
 void ContactXMLItem::loadRealData(vp::ManagedObjectContext *context)
 {
     // The whole graph is in memory once a store is added: nothing to load ahead.
@@ -1110,8 +841,7 @@ void ContactXMLItem::loadRealData(vp::ManagedObjectContext *context)
 
 void ContactXMLItem::awakeFromInsert()
 {
-    if (m_caches)
-        m_caches->section.clear();
+    m_attachments.objectDidAwake();
     if (entity() && entity()->attribute(QStringLiteral("dateOfBirthData")))
         setPrimitiveValueForKey(NoDate, QStringLiteral("dateOfBirthData"));
     setDateOfCreation(vp::Clock::now());
@@ -1119,13 +849,12 @@ void ContactXMLItem::awakeFromInsert()
 
 void ContactXMLItem::awakeFromFetch()
 {
-    if (m_caches)
-        m_caches->section.clear();
+    m_attachments.objectDidAwake();
 }
 
 void ContactXMLItem::prepareForDeletion()
 {
-    caches().section.clear();
+    m_attachments.objectWillBeDeleted();
     caches().historyItemCache.reset();
 }
 

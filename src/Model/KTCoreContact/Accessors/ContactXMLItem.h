@@ -1,10 +1,14 @@
 // One contact of an address book: the stored class over the generated base,
-// with stamping setters, the date forms, derived names, search keys, birth
-// date readings, the addresses of the default print location and the lists
-// of shown contact items per location.
+// with stamping setters, the date forms, derived names, birth date readings,
+// the addresses of the default print location and the stored lists of shown
+// contact items per location. The lists, the search and the card keep their
+// working state with the contact in its attachments, and answer their keys of
+// it through registered transient keys.
 #pragma once
 
 #include "ContactXMLItemBase.h"
+
+#include "Platform/Store/ObjectAttachments.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -75,9 +79,6 @@ public:
     quint64 hashValue() const { return quint64(reinterpret_cast<quintptr>(this)); }
     qint64 recordNumber() const { return m_recordNumber.load(); }
     void setRecordNumber(qint64 n) { m_recordNumber.store(n); }
-    QVariantMap section() const;
-    void setSection(const QVariantMap &section);
-    QVariant sectionPriority() const;
     bool isUsedMatchSync() const { return m_usedMatchSync; }
     void setUsedMatchSync(bool used) { m_usedMatchSync = used; }
 
@@ -88,33 +89,18 @@ public:
     const QString &compNamePronunciationNonSpace() const;
     QString fullnameAndOrganization() const;
     QString organizationNamePronunciationWithoutCompanyTitle() const;
-    // Cached search keys.
-    QString compNameExcludeSpace() const;
-    QString organizationNameExcludeSpace() const;
-    QString compNameSearchString() const;
-    QString organizationNameSearchString() const;
-    qsizetype compNameSearchStringLength() const { return compNameSearchString().size(); }
-    qsizetype organizationNameSearchStringLength() const { return organizationNameSearchString().size(); }
-    void clearExcludeSpaceNames();
-    void updateFilterFieldValue();
-    QString lastNamePronunciationFilter() const;
-    void setLastNamePronunciationFilter(const QString &s);
-    QString organizationNameFilter() const;
-    void setOrganizationNameFilter(const QString &s);
-    // The transient duplicate marker (never the stored attribute).
-    QString duplicateName() const;
-    void setDuplicateName(const QString &name);
     int localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const;
 
-    // Section titles of the list, asked once from the contact list and kept
-    // (a none answer is asked again next time).
-    QString lastNamePronunciationSectionIdentifier() const;
-    QString organizationNamePronunciationSectionIdentifier() const;
-    QString organizationNameSectionIdentifier() const;
-    QString districtSectionIdentifier() const;
-    QString prefectureSectionIdentifier() const;
-    using SectionResolver = std::function<QString(const QString &identifierKey, const ContactXMLItem *)>;
-    static void setSectionResolver(SectionResolver resolver);
+    // The working state that the lists, the search and the card keep with
+    // this contact (freed with it).
+    vp::ObjectAttachments &attachments() const { return m_attachments; }
+    // Keys that code above the model answers for every contact by key path
+    // (sort descriptors, predicates, valueForKey); registered once, before
+    // the first contact is asked. A key without a setter is read-only.
+    // "duplicateName" answers here, never from its stored attribute.
+    using TransientGetter = std::function<QVariant(const ContactXMLItem *)>;
+    using TransientSetter = std::function<void(ContactXMLItem *, const QVariant &)>;
+    static void registerTransientKey(const QString &key, TransientGetter getter, TransientSetter setter = {});
 
     // Birth-date readings.
     std::optional<int> age() const;
@@ -127,7 +113,6 @@ public:
     static QString itemsOrderKeyFromLocation(const QString &location);
     // The key of the stored shown-item order of location 0 to 2 ("homeContactItemsOrder" ...).
     static const QString &itemsOrderKey(int location);
-    static QString tmpDisplayAddressItemListKeyFromLocation(const QString &location);
     int locationType() const; // -1 when not listed
     QString postCode() const;
     void setPostCode(const QString &v);
@@ -161,38 +146,9 @@ public:
     // Shown contact item kinds per location (index 0 home, 1 office, 2 other).
     QStringList displayAddressItemList(int location) const;
     void setDisplayAddressItemList(int location, const std::optional<QStringList> &list);
-    QStringList tmpDisplayAddressItemList(int location);
-    // The working list when it is built, otherwise the stored list it would be
-    // built from; builds nothing.
-    QStringList currentDisplayAddressItemList(int location) const;
-    // Whether the working list of the location is built (or was set).
-    bool hasTmpDisplayAddressItemList(int location) const;
-    void setTmpDisplayAddressItemList(int location, const QStringList &list);
-    void prepareTmpDisplayAddressItemList(int location);
-    void addTmpDisplayAddressItem(int location, const QString &kind);
-    void removeTmpDisplayAddressItem(int location, const QString &kind);
     QStringList homeDisplayAddressItemList() const { return displayAddressItemList(0); }
     QStringList officeDisplayAddressItemList() const { return displayAddressItemList(1); }
     QStringList etcDisplayAddressItemList() const { return displayAddressItemList(2); }
-    QStringList tmpHomeDisplayAddressItemList() { return tmpDisplayAddressItemList(0); }
-    QStringList tmpOfficeDisplayAddressItemList() { return tmpDisplayAddressItemList(1); }
-    QStringList tmpEtcDisplayAddressItemList() { return tmpDisplayAddressItemList(2); }
-#define VP_TMP_LIST_OPS(Name, index)                                                                                \
-    void setTmp##Name##DisplayAddressItemList(const QStringList &list) { setTmpDisplayAddressItemList(index, list); }  \
-    void prepareTmp##Name##DisplayAddressItemList() { prepareTmpDisplayAddressItemList(index); }                     \
-    void addTmp##Name##DisplayAddressItem(const QString &kind) { addTmpDisplayAddressItem(index, kind); }             \
-    void removeTmp##Name##DisplayAddressItem(const QString &kind) { removeTmpDisplayAddressItem(index, kind); }       \
-    void set##Name##DisplayAddressItemList(const std::optional<QStringList> &list)                                   \
-    {                                                                                                                \
-        setDisplayAddressItemList(index, list);                                                                      \
-    }
-    VP_TMP_LIST_OPS(Home, 0)
-    VP_TMP_LIST_OPS(Office, 1)
-    VP_TMP_LIST_OPS(Etc, 2)
-#undef VP_TMP_LIST_OPS
-    void reflectDisplayAddressItemList();
-    void addDisplayAddressItem(const QString &key, const QString &kind);
-    void swapContactItemsOrderWithLocationForLocation(const QString &a, const QString &b);
 
     // Fetches every contact of the context (all values are in memory already).
     static void loadRealData(vp::ManagedObjectContext *context);
@@ -235,20 +191,14 @@ private:
     QStringList addressesWithin(const char *prefix, unsigned n) const;
     QString faxOf(vp::ManagedObject *phone) const;
 
-    QString sectionIdentifier(int which, const char *key) const;
-
-    // Names, search keys, readings, section titles and history caches,
-    // kept in a block of their own made on first use (ContactXMLItem.cpp).
+    // Name and address buffers, readings and history caches, kept in a block
+    // of their own made on first use (ContactXMLItem.cpp).
     struct Caches;
     Caches &caches() const;
     const Caches &cachesOrNone() const;
 
     mutable std::unique_ptr<Caches> m_caches;
-    // The working lists of shown kinds, in a block made when the first of
-    // them is built or set (most contacts of an open book never need one).
-    struct WorkingLists;
-    WorkingLists &workingLists();
-    std::unique_ptr<WorkingLists> m_tmpLists;
+    mutable vp::ObjectAttachments m_attachments;
     bool m_usedMatchSync = false;
     std::atomic<qint64> m_recordNumber{0};
 };

@@ -1,53 +1,38 @@
 // Internal: a map from the objects of one context to other objects, for the
-// migration helpers. Objects of a context have keys that are mostly small
-// and dense (temporary ones count up from 1, a store's from 1), so the
-// values go to tables indexed by key; far-off keys go to a hash.
+// migration helpers, over the context's own tables of objects by key.
 #pragma once
 
 #include "ContextAccess.h"
-
-#include <QHash>
-
-#include <algorithm>
-#include <vector>
+#include "KeyTable.h"
+#include "Platform/Store/ManagedObject.h"
 
 namespace vp {
 
 class ObjectTable {
 public:
-    explicit ObjectTable(qsizetype objects) : m_limit(qint64(objects) * 4 + 1024) {}
+    // Room for the stored keys of that many objects up front.
+    explicit ObjectTable(qsizetype objects) { m_permanent.reserveBelow(qint64(objects) + 1); }
     ManagedObject *value(const ManagedObject *o) const
     {
-        if (!o)
-            return nullptr;
-        const std::vector<ManagedObject *> *t = table(o);
-        const qint64 k = ContextAccess::key(o);
-        if (t && k >= 0 && k < qint64(t->size()))
-            return (*t)[size_t(k)];
-        return m_sparse.value(const_cast<ManagedObject *>(o));
+        return o ? table(o).value(ContextAccess::key(o)) : nullptr;
     }
     bool contains(const ManagedObject *o) const { return value(o) != nullptr; }
     void insert(ManagedObject *o, ManagedObject *value)
     {
-        std::vector<ManagedObject *> *t = table(o);
-        const qint64 k = ContextAccess::key(o);
-        if (t && k >= 0 && k < m_limit) {
-            if (k >= qint64(t->size()))
-                t->resize(size_t(std::max<qint64>(k + 1, qint64(t->size()) * 2)));
-            (*t)[size_t(k)] = value;
-        } else {
-            m_sparse.insert(o, value);
-        }
+        if (o && value)
+            table(o).insert(ContextAccess::key(o), value);
     }
 
 private:
-    std::vector<ManagedObject *> *table(const ManagedObject *o) const
+    const KeyTable<ManagedObject> &table(const ManagedObject *o) const
     {
-        return const_cast<std::vector<ManagedObject *> *>(o->objectID().isTemporaryID() ? &m_temporary : &m_permanent);
+        return o->objectID().isTemporaryID() ? m_temporary : m_permanent;
     }
-    qint64 m_limit;
-    std::vector<ManagedObject *> m_temporary, m_permanent;
-    QHash<ManagedObject *, ManagedObject *> m_sparse;
+    KeyTable<ManagedObject> &table(const ManagedObject *o)
+    {
+        return o->objectID().isTemporaryID() ? m_temporary : m_permanent;
+    }
+    KeyTable<ManagedObject> m_temporary, m_permanent;
 };
 
 } // namespace vp

@@ -28,6 +28,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "KTCMShownItemLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -625,11 +626,11 @@ TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
 
     // A kind added from the menu shows its list; the last row removed hides it.
     home()->addDisplayAddressItem(QStringLiteral("url"));
-    EXPECT_TRUE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     KTCMContactItemList *urls = home()->itemList(QStringLiteral("url"));
     EXPECT_TRUE(urls->isVisibleTo(&card));
     urls->removeRow(0);
-    EXPECT_FALSE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    EXPECT_FALSE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     EXPECT_FALSE(urls->isVisibleTo(&card));
 
     // The only URL row holding a URL: removing it hides the list, and one
@@ -642,7 +643,7 @@ TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
     EXPECT_FALSE(urls->isVisibleTo(&card));
     book.undoManager()->undo();
     settle();
-    EXPECT_TRUE(c->tmpDisplayAddressItemList(0).contains(QStringLiteral("url")));
+    EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     EXPECT_TRUE(urls->isVisibleTo(&card));
     EXPECT_EQ(urls->valueField(0)->text(), QStringLiteral("https://example.jp/"));
 }

@@ -11,6 +11,7 @@
 
 #include "HistoryItem.h"
 #include "PhoneItem.h"
+#include "KTCMShownItemLists.h"
 
 #include <gtest/gtest.h>
 
@@ -194,14 +195,14 @@ namespace {
 TEST(CellValues, ATypedSlotValueShowsItsKindOnTheCard)
 {
     CellBook b;
-    b.contact->setTmpHomeDisplayAddressItemList({u"phone"_qs});
-    ASSERT_FALSE(b.contact->tmpHomeDisplayAddressItemList().contains(u"url"_qs));
+    KTCMShownItemLists::setTmpDisplayAddressItemList(b.contact, 0, {u"phone"_qs});
+    ASSERT_FALSE(KTCMShownItemLists::tmpDisplayAddressItemList(b.contact, 0).contains(u"url"_qs));
     ASSERT_TRUE(b.edit(u"homeUrlItems"_qs, u"https://example.jp/"_qs));
-    EXPECT_TRUE(b.contact->tmpHomeDisplayAddressItemList().contains(u"url"_qs));
+    EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(b.contact, 0).contains(u"url"_qs));
     // The default-location column adds it to that location's tab (会社 here).
     ASSERT_TRUE(b.edit(u"eMailItems"_qs, u"taro@example.jp"_qs));
-    EXPECT_TRUE(b.contact->tmpOfficeDisplayAddressItemList().contains(u"email"_qs));
-    EXPECT_FALSE(b.contact->tmpHomeDisplayAddressItemList().contains(u"email"_qs));
+    EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(b.contact, 1).contains(u"email"_qs));
+    EXPECT_FALSE(KTCMShownItemLists::tmpDisplayAddressItemList(b.contact, 0).contains(u"email"_qs));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,7 +70,7 @@ void makeOrganization(const QList<ContactXMLItem *> &members, const QString &nam
     for (ContactXMLItem *c : members) {
         c->setValueForKey(name, u"organizationName"_qs);
         c->setValueForKey(name, u"organizationNamePronunciation"_qs);
-        c->updateFilterFieldValue();
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
     }
 }
 

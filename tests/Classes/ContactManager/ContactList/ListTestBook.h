@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QVariantMap>
 
@@ -49,7 +50,7 @@ struct ListTestBook {
         auto *c = context->insertNewObject<ContactXMLItem>(QStringLiteral("ContactXMLItem"));
         for (auto it = values.begin(); it != values.end(); ++it)
             c->setValueForKey(it.value(), it.key());
-        c->updateFilterFieldValue();
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
         return c;
     }
 };

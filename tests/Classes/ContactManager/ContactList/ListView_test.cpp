@@ -16,6 +16,7 @@
 #include "KTCMAutoRubyTextView.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "KTFakeInputSourceService.h"
 #include "ContactXML.h"
 #include "GroupInfItem.h"
 #include "KTCMFetch.h"

@@ -27,6 +27,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Commands.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -252,7 +253,7 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
     for (int i = 3; i < 6; ++i)
         all[i]->setValueForKey(QString(), u"organizationName"_qs);
     for (ContactXMLItem *c : all)
-        c->updateFilterFieldValue();
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
     w.moc()->processPendingChanges();
     w.pane->sectionManager()->setOrganizesByOrganization(true);
     w.controller->setCardViewVisible(true);

@@ -10,6 +10,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/SortDescriptor.h"
+#include "KTCMContactSection.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ void expectSections(const KTCMListNode &root, const std::vector<ContactXMLItem *
         for (const auto &n : section->children) {
             ASSERT_EQ(n->kind, KTCMListNode::Contact);
             members << n->contact;
-            EXPECT_EQ(n->contact->section().value(u"name"_qs).toString(), section->name);
+            EXPECT_EQ(KTCMContactSection::section(n->contact).value(u"name"_qs).toString(), section->name);
         }
         QList<vp::ManagedObject *> want;
         for (ContactXMLItem *c : expected.value(section->name))
@@ -286,7 +287,7 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     vp::sortObjects(want, kByReading);
     for (size_t i = 0; i < flat->children.size(); ++i) {
         EXPECT_EQ(flat->children[i]->contact, want[qsizetype(i)]);
-        EXPECT_TRUE(flat->children[i]->contact->section().isEmpty());
+        EXPECT_TRUE(KTCMContactSection::section(flat->children[i]->contact).isEmpty());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/Store.h"
+#include "KTCMShownItemLists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ static QString shownItems(KTCMAddressBook &book)
     for (ContactXMLItem *c : book.contacts()) {
         out += QString::number(c->recordNumber());
         for (int loc = 0; loc < 3; ++loc)
-            out += QLatin1Char('|') + c->tmpDisplayAddressItemList(loc).join(QLatin1Char(','));
+            out += QLatin1Char('|') + KTCMShownItemLists::tmpDisplayAddressItemList(c, loc).join(QLatin1Char(','));
         static const char *const locations[] = {"home", "office", "etc"};
         static const char *const kinds[][2] = {{"PhoneItems", "phoneDevice1"}, {"EMailItems", "device1"},
                                               {"InstantMessageItems", "iMDomain1"}, {"UrlItems", "urlType1"},
@@ -94,14 +95,14 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
         // The generated book stores labels on kinds no location shows and none
         // on some shown ones; the open mends both and keeps the change to save.
         ContactXMLItem *c = book->contacts().first();
-        EXPECT_EQ(c->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+        EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
         EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
         EXPECT_FALSE(c->toOne(QStringLiteral("homePhoneItems"))->valueForKey(QStringLiteral("phoneDevice1")).toString().isEmpty());
         EXPECT_FALSE(c->toOne(QStringLiteral("homeEMailItems"))->valueForKey(QStringLiteral("device1")).toString().isEmpty());
         // A location without a stored order shows the default kinds.
         ContactXMLItem *noEtc = book->contacts().at(1);
         EXPECT_FALSE(noEtc->primitiveValueForKey(QStringLiteral("etcContactItemsOrder")).isValid());
-        EXPECT_EQ(noEtc->tmpDisplayAddressItemList(2), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+        EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(noEtc, 2), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
         EXPECT_FALSE(book->managedObjectContext()->updatedObjects().isEmpty());
         firstView = shownItems(*book);
         vp::Error e;
@@ -118,7 +119,7 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
 
     // A save writes the shown kinds of the one contact whose list changed.
     ContactXMLItem *changed = again->contacts().at(2);
-    changed->addTmpDisplayAddressItem(1, QStringLiteral("url"));
+    KTCMShownItemLists::addTmpDisplayAddressItem(changed, 1, QStringLiteral("url"));
     QSet<vp::ManagedObject *> written;
     vp::ManagedObjectContext *moc = again->managedObjectContext();
     vp::ScopedObserver observer(
@@ -243,7 +244,7 @@ TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
     EXPECT_EQ(c->valueForKey(QStringLiteral("varnoModeCustomIndex")).toLongLong(), 13);
     EXPECT_EQ(c->valueForKey(QStringLiteral("printStatus")).toInt(), 1);
     EXPECT_FALSE(c->uniqueID().isEmpty());
-    EXPECT_EQ(c->tmpDisplayAddressItemList(0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
+    EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0), (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
     EXPECT_FALSE(c->toOne(QStringLiteral("homeEMailItems"))->valueForKey(QStringLiteral("device1")).toString().isEmpty());
     EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, folder));

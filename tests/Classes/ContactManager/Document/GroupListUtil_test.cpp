@@ -13,6 +13,7 @@
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <random>
 
@@ -271,36 +272,36 @@ TEST(GroupListUtil, DuplicateFinderMatchesAllPairsOracle)
             c->setValueForKey(QString::fromUtf8(p.organization), QStringLiteral("organizationName"));
         cs << c;
     }
-    cs[11]->setDuplicateName(QStringLiteral("stale"));
+    KTCMContactSearchKeys::setDuplicateName(cs[11], QStringLiteral("stale"));
     KTCMDuplicateFinder::findDuplicates(cs);
 
     // Oracle: the comparison of every pair, as the query states it.
     auto key = [](const ContactXMLItem *c, bool name) {
-        return name ? c->compNameSearchString() : c->organizationNameSearchString();
+        return name ? KTCMContactSearchKeys::compNameSearchString(c) : KTCMContactSearchKeys::organizationNameSearchString(c);
     };
     const int opts = vp::Predicate::CaseInsensitive | vp::Predicate::DiacriticInsensitive;
     for (ContactXMLItem *a : cs)
         for (ContactXMLItem *b : cs) {
             if (a == b)
                 continue;
-            const bool aName = !a->compNameExcludeSpace().isEmpty(), bName = !b->compNameExcludeSpace().isEmpty();
+            const bool aName = !KTCMContactSearchKeys::compNameExcludeSpace(a).isEmpty(), bName = !KTCMContactSearchKeys::compNameExcludeSpace(b).isEmpty();
             bool same = false;
             if (aName && bName)
                 same = key(a, true).size() == key(b, true).size() &&
                        vp::foldForComparison(key(b, true), opts).startsWith(vp::foldForComparison(key(a, true), opts));
-            else if (!aName && !bName && !a->organizationNameExcludeSpace().isEmpty() &&
-                     !b->organizationNameExcludeSpace().isEmpty())
+            else if (!aName && !bName && !KTCMContactSearchKeys::organizationNameExcludeSpace(a).isEmpty() &&
+                     !KTCMContactSearchKeys::organizationNameExcludeSpace(b).isEmpty())
                 same = key(a, false).size() == key(b, false).size() &&
                        vp::foldForComparison(key(b, false), opts).startsWith(vp::foldForComparison(key(a, false), opts));
-            EXPECT_EQ(same, !a->duplicateName().isEmpty() && a->duplicateName() == b->duplicateName())
+            EXPECT_EQ(same, !KTCMContactSearchKeys::duplicateName(a).isEmpty() && KTCMContactSearchKeys::duplicateName(a) == KTCMContactSearchKeys::duplicateName(b))
                 << a->compName().toStdString() << " / " << b->compName().toStdString();
         }
-    EXPECT_EQ(cs[0]->duplicateName(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(cs[0]->duplicateName(), cs[1]->duplicateName());
-    EXPECT_FALSE(cs[7]->duplicateName().isEmpty());
-    EXPECT_TRUE(cs[9]->duplicateName().isEmpty());
-    EXPECT_TRUE(cs[10]->duplicateName().isEmpty());
-    EXPECT_TRUE(cs[11]->duplicateName().isEmpty());
+    EXPECT_EQ(KTCMContactSearchKeys::duplicateName(cs[0]), QStringLiteral("山田太郎"));
+    EXPECT_EQ(KTCMContactSearchKeys::duplicateName(cs[0]), KTCMContactSearchKeys::duplicateName(cs[1]));
+    EXPECT_FALSE(KTCMContactSearchKeys::duplicateName(cs[7]).isEmpty());
+    EXPECT_TRUE(KTCMContactSearchKeys::duplicateName(cs[9]).isEmpty());
+    EXPECT_TRUE(KTCMContactSearchKeys::duplicateName(cs[10]).isEmpty());
+    EXPECT_TRUE(KTCMContactSearchKeys::duplicateName(cs[11]).isEmpty());
 }
 
 TEST(GroupListUtil, FirstGroupLayoutBecomesTheCurrentOne)

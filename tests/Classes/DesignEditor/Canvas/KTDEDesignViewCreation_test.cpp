@@ -3,6 +3,7 @@
 #include "CanvasTestSupport.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -18,31 +19,31 @@ using CreationTest = CanvasFixture;
 
 TEST(CanvasDefaultSizes, TableAndFallback)
 {
-    EXPECT_EQ(KTDEDesignView::defaultSizeOfClass("KTDEAutoAddress"), QSizeF(17.3, 95));
-    EXPECT_EQ(KTDEDesignView::defaultSizeOfClass("KTDELine"), QSizeF(63.3961, 0));
-    EXPECT_NEAR(KTDEDesignView::defaultSizeOfClass("KTDECircleBalloon").width(), 54.633, 0.001);
-    EXPECT_NEAR(KTDEDesignView::defaultSizeOfClass("KTDERoundedRectangleBalloon").width(), 63, 1e-9);
+    EXPECT_EQ(KTDEItemFactory::defaultSizeOfClass("KTDEAutoAddress"), QSizeF(17.3, 95));
+    EXPECT_EQ(KTDEItemFactory::defaultSizeOfClass("KTDELine"), QSizeF(63.3961, 0));
+    EXPECT_NEAR(KTDEItemFactory::defaultSizeOfClass("KTDECircleBalloon").width(), 54.633, 0.001);
+    EXPECT_NEAR(KTDEItemFactory::defaultSizeOfClass("KTDERoundedRectangleBalloon").width(), 63, 1e-9);
     for (const char *c : {"KTDEBezierPath", "KTDEGroup", "KTDEAutoSender", "KTDEComment"})
-        EXPECT_EQ(KTDEDesignView::defaultSizeOfClass(c), QSizeF(0, 0)) << c;
+        EXPECT_EQ(KTDEItemFactory::defaultSizeOfClass(c), QSizeF(0, 0)) << c;
 }
 
 TEST(CanvasDefaultSizes, ShrinkToASmallLabel)
 {
     const QSizeF label(30, 20);
-    EXPECT_EQ(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDETextArea", label), QSizeF(30, 20));
-    EXPECT_EQ(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDEImage", label), QSizeF(20, 20));
-    const QSizeF line = KTDEDesignView::maxSizeOfClassInBoundsSize("KTDELine", label);
+    EXPECT_EQ(KTDEItemFactory::maxSizeOfClassInBoundsSize("KTDETextArea", label), QSizeF(30, 20));
+    EXPECT_EQ(KTDEItemFactory::maxSizeOfClassInBoundsSize("KTDEImage", label), QSizeF(20, 20));
+    const QSizeF line = KTDEItemFactory::maxSizeOfClassInBoundsSize("KTDELine", label);
     EXPECT_NEAR(line.width(), 20 * std::sqrt(2.0), 1e-9);
     EXPECT_EQ(line.height(), 0);
-    EXPECT_NEAR(KTDEDesignView::maxSizeOfClassInBoundsSize("KTDELine", QSizeF(100, 148)).width(), 63.3961, 1e-9);
+    EXPECT_NEAR(KTDEItemFactory::maxSizeOfClassInBoundsSize("KTDELine", QSizeF(100, 148)).width(), 63.3961, 1e-9);
 }
 
 TEST(CanvasDefaultSizes, PositionTolerance)
 {
-    EXPECT_TRUE(KTDEDesignView::equalValuesInMM(41.35, 41.4));
-    EXPECT_FALSE(KTDEDesignView::equalValuesInMM(41.35, 41.45));
-    EXPECT_EQ(KTDEDesignView::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(0, 0)), 0);
-    EXPECT_EQ(KTDEDesignView::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(200, 0)), 0.5);
+    EXPECT_TRUE(KTDEItemFactory::equalValuesInMM(41.35, 41.4));
+    EXPECT_FALSE(KTDEItemFactory::equalValuesInMM(41.35, 41.45));
+    EXPECT_EQ(KTDEItemFactory::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(0, 0)), 0);
+    EXPECT_EQ(KTDEItemFactory::getResizeRatio(QRectF(0, 0, 100, 50), QSizeF(200, 0)), 0.5);
 }
 
 TEST_F(CreationTest, ToolItemsCascadeByThreeMillimetres)
@@ -132,7 +133,7 @@ TEST_F(CreationTest, LargeImageIsScaledAndCentred)
 {
     QImage img(2000, 1000, QImage::Format_RGB32);
     img.fill(Qt::red);
-    KTDEObjectRef item = canvas->setNewImageItemFromImage(img);
+    KTDEObjectRef item = canvas->clipboard().setNewImageItemFromImage(img);
     ASSERT_TRUE(item);
     const QRectF sheet = canvas->layoutRect();
     EXPECT_NEAR(item->bounds().width(), sheet.width(), 1e-6);
@@ -147,11 +148,11 @@ TEST_F(CreationTest, PictureFilesAreCentredOnTheDropPoint)
     small.fill(Qt::blue);
     const QString path = dir.filePath("small.png");
     ASSERT_TRUE(small.save(path));
-    ASSERT_TRUE(canvas->makeNewImageFromContentsOfFile(path, QPointF(200, 300), true));
+    ASSERT_TRUE(canvas->clipboard().makeNewImageFromContentsOfFile(path, QPointF(200, 300), true));
     KTDEObject *g = doc->graphics().first().get();
     EXPECT_NEAR(g->bounds().center().x(), 200, 1e-6);
     EXPECT_NEAR(g->bounds().center().y(), 300, 1e-6);
-    EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
+    EXPECT_FALSE(canvas->clipboard().makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
 }
 
 TEST_F(CreationTest, APictureTooLargeToDecodeIsRefusedWithAMessage)
@@ -162,7 +163,7 @@ TEST_F(CreationTest, APictureTooLargeToDecodeIsRefusedWithAMessage)
     huge.write(QByteArray::fromHex("89504E470D0A1A0A0000000D494844520000EA600000EA60080600000080D275420000000C49444154789C6360A00C000000400001B7"
         "347CEF0000000049454E44AE426082"));
     huge.close();
-    EXPECT_FALSE(canvas->makeNewImageFromContentsOfFile(huge.fileName(), QPointF(200, 300), true));
+    EXPECT_FALSE(canvas->clipboard().makeNewImageFromContentsOfFile(huge.fileName(), QPointF(200, 300), true));
     EXPECT_TRUE(doc->graphics().isEmpty());
     auto *alert = canvas->window()->findChild<QMessageBox *>(QStringLiteral("KTDEUnreadablePictureAlert"));
     ASSERT_TRUE(alert);

@@ -77,7 +77,7 @@ TEST_F(DropTest, FifosAndDevicesAreRefusedWithoutBlocking)
     EXPECT_TRUE(doc->graphics().isEmpty());
     // Pasting such a file refuses it too.
     std::unique_ptr<QMimeData> md(files({fifo}));
-    EXPECT_FALSE(canvas->pasteFromMimeData(md.get()));
+    EXPECT_FALSE(canvas->clipboard().pasteFromMimeData(md.get()));
 }
 
 TEST_F(DropTest, ColourDroppedOnAnItemFillsIt)
@@ -130,7 +130,7 @@ TEST_F(DropTest, MaskingAPictureWithAnEllipse)
 {
     auto pic = add<KTDEImage>(QRectF(20, 20, pt(100), pt(50)));
     controller()->selectGraphic(pic.get());
-    canvas->addMaskGraphicOfClass("KTDECircle");
+    canvas->masks().addMaskGraphicOfClass("KTDECircle");
     ASSERT_EQ(doc->graphics().size(), 1);
     auto *group = dynamic_cast<KTDEMaskGroup *>(doc->graphics().first().get());
     ASSERT_TRUE(group);
@@ -145,7 +145,7 @@ TEST(CanvasMasks, ReplacedPictureKeepsTheOldArea)
 {
     KTDEImage p;
     p.setBounds(QRectF(0, 0, pt(40), pt(30)));
-    KTDEDesignView::resizeImageForReplaceMask(p, QRectF(0, 0, pt(60), pt(45)));
+    KTDEDesignViewMasks::resizeImageForReplaceMask(p, QRectF(0, 0, pt(60), pt(45)));
     EXPECT_NEAR(p.widthInMM(), 60, 1e-6);
     EXPECT_NEAR(p.heightInMM(), 45, 1e-6);
 }
@@ -209,13 +209,13 @@ TEST_F(DropTest, PhotoPanelPhotoIsPlacedFromItsFile)
     auto *md = new QMimeData;
     const vp::Result<QByteArray> plist = vp::PropertyList::write(QVariantList{path});
     ASSERT_TRUE(plist.ok());
-    md->setData(QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType), plist.value());
+    md->setData(QString::fromLatin1(KTDEDesignViewClipboard::PhotoPanelPasteboardType), plist.value());
     drop(md, QPointF(150, 200));
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 150, 1e-6);
     // A photo-panel drag with an empty list places nothing.
     auto *empty = new QMimeData;
-    empty->setData(QString::fromLatin1(KTDEDesignView::PhotoPanelPasteboardType),
+    empty->setData(QString::fromLatin1(KTDEDesignViewClipboard::PhotoPanelPasteboardType),
                    vp::PropertyList::write(QVariantList{}).value());
     drop(empty, QPointF(150, 200));
     EXPECT_EQ(doc->graphics().size(), 1);
@@ -223,10 +223,10 @@ TEST_F(DropTest, PhotoPanelPhotoIsPlacedFromItsFile)
 
 TEST_F(DropTest, PromisedFileIsPlacedOnceItIsComplete)
 {
-    canvas->setPromisedFilePollMs(0);
+    canvas->clipboard().setPromisedFilePollMs(0);
     const QString path = picture("later.png", QSize(50, 50));
     auto *md = new QMimeData;
-    md->setData(QString::fromLatin1(KTDEDesignView::PromisedFilePasteboardType),
+    md->setData(QString::fromLatin1(KTDEDesignViewClipboard::PromisedFilePasteboardType),
                 QUrl::fromLocalFile(path).toEncoded());
     drop(md, QPointF(120, 160));
     // The file is looked at on a background thread; the picture arrives on
@@ -250,14 +250,14 @@ TEST_F(DropTest, ClipArtIsReportedFetchedAndPlacedWhereItWasDropped)
     // The fetch answers later, as a download would.
     QStringList asked;
     std::function<void(const QString &)> pending;
-    KTDEDesignView::setClipArtFetcher(
+    KTDEDesignViewClipboard::setClipArtFetcher(
         [&](const QString &id, QWidget *, std::function<void(const QString &)> done) {
             asked << id;
             pending = std::move(done);
         });
     auto clipArt = [](const QVariantMap &item) {
         auto *md = new QMimeData;
-        vp::Pasteboard::setPropertyList(md, QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType), item);
+        vp::Pasteboard::setPropertyList(md, QString::fromLatin1(KTDEDesignViewClipboard::ClipArtPasteboardType), item);
         return md;
     };
     const QVariantMap pine{{QStringLiteral("UniqueId"), QStringLiteral("ny-017")},
@@ -292,7 +292,7 @@ TEST_F(DropTest, ClipArtIsReportedFetchedAndPlacedWhereItWasDropped)
     drop(clipArt(pine), QPointF(100, 100));
     pending(QString());
     EXPECT_EQ(doc->graphics().size(), count);
-    KTDEDesignView::setClipArtFetcher({});
+    KTDEDesignViewClipboard::setClipArtFetcher({});
     KTDEUsageReport::setSender({});
 }
 

@@ -67,10 +67,10 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
     auto front = red(QRectF(40, 40, 30, 30));
     auto back = red(QRectF(60, 60, 30, 30));
     controller()->selectGraphics({back.get(), front.get()});
-    canvas->copy();
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(KTDEDesignView::DesignPasteboardType));
+    canvas->clipboard().copy();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(KTDEDesignViewClipboard::DesignPasteboardType));
     endUndoGroup();
-    canvas->paste();
+    canvas->clipboard().paste();
     ASSERT_EQ(doc->graphics().size(), 4);
     KTDEObject *c0 = doc->graphics()[0].get();
     KTDEObject *c1 = doc->graphics()[1].get();
@@ -79,7 +79,7 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{c0, c1}));
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Paste"));
     endUndoGroup();
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_NEAR(doc->graphics()[0]->bounds().x(), 40 + pt(6), 1e-6);
     undo();
     undo();
@@ -91,9 +91,9 @@ TEST_F(EditingTest, CopyPasteCascadesKeepsOrderAndUndoes)
 TEST_F(EditingTest, DamagedPasteboardDataPastesNothing)
 {
     auto *md = new QMimeData;
-    md->setData(KTDEDesignView::DesignPasteboardType, QByteArray("not an archive"));
+    md->setData(KTDEDesignViewClipboard::DesignPasteboardType, QByteArray("not an archive"));
     QGuiApplication::clipboard()->setMimeData(md);
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 
@@ -102,10 +102,10 @@ TEST_F(EditingTest, CutCopiesAndRemoves)
     auto a = red(QRectF(40, 40, 30, 30));
     controller()->selectGraphic(a.get());
     endUndoGroup();
-    canvas->cut();
+    canvas->clipboard().cut();
     EXPECT_TRUE(doc->graphics().isEmpty());
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Cut"));
-    canvas->paste();
+    canvas->clipboard().paste();
     EXPECT_EQ(doc->graphics().size(), 1);
 }
 
@@ -229,11 +229,11 @@ TEST_F(EditingTest, EditPathSwapsTheShapeAndUndoSwapsItBack)
 TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
 {
     auto a = red(QRectF(10, 10, 20, 20));
-    EXPECT_EQ(canvas->validateCommand("print:", nullptr), vp::CommandResponse::NotHandled);
-    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Disabled);
+    EXPECT_EQ(canvas->commands().validateCommand("print:", nullptr), vp::CommandResponse::NotHandled);
+    EXPECT_EQ(canvas->commands().validateCommand("delete:", nullptr), vp::CommandResponse::Disabled);
     controller()->selectGraphic(a.get());
-    EXPECT_EQ(canvas->validateCommand("delete:", nullptr), vp::CommandResponse::Enabled);
-    EXPECT_TRUE(canvas->performCommand("delete:", nullptr));
+    EXPECT_EQ(canvas->commands().validateCommand("delete:", nullptr), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(canvas->commands().performCommand("delete:", nullptr));
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 

@@ -205,9 +205,9 @@ TEST_F(MouseTest, SnapTieGoesToTheItemFurtherBack)
     press(QPointF(30, 30));
     moveTo(QPointF(110, 30));
     EXPECT_NEAR(a->bounds().left(), 97, 1e-6);
-    EXPECT_TRUE(canvas->snapLineDic().contains("SnapLineLeft"));
+    EXPECT_TRUE(canvas->snapEngine().snapLineDic().contains("SnapLineLeft"));
     release(QPointF(110, 30));
-    EXPECT_TRUE(canvas->snapLineDic().isEmpty());
+    EXPECT_TRUE(canvas->snapEngine().snapLineDic().isEmpty());
     (void)front;
     (void)back;
 }
@@ -219,7 +219,7 @@ TEST_F(MouseTest, ControlSuspendsSnapping)
     press(QPointF(30, 30));
     moveTo(QPointF(110, 30), Qt::MetaModifier);
     EXPECT_NEAR(a->bounds().left(), 100, 1e-6);
-    EXPECT_TRUE(canvas->snapLineDic().isEmpty());
+    EXPECT_TRUE(canvas->snapEngine().snapLineDic().isEmpty());
     release(QPointF(110, 30));
 }
 
@@ -233,7 +233,7 @@ TEST_F(MouseTest, GuidesAttractOnlyWithRulersShown)
     scroll->setRulersVisible(true);
     drag(QPointF(30, 30), QPointF(110, 30));
     EXPECT_NEAR(a->bounds().left(), 104, 1e-4);
-    EXPECT_FALSE(canvas->snapLineDic().contains("SnapLineLeft"));
+    EXPECT_FALSE(canvas->snapEngine().snapLineDic().contains("SnapLineLeft"));
 }
 
 TEST_F(MouseTest, LayoutChangeMovesGuidesByHalfTheDifference)

@@ -2,6 +2,7 @@
 // window shows the picture, mask, QR code and shape inspectors for items
 // selected on its canvas; each settings area, grabbed from the screen, holds
 // a real drawing (not one flat colour) and is kept as a PNG beside the tests.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -92,7 +93,7 @@ TEST_F(InspectorScreenshot, EveryInspectorDrawsItsControls)
     expectDrawn(grabSettings(), QStringLiteral("shape-inspector"));
 
     select({second.get()});
-    window->createMask(11);
+    window->settingsArea().createMask(11);
     ASSERT_TRUE(qobject_cast<KTDEMaskInspectorController *>(window->settingScrollView()->widget()));
     expectDrawn(grabSettings(), QStringLiteral("mask-inspector"));
 }

@@ -2,6 +2,8 @@
 // shows the common size, position and angle, writes typed values to every
 // selected item as one named undo step, and gives the contacts selected in
 // the bound address book their own sender.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
@@ -21,7 +23,7 @@ namespace {
 
 class FormatBar : public InspectorWindowTest {
 protected:
-    KTDEFormatViewController *bar() const { return window->formatViewController(); }
+    KTDEFormatViewController *bar() const { return window->settingsArea().formatViewController(); }
     std::shared_ptr<KTDERectangle> rectangle(double widthMM, double angle = 0)
     {
         auto r = add<KTDERectangle>(QRectF(20, 20 + 60 * double(rects.size()), 80, 50));
@@ -150,7 +152,7 @@ TEST_F(FormatBar, TheIndividualSenderBoxSwitchesTheSelectedContactsOwnSenders)
     for (ContactXMLItem *c : contacts)
         c->setAsBlankSender();
     contacts[0]->setValueForKey(qint64(2), QStringLiteral("senderNumber"));
-    window->bindToContactListSource(&source);
+    window->binding().bindToContactListSource(&source);
     source.setSelectionIndexes({0, 1, 2});
     EXPECT_FALSE(box->isEnabled()); // the design has no sender item yet
 
@@ -176,6 +178,6 @@ TEST_F(FormatBar, TheIndividualSenderBoxSwitchesTheSelectedContactsOwnSenders)
     box->click(); // off: every one gets the default sender
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(contacts[i]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 5) << i;
-    window->bindToContactListSource(nullptr);
+    window->binding().bindToContactListSource(nullptr);
     EXPECT_FALSE(box->isEnabled());
 }

@@ -2,6 +2,7 @@
 // window: adjustments of one and several pictures, filters, masks set and
 // taken off through the chooser, the picture replaced by drop, paste and
 // file, and each edit undone by its name.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
@@ -20,6 +21,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "KTCommon/KTTabSegmentedControl.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -42,7 +44,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTest>
+#include <QTimeZone>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -267,7 +272,7 @@ TEST_F(ImageInspector, ChooserFollowsLocksAndFreeMasks)
     // A mask group whose picture is edited gets the picture inspector for
     // that picture, with its mask entry chosen.
     select({b.get()});
-    window->createMask(10);
+    window->settingsArea().createMask(10);
     auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
     ASSERT_TRUE(group);
     group->setMode(KTDEMaskGroup::ModeImage);
@@ -283,10 +288,10 @@ TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
 {
     auto a = addPicture(20), b = addPicture(120);
     select({a.get()});
-    window->createMask(9);
+    window->settingsArea().createMask(9);
     KTDEObject *first = selected();
     select({b.get()});
-    window->createMask(11);
+    window->settingsArea().createMask(11);
     KTDEObject *second = selected();
     ASSERT_TRUE(first && second);
     auto *masks = pane<KTDEMaskInspectorController>({first});
@@ -453,4 +458,67 @@ TEST_F(ImageInspector, EditPasteGoesToTheWellThatHasTheFocus)
     EXPECT_TRUE(router.perform(QStringLiteral("paste:")));
     EXPECT_EQ(picture->image()->size(), QSize(30, 90));
     EXPECT_EQ(design->graphics().size(), itemsBefore); // no new item on the canvas
+}
+
+// A file another program promises and writes later: a sheet stays on the
+// window while it is awaited (the window taking no other drop meanwhile and
+// its event loop running), and goes when the file is there or when the wait
+// times out on the program's clock.
+TEST_F(ImageInspector, APromisedPictureIsAwaitedUnderASheet)
+{
+    vp::Clock::Override clock(QDateTime(QDate(2026, 1, 5), QTime(10, 0), QTimeZone::utc()));
+    auto picture = addPicture(20);
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    KTDEImageView *well = inspector->imageView();
+    well->setPromisedFilePollMs(1);
+    well->setPromisedFileTimeoutMs(60000);
+    const auto turnUntil = [](const std::function<bool()> &done) {
+        // The wait runs on a background thread: the event loop turns until
+        // its answer arrives, with a generous bound for a loaded machine.
+        for (QDeadlineTimer bound(30000); !done() && !bound.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    };
+    const auto promise = [](const QString &path) {
+        auto *data = new QMimeData;
+        data->setData(QString::fromLatin1(KTDEImageView::PromisedFilePasteboardType), QUrl::fromLocalFile(path).toEncoded());
+        return data;
+    };
+
+    std::unique_ptr<QMimeData> later(promise(dir.filePath(QStringLiteral("later.png"))));
+    EXPECT_TRUE(drop(well, later.get()));
+    QPointer<QWidget> sheet = well->promisedFileSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("KTPhotoDragDrop"));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), well->window());
+    QMimeData during;
+    during.setImageData(filled(10, 10, Qt::black));
+    EXPECT_FALSE(drop(well, &during)) << "nothing else is taken while the sheet is up";
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    EXPECT_TRUE(turnUntil([&] { return ticks >= 3; })) << "the wait never blocks the event loop";
+    EXPECT_TRUE(well->promisedFileSheet());
+    writePng(QStringLiteral("later.png"), filled(90, 30, Qt::darkGreen));
+    EXPECT_TRUE(turnUntil([&] { return picture->image() && picture->image()->size() == QSize(90, 30); }));
+    EXPECT_FALSE(well->promisedFileSheet());
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+
+    // A promise never kept: the well waits while the clock stands, and gives
+    // up once the time-out has passed on it, keeping the picture.
+    std::unique_ptr<QMimeData> never(promise(dir.filePath(QStringLiteral("never.png"))));
+    EXPECT_TRUE(drop(well, never.get()));
+    ASSERT_TRUE(well->promisedFileSheet());
+    const int seen = ticks;
+    EXPECT_TRUE(turnUntil([&] { return ticks >= seen + 5; }));
+    EXPECT_TRUE(well->promisedFileSheet()) << "no time has passed on the clock";
+    vp::Clock::advance(60001);
+    EXPECT_TRUE(turnUntil([&] { return !well->promisedFileSheet(); }));
+    EXPECT_EQ(picture->image()->size(), QSize(90, 30));
+    EXPECT_EQ(well->image().size(), QSize(90, 30)); // the well shows the picture again
 }

@@ -1,6 +1,7 @@
 // The label-sheet settings of a label design in a real design window: what
 // a change stores and how it undoes, the counts a sheet can take, the sheet
 // preview, and taking a sheet from a label-layout file.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
@@ -137,7 +138,7 @@ TEST_F(LabelSheetPane, UndoAndRedoShowThePaneOnTheTabOfWhatChanged)
     EXPECT_EQ(pane->settingTabView()->currentIndex(), 0);
     // Shown again from the paper control, the kept pane starts on its first tab.
     pane->settingTabView()->setCurrentIndex(1);
-    window->paperControl()->segment(0)->click();
+    window->settingsArea().paperControl()->segment(0)->click();
     EXPECT_EQ(window->settingViewController(), pane);
     EXPECT_EQ(pane->settingTabView()->currentIndex(), 0);
 }

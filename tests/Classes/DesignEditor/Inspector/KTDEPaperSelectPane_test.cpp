@@ -1,6 +1,8 @@
 // The paper list of a card design in a real design window: the rows match a
 // size exactly, choosing a row sets the size as one undoable step that shows
 // the paper settings again, and each window keeps panes of its own.
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
@@ -27,7 +29,7 @@ class PaperSelectPane : public InspectorWindowTest {
 protected:
     KTDEPaperSelectViewController *showPaperSettings()
     {
-        window->paperControl()->segment(0)->click();
+        window->settingsArea().paperControl()->segment(0)->click();
         return qobject_cast<KTDEPaperSelectViewController *>(window->settingViewController());
     }
 };
@@ -68,7 +70,7 @@ TEST_F(PaperSelectPane, ChoosingARowSetsTheSizeAndUndoShowsThePaperSettingsAgain
     paper->layoutSizeList()->setCurrentRow(16);
     QCoreApplication::processEvents();
     EXPECT_EQ(design->layoutSize(), QSizeF(210, 297));
-    EXPECT_EQ(window->paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
+    EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
 
     // Meanwhile the area shows something else: undo brings the paper list back.
     window->prv_changeSettingViewWithItems({});
@@ -85,7 +87,7 @@ TEST_F(PaperSelectPane, ChoosingARowSetsTheSizeAndUndoShowsThePaperSettingsAgain
     paper->layoutSizeList()->setCurrentRow(22);
     EXPECT_EQ(design->layoutSize(), QSizeF(210, 297));
     EXPECT_EQ(paper->layoutSizeList()->currentRow(), 22);
-    EXPECT_EQ(window->paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
+    EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
 }
 
 TEST_F(PaperSelectPane, TypingTheCurrentSizeOrABadOneChangesNothing)
@@ -143,12 +145,12 @@ TEST_F(PaperSelectPane, EachWindowKeepsItsOwnPanesAndReusesThemPerKind)
 
     auto other = printtest::makePostcard();
     KTDEDesignWindowController otherWindow(other.get());
-    otherWindow.paperControl()->segment(0)->click();
+    otherWindow.settingsArea().paperControl()->segment(0)->click();
     EXPECT_TRUE(qobject_cast<KTDEPaperSelectViewController *>(otherWindow.settingViewController()));
     EXPECT_NE(otherWindow.settingViewController(), paper);
 
     // The pen tool's pane is the window's shape inspector, with no items.
-    KTDESettingViewControllerFactory factory(window.get());
+    KTDESettingViewControllerFactory factory(&window->settingsArea());
     KTDEAbstractInspectorController *pen = factory.viewControllerForPenTool(design.get());
     ASSERT_TRUE(qobject_cast<KTDEShapeInspectorController *>(pen));
     EXPECT_TRUE(pen->haveItems());

@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/Bundle.h"
@@ -113,7 +114,7 @@ TEST_F(ShapeInspector, AMaskShapeIsEditedThroughItsGroup)
     image.fill(Qt::red);
     picture->setImage(image);
     select({picture.get()});
-    window->createMask(9);
+    window->settingsArea().createMask(9);
     const QList<KTDEObject *> made = window->canvas()->selectedGraphics();
     ASSERT_EQ(made.size(), 1);
     auto *group = dynamic_cast<KTDEMaskGroup *>(made.first());

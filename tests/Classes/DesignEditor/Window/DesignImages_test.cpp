@@ -1,6 +1,13 @@
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Document/KTDEQuickLook.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/Util/KTSharing.h"
 
@@ -54,6 +61,69 @@ TEST(DesignImages, SecretModeLeavesOutWhatShowsTheAddressee)
     EXPECT_FALSE(allWhite(KTDEDesignViewImageCreator::sheetImage(*design, 72, contact, false)));
     EXPECT_TRUE(allWhite(KTDEDesignViewImageCreator::sheetImage(*design, 72, contact, true)));
     EXPECT_TRUE(KTDEDesignViewImageCreator::sheetImage(KTDEDocument(), 300, nullptr, false).isNull());
+}
+
+// A design with what Quick Look treats apart: a picture, a text, an
+// addressee item and a group holding an automatic item beside a shape.
+std::unique_ptr<KTDEDocument> makeQuickLookDesign()
+{
+    auto design = std::make_unique<KTDEDocument>();
+    design->setLayoutSize(QSizeF(100, 148));
+    auto text = std::make_shared<KTDETextArea>();
+    text->setDocument(design.get());
+    text->setBounds(QRectF(20, 30, 240, 40));
+    text->setContents(QStringLiteral("謹賀新年 DESIGN"));
+    design->insertGraphicAtIndex(text, 0);
+    const KTDEColorRef red = KTDEMakeColor(vp::Color::fromRGB(1, 0, 0));
+    auto picture = std::make_shared<KTDEImage>();
+    QImage pixels(40, 30, QImage::Format_ARGB32);
+    pixels.fill(QColor(20, 90, 200));
+    picture->setImage(pixels);
+    picture->setBounds(QRectF(30, 120, 80, 60));
+    design->insertGraphicAtIndex(picture, 0);
+    auto code = std::make_shared<KTDEAutoPostalCode>();
+    code->setBounds(QRectF(120, 20, 140, 30));
+    design->insertGraphicAtIndex(code, 0);
+    auto inGroup = std::make_shared<KTDERectangle>();
+    inGroup->setBounds(QRectF(150, 250, 60, 40));
+    inGroup->setFillColor(red);
+    auto group = std::make_shared<KTDEGroup>();
+    group->setGroupItems({std::make_shared<KTDEAutoName>(), inGroup});
+    design->insertGraphicAtIndex(group, 0);
+    return design;
+}
+
+TEST(DesignImages, QuickLookImagesDrawThroughThePrintRendererAsTheItemsDrawThemselves)
+{
+    application();
+    auto design = makeQuickLookDesign();
+    // A design window installs the print renderer's drawing for every save.
+    auto window = std::make_unique<KTDEDesignWindowController>(design.get());
+    const QImage printed = KTDEQuickLook::renderImage(*design, KTDEQuickLook::kThumbnailDPI);
+    KTDEQuickLook::setItemPainter(&KTDEQuickLook::drawItems);
+    const QImage own = KTDEQuickLook::renderImage(*design, KTDEQuickLook::kThumbnailDPI);
+    KTDEQuickLook::setItemPainter(&KTDEDesignViewImageCreator::drawQuickLookItems);
+    ASSERT_FALSE(own.isNull());
+    ASSERT_FALSE(allWhite(own));
+    EXPECT_EQ(printed.size(), own.size());
+    EXPECT_EQ(printed.dotsPerMeterX(), own.dotsPerMeterX());
+    int differing = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            differing += printed.pixel(x, y) != own.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The addressee's items stay out, and so does the group's automatic member.
+    KTDEDocument addresseeOnly;
+    addresseeOnly.setLayoutSize(QSizeF(100, 148));
+    auto name = std::make_shared<KTDEAutoName>();
+    name->setBounds(QRectF(40, 40, 100, 200));
+    auto group = std::make_shared<KTDEGroup>();
+    group->setGroupItems({name});
+    addresseeOnly.insertGraphicAtIndex(group, 0);
+    auto code = std::make_shared<KTDEAutoPostalCode>();
+    code->setBounds(QRectF(120, 20, 140, 30));
+    addresseeOnly.insertGraphicAtIndex(code, 0);
+    EXPECT_TRUE(allWhite(KTDEQuickLook::renderImage(addresseeOnly, KTDEQuickLook::kThumbnailDPI)));
 }
 
 TEST(DesignImages, SharedFilesGoToAPrivateFolder)

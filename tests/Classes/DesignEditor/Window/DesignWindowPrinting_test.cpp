@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
@@ -54,7 +55,7 @@ protected:
     void printToFile(const QString &name, int *asked = nullptr)
     {
         pdf = dir.filePath(name);
-        window->setPrintDialogRunner([this, asked](QPrinter &printer, QWidget *) {
+        window->printCoordinator().setPrintDialogRunner([this, asked](QPrinter &printer, QWidget *) {
             if (asked)
                 ++*asked;
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -137,14 +138,14 @@ TEST_F(DesignWindowPrintingTest, OnlyAddresseeItemsMakeAFrontSide)
 
     design->setGraphics({item(QStringLiteral("sender")), item(QStringLiteral("senderPostalCode"))});
     int dialogs = 0;
-    window->setSelectDialogRunner([&](KTPSDViewController &) {
+    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &) {
         ++dialogs;
         return 0;
     });
     printToFile(QStringLiteral("back.pdf"));
     int writeBacks = 0;
-    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
-    window->showPrintSelectDialogAtWindowSheet();
+    window->printCoordinator().setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->printCoordinator().showPrintSelectDialogAtWindowSheet();
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(pdfreadback::readPages(pdf).size(), 1);
     EXPECT_EQ(writeBacks, 0);
@@ -165,16 +166,16 @@ TEST_F(LongPrintTest, ThreeHundredAddresseesKeepTheWindowLiveAndCancelStopsThePr
     design->undoManager()->removeAllActions();
     printToFile(QStringLiteral("long.pdf"));
     int writeBacks = 0;
-    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
-    window->setPrintContactXMLItemList(source->arrangedContacts());
-    ASSERT_EQ(window->printContactXMLItemList().size(), 300);
+    window->printCoordinator().setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->printCoordinator().setPrintContactXMLItemList(source->arrangedContacts());
+    ASSERT_EQ(window->printCoordinator().printContactXMLItemList().size(), 300);
 
     int ticksWhilePrinting = 0;
     double progressAtCancel = 0;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        auto *panel = qobject_cast<KTDEProgressPanelController *>(window->printProgressPanel());
+        auto *panel = qobject_cast<KTDEProgressPanelController *>(window->printCoordinator().printProgressPanel());
         if (!panel)
             return;
         ++ticksWhilePrinting;
@@ -186,14 +187,14 @@ TEST_F(LongPrintTest, ThreeHundredAddresseesKeepTheWindowLiveAndCancelStopsThePr
         }
     });
     ticker.start();
-    EXPECT_FALSE(window->showPrintDocumentWindow());
+    EXPECT_FALSE(window->printCoordinator().showPrintDocumentWindow());
     ticker.stop();
     EXPECT_GT(ticksWhilePrinting, 10) << "the window's event loop did not run between pages";
     EXPECT_GE(progressAtCancel, 10);
-    EXPECT_EQ(window->printProgressPanel(), nullptr);
+    EXPECT_EQ(window->printCoordinator().printProgressPanel(), nullptr);
     EXPECT_LT(pdfreadback::readPages(pdf).size(), 300);
     EXPECT_EQ(writeBacks, 0);
-    EXPECT_EQ(window->printPanelController().printMode(), 0);
+    EXPECT_EQ(window->printCoordinator().printPanelController().printMode(), 0);
 }
 
 // Labels that overhang the paper print only when the user confirms it;
@@ -213,18 +214,18 @@ TEST_F(DesignWindowPrintingTest, LabelsOverhangingThePaperAskBeforeTheyPrint)
 
     design->setLabelLayoutInfoDict(sheet);
     answerAlerts(KTPanelSecondButtonReturn);
-    EXPECT_TRUE(window->showPrintDocumentWindow());
+    EXPECT_TRUE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_TRUE(alerts.isEmpty()) << "labels that fit need no confirmation";
     EXPECT_EQ(dialogs, 1);
 
     sheet.insert(QStringLiteral("numberOfVerticalLabels"), 7); // 335.1 mm of 297
     design->setLabelLayoutInfoDict(sheet);
-    EXPECT_FALSE(window->showPrintDocumentWindow());
+    EXPECT_FALSE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("label print confirms out of bounds"))});
     EXPECT_EQ(dialogs, 1) << "Cancel in the confirmation is no print";
 
     answerAlerts(KTPanelFirstButtonReturn);
-    EXPECT_TRUE(window->showPrintDocumentWindow());
+    EXPECT_TRUE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(alerts.size(), 2);
 }
@@ -235,21 +236,21 @@ TEST_F(DesignWindowPrintingTest, TheAddressDialogBelongsToItsSheet)
 {
     window->toolbarController()->selectTextMenu(6);
     QPointer<KTPSDViewController> seen;
-    window->setSelectDialogRunner([&](KTPSDViewController &dialog) {
+    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &dialog) {
         seen = &dialog;
         EXPECT_NE(dialog.window(), &dialog) << "the dialog has a sheet";
         delete dialog.window();
         return 0;
     });
-    window->showPrintSelectDialogAtWindowSheet();
+    window->printCoordinator().showPrintSelectDialogAtWindowSheet();
     EXPECT_TRUE(seen.isNull());
     QCoreApplication::processEvents();
     // The next request makes a dialog of its own.
-    window->setSelectDialogRunner([&](KTPSDViewController &dialog) {
+    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &dialog) {
         EXPECT_NE(&dialog, nullptr);
         return 0;
     });
-    window->showPrintSelectDialogAtWindowSheet();
+    window->printCoordinator().showPrintSelectDialogAtWindowSheet();
 }
 
 // The window answers Print, Print One and Page Setup as commands, disabled

@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -127,26 +128,26 @@ TEST(BoilerPlate, TheWindowsPickerKeepsTheCategoryAndTheTextGoesIntoANewTextArea
     auto window = std::make_unique<KTDEDesignWindowController>(design.get());
     ASSERT_EQ(KTDEBoilerPlateViewController::contentsCollectionOfSentences(), resources().sentences);
 
-    window->templateButtonClicked(nullptr);
-    QPointer<QWidget> popover = window->boilerPlateViewPopover();
+    window->boilerPlate().templateButtonClicked(nullptr);
+    QPointer<QWidget> popover = window->boilerPlate().boilerPlateViewPopover();
     ASSERT_TRUE(popover);
     auto *picker = popover->findChild<KTDEBoilerPlateViewController *>();
     ASSERT_TRUE(picker);
     picker->setSelectedCategory(1);
-    window->didCancel();
+    window->boilerPlate().didCancel();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(popover);
     const qsizetype items = design->graphics().size();
     EXPECT_EQ(items, 1); // nothing made by cancelling
 
     // The second picker opens at the category chosen in the first.
-    window->templateButtonClicked(nullptr);
-    picker = window->boilerPlateViewPopover()->findChild<KTDEBoilerPlateViewController *>();
+    window->boilerPlate().templateButtonClicked(nullptr);
+    picker = window->boilerPlate().boilerPlateViewPopover()->findChild<KTDEBoilerPlateViewController *>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selectedCategory(), QStringLiteral("季節"));
     picker->clickInputButton();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window->boilerPlateViewPopover());
+    EXPECT_FALSE(window->boilerPlate().boilerPlateViewPopover());
     ASSERT_EQ(design->graphics().size(), items + 1);
     KTDETextArea *area = nullptr;
     for (const KTDEObjectRef &g : design->graphics())

@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/DocumentController.h"
@@ -114,7 +115,7 @@ TEST_F(BindingTest, ThePopUpListsOpenBooksThenRecentAddressBookFilesThenOpenOthe
     WindowedBook b(makeBook(3), QStringLiteral("仕事"), openFile);
     window = std::make_unique<KTDEDesignWindowController>(design.get());
     b.post("becomeKTCMWindow");
-    ASSERT_EQ(window->contactListAccessor().source(), &b);
+    ASSERT_EQ(window->binding().contactListAccessor().source(), &b);
     KTDEBottomBar *bar = window->bottomBar();
     using T = KTDEBottomBar;
     EXPECT_EQ(bar->popUpTags(), (QList<int>{T::LabelTag, T::OpenBookTag, T::OpenBookTag, T::LabelTag,
@@ -136,7 +137,7 @@ TEST_F(BindingTest, ThePopUpListsOpenBooksThenRecentAddressBookFilesThenOpenOthe
     // Choosing the other book binds it (no window manager here to bring it forward).
     popUp->setCurrentIndex(1);
     emit popUp->activated(1);
-    EXPECT_EQ(window->contactListAccessor().source(), &a);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &a);
     // A rename shows in the pop-up.
     a.rename(QStringLiteral("親戚"));
     EXPECT_EQ(popUp->itemText(1), QStringLiteral("親戚"));
@@ -154,13 +155,13 @@ TEST_F(BindingTest, WithoutOpenBooksThePopUpWarnsAndChoosingARecentFileOpensIt)
     EXPECT_FALSE(bar->counter()->isVisibleTo(bar));
     // An unreadable file gives a clear error, and the pop-up stays as it was.
     QStringList errors;
-    window->setOpenErrorRunner([&](const vp::Error &e) { errors << e.localizedDescription(); });
+    window->binding().setOpenErrorRunner([&](const vp::Error &e) { errors << e.localizedDescription(); });
     emit bar->addressBookPopUp()->activated(2);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(bar->popUpTags(), (QList<int>{T::WarningTag, T::LabelTag, T::RecentFileTag, T::OpenOthersTag}));
     // "Open Others Contacts…" asks for a file; cancelling opens nothing.
     int asked = 0;
-    window->setOpenPanelRunner([&] {
+    window->binding().setOpenPanelRunner([&] {
         ++asked;
         return QString();
     });
@@ -186,17 +187,17 @@ TEST_F(BindingTest, ClosingOrMiniaturisingTheBoundBookFollowsTheVisibleBookInFro
     WindowedBook b(makeBook(3), QStringLiteral("仕事"));
     window = std::make_unique<KTDEDesignWindowController>(design.get());
     b.post("becomeKTCMWindow");
-    ASSERT_EQ(window->contactListAccessor().source(), &b);
+    ASSERT_EQ(window->binding().contactListAccessor().source(), &b);
     b.post("becomeKTCMWindow"); // the same one again: nothing changes
-    EXPECT_EQ(window->contactListAccessor().source(), &b);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &b);
     // b is miniaturised: a is the visible one.
     b.m_window.showMinimized();
     b.post("miniaturizeKTCMWindow");
-    EXPECT_EQ(window->contactListAccessor().source(), &a);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &a);
     // a closes while b is still miniaturised: no visible book is left.
     a.m_window.hide();
     a.post("closeKTCMWindow");
-    EXPECT_EQ(window->contactListAccessor().source(), nullptr);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), nullptr);
     EXPECT_FALSE(window->bottomBar()->counter()->isVisibleTo(window->bottomBar()));
     // A notice without a type, or from something that is no book, changes nothing.
     b.m_window.showNormal();
@@ -206,12 +207,12 @@ TEST_F(BindingTest, ClosingOrMiniaturisingTheBoundBookFollowsTheVisibleBookInFro
     vp::NotificationCenter::defaultCenter().postNotification(
         QString::fromLatin1(KTDEContactListSource::ChangeWindowNotification), &other,
         {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
-    EXPECT_EQ(window->contactListAccessor().source(), nullptr);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), nullptr);
     b.post("becomeKTCMWindow");
-    EXPECT_EQ(window->contactListAccessor().source(), &b);
-    EXPECT_EQ(KTDEDesignWindowController::foregroundDesignWindow(), nullptr); // the design window is not shown
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &b);
+    EXPECT_EQ(KTDEDesignWindowBinding::foregroundDesignWindow(), nullptr); // the design window is not shown
     window->window()->show();
-    EXPECT_EQ(KTDEDesignWindowController::foregroundDesignWindow(), window->window());
+    EXPECT_EQ(KTDEDesignWindowBinding::foregroundDesignWindow(), window->window());
 }
 
 TEST_F(BindingTest, ASwipeStepsThroughTheBoundBooksContacts)

@@ -2,9 +2,14 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
@@ -55,20 +60,20 @@ protected:
 
 TEST_F(WindowTest, BindsToTheOpenBookAndStepsThroughItsContacts)
 {
-    EXPECT_EQ(window->contactListAccessor().source(), source.get());
+    EXPECT_EQ(window->binding().contactListAccessor().source(), source.get());
     source->setSelectionIndexes({2});
     EXPECT_EQ(window->bottomBar()->counter()->text(), QStringLiteral("3 / 6"));
-    EXPECT_EQ(window->currentContact(), source->arrangedContacts().at(2));
-    window->moveRecord(2);
+    EXPECT_EQ(window->binding().currentContact(), source->arrangedContacts().at(2));
+    window->binding().moveRecord(2);
     EXPECT_EQ(window->bottomBar()->counter()->text(), QStringLiteral("4 / 6"));
-    window->moveRecord(3);
+    window->binding().moveRecord(3);
     EXPECT_FALSE(window->bottomBar()->moveButton(2)->isEnabled());
     EXPECT_TRUE(window->bottomBar()->moveButton(1)->isEnabled());
 
     source.reset(); // the address book closes
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window->contactListAccessor().hasContactList());
-    EXPECT_EQ(window->currentContact(), nullptr);
+    EXPECT_FALSE(window->binding().contactListAccessor().hasContactList());
+    EXPECT_EQ(window->binding().currentContact(), nullptr);
     EXPECT_TRUE(window->bottomBar()->counter()->text().isEmpty());
 }
 
@@ -77,19 +82,19 @@ TEST_F(WindowTest, PrintOneToAFileUsesTheFirstSelectedContactAndOffersNoWriteBac
     source->setSelectionIndexes({4, 1});
     const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
     int writeBacks = 0;
-    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
-    window->setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+    window->printCoordinator().setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     const QString before = describeDesign(*design);
-    window->printOne();
+    window->printCoordinator().printOne();
     const auto pages = pdfreadback::readPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     // The test item is no automatic item: contacts are not used, and the
     // page shows the first selected contact only because the list has it.
-    EXPECT_EQ(window->printPanelController().printMode(), 0);
+    EXPECT_EQ(window->printCoordinator().printPanelController().printMode(), 0);
     EXPECT_EQ(writeBacks, 0);
     EXPECT_EQ(describeDesign(*design), before);
     EXPECT_FALSE(design->undoManager()->canUndo());
@@ -98,11 +103,11 @@ TEST_F(WindowTest, PrintOneToAFileUsesTheFirstSelectedContactAndOffersNoWriteBac
 TEST_F(WindowTest, ACancelledPrintDialogPrintsNothing)
 {
     bool asked = false;
-    window->setPrintDialogRunner([&](QPrinter &, QWidget *) {
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &, QWidget *) {
         asked = true;
         return false;
     });
-    EXPECT_FALSE(window->showPrintDocumentWindow());
+    EXPECT_FALSE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_TRUE(asked);
 }
 
@@ -113,10 +118,10 @@ TEST_F(WindowTest, TurningALabelDesignInPageSetupSwapsItsLayoutAndUndoesInOneSte
                                                {"numberOfVerticalLabels", 5}, {"numberOfLabelCopies", 1}});
     design->setLayoutSize(QSizeF(86.4, 42.3));
     design->undoManager()->removeAllActions();
-    vp::PrintInfo landscape = window->printInfo();
+    vp::PrintInfo landscape = window->printCoordinator().printInfo();
     landscape.orientation = QPageLayout::Landscape;
     design->undoManager()->beginUndoGrouping();
-    window->setPageLayoutWithPrintInfo(landscape);
+    window->printCoordinator().setPageLayoutWithPrintInfo(landscape);
     design->undoManager()->endUndoGrouping();
     EXPECT_EQ(design->layoutSize(), QSizeF(42.3, 86.4));
     EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 1);
@@ -124,12 +129,12 @@ TEST_F(WindowTest, TurningALabelDesignInPageSetupSwapsItsLayoutAndUndoesInOneSte
     design->undoManager()->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(86.4, 42.3));
     EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 0);
-    EXPECT_EQ(window->printInfo().orientation, QPageLayout::Portrait);
+    EXPECT_EQ(window->printCoordinator().printInfo().orientation, QPageLayout::Portrait);
 }
 
 TEST_F(WindowTest, ThePrintPositionAccessory)
 {
-    KTDEPrintPanelLayoutController *accessory = window->printPanelLayoutController();
+    KTDEPrintPanelLayoutController *accessory = window->printCoordinator().printPanelLayoutController();
     accessory->setPaperSize(QSizeF(595.28, 841.89));
     accessory->printHCenterClicked();
     accessory->printBottomClicked();
@@ -264,7 +269,7 @@ public:
 
 TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
 {
-    EXPECT_FALSE(window->startHandPenMode()); // no pen installed
+    EXPECT_FALSE(window->modes().startHandPenMode()); // no pen installed
     KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) {
         auto pen = std::make_unique<FakePen>();
         pen->drawn = QImage(100, 50, QImage::Format_ARGB32);
@@ -275,7 +280,7 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
         return window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier))->isEnabled();
     };
     EXPECT_TRUE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
-    ASSERT_TRUE(window->startHandPenMode());
+    ASSERT_TRUE(window->modes().startHandPenMode());
     EXPECT_TRUE(window->canvas()->isHandPenMode());
     // Drawing with the pen leaves only the view items of the toolbar.
     EXPECT_TRUE(enabled("1E97D55B-048D-4327-9F98-60BE9A4B51EE"));
@@ -283,15 +288,15 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     EXPECT_FALSE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
     EXPECT_FALSE(enabled("PrintToolbarItemIdentifier"));
     bool asked = false;
-    window->setPrintDialogRunner([&](QPrinter &, QWidget *) { return asked = true; });
-    window->printOne(); // refused while drawing
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &, QWidget *) { return asked = true; });
+    window->printCoordinator().printOne(); // refused while drawing
     EXPECT_FALSE(asked);
     for (const char *command : {"printDocument:", "printOne:", "runPageLayout:"})
         EXPECT_EQ(window->commands().validateCommand(QString::fromLatin1(command), nullptr),
                   vp::CommandResponse::Disabled)
             << command;
     const qsizetype before = design->graphics().size();
-    window->forceEndHandPenMode();
+    window->modes().forceEndHandPenMode();
     EXPECT_FALSE(window->isHandPenMode());
     EXPECT_TRUE(enabled("PrintToolbarItemIdentifier"));
     // The new picture is selected: it can be flipped, but alone not aligned.
@@ -302,15 +307,15 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     KTDEHandPenTool::setFactory({});
 
     KTDEStampTool::setFactory([](KTDEStampToolDelegate *) { return std::make_unique<FakeStamp>(); });
-    ASSERT_TRUE(window->startKorokoroStampMode());
+    ASSERT_TRUE(window->modes().startKorokoroStampMode());
     QImage stamp(20, 20, QImage::Format_ARGB32);
     stamp.fill(Qt::blue);
-    window->createdStamp(stamp, QPointF(5, 5));
-    window->createdStamp(stamp, QPointF(30, 5));
+    window->modes().createdStamp(stamp, QPointF(5, 5));
+    window->modes().createdStamp(stamp, QPointF(30, 5));
     EXPECT_EQ(design->graphics().size(), before + 3);
-    window->cancelStamp();
+    window->modes().cancelStamp();
     EXPECT_EQ(design->graphics().size(), before + 1);
-    EXPECT_FALSE(window->isStampMode());
+    EXPECT_FALSE(window->modes().isStampMode());
     KTDEStampTool::setFactory({});
 }
 
@@ -324,15 +329,15 @@ TEST_F(WindowTest, FollowsTheAddressBookWindowInFront)
             {{QStringLiteral("Type"), QString::fromLatin1(type)}});
     };
     int updates = 0;
-    vp::ScopedObserver counter(QString::fromLatin1(KTDEDesignWindowController::ContactInfDidUpdateNotification),
+    vp::ScopedObserver counter(QString::fromLatin1(KTDEDesignWindowBinding::ContactInfDidUpdateNotification),
                                window.get(), [&](const vp::Notification &) { ++updates; });
     post(&other, "becomeKTCMWindow");
-    EXPECT_EQ(window->contactListAccessor().source(), &other);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &other);
     EXPECT_GE(updates, 1);
     post(source.get(), "miniaturizeKTCMWindow"); // not the bound one: nothing changes
-    EXPECT_EQ(window->contactListAccessor().source(), &other);
+    EXPECT_EQ(window->binding().contactListAccessor().source(), &other);
     post(&other, "closeKTCMWindow");
-    EXPECT_EQ(window->contactListAccessor().source(), source.get());
+    EXPECT_EQ(window->binding().contactListAccessor().source(), source.get());
 }
 
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
@@ -366,7 +371,7 @@ TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessor
     window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
     design->undoManager()->removeAllActions();
     const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
-    window->setSelectDialogRunner([](KTPSDViewController &dialog) {
+    window->printCoordinator().setSelectDialogRunner([](KTPSDViewController &dialog) {
         dialog.selectPrintTarget(QString::fromLatin1(KTPSDViewController::SelectList));
         for (int row : {4, 0, 2})
             dialog.setObjectValue(1, QString::fromLatin1(KTPSDViewController::CheckBoxCell), row);
@@ -374,7 +379,7 @@ TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessor
         return 1;
     });
     QString pagesShown;
-    window->setPrintDialogRunner([&](QPrinter &printer, QWidget *accessory) {
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &printer, QWidget *accessory) {
         if (auto *label = accessory->findChild<QLabel *>(QStringLiteral("pageCount")))
             pagesShown = label->text();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -382,10 +387,10 @@ TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessor
         return true;
     });
     int writeBacks = 0;
-    window->setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
-    window->showPrintSelectDialogAtWindowSheet();
+    window->printCoordinator().setWriteBackRunner([&](const QList<ContactXMLItem *> &) { ++writeBacks; });
+    window->printCoordinator().showPrintSelectDialogAtWindowSheet();
     const QList<ContactXMLItem *> all = source->arrangedContacts();
-    EXPECT_EQ(window->printContactXMLItemList(), (QList<ContactXMLItem *>{all[0], all[2], all[4]}));
+    EXPECT_EQ(window->printCoordinator().printContactXMLItemList(), (QList<ContactXMLItem *>{all[0], all[2], all[4]}));
     EXPECT_TRUE(pagesShown.contains(QStringLiteral("3"))) << pagesShown.toStdString();
     EXPECT_EQ(pdfreadback::readPages(pdf).size(), 3);
     EXPECT_EQ(writeBacks, 0); // a file, not a spooled job
@@ -436,4 +441,29 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->visibleItemIdentifiers(), shown);
     second.reset();
+}
+
+TEST_F(WindowTest, ClosingAWindowInTheMiddleOfItsWorkLeavesTheDesignWhole)
+{
+    // The helpers go before the window that the base class takes down: what
+    // the window's views send while they go must reach nothing that has gone.
+    window->window()->show();
+    window->binding().bindToContactListSource(source.get());
+    auto shape = std::make_shared<KTDERectangle>();
+    shape->setBounds(QRectF(40, 200, 60, 40));
+    design->insertGraphicAtIndex(shape, 0);
+    window->canvas()->selectGraphic(shape.get());
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->settingViewController(), nullptr);
+    KTDEStampTool::setFactory([](KTDEStampToolDelegate *) { return std::make_unique<FakeStamp>(); });
+    ASSERT_TRUE(window->modes().startKorokoroStampMode());
+    window->boilerPlate().templateButtonClicked(nullptr);
+    const qsizetype items = design->graphics().size();
+    window.reset();
+    KTDEStampTool::setFactory({});
+    EXPECT_TRUE(design->windowControllers().isEmpty());
+    EXPECT_EQ(design->graphics().size(), items);
+    // The design opens again in a new window, bound to the same book.
+    window = std::make_unique<KTDEDesignWindowController>(design.get());
+    EXPECT_EQ(window->binding().contactListAccessor().source(), source.get());
 }

@@ -13,6 +13,12 @@
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEFatalErrorAlert.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
@@ -301,10 +307,10 @@ TEST(DesignWindowTools, IdentifiersNameTheirItemKinds)
     const Case cases[] = {{1, "KTDETextArea"}, {4, "KTDEQRCode"}, {9, "KTDERectangle"}, {13, "KTDESubitem"},
                           {19, "KTDEAutoCustomerBarcode"}, {24, "KTDEStar"}, {12, ""}, {17, ""}, {0, ""}, {25, ""}};
     for (const Case &c : cases)
-        EXPECT_EQ(KTDEDesignWindowController::itemClassFromToolbarItemID(c.id), QString::fromLatin1(c.kind)) << c.id;
-    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(9), 8);
-    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(10), 7);
-    EXPECT_EQ(KTDEDesignWindowController::maskShapeToolForTag(11), 0);
+        EXPECT_EQ(KTDEDesignWindowCommands::itemClassFromToolbarItemID(c.id), QString::fromLatin1(c.kind)) << c.id;
+    EXPECT_EQ(KTDEDesignWindowCommands::maskShapeToolForTag(9), 8);
+    EXPECT_EQ(KTDEDesignWindowCommands::maskShapeToolForTag(10), 7);
+    EXPECT_EQ(KTDEDesignWindowCommands::maskShapeToolForTag(11), 0);
 }
 
 TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
@@ -335,22 +341,22 @@ TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
         vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
     };
     KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
-    ASSERT_TRUE(window->startHandPenMode());
+    ASSERT_TRUE(window->modes().startHandPenMode());
     EXPECT_FALSE(enabled(QStringLiteral("printDocument:")));
     EXPECT_TRUE(enabled(QStringLiteral("showRuler:")));
-    window->endHandPenMode();
+    window->modes().endHandPenMode();
     KTDEHandPenTool::setFactory({});
     // A modal window of the program disables every entry.
     QDialog modal;
     modal.setModal(true);
     modal.show();
-    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("showRuler:"), nullptr));
-    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("printOne:"), nullptr));
+    EXPECT_FALSE(window->windowCommands().validateMenuItem(QStringLiteral("showRuler:"), nullptr));
+    EXPECT_FALSE(window->windowCommands().validateMenuItem(QStringLiteral("printOne:"), nullptr));
     modal.hide();
-    EXPECT_TRUE(window->validateMenuItem(QStringLiteral("printOne:"), nullptr));
+    EXPECT_TRUE(window->windowCommands().validateMenuItem(QStringLiteral("printOne:"), nullptr));
     // A design without items exports nothing.
     design->setGraphics({});
-    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("saveJpegFile:"), nullptr));
+    EXPECT_FALSE(window->windowCommands().validateMenuItem(QStringLiteral("saveJpegFile:"), nullptr));
 }
 
 TEST_F(DesignWindowUI, TheWindowOpensAtItsDefaultSizeWithinItsLimits)
@@ -368,7 +374,7 @@ TEST_F(DesignWindowUI, TheWindowOpensAtItsDefaultSizeWithinItsLimits)
 TEST_F(DesignWindowUI, AFatalDrawingErrorShowsOneAlertAndClosesTheWindow)
 {
     QStringList alerts;
-    window->setFatalErrorAlertRunner([&](const QString &m, const QString &i) { alerts << m + QLatin1Char('/') + i; });
+    window->fatalErrorAlert().setFatalErrorAlertRunner([&](const QString &m, const QString &i) { alerts << m + QLatin1Char('/') + i; });
     const QVariantMap info{{QStringLiteral("Message1"), QStringLiteral("フォントがありません")},
                            {QStringLiteral("Message2"), QStringLiteral("インストールしてください")}};
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTFatalErrorNotification"),
@@ -380,15 +386,15 @@ TEST_F(DesignWindowUI, AFatalDrawingErrorShowsOneAlertAndClosesTheWindow)
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTFatalErrorNotification"), &other, info);
     QCoreApplication::processEvents();
     EXPECT_EQ(alerts, QStringList{QStringLiteral("フォントがありません/インストールしてください")});
-    EXPECT_TRUE(window->fatalErrorClosingFlag());
+    EXPECT_TRUE(window->fatalErrorAlert().fatalErrorClosingFlag());
     EXPECT_FALSE(window->window() && window->window()->isVisible());
 }
 
 TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUndoably)
 {
-    ASSERT_TRUE(window->paperControl()->isVisible());
+    ASSERT_TRUE(window->settingsArea().paperControl()->isVisible());
     EXPECT_FALSE(window->settingViewController()); // a card design: empty until asked
-    window->paperControl()->segment(0)->click();
+    window->settingsArea().paperControl()->segment(0)->click();
     auto *paper = qobject_cast<KTDEPaperSelectViewController *>(window->settingViewController());
     ASSERT_TRUE(paper);
     EXPECT_EQ(window->settingScrollView()->widget(), paper);
@@ -396,7 +402,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     paper->layoutSizeList()->setCurrentRow(1);
     QCoreApplication::processEvents(); // each change its own undo step, as separate clicks are
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
-    EXPECT_EQ(window->paperType(), QStringLiteral("はがき - 横（縦100mm × 横148mm）"));
+    EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("はがき - 横（縦100mm × 横148mm）"));
     paper->widthField()->setValue(150);
     QCoreApplication::processEvents();
     EXPECT_EQ(design->layoutSize(), QSizeF(150, 100));
@@ -409,7 +415,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     // Selecting an item shows its inspector in the area in place of the paper settings.
     addRectangles({QRectF(5, 5, 10, 10)});
     EXPECT_TRUE(qobject_cast<KTDEShapeInspectorController *>(window->settingViewController()));
-    EXPECT_FALSE(window->printControl()->segment(2)->isEnabled()); // order prints: later
+    EXPECT_FALSE(window->settingsArea().printControl()->segment(2)->isEnabled()); // order prints: later
 }
 
 TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
@@ -424,11 +430,11 @@ TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
     open();
     auto *label = qobject_cast<KTDEMultiLayoutViewController *>(window->settingViewController());
     ASSERT_TRUE(label);
-    EXPECT_EQ(window->paperControl()->objectName(), QStringLiteral("labelSelectSegmentedControll"));
-    EXPECT_TRUE(window->paperControl()->isVisible());
+    EXPECT_EQ(window->settingsArea().paperControl()->objectName(), QStringLiteral("labelSelectSegmentedControll"));
+    EXPECT_TRUE(window->settingsArea().paperControl()->isVisible());
     EXPECT_EQ(label->selectedPaperType(), QStringLiteral("A4 12面"));
-    EXPECT_TRUE(window->validateMenuItem(QStringLiteral("changeMultiLayoutSetting:"), nullptr));
-    EXPECT_FALSE(window->validateMenuItem(QStringLiteral("changePaperSize:"), nullptr));
+    EXPECT_TRUE(window->windowCommands().validateMenuItem(QStringLiteral("changeMultiLayoutSetting:"), nullptr));
+    EXPECT_FALSE(window->windowCommands().validateMenuItem(QStringLiteral("changePaperSize:"), nullptr));
     auto *width = qobject_cast<QDoubleSpinBox *>(label->field(QStringLiteral("labelWidth")));
     ASSERT_TRUE(width);
     width->setValue(90);
@@ -494,24 +500,24 @@ TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)
     KTSharing::setProcessStarter([&](const QString &program, const QStringList &args) {
         arguments = args;
         EXPECT_EQ(program, QStringLiteral("xdg-email"));
-        EXPECT_TRUE(window->isSharing()); // the toolbar is disabled meanwhile
+        EXPECT_TRUE(window->images().isSharing()); // the toolbar is disabled meanwhile
         EXPECT_TRUE(window->toolbarController()->disabled());
         return true;
     });
     source->setSelectionIndexes({2});
-    ASSERT_TRUE(window->executeSharingService(QStringLiteral("mail")));
+    ASSERT_TRUE(window->images().executeSharingService(QStringLiteral("mail")));
     KTSharing::setProcessStarter({});
     ASSERT_EQ(arguments.size(), 4);
     EXPECT_EQ(arguments.mid(0, 3), (QStringList{QStringLiteral("--body"), QStringLiteral("VarnoPellikで作成しました。"),
                                                QStringLiteral("--attach")}));
     EXPECT_TRUE(arguments[3].endsWith(QStringLiteral("/名称未設定.jpg"))) << arguments[3].toStdString();
     EXPECT_EQ(sent, QStringList{QStringLiteral("IC-0001")});
-    EXPECT_FALSE(window->isSharing());
+    EXPECT_FALSE(window->images().isSharing());
     EXPECT_FALSE(window->toolbarController()->disabled());
     // The picture shows the addressee the canvas shows, not a blank one.
     const QImage shared(arguments[3]);
     ASSERT_FALSE(shared.isNull());
-    EXPECT_EQ(window->makeJpeg().isEmpty(), false);
+    EXPECT_EQ(window->images().makeJpeg().isEmpty(), false);
 }
 
 TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
@@ -519,14 +525,14 @@ TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
     QStringList sent;
     KTDEUsageReport::setSender([&](const QString &f, const QString &, const QString &, const QString &) { sent << f; });
     int asked = 0;
-    window->setPrintDialogRunner([&](QPrinter &, QWidget *) {
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &, QWidget *) {
         ++asked;
         return false; // cancelled
     });
-    window->printControl()->segment(0)->click();
+    window->settingsArea().printControl()->segment(0)->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(sent, QStringList{QStringLiteral("IE-0001")});
-    EXPECT_EQ(window->printControl()->selectedSegment(), -1); // momentary
-    window->printControl()->segment(2)->click(); // order prints: disabled
+    EXPECT_EQ(window->settingsArea().printControl()->selectedSegment(), -1); // momentary
+    window->settingsArea().printControl()->segment(2)->click(); // order prints: disabled
     EXPECT_EQ(asked, 1);
 }

@@ -4,9 +4,10 @@
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
-#include "Classes/DesignEditor/Window/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -79,16 +80,16 @@ TEST_F(QuickHelpTest, RunsModallyWithItsOwnUndoUntilHidden)
     const QRectF moved = design->graphics().first()->bounds();
 
     bool sawModal = false, overlayUndo = false;
-    window->showQuickHelp();
+    window->quickHelp().showQuickHelp();
     EXPECT_TRUE(window->isInQuickHelp());
-    EXPECT_EQ(window->windowWillReturnUndoManager(), window->quickHelpViewController()->undoManager());
+    EXPECT_EQ(window->windowWillReturnUndoManager(), window->quickHelp().quickHelpViewController()->undoManager());
     QTimer::singleShot(0, window.get(), [&] {
         sawModal = window->isInQuickHelp();
         // Undo inside the overlay touches only the overlay's history.
         vp::UndoManager *u = window->windowWillReturnUndoManager();
         u->registerUndo([&] { overlayUndo = true; });
         u->undo();
-        window->quickHelpViewController()->hideButton()->click();
+        window->quickHelp().quickHelpViewController()->hideButton()->click();
     });
     QTimer guard;
     guard.setSingleShot(true);
@@ -106,7 +107,7 @@ TEST_F(QuickHelpTest, ClosingTheWindowEndsTheModalRun)
 {
     window->window()->show();
     bool closed = false;
-    window->showQuickHelp();
+    window->quickHelp().showQuickHelp();
     QTimer::singleShot(0, window.get(), [&] {
         closed = true;
         window->window()->close();

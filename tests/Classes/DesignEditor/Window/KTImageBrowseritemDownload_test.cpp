@@ -5,6 +5,7 @@
 
 #include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -119,7 +120,7 @@ TEST_F(ClipArtFetch, AClipArtItemDroppedOnTheDesignWindowIsPlacedFromTheCatalogu
     window->window()->show();
     KTDEDesignView *canvas = window->canvas();
     QMimeData md;
-    vp::Pasteboard::setPropertyList(&md, QString::fromLatin1(KTDEDesignView::ClipArtPasteboardType),
+    vp::Pasteboard::setPropertyList(&md, QString::fromLatin1(KTDEDesignViewClipboard::ClipArtPasteboardType),
                                     QVariantMap{{QStringLiteral("UniqueId"), QStringLiteral("42")},
                                                 {QStringLiteral("DisplayName"), QStringLiteral("鶴")}});
     const QPointF at(120, 150);

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Document/KTDELabelProperties.h"
+#include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
@@ -8,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace printtest;
 
@@ -172,4 +176,44 @@ TEST_F(PrintingTest, LabelSheetsWithoutRowsColumnsOrCopiesAreRefused)
         EXPECT_FALSE(error.localizedDescription().isEmpty());
         EXPECT_FALSE(QFile::exists(pdf("bad.pdf")));
     }
+}
+
+TEST(TurnedLabelSheets, PrintWhereTheLabelPropertiesShowThem)
+{
+    // An A4 sheet of 2 x 5 labels, printed in landscape: the printed sheet and
+    // the label properties' turned view are one geometry.
+    const QVariantMap label{{"paperWidth", 210.0},       {"paperHeight", 297.0},
+                            {"labelWidth", 86.4},        {"labelHeight", 42.3},
+                            {"paperTopMargin", 21.5},    {"paperLeftMargin", 18.6},
+                            {"labelVertilcalSpacing", 1.0}, {"labelHorizontalSpacing", 2.5},
+                            {"numberOfHorizontalLabels", 2}, {"numberOfVerticalLabels", 5}};
+    KTDEFlippableLabelProperties view;
+    view.delegatedProperty().loadFromDictionaryPresentation(label);
+    view.setIsVertical(false);
+    const vp::LabelSheet sheet = KTDELabelSheetInfo::sheetFromDictionary(label, false);
+    EXPECT_FALSE(sheet.vertical);
+    EXPECT_EQ(sheet.across, view.numberOfHorizontalLabels());
+    EXPECT_EQ(sheet.down, view.numberOfVerticalLabels());
+    EXPECT_EQ(sheet.across, 5);
+    EXPECT_DOUBLE_EQ(sheet.labelWidth, view.labelWidth());
+    EXPECT_DOUBLE_EQ(sheet.labelHeight, view.labelHeight());
+    EXPECT_DOUBLE_EQ(sheet.labelWidth, 42.3);
+    EXPECT_DOUBLE_EQ(sheet.horizontalSpacing, view.labelHorizontalSpacing());
+    EXPECT_DOUBLE_EQ(sheet.verticalSpacing, view.labelVertilcalSpacing());
+    EXPECT_DOUBLE_EQ(sheet.paperTopMargin, view.paperTopMargin());
+
+    // Every label of the turned sheet lies on the turned paper, the first one
+    // at the view's top margin.
+    const QRectF paper(0, 0, vp::LabelSheet::points(view.paperWidth()), vp::LabelSheet::points(view.paperHeight()));
+    const QList<vp::LabelSheet::Cell> cells = sheet.cellsOnPage(1, sheet.labelsPerSheet(), paper.width());
+    ASSERT_EQ(cells.size(), 10);
+    for (const vp::LabelSheet::Cell &cell : cells)
+        EXPECT_TRUE(paper.contains(cell.rect)) << cell.labelIndex;
+    EXPECT_NEAR(cells.first().rect.top(), vp::LabelSheet::points(view.paperTopMargin()), 1e-9);
+    // The labels span the view's margins: the first column at the right (the
+    // stored top margin from the edge), the last at the view's left margin.
+    const double mm = vp::LabelSheet::points(1);
+    EXPECT_NEAR(cells.first().rect.right(), paper.width() - 21.5 * mm, 1e-6);
+    EXPECT_NEAR(cells.last().rect.left(), view.paperLeftMargin() * mm, 1e-6);
+    EXPECT_GT(std::abs(view.paperLeftMargin() - 21.5), 10) << "an asymmetric sheet shows a mirrored print";
 }

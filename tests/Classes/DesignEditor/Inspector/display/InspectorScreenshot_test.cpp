@@ -2,6 +2,7 @@
 // display: the format bar and the lock pane with its placement controls are
 // drawn by the display server, and the window's screenshot is kept in the
 // build folder (test-screenshots/inspectors.png) for a look.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
@@ -73,9 +74,9 @@ TEST_F(InspectorScreenshot, TheFormatBarAndTheLockPaneAreDrawnOnTheDisplay)
     QWidget *pane = lock->placementInspectorController()->inspectorView();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_GT(coloursIn(shot, onShot(pane)), 8) << "the placement controls are not drawn";
-    EXPECT_GT(coloursIn(shot, onShot(window->formatViewController()->view())), 4) << "the format bar is not drawn";
+    EXPECT_GT(coloursIn(shot, onShot(window->settingsArea().formatViewController()->view())), 4) << "the format bar is not drawn";
     // The widths differ: the bar's width field is empty, the height agrees.
-    EXPECT_TRUE(window->formatViewController()->itemWidthField()->text().isEmpty());
-    EXPECT_EQ(window->formatViewController()->itemHeightField()->text(),
+    EXPECT_TRUE(window->settingsArea().formatViewController()->itemWidthField()->text().isEmpty());
+    EXPECT_EQ(window->settingsArea().formatViewController()->itemHeightField()->text(),
               lock->placementInspectorController()->itemHeightField()->text());
 }

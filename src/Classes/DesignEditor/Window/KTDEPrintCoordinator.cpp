@@ -1,12 +1,15 @@
-// Printing from the design window: print one, print for addressees chosen in
-// the address-selection dialog, the label fit check, the print dialog with
-// its accessory, the print run behind a progress panel (paced by the event
-// loop, so the window stays live and Cancel works), the preview, page setup
-// and what follows a print (usage report, write-back).
+// Printing from the design window: the entry points, the address dialog,
+// the print dialog and run, the preview, page setup and the after-print
+// report and write-back.
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
+
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
@@ -20,10 +23,12 @@
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
+#include "Platform/UI/Commands.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -38,80 +43,78 @@
 namespace {
 QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
 
-// Items that show the addressee: their presence makes a design a front side.
-// Sender items are automatic items too, but show the sender only.
-bool isAddresseeItem(const KTDEObject &item)
-{
-    static const QStringList kinds{QStringLiteral("KTDESubitem"), QStringLiteral("KTDEAutoPostalCode"),
-                                   QStringLiteral("KTDEAutoAddress"), QStringLiteral("KTDEAutoName"),
-                                   QStringLiteral("KTDEAutoCustomerBarcode")};
-    if (kinds.contains(item.className()))
-        return true;
-    const auto *group = dynamic_cast<const KTDEGroup *>(&item);
-    return group && group->hasKTDEAutoItem();
-}
-
 void report(const QString &function, const QString &option1 = {}, const QString &option2 = {})
 {
     KTDEUsageReport::send(function, QString::fromLatin1(KTDEUsageReport::kClickActionID), option1, option2);
 }
 } // namespace
 
+KTDEPrintCoordinator::KTDEPrintCoordinator(KTDEDesignWindowController &window) : m_window(window)
+{
+    KTDEDocument *d = window.designDocument();
+    if (d)
+        m_printInfo = KTDEPrintSetup::printInfoForDocument(*d);
+    m_printPanel.setDocument(d);
+}
+
+KTDEPrintCoordinator::~KTDEPrintCoordinator() = default;
+
+KTDEDocument *KTDEPrintCoordinator::document() const { return m_window.designDocument(); }
+
+KTDEContactListAccessor &KTDEPrintCoordinator::book() const { return m_window.binding().contactListAccessor(); }
+
+KTDEPrintPanelLayoutController *KTDEPrintCoordinator::printPanelLayoutController() const { return m_layoutAccessory; }
+
+void KTDEPrintCoordinator::installAccessory(QMainWindow *window)
+{
+    m_layoutAccessory = new KTDEPrintPanelLayoutController(window);
+    m_layoutAccessory->hide();
+    m_layoutAccessory->setDocument(document());
+    m_layoutAccessory->loadPrintPosition(vp::UserDefaults::standard());
+    connect(m_layoutAccessory, &KTDEPrintPanelLayoutController::printPositionChanged, this,
+            [this] { checkPrintableArea(); });
+    connect(m_layoutAccessory, &KTDEPrintPanelLayoutController::usingContactsToggled, this, [this](bool on) {
+        m_printPanel.setIsUsingContactsInPrinting(on);
+        updatePrintSettingsInAccessory();
+    });
+}
+
 // ---------------------------------------------------------------- entry points
 
-bool KTDEDesignWindowController::hasKTDEItemOnDesign() const
+bool KTDEPrintCoordinator::prv_shouldUseContactsInPrinting() const
 {
-    KTDEDocument *d = designDocument();
-    if (!d)
-        return false;
-    for (const KTDEObjectRef &g : d->graphics())
-        if (g && isAddresseeItem(*g))
-            return true;
-    return false;
+    return m_window.hasKTDEItemOnDesign() && !book().arrangedObjects().isEmpty();
 }
 
-bool KTDEDesignWindowController::prv_shouldUseContactsInPrinting() const
-{
-    return hasKTDEItemOnDesign() && !m_accessor.arrangedObjects().isEmpty();
-}
-
-bool KTDEDesignWindowController::validatePrintDocument() const { return !isHandPenMode(); }
-
-bool KTDEDesignWindowController::validateNetPrintDocument() const
-{
-    const KTDEDocument *d = designDocument();
-    return d && !d->isNotPostCardOrLabelLayout(d) && !isHandPenMode();
-}
-
-void KTDEDesignWindowController::registerPrintCommands()
+void KTDEPrintCoordinator::registerCommands(vp::CommandHandlers &commands)
 {
     auto printable = [this] {
-        const KTDEDocument *d = designDocument();
+        const KTDEDocument *d = document();
         return d && d->validateMenuItem(QStringLiteral("printDocument:"));
     };
-    commands().add(QStringLiteral("printDocument:"), [this] { printDocument(); }, printable);
-    commands().add(QStringLiteral("printOne:"), [this] {
+    commands.add(QStringLiteral("printDocument:"), [this] { printDocument(); }, printable);
+    commands.add(QStringLiteral("printOne:"), [this] {
         m_transitionPrintMode = 1;
         printOne();
     }, printable);
-    commands().add(QStringLiteral("runPageLayout:"), [this] { runPageLayout(); }, [this] { return !isHandPenMode(); });
+    commands.add(QStringLiteral("runPageLayout:"), [this] { runPageLayout(); }, [this] { return !m_window.isHandPenMode(); });
 }
 
-void KTDEDesignWindowController::printDocument()
+void KTDEPrintCoordinator::printDocument()
 {
-    endStampMode();
+    m_window.modes().endStampMode();
     m_isNetPrint = false;
     m_transitionPrintMode = 2;
     showPrintSelectDialogAtWindowSheet();
 }
 
-void KTDEDesignWindowController::controllViewButtonPrintClicked(int segment, bool fromPrintControl)
+void KTDEPrintCoordinator::controllViewButtonPrintClicked(int segment, bool fromPrintControl)
 {
     m_isNetPrint = false;
     if (segment != 0 && segment != 1)
         return;
-    endStampMode();
-    if (isHandPenMode())
+    m_window.modes().endStampMode();
+    if (m_window.isHandPenMode())
         return;
     const bool one = segment == 0;
     report(one ? kDesignWindowInspectorPrintoneFunctionNo : kDesignWindowInspectorPrintFunctionNo);
@@ -122,36 +125,34 @@ void KTDEDesignWindowController::controllViewButtonPrintClicked(int segment, boo
         showPrintSelectDialogAtWindowSheet(fromPrintControl);
 }
 
-void KTDEDesignWindowController::printOne(bool fromPrintControl)
+void KTDEPrintCoordinator::printOne(bool fromPrintControl)
 {
-    if (isHandPenMode())
+    if (m_window.isHandPenMode())
         return;
-    endStampMode();
-    m_printContactXMLItemList = m_accessor.selectedObjects();
+    m_window.modes().endStampMode();
+    m_printContactXMLItemList = book().selectedObjects();
     m_transitionPrintButton = fromPrintControl ? 2 : 1;
     m_printPanel.setPrintMode(1);
     showPrintDocumentWindow();
 }
 
-void KTDEDesignWindowController::showPrintSelectDialogAtWindowSheet(bool fromPrintControl)
+void KTDEPrintCoordinator::showPrintSelectDialogAtWindowSheet(bool fromPrintControl)
 {
-    if (isHandPenMode())
+    if (m_window.isHandPenMode())
         return;
-    endStampMode();
+    m_window.modes().endStampMode();
     m_transitionPrintButton = fromPrintControl ? 2 : 1;
     m_printContactXMLItemList.clear();
-    if (hasKTDEItemOnDesign())
+    if (m_window.hasKTDEItemOnDesign())
         printFrontSideDesign();
     else
-        printBackSideDesign();
+        printOne(m_transitionPrintButton == 2);
 }
 
-void KTDEDesignWindowController::printBackSideDesign() { printOne(m_transitionPrintButton == 2); }
-
-void KTDEDesignWindowController::printFrontSideDesign()
+void KTDEPrintCoordinator::printFrontSideDesign()
 {
     // The sheet owns the dialog; both live only while the dialog is up.
-    auto *sheet = new QDialog(window());
+    auto *sheet = new QDialog(m_window.window());
     sheet->setObjectName(QStringLiteral("printSelectWindow"));
     sheet->setWindowModality(Qt::WindowModal);
     auto *dialog = new KTPSDViewController(sheet);
@@ -161,7 +162,7 @@ void KTDEDesignWindowController::printFrontSideDesign()
     m_printSelectViewController = dialog;
     dialog->setDelegate(this);
     dialog->setupDataSource(std::make_unique<KTPrintSelectDialogData>(
-        m_accessor.hasContactList() ? std::optional(m_accessor) : std::nullopt));
+        book().hasContactList() ? std::optional(book()) : std::nullopt));
     const int code = m_selectDialogRunner ? m_selectDialogRunner(*dialog) : sheet->exec();
     closePrintSelectViewAtWindowSheet();
     if (code != 1)
@@ -170,7 +171,7 @@ void KTDEDesignWindowController::printFrontSideDesign()
     showPrintDocumentWindow();
 }
 
-void KTDEDesignWindowController::closePrintSelectViewAtWindowSheet()
+void KTDEPrintCoordinator::closePrintSelectViewAtWindowSheet()
 {
     if (m_printSelectWindow)
         m_printSelectWindow->deleteLater();
@@ -178,7 +179,7 @@ void KTDEDesignWindowController::closePrintSelectViewAtWindowSheet()
     m_printSelectViewController = nullptr;
 }
 
-void KTDEDesignWindowController::nextFromPrintSelectDialog()
+void KTDEPrintCoordinator::nextFromPrintSelectDialog()
 {
     if (m_printSelectViewController)
         m_printContactXMLItemList = m_printSelectViewController->printAddressItemList();
@@ -186,18 +187,18 @@ void KTDEDesignWindowController::nextFromPrintSelectDialog()
         m_printSelectWindow->done(1);
 }
 
-void KTDEDesignWindowController::cancelFromPrintSelectDialog()
+void KTDEPrintCoordinator::cancelFromPrintSelectDialog()
 {
     if (m_printSelectWindow)
         m_printSelectWindow->done(0);
 }
 
-void KTDEDesignWindowController::showWaringDuplexPrintingAlertIfNeed()
+void KTDEPrintCoordinator::showWaringDuplexPrintingAlertIfNeed()
 {
     if (m_selectDialogRunner || !KTDEUserDefaultsUtil::loadShowWarningDuplexPrintingWindow())
         return;
     QMessageBox box(QMessageBox::Warning, text("VarnoPellik"), text("Warning Duplex Printing Dialog Message Text"),
-                    QMessageBox::Ok, window());
+                    QMessageBox::Ok, m_window.window());
     box.setInformativeText(text("Warning Duplex Printing Dialog Information Text"));
     auto *suppress = new QCheckBox(text("Warning Duplex Printing Dialog Suppression Checkbox Title"), &box);
     box.setCheckBox(suppress);
@@ -208,9 +209,9 @@ void KTDEDesignWindowController::showWaringDuplexPrintingAlertIfNeed()
 
 // ---------------------------------------------------------------- the print
 
-bool KTDEDesignWindowController::prv_canPrintLabelLayout() const
+bool KTDEPrintCoordinator::prv_canPrintLabelLayout() const
 {
-    const KTDEDocument *d = designDocument();
+    const KTDEDocument *d = document();
     Q_ASSERT_X(d && d->isLabelDesign(), "prv_canPrintLabelLayout", "document has not label layout info.");
     if (!d || !d->isLabelDesign())
         return false;
@@ -221,9 +222,9 @@ bool KTDEDesignWindowController::prv_canPrintLabelLayout() const
                            text("OK"), QString(), text("Cancel")) == KTPanelFirstButtonReturn;
 }
 
-std::unique_ptr<KTDERenderingView> KTDEDesignWindowController::newPrintView(vp::Error *error)
+std::unique_ptr<KTDERenderingView> KTDEPrintCoordinator::newPrintView(vp::Error *error)
 {
-    KTDEDocument *d = designDocument();
+    KTDEDocument *d = document();
     if (!d)
         return nullptr;
     KTDERenderingInfo geometry;
@@ -237,9 +238,9 @@ std::unique_ptr<KTDERenderingView> KTDEDesignWindowController::newPrintView(vp::
     return KTDEPrintSetup::newPrintView(*d, list, pages, geometry, error);
 }
 
-void KTDEDesignWindowController::refreshPrintInfo()
+void KTDEPrintCoordinator::refreshPrintInfo()
 {
-    KTDEDocument *d = designDocument();
+    KTDEDocument *d = document();
     if (!d)
         return;
     // The document's paper and printer, with the window's own scale.
@@ -248,9 +249,9 @@ void KTDEDesignWindowController::refreshPrintInfo()
     m_printInfo.scalingFactor = scale;
 }
 
-bool KTDEDesignWindowController::showPrintDocumentWindow()
+bool KTDEPrintCoordinator::showPrintDocumentWindow()
 {
-    KTDEDocument *d = designDocument();
+    KTDEDocument *d = document();
     if (!d)
         return false;
     refreshPrintInfo();
@@ -260,7 +261,7 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
             *d->labelLayoutInfoDict(), m_printInfo.orientation == QPageLayout::Portrait);
         if (!sheet.validate(&error)) {
             if (!m_printDialogRunner)
-                QMessageBox::warning(window(), text("VarnoPellik"), error.localizedDescription());
+                QMessageBox::warning(m_window.window(), text("VarnoPellik"), error.localizedDescription());
             m_printPanel.setPrintMode(0);
             return false;
         }
@@ -271,8 +272,8 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
         }
     }
     m_printPanel.setIsUsingContactsInPrinting(prv_shouldUseContactsInPrinting());
-    if (canvas())
-        canvas()->endEditing();
+    if (m_window.canvas())
+        m_window.canvas()->endEditing();
     QPrinter printer(QPrinter::HighResolution);
     vp::PrintInfo info = m_printInfo;
     info.duplex = false;
@@ -284,11 +285,11 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
     if (m_printDialogRunner) {
         accepted = m_printDialogRunner(printer, m_layoutAccessory);
     } else {
-        QPrintDialog dialog(&printer, window());
+        QPrintDialog dialog(&printer, m_window.window());
         m_layoutAccessory->show();
         dialog.setOptionTabs({m_layoutAccessory});
         accepted = dialog.exec() == QDialog::Accepted;
-        m_layoutAccessory->setParent(window());
+        m_layoutAccessory->setParent(m_window.window());
         m_layoutAccessory->hide();
     }
     if (!accepted) {
@@ -303,14 +304,14 @@ bool KTDEDesignWindowController::showPrintDocumentWindow()
     return runPrint(printer);
 }
 
-void KTDEDesignWindowController::updatePrintSettingsInAccessory()
+void KTDEPrintCoordinator::updatePrintSettingsInAccessory()
 {
     std::unique_ptr<KTDERenderingView> view = newPrintView();
     m_layoutAccessory->showPrintSettings(m_printPanel.isPrintTargetSelectable(), m_printPanel.isUsingContactsInPrinting(),
                                          m_printPanel.printMode() == 1, view ? view->totalPages() : 0);
 }
 
-bool KTDEDesignWindowController::runPrint(QPrinter &printer)
+bool KTDEPrintCoordinator::runPrint(QPrinter &printer)
 {
     vp::Error error;
     std::unique_ptr<KTDERenderingView> view = newPrintView(&error);
@@ -330,16 +331,16 @@ bool KTDEDesignWindowController::runPrint(QPrinter &printer)
         }
     }
     if (!ok && !error.isNull() && !m_printDialogRunner)
-        QMessageBox::warning(window(), text("VarnoPellik"), error.localizedDescription());
+        QMessageBox::warning(m_window.window(), text("VarnoPellik"), error.localizedDescription());
     didEndPrintSheet(ok, disposition, view.get(), printer.copyCount());
     return ok;
 }
 
-void KTDEDesignWindowController::runPrintJobWithProgress(vp::PrintJob &job)
+void KTDEPrintCoordinator::runPrintJobWithProgress(vp::PrintJob &job)
 {
     // The job draws a page per turn of the event loop that the panel runs, so
     // the window repaints and the panel's Cancel is pressed between pages.
-    auto *panel = new KTDEProgressPanelController(window());
+    auto *panel = new KTDEProgressPanelController(m_window.window());
     panel->setObjectName(QStringLiteral("KTDEPrintProgressPanel"));
     m_printProgressPanel = panel;
     const int total = job.pageTotal();
@@ -359,7 +360,7 @@ void KTDEDesignWindowController::runPrintJobWithProgress(vp::PrintJob &job)
     delete panel;
 }
 
-void KTDEDesignWindowController::didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view,
+void KTDEPrintCoordinator::didEndPrintSheet(bool printed, vp::JobDisposition disposition, KTDERenderingView *view,
                                                   int copies)
 {
     if (m_layoutAccessory)
@@ -369,10 +370,10 @@ void KTDEDesignWindowController::didEndPrintSheet(bool printed, vp::JobDispositi
     if (!printed)
         return;
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DocumentWillPrintNotification),
-                                                             designDocument());
-    if (canvas())
-        canvas()->endEditing();
-    if (const KTDEDocument *d = designDocument())
+                                                             document());
+    if (m_window.canvas())
+        m_window.canvas()->endEditing();
+    if (const KTDEDocument *d = document())
         m_paperType = d->printInfo().paperName;
     // The entry point the print came from names it in the report.
     const bool printOneRun = m_transitionPrintMode == 1;
@@ -386,33 +387,33 @@ void KTDEDesignWindowController::didEndPrintSheet(bool printed, vp::JobDispositi
         runWriteBack(view->newlyMarkedArray());
     if (view)
         view->clearNewlyMarkedArray();
-    m_accessor.updateListViewBySelectedGroup();
+    book().updateListViewBySelectedGroup();
 }
 
-void KTDEDesignWindowController::runWriteBack(const QList<ContactXMLItem *> &printed)
+void KTDEPrintCoordinator::runWriteBack(const QList<ContactXMLItem *> &printed)
 {
     if (m_writeBackRunner) {
         m_writeBackRunner(printed);
         return;
     }
     auto *dialog = KTDEPrintStatusAndHistoryPanelController::sharedPrintStatusAndHistoryPanelController();
-    if (dialog->runModal(m_accessor.managedObjectContext()) != 1)
+    if (dialog->runModal(book().managedObjectContext()) != 1)
         return;
     auto setter = KTDEPrintStatusAndHistorySetter::setter();
     setter->runModalWindow(*KTDEProgressPanelController::sharedProgressPanelController(), dialog->choice(),
-                           m_accessor.undoManager(), printed);
+                           book().undoManager(), printed);
 }
 
-void KTDEDesignWindowController::showPrintPreview()
+void KTDEPrintCoordinator::showPrintPreview()
 {
-    if (!designDocument())
+    if (!document())
         return;
     refreshPrintInfo();
-    m_printContactXMLItemList = m_accessor.selectedObjects();
+    m_printContactXMLItemList = book().selectedObjects();
     m_printPanel.setIsUsingContactsInPrinting(prv_shouldUseContactsInPrinting());
     QPrinter printer(QPrinter::HighResolution);
     m_printInfo.applyTo(printer);
-    QPrintPreviewDialog preview(&printer, window());
+    QPrintPreviewDialog preview(&printer, m_window.window());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
         if (std::unique_ptr<KTDERenderingView> view = newPrintView()) {
             vp::PrintOperation operation(*view, m_printInfo);
@@ -422,14 +423,45 @@ void KTDEDesignWindowController::showPrintPreview()
     preview.exec();
 }
 
-// ---------------------------------------------------------------- page setup
+// ---------------------------------------------------------------- printable area and page setup
 
-void KTDEDesignWindowController::runPageLayout()
+void KTDEPrintCoordinator::checkPrintableArea()
+{
+    KTDEDocument *d = document();
+    if (!d)
+        return;
+    if (!d->isLabelDesign())
+        m_printInfo.paperSize = KTDEPrintSetup::printInfoForDocument(*d).paperSize;
+    // The printer's margins: the print settings', else its driver's.
+    QMarginsF margins = m_printInfo.margins;
+    if (margins.isNull() && !m_printInfo.printerName.isEmpty())
+        margins = vp::PrintInfo::printerMargins(m_printInfo.printerName);
+    const QRectF imageable = QRectF(QPointF(), m_printInfo.paperSize).marginsRemoved(margins);
+    QSizeF sheet(KTDEUtil::convertPoint(d->layoutSize().width()), KTDEUtil::convertPoint(d->layoutSize().height()));
+    if (const auto &label = d->labelLayoutInfoDict())
+        sheet = QSizeF(KTDEUtil::convertPoint(label->value(QStringLiteral("paperWidth")).toDouble()),
+                       KTDEUtil::convertPoint(label->value(QStringLiteral("paperHeight")).toDouble()));
+    const QPointF position = m_layoutAccessory ? m_layoutAccessory->printPosition() : QPointF();
+    const KTDEPrintableAreaCheck check =
+        KTDEPrintableAreaCheck::check(imageable, QRectF(position, sheet), m_printInfo.effectiveScalingFactor());
+    const bool changed = check.hasNonPrintableArea != m_printableArea.hasNonPrintableArea ||
+                         (check.hasNonPrintableArea && (check.imageRect != m_printableArea.imageRect ||
+                                                        check.layoutRect != m_printableArea.layoutRect));
+    m_printableArea = check;
+    if (KTDEDesignView *c = m_window.canvas()) {
+        // The canvas draws the sheet at its origin: the printable rect relative to it.
+        c->setPrintableAreaRect(check.imageRect.translated(-check.layoutRect.topLeft()));
+        if (changed)
+            c->update();
+    }
+}
+
+void KTDEPrintCoordinator::runPageLayout()
 {
     refreshPrintInfo();
     QPrinter printer(QPrinter::HighResolution);
     m_printInfo.applyTo(printer);
-    QPageSetupDialog dialog(&printer, window());
+    QPageSetupDialog dialog(&printer, m_window.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     vp::PrintInfo info = m_printInfo;
@@ -437,18 +469,18 @@ void KTDEDesignWindowController::runPageLayout()
     info.paperSize = chosen.paperSize;
     info.orientation = chosen.orientation;
     setPageLayoutWithPrintInfo(info);
-    if (KTDEDocument *d = designDocument())
+    if (KTDEDocument *d = document())
         d->applyPrintSetting();
 }
 
-void KTDEDesignWindowController::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
+void KTDEPrintCoordinator::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
 {
-    KTDEDocument *d = designDocument();
+    KTDEDocument *d = document();
     if (!d)
         return;
     vp::UndoManager *um = d->undoManager();
     const vp::PrintInfo old = m_printInfo;
-    QPointer<KTDEDesignWindowController> self(this);
+    QPointer<KTDEPrintCoordinator> self(this);
     um->registerUndo(this, [self, old] {
         if (self)
             self->setPageLayoutWithPrintInfo(old);

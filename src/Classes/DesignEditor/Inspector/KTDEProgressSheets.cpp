@@ -1,4 +1,4 @@
-#include "Classes/DesignEditor/Window/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 
 #include "Platform/Foundation/Bundle.h"
 

@@ -1,0 +1,109 @@
+// The clipboard and the drops of the canvas: copy, cut and paste of design
+// items (or of the edited text's selection), pasted files and image data, and
+// drops of colours onto items and of pictures (files, promised files,
+// clip-art items, photos of the photo panel, image data) onto the sheet as
+// new picture items at the drop point or into the shape or mask group under
+// it. The canvas hands it its drag events.
+#pragma once
+#include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Utils/KTDEDropData.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class KTDEDesignView;
+class KTDEImage;
+class KTDETempImageController;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QWidget;
+namespace vp {
+class Error;
+}
+
+class KTDEDesignViewClipboard {
+public:
+    // The pasteboard type of copied design items.
+    static constexpr const char *DesignPasteboardType = "Varno Design Format";
+    // Drag types of the photo panel (a property list: an array whose first
+    // element is the photo's path) and of a file another program is still
+    // writing (a file URL per line); the canvas waits for the file.
+    static constexpr const char *PhotoPanelPasteboardType = KTDEDropData::PhotoPanelType;
+    static constexpr const char *PromisedFilePasteboardType = KTDEDropData::PromisedFileType;
+    // Drag type of a clip-art item (a property list: a dictionary with the
+    // catalogue id under "UniqueId" and the title under "DisplayName").
+    static constexpr const char *ClipArtPasteboardType = "KTIBPboardType";
+
+    explicit KTDEDesignViewClipboard(KTDEDesignView &view);
+    ~KTDEDesignViewClipboard();
+
+    // ---- Clipboard.
+    void copy();
+    void cut();
+    void paste();
+    // The clipboard data of the selected copyable items, or nullptr.
+    QMimeData *mimeDataForSelection() const;
+    // Inserts the items of a clipboard payload; true when something was pasted.
+    bool pasteFromMimeData(const QMimeData *data);
+
+    // ---- Drops (the canvas's drag events).
+    void dragEnterEvent(QDragEnterEvent *e);
+    void dragMoveEvent(QDragMoveEvent *e);
+    void dragLeaveEvent();
+    void dropEvent(QDropEvent *e);
+    // The shape or mask group highlighted under a picture drag, or none.
+    KTDEObject *dropTargetGraphic() const { return m_dropTargetGraphic; }
+    // Forgets the highlighted target once it left the design.
+    void forgetDropTargetUnlessIn(const QList<KTDEObject *> &items);
+    void setPromisedFilePollMs(int ms) { m_promisedFilePollMs = ms; }
+    // How a clip-art item's file is had (on disk, or downloaded with a
+    // progress sheet on the sender's window); calls done with its path, on
+    // the main thread, only when there is one. The design window installs it.
+    using ClipArtFetcher = std::function<void(const QString &uniqueId, QWidget *sender,
+                                              std::function<void(const QString &path)> done)>;
+    static void setClipArtFetcher(ClipArtFetcher fetcher);
+    // A clip-art item dropped at the point: fetched, then placed there or
+    // into the shape or mask group under the point.
+    void dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at);
+
+    // ---- Pictures (points in sheet points).
+    // A dropped picture into the target (a shape or mask group), or as a new
+    // picture item at the point without one.
+    bool setDropImage(const QString &path, KTDEObject *target, QPointF point);
+    bool setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF point);
+    bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
+    // A new picture item centred on the point, scaled down to fit the sheet
+    // (a scaled one whose point lies on the sheet is centred on the sheet)
+    // and cascaded; false for no image or no layout.
+    bool placeNewPicture(const QImage &image, QPointF point, bool select);
+    // A new picture item centred on the sheet, fitted and cascaded, selected.
+    KTDEObjectRef setNewImageItemFromImage(const QImage &image);
+    // Tells that a dropped or placed picture file could not be read (damaged,
+    // or too large to decode); shown on the window without blocking.
+    void explainUnreadablePicture(const vp::Error &error);
+
+private:
+    void insertPastedGraphics(const QList<KTDEObjectRef> &items);
+    bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
+    void setDropTarget(KTDEObject *item);
+    // Whether the drag is accepted at the point; updates the highlighted target.
+    bool acceptsDrag(const QMimeData *md, QPointF p);
+    void dropPromisedFile(const QString &path, QPointF at);
+    // Places a fetched or awaited file, into the target if it is still in the design.
+    void placeArrivedFile(const QString &path, const std::weak_ptr<KTDEObject> &target, QPointF at);
+    KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
+    void prv_prepareMaskDroppedImage(KTDEObject *target);
+    // The picture of a file, or a null image after telling why it cannot be read.
+    QImage readPictureFile(const QString &path);
+
+    KTDEDesignView &m_view;
+    KTDEObject *m_dropTargetGraphic = nullptr;
+    QList<std::shared_ptr<KTDETempImageController>> m_promisedFileWaits;
+    int m_promisedFilePollMs = 100;
+};

@@ -1,0 +1,108 @@
+// The canvas's new picture items: from a file, from image data, fitted to
+// the sheet and cascaded past pictures already there, and the note on a
+// picture file that cannot be read.
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEItemFactory.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTImageUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Error.h"
+
+#include <QMessageBox>
+
+KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &image)
+{
+    KTDEDocument *document = m_view.drawDocument();
+    if (!document || image.isNull())
+        return nullptr;
+    m_view.endKorokoroStampMode();
+    if (m_view.isPenToolMode()) {
+        m_view.endEditing();
+        m_view.endPenTool();
+    }
+    const KTDEItemFactory factory(*document);
+    const QRectF sheet = m_view.layoutRect();
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(document);
+    QSizeF size = image.size();
+    if (size.width() > sheet.width() || size.height() > sheet.height())
+        size *= KTDEItemFactory::getResizeRatio(sheet, size);
+    item->setBounds(QRectF(QPointF(sheet.width() / 2 - size.width() / 2, sheet.height() / 2 - size.height() / 2), size));
+    const QPointF mm = factory.newOriginForGraphicWithOrigin(QPointF(item->xPositionInMM(), item->yPositionInMM()));
+    item->setBounds(QRectF(QPointF(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y())), size));
+    item->setImage(image);
+    document->insertGraphicAtIndex(item, 0);
+    m_view.designItemController()->clearSelection();
+    m_view.designItemController()->selectGraphic(item.get());
+    return item;
+}
+
+bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path, QPointF P, bool select)
+{
+    if (!m_view.hasLayout() || !m_view.drawDocument())
+        return false;
+    const QImage image = readPictureFile(path);
+    return !image.isNull() && placeNewPicture(image, P, select);
+}
+
+QImage KTDEDesignViewClipboard::readPictureFile(const QString &path)
+{
+    // Only regular files of a bounded size: a pipe or device would block.
+    if (!KTDEFileCheck::isReadablePictureFile(path))
+        return QImage();
+    // Decoded no larger than a picture is kept.
+    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
+    vp::Error error;
+    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
+    if (image.isNull())
+        explainUnreadablePicture(error);
+    return image;
+}
+
+bool KTDEDesignViewClipboard::placeNewPicture(const QImage &image, QPointF P, bool select)
+{
+    KTDEDocument *document = m_view.drawDocument();
+    if (!m_view.hasLayout() || !document || image.isNull() ||
+        qint64(image.width()) * image.height() * 4 > KTDEImage::kMaxDecodedBytes)
+        return false;
+    const QRectF sheet = m_view.layoutRect();
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(document);
+    QSizeF size = image.size();
+    bool scaled = false;
+    if (size.width() > sheet.width() || size.height() > sheet.height()) {
+        size *= KTDEItemFactory::getResizeRatio(sheet, size);
+        scaled = true;
+    }
+    QPointF c = P;
+    if (scaled && P.x() >= 0 && P.x() <= sheet.width() && P.y() >= 0 && P.y() <= sheet.height())
+        c = sheet.center();
+    item->setBounds(QRectF(c - QPointF(size.width() / 2, size.height() / 2), size));
+    item->setImage(image);
+    item->moveBy(KTDEItemFactory(*document).moveVectorForGraphic(*item));
+    document->insertGraphicAtIndex(item, 0);
+    if (select) {
+        m_view.designItemController()->clearSelection();
+        m_view.designItemController()->selectGraphic(item.get());
+    }
+    return true;
+}
+
+
+void KTDEDesignViewClipboard::explainUnreadablePicture(const vp::Error &error)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(),
+                                vp::localizedString(QStringLiteral("KTDEUnreadablePicture")), QMessageBox::Ok, m_view.window());
+    box->setInformativeText(error.isNull() ? QString() : error.localizedDescription());
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("KTDEUnreadablePictureAlert"));
+    box->open();
+}
+

@@ -1,0 +1,500 @@
+// Font settings over several kinds of text items.
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+
+#include "Classes/DesignEditor/Inspector/KTDEFontSizeRatio.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorMultipleValues.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Items/KTDEDate.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTFontListProvider.h"
+#include "Classes/Util/KTFontUtil.h"
+#include "Platform/Graphics/Font.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+using KTDEItemKinds::isExactly;
+using Self = KTDEMultipleTextTypesInspectorFontSettingsController;
+
+namespace {
+
+constexpr int kSliderMin = 0;
+constexpr int kSliderMax = 100;
+
+struct Range {
+    const char *className;
+    int smallest;
+    int largest;
+};
+// The percentages each kind's ratio runs over.
+constexpr Range kRanges[] = {
+    {"KTDEAutoPostalCode", 80, 110}, {"KTDEAutoAddress", 80, 120}, {"KTDEAutoName", 80, 120},
+    {"KTDEAutoSenderPostalCode", 80, 110}, {"KTDESender", 80, 120},
+};
+
+// The automatic items that keep one font, colour and percentage.
+KTDEAutoLayoutItem *autoItem(const KTDEObject *item)
+{
+    for (const char *c : {"KTDEAutoPostalCode", "KTDEAutoAddress", "KTDEAutoName", "KTDEAutoSenderPostalCode"})
+        if (isExactly(item, c))
+            return static_cast<KTDEAutoLayoutItem *>(const_cast<KTDEObject *>(item));
+    return nullptr;
+}
+KTDESender *senderBlock(const KTDEObject *item)
+{
+    return isExactly(item, "KTDESender") ? static_cast<KTDESender *>(const_cast<KTDEObject *>(item)) : nullptr;
+}
+KTDETextArea *textArea(const KTDEObject *item)
+{
+    return isExactly(item, "KTDETextArea") ? static_cast<KTDETextArea *>(const_cast<KTDEObject *>(item)) : nullptr;
+}
+KTDESubitem *subitem(const KTDEObject *item)
+{
+    return isExactly(item, "KTDESubitem") ? static_cast<KTDESubitem *>(const_cast<KTDEObject *>(item)) : nullptr;
+}
+KTDEDate *date(const KTDEObject *item)
+{
+    return isExactly(item, "KTDEDate") ? static_cast<KTDEDate *>(const_cast<KTDEObject *>(item)) : nullptr;
+}
+
+qint64 clampedPercent(double value)
+{
+    if (!std::isfinite(value))
+        return Self::kMinPercent;
+    return std::clamp<qint64>(qint64(std::floor(value)), Self::kMinPercent, Self::kMaxPercent);
+}
+
+} // namespace
+
+KTDEMultipleTextTypesInspectorFontSettingsController::KTDEMultipleTextTypesInspectorFontSettingsController(
+    int sizeControls, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fontSettingsController"));
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    m_fontPopUpButton = new FontPopUpButton(this);
+    m_fontPopUpButton->setObjectName(QStringLiteral("fontPopUpButton"));
+    m_fontPopUpButton->setFontListProvider(std::make_shared<KTSortedFontListProvider>());
+    form->addRow(QStringLiteral("フォント"), m_fontPopUpButton);
+    m_fontStylePopUpButton = new FontStylePopUpButton(this);
+    m_fontStylePopUpButton->setObjectName(QStringLiteral("fontStylePopUpButton"));
+    form->addRow(QStringLiteral("スタイル"), m_fontStylePopUpButton);
+    connect(m_fontPopUpButton, &QComboBox::activated, this, [this] { fontPopUpButtonAction(); });
+    connect(m_fontStylePopUpButton, &QComboBox::activated, this, [this] { fontStylePopUpButtonAction(); });
+    if (sizeControls & SizeRatioSlider) {
+        m_fontSizeSlider = new QSlider(Qt::Horizontal, this);
+        m_fontSizeSlider->setObjectName(QStringLiteral("fontSizeSlider"));
+        m_fontSizeSlider->setRange(kSliderMin, kSliderMax);
+        form->addRow(QStringLiteral("サイズ"), m_fontSizeSlider);
+        // The size is written when the knob is let go or moved by keys.
+        connect(m_fontSizeSlider, &QSlider::sliderReleased, this, [this] { fontSizeSliderAction(); });
+        connect(m_fontSizeSlider, &QSlider::actionTriggered, this, [this](int action) {
+            if (action != QAbstractSlider::SliderMove)
+                QMetaObject::invokeMethod(this, [this] { fontSizeSliderAction(); }, Qt::QueuedConnection);
+        });
+    }
+    if (sizeControls & SizePointFields) {
+        m_fontSizeTextField = new QLineEdit(this);
+        m_fontSizeTextField->setObjectName(QStringLiteral("fontSizeTextField"));
+        m_fontSizeStepper = new QDoubleSpinBox(this);
+        m_fontSizeStepper->setObjectName(QStringLiteral("fontSizeStepper"));
+        m_fontSizeStepper->setRange(kMinFontSize, kMaxFontSize);
+        m_fontSizeStepper->setKeyboardTracking(false);
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_fontSizeTextField);
+        row->addWidget(m_fontSizeStepper);
+        form->addRow(QStringLiteral("サイズ（pt）"), row);
+        connect(m_fontSizeTextField, &QLineEdit::editingFinished, this, [this] { fontSizeTextFieldAction(); });
+        connect(m_fontSizeStepper, &QDoubleSpinBox::valueChanged, this, [this] {
+            if (!signalsBlocked())
+                fontSizeStepperAction();
+        });
+    }
+    m_fontColorWell = new KTColorWell(this);
+    m_fontColorWell->setObjectName(QStringLiteral("fontColorWell"));
+    form->addRow(QStringLiteral("色"), m_fontColorWell);
+    connect(m_fontColorWell, &KTColorWell::colorChanged, this, [this] {
+        if (!m_isUpdatingItemsFont && !m_fontColorWell->signalsBlocked())
+            fontColorWellAction();
+    });
+    m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
+                                           [this](const vp::Notification &) { updateFontList(); });
+}
+
+KTDEMultipleTextTypesInspectorFontSettingsController::~KTDEMultipleTextTypesInspectorFontSettingsController() = default;
+
+// ---- Readers of one item.
+
+QString Self::fontNameFromItem(const KTDEObject *item)
+{
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        return a->fontName();
+    if (KTDESender *s = senderBlock(item))
+        return s->allFontName();
+    if (KTDETextArea *t = textArea(item))
+        return t->fontName();
+    if (KTDESubitem *f = subitem(item))
+        return f->fontName();
+    if (KTDEDate *d = date(item)) {
+        const std::optional<vp::Font> font = d->font();
+        return font ? font->postScriptName() : QString();
+    }
+    return QString();
+}
+
+double Self::fontSizeFromItem(const KTDEObject *item)
+{
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        return double(a->detailFontSize());
+    if (KTDESender *s = senderBlock(item))
+        return double(s->allDetailFontSize());
+    if (KTDETextArea *t = textArea(item))
+        return t->fontSize().value_or(0);
+    if (KTDESubitem *f = subitem(item))
+        return f->fontSize();
+    if (KTDEDate *d = date(item))
+        return d->fontSize();
+    return 0;
+}
+
+bool Self::fontSizeRange(const KTDEObject *item, int *smallest, int *largest)
+{
+    for (const Range &r : kRanges)
+        if (isExactly(item, r.className)) {
+            *smallest = r.smallest;
+            *largest = r.largest;
+            return true;
+        }
+    return false;
+}
+
+int Self::fontSizeRatioFromItem(const KTDEObject *item)
+{
+    int lo = 0, hi = 0;
+    if (!fontSizeRange(item, &lo, &hi))
+        return KTDEFontSizeRatio::kNoRatio;
+    return KTDEFontSizeRatio::calcFontSizeRatio(fontSizeFromItem(item), hi, lo);
+}
+
+std::optional<vp::Color> Self::fontColorFromItem(const KTDEObject *item)
+{
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        return a->fontColor();
+    if (KTDESender *s = senderBlock(item))
+        return s->allFontColor();
+    if (KTDETextArea *t = textArea(item))
+        return t->fontColor();
+    if (KTDESubitem *f = subitem(item))
+        return f->fontColor();
+    if (KTDEDate *d = date(item))
+        return d->fontColor();
+    return vp::Color::black();
+}
+
+// ---- Common values.
+
+QString Self::fontName() const
+{
+    if (m_items.isEmpty())
+        return QString();
+    const QString first = fontNameFromItem(m_items.first());
+    if (first.isEmpty())
+        return QString();
+    for (KTDEObject *item : m_items)
+        if (fontNameFromItem(item) != first)
+            return QString();
+    return first;
+}
+
+double Self::fontSize() const
+{
+    double fallback = 12;
+    if (m_fontSizeSlider)
+        fallback = (m_fontSizeSlider->maximum() + m_fontSizeSlider->minimum()) * 0.5;
+    else if (m_fontSizeTextField && m_fontSizeStepper)
+        fallback = -1;
+    if (m_items.isEmpty())
+        return fallback;
+    const double first = fontSizeFromItem(m_items.first());
+    if (first == -1)
+        return fallback;
+    for (KTDEObject *item : m_items)
+        if (fontSizeFromItem(item) != first)
+            return fallback;
+    return first;
+}
+
+int Self::fontSizeRatio() const
+{
+    if (m_items.isEmpty())
+        return KTDEFontSizeRatio::kMixedRatio;
+    const int first = fontSizeRatioFromItem(m_items.first());
+    if (first < 0)
+        return KTDEFontSizeRatio::kMixedRatio;
+    for (KTDEObject *item : m_items)
+        if (!KTDEFontSizeRatio::isEqualToFontSizeRatio(first, fontSizeRatioFromItem(item)))
+            return KTDEFontSizeRatio::kMixedRatio;
+    return first;
+}
+
+vp::Color Self::fontColor() const
+{
+    if (m_items.isEmpty())
+        return vp::Color::black();
+    const std::optional<vp::Color> first = fontColorFromItem(m_items.first());
+    if (!first)
+        return vp::Color::black();
+    for (KTDEObject *item : m_items)
+        if (fontColorFromItem(item) != first)
+            return vp::Color::black();
+    return *first;
+}
+
+// ---- Writers.
+
+void Self::setFontNameForItem(KTDEObject *item, const QString &fontName)
+{
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        a->setFontName(fontName);
+    else if (KTDESender *s = senderBlock(item))
+        s->setAllFontName(fontName);
+    else if (KTDETextArea *t = textArea(item))
+        t->applyFontNameForAllCharacters(fontName);
+    else if (KTDESubitem *f = subitem(item))
+        f->setFontName(fontName);
+    else if (KTDEDate *d = date(item)) {
+        // A date keeps its font by display name.
+        if (const std::optional<vp::Font> font = vp::Font::withName(fontName, 12))
+            d->setFontName(font->displayName());
+    }
+}
+
+void Self::setFontSizeForItem(KTDEObject *item, double fontSize)
+{
+    if (!std::isfinite(fontSize))
+        return;
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        a->setDetailFontSize(clampedPercent(fontSize));
+    else if (KTDESender *s = senderBlock(item))
+        s->setAllDetailFontSize(clampedPercent(fontSize));
+    else if (KTDETextArea *t = textArea(item))
+        t->applyFontSizeForAllCharacters(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
+    else if (KTDESubitem *f = subitem(item))
+        f->setFontSize(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
+    else if (KTDEDate *d = date(item))
+        d->setFontSize(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
+}
+
+void Self::setFontSizeForItemWithFontSizeRatio(KTDEObject *item, int ratio)
+{
+    int lo = 0, hi = 0;
+    if (!fontSizeRange(item, &lo, &hi))
+        return;
+    // The ratio stays inside the kind's range.
+    const qint64 percent = qint64(std::floor(KTDEFontSizeRatio::calcFontSize(std::clamp(ratio, 0, 100), hi, lo)));
+    if (KTDESender *s = senderBlock(item))
+        s->setAllDetailFontSize(percent);
+    else if (KTDEAutoLayoutItem *a = autoItem(item))
+        a->setDetailFontSize(percent);
+}
+
+void Self::setFontColorForItem(KTDEObject *item, const vp::Color &color)
+{
+    if (KTDEAutoLayoutItem *a = autoItem(item))
+        a->setFontColor(color);
+    else if (KTDESender *s = senderBlock(item))
+        s->setAllFontColor(color);
+    else if (KTDETextArea *t = textArea(item))
+        t->applyFontColorForAllCharacters(color);
+    else if (KTDESubitem *f = subitem(item))
+        f->setFontColor(color);
+    else if (KTDEDate *d = date(item))
+        d->setFontColor(color);
+}
+
+void Self::writeEach(const QString &undoKey, const std::function<void(KTDEObject *)> &write)
+{
+    KTDEInspectorUndo::changeAsOneStep(m_undoManager, undoKey, [&] {
+        KTDEInspectorMultipleValues::writeEachItem(m_items, [this](bool on) { m_isUpdatingItemsFont = on; }, write);
+    });
+}
+
+void Self::setFontNameForItems(const QString &fontName)
+{
+    writeEach(QStringLiteral("Set Font"), [&](KTDEObject *o) { setFontNameForItem(o, fontName); });
+}
+
+void Self::setFontSizeForItems(double fontSize)
+{
+    writeEach(QStringLiteral("Set Font Size"), [&](KTDEObject *o) { setFontSizeForItem(o, fontSize); });
+}
+
+void Self::setFontSizeForItemsWithFontSizeRatio(int ratio)
+{
+    writeEach(QStringLiteral("Set Font Size"), [&](KTDEObject *o) { setFontSizeForItemWithFontSizeRatio(o, ratio); });
+}
+
+void Self::setFontColorForItems(const vp::Color &color)
+{
+    writeEach(QStringLiteral("Set Font Color"), [&](KTDEObject *o) { setFontColorForItem(o, color); });
+}
+
+// ---- Slider mapping.
+
+int Self::sliderValueWithFontSizeRatio(int ratio) const
+{
+    if (!m_fontSizeSlider)
+        return KTDEFontSizeRatio::kNoRatio;
+    return KTDEFontSizeRatio::sliderValueWithFontSizeRatio(ratio, m_fontSizeSlider->minimum(),
+                                                           m_fontSizeSlider->maximum());
+}
+
+int Self::fontSliderValueRatio() const
+{
+    if (!m_fontSizeSlider)
+        return -1;
+    return KTDEFontSizeRatio::fontSliderValueRatio(m_fontSizeSlider->value(), m_fontSizeSlider->minimum(),
+                                                   m_fontSizeSlider->maximum());
+}
+
+// ---- Refresh.
+
+void Self::updateControls()
+{
+    if (m_items.isEmpty() || m_isUpdatingItemsFont)
+        return;
+    updateFontPopupButton();
+    updateFontSizeSlider();
+    updateFontSizeControl();
+    updateFontColorWell();
+}
+
+void Self::updateFontList()
+{
+    m_fontPopUpButton->updateFontList();
+}
+
+void Self::updateFontPopupButton()
+{
+    const QString name = fontName();
+    if (!name.isEmpty())
+        m_fontPopUpButton->setSelectedFamilyNameFromFontName(name);
+    else
+        m_fontPopUpButton->setCurrentIndex(-1);
+    m_fontStylePopUpButton->updatePopUpMenuFromFontName(name);
+}
+
+void Self::updateFontSizeSlider()
+{
+    if (!m_fontSizeSlider)
+        return;
+    const QSignalBlocker blocker(m_fontSizeSlider);
+    m_fontSizeSlider->setValue(sliderValueWithFontSizeRatio(fontSizeRatio()));
+}
+
+void Self::updateFontSizeControl()
+{
+    const double v = fontSize();
+    if (m_fontSizeTextField)
+        m_fontSizeTextField->setText(v == -1 ? QString() : KTDEInspectorNumber::format(v));
+    if (m_fontSizeStepper) {
+        const QSignalBlocker blocker(m_fontSizeStepper);
+        m_fontSizeStepper->setValue(v == -1 ? 12 : double(float(v)));
+    }
+    updateEnableFontSizeTextFieldAndStepper();
+}
+
+void Self::updateEnableFontSizeTextFieldAndStepper()
+{
+    // A field sized from its frame and text length takes no point size.
+    const bool derived = std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) {
+        KTDESubitem *f = subitem(o);
+        return f && f->fontSizeType() == 2;
+    });
+    if (m_fontSizeTextField)
+        m_fontSizeTextField->setEnabled(!derived);
+    if (m_fontSizeStepper)
+        m_fontSizeStepper->setEnabled(!derived);
+}
+
+void Self::updateFontColorWell()
+{
+    const QSignalBlocker blocker(m_fontColorWell);
+    m_fontColorWell->setColor(fontColor().toQColor());
+}
+
+// ---- Actions.
+
+QString Self::familyOfSelectedTitle() const
+{
+    return KTFontUtil::familyNameFromLocalizedFamilyName(m_fontPopUpButton->currentText());
+}
+
+void Self::fontPopUpButtonAction()
+{
+    const QString family = familyOfSelectedTitle();
+    KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(family);
+    m_fontStylePopUpButton->setFontFamilyName(family);
+    const QString face = m_fontStylePopUpButton->selectedFontName();
+    setFontNameForItems(face.isEmpty() ? family : face);
+}
+
+void Self::fontStylePopUpButtonAction()
+{
+    const QString face = m_fontStylePopUpButton->selectedFontName();
+    setFontNameForItems(face.isEmpty() ? familyOfSelectedTitle() : face);
+}
+
+void Self::fontSizeSliderAction()
+{
+    if (!m_fontSizeSlider)
+        return;
+    const int ratio = fontSliderValueRatio();
+    if (ratio != fontSizeRatio())
+        setFontSizeForItemsWithFontSizeRatio(ratio);
+}
+
+void Self::fontSizeTextFieldAction()
+{
+    if (!m_fontSizeTextField)
+        return;
+    // Empty or refused text shows the items' size again.
+    const std::optional<double> typed = KTDEInspectorNumber::typedNumber(m_fontSizeTextField->text(),
+                                                                         {kMinFontSize, kMaxFontSize});
+    if (!typed) {
+        updateControls();
+        return;
+    }
+    const double v = double(float(*typed));
+    if (v != fontSize())
+        setFontSizeForItems(v);
+}
+
+void Self::fontSizeStepperAction()
+{
+    if (!m_fontSizeStepper)
+        return;
+    const double v = double(float(m_fontSizeStepper->value()));
+    if (v != fontSize())
+        setFontSizeForItems(v);
+}
+
+void Self::fontColorWellAction()
+{
+    setFontColorForItems(vp::Color::fromQColor(m_fontColorWell->color()));
+}

@@ -1,0 +1,166 @@
+// The name inspector of mixed recipient names and sender blocks.
+#include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
+
+#include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorTextAttributeSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace KTDENameOptions;
+
+namespace {
+constexpr int kThresholdMax = 99;
+}
+
+KTDENameInspectorController::KTDENameInspectorController(KTDESettingViewHost *host, QWidget *parent)
+    : KTDETabbedInspector(host, QStringLiteral("宛名・差出人の氏名"), parent)
+{
+    setObjectName(QStringLiteral("KTDENameInspector"));
+    QWidget *company = buildCompanyPage();
+    QWidget *joint = buildJointNamePage();
+    addTab(QStringLiteral("会社"), company);
+    addTab(QStringLiteral("連名"), joint);
+    QWidget *fontPage = newPage();
+    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
+        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, fontPage);
+    fontPage->layout()->addWidget(m_fontSettings);
+    m_textAttributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(fontPage);
+    fontPage->layout()->addWidget(m_textAttributes);
+    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
+    addTab(QStringLiteral("フォント"), fontPage);
+}
+
+KTDENameInspectorController::~KTDENameInspectorController() = default;
+
+QWidget *KTDENameInspectorController::buildCompanyPage()
+{
+    QWidget *page = newPage();
+    m_options = std::make_unique<KTDEOptionControls>(
+        page, [this](int option, qint64 value) { setOptionForItems(Option(option), value); });
+    addCompanyOptionControls(*m_options);
+    auto *thresholdRow = new QWidget(page);
+    auto *row = new QHBoxLayout(thresholdRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("略す会社名の長さ"), thresholdRow));
+    m_thresholdField = new QLineEdit(thresholdRow);
+    m_thresholdField->setObjectName(QStringLiteral("companyNameThresholdTextField"));
+    m_thresholdStepper = new QSpinBox(thresholdRow);
+    m_thresholdStepper->setObjectName(QStringLiteral("companyNameThresholdStepper"));
+    m_thresholdStepper->setRange(0, kThresholdMax);
+    m_thresholdStepper->setKeyboardTracking(false);
+    row->addWidget(m_thresholdField);
+    row->addWidget(m_thresholdStepper);
+    page->layout()->addWidget(thresholdRow);
+    connect(m_thresholdField, &QLineEdit::editingFinished, this,
+            [this] { companyNameThresholdControlAction(m_thresholdField->text()); });
+    connect(m_thresholdStepper, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_thresholdStepper->signalsBlocked())
+            companyNameThresholdControlAction(QString::number(v));
+    });
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    return page;
+}
+
+QWidget *KTDENameInspectorController::buildJointNamePage()
+{
+    QWidget *page = newPage();
+    m_options->setPage(page);
+    addJointNameOptionControls(*m_options);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    return page;
+}
+
+bool KTDENameInspectorController::acceptsList(const Items &items)
+{
+    return KTDEItemKinds::onlyAndAll(items, {"KTDEAutoName", "KTDESender"});
+}
+
+qint64 KTDENameInspectorController::optionValue(Option option) const
+{
+    return commonValue(option, items());
+}
+
+void KTDENameInspectorController::setOptionForItems(Option option, qint64 value)
+{
+    if (value == KTDEInspectorMultipleValues::kMixed)
+        return;
+    KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey(option), [&] {
+        KTDEInspectorMultipleValues::writeEachItem(
+            items(), [this](bool on) { setIsUpdatingItemsAttributes(on); },
+            [&](KTDEObject *o) { setValueForItem(option, o, value); });
+    });
+    if (option == CompanyNameConvertType)
+        updateEnableCompanyNameThresholdControls();
+}
+
+void KTDENameInspectorController::companyNameThresholdControlAction(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        setupCompanyNameThresholdControls();
+        return;
+    }
+    // Leading digits are the number; text without one counts as 0.
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[0-9]+")).match(trimmed);
+    const qint64 v = m.hasMatch() ? std::min<qint64>(m.captured().left(6).toLongLong(), kThresholdMax) : 0;
+    if (v != optionValue(CompanyNameThreshold))
+        setOptionForItems(CompanyNameThreshold, v);
+    else
+        setupCompanyNameThresholdControls();
+}
+
+void KTDENameInspectorController::setupCompanyNameThresholdControls()
+{
+    const qint64 v = optionValue(CompanyNameThreshold);
+    const QSignalBlocker blocker(m_thresholdStepper);
+    if (v == KTDEInspectorMultipleValues::kMixed) {
+        m_thresholdStepper->setValue(kMixedThresholdStepperValue);
+        m_thresholdField->clear();
+    } else {
+        m_thresholdStepper->setValue(int(v));
+        m_thresholdField->setText(QString::number(v));
+    }
+}
+
+void KTDENameInspectorController::updateEnableCompanyNameThresholdControls()
+{
+    // The length only matters while company types are abbreviated.
+    QAbstractButton *omit = m_options->group(CompanyNameConvertType)->button(1);
+    const bool on = omit && omit->isChecked();
+    m_thresholdField->setEnabled(on);
+    m_thresholdStepper->setEnabled(on);
+}
+
+void KTDENameInspectorController::updateView()
+{
+    if (isAnyItemRotating() || isUpdatingItemsAttributes())
+        return;
+    vp::UndoManager *um = undoManager();
+    if (um && (um->isUndoing() || um->isRedoing())) {
+        promiseAfterUpdateView();
+        return;
+    }
+    const Items list = items();
+    m_fontSettings->setItems(list);
+    m_fontSettings->setUndoManager(um);
+    m_fontSettings->updateControls();
+    m_textAttributes->setItems(list);
+    m_textAttributes->setUndoManager(um);
+    m_textAttributes->updateControls();
+    for (int o = 0; o < OptionCount; ++o)
+        if (o != CompanyNameThreshold)
+            m_options->show(o, commonValue(Option(o), list));
+    setupCompanyNameThresholdControls();
+    updateEnableCompanyNameThresholdControls();
+    updatePlacement();
+}

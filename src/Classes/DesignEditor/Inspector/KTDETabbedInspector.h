@@ -1,0 +1,31 @@
+// The base of the text and address inspectors: a caption, a segmented
+// control whose segments name the tabs, the tab pages, and the placement
+// pane below them. Choosing a segment shows the page labelled like it.
+#pragma once
+#include "Classes/DesignEditor/Inspector/KTDEPlacementHostingInspector.h"
+
+class KTTabSegmentedControl;
+class QStackedWidget;
+
+class KTDETabbedInspector : public KTDEPlacementHostingInspector {
+    Q_OBJECT
+public:
+    KTDETabbedInspector(KTDESettingViewHost *host, const QString &caption, QWidget *parent = nullptr);
+
+    KTTabSegmentedControl *tabSegmentedControl() const { return m_tabSegments; }
+    QStackedWidget *tabView() const { return m_tabView; }
+    // Shows the tab whose label the selected segment has.
+    void selectSegment();
+    // Selects the segment and the page with the label; false when none has it.
+    bool selectTab(const QString &label);
+
+protected:
+    // Adds a page with its segment; the first added is shown.
+    void addTab(const QString &label, QWidget *page);
+    // A new empty page with a vertical layout, ready to fill.
+    QWidget *newPage();
+
+private:
+    KTTabSegmentedControl *m_tabSegments;
+    QStackedWidget *m_tabView;
+};

@@ -1,0 +1,70 @@
+// Pictures of the design window's sheet: JPEG export and sharing.
+#include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+#include "Classes/Util/KTSharing.h"
+#include "KTOperation/KTOperationAPIConstants.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+
+QString KTDEDesignWindowImages::documentName() const
+{
+    KTDEDocument *d = m_window.designDocument();
+    if (!d)
+        return QString();
+    return d->fileName().isEmpty() ? d->defaultDraftName() : QFileInfo(d->fileName()).fileName();
+}
+
+bool KTDEDesignWindowImages::exportJpeg()
+{
+    KTDEDocument *d = m_window.designDocument();
+    if (!d)
+        return false;
+    if (m_window.canvas())
+        m_window.canvas()->endEditing();
+    return KTDEExportJpegWindowController::saveJpegFile(m_window.window(), *d, documentName(), m_window.binding().currentContact());
+}
+
+QByteArray KTDEDesignWindowImages::makeJpeg() const
+{
+    const KTDEDocument *d = m_window.designDocument();
+    return d ? KTDEDesignViewImageCreator::createJpegImageData(*d, 0.8, 350, m_window.binding().currentContact(), false) : QByteArray();
+}
+
+QString KTDEDesignWindowImages::functionIDShareForOperationAPI(const QString &serviceName)
+{
+    return serviceName == QLatin1String("mail") ? kDesignWindowShareMailFunctionNo : QString();
+}
+
+bool KTDEDesignWindowImages::executeSharingService(const QString &serviceName, vp::Error *error)
+{
+    if (!m_window.designDocument())
+        return false;
+    const QString report = functionIDShareForOperationAPI(serviceName);
+    if (!report.isEmpty())
+        KTDEUsageReport::send(report);
+    m_isSharing = true;
+    KTDEToolBarController *toolbar = m_window.toolbarController();
+    if (toolbar)
+        toolbar->setDisabled(true);
+    // The picture is the canvas as shown, with the contact it shows.
+    const QByteArray data = makeJpeg();
+    QString name = QFileInfo(documentName()).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("名称未設定");
+    bool ok = false;
+    const QString path = data.isEmpty() ? QString() : KTSharing::saveJpeg(data, name, error);
+    if (!path.isEmpty())
+        ok = KTSharing::shareItems(serviceName, QStringLiteral("VarnoPellikで作成しました。"), path, error);
+    m_isSharing = false;
+    if (toolbar)
+        toolbar->setDisabled(false);
+    return ok;
+}

@@ -1,0 +1,181 @@
+// The design window's temporary modes: hand pen, rolling stamp, collage.
+#include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
+
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+
+#include <QMainWindow>
+
+KTDETemporaryModeController::KTDETemporaryModeController(KTDEDesignWindowController &window) : m_window(window) {}
+
+KTDETemporaryModeController::~KTDETemporaryModeController() = default;
+
+void KTDETemporaryModeController::showOverlay(QWidget *overlay)
+{
+    KTDEScrollView *scroll = m_window.scrollView();
+    if (!overlay || !scroll)
+        return;
+    overlay->setParent(scroll->viewport());
+    overlay->setGeometry(scroll->viewport()->rect());
+    overlay->show();
+    overlay->setFocus();
+}
+
+void KTDETemporaryModeController::modeDidChange(bool printControls)
+{
+    if (KTDEToolBarController *toolbar = m_window.toolbarController())
+        toolbar->validateToolbarItems();
+    // The print controls are off while the hand pen draws.
+    if (printControls)
+        m_window.settingsArea().updateEnablePrintSegmentedControl();
+}
+
+vp::UndoManager *KTDETemporaryModeController::handwritingPenUndoManager() const
+{
+    return m_handPen ? m_handPen->handwritingPenUndoManager() : nullptr;
+}
+
+KTDEObjectRef KTDETemporaryModeController::addPictureItem(const QImage &image, QPointF origin, double magnification)
+{
+    KTDEDocument *d = m_window.designDocument();
+    if (!d || image.isNull())
+        return nullptr;
+    const double m = magnification > 0 ? magnification : 1;
+    auto item = std::make_shared<KTDEImage>();
+    item->setDocument(d);
+    item->setBounds(QRectF(origin, QSizeF(image.width() / m, image.height() / m)));
+    item->setImage(image);
+    d->insertGraphicAtIndex(item, 0);
+    if (KTDEDesignView *c = m_window.canvas()) {
+        c->clearSelection();
+        c->selectGraphic(item.get());
+    }
+    return item;
+}
+
+bool KTDETemporaryModeController::startHandPenMode()
+{
+    if (m_handPen)
+        return true;
+    if (!KTDEHandPenTool::factory())
+        return false;
+    if (KTDEDesignView *c = m_window.canvas()) {
+        c->endEditing();
+        c->clearSelection();
+    }
+    endStampMode();
+    m_handPen = KTDEHandPenTool::factory()(this);
+    if (!m_handPen)
+        return false;
+    showOverlay(m_handPen->overlayView());
+    modeDidChange(true);
+    return true;
+}
+
+void KTDETemporaryModeController::endHandPenMode()
+{
+    if (!m_handPen)
+        return;
+    std::unique_ptr<KTDEHandPenTool> pen = std::move(m_handPen);
+    if (QWidget *overlay = pen->overlayView())
+        overlay->hide();
+    if (KTDEDesignView *c = m_window.canvas())
+        c->setFocus();
+    modeDidChange(true);
+}
+
+void KTDETemporaryModeController::forceEndHandPenMode()
+{
+    if (!m_handPen)
+        return;
+    const QImage image = m_handPen->createLayoutViewImage();
+    const QRectF rect = m_handPen->layoutViewImageRect();
+    const double m = m_handPen->penImageMagnification();
+    endHandPenMode();
+    addPictureItem(image, rect.topLeft(), m);
+}
+
+void KTDETemporaryModeController::didEndHandwritingPen(const QImage &image, QPointF point)
+{
+    const double m = m_handPen ? m_handPen->penImageMagnification() : 1;
+    endHandPenMode();
+    addPictureItem(image, point, m);
+}
+
+void KTDETemporaryModeController::didCancelHandwritingPen() { endHandPenMode(); }
+
+bool KTDETemporaryModeController::startKorokoroStampMode()
+{
+    if (!m_stamp && !KTDEStampTool::factory())
+        return false;
+    // The selection clears first: a selection change ends the stamp mode.
+    if (KTDEDesignView *c = m_window.canvas()) {
+        c->endEditing();
+        c->clearSelection();
+    }
+    forceEndHandPenMode();
+    if (!m_stamp) {
+        m_stamp = KTDEStampTool::factory()(this);
+        if (!m_stamp)
+            return false;
+    }
+    showOverlay(m_stamp->overlayView());
+    modeDidChange(false);
+    return true;
+}
+
+void KTDETemporaryModeController::endStampMode()
+{
+    m_stampItems.clear();
+    if (!m_stamp)
+        return;
+    std::unique_ptr<KTDEStampTool> stamp = std::move(m_stamp);
+    if (QWidget *overlay = stamp->overlayView())
+        overlay->hide();
+}
+
+void KTDETemporaryModeController::createdStamp(const QImage &image, QPointF point)
+{
+    const double m = m_stamp ? m_stamp->stampImageMagnification() : 1;
+    if (KTDEObjectRef item = addPictureItem(image, point, m))
+        m_stampItems.append(item);
+}
+
+void KTDETemporaryModeController::cancelStamp()
+{
+    if (KTDEDocument *d = m_window.designDocument())
+        for (const auto &weak : std::as_const(m_stampItems))
+            if (KTDEObjectRef item = weak.lock())
+                d->removeGraphic(item.get());
+    endStampMode();
+}
+
+void KTDETemporaryModeController::closeStamp()
+{
+    if (KTDEDesignView *c = m_window.canvas()) {
+        c->clearSelection();
+        for (const auto &weak : std::as_const(m_stampItems))
+            if (KTDEObjectRef item = weak.lock())
+                c->selectGraphic(item.get());
+        c->setFocus();
+    }
+    endStampMode();
+}
+
+bool KTDETemporaryModeController::showCollageWindow()
+{
+    if (!KTDECollageEditor::runner())
+        return false;
+    const QImage picture = KTDECollageEditor::runner()(m_window.window());
+    if (picture.isNull())
+        return false;
+    if (KTDEDesignView *c = m_window.canvas())
+        return c->clipboard().setNewImageItemFromImage(picture) != nullptr;
+    return false;
+}

@@ -1,0 +1,77 @@
+#include "KTConvertedLengthChecker.h"
+
+#include "ContactXMLItem.h"
+#include "EMailItem.h"
+#include "HistoryItem.h"
+#include "InstantMessageItem.h"
+#include "JointNameItem.h"
+#include "PhoneItem.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "SocialItem.h"
+#include "URLItem.h"
+
+#include <algorithm>
+
+namespace {
+
+// Labels of the cut slots of one kind, for home, office and other in turn.
+template <typename Slots>
+void checkSlots(Slots *home, Slots *office, Slots *etc, QStringList *labels)
+{
+    static const char *const locations[] = {"自宅", "会社", "その他"};
+    Slots *all[] = {home, office, etc};
+    for (int l = 0; l < 3; ++l)
+        if (all[l])
+            if (const QString cut = all[l]->checkLength(); !cut.isEmpty())
+                *labels << QString::fromUtf8(locations[l]) + cut;
+}
+
+} // namespace
+
+QString KTConvertedLengthChecker::prv_labelString(const ContactXMLItem *contact)
+{
+    QStringList parts;
+    for (const QString &p : {contact->lastName(), contact->firstName(),
+                             contact->valueForKey(QStringLiteral("organizationName")).toString()})
+        if (!p.isEmpty())
+            parts << p;
+    return parts.join(u' ');
+}
+
+QString KTConvertedLengthChecker::checkLength(vp::ManagedObjectContext *context)
+{
+    if (!context)
+        return {};
+    QList<ContactXMLItem *> contacts;
+    for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
+        contacts << static_cast<ContactXMLItem *>(o);
+    std::stable_sort(contacts.begin(), contacts.end(),
+                     [](const ContactXMLItem *a, const ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
+    QString report;
+    int entries = 0;
+    for (ContactXMLItem *c : std::as_const(contacts)) {
+        QStringList labels;
+        if (const QString own = c->checkLength(); !own.isEmpty())
+            labels << own;
+        if (JointNameItem *joint = c->jointNameItems())
+            if (const QString cut = joint->checkLength(); !cut.isEmpty())
+                labels << cut;
+        checkSlots(c->homePhoneItems(), c->officePhoneItems(), c->etcPhoneItems(), &labels);
+        checkSlots(c->homeUrlItems(), c->officeUrlItems(), c->etcUrlItems(), &labels);
+        checkSlots(c->homeInstantMessageItems(), c->officeInstantMessageItems(), c->etcInstantMessageItems(), &labels);
+        checkSlots(c->homeEMailItems(), c->officeEMailItems(), c->etcEMailItems(), &labels);
+        checkSlots(c->homeSocialItems(), c->officeSocialItems(), c->etcSocialItems(), &labels);
+        if (HistoryItem *history = c->historyItem())
+            if (const QString cut = history->checkLength(); !cut.isEmpty())
+                labels << cut;
+        if (labels.isEmpty())
+            continue;
+        if (entries > 0)
+            report += QStringLiteral("；\n");
+        report += QString::number(entries + 1) + u'：' + prv_labelString(c) + u'：' + labels.join(u',');
+        ++entries;
+    }
+    if (!report.isEmpty())
+        report += u'；';
+    return report;
+}

@@ -1,0 +1,105 @@
+// Reads the binary address books of earlier releases ("vArnoTD" files of
+// versions 6 to 9 and A to E) into new contacts of an object context: the
+// header and its version, the index with the display order, the sets and
+// the record offsets, each record in its layout, then one contact per record
+// and one tag group per set. Every length, count and offset taken from the
+// file is checked against the file before it is used; a damaged record is
+// passed over. Files of versions D and E may carry a password whose cipher key
+// is not known here: they are refused with a message.
+#pragma once
+
+#include "TblVarnoCnv.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class ContactXMLItem;
+namespace vp {
+class ManagedObjectContext;
+}
+
+class KTFileConverter {
+public:
+    enum class Layout { V6, V7, V8, V10, V11 };
+    // One row of the version table.
+    struct Version {
+        char character;
+        Layout layout;
+        int headerSize;        // H: the signature and header body take H + 4 bytes
+        int varnoVersion;
+        int historyYearOffset; // of the big-endian 16-bit history year; 0 for none
+        bool hasPassword;
+    };
+    // The version of a signature's last character, or null.
+    static const Version *versionForCharacter(char character);
+    static constexpr const char Signature[] = "vArnoTD";
+    static constexpr int PasswordFieldOffset = 62232;
+
+    // Limits beyond what the format needs, so a damaged file costs neither
+    // memory nor time.
+    static constexpr qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
+    static constexpr quint32 MaxPictureBytes = 32u * 1024 * 1024;
+    static constexpr int MaxTextBytes = 4096; // a terminated text longer than this damages the record
+
+    // A set of the index and the contacts of its members.
+    struct SetInfo {
+        QString SetName;
+        QList<quint32> SetIndices;
+        QList<ContactXMLItem *> ContactXMLList;
+    };
+
+    void SetManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
+    // Added to an existing address book: its history year stays and the
+    // file's history is moved to it.
+    void setIsAppend(bool append) { m_isAppend = append; }
+    void setIsInQuickStart(bool quickStart) { m_isInQuickStart = quickStart; }
+    int varnoVersion() const { return m_varnoVersion; }
+    void setVarnoVersion(int version) { m_varnoVersion = version; }
+
+    // Reads the file; false with errorMessage() when it was not read. The
+    // context is left unchanged unless the read succeeds.
+    bool VarnoToContactInf(const QString &path);
+    // The same over the file's bytes.
+    bool VarnoToContactInfWithData(const QByteArray &file);
+    const QString &errorMessage() const { return m_errorMessage; }
+    // The contacts made by the last read, in reading order.
+    const QList<ContactXMLItem *> &contacts() const { return m_contacts; }
+    // Records of the index that could not be read and made no contact.
+    int damagedRecordCount() const { return m_damagedRecords; }
+    qint16 historyBaseYearInFile() const { return m_historyBaseYearInFile; }
+
+    // Reads one record at the cursor's offset (see the .cpp) into rec.
+    // Answers false when the record is damaged; *eof is set when its head or
+    // marker is missing or the file ends after it.
+    static bool readRecord(Layout layout, const QByteArray &file, qint64 offset, TblVarnoCnv &rec, bool *eof);
+
+    // The full name (or its reading) split into surname and given name.
+    static void divideName(const QByteArray &fullName, TblVarnoCnv &rec);
+    static void divideNamePron(const QByteArray &fullNamePron, TblVarnoCnv &rec);
+    // The joint-name text of the older layouts into joint names, honorifics
+    // and print flags.
+    static void divideRenmei(const QByteArray &text, TblVarnoCnv &rec);
+
+    // One new contact from a parsed record; null without a context.
+    ContactXMLItem *VarnoDataToContactInf(const TblVarnoCnv &rec, int recNo);
+    int GetContactXMLItemCount() const;
+    // The groupID of the first tag group of that name, or -1.
+    qint64 FindGroupByName(const QString &name) const;
+    void importGroupsFromSetInfo(QList<SetInfo> &sets);
+
+private:
+    bool fail(const QString &message);
+
+    vp::ManagedObjectContext *m_context = nullptr;
+    bool m_isAppend = false;
+    bool m_isInQuickStart = false;
+    int m_varnoVersion = 0;
+    qint16 m_historyBaseYearInFile = 0;
+    qint16 m_historyBaseYearInObj = 0;
+    bool m_isToHistoryConvert = false;
+    QString m_errorMessage;
+    QList<ContactXMLItem *> m_contacts;
+    int m_damagedRecords = 0;
+    int m_contactCount = -1; // contacts in the context while a read runs
+};

@@ -1,0 +1,215 @@
+// ContextAccess: what the stores and migrations do to a context's objects
+// (making loaded objects, adopting, retyping, raw relationship writes).
+#include "ManagedObjectContextImpl.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace vp {
+
+// Loads of at least this many objects give malloc's free memory back when they end.
+constexpr size_t TrimAfterLoading = 10000;
+
+ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
+                                               const QVariant *values)
+{
+    auto *d = context.d.get();
+    if (!d->loadArena)
+        d->loadArena = std::make_unique<BlockArena>();
+    ManagedObject *o = nullptr;
+    {
+        const BlockArena::Scope placed(d->loadArena.get());
+        o = d->make(entity, values);
+    }
+    // The store's identifier joins the ID once the load is finished.
+    o->m_id = ObjectID(entity, key, false);
+    d->permanent.insert(key, o);
+    d->registerObject(o);
+    d->loadedSinceFinish.push_back(o);
+    return o;
+}
+
+void ContextAccess::finishLoading(ManagedObjectContext &context)
+{
+    auto *d = context.d.get();
+    const std::vector<ManagedObject *> loaded = std::move(d->loadedSinceFinish);
+    d->loadedSinceFinish.clear();
+    d->loadArena.reset();
+    const ObjectID::StoreIdentifier store =
+        context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
+    for (ManagedObject *o : loaded)
+        o->m_id = ObjectID(o->entity(), o->m_id.key(), false, store);
+    // The tables grew by doubling while the store was read; a book's objects
+    // stay for as long as it is open.
+    d->owned.shrink_to_fit();
+    for (auto &list : d->byEntity)
+        list.shrink_to_fit();
+    ++d->undoSuppressed;
+    for (ManagedObject *o : loaded)
+        o->awakeFromFetch();
+    --d->undoSuppressed;
+#ifdef __GLIBC__
+    // What the read needed only while it ran (the file's pages, the links
+    // waiting for their objects, the tables' earlier sizes) left free memory
+    // between the texts that stay; the objects themselves lie in chunks, so
+    // nothing fills it: it goes back to the system.
+    if (loaded.size() >= TrimAfterLoading)
+        malloc_trim(0);
+#endif
+}
+
+ManagedObject *ContextAccess::storedObject(const ManagedObjectContext &context, qint64 key)
+{
+    return context.d->permanent.value(key);
+}
+
+void ContextAccess::expectKeysBelow(ManagedObjectContext &context, qint64 keyLimit)
+{
+    context.d->permanent.reserveBelow(keyLimit);
+}
+
+void ContextAccess::abortLoading(ManagedObjectContext &context)
+{
+    auto *d = context.d.get();
+    for (ManagedObject *o : d->loadedSinceFinish) {
+        o->m_registered = false;
+        d->needsCompact = true;
+        d->permanent.remove(o->m_id.key());
+    }
+    d->loadedSinceFinish.clear();
+    d->loadArena.reset();
+    d->compact();
+}
+
+std::vector<std::unique_ptr<ManagedObject>> ContextAccess::takeObjects(ManagedObjectContext &context,
+                                                                       std::shared_ptr<const ObjectModel> model)
+{
+    auto *d = context.d.get();
+    std::vector<std::unique_ptr<ManagedObject>> objects = std::move(d->owned);
+    d->owned.clear();
+    context.m_store.reset();
+    context.m_model = std::move(model);
+    d->byEntity.assign(context.m_model->entities().size(), {});
+    d->factories.clear();
+    d->permanent.clear();
+    d->temporary.clear();
+    d->nextTemporary = 1;
+    d->changed.clear();
+    d->pending.clear();
+    d->loadedSinceFinish.clear();
+    d->pendingMetadata.clear();
+    d->metadataChanged = false;
+    d->needsCompact = false;
+    return objects;
+}
+
+void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
+                                  const EntityDescription *entity)
+{
+    auto *d = context.d.get();
+    ManagedObject *o = object.get();
+    d->owned.push_back(std::move(object));
+    o->setEntity(entity);
+    o->m_context = &context;
+    const qint64 key = d->nextTemporary++;
+    o->m_id = ObjectID(entity, key, true);
+    d->temporary.insert(key, o);
+    o->m_committed.reset();
+    o->m_inserted = true;
+    o->m_deleted = o->m_updated = false;
+    o->m_registered = false;
+    o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+    d->changed.push_back(o);
+    d->registerObject(o);
+    d->markPending(o);
+    o->m_pendingInsert = true;
+    d->scheduleNotification();
+}
+
+bool ContextAccess::retypeInOrder(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
+                                  const std::function<void(ManagedObject *)> &each)
+{
+    auto *d = context.d.get();
+    if (d->needsCompact || model->entities().size() != d->byEntity.size())
+        return false;
+    // Objects lie far apart in memory: each pass asks for those a few places ahead.
+    constexpr size_t Ahead = 8;
+    // Every object is as read or as inserted, and nothing else changed.
+    // When the last retyping left the context as it is (nothing inserted
+    // since), keys and the change list stay as they are.
+    size_t objects = 0, inserted = 0;
+    bool keysInPlace = !context.m_store;
+    for (const auto &list : d->byEntity)
+        for (size_t i = 0; i < list.size(); ++i) {
+            ManagedObject *o = list[i];
+            if (i + Ahead < list.size())
+                __builtin_prefetch(list[i + Ahead]);
+            if (!o->m_registered || o->m_deleted || o->m_updated || o->m_committed)
+                return false;
+            ++objects;
+            inserted += o->m_inserted ? 1 : 0;
+            keysInPlace = keysInPlace && o->m_inserted && o->m_id.isTemporaryID() && o->m_id.key() == qint64(objects) &&
+                          objects <= d->changed.size() && d->changed[objects - 1] == o;
+        }
+    if (inserted != d->changed.size())
+        return false;
+    keysInPlace = keysInPlace && d->nextTemporary == qint64(objects) + 1;
+    context.m_store.reset();
+    context.m_model = std::move(model);
+    d->factories.clear();
+    d->pending.clear();
+    d->loadedSinceFinish.clear();
+    d->pendingMetadata.clear();
+    d->metadataChanged = false;
+    d->pending.reserve(objects);
+    if (!keysInPlace) {
+        d->permanent.clear();
+        d->temporary.clear();
+        d->changed.clear();
+        d->changed.reserve(objects);
+    }
+    const auto &entities = context.m_model->entities();
+    qint64 key = 0;
+    for (size_t e = 0; e < d->byEntity.size(); ++e) {
+        const auto &list = d->byEntity[e];
+        for (size_t i = 0; i < list.size(); ++i) {
+            ManagedObject *o = list[i];
+            if (i + Ahead < list.size())
+                __builtin_prefetch(list[i + Ahead]);
+            o->setEntity(entities[e].get());
+            o->m_id = ObjectID(o->entity(), ++key, true);
+            o->m_inserted = true;
+            o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
+            d->markPending(o);
+            o->m_pendingInsert = true;
+            if (keysInPlace) {
+                // Keys are final already: fit each object as it comes.
+                if (each)
+                    each(o);
+            } else {
+                d->temporary.insert(key, o);
+                d->changed.push_back(o);
+            }
+        }
+    }
+    d->nextTemporary = key + 1;
+    d->scheduleNotification();
+    if (!keysInPlace && each)
+        for (const auto &list : d->byEntity)
+            for (ManagedObject *o : list)
+                each(o);
+    return true;
+}
+
+void ContextAccess::setToOne(ManagedObject *o, int relationship, ManagedObject *target)
+{
+    o->m_context->d->setOne(o, relationship, target);
+}
+
+void ContextAccess::setToMany(ManagedObject *o, int relationship, const QList<ManagedObject *> &members)
+{
+    o->m_context->d->setMany(o, relationship, members);
+}
+
+} // namespace vp

@@ -1,0 +1,62 @@
+// Text folding for comparisons: case folding and the removal of diacritics,
+// as the [c] and [d] options of a comparison ask.
+#include "Platform/Store/Predicate.h"
+#include "PredicateNodes.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace vp {
+
+namespace {
+
+QString fromUnicode(const icu::UnicodeString &u)
+{
+    return QString(reinterpret_cast<const QChar *>(u.getBuffer()), u.length());
+}
+
+bool isAscii(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString foldForComparison(const QString &text, int options)
+{
+    if (!(options & (Predicate::CaseInsensitive | Predicate::DiacriticInsensitive)) || text.isEmpty())
+        return text;
+    if (isAscii(text))
+        return (options & Predicate::CaseInsensitive) ? text.toLower() : text;
+    icu::UnicodeString u = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    if (options & Predicate::DiacriticInsensitive) {
+        const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
+        if (U_SUCCESS(status)) {
+            icu::UnicodeString decomposed = nfd->normalize(u, status);
+            if (U_SUCCESS(status)) {
+                icu::UnicodeString kept;
+                for (int32_t i = 0; i < decomposed.length();) {
+                    const UChar32 c = decomposed.char32At(i);
+                    if (u_charType(c) != U_NON_SPACING_MARK)
+                        kept.append(c);
+                    i += U16_LENGTH(c);
+                }
+                const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+                if (U_SUCCESS(status))
+                    u = nfc->normalize(kept, status);
+                if (U_FAILURE(status))
+                    u = kept;
+            }
+        }
+    }
+    if (options & Predicate::CaseInsensitive)
+        u.foldCase();
+    return fromUnicode(u);
+}
+
+} // namespace vp

@@ -1,0 +1,85 @@
+// Internal: a map from the keys of one context's objects (temporary or
+// permanent ones, each kind in a table of its own) to pointers. Keys are mostly small and
+// dense (temporary keys count up from 1, a store's keys from 1 as objects
+// were first saved), so they go to a table indexed by key while it stays
+// within a few times the number of objects; far-off keys go to a hash.
+#pragma once
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <vector>
+
+namespace vp {
+
+template <class Value>
+class KeyTable {
+public:
+    void insert(qint64 key, Value *o)
+    {
+        if (key >= 0 && key < qint64(m_dense.size())) {
+            if (!m_dense[size_t(key)])
+                ++m_denseCount;
+            m_dense[size_t(key)] = o;
+            return;
+        }
+        if (key >= 0 && key < 2 * (m_denseCount + qint64(m_sparse.size())) + 1024) {
+            m_dense.resize(std::max(size_t(key) + 1, m_dense.size() * 2));
+            m_dense[size_t(key)] = o;
+            ++m_denseCount;
+            // Keys that now fall inside the table move into it.
+            for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+                if (it.key() >= 0 && it.key() < qint64(m_dense.size())) {
+                    m_dense[size_t(it.key())] = it.value();
+                    ++m_denseCount;
+                    it = m_sparse.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return;
+        }
+        m_sparse.insert(key, o);
+    }
+    void remove(qint64 key)
+    {
+        if (key >= 0 && key < qint64(m_dense.size())) {
+            if (m_dense[size_t(key)]) {
+                m_dense[size_t(key)] = nullptr;
+                if (--m_denseCount == 0 && m_dense.size() > 4096)
+                    m_dense = {}; // e.g. every temporary key after a save
+            }
+            return;
+        }
+        m_sparse.remove(key);
+    }
+    Value *value(qint64 key) const
+    {
+        if (key >= 0 && key < qint64(m_dense.size()))
+            return m_dense[size_t(key)];
+        return m_sparse.value(key);
+    }
+    // Makes room for keys below limit up front (a store about to be read
+    // knows its next key); a limit far beyond any real store is ignored and
+    // the table grows as keys come.
+    void reserveBelow(qint64 limit)
+    {
+        constexpr qint64 MostReserved = qint64(1) << 22;
+        if (limit > qint64(m_dense.size()) && limit <= MostReserved)
+            m_dense.resize(size_t(limit));
+    }
+    void clear()
+    {
+        m_dense.clear();
+        m_denseCount = 0;
+        m_sparse.clear();
+    }
+
+private:
+    std::vector<Value *> m_dense;
+    qint64 m_denseCount = 0;
+    QHash<qint64, Value *> m_sparse;
+};
+
+} // namespace vp

@@ -1,0 +1,521 @@
+// Internal: the state of a managed-object context and the graph changes that
+// the context, its fetches, ContextAccess and ManagedObject's members share.
+#pragma once
+
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/BlockArena.h"
+#include "ContextAccess.h"
+#include "KeyTable.h"
+#include "Platform/Store/StoreErrors.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <optional>
+#include <typeinfo>
+
+namespace vp {
+
+struct ManagedObjectContext::Impl {
+    ManagedObjectContext *q = nullptr;
+    std::vector<std::unique_ptr<ManagedObject>> owned;
+    // Fetchable objects per entity index, in registration order (may hold
+    // unregistered objects until compacted).
+    std::vector<std::vector<ManagedObject *>> byEntity;
+    KeyTable<ManagedObject> permanent;
+    KeyTable<ManagedObject> temporary;
+    qint64 nextTemporary = 1;
+    // Objects changed since the last save, in the order they first changed.
+    std::vector<ManagedObject *> changed;
+    // Since the last processPendingChanges.
+    std::vector<ManagedObject *> pending;
+    std::vector<ManagedObject *> loadedSinceFinish;
+    // Where a store load places the objects it makes and their blocks; made
+    // by the load's first object, dropped when the load ends (the chunks
+    // stay as long as their blocks).
+    std::unique_ptr<BlockArena> loadArena;
+    bool notificationScheduled = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    int undoSuppressed = 0;
+    QVariantMap pendingMetadata;
+    bool metadataChanged = false;
+    QHash<int, KeyObserver> keyObservers;
+    int nextObserver = 1;
+    bool inRollback = false;
+
+    // The class of each entity, looked up once per context (a store read
+    // makes tens of thousands of objects of a handful of entities).
+    struct FactorySlot {
+        bool resolved = false;
+        ManagedObjectFactory factory;
+    };
+    std::vector<FactorySlot> factories;
+
+    // The store's identifier, made once and shared by the IDs of its objects.
+    ObjectID::StoreIdentifier storeIdentifier;
+    const ObjectID::StoreIdentifier &sharedIdentifier(const QString &text)
+    {
+        if (storeIdentifier.text() != text)
+            storeIdentifier = ObjectID::StoreIdentifier(text);
+        return storeIdentifier;
+    }
+
+    // A new object of the entity: its attributes empty, or the entity's
+    // attribute values when given (one for each attribute).
+    ManagedObject *make(const EntityDescription *entity, const QVariant *values = nullptr)
+    {
+        ManagedObject *o = nullptr;
+        if (entity->model() == q->m_model.get() && entity->index() >= 0) {
+            const size_t ei = size_t(entity->index());
+            if (ei >= factories.size())
+                factories.resize(ei + 1);
+            FactorySlot &slot = factories[ei];
+            if (!slot.resolved) {
+                slot.factory = managedObjectClass(entity->model()->name(), entity->name());
+                slot.resolved = true;
+            }
+            if (slot.factory)
+                o = slot.factory();
+        } else if (ManagedObjectFactory f = managedObjectClass(entity->model()->name(), entity->name())) {
+            o = f();
+        }
+        if (!o)
+            o = new ManagedObject;
+        owned.emplace_back(o);
+        o->setEntity(entity);
+        o->m_context = q;
+        if (values)
+            o->m_attributes.assign(values, qsizetype(entity->attributes().size()));
+        else
+            o->m_attributes.reset(qsizetype(entity->attributes().size()));
+        o->m_relations = ManagedObject::Relations(entity->relationships().size());
+        return o;
+    }
+
+    void registerObject(ManagedObject *o)
+    {
+        if (o->m_registered)
+            return;
+        o->m_registered = true;
+        byEntity[size_t(o->entity()->index())].push_back(o);
+    }
+
+    void scheduleNotification()
+    {
+        if (notificationScheduled)
+            return;
+        notificationScheduled = true;
+        if (QCoreApplication::instance()) {
+            std::weak_ptr<bool> weak = alive;
+            ManagedObjectContext *ctx = q;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak, ctx] {
+                    if (weak.lock())
+                        ctx->processPendingChanges();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void markPending(ManagedObject *o)
+    {
+        if (!(o->m_pendingInsert || o->m_pendingUpdate || o->m_pendingDelete))
+            pending.push_back(o);
+    }
+
+    void noteChanged(ManagedObject *o)
+    {
+        if (!o->m_inserted && !o->m_deleted && !o->m_updated && !o->m_committed)
+            changed.push_back(o);
+    }
+
+    // What a change touches: attributes (each saves its own value, see
+    // saveAttribute) or relationships.
+    enum Parts { AttributeParts = 1, RelationParts = 2, AllParts = 3 };
+
+    // Before any change of a stored object: mark it changed and keep its
+    // relationships as last saved when the change touches them (once, on
+    // their first change).
+    void willModify(ManagedObject *o, int parts)
+    {
+        if (!o->m_inserted) {
+            if (!o->m_committed) {
+                noteChanged(o);
+                o->m_committed = std::make_unique<ManagedObject::Snapshot>();
+            }
+            ManagedObject::Snapshot &snap = *o->m_committed;
+            if ((parts & RelationParts) && !snap.hasRelations) {
+                snap.relations = o->m_relations;
+                snap.hasRelations = true;
+            }
+        }
+        if (!o->m_inserted && !o->m_deleted) {
+            if (!o->m_updated) {
+                o->m_updated = true;
+            }
+            if (!o->m_pendingUpdate) {
+                markPending(o);
+                o->m_pendingUpdate = true;
+            }
+        }
+        scheduleNotification();
+    }
+
+    // Whether registerUndo would pass an action on now.
+    bool recordsUndo() const { return !undoSuppressed && q->m_undoManager && !inRollback; }
+
+    // The action is made into a std::function (an allocation for most
+    // captures) only when the undo manager will keep it.
+    template <typename Action>
+    void registerUndo(Action &&action)
+    {
+        if (undoSuppressed || !q->m_undoManager || inRollback || !q->m_undoManager->isUndoRegistrationEnabled())
+            return;
+        q->m_undoManager->registerUndo(q, std::function<void()>(std::forward<Action>(action)));
+    }
+
+    void notifyKey(ManagedObject *o, const QString &key)
+    {
+        if (keyObservers.isEmpty())
+            return;
+        const auto observers = keyObservers; // observers may remove themselves
+        for (const auto &obs : observers)
+            obs(o, key);
+    }
+
+    // --- attributes ---
+
+    void setAttribute(ManagedObject *o, int index, const QVariant &value, bool notify)
+    {
+        QVariant old = o->m_attributes.at(index);
+        if (old.metaType() == value.metaType() && valuesEqual(old, value))
+            return;
+        const QString &key = o->entity()->attributes()[size_t(index)].name;
+        if (notify)
+            o->willChangeValueForKey(key);
+        const bool transient = o->entity()->attributes()[size_t(index)].transient;
+        if (!transient)
+            willModify(o, AttributeParts);
+        // Transient values are kept once the object has changed otherwise, so
+        // that a rollback restores them with the rest.
+        if (o->m_committed && !o->m_committed->savedAttribute(index))
+            o->m_committed->attributes.emplace_back(index, old);
+        o->m_attributes.set(index, value);
+        if (notify) {
+            registerUndo([o, key, old] { o->setValueForKey(old, key); });
+            o->didChangeValueForKey(key);
+        }
+    }
+
+    // --- relationships ---
+
+    const RelationshipDescription &rel(ManagedObject *o, int index) const
+    {
+        return o->entity()->relationships()[size_t(index)];
+    }
+
+    int inverseIndex(ManagedObject *target, const RelationshipDescription &r) const
+    {
+        if (!r.inverse || !target)
+            return -1;
+        return target->entity()->relationshipIndex(r.inverse->name);
+    }
+
+    // Changes only this side, with change tracking and notification.
+    void rawSetOne(ManagedObject *o, int index, ManagedObject *target)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        if (slot.one == target)
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o, RelationParts);
+        slot.one = target;
+        o->didChangeValueForKey(key);
+    }
+
+    // knownAbsent: the caller knows member is not in the list, which spares
+    // the membership test (and the index a large list builds for it).
+    void rawAddMany(ManagedObject *o, int index, ManagedObject *member, int position = -1, bool knownAbsent = false)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        if (!knownAbsent && slot.many.contains(member))
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o, RelationParts);
+        if (position < 0 || position > slot.many.size())
+            slot.many.append(member);
+        else
+            slot.many.insert(position, member);
+        o->didChangeValueForKey(key);
+    }
+
+    void rawRemoveMany(ManagedObject *o, int index, ManagedObject *member)
+    {
+        auto &slot = o->m_relations[size_t(index)];
+        const qsizetype at = slot.many.indexOf(member);
+        if (at < 0)
+            return;
+        const QString &key = rel(o, index).name;
+        o->willChangeValueForKey(key);
+        willModify(o, RelationParts);
+        slot.many.removeAt(at);
+        o->didChangeValueForKey(key);
+    }
+
+    // Links o -> target on the inverse side of relationship index.
+    void linkInverse(ManagedObject *o, int index, ManagedObject *target)
+    {
+        const int inv = inverseIndex(target, rel(o, index));
+        if (inv < 0)
+            return;
+        const RelationshipDescription &ir = rel(target, inv);
+        if (ir.toMany) {
+            // An object inserted since the last save gained every link through
+            // these paired changes: it is in target's list only when its own
+            // side names target already, which setOne has ruled out. Filling
+            // a new book's entries appends millions of them this way.
+            rawAddMany(target, inv, o, -1, o->m_inserted);
+        } else {
+            ManagedObject *previous = target->m_relations[size_t(inv)].one;
+            if (previous && previous != o) {
+                // The target moves away from its previous owner.
+                const int back = inverseIndex(previous, ir);
+                if (back >= 0) {
+                    if (rel(previous, back).toMany)
+                        rawRemoveMany(previous, back, target);
+                    else if (previous->m_relations[size_t(back)].one == target)
+                        rawSetOne(previous, back, nullptr);
+                }
+            }
+            rawSetOne(target, inv, o);
+        }
+    }
+
+    void unlinkInverse(ManagedObject *o, int index, ManagedObject *target)
+    {
+        const int inv = inverseIndex(target, rel(o, index));
+        if (inv < 0)
+            return;
+        if (rel(target, inv).toMany)
+            rawRemoveMany(target, inv, o);
+        else if (target->m_relations[size_t(inv)].one == o)
+            rawSetOne(target, inv, nullptr);
+    }
+
+    void setOne(ManagedObject *o, int index, ManagedObject *target)
+    {
+        ManagedObject *old = o->m_relations[size_t(index)].one;
+        if (old == target)
+            return;
+        const QString key = rel(o, index).name;
+        if (old)
+            unlinkInverse(o, index, old);
+        if (target) {
+            // For a one-to-many inverse, the target gains o; for one-to-one, the
+            // target's previous partner loses it.
+            linkInverse(o, index, target);
+        }
+        rawSetOne(o, index, target);
+        registerUndo([o, key, old] { o->setToOne(key, old); });
+    }
+
+    void addMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)
+    {
+        if (o->m_relations[size_t(index)].many.contains(member))
+            return;
+        const int inv = inverseIndex(member, rel(o, index));
+        if (inv >= 0 && !rel(member, inv).toMany) {
+            ManagedObject *previous = member->m_relations[size_t(inv)].one;
+            if (previous && previous != o) {
+                const int back = inverseIndex(previous, rel(member, inv));
+                if (back >= 0)
+                    rawRemoveMany(previous, back, member);
+            }
+            rawSetOne(member, inv, o);
+        } else if (inv >= 0) {
+            rawAddMany(member, inv, o);
+        }
+        rawAddMany(o, index, member, position);
+    }
+
+    void removeMany(ManagedObject *o, int index, ManagedObject *member)
+    {
+        if (!o->m_relations[size_t(index)].many.contains(member))
+            return;
+        unlinkInverse(o, index, member);
+        rawRemoveMany(o, index, member);
+    }
+
+    void setMany(ManagedObject *o, int index, const QList<ManagedObject *> &wanted)
+    {
+        const QList<ManagedObject *> old = o->m_relations[size_t(index)].many;
+        QList<ManagedObject *> target;
+        QSet<ManagedObject *> targetSet;
+        target.reserve(wanted.size());
+        for (ManagedObject *m : wanted)
+            if (m && !targetSet.contains(m)) {
+                targetSet.insert(m);
+                target.append(m);
+            }
+        if (old == target)
+            return;
+        const QSet<ManagedObject *> oldSet(old.begin(), old.end());
+        ++undoSuppressed;
+        for (ManagedObject *m : old)
+            if (!targetSet.contains(m))
+                removeMany(o, index, m);
+        for (ManagedObject *m : target)
+            if (!oldSet.contains(m))
+                addMany(o, index, m);
+        --undoSuppressed;
+        if (rel(o, index).ordered && o->m_relations[size_t(index)].many != target) {
+            const QString &key = rel(o, index).name;
+            o->willChangeValueForKey(key);
+            willModify(o, RelationParts);
+            o->m_relations[size_t(index)].many = target;
+            o->didChangeValueForKey(key);
+        }
+        const QString key = rel(o, index).name;
+        registerUndo([o, key, old] { o->setToMany(key, old); });
+    }
+
+    // --- deletion ---
+
+    void deleteObject(ManagedObject *o)
+    {
+        if (!o || o->m_deleted || !o->m_registered || o->m_context != q)
+            return;
+        o->prepareForDeletion();
+        willModify(o, AllParts);
+        // Keep every relationship for undo before the rules change them.
+        const ManagedObject::Relations before = o->m_relations;
+        o->m_deleted = true;
+        if (!o->m_pendingDelete) {
+            markPending(o);
+            o->m_pendingDelete = true;
+        }
+        o->m_updated = false;
+        const auto &rels = o->entity()->relationships();
+        // Cascaded deletions first, while their links are intact, so each
+        // records (for undo) the link back to this object.
+        for (size_t i = 0; i < rels.size(); ++i) {
+            if (rels[i].deleteRule != DeleteRule::Cascade)
+                continue;
+            const QList<ManagedObject *> targets = rels[i].toMany
+                ? before[i].many.list()
+                : (before[i].one ? QList<ManagedObject *>{before[i].one} : QList<ManagedObject *>{});
+            for (ManagedObject *t : targets)
+                deleteObject(t);
+        }
+        ++undoSuppressed;
+        for (size_t i = 0; i < rels.size(); ++i) {
+            const RelationshipDescription &r = rels[i];
+            if (r.deleteRule == DeleteRule::Deny || r.deleteRule == DeleteRule::NoAction)
+                continue;
+            const QList<ManagedObject *> targets = r.toMany
+                ? o->m_relations[i].many.list()
+                : (o->m_relations[i].one ? QList<ManagedObject *>{o->m_relations[i].one} : QList<ManagedObject *>{});
+            for (ManagedObject *t : targets) {
+                if (r.toMany)
+                    removeMany(o, int(i), t);
+                else
+                    setOne(o, int(i), nullptr);
+            }
+        }
+        --undoSuppressed;
+        registerUndo([this, o, before] {
+            q->undeleteObject(o);
+            ++undoSuppressed;
+            const auto &rels = o->entity()->relationships();
+            for (size_t i = 0; i < rels.size(); ++i) {
+                if (rels[i].toMany)
+                    setMany(o, int(i), before[i].many);
+                else
+                    setOne(o, int(i), before[i].one);
+            }
+            --undoSuppressed;
+            registerUndo([this, o] { deleteObject(o); });
+        });
+    }
+
+    bool validate(Error *error)
+    {
+        QVariantList details;
+        auto add = [&](long code, ManagedObject *o, const QString &key, const QString &what) {
+            details.append(QVariant::fromValue(
+                Error(QString::fromLatin1(CocoaErrorDomain), code, what,
+                      {{QString::fromLatin1(ValidationObjectErrorKey), objectValue(o)},
+                       {QString::fromLatin1(ValidationKeyErrorKey), key}})));
+        };
+        for (ManagedObject *o : changed) {
+            if (o->m_deleted) {
+                if (o->m_inserted)
+                    continue;
+                const auto &rels = o->entity()->relationships();
+                for (size_t i = 0; i < rels.size(); ++i) {
+                    if (rels[i].deleteRule != DeleteRule::Deny)
+                        continue;
+                    bool any = false;
+                    if (rels[i].toMany) {
+                        for (ManagedObject *t : o->m_relations[i].many)
+                            any = any || !t->m_deleted;
+                    } else {
+                        any = o->m_relations[i].one && !o->m_relations[i].one->m_deleted;
+                    }
+                    if (any)
+                        add(StoreError::ValidationRelationshipDeniedDelete, o, rels[i].name,
+                            QStringLiteral("%1 cannot be deleted while its %2 is not empty.")
+                                .arg(o->entity()->name(), rels[i].name));
+                }
+                continue;
+            }
+            const auto &attrs = o->entity()->attributes();
+            for (size_t i = 0; i < attrs.size(); ++i)
+                if (!attrs[i].optional && !attrs[i].transient && !o->m_attributes.isValid(qsizetype(i)))
+                    add(StoreError::ValidationMissingMandatoryProperty, o, attrs[i].name,
+                        QStringLiteral("%1.%2 is required.").arg(o->entity()->name(), attrs[i].name));
+            const auto &rels = o->entity()->relationships();
+            for (size_t i = 0; i < rels.size(); ++i)
+                if (!rels[i].optional && (rels[i].toMany ? o->m_relations[i].many.isEmpty() : !o->m_relations[i].one))
+                    add(StoreError::ValidationMissingMandatoryProperty, o, rels[i].name,
+                        QStringLiteral("%1.%2 is required.").arg(o->entity()->name(), rels[i].name));
+        }
+        if (details.isEmpty())
+            return true;
+        if (details.size() == 1)
+            return setError(error, details.first().value<Error>());
+        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), StoreError::ValidationMultipleErrors,
+                                     QStringLiteral("Multiple validation errors occurred."),
+                                     {{QString::fromLatin1(DetailedErrorsKey), details}}));
+    }
+
+    // Set when an object leaves the fetchable lists; compact() walks the
+    // lists only then (a save of one change must not visit every object).
+    bool needsCompact = false;
+
+    void compact()
+    {
+        if (!needsCompact)
+            return;
+        needsCompact = false;
+        for (auto &list : byEntity)
+            list.erase(std::remove_if(list.begin(), list.end(), [](ManagedObject *o) { return !o->m_registered; }),
+                       list.end());
+    }
+
+    void clearChangeState(ManagedObject *o)
+    {
+        o->m_committed.reset();
+        o->m_inserted = false;
+        o->m_updated = false;
+    }
+};
+
+} // namespace vp

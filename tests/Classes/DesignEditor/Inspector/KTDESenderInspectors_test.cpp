@@ -1,0 +1,186 @@
+// The sender inspectors in a real design window bound to a generated
+// address book: the sender pop-up chosen by tag (also with the "several
+// senders" entry at its top and past the tenth stored sender), the design's
+// sender against the contacts' own, the block's style rules, and the
+// chooser over sender blocks with sender postal codes.
+#include "InspectorTestSupport.h"
+
+#include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTypesSenderInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderPostalCodeInspectorController.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+class SenderInspectors : public InspectorWindowTest {
+protected:
+    void SetUp() override
+    {
+        InspectorWindowTest::SetUp();
+        // Twelve stored senders: the ones past the tenth can be chosen too.
+        QVariantList senders;
+        for (int i = 0; i < 12; ++i)
+            senders.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("差出人%1").arg(i)},
+                                       {QStringLiteral("LastName"), QStringLiteral("山田")},
+                                       {QStringLiteral("FirstName"), QStringLiteral("太郎%1").arg(i)}});
+        vp::UserDefaults::standard().setObject(senders, QStringLiteral("KTSenders"));
+        block = add<KTDESender>(QRectF(10, 40, 40, 200));
+        code = add<KTDEAutoSenderPostalCode>(QRectF(10, 300, 60, 12));
+        block->setSenderID(0);
+        code->setSenderID(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        source.reset();
+    }
+    // Binds the window to a book of four contacts and selects some.
+    void bindBook(const QList<int> &selected)
+    {
+        // A window binds to the book open when it opens.
+        window.reset();
+        book = printtest::makeBook(4);
+        source = std::make_unique<KTDEBookContactListSource>(book, QStringLiteral("家族"));
+        window = std::make_unique<KTDEDesignWindowController>(design.get());
+        source->setSelectionIndexes(selected);
+    }
+    ContactXMLItem *contact(int i) const { return source->arrangedContacts().at(i); }
+    // Chooses the pop-up entry as the user does, by its position.
+    static void choose(QComboBox *popup, qint64 tag)
+    {
+        const int index = popup->findData(tag);
+        ASSERT_GE(index, 0) << tag;
+        popup->setCurrentIndex(index);
+        emit popup->activated(index);
+    }
+
+    std::shared_ptr<KTDESender> block;
+    std::shared_ptr<KTDEAutoSenderPostalCode> code;
+    std::shared_ptr<vp::ManagedObjectContext> book;
+    std::unique_ptr<KTDEBookContactListSource> source;
+};
+
+} // namespace
+
+TEST_F(SenderInspectors, EverySenderCanBeChosenAndTheDesignFollows)
+{
+    auto *pane = qobject_cast<KTDESenderInspectorController *>(select({block.get()}));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->senderPopUpButton()->count(), 12);
+    vp::UndoManager *um = design->undoManager();
+    for (qint64 tag : {2, 10, 11}) {
+        um->removeAllActions();
+        choose(pane->senderPopUpButton(), tag);
+        EXPECT_EQ(block->senderID(), tag);
+        EXPECT_EQ(code->senderID(), tag); // every sender item of the design
+        EXPECT_EQ(pane->senderPopUpButton()->currentData().toLongLong(), tag);
+        EXPECT_EQ(um->undoActionName(), undoName("Set Sender"));
+    }
+    um->undo();
+    EXPECT_EQ(block->senderID(), 10);
+    EXPECT_EQ(pane->senderPopUpButton()->currentData().toLongLong(), 10);
+}
+
+TEST_F(SenderInspectors, SeveralSendersEntryDoesNotShiftTheChoice)
+{
+    bindBook({0, 1});
+    contact(0)->setSenderNumber(0);
+    contact(1)->setSenderNumber(2);
+    auto *pane = qobject_cast<KTDESenderPostalCodeInspectorController *>(select({code.get()}));
+    ASSERT_TRUE(pane);
+    QComboBox *popup = pane->senderPopUp();
+    ASSERT_EQ(popup->itemData(0).toLongLong(), -999);
+    EXPECT_EQ(popup->currentData().toLongLong(), -999);
+    // The entry of sender 1 is third in the list; its tag is what counts.
+    choose(popup, 1);
+    EXPECT_EQ(contact(0)->senderNumber().toLongLong(), 1);
+    EXPECT_EQ(contact(1)->senderNumber().toLongLong(), 1);
+    EXPECT_EQ(code->senderID(), 0); // every contact has its own: the design keeps its sender
+    // The several-senders entry changes nothing.
+    contact(1)->setSenderNumber(3);
+    pane->updateView();
+    choose(popup, -999);
+    EXPECT_EQ(contact(0)->senderNumber().toLongLong(), 1);
+    EXPECT_EQ(contact(1)->senderNumber().toLongLong(), 3);
+}
+
+TEST_F(SenderInspectors, ContactsWithoutOwnSenderChangeTheDesign)
+{
+    bindBook({0, 1});
+    contact(0)->setAsBlankSender();
+    contact(1)->setSenderNumber(3);
+    auto *pane = qobject_cast<KTDESenderPostalCodeInspectorController *>(select({code.get()}));
+    ASSERT_TRUE(pane);
+    choose(pane->senderPopUp(), 1);
+    EXPECT_EQ(code->senderID(), 1);
+    EXPECT_EQ(block->senderID(), 1);
+    EXPECT_EQ(contact(1)->senderNumber().toLongLong(), 1);
+}
+
+TEST_F(SenderInspectors, BlockStyleRules)
+{
+    auto *pane = qobject_cast<KTDESenderInspectorController *>(select({block.get()}));
+    ASSERT_TRUE(pane);
+    using S = KTDESenderInspectorController;
+    KTDEOptionControls *style = pane->styleControls();
+    pane->setStyleOption(S::PostCodePlaced, 0); // new blocks leave the postcode to its own item
+    // Vertical block with the two-row form: no postal mark.
+    pane->setStyleOption(S::Vertical, 1);
+    pane->setStyleOption(S::PostCodeType, 1);
+    EXPECT_EQ(block->setting(QStringLiteral("postCodeType")).toLongLong(), 1);
+    EXPECT_FALSE(style->checkBox(S::PostCodeMark)->isEnabled());
+    EXPECT_TRUE(style->group(S::PostCodeType)->button(1)->isEnabled());
+    // Horizontal writing has no two-row form.
+    style->group(S::Vertical)->button(0)->click();
+    EXPECT_FALSE(block->isVertical());
+    EXPECT_EQ(block->setting(QStringLiteral("postCodeType")).toLongLong(), 0);
+    EXPECT_TRUE(style->checkBox(S::PostCodeMark)->isEnabled());
+    EXPECT_FALSE(style->group(S::PostCodeType)->button(1)->isEnabled());
+    EXPECT_TRUE(style->checkBox(S::PostCodePlacedAboveAddress)->isEnabled());
+    // A postcode placed outside the block: its form and mark are not the block's.
+    vp::UndoManager *um = design->undoManager();
+    um->removeAllActions();
+    style->group(S::PostCodePlaced)->button(1)->click();
+    EXPECT_TRUE(block->setting(QStringLiteral("isPostCodePlaced")).toBool());
+    EXPECT_FALSE(style->checkBox(S::PostCodeMark)->isEnabled());
+    EXPECT_FALSE(style->checkBox(S::PostCodePlacedAboveAddress)->isEnabled());
+    EXPECT_EQ(um->undoActionName(), undoName("Set Property"));
+    um->undo();
+    EXPECT_FALSE(block->setting(QStringLiteral("isPostCodePlaced")).toBool());
+    EXPECT_EQ(style->group(S::PostCodePlaced)->shownValue(), 0);
+    // The address notation of the block.
+    pane->addressControls()->group(KTDEAddressOptions::ConvertHyphenType)->button(2)->click();
+    EXPECT_EQ(block->setting(QStringLiteral("addressConvertHyphen")).toLongLong(), 2);
+}
+
+TEST_F(SenderInspectors, MixedSenderItemsShareOnePopup)
+{
+    code->setTargetSenderID(1);
+    block->setSenderID(1);
+    auto *inspector =
+        qobject_cast<KTDEMultipleTypesSenderInspectorController *>(select({block.get(), code.get()}));
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->senderPopUpButton()->currentData().toLongLong(), 1);
+    code->setTargetSenderID(2);
+    EXPECT_EQ(inspector->senderPopUpButton()->currentIndex(), -1);
+    vp::UndoManager *um = design->undoManager();
+    um->removeAllActions();
+    choose(inspector->senderPopUpButton(), 11);
+    EXPECT_EQ(code->senderID(), 11);
+    EXPECT_EQ(block->senderID(), 11);
+    EXPECT_EQ(um->undoActionName(), undoName("Set Sender"));
+    um->undo();
+    EXPECT_EQ(code->senderID(), 2);
+    EXPECT_EQ(block->senderID(), 1);
+}

@@ -1,0 +1,306 @@
+// The greeting history in the XML address format: the status and memo items
+// the writer appends, sixteen years there and back, and the older forms of
+// other editions (per-category marks, per-year records) as the reader takes them.
+#include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTContactXMLHistory.h"
+
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList kCategories = {u"年賀状"_qs,  u"年賀状メール"_qs, u"暑中見舞"_qs,
+                                 u"暑中見舞メール"_qs, u"その他"_qs, u"その他メール"_qs};
+
+struct HistoryBook {
+    decltype(KTCMContactListMigrationManager::latestManagedObjectModel()) model =
+        KTCMContactListMigrationManager::latestManagedObjectModel();
+    vp::ManagedObjectContext context{model};
+    ContactXML *root = nullptr;
+
+    explicit HistoryBook(int nowYear)
+    {
+        root = context.insertNewObject<ContactXML>(ContactXML::entityName());
+        root->setValueForKey(nowYear, u"nowYear"_qs);
+        KTCMHistoryDataManager::createMasterTables(root);
+    }
+    int nowYear() const { return root->valueForKey(u"nowYear"_qs).toInt(); }
+    ContactXMLItem *add(const QString &name)
+    {
+        ContactXMLItem *c = KTCMContactDefaults::newRecord(&context, int(context.fetch(u"ContactXMLItem"_qs).size()));
+        c->setValueForKey(name, u"lastName"_qs);
+        return c;
+    }
+    QList<ContactXMLItem *> contacts()
+    {
+        QList<ContactXMLItem *> out;
+        for (vp::ManagedObject *o : context.fetch(u"ContactXMLItem"_qs))
+            out << static_cast<ContactXMLItem *>(o);
+        std::stable_sort(out.begin(), out.end(),
+                         [](ContactXMLItem *a, ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
+        return out;
+    }
+    // The contact's entry of the category and year, made when missing.
+    vp::ManagedObject *greeting(ContactXMLItem *c, const QString &category, int year, bool make = true)
+    {
+        vp::ManagedObject *cat = KTCMHistoryDataManager::findCategoryWithName(category, &context, false);
+        if (!cat)
+            return nullptr;
+        for (vp::ManagedObject *g : c->toMany(u"historyGreetingItems"_qs))
+            if (g->toOne(u"historyGreetingCategory"_qs) == cat && g->valueForKey(u"year"_qs).toInt() == year)
+                return g;
+        if (!make)
+            return nullptr;
+        KTCMHistoryDataManager::createHistoryGreetingItemOn(c, 1, year, {cat}, std::max(year, nowYear()));
+        return greeting(c, category, year, false);
+    }
+    QString write()
+    {
+        KTContactXML xml;
+        xml.setManagedObjectContext(&context);
+        return xml.exportToContactXML();
+    }
+    QList<ContactXMLItem *> read(const QString &text)
+    {
+        KTContactXML xml;
+        xml.setManagedObjectContext(&context);
+        QList<ContactXMLItem *> made;
+        QString message;
+        EXPECT_TRUE(xml.importFromContactXML(text.toUtf8(), &made, &message)) << message.toStdString();
+        return made;
+    }
+};
+
+// The text of the named extension item in a written document.
+QString itemText(const QString &document, const QString &name)
+{
+    const QRegularExpression re(u"name=\"%1\" xml:lang=\"ja-JP\">([^<]*)</ExtensionItem>"_qs.arg(name));
+    const QRegularExpressionMatch m = re.match(document);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// One contact's document with the given extension items.
+QString documentWith(const QStringList &items)
+{
+    QString out = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem>\n"
+                  "<PersonName><PersonNameItem><LastName>北村</LastName></PersonNameItem></PersonName>\n<Extension>\n"_qs;
+    for (const QString &item : items)
+        out += item + u'\n';
+    return out + u"</Extension>\n</ContactXMLItem>\n</ContactXML>\n"_qs;
+}
+
+QString item(const QString &name, const QString &value)
+{
+    return u"<ExtensionItem extensionType=\"Extended\" name=\"%1\">%2</ExtensionItem>"_qs.arg(name, value);
+}
+
+TEST(ContactXMLHistoryWriter, StatusDigitsAndMemosOfSixteenYears)
+{
+    HistoryBook b(2024);
+    ContactXMLItem *c = b.add(u"秋山"_qs);
+    // Entries only from 2020 on: ten years before them are "0".
+    KTCMHistoryDataManager::createHistoryGreetingItemOn(c, 6, 2025, KTCMHistoryDataManager::greetingCategories(&b.context),
+                                                        2024);
+    vp::ManagedObject *y2020 = b.greeting(c, u"年賀状"_qs, 2020);
+    y2020->setValueForKey(1, u"sent"_qs);
+    y2020->setValueForKey(2, u"recieved"_qs); // a card sent, a mourning notice received
+    b.greeting(c, u"年賀状"_qs, 2025)->setValueForKey(1, u"sent"_qs);
+    b.greeting(c, u"暑中見舞"_qs, 2023)->setValueForKey(1, u"recieved"_qs);
+    b.greeting(c, u"年賀状"_qs, 2024)->setValueForKey(u"元気です"_qs, u"memo"_qs);
+
+    const QString text = b.write();
+    EXPECT_EQ(itemText(text, u"vrxBaseYear"_qs), u"2024"_qs);
+    EXPECT_EQ(itemText(text, u"X-NYCardHistory"_qs), u"0000000000600004" "2009"_qs);
+    EXPECT_EQ(itemText(text, u"X-History1"_qs), u"0000000000000100" "2009"_qs); // the summer card
+    EXPECT_EQ(itemText(text, u"X-History2"_qs), u"0000000000000000" "2009"_qs);
+    // The writing order: New Year card, New Year mail, summer card, summer mail, other, other mail.
+    const QStringList order = {u"vrxBaseYear"_qs, u"X-NYCardHistory"_qs, u"X-History2"_qs, u"X-History1"_qs,
+                               u"X-History3"_qs, u"X-History4"_qs,       u"X-History5"_qs, u"X-NYCardComment"_qs};
+    qsizetype at = -1;
+    for (const QString &name : order) {
+        const qsizetype next = text.indexOf(u"name=\"%1\""_qs.arg(name));
+        EXPECT_GT(next, at) << name.toStdString();
+        at = next;
+    }
+    // One memo item, for the category that has a memo: the first year, then
+    // sixteen entries separated by "\m".
+    EXPECT_EQ(itemText(text, u"X-NYCardComment"_qs),
+              u"2010"_qs + u"\\m"_qs.repeated(15) + u"元気です\\c"_qs + u"\\m"_qs);
+    EXPECT_EQ(text.count(u"X-Comment"_qs), 0);
+    // The history lines stay inside the contact's extension.
+    EXPECT_LT(text.indexOf(u"X-History5"_qs), text.indexOf(u"</Extension>"_qs));
+}
+
+TEST(ContactXMLHistoryRoundTrip, SixteenYearsOfEveryCategoryComeBack)
+{
+    HistoryBook source(2024);
+    ContactXMLItem *a = source.add(u"青木"_qs);
+    ContactXMLItem *none = source.add(u"空"_qs);
+    Q_UNUSED(none);
+    const QString longMemo = u"とても長いメモ、三十文字を超えると切られてしまうので注意してください。"_qs;
+    ASSERT_GT(longMemo.size(), 30);
+    struct Mark {
+        int sent, received;
+        QString memo, memoReceived;
+    };
+    QHash<QPair<QString, int>, Mark> marks;
+    for (int ci = 0; ci < kCategories.size(); ++ci)
+        for (int y = 2010; y <= 2025; ++y) {
+            Mark m{(y + ci) % 3, (y * 7 + ci) % 3, QString(), QString()};
+            if ((y + ci) % 4 == 0)
+                m.memo = u"%1年 <&> 'お礼' \"済\""_qs.arg(y);
+            if ((y + ci) % 5 == 0)
+                m.memoReceived = y == 2015 ? longMemo : u"返信%1"_qs.arg(y);
+            marks.insert({kCategories[ci], y}, m);
+            vp::ManagedObject *g = source.greeting(a, kCategories[ci], y);
+            ASSERT_TRUE(g);
+            g->setValueForKey(m.sent, u"sent"_qs);
+            g->setValueForKey(m.received, u"recieved"_qs);
+            g->setValueForKey(m.memo, u"memo"_qs);
+            g->setValueForKey(m.memoReceived, u"memoRecieved"_qs);
+        }
+    const QString text = source.write();
+
+    // A new book in a later year takes the file's base year.
+    HistoryBook target(2026);
+    const QList<ContactXMLItem *> made = target.read(text);
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(target.nowYear(), 2024);
+    ContactXMLItem *b = made.first();
+    for (int ci = 0; ci < kCategories.size(); ++ci)
+        for (int y = 2010; y <= 2025; ++y) {
+            const Mark m = marks.value({kCategories[ci], y});
+            vp::ManagedObject *g = target.greeting(b, kCategories[ci], y, false);
+            ASSERT_TRUE(g) << kCategories[ci].toStdString() << " " << y;
+            EXPECT_EQ(g->valueForKey(u"sent"_qs).toInt(), m.sent) << kCategories[ci].toStdString() << " " << y;
+            EXPECT_EQ(g->valueForKey(u"recieved"_qs).toInt(), m.received) << kCategories[ci].toStdString() << " " << y;
+            EXPECT_EQ(g->valueForKey(u"memo"_qs).toString(), m.memo.left(30)) << y;
+            EXPECT_EQ(g->valueForKey(u"memoRecieved"_qs).toString(), m.memoReceived.left(30)) << y;
+        }
+    // Every contact has its entries for every category and year afterwards.
+    for (ContactXMLItem *c : made)
+        for (const QString &cat : kCategories)
+            EXPECT_TRUE(target.greeting(c, cat, 2025, false)) << cat.toStdString();
+    // Written again, the book gives the same history.
+    const QString again = target.write();
+    for (const QString &name : {u"X-NYCardHistory"_qs, u"X-History3"_qs, u"X-Comment5"_qs})
+        EXPECT_EQ(itemText(again, name), itemText(text, name).replace(longMemo, longMemo.left(30))) << name.toStdString();
+}
+
+TEST(ContactXMLHistoryReader, ABookWithContactsKeepsItsYear)
+{
+    HistoryBook source(2020);
+    source.greeting(source.add(u"石井"_qs), u"年賀状"_qs, 2019)->setValueForKey(1, u"sent"_qs);
+    HistoryBook target(2026);
+    target.add(u"先客"_qs);
+    const QList<ContactXMLItem *> made = target.read(source.write());
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(target.nowYear(), 2026);
+    // The file's marks still land on the file's years.
+    EXPECT_EQ(target.greeting(made.first(), u"年賀状"_qs, 2019, false)->valueForKey(u"sent"_qs).toInt(), 1);
+    EXPECT_EQ(target.contacts().first()->lastName(), u"先客"_qs);
+}
+
+TEST(ContactXMLHistoryReader, ItemsThatCannotBeReadAreSkipped)
+{
+    struct Case {
+        const char *what;
+        QStringList items;
+    };
+    const QString sixteen = u"2009"_qs + u"\\m"_qs.repeated(15); // 16 parts
+    const QList<Case> cases = {
+        {"status of 19 characters", {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-NYCardHistory"_qs, u"555555555555555" "2009"_qs)}},
+        {"status of 21 characters", {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-NYCardHistory"_qs, u"55555555555555555" "2009"_qs)}},
+        {"status from after the base year", {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-NYCardHistory"_qs, u"5555555555555555" "2030"_qs)}},
+        {"memo of 16 parts", {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-NYCardComment"_qs, sixteen + u"x"_qs)}},
+        {"unknown status number", {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-History9"_qs, u"5555555555555555" "2009"_qs)}},
+        {"base year 0 of old files", {item(u"vrxBaseYear"_qs, u"0"_qs), item(u"vrxHist5"_qs, u"出"_qs)}},
+    };
+    for (const Case &c : cases) {
+        HistoryBook b(2024);
+        const QList<ContactXMLItem *> made = b.read(documentWith(c.items));
+        ASSERT_EQ(made.size(), 1) << c.what;
+        EXPECT_EQ(made.first()->lastName(), u"北村"_qs) << c.what;
+        EXPECT_EQ(b.nowYear(), 2024) << c.what;
+        for (vp::ManagedObject *g : made.first()->toMany(u"historyGreetingItems"_qs)) {
+            EXPECT_EQ(g->valueForKey(u"sent"_qs).toInt(), 0) << c.what;
+            EXPECT_TRUE(g->valueForKey(u"memo"_qs).toString().isEmpty()) << c.what;
+        }
+    }
+}
+
+TEST(ContactXMLHistoryReader, FormsOfEarlierEditions)
+{
+    {
+        // Per-year records: base - 4 .. base + 1; sent marks, received marks, two memos.
+        HistoryBook b(2024);
+        const QList<ContactXMLItem *> made = b.read(documentWith(
+            {item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"vrxHist5"_qs, u"出  喪受  受メモ返事"_qs),
+             item(u"vrxHist6"_qs, u"出"_qs)}));
+        ASSERT_EQ(made.size(), 1);
+        ContactXMLItem *c = made.first();
+        vp::ManagedObject *ny = b.greeting(c, u"年賀状"_qs, 2024, false);
+        ASSERT_TRUE(ny);
+        EXPECT_EQ(ny->valueForKey(u"sent"_qs).toInt(), 1);
+        EXPECT_EQ(ny->valueForKey(u"recieved"_qs).toInt(), 1);
+        EXPECT_EQ(ny->valueForKey(u"memo"_qs).toString(), u"メモ"_qs);
+        EXPECT_EQ(ny->valueForKey(u"memoRecieved"_qs).toString(), u"返事"_qs);
+        vp::ManagedObject *other = b.greeting(c, u"その他"_qs, 2024, false);
+        EXPECT_EQ(other->valueForKey(u"sent"_qs).toInt(), 2);
+        EXPECT_EQ(b.greeting(c, u"暑中見舞"_qs, 2024, false)->valueForKey(u"recieved"_qs).toInt(), 0);
+        EXPECT_EQ(b.greeting(c, u"年賀状"_qs, 2025, false)->valueForKey(u"sent"_qs).toInt(), 1);
+    }
+    {
+        // Per-category marks from base + 1 back, and the New Year memos, two lines a year.
+        HistoryBook b(2024);
+        const QList<ContactXMLItem *> made = b.read(documentWith(
+            {item(u"vrxHistBaseYear"_qs, u"2024"_qs), item(u"vrxSummerCard"_qs, u"    出受喪喪"_qs),
+             item(u"vrxMemo"_qs, u"来年\n\n今年\n届いた"_qs)}));
+        ASSERT_EQ(made.size(), 1);
+        ContactXMLItem *c = made.first();
+        EXPECT_EQ(b.greeting(c, u"暑中見舞"_qs, 2025, false)->valueForKey(u"sent"_qs).toInt(), 0);
+        EXPECT_EQ(b.greeting(c, u"暑中見舞"_qs, 2024, false)->valueForKey(u"sent"_qs).toInt(), 1);
+        EXPECT_EQ(b.greeting(c, u"暑中見舞"_qs, 2024, false)->valueForKey(u"recieved"_qs).toInt(), 1);
+        EXPECT_EQ(b.greeting(c, u"暑中見舞"_qs, 2023, false)->valueForKey(u"sent"_qs).toInt(), 2);
+        EXPECT_EQ(b.greeting(c, u"年賀状"_qs, 2025, false)->valueForKey(u"memo"_qs).toString(), u"来年"_qs);
+        EXPECT_EQ(b.greeting(c, u"年賀状"_qs, 2024, false)->valueForKey(u"memoRecieved"_qs).toString(), u"届いた"_qs);
+    }
+    {
+        // Base 1990: only two years (1991 and 1990) are read of the six shown.
+        HistoryBook b(1990);
+        KTCMHistoryDataManager::greetingRoot(&b.context)->setValueForKey(6, u"numberOfYearsToShow"_qs);
+        const QList<ContactXMLItem *> made =
+            b.read(documentWith({item(u"vrxBaseYear"_qs, u"1990"_qs), item(u"vrxNewYearCard"_qs, u"出受出受出受出受"_qs)}));
+        ASSERT_EQ(made.size(), 1);
+        int marked = 0;
+        for (vp::ManagedObject *g : made.first()->toMany(u"historyGreetingItems"_qs))
+            marked += g->valueForKey(u"sent"_qs).toInt();
+        EXPECT_EQ(marked, 2);
+        EXPECT_EQ(b.greeting(made.first(), u"年賀状"_qs, 1991, false)->valueForKey(u"recieved"_qs).toInt(), 1);
+    }
+    // The full-width backslash of other editions separates memos too.
+    {
+        HistoryBook b(2024);
+        const QString memo = u"2010"_qs + u"＼m"_qs.repeated(14) + u"＼mお歳暮＼c御礼＼m"_qs;
+        const QList<ContactXMLItem *> made =
+            b.read(documentWith({item(u"vrxBaseYear"_qs, u"2024"_qs), item(u"X-Comment1"_qs, memo)}));
+        ASSERT_EQ(made.size(), 1);
+        vp::ManagedObject *g = b.greeting(made.first(), u"暑中見舞"_qs, 2024, false);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->valueForKey(u"memo"_qs).toString(), u"お歳暮"_qs);
+        EXPECT_EQ(g->valueForKey(u"memoRecieved"_qs).toString(), u"御礼"_qs);
+    }
+    EXPECT_EQ(KTContactXMLHistory::itemStrToNum(u"受"_qs, true), std::nullopt);
+    EXPECT_EQ(KTContactXMLHistory::itemStrToNum(u"  "_qs, false), 0);
+}
+
+} // namespace

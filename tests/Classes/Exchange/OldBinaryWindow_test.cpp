@@ -1,0 +1,160 @@
+// Opening an address book of the earlier binary releases with the program's
+// Open command: the file, without an extension, is known by its signature and
+// opens as a new unsaved book in the address-book window with its real
+// contact list; a protected version is refused with a message.
+#include "BookTestSupport.h"
+#include "OldBinaryFixture.h"
+#include "WindowTestSupport.h"
+
+#include "Classes/Common/KTDocumentController.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
+#include "Classes/Exchange/UI/KTImportErrorWindowController.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMUndoManager.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class OldBookWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vp::DocumentController::resetShared();
+        controller = new KTDocumentController;
+        registerContactListPane();
+        registerKTCMDocumentClass();
+        KTCMImportDocumentReader::registerImportReaders();
+    }
+    void TearDown() override
+    {
+        for (vp::Document *d : vp::DocumentController::shared().documents()) {
+            d->updateChangeCount(vp::Document::ChangeCleared);
+            d->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vp::DocumentController::resetShared();
+    }
+    QString write(const QString &name, const OldBinaryFixture::File &file)
+    {
+        QFile f(env.path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OldBinaryFixture::write(file));
+        return f.fileName();
+    }
+    BookEnvironment env;
+    KTDocumentController *controller = nullptr;
+};
+
+OldBinaryFixture::Record person(const QString &last, const QString &first, const QString &group)
+{
+    OldBinaryFixture::Record r;
+    r.lastName = last, r.firstName = first, r.groupName = group;
+    r.home.postCode = QStringLiteral("100-0001"), r.home.line1 = QStringLiteral("東京都千代田区");
+    return r;
+}
+
+TEST_F(OldBookWindow, AnOldBookOpensAsANewUnsavedBookWithItsContactsAndTags)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    file.historyYear = 2020;
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("友人")),
+                    person(QStringLiteral("佐藤"), QStringLiteral("花子"), QString())};
+    file.sets = {{QStringLiteral("年賀"), {2}}};
+    const QString path = write(QStringLiteral("住所録"), file);
+    EXPECT_EQ(controller->typeForPath(path), QStringLiteral("VarnoPellik Classic Address Book"));
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    KTCMAddressBook *book = doc->addressBook();
+    ASSERT_EQ(book->arrangedContacts().size(), 2);
+    EXPECT_EQ(shownContactCount(doc->mainWindowController()), 2);
+    QStringList names;
+    for (ContactXMLItem *c : book->arrangedContacts())
+        names << c->lastName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("佐藤"), QStringLiteral("山田")}));
+    QStringList tags;
+    for (GroupInfItem *g : KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext()))
+        tags << g->groupName();
+    tags.sort();
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("友人"), QStringLiteral("年賀")}));
+    EXPECT_FALSE(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::System, book->managedObjectContext()).isEmpty());
+    EXPECT_TRUE(book->filePath().isEmpty()) << "the old file is never written";
+    EXPECT_EQ(doc->displayName(), QStringLiteral("住所録"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    ASSERT_TRUE(book->undoManager());
+    EXPECT_FALSE(book->undoManager()->canUndo());
+}
+
+TEST_F(OldBookWindow, AProtectedVersionIsRefusedWithAMessage)
+{
+    OldBinaryFixture::File file;
+    file.version = 'E';
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QString())};
+    const QString path = write(QStringLiteral("保護された住所録"), file);
+    const qsizetype before = controller->documents().size();
+    vp::Error error;
+    EXPECT_FALSE(controller->openDocument(path, true, &error));
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("パスワード"))) << error.localizedDescription().toStdString();
+    EXPECT_EQ(controller->documents().size(), before);
+}
+
+TEST_F(OldBookWindow, FieldsCutToTheirLengthsAreListedInTheImportErrorWindow)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    OldBinaryFixture::Record r = person(QString(20, u'長'), QStringLiteral("太郎"), QString());
+    r.honorific = QStringLiteral("様様様様"); // 8 bytes: cut to 7 by the field, 3 characters
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("花子"), QString()), r};
+    const QString path = write(QStringLiteral("長い名前"), file);
+    QString shown, copied;
+    bool closed = false;
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto *window = dynamic_cast<KTImportErrorWindowController *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        shown = window->resTextView()->toPlainText();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CopyButton")), Qt::LeftButton);
+        copied = QApplication::clipboard()->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        closed = !window->isVisible();
+        timer->deleteLater();
+    });
+    timer->start();
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    const QString report = QStringLiteral("1：") + QString(15, u'長') + QStringLiteral(" 太郎：姓；");
+    EXPECT_TRUE(shown.endsWith(report)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("「長い名前」を読み込みました。"))) << shown.toStdString();
+    EXPECT_EQ(copied, shown);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 2);
+    // The honorific's field holds seven bytes: three whole characters.
+    bool found = false;
+    for (ContactXMLItem *c : doc->addressBook()->arrangedContacts())
+        if (c->firstName() == QStringLiteral("太郎")) {
+            found = true;
+            EXPECT_EQ(c->valueForKey(QStringLiteral("honorificName")).toString(), QStringLiteral("様様様"));
+        }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
