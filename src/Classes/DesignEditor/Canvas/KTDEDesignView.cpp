@@ -6,8 +6,8 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
-#include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -60,6 +60,7 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_commands = std::make_unique<KTDEDesignViewCommands>(*this);
     m_clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
     m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
+    m_mouse = std::make_unique<KTDEDesignViewMouse>(*this);
     vp::CommandRouter::setCommandTarget(this, m_commands.get());
 }
 
@@ -447,7 +448,7 @@ bool KTDEDesignView::prv_isNeedDrawSelectedHandle(const QRectF &dirty, KTDEObjec
     if (g == m_editingGraphic && !dynamic_cast<KTDEMaskGroup *>(g) && !dynamic_cast<KTDEBezierPath *>(g))
         return false;
     if (m_selection.containsObject(g))
-        return !m_rubberbandIsToggleSelecting || !m_controller->isGraphicSelected(g);
+        return !m_mouse->rubberbandToggles() || !m_controller->isGraphicSelected(g);
     return m_controller->isGraphicSelected(g);
 }
 

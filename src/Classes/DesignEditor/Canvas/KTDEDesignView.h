@@ -6,12 +6,9 @@
 // the parts that do the rest: the selection model
 // (KTDEDesignItemController), the command table (KTDEDesignViewCommands),
 // the clipboard and drops (KTDEDesignViewClipboard) and the mask commands
-// (KTDEDesignViewMasks); new items come from the design's KTDEItemFactory.
-//
-// Mouse drags are event-driven trackers: a press chooses one (move, knob,
-// rotation, rubber band, custom handle, or an item's own drag such as point
-// editing and the pen tool) and the following move and release events drive
-// it; no drag runs an event loop of its own.
+// (KTDEDesignViewMasks) and the mouse with its drags (KTDEDesignViewMouse);
+// new items come from the design's KTDEItemFactory, snapping is the snap
+// engine's (KTDESnapEngine).
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -38,6 +35,7 @@ class KTDEImage;
 class KTDEDesignViewClipboard;
 class KTDEDesignViewCommands;
 class KTDEDesignViewMasks;
+class KTDEDesignViewMouse;
 class KTDETextAreaInPlaceEditor;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
@@ -69,6 +67,7 @@ public:
     KTDEDesignViewCommands &commands() const { return *m_commands; }
     KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
     KTDEDesignViewMasks &masks() const { return *m_masks; }
+    KTDEDesignViewMouse &mouse() const { return *m_mouse; }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -214,12 +213,6 @@ public:
     bool trackItemDrag(KTDEObject *item, std::function<bool(const KTDEEvent &)> step) override;
     // Scrolls towards a drag that left the visible area.
     void autoscroll(const KTDEEvent &e) override;
-    bool isTracking() const { return m_tracker != nullptr; }
-    // State the trackers share with the canvas.
-    QPointF dragOriginOffset() const { return m_dragOriginOffset; }
-    void setDragOriginOffset(QPointF p) { m_dragOriginOffset = p; }
-    bool rubberbandToggles() const { return m_rubberbandIsToggleSelecting; }
-    void setRubberbandToggles(bool on) { m_rubberbandIsToggleSelecting = on; }
     void setRotating(bool on) { m_isRotating = on; }
     bool hitRotateHandle() const { return m_hitRotateHandle; }
     void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
@@ -243,8 +236,6 @@ public:
     // The whole canvas as an image at the current zoom (tests, previews).
     QImage renderToImage();
 
-    // The event as the items see it, from a widget mouse event.
-    KTDEEvent eventFromMouse(const QMouseEvent *e, KTDEEvent::Type type) const;
 
 signals:
     void selectionDidChange();
@@ -277,6 +268,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    friend class KTDEDesignViewMouse;
     friend class KTDEDesignViewTracker;
     friend class KTDEScrollView;
     void setCanvasBounds(const QRectF &bounds) { m_bounds = bounds; }
@@ -288,13 +280,6 @@ private:
     bool prv_skipDrawingItemInSecret(KTDEObject *item) const;
     static bool prv_graphicIsKindOfContactItem(KTDEObject *item);
     QPointF prv_rotationCenterOfGraphic(KTDEObject *item) const;
-    void handleLeftPress(const KTDEEvent &e);
-    void handleRightPress(const KTDEEvent &e);
-    void penToolMouseDown(const KTDEEvent &e);
-    void updateCursorForPoint(const KTDEEvent &e);
-    void startTracker(std::unique_ptr<KTDEDesignViewTracker> t, const KTDEEvent &press);
-    void finishTracker();
-    void retireTracker(std::unique_ptr<KTDEDesignViewTracker> t);
     void scheduleUnhideKnobs();
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();
@@ -319,20 +304,16 @@ private:
     bool m_hitRotateHandle = false;
     bool m_isContextMenu = false;
     bool m_doScroll = true;
-    bool m_rubberbandIsToggleSelecting = false;
     std::function<bool()> m_handPenMode;
     QRectF m_bounds;
     QRectF m_rulerEcho;
     QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
-    std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     QMenu *m_itemMenu = nullptr;
     std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
     std::unique_ptr<KTDEDesignViewCommands> m_commands;
     std::unique_ptr<KTDEDesignViewClipboard> m_clipboard;
     std::unique_ptr<KTDEDesignViewMasks> m_masks;
-    std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;
-    KTDEEvent m_lastTrackEvent;
-    QPointF m_dragOriginOffset;
+    std::unique_ptr<KTDEDesignViewMouse> m_mouse;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;
