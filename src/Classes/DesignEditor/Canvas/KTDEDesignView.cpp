@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
@@ -61,6 +62,7 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
     m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
     m_mouse = std::make_unique<KTDEDesignViewMouse>(*this);
+    m_textFormat = std::make_unique<KTDEDesignViewTextFormat>(*this);
     vp::CommandRouter::setCommandTarget(this, m_commands.get());
 }
 
@@ -739,3 +741,18 @@ void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnter
 void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }
 void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { m_clipboard->dragLeaveEvent(); }
 void KTDEDesignView::dropEvent(QDropEvent *e) { m_clipboard->dropEvent(e); }
+
+void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
+{
+    m_textFormat->changeFont(convert);
+}
+
+void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
+{
+    m_textFormat->changeAttributes(convert);
+}
+
+void KTDEDesignView::changeDocumentBackgroundColor(const KTDEColorRef &color)
+{
+    m_textFormat->changeDocumentBackgroundColor(color);
+}

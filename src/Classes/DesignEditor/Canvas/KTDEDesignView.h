@@ -6,7 +6,8 @@
 // the parts that do the rest: the selection model
 // (KTDEDesignItemController), the command table (KTDEDesignViewCommands),
 // the clipboard and drops (KTDEDesignViewClipboard) and the mask commands
-// (KTDEDesignViewMasks) and the mouse with its drags (KTDEDesignViewMouse);
+// (KTDEDesignViewMasks), the text formatting (KTDEDesignViewTextFormat) and
+// the mouse with its drags (KTDEDesignViewMouse);
 // new items come from the design's KTDEItemFactory, snapping is the snap
 // engine's (KTDESnapEngine).
 #pragma once
@@ -36,6 +37,7 @@ class KTDEDesignViewClipboard;
 class KTDEDesignViewCommands;
 class KTDEDesignViewMasks;
 class KTDEDesignViewMouse;
+class KTDEDesignViewTextFormat;
 class KTDETextAreaInPlaceEditor;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
@@ -68,6 +70,7 @@ public:
     KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
     KTDEDesignViewMasks &masks() const { return *m_masks; }
     KTDEDesignViewMouse &mouse() const { return *m_mouse; }
+    KTDEDesignViewTextFormat &textFormat() const { return *m_textFormat; }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -184,20 +187,12 @@ public:
     // ---- Commands (validation by action name, e.g. "copy:"; the command table's).
     bool validateAction(const QString &action, int tag = 0) const;
     void performAction(const QString &action, int tag = 0);
-    // Font-panel changes of the selected texts: the font converted from the
-    // first character's (all text takes the first character's attributes),
-    // every character's attributes converted, or the background colour.
+    // Font-panel changes of the selected texts (the text format part's).
     static constexpr const char *FontAttributesWillChangeNotification =
         "KTDEDesignViewFontAttributesWillChangeNotification";
     void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
     void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
     void changeDocumentBackgroundColor(const KTDEColorRef &color);
-    // The font dialog for the selected texts, and the colour dialog for
-    // their text colour or their background.
-    void orderFrontFontPanel();
-    void orderFrontColorPanel(bool background);
-    bool hasSelectedText() const;
-    bool hasSelectedTextArea() const;
     // Moves the movable selection by an offset in points ("Nudge").
     void nudgeSelectionBy(QPointF offset);
 
@@ -314,6 +309,7 @@ private:
     std::unique_ptr<KTDEDesignViewClipboard> m_clipboard;
     std::unique_ptr<KTDEDesignViewMasks> m_masks;
     std::unique_ptr<KTDEDesignViewMouse> m_mouse;
+    std::unique_ptr<KTDEDesignViewTextFormat> m_textFormat;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;
