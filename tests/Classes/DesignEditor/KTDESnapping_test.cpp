@@ -132,6 +132,27 @@ TEST_F(KTDESnappingTest, LineEndSnapsAtAnyAngleButNotAsMask)
     EXPECT_DOUBLE_EQ(r.width(), 10);
 }
 
+TEST_F(KTDESnappingTest, MovesResizesAndLineEndsSnapToTheSameGuide)
+{
+    view.rulers = true;
+    view.hMarkers = {250.0f};
+    auto r = add<KTDERectangle>(QRectF(100, 100, 100, 50));
+    auto l = add<KTDELine>(QRectF(0, 300, 100, 0));
+    l->setAngle(0);
+    // A move whose right edge comes within reach of the guide lands on it;
+    // the other axis, with nothing to snap to, follows the mouse.
+    const QRectF S = r->outerBounds();
+    const QPointF step = view.snapEngine().snapMove({r.get()}, S, S.translated(48, 7), QPointF(1, 1));
+    EXPECT_NEAR(step.x(), 50, 1e-9);
+    EXPECT_NEAR(step.y(), 7, 1e-9);
+    view.selected = {r.get()};
+    drag(*r, 5, QPointF(247, 125));
+    EXPECT_NEAR(r->bounds().right(), 250, 1e-9);
+    view.selected = {l.get()};
+    drag(*l, 3, QPointF(247, 300));
+    EXPECT_NEAR(l->outerBounds().right(), 250, 1e-6);
+}
+
 TEST(KTDESelectionTest, RubberBandState)
 {
     KTDESelection s;

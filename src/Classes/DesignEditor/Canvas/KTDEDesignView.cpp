@@ -6,8 +6,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
-#include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
@@ -61,6 +62,8 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_commands = std::make_unique<KTDEDesignViewCommands>(*this);
     m_clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
     m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
+    m_mouse = std::make_unique<KTDEDesignViewMouse>(*this);
+    m_textFormat = std::make_unique<KTDEDesignViewTextFormat>(*this);
     vp::CommandRouter::setCommandTarget(this, m_commands.get());
 }
 
@@ -448,7 +451,7 @@ bool KTDEDesignView::prv_isNeedDrawSelectedHandle(const QRectF &dirty, KTDEObjec
     if (g == m_editingGraphic && !dynamic_cast<KTDEMaskGroup *>(g) && !dynamic_cast<KTDEBezierPath *>(g))
         return false;
     if (m_selection.containsObject(g))
-        return !m_rubberbandIsToggleSelecting || !m_controller->isGraphicSelected(g);
+        return !m_mouse->rubberbandToggles() || !m_controller->isGraphicSelected(g);
     return m_controller->isGraphicSelected(g);
 }
 
@@ -739,3 +742,18 @@ void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnter
 void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }
 void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { m_clipboard->dragLeaveEvent(); }
 void KTDEDesignView::dropEvent(QDropEvent *e) { m_clipboard->dropEvent(e); }
+
+void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
+{
+    m_textFormat->changeFont(convert);
+}
+
+void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
+{
+    m_textFormat->changeAttributes(convert);
+}
+
+void KTDEDesignView::changeDocumentBackgroundColor(const KTDEColorRef &color)
+{
+    m_textFormat->changeDocumentBackgroundColor(color);
+}

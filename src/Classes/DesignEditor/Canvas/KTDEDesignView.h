@@ -6,12 +6,10 @@
 // the parts that do the rest: the selection model
 // (KTDEDesignItemController), the command table (KTDEDesignViewCommands),
 // the clipboard and drops (KTDEDesignViewClipboard) and the mask commands
-// (KTDEDesignViewMasks); new items come from the design's KTDEItemFactory.
-//
-// Mouse drags are event-driven trackers: a press chooses one (move, knob,
-// rotation, rubber band, custom handle, or an item's own drag such as point
-// editing and the pen tool) and the following move and release events drive
-// it; no drag runs an event loop of its own.
+// (KTDEDesignViewMasks), the text formatting (KTDEDesignViewTextFormat) and
+// the mouse with its drags (KTDEDesignViewMouse);
+// new items come from the design's KTDEItemFactory, snapping is the snap
+// engine's (KTDESnapEngine).
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -38,6 +36,8 @@ class KTDEImage;
 class KTDEDesignViewClipboard;
 class KTDEDesignViewCommands;
 class KTDEDesignViewMasks;
+class KTDEDesignViewMouse;
+class KTDEDesignViewTextFormat;
 class KTDETextAreaInPlaceEditor;
 
 class KTDEDesignView : public QWidget, public KTDEDesignViewInterface {
@@ -69,6 +69,8 @@ public:
     KTDEDesignViewCommands &commands() const { return *m_commands; }
     KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
     KTDEDesignViewMasks &masks() const { return *m_masks; }
+    KTDEDesignViewMouse &mouse() const { return *m_mouse; }
+    KTDEDesignViewTextFormat &textFormat() const { return *m_textFormat; }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -186,20 +188,12 @@ public:
     // ---- Commands (validation by action name, e.g. "copy:"; the command table's).
     bool validateAction(const QString &action, int tag = 0) const;
     void performAction(const QString &action, int tag = 0);
-    // Font-panel changes of the selected texts: the font converted from the
-    // first character's (all text takes the first character's attributes),
-    // every character's attributes converted, or the background colour.
+    // Font-panel changes of the selected texts (the text format part's).
     static constexpr const char *FontAttributesWillChangeNotification =
         "KTDEDesignViewFontAttributesWillChangeNotification";
     void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
     void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
     void changeDocumentBackgroundColor(const KTDEColorRef &color);
-    // The font dialog for the selected texts, and the colour dialog for
-    // their text colour or their background.
-    void orderFrontFontPanel();
-    void orderFrontColorPanel(bool background);
-    bool hasSelectedText() const;
-    bool hasSelectedTextArea() const;
     // Moves the movable selection by an offset in points ("Nudge").
     void nudgeSelectionBy(QPointF offset);
 
@@ -215,12 +209,6 @@ public:
     bool trackItemDrag(KTDEObject *item, std::function<bool(const KTDEEvent &)> step) override;
     // Scrolls towards a drag that left the visible area.
     void autoscroll(const KTDEEvent &e) override;
-    bool isTracking() const { return m_tracker != nullptr; }
-    // State the trackers share with the canvas.
-    QPointF dragOriginOffset() const { return m_dragOriginOffset; }
-    void setDragOriginOffset(QPointF p) { m_dragOriginOffset = p; }
-    bool rubberbandToggles() const { return m_rubberbandIsToggleSelecting; }
-    void setRubberbandToggles(bool on) { m_rubberbandIsToggleSelecting = on; }
     void setRotating(bool on) { m_isRotating = on; }
     bool hitRotateHandle() const { return m_hitRotateHandle; }
     void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
@@ -244,8 +232,6 @@ public:
     // The whole canvas as an image at the current zoom (tests, previews).
     QImage renderToImage();
 
-    // The event as the items see it, from a widget mouse event.
-    KTDEEvent eventFromMouse(const QMouseEvent *e, KTDEEvent::Type type) const;
 
 signals:
     void selectionDidChange();
@@ -278,6 +264,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    friend class KTDEDesignViewMouse;
     friend class KTDEDesignViewTracker;
     friend class KTDEScrollView;
     void setCanvasBounds(const QRectF &bounds) { m_bounds = bounds; }
@@ -289,13 +276,6 @@ private:
     bool prv_skipDrawingItemInSecret(KTDEObject *item) const;
     static bool prv_graphicIsKindOfContactItem(KTDEObject *item);
     QPointF prv_rotationCenterOfGraphic(KTDEObject *item) const;
-    void handleLeftPress(const KTDEEvent &e);
-    void handleRightPress(const KTDEEvent &e);
-    void penToolMouseDown(const KTDEEvent &e);
-    void updateCursorForPoint(const KTDEEvent &e);
-    void startTracker(std::unique_ptr<KTDEDesignViewTracker> t, const KTDEEvent &press);
-    void finishTracker();
-    void retireTracker(std::unique_ptr<KTDEDesignViewTracker> t);
     void scheduleUnhideKnobs();
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();
@@ -320,20 +300,17 @@ private:
     bool m_hitRotateHandle = false;
     bool m_isContextMenu = false;
     bool m_doScroll = true;
-    bool m_rubberbandIsToggleSelecting = false;
     std::function<bool()> m_handPenMode;
     QRectF m_bounds;
     QRectF m_rulerEcho;
     QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
-    std::unique_ptr<KTDEDesignViewTracker> m_tracker;
     QMenu *m_itemMenu = nullptr;
     std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
     std::unique_ptr<KTDEDesignViewCommands> m_commands;
     std::unique_ptr<KTDEDesignViewClipboard> m_clipboard;
     std::unique_ptr<KTDEDesignViewMasks> m_masks;
-    std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;
-    KTDEEvent m_lastTrackEvent;
-    QPointF m_dragOriginOffset;
+    std::unique_ptr<KTDEDesignViewMouse> m_mouse;
+    std::unique_ptr<KTDEDesignViewTextFormat> m_textFormat;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -146,12 +147,12 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
     if (a == QLatin1String("removeMask:"))
         return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
     if (a == QLatin1String("orderFrontFontPanel:"))
-        return m_view.hasSelectedText();
+        return m_view.textFormat().hasSelectedText();
     // Underline and outline change characters of the text being edited.
     if (a == QLatin1String("underline:") || a == QLatin1String("outline:"))
         return m_view.textEditor() != nullptr;
     if (a == QLatin1String("orderFrontColorPanel:") || a == QLatin1String("orderFrontBackgroundColorPanel:"))
-        return m_view.hasSelectedTextArea();
+        return m_view.textFormat().hasSelectedTextArea();
     if (a == QLatin1String("selectAll:"))
         return m_view.drawDocument() && !m_view.drawDocument()->graphics().isEmpty();
     if (a == QLatin1String("deselectAll:"))
@@ -234,11 +235,11 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
     else if (a == QLatin1String("zoomToScale:"))
         m_view.scrollView()->setScaleFactor(tag / 100.0);
     else if (a == QLatin1String("orderFrontFontPanel:"))
-        m_view.orderFrontFontPanel();
+        m_view.textFormat().orderFrontFontPanel();
     else if (a == QLatin1String("orderFrontColorPanel:"))
-        m_view.orderFrontColorPanel(false);
+        m_view.textFormat().orderFrontColorPanel(false);
     else if (a == QLatin1String("orderFrontBackgroundColorPanel:"))
-        m_view.orderFrontColorPanel(true);
+        m_view.textFormat().orderFrontColorPanel(true);
     else if (a == QLatin1String("underline:"))
         m_view.textEditor()->underline();
     else if (a == QLatin1String("outline:"))

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
@@ -90,7 +91,7 @@ public:
             QPointF step = p - m_prev;
             KTDEDesignItemController *c = m_view.designItemController();
             const QRectF current = c->selectedGraphicsUnionRect(false);
-            m_view.setDragOriginOffset(m_startPoint - m_start.topLeft());
+            m_view.mouse().setDragOriginOffset(m_startPoint - m_start.topLeft());
             const QRectF target(p - (m_startPoint - m_start.topLeft()), m_start.size());
             m_view.snapEngine().setMinMoved(QPointF(100, 100));
             m_view.snapEngine().clearSnapLines();
@@ -261,7 +262,7 @@ public:
     void begin(const KTDEEvent &press) override
     {
         m_press = press.location;
-        m_view.setRubberbandToggles(press.shift());
+        m_view.mouse().setRubberbandToggles(press.shift());
     }
     bool drag(const KTDEEvent &e) override
     {
@@ -297,14 +298,14 @@ public:
         for (KTDEObject *g : m_view.graphics())
             if (band.containsObject(g))
                 items << g;
-        if (m_view.rubberbandToggles()) {
+        if (m_view.mouse().rubberbandToggles()) {
             for (KTDEObject *g : items)
                 c->toggleSelection(g);
         } else {
             c->selectGraphics(items);
         }
         band.clear();
-        m_view.setRubberbandToggles(false);
+        m_view.mouse().setRubberbandToggles(false);
         m_view.update();
     }
 

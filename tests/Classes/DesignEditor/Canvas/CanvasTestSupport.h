@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"

@@ -157,7 +157,7 @@ TEST_F(EditingTest, DraggingAnAnchorPointOfAnEditedPath)
     post(QEvent::MouseButtonRelease, QPointF(120, 160), Qt::NoButton);
     press(QPointF(120, 120));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(canvas->isTracking());
+    EXPECT_FALSE(canvas->mouse().isTracking());
     EXPECT_NEAR(path->bounds().bottom(), 160, 1.0) << "bounds before " << before.bottom();
 }
 

@@ -29,13 +29,13 @@ TEST_F(PenTrackingTest, PointDragFollowsEachEventWithoutHoldingThePress)
     canvas->startEditingGraphicWithEvent(path.get(), nullptr);
     press(QPointF(120, 120));
     // The press has returned and the canvas tracks the drag.
-    EXPECT_TRUE(canvas->isTracking());
+    EXPECT_TRUE(canvas->mouse().isTracking());
     moveTo(QPointF(120, 140));
     EXPECT_NEAR(path->bounds().bottom(), 140, 1.0);
     moveTo(QPointF(120, 160));
     EXPECT_NEAR(path->bounds().bottom(), 160, 1.0);
     release(QPointF(120, 160));
-    EXPECT_FALSE(canvas->isTracking());
+    EXPECT_FALSE(canvas->mouse().isTracking());
 }
 
 TEST_F(PenTrackingTest, APathRemovedDuringItsDragIsLeftAlone)
@@ -45,7 +45,7 @@ TEST_F(PenTrackingTest, APathRemovedDuringItsDragIsLeftAlone)
     canvas->startEditingGraphicWithEvent(path.get(), nullptr);
     press(QPointF(120, 120));
     moveTo(QPointF(120, 140));
-    ASSERT_TRUE(canvas->isTracking());
+    ASSERT_TRUE(canvas->mouse().isTracking());
     // The path leaves the design and is freed while the button is down.
     canvas->endEditing();
     doc->removeGraphic(path.get());
@@ -55,7 +55,7 @@ TEST_F(PenTrackingTest, APathRemovedDuringItsDragIsLeftAlone)
     ASSERT_TRUE(gone.expired());
     moveTo(QPointF(120, 180));
     release(QPointF(120, 180));
-    EXPECT_FALSE(canvas->isTracking());
+    EXPECT_FALSE(canvas->mouse().isTracking());
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 
@@ -67,10 +67,10 @@ TEST_F(PenTrackingTest, PenDragPullsTheControlHandlesOfTheNewPoint)
     auto *path = dynamic_cast<KTDEBezierPath *>(doc->graphics().first().get());
     ASSERT_TRUE(path);
     press(QPointF(100, 20));
-    EXPECT_TRUE(canvas->isTracking());
+    EXPECT_TRUE(canvas->mouse().isTracking());
     moveTo(QPointF(130, 50));
     release(QPointF(130, 50));
-    EXPECT_FALSE(canvas->isTracking());
+    EXPECT_FALSE(canvas->mouse().isTracking());
     EXPECT_EQ(path->numberOfAnchorPoint(), 2);
     // The drag pulled the new point's handle to where the button went up.
     EXPECT_EQ(path->lastControlPoint(), QPointF(130, 50));

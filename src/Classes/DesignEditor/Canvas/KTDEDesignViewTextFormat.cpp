@@ -1,5 +1,7 @@
-// Font-panel changes applied to the selected text items, and the font and
-// colour dialogs that make them.
+// The canvas's text formatting: font-panel changes applied to the selected
+// text items, and the font and colour dialogs that make them.
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -26,15 +28,15 @@ QList<KTDETextArea *> selectedTexts(const QList<KTDEObject *> &selection)
 
 } // namespace
 
-void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
+void KTDEDesignViewTextFormat::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
 {
     // While a text is edited the change goes to its selection or caret line.
-    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
         editor->changeFont(convert);
-        update();
+        m_view.update();
         return;
     }
-    for (KTDETextArea *t : selectedTexts(selectedGraphics())) {
+    for (KTDETextArea *t : selectedTexts(m_view.selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         vp::TextAttributes first = copy.attributesAt(0);
         const std::optional<vp::Font> from =
@@ -45,21 +47,21 @@ void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> 
         copy.setAttributes(first, {0, copy.length()});
         t->setContents(copy);
     }
-    if (m_document)
-        m_document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Set Font")));
-    update();
+    if (KTDEDocument *document = m_view.drawDocument())
+        document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Set Font")));
+    m_view.update();
 }
 
-void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
+void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(FontAttributesWillChangeNotification), this);
-    if (KTDETextAreaInPlaceEditor *editor = textEditor()) {
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view);
+    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
         editor->changeAttributes(convert);
-        update();
+        m_view.update();
         return;
     }
-    for (KTDETextArea *t : selectedTexts(selectedGraphics())) {
+    for (KTDETextArea *t : selectedTexts(m_view.selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         for (qsizetype i = 0; i < copy.length(); ++i)
             copy.setAttributes(convert(copy.attributesAt(i)), {i, 1});
@@ -67,30 +69,30 @@ void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(con
         KTDETextStorageHelper::syncStrokeColorInRange({0, copy.length()}, copy);
         t->setContents(copy);
     }
-    if (m_document)
-        m_document->undoManager()->setActionName(
+    if (KTDEDocument *document = m_view.drawDocument())
+        document->undoManager()->setActionName(
             KTDEDesignItemController::undoString(QStringLiteral("Set Font Attribute")));
-    update();
+    m_view.update();
 }
 
-void KTDEDesignView::changeDocumentBackgroundColor(const KTDEColorRef &color)
+void KTDEDesignViewTextFormat::changeDocumentBackgroundColor(const KTDEColorRef &color)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(FontAttributesWillChangeNotification), this);
-    for (KTDEObject *g : selectedGraphics())
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view);
+    for (KTDEObject *g : m_view.selectedGraphics())
         if (auto *t = dynamic_cast<KTDETextArea *>(g))
             t->setBackgroundColor(color);
-    if (m_document)
-        m_document->undoManager()->setActionName(
+    if (KTDEDocument *document = m_view.drawDocument())
+        document->undoManager()->setActionName(
             KTDEDesignItemController::undoString(QStringLiteral("Set Fill Color")));
-    update();
+    m_view.update();
 }
 
-bool KTDEDesignView::hasSelectedText() const { return !selectedTexts(selectedGraphics()).isEmpty(); }
+bool KTDEDesignViewTextFormat::hasSelectedText() const { return !selectedTexts(m_view.selectedGraphics()).isEmpty(); }
 
-bool KTDEDesignView::hasSelectedTextArea() const
+bool KTDEDesignViewTextFormat::hasSelectedTextArea() const
 {
-    const QList<KTDEObject *> sel = selectedGraphics();
+    const QList<KTDEObject *> sel = m_view.selectedGraphics();
     return std::any_of(sel.begin(), sel.end(), [](KTDEObject *g) { return dynamic_cast<KTDETextArea *>(g); });
 }
 
@@ -110,16 +112,16 @@ Dialog *sheet(QWidget *window, const char *name)
 
 } // namespace
 
-void KTDEDesignView::orderFrontFontPanel()
+void KTDEDesignViewTextFormat::orderFrontFontPanel()
 {
-    const QList<KTDETextArea *> texts = selectedTexts(selectedGraphics());
+    const QList<KTDETextArea *> texts = selectedTexts(m_view.selectedGraphics());
     if (texts.isEmpty())
         return;
     const std::optional<vp::Font> first = texts.first()->contents()->attributedString().attributesAt(0).font;
-    auto *dialog = sheet<QFontDialog>(window(), "KTDEFontPanel");
+    auto *dialog = sheet<QFontDialog>(m_view.window(), "KTDEFontPanel");
     dialog->setCurrentFont((first ? *first : vp::Font::systemFont(12)).toQFont());
-    QPointer<KTDEDesignView> self(this);
-    connect(dialog, &QFontDialog::fontSelected, this, [self](const QFont &chosen) {
+    QPointer<KTDEDesignView> self(&m_view);
+    QObject::connect(dialog, &QFontDialog::fontSelected, &m_view, [self](const QFont &chosen) {
         if (!self)
             return;
         self->changeFont([chosen](const vp::Font &from) {
@@ -130,13 +132,13 @@ void KTDEDesignView::orderFrontFontPanel()
     dialog->open();
 }
 
-void KTDEDesignView::orderFrontColorPanel(bool background)
+void KTDEDesignViewTextFormat::orderFrontColorPanel(bool background)
 {
     if (!hasSelectedTextArea())
         return;
-    auto *dialog = sheet<QColorDialog>(window(), background ? "KTDEBackgroundColorPanel" : "KTDEColorPanel");
-    QPointer<KTDEDesignView> self(this);
-    connect(dialog, &QColorDialog::colorSelected, this, [self, background](const QColor &chosen) {
+    auto *dialog = sheet<QColorDialog>(m_view.window(), background ? "KTDEBackgroundColorPanel" : "KTDEColorPanel");
+    QPointer<KTDEDesignView> self(&m_view);
+    QObject::connect(dialog, &QColorDialog::colorSelected, &m_view, [self, background](const QColor &chosen) {
         if (!self || !chosen.isValid())
             return;
         const vp::Color colour = vp::Color::fromQColor(chosen);
