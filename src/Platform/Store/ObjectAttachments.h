@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <typeinfo>
-#include <utility>
 
 namespace vp {
 
@@ -17,6 +16,13 @@ public:
     virtual void objectWillBeDeleted() {}
     // The object was inserted into or fetched from a context.
     virtual void objectDidAwake() {}
+
+private:
+    friend class ObjectAttachments;
+    // Each block is a link of its object's list (one allocation, read in
+    // place: lists and sorts ask for blocks of thousands of objects).
+    const std::type_info *m_type = nullptr;
+    std::unique_ptr<ObjectAttachment> m_next;
 };
 
 class ObjectAttachments {
@@ -29,9 +35,10 @@ public:
     template <class T>
     T *find() const
     {
-        for (Node *n = m_head.get(); n; n = n->next.get())
-            if (*n->type == typeid(T))
-                return static_cast<T *>(n->block.get());
+        const std::type_info &wanted = typeid(T);
+        for (ObjectAttachment *n = m_head.get(); n; n = n->m_next.get())
+            if (n->m_type == &wanted || *n->m_type == wanted)
+                return static_cast<T *>(n);
         return nullptr;
     }
 
@@ -41,35 +48,28 @@ public:
     {
         if (T *t = find<T>())
             return *t;
-        auto node = std::make_unique<Node>();
-        node->type = &typeid(T);
         auto block = std::make_unique<T>();
         T &made = *block;
-        node->block = std::move(block);
-        node->next = std::move(m_head);
-        m_head = std::move(node);
+        static_cast<ObjectAttachment &>(made).m_type = &typeid(T);
+        static_cast<ObjectAttachment &>(made).m_next = std::move(m_head);
+        m_head = std::move(block);
         return made;
     }
 
     void objectWillBeDeleted()
     {
-        for (Node *n = m_head.get(); n; n = n->next.get())
-            n->block->objectWillBeDeleted();
+        for (ObjectAttachment *n = m_head.get(); n; n = n->m_next.get())
+            n->objectWillBeDeleted();
     }
 
     void objectDidAwake()
     {
-        for (Node *n = m_head.get(); n; n = n->next.get())
-            n->block->objectDidAwake();
+        for (ObjectAttachment *n = m_head.get(); n; n = n->m_next.get())
+            n->objectDidAwake();
     }
 
 private:
-    struct Node {
-        const std::type_info *type = nullptr;
-        std::unique_ptr<ObjectAttachment> block;
-        std::unique_ptr<Node> next;
-    };
-    std::unique_ptr<Node> m_head;
+    std::unique_ptr<ObjectAttachment> m_head;
 };
 
 } // namespace vp
