@@ -19,17 +19,9 @@ KTDEAddressInspectorController::KTDEAddressInspectorController(KTDESettingViewHo
         optionsPage, [this](int option, qint64 value) { setOptionForItems(Option(option), value); });
     static_cast<QVBoxLayout *>(optionsPage->layout())->addStretch(1);
     addTab(QStringLiteral("住所"), optionsPage);
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
-    QWidget *attributePage = newPage();
-    m_textAttributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(attributePage);
-    attributePage->layout()->addWidget(m_textAttributes);
-    static_cast<QVBoxLayout *>(attributePage->layout())->addStretch(1);
-    addTab(QStringLiteral("文字"), attributePage);
+    m_fontSettings = addFontSettingsTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider,
+                                        QStringLiteral("フォント"));
+    m_textAttributes = addTextAttributeTab(QStringLiteral("文字"));
 }
 
 KTDEAddressInspectorController::~KTDEAddressInspectorController() = default;
@@ -37,13 +29,6 @@ KTDEAddressInspectorController::~KTDEAddressInspectorController() = default;
 bool KTDEAddressInspectorController::acceptsList(const Items &items)
 {
     return KTDEItemKinds::onlyAndAll(items, {"KTDEAutoAddress", "KTDESender"});
-}
-
-void KTDEAddressInspectorController::setDocument(KTDEDocument *document)
-{
-    KTDETabbedInspector::setDocument(document);
-    m_fontSettings->setUndoManager(undoManager());
-    m_textAttributes->setUndoManager(undoManager());
 }
 
 qint64 KTDEAddressInspectorController::optionValue(Option option) const
@@ -66,10 +51,7 @@ void KTDEAddressInspectorController::updateView()
     if (isAnyItemRotating() || isUpdatingItemsAttributes())
         return;
     const Items list = items();
-    m_fontSettings->setItems(list);
-    m_fontSettings->updateControls();
-    m_textAttributes->setItems(list);
-    m_textAttributes->updateControls();
+    refreshSettings(m_fontSettings, m_textAttributes);
     for (int o = 0; o < OptionCount; ++o)
         m_options->show(o, commonValue(Option(o), list));
     updatePlacement();

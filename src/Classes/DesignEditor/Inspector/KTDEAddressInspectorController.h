@@ -24,7 +24,6 @@ public:
     static bool acceptsList(const Items &items);
 
     void updateView() override;
-    void setDocument(KTDEDocument *document) override;
 
     // The option's common value, -1 when the items differ or there are none.
     qint64 optionValue(KTDEAddressOptions::Option option) const;

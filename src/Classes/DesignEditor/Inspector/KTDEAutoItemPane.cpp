@@ -14,18 +14,7 @@ KTDEAutoItemPane::KTDEAutoItemPane(KTDESettingViewHost *host, const QString &cap
 
 void KTDEAutoItemPane::addFontTab(int sizeControls)
 {
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(sizeControls, fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
-}
-
-void KTDEAutoItemPane::setDocument(KTDEDocument *document)
-{
-    KTDETabbedInspector::setDocument(document);
-    if (m_fontSettings)
-        m_fontSettings->setUndoManager(undoManager());
+    m_fontSettings = addFontSettingsTab(sizeControls, QStringLiteral("フォント"));
 }
 
 KTDEObject *KTDEAutoItemPane::firstItem() const
@@ -39,10 +28,7 @@ void KTDEAutoItemPane::updateView()
     KTDEObject *item = firstItem();
     if (!item || item->isRotating())
         return;
-    if (m_fontSettings) {
-        m_fontSettings->setItems({item});
-        m_fontSettings->updateControls();
-    }
+    refreshSettings(m_fontSettings, nullptr);
     updateControls(item);
     updatePlacement();
 }

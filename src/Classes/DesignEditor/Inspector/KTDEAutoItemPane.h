@@ -15,7 +15,6 @@ class KTDEAutoItemPane : public KTDETabbedInspector {
 public:
     KTDEAutoItemPane(KTDESettingViewHost *host, const QString &caption, QWidget *parent = nullptr);
 
-    void setDocument(KTDEDocument *document) override;
     void updateView() override;
     KTDEMultipleTextTypesInspectorFontSettingsController *fontSettings() const { return m_fontSettings; }
 

@@ -109,12 +109,8 @@ Self::KTDEDateInspectorController(KTDESettingViewHost *host, QWidget *parent)
             kernChanged(QString::number(v));
     });
     addTab(QStringLiteral("日付"), page);
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizePointFields, fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
+    m_fontSettings = addFontSettingsTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizePointFields,
+                                        QStringLiteral("フォント"));
 }
 
 Self::~KTDEDateInspectorController() = default;
@@ -258,8 +254,6 @@ void Self::updateView()
         m_kernStepper->setValue(0);
     }
     m_settingControls = false;
-    m_fontSettings->setItems(items());
-    m_fontSettings->setUndoManager(undoManager());
-    m_fontSettings->updateControls();
+    refreshSettings(m_fontSettings, nullptr);
     updatePlacement();
 }

@@ -33,16 +33,11 @@ KTDEMultipleTypesSenderInspectorController::KTDEMultipleTypesSenderInspectorCont
     page->layout()->addWidget(KTDESenderChoice::newSenderRow(page, &m_senderPopup, &m_senderEdit));
     connect(m_senderPopup, &QComboBox::activated, this,
             [this](int index) { senderPopUpButtonAction(m_senderPopup->itemData(index).toLongLong()); });
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, page);
-    page->layout()->addWidget(m_fontSettings);
     static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), page);
-    QWidget *attributePage = newPage();
-    m_textAttributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(attributePage);
-    attributePage->layout()->addWidget(m_textAttributes);
-    static_cast<QVBoxLayout *>(attributePage->layout())->addStretch(1);
-    addTab(QStringLiteral("文字"), attributePage);
+    addTab(QStringLiteral("差出人"), page);
+    m_fontSettings = addFontSettingsTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider,
+                                        QStringLiteral("フォント"));
+    m_textAttributes = addTextAttributeTab(QStringLiteral("文字"));
 }
 
 KTDEMultipleTypesSenderInspectorController::~KTDEMultipleTypesSenderInspectorController() = default;
@@ -102,23 +97,14 @@ void KTDEMultipleTypesSenderInspectorController::updateView()
 {
     if (isAnyItemRotating() || isUpdatingItemsAttributes())
         return;
-    vp::UndoManager *um = undoManager();
-    if (um && (um->isUndoing() || um->isRedoing())) {
-        promiseAfterUpdateView();
+    if (deferWhileUndoing())
         return;
-    }
     const std::shared_ptr<KTCMContactXMLItemList> contacts = host() ? host()->selectedContactList() : nullptr;
     {
         const QSignalBlocker blocker(m_senderPopup);
         KTDESenderChoice::fillSenderPopup(m_senderPopup, contacts.get(), -1);
         m_senderPopup->setCurrentIndex(m_senderPopup->findData(senderFromSelectedItems()));
     }
-    const Items list = items();
-    m_fontSettings->setItems(list);
-    m_fontSettings->setUndoManager(um);
-    m_fontSettings->updateControls();
-    m_textAttributes->setItems(list);
-    m_textAttributes->setUndoManager(um);
-    m_textAttributes->updateControls();
+    refreshSettings(m_fontSettings, m_textAttributes);
     updatePlacement();
 }

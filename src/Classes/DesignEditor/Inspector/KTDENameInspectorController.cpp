@@ -30,14 +30,9 @@ KTDENameInspectorController::KTDENameInspectorController(KTDESettingViewHost *ho
     QWidget *joint = buildJointNamePage();
     addTab(QStringLiteral("会社"), company);
     addTab(QStringLiteral("連名"), joint);
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    m_textAttributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(fontPage);
-    fontPage->layout()->addWidget(m_textAttributes);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
+    m_fontSettings = addFontSettingsTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider,
+                                        QStringLiteral("フォント"));
+    m_textAttributes = addTextAttributeTab(QStringLiteral("文字"));
 }
 
 KTDENameInspectorController::~KTDENameInspectorController() = default;
@@ -145,18 +140,10 @@ void KTDENameInspectorController::updateView()
 {
     if (isAnyItemRotating() || isUpdatingItemsAttributes())
         return;
-    vp::UndoManager *um = undoManager();
-    if (um && (um->isUndoing() || um->isRedoing())) {
-        promiseAfterUpdateView();
+    if (deferWhileUndoing())
         return;
-    }
     const Items list = items();
-    m_fontSettings->setItems(list);
-    m_fontSettings->setUndoManager(um);
-    m_fontSettings->updateControls();
-    m_textAttributes->setItems(list);
-    m_textAttributes->setUndoManager(um);
-    m_textAttributes->updateControls();
+    refreshSettings(m_fontSettings, m_textAttributes);
     for (int o = 0; o < OptionCount; ++o)
         if (o != CompanyNameThreshold)
             m_options->show(o, commonValue(Option(o), list));

@@ -65,29 +65,23 @@ const Shared kOptions[OptionCount] = {
      "nameAlignmentOnlyLastName", false},
 };
 
-bool validOption(Option option)
-{
-    return option >= 0 && option < OptionCount;
-}
+const KTDESenderSharedOption::Table kTable{kOptions, OptionCount};
 
 } // namespace
 
 qint64 valueFromItem(Option option, const KTDEObject *item)
 {
-    return validOption(option) ? KTDESenderSharedOption::valueFromItem(kOptions[option], item)
-                               : KTDEInspectorMultipleValues::kMixed;
+    return kTable.valueFromItem(option, item);
 }
 
 void setValueForItem(Option option, KTDEObject *item, qint64 value)
 {
-    if (validOption(option))
-        KTDESenderSharedOption::setValueForItem(kOptions[option], item, value);
+    kTable.setValueForItem(option, item, value);
 }
 
 qint64 commonValue(Option option, const QList<KTDEObject *> &items)
 {
-    return validOption(option) ? KTDESenderSharedOption::commonValue(kOptions[option], items)
-                               : KTDEInspectorMultipleValues::kMixed;
+    return kTable.commonValue(option, items);
 }
 
 QString undoKey(Option option)

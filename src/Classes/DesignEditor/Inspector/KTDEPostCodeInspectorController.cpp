@@ -20,12 +20,8 @@ KTDEPostCodeInspectorController::KTDEPostCodeInspectorController(KTDESettingView
         page, names, [this](qint64 type) { setPostCodePrintTypeForItems(type); });
     static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     addTab(QStringLiteral("印刷"), page);
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(
-        KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider, fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
+    m_fontSettings = addFontSettingsTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizeRatioSlider,
+                                        QStringLiteral("フォント"));
 }
 
 KTDEPostCodeInspectorController::~KTDEPostCodeInspectorController() = default;
@@ -33,12 +29,6 @@ KTDEPostCodeInspectorController::~KTDEPostCodeInspectorController() = default;
 bool KTDEPostCodeInspectorController::acceptsList(const Items &items)
 {
     return KTDEItemKinds::onlyAndAll(items, {"KTDEAutoPostalCode", "KTDEAutoSenderPostalCode"});
-}
-
-void KTDEPostCodeInspectorController::setDocument(KTDEDocument *document)
-{
-    KTDETabbedInspector::setDocument(document);
-    m_fontSettings->setUndoManager(undoManager());
 }
 
 qint64 KTDEPostCodeInspectorController::postCodePrintTypeFromItems() const
@@ -65,8 +55,7 @@ void KTDEPostCodeInspectorController::updateView()
 {
     if (isAnyItemRotating() || isUpdatingItemsAttributes())
         return;
-    m_fontSettings->setItems(items());
-    m_fontSettings->updateControls();
+    refreshSettings(m_fontSettings, nullptr);
     m_printType->show(postCodePrintTypeFromItems());
     updatePlacement();
 }

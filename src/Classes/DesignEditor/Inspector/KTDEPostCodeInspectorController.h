@@ -19,7 +19,6 @@ public:
     static bool acceptsList(const Items &items);
 
     void updateView() override;
-    void setDocument(KTDEDocument *document) override;
 
     qint64 postCodePrintTypeFromItems() const;
     void setPostCodePrintTypeForItems(qint64 type);

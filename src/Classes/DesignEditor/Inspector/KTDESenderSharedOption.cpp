@@ -36,4 +36,22 @@ qint64 commonValue(const Option &option, const QList<KTDEObject *> &items)
         items, [&option](KTDEObject *o) { return valueFromItem(option, o); }, KTDEInspectorMultipleValues::kMixed);
 }
 
+qint64 Table::valueFromItem(int index, const KTDEObject *item) const
+{
+    return index >= 0 && index < count ? KTDESenderSharedOption::valueFromItem(options[index], item)
+                                       : KTDEInspectorMultipleValues::kMixed;
+}
+
+void Table::setValueForItem(int index, KTDEObject *item, qint64 value) const
+{
+    if (index >= 0 && index < count)
+        KTDESenderSharedOption::setValueForItem(options[index], item, value);
+}
+
+qint64 Table::commonValue(int index, const QList<KTDEObject *> &items) const
+{
+    return index >= 0 && index < count ? KTDESenderSharedOption::commonValue(options[index], items)
+                                       : KTDEInspectorMultipleValues::kMixed;
+}
+
 } // namespace KTDESenderSharedOption

@@ -22,4 +22,14 @@ void setValueForItem(const Option &option, KTDEObject *item, qint64 value);
 // -1 when the items differ or there are none.
 qint64 commonValue(const Option &option, const QList<KTDEObject *> &items);
 
+// The same for the option at an index of a table (-1 and no write for an
+// index outside it).
+struct Table {
+    const Option *options;
+    int count;
+    qint64 valueFromItem(int index, const KTDEObject *item) const;
+    void setValueForItem(int index, KTDEObject *item, qint64 value) const;
+    qint64 commonValue(int index, const QList<KTDEObject *> &items) const;
+};
+
 } // namespace KTDESenderSharedOption

@@ -2,6 +2,9 @@
 #include "Classes/DesignEditor/Inspector/KTDETabbedInspector.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorTextAttributeSettingsController.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "KTCommon/KTTabSegmentedControl.h"
 
 #include <QLabel>
@@ -50,4 +53,50 @@ bool KTDETabbedInspector::selectTab(const QString &label)
         return false;
     m_tabSegments->setSelectedSegment(segment);
     return KTDEInspectorTabs::selectPageWithLabel(m_tabView, label);
+}
+
+KTDEMultipleTextTypesInspectorFontSettingsController *KTDETabbedInspector::addFontSettingsTab(int sizeControls,
+                                                                                          const QString &label)
+{
+    QWidget *page = newPage();
+    auto *fonts = new KTDEMultipleTextTypesInspectorFontSettingsController(sizeControls, page);
+    page->layout()->addWidget(fonts);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    addTab(label, page);
+    return fonts;
+}
+
+KTDEMultipleTextTypesInspectorTextAttributeSettingsController *KTDETabbedInspector::addTextAttributeTab(const QString &label)
+{
+    QWidget *page = newPage();
+    auto *attributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(page);
+    page->layout()->addWidget(attributes);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    addTab(label, page);
+    return attributes;
+}
+
+void KTDETabbedInspector::refreshSettings(KTDEMultipleTextTypesInspectorFontSettingsController *fonts,
+                                          KTDEMultipleTextTypesInspectorTextAttributeSettingsController *attributes)
+{
+    const Items list = items();
+    if (fonts) {
+        fonts->setItems(list);
+        fonts->setUndoManager(undoManager());
+        fonts->updateControls();
+    }
+    if (attributes) {
+        attributes->setItems(list);
+        attributes->setUndoManager(undoManager());
+        attributes->updateControls();
+    }
+}
+
+bool KTDETabbedInspector::deferWhileUndoing()
+{
+    vp::UndoManager *um = undoManager();
+    if (!um || !(um->isUndoing() || um->isRedoing()))
+        return false;
+    promiseAfterUpdateView();
+    return true;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include "Classes/DesignEditor/Inspector/KTDEPlacementHostingInspector.h"
 
+class KTDEMultipleTextTypesInspectorFontSettingsController;
+class KTDEMultipleTextTypesInspectorTextAttributeSettingsController;
 class KTTabSegmentedControl;
 class QStackedWidget;
 
@@ -24,6 +26,18 @@ protected:
     void addTab(const QString &label, QWidget *page);
     // A new empty page with a vertical layout, ready to fill.
     QWidget *newPage();
+    // A tab holding the font settings of several text items with the size
+    // controls given (KTDEMultipleTextTypesInspectorFontSettingsController).
+    KTDEMultipleTextTypesInspectorFontSettingsController *addFontSettingsTab(int sizeControls,
+                                                                           const QString &label);
+    // A tab holding the direction, alignment and kerning of several items.
+    KTDEMultipleTextTypesInspectorTextAttributeSettingsController *addTextAttributeTab(const QString &label);
+    // Hands the items and the undo manager to the settings controllers
+    // (either may be none) and refreshes their controls.
+    void refreshSettings(KTDEMultipleTextTypesInspectorFontSettingsController *fonts,
+                         KTDEMultipleTextTypesInspectorTextAttributeSettingsController *attributes);
+    // While the undo manager undoes or redoes: one refresh after it, and true.
+    bool deferWhileUndoing();
 
 private:
     KTTabSegmentedControl *m_tabSegments;

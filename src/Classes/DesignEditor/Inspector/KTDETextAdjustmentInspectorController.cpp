@@ -35,16 +35,8 @@ KTDETextAdjustmentInspectorController::KTDETextAdjustmentInspectorController(int
     : KTDETabbedInspector(host, QStringLiteral("文字の調整"), parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("KTDETextAdjustment%1Inspector").arg(kind));
-    QWidget *fontPage = newPage();
-    m_fontSettings = new KTDEMultipleTextTypesInspectorFontSettingsController(sizeControlsOfKind(kind), fontPage);
-    fontPage->layout()->addWidget(m_fontSettings);
-    static_cast<QVBoxLayout *>(fontPage->layout())->addStretch(1);
-    addTab(QStringLiteral("フォント"), fontPage);
-    QWidget *attributePage = newPage();
-    m_textAttributes = new KTDEMultipleTextTypesInspectorTextAttributeSettingsController(attributePage);
-    attributePage->layout()->addWidget(m_textAttributes);
-    static_cast<QVBoxLayout *>(attributePage->layout())->addStretch(1);
-    addTab(QStringLiteral("文字"), attributePage);
+    m_fontSettings = addFontSettingsTab(sizeControlsOfKind(kind), QStringLiteral("フォント"));
+    m_textAttributes = addTextAttributeTab(QStringLiteral("文字"));
 }
 
 bool KTDETextAdjustmentInspectorController::acceptsList(int kind, const Items &items)
@@ -63,17 +55,8 @@ void KTDETextAdjustmentInspectorController::updateView()
 {
     if (isAnyItemRotating() || (m_kind == 1 && isUpdatingItemsAttributes()))
         return;
-    vp::UndoManager *um = undoManager();
-    if (um && (um->isUndoing() || um->isRedoing())) {
-        promiseAfterUpdateView();
+    if (deferWhileUndoing())
         return;
-    }
-    const Items list = items();
-    m_fontSettings->setItems(list);
-    m_fontSettings->setUndoManager(um);
-    m_fontSettings->updateControls();
-    m_textAttributes->setItems(list);
-    m_textAttributes->setUndoManager(um);
-    m_textAttributes->updateControls();
+    refreshSettings(m_fontSettings, m_textAttributes);
     updatePlacement();
 }

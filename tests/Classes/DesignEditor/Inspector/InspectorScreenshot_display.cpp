@@ -5,13 +5,19 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEQRCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -96,4 +102,20 @@ TEST_F(InspectorScreenshot, EveryInspectorDrawsItsControls)
     window->settingsArea().createMask(11);
     ASSERT_TRUE(qobject_cast<KTDEMaskInspectorController *>(window->settingScrollView()->widget()));
     expectDrawn(grabSettings(), QStringLiteral("mask-inspector"));
+}
+
+TEST_F(InspectorScreenshot, AddressNameAndSenderInspectorsDrawTheirControls)
+{
+    auto address = add<KTDEAutoAddress>(QRectF(200, 40, 60, 260));
+    auto name = add<KTDEAutoName>(QRectF(120, 40, 60, 260));
+    auto sender = add<KTDESender>(QRectF(20, 40, 60, 260));
+
+    ASSERT_TRUE(qobject_cast<KTDEAddressInspectorController *>(select({address.get(), sender.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("address-inspector"));
+
+    ASSERT_TRUE(qobject_cast<KTDENameInspectorController *>(select({name.get(), sender.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("name-inspector"));
+
+    ASSERT_TRUE(qobject_cast<KTDESenderInspectorController *>(select({sender.get()})));
+    expectDrawn(grabSettings(), QStringLiteral("sender-inspector"));
 }
