@@ -134,6 +134,27 @@ struct ManagedObjectContext::Impl {
         ManagedObjectFactory factory;
     };
     std::vector<FactorySlot> factories;
+    // The default value of each attribute, by entity index: the values a new
+    // object starts with, set in one step.
+    std::vector<std::vector<QVariant>> defaults;
+
+    const QVariant *defaultValues(const EntityDescription *entity)
+    {
+        if (entity->model() != q->m_model.get() || entity->index() < 0)
+            return nullptr;
+        const size_t ei = size_t(entity->index());
+        if (ei >= defaults.size())
+            defaults.resize(ei + 1);
+        std::vector<QVariant> &values = defaults[ei];
+        const auto &attrs = entity->attributes();
+        if (values.size() != attrs.size()) {
+            values.clear();
+            values.reserve(attrs.size());
+            for (const auto &a : attrs)
+                values.push_back(a.defaultValue);
+        }
+        return values.data();
+    }
 
     // The store's identifier, made once and shared by the IDs of its objects.
     ObjectID::StoreIdentifier storeIdentifier;
@@ -740,13 +761,16 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
-    ManagedObject *o = d->make(entity);
+    const QVariant *defaults = d->defaultValues(entity);
+    ManagedObject *o = d->make(entity, defaults);
     const qint64 key = d->nextTemporary++;
     o->m_id = ObjectID(entity, key, true, m_store ? d->sharedIdentifier(m_store->identifier()) : ObjectID::StoreIdentifier());
     d->temporary.insert(key, o);
-    const auto &attrs = entity->attributes();
-    for (size_t i = 0; i < attrs.size(); ++i)
-        o->m_attributes.set(qsizetype(i), attrs[i].defaultValue);
+    if (!defaults) {
+        const auto &attrs = entity->attributes();
+        for (size_t i = 0; i < attrs.size(); ++i)
+            o->m_attributes.set(qsizetype(i), attrs[i].defaultValue);
+    }
     o->m_inserted = true;
     d->changed.push_back(o);
     d->registerObject(o);
