@@ -150,13 +150,16 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
-    ManagedObject *o = d->make(entity);
+    const QVariant *defaults = d->defaultValues(entity);
+    ManagedObject *o = d->make(entity, defaults);
     const qint64 key = d->nextTemporary++;
     o->m_id = ObjectID(entity, key, true, m_store ? d->sharedIdentifier(m_store->identifier()) : ObjectID::StoreIdentifier());
     d->temporary.insert(key, o);
-    const auto &attrs = entity->attributes();
-    for (size_t i = 0; i < attrs.size(); ++i)
-        o->m_attributes.set(qsizetype(i), attrs[i].defaultValue);
+    if (!defaults) {
+        const auto &attrs = entity->attributes();
+        for (size_t i = 0; i < attrs.size(); ++i)
+            o->m_attributes.set(qsizetype(i), attrs[i].defaultValue);
+    }
     o->m_inserted = true;
     d->changed.push_back(o);
     d->registerObject(o);

@@ -1,5 +1,6 @@
 // book-exchange as a user runs it: a Shift_JIS CSV with CR LF into a new
-// book, the book out again as tab text in UTF-8, and clear refusals.
+// book, the book out again as tab text in UTF-8, and clear refusals; the
+// greeting history of an XML file into a book and out again.
 #include "OldBinaryFixture.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -150,6 +152,49 @@ TEST(BookExchangeTool, ImportsOldBinaryBooksIntoANewBookAndAddsThemToIt)
                                 QStringLiteral("--format"), QStringLiteral("old")});
     EXPECT_NE(notOld.exitCode, 0);
     EXPECT_TRUE(notOld.err.contains(QStringLiteral("バージョン"))) << notOld.err.toStdString();
+
+TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
+{
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(QStringLiteral("in.xml")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  out = dir.filePath(QStringLiteral("out.xml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // A New Year card of 2020 sent with a mourning notice received, one
+        // sent for 2025, and a summer memo of 2024.
+        f.write(QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem>\n"
+                    "<PersonName><PersonNameItem><LastName>北村</LastName></PersonNameItem></PersonName>\n<Extension>\n"
+                    "<ExtensionItem extensionType=\"Extended\" name=\"vrxBaseYear\">2024</ExtensionItem>\n"
+                    "<ExtensionItem extensionType=\"Extended\" name=\"X-NYCardHistory\">00000000006000042009</ExtensionItem>\n"
+                    "<ExtensionItem extensionType=\"Extended\" name=\"X-Comment1\">2010%1\\mお歳暮\\c御礼\\m</ExtensionItem>\n"
+                    "</Extension>\n</ContactXMLItem>\n</ContactXML>\n")
+                    .arg(QStringLiteral("\\m").repeated(14))
+                    .toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), xml, book, QStringLiteral("--format"), QStringLiteral("xml")});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    const ToolRun exported = run({QStringLiteral("export"), book, out, QStringLiteral("--format"), QStringLiteral("xml")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // Written in Shift_JIS unless another encoding is asked for.
+    const QString text = vp::TextEncoding::decode(
+        bytes, bytes.contains("encoding=\"Shift_JIS\"") ? vp::Encoding::ShiftJIS : vp::Encoding::UTF8);
+    // The book may have moved on to the current year: read the digits
+    // against the year the status text names.
+    const QRegularExpressionMatch status =
+        QRegularExpression(QStringLiteral("name=\"X-NYCardHistory\" xml:lang=\"ja-JP\">([0-9A-F]{16})(\\d{4})<")).match(text);
+    ASSERT_TRUE(status.hasMatch()) << text.toStdString();
+    const int before = status.captured(2).toInt();
+    for (int i = 0; i < 16; ++i) {
+        const int year = before + i + 1;
+        const QChar expected = year == 2020 ? u'6' : year == 2025 ? u'4' : u'0';
+        EXPECT_EQ(status.captured(1).at(i), expected) << year;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("お歳暮\\c御礼"))) << text.toStdString();
 }
 
 } // namespace

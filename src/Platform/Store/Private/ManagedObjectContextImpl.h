@@ -54,6 +54,27 @@ struct ManagedObjectContext::Impl {
         ManagedObjectFactory factory;
     };
     std::vector<FactorySlot> factories;
+    // The default value of each attribute, by entity index: the values a new
+    // object starts with, set in one step.
+    std::vector<std::vector<QVariant>> defaults;
+
+    const QVariant *defaultValues(const EntityDescription *entity)
+    {
+        if (entity->model() != q->m_model.get() || entity->index() < 0)
+            return nullptr;
+        const size_t ei = size_t(entity->index());
+        if (ei >= defaults.size())
+            defaults.resize(ei + 1);
+        std::vector<QVariant> &values = defaults[ei];
+        const auto &attrs = entity->attributes();
+        if (values.size() != attrs.size()) {
+            values.clear();
+            values.reserve(attrs.size());
+            for (const auto &a : attrs)
+                values.push_back(a.defaultValue);
+        }
+        return values.data();
+    }
 
     // The store's identifier, made once and shared by the IDs of its objects.
     ObjectID::StoreIdentifier storeIdentifier;

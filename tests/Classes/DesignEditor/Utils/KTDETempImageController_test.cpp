@@ -1,6 +1,7 @@
 // Promised pictures: a private folder, safe names, the bounded wait and the
 // clean-up of that folder only.
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
+#include "Platform/Foundation/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -149,6 +152,28 @@ TEST(TempImage, AFifoIsNeverTakenForAPicture)
     bool ready = true;
     ASSERT_TRUE(c.executeTaskAfterReadableFile([&](bool r) { ready = r; }));
     ASSERT_TRUE(waitForFinish(c));
+    EXPECT_FALSE(ready);
+}
+
+TEST(TempImage, TheTimeOutRunsOnTheProgramsClock)
+{
+    ensureApp();
+    vp::Clock::Override clock(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
+    KTDETempImageController c;
+    c.setPollIntervalMs(1);
+    c.setMaxPolls(std::numeric_limits<int>::max());
+    c.setTimeoutMs(5000);
+    c.setImagePath(QDir::temp().filePath("never-written-varno-clock-test.jpg"));
+    bool ran = false, ready = true;
+    ASSERT_TRUE(c.executeTaskAfterReadableFile([&](bool r) {
+        ran = true;
+        ready = r;
+    }));
+    // The polls never run out: only the clock ends the wait.
+    EXPECT_TRUE(c.isWaiting());
+    vp::Clock::advance(5001);
+    ASSERT_TRUE(waitForFinish(c));
+    EXPECT_TRUE(ran);
     EXPECT_FALSE(ready);
 }
 
