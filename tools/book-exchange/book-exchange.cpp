@@ -14,6 +14,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/KTFileConverter.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
@@ -86,10 +87,19 @@ int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsize
     return 0;
 }
 
+// Cuts the over-long fields of the new contacts and writes the report of the
+// import-error window to standard error.
+void reportLengths(const QList<ContactXMLItem *> &contacts)
+{
+    const QString report = KTConvertedLengthChecker::checkLength(contacts);
+    if (!report.isEmpty())
+        std::fprintf(stderr, "book-exchange: cut to length:\n%s\n", report.toLocal8Bit().constData());
+}
+
 // Opens (or makes) the book, lets read add its contacts, reports the fields
 // cut to their lengths and saves the book.
 using Reader = std::function<bool(KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message)>;
-int importWith(const QString &bookPath, const char *what, const Reader &read)
+int importWith(const QString &bookPath, const Reader &read)
 {
     KTCMAddressBook book;
     vp::Error error;
@@ -100,16 +110,13 @@ int importWith(const QString &bookPath, const char *what, const Reader &read)
     QString message;
     if (!read(book, &contacts, &message))
         return fail(message);
-    for (qsizetype i = 0; i < contacts.size(); ++i)
-        if (const QString cut = contacts[i]->checkLength(); !cut.isEmpty())
-            std::fprintf(stderr, "book-exchange: %s %lld: cut to length: %s\n", what, static_cast<long long>(i + 1),
-                         cut.toLocal8Bit().constData());
+    reportLengths(contacts);
     return saveBook(book, bookPath, exists, contacts.size());
 }
 
 int importVCard(const QString &file, const QString &bookPath, vp::Encoding encoding)
 {
-    return importWith(bookPath, "card", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+    return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
         QString text;
         if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, message))
             return false;
@@ -129,7 +136,7 @@ int importVCard(const QString &file, const QString &bookPath, vp::Encoding encod
 
 int importXML(const QString &file, const QString &bookPath)
 {
-    return importWith(bookPath, "item", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+    return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
             *message = QStringLiteral("%1: %2").arg(file, f.errorString());
@@ -146,7 +153,7 @@ int importXML(const QString &file, const QString &bookPath)
 int importOld(const QString &file, const QString &bookPath)
 {
     const bool exists = QFileInfo::exists(bookPath);
-    return importWith(bookPath, "record", [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
+    return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
         KTFileConverter converter;
         converter.SetManagedObjectContext(book.managedObjectContext());
         converter.setIsAppend(exists);
@@ -189,9 +196,7 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     if (result.unterminatedRecord > 0)
         std::fprintf(stderr, "book-exchange: record %lld: a quote is never closed\n",
                      static_cast<long long>(result.unterminatedRecord));
-    for (const KTCSVLengthReport &r : result.lengthReports)
-        std::fprintf(stderr, "book-exchange: record %lld: cut to length: %s\n", static_cast<long long>(r.record),
-                     r.fields.toLocal8Bit().constData());
+    reportLengths(result.contacts);
     return saveBook(book, bookPath, exists, result.contacts.size());
 }
 

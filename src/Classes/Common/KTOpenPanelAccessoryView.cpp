@@ -1,5 +1,6 @@
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 
+#include "Classes/Exchange/KTCMEncodingPopUpButton.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -35,12 +36,11 @@ KTOpenPanelAccessoryView::KTOpenPanelAccessoryView(QWidget *parent) : QWidget(pa
                  {5, "CSV"}, {6, "テキスト"}, {11, "住所録（最新の形式）"}, {12, "デザイン（最新の形式）"}};
     for (const auto &i : items)
         m_types->addItem(QString::fromUtf8(i.title), i.tag);
-    m_encodings = new QComboBox(this);
+    // The encodings pop-up of every import: the enabled list after "automatic".
+    auto *encodings = new KTCMEncodingPopUpButton(this);
+    encodings->setEncoding(vp::Encoding::Automatic, true);
+    m_encodings = encodings;
     m_encodings->setObjectName(QStringLiteral("encodeList"));
-    m_encodings->addItem(QStringLiteral("自動"), NoEncoding);
-    for (vp::Encoding e : {vp::Encoding::ShiftJIS, vp::Encoding::UTF8, vp::Encoding::JapaneseEUC, vp::Encoding::ISO2022JP,
-                           vp::Encoding::Unicode})
-        m_encodings->addItem(vp::TextEncoding::localizedName(e), quint32(e));
     layout->addRow(QStringLiteral("書類の種類:"), m_types);
     layout->addRow(QStringLiteral("エンコーディング:"), m_encodings);
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] {
@@ -95,7 +95,7 @@ quint32 KTOpenPanelAccessoryView::encoding() const { return m_encodings->current
 
 void KTOpenPanelAccessoryView::setEncoding(quint32 encoding)
 {
-    const int index = m_encodings->findData(encoding);
+    const int index = m_encodings->findData(QVariant::fromValue<quint64>(encoding));
     m_encodings->setCurrentIndex(index >= 0 ? index : 0);
 }
 

@@ -17,6 +17,7 @@
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
+#include "Classes/Exchange/KTExchangeEncodings.h"
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
     // Comma and tab text, vCard and XML address files open as new books, in
     // the encoding the open panel names (or the one the file shows).
     KTCMImportDocumentReader::registerImportReaders([&controller] {
-        const vp::Encoding e = vp::TextEncoding::fromNumber(controller.lastOpenedDocumentEncoding());
+        const vp::Encoding e = KTExchangeEncodings::fromNumber(controller.lastOpenedDocumentEncoding());
         return e == vp::Encoding::Invalid ? vp::Encoding::Automatic : e;
     });
 #endif

@@ -462,9 +462,7 @@ KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment
                 location = u"その他"_qs;
             c->setValueForKey(location, u"defaultPrintTargetLocation"_qs);
         }
-        const QString cut = c->checkLength();
-        if (!cut.isEmpty())
-            result.lengthReports << KTCSVLengthReport{p + 1, cut};
+        // Over-long values stay: the length check after the import cuts and reports them.
         result.contacts << c;
     }
     return result;

@@ -17,15 +17,8 @@ namespace vp {
 class ManagedObjectContext;
 }
 
-// One field cut to its length limit during an import.
-struct KTCSVLengthReport {
-    qsizetype record = 0; // 1-based record of the file
-    QString fields;       // the cut fields, as the model names them
-};
-
 struct KTCSVImportResult {
     QList<ContactXMLItem *> contacts;
-    QList<KTCSVLengthReport> lengthReports;
     qsizetype unterminatedRecord = 0; // see KTCSVSplitResult
     QString error;                    // set when nothing was imported
 };

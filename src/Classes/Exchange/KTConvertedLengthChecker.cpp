@@ -45,6 +45,11 @@ QString KTConvertedLengthChecker::checkLength(vp::ManagedObjectContext *context)
     QList<ContactXMLItem *> contacts;
     for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
         contacts << static_cast<ContactXMLItem *>(o);
+    return checkLength(contacts);
+}
+
+QString KTConvertedLengthChecker::checkLength(QList<ContactXMLItem *> contacts)
+{
     std::stable_sort(contacts.begin(), contacts.end(),
                      [](const ContactXMLItem *a, const ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
     QString report;

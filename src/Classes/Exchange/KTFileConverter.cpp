@@ -65,8 +65,8 @@ public:
     }
     const char *take(qint64 n)
     {
-        const char *p = m_data.constData() + m_pos;
-        return skip(n) ? p : nullptr;
+        const qint64 at = m_pos;
+        return skip(n) ? m_data.constData() + at : nullptr;
     }
     quint16 u16()
     {

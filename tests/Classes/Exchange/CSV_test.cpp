@@ -6,6 +6,7 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -276,13 +277,14 @@ TEST_F(CSVContacts, FixtureBookSurvivesTheRoundTripAndOverlongFieldsAreReported)
     for (qsizetype i = 0; i < written.size(); ++i)
         EXPECT_EQ(written.at(i), expected.at(i)) << i;
 
-    // A family name over its limit is cut and reported with its record.
+    // A family name over its limit is read whole; the length check after the
+    // import cuts it and reports the contact.
     const KTCSVImportResult cut =
         reader.importFromCSV2(u"姓\n"_qs + QString(300, u'長') + u"\n"_qs, {{u"lastName"_qs, {1}}});
     ASSERT_EQ(cut.contacts.size(), 1);
-    ASSERT_EQ(cut.lengthReports.size(), 1);
-    EXPECT_EQ(cut.lengthReports.first().record, 2);
-    EXPECT_LT(cut.contacts.first()->valueForKey(u"lastName"_qs).toString().size(), 300);
+    EXPECT_EQ(cut.contacts.first()->valueForKey(u"lastName"_qs).toString().size(), 300);
+    EXPECT_EQ(KTConvertedLengthChecker::checkLength(cut.contacts), u"1："_qs + QString(15, u'長') + u"：姓；"_qs);
+    EXPECT_EQ(cut.contacts.first()->valueForKey(u"lastName"_qs).toString(), QString(15, u'長'));
 }
 
 TEST(CSVFiles, ReadingAndWritingFiles)

@@ -2,6 +2,7 @@
 // real panels filled from the enabled list, the customise entry and its
 // panel, changes reaching every open pop-up, the stored numbers, and files
 // written and read in Mac Japanese and Shift_JIS X0213.
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Exchange/UI/EncodingManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
@@ -83,6 +84,18 @@ TEST_F(EncodingList, PanelsOfferTheEnabledEncodingsAndTheCustomiseEntry)
     EXPECT_EQ(out->encoding(), vp::Encoding::JapaneseEUC);
     ASSERT_TRUE(EncodingManager::sharedInstance().panel());
     EXPECT_TRUE(EncodingManager::sharedInstance().panel()->isVisible());
+}
+
+TEST_F(EncodingList, TheOpenPanelOffersTheSameListAndPassesTheNumberOn)
+{
+    KTOpenPanelAccessoryView accessory;
+    KTCMEncodingPopUpButton *popUp = popUpOf(&accessory);
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->count(), 2 + kDefaultCount + 2);
+    EXPECT_EQ(accessory.encoding(), KTOpenPanelAccessoryView::NoEncoding);
+    accessory.setEncoding(quint32(KTExchangeEncodings::MacJapaneseNumber));
+    EXPECT_EQ(accessory.encoding(), quint32(KTExchangeEncodings::MacJapaneseNumber));
+    EXPECT_EQ(KTExchangeEncodings::fromNumber(accessory.encoding()), KTExchangeEncodings::MacJapanese);
 }
 
 TEST_F(EncodingList, ThePanelChangesEveryPopUpAndStoresTheNumbers)

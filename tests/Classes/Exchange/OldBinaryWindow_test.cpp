@@ -66,6 +66,27 @@ OldBinaryFixture::Record person(const QString &last, const QString &first, const
     return r;
 }
 
+// When the import-error window comes up: keeps its text, copies it with the
+// Copy button, and closes it with OK.
+void answerImportErrorWindow(QString *shown, QString *copied, bool *closed)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *window = dynamic_cast<KTImportErrorWindowController *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        *shown = window->resTextView()->toPlainText();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CopyButton")), Qt::LeftButton);
+        *copied = QApplication::clipboard()->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        *closed = !window->isVisible();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
 TEST_F(OldBookWindow, AnOldBookOpensAsANewUnsavedBookWithItsContactsAndTags)
 {
     OldBinaryFixture::File file;
@@ -123,21 +144,7 @@ TEST_F(OldBookWindow, FieldsCutToTheirLengthsAreListedInTheImportErrorWindow)
     const QString path = write(QStringLiteral("長い名前"), file);
     QString shown, copied;
     bool closed = false;
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto *window = dynamic_cast<KTImportErrorWindowController *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        timer->stop();
-        shown = window->resTextView()->toPlainText();
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CopyButton")), Qt::LeftButton);
-        copied = QApplication::clipboard()->text();
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
-        closed = !window->isVisible();
-        timer->deleteLater();
-    });
-    timer->start();
+    answerImportErrorWindow(&shown, &copied, &closed);
     vp::Error error;
     auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
     ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
@@ -155,6 +162,27 @@ TEST_F(OldBookWindow, FieldsCutToTheirLengthsAreListedInTheImportErrorWindow)
             EXPECT_EQ(c->valueForKey(QStringLiteral("honorificName")).toString(), QStringLiteral("様様様"));
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(OldBookWindow, AVCardWithOverLongFieldsListsThemAfterOpening)
+{
+    QFile f(env.path(QStringLiteral("長い.vcf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + QString(16, u'姓') +
+             QStringLiteral(";花子;;;\r\nORG:") + QString(61, u'社') + QStringLiteral("\r\nEND:VCARD\r\n"))
+                .toUtf8());
+    f.close();
+    QString shown, copied;
+    bool closed = false;
+    answerImportErrorWindow(&shown, &copied, &closed);
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(f.fileName(), true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("1：") + QString(15, u'姓') + QStringLiteral(" 花子 ") + QString(60, u'社') +
+                               QStringLiteral("：姓,会社名；")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("「長い.vcf」を読み込みました。")));
+    EXPECT_TRUE(closed);
 }
 
 } // namespace

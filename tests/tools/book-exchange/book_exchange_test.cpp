@@ -152,6 +152,7 @@ TEST(BookExchangeTool, ImportsOldBinaryBooksIntoANewBookAndAddsThemToIt)
                                 QStringLiteral("--format"), QStringLiteral("old")});
     EXPECT_NE(notOld.exitCode, 0);
     EXPECT_TRUE(notOld.err.contains(QStringLiteral("バージョン"))) << notOld.err.toStdString();
+}
 
 TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
 {

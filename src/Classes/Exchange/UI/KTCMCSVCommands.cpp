@@ -7,6 +7,7 @@
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Platform/Foundation/Bundle.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -109,7 +110,7 @@ std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget
     panel.exec();
     if (panel.state() != KTCMReadCSVPanel::Run)
         return std::nullopt;
-    return ImportRequest{panel.text(), panel.isCSV(), panel.isSkipFirstRec(), panel.assignDic()};
+    return ImportRequest{panel.readCSVFilePath(), panel.text(), panel.isCSV(), panel.isSkipFirstRec(), panel.assignDic()};
 }
 
 KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectContext *context,
@@ -124,5 +125,7 @@ KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectC
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else
         KTCMImportErrorReport::showIfNeeded(parent, result);
+    // Over-long fields of the new contacts are cut and listed.
+    KTCMImportErrorReport::showLengthReport(request.path, KTConvertedLengthChecker::checkLength(result.contacts), false);
     return result;
 }

@@ -39,6 +39,7 @@ QString contactXMLText(vp::ManagedObjectContext *context, const QList<const Cont
 
 // What the import panel settled: the decoded text and how to read it.
 struct ImportRequest {
+    QString path;
     QString text;
     bool isCSV = true;
     bool skipFirstRecord = false;

@@ -134,14 +134,7 @@ bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &pa
     }
     context->processPendingChanges();
     // Over-long fields are cut and the report shown until the user closes it.
-    const QString report = KTConvertedLengthChecker::checkLength(context);
-    if (!report.isEmpty()) {
-        KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
-        window->SetResInfo(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("import max length error")),
-                                                      QFileInfo(path).fileName()) +
-                           vp::localizedString(QStringLiteral("sync error maxlength msg")) + report);
-        window->exec();
-    }
+    KTCMImportErrorReport::showLengthReport(path, KTConvertedLengthChecker::checkLength(context));
     // The book opens unsaved, under the name of the file it came from.
     book.adoptImportedFile(path);
     return true;

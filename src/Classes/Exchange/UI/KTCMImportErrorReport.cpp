@@ -1,20 +1,46 @@
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "KTImportErrorWindowController.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QFileInfo>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+QString KTCMImportErrorReport::lengthMessage(const QString &path, const QString &report)
+{
+    if (report.isEmpty())
+        return {};
+    return KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("import max length error")),
+                                      QFileInfo(path).fileName()) +
+           vp::localizedString(QStringLiteral("sync error maxlength msg")) + report;
+}
+
+void KTCMImportErrorReport::showLengthReport(const QString &path, const QString &report, bool modal)
+{
+    if (report.isEmpty())
+        return;
+    KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
+    window->SetResInfo(lengthMessage(path, report));
+    if (modal) {
+        window->exec();
+    } else {
+        window->show();
+        window->raise();
+    }
+}
+
 QString KTCMImportErrorReport::text(const KTCSVImportResult &result)
 {
-    QStringList lines;
-    if (result.unterminatedRecord > 0)
-        lines << QStringLiteral("%1 件目: 閉じていない \" があります。ファイルの終わりまでを 1 つの項目として読み込みました。")
-                     .arg(result.unterminatedRecord);
-    for (const KTCSVLengthReport &r : result.lengthReports)
-        lines << QStringLiteral("%1 件目: 長すぎる項目を切り詰めました（%2）").arg(r.record).arg(r.fields);
-    return lines.join(u'\n');
+    if (result.unterminatedRecord <= 0)
+        return {};
+    return QStringLiteral("%1 件目: 閉じていない \" があります。ファイルの終わりまでを 1 つの項目として読み込みました。")
+        .arg(result.unterminatedRecord);
 }
 
 void KTCMImportErrorReport::showIfNeeded(QWidget *parent, const KTCSVImportResult &result)

@@ -30,6 +30,7 @@ public:
     // Reads the file and assigns its columns; the type follows the extension
     // (".txt" and ".tsv" are tab text).
     void setReadCSVFilePath(const QString &path);
+    const QString &readCSVFilePath() const { return m_path; }
 
     int state() const { return m_state; }
     bool isCSV() const;
