@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "ContactXMLItem.h"
 #include "KTCMContactXMLItemList.h"
