@@ -1,6 +1,6 @@
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 
-#include "Classes/Exchange/KTCMEncodingPopUpButton.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 
