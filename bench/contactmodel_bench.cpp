@@ -9,6 +9,7 @@
 // use after the open minus before, the store load's chunks included), peak_MB
 // the highest resident size during the open or migration above what the
 // process held before it (the kernel's high-water mark, reset before each run).
+#include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "HeapBytes.h"
 
@@ -37,21 +38,6 @@
 #include <vector>
 
 namespace {
-
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void setUpResources()
-{
-    static const bool done = [] {
-        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
-        return true;
-    }();
-    (void)done;
-}
 
 // A saved book of the version with n contacts, made once per process.
 QString bookPath(int version, int n)

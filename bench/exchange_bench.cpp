@@ -3,6 +3,7 @@
 // 10,000 contacts written as CSV, tab text, vCard 2.1 and 3.0 and the XML
 // address format; the XML format read back; 5,000 records of an old binary
 // book of two layouts; and the length check over 20,000 contacts.
+#include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
 
@@ -28,21 +29,6 @@
 #include <memory>
 
 namespace {
-
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void setUpResources()
-{
-    static const bool done = [] {
-        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
-        return true;
-    }();
-    (void)done;
-}
 
 std::unique_ptr<vp::ManagedObjectContext> newContext()
 {
