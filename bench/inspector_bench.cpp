@@ -5,6 +5,7 @@
 // detaches the shown inspector, picks and hands the new one its items and
 // refreshes it and the format bar (target: one frame, 16 ms).
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -50,7 +51,7 @@ void BM_InspectorRefreshAfterSelection(benchmark::State &state)
     KTDEDesignView *canvas = window.canvas();
     for (auto _ : state) {
         canvas->clearSelection();
-        canvas->selectAll();
+        canvas->commands().selectAll();
         benchmark::DoNotOptimize(window.settingViewController());
     }
     state.SetLabel(window.settingViewController() ? window.settingViewController()->metaObject()->className() : "none");

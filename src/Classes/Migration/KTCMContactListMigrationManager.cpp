@@ -1,3 +1,9 @@
+// The address book's conversions, one per model step (v18 to v29): each runs
+// over the context the step produced and fixes what the plain copy by name
+// cannot (dates of history entries moved to seconds, unique group names,
+// numbered smart groups, the greeting-history rows of v21 built from the old
+// per-year columns), plus the copy hook for entities that change shape.
+
 #include "KTCMContactListMigrationManager.h"
 
 #include "CardWindowStatus.h"

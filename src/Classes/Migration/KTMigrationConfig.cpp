@@ -1,3 +1,7 @@
+// The configuration is read from its property list once, checked (the
+// current model must be one of the listed versions), and its versions are
+// ordered with digits compared by value, so "10" comes after "9".
+
 #include "KTMigrationConfig.h"
 
 #include "Platform/Foundation/Paths.h"

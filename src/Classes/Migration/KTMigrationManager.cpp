@@ -1,3 +1,8 @@
+// The migration driver: the store's version read from its metadata, then one
+// step per neighbouring pair of versions, copying or retyping the objects by
+// entity and attribute name, the subclass's copy hooks and conversion
+// command after each step, with stamping off while objects are copied.
+
 #include "KTMigrationManager.h"
 
 #include "KTCMModelSupport.h"

@@ -1,3 +1,7 @@
+// The open-time checks ask through replaceable presenters (alerts and errors;
+// tests install their own), and the store helpers read and write metadata,
+// make folders for new stores and describe objects for diagnostics.
+
 #include "KTMigrationUtilities.h"
 
 #include "KTCMContactListMigrationManager.h"

@@ -1,3 +1,8 @@
+// The settings conversions as data: six standalone steps, one base conversion
+// and a line of levels (release 22 to 29), each level its base, hooks and
+// changed keys; the migrator for a release runs the levels up to the current
+// one over the settings read from the earlier release's domain.
+
 #include "KTUserDefaultMigration.h"
 
 #include "KTCMContactListMigrationManager.h"

@@ -1,3 +1,7 @@
+// The answers read each selected contact's own sender number (the blank
+// sender for a contact without one of its own) and compare them across the
+// selection.
+
 #include "KTCMContactXMLItemList.h"
 
 #include "ContactXMLItem.h"

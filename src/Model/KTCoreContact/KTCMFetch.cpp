@@ -1,3 +1,6 @@
+// The helpers build a fetch request for the entity, with its sort, range and
+// predicate, and return the context's answer or nothing on a failed fetch.
+
 #include "KTCMFetch.h"
 
 namespace KTCMFetch {

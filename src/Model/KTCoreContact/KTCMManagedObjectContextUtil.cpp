@@ -1,3 +1,6 @@
+// Both operations walk every contact of the context: one asks whether any
+// has the status, the other replaces one status with another.
+
 #include "KTCMManagedObjectContextUtil.h"
 
 #include "ContactXMLItem.h"

@@ -1,3 +1,7 @@
+// The date forms convert between QDateTime and seconds since 2001-01-01 UTC
+// (or a keyed archive), reading the older form when only it is stored;
+// archives are decoded with an allow-list of classes.
+
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"

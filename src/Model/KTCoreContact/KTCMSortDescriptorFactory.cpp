@@ -1,3 +1,7 @@
+// The cache key holds the key text's storage address (not its content), the
+// direction and the comparison, so equal texts in different objects get
+// descriptors of their own, as callers rely on.
+
 #include "KTCMSortDescriptorFactory.h"
 
 QString KTCMSortDescriptorFactory::prv_mapKeyAscending(const QString &key, bool ascending)

@@ -1,3 +1,6 @@
+// Characters are counted as grapheme clusters, so a cut never splits a
+// character; the comparison sweeps blanks and puts empty texts last.
+
 #include "KTCMTextUtil.h"
 
 #include "Platform/Store/SortDescriptor.h"

@@ -1,3 +1,6 @@
+// The kept values stay sorted greatest first; a value goes in only while the
+// store is short or when it beats the smallest one kept, which then drops.
+
 #include "KTFilteringStore.h"
 
 KTFilteringStore::KTFilteringStore(qint64 size, Comparator comparator)

@@ -1,3 +1,5 @@
+// Each setting is one stored attribute read and written by key.
+
 #include "CardWindowStatus.h"
 
 qint64 CardWindowStatus::displayType() const

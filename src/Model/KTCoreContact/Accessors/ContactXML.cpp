@@ -1,3 +1,7 @@
+// The root record's derived keys (display items and sort descriptors per view,
+// read from property-list text or archives) are answered in valueForKey and
+// fall back to the defaults; the identifier and dates are set on insert.
+
 #include "ContactXML.h"
 
 #include "KTCMFetch.h"

@@ -1,3 +1,8 @@
+// Stored attributes are answered first, then the keys that other libraries
+// register (the list, the search, the card) from one table, then the derived
+// keys; setters stamp the last update unless stamping is off, and derived
+// names are computed on first use and kept per contact.
+
 #include "ContactXMLItem.h"
 
 #include "EventItem.h"

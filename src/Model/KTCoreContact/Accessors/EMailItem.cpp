@@ -1,3 +1,6 @@
+// The e-mail slots' layout (five slots of address and label) for the shared
+// slot behaviour.
+
 #include "EMailItem.h"
 
 #include "Platform/Foundation/Bundle.h"

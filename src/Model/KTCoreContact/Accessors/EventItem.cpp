@@ -1,3 +1,6 @@
+// The start and end dates are stored as archived dates and answered as
+// dates, also through valueForKey for bindings and sorting.
+
 #include "EventItem.h"
 
 #include "KTCMModelSupport.h"

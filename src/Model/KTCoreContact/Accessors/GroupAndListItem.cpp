@@ -1,3 +1,5 @@
+// The membership answers its group's name and kind through its group record.
+
 #include "GroupAndListItem.h"
 
 #include "GroupInfItem.h"

@@ -1,3 +1,6 @@
+// The rule set and sort order are keyed archives decoded with their allowed
+// classes; the displayed columns fall back to the defaults of the group's kind.
+
 #include "GroupInfItem.h"
 
 #include "ContactXMLItem.h"

@@ -1,3 +1,7 @@
+// The columns are made once from the slot, direction, medium and occasion
+// tokens; marks convert between stored numbers and the letters shown, the
+// length check cuts memos by characters, and a year shift moves every slot.
+
 #include "HistoryItem.h"
 
 #include "ContactXMLItem.h"

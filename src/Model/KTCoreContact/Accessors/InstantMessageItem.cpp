@@ -1,3 +1,5 @@
+// The messaging slots' layout for the shared slot behaviour.
+
 #include "InstantMessageItem.h"
 
 #include "Platform/Foundation/Bundle.h"

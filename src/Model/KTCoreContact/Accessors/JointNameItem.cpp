@@ -1,3 +1,7 @@
+// The twenty slots share one set of field names with the slot number
+// appended, made once per slot; birthdays are stored as seconds (the older
+// field names are read too), and imported texts are parsed into the slots.
+
 #include "JointNameItem.h"
 
 #include "ContactXMLItem.h"

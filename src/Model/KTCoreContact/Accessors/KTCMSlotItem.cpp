@@ -1,3 +1,7 @@
+// The slot behaviour is driven by each class's layout (slot count, key
+// names, length, title): values and labels are stored by numbered key, and
+// every change stamps the owning contact.
+
 #include "KTCMSlotItem.h"
 
 #include "ContactXMLItem.h"

@@ -1,3 +1,6 @@
+// The final-update date is stored as an archived date and answered as a
+// date, also through valueForKey.
+
 #include "OccupationHistory.h"
 
 #include "KTCMModelSupport.h"

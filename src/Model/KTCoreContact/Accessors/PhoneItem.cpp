@@ -1,3 +1,5 @@
+// The phone slots' layout, and the fax number found by its label among them.
+
 #include "PhoneItem.h"
 
 #include "Platform/Foundation/Bundle.h"

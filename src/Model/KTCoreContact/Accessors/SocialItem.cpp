@@ -1,3 +1,5 @@
+// The social accounts' slot layout for the shared slot behaviour.
+
 #include "SocialItem.h"
 
 #include "Platform/Foundation/Bundle.h"

@@ -1,3 +1,5 @@
+// The URL slots' layout for the shared slot behaviour.
+
 #include "URLItem.h"
 
 #include "Platform/Foundation/Bundle.h"
