@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -204,7 +205,7 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
                     m_view.startEditingGraphicWithEvent(path, &e);
                 return;
             }
-            if (m_view.prv_graphicIsKindOfContactItem(g)) {
+            if (KTDEDesignViewPainter::isContactItem(g)) {
                 emit m_view.contactWindowFrontRequested();
                 return;
             }
