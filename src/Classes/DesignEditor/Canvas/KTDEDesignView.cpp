@@ -433,7 +433,7 @@ KTDEObject *KTDEDesignView::dropTargetGraphicUnderPoint(QPointF p) const
     return nullptr;
 }
 
-QPointF KTDEDesignView::prv_rotationCenterOfGraphic(KTDEObject *item) const
+QPointF KTDEDesignView::rotationCenterOfGraphic(KTDEObject *item) const
 {
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item))
         return mg->graphicCenterForCurrentMode();
@@ -553,13 +553,6 @@ void KTDEDesignView::endEditing()
 // ---------------------------------------------------------------- the parts' entries
 
 KTDEObject *KTDEDesignView::dropTargetGraphic() const { return m_clipboard->dropTargetGraphic(); }
-
-bool KTDEDesignView::validateAction(const QString &action, int tag) const
-{
-    return m_commands->validateAction(action, tag);
-}
-
-void KTDEDesignView::performAction(const QString &action, int tag) { m_commands->performAction(action, tag); }
 
 void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnterEvent(e); }
 void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }

@@ -67,7 +67,8 @@ public:
     KTDERulerMarkers *rulerMarkers() const { return m_rulerMarkers.get(); }
     // The HUD panels of the selected item and of the pen tool.
     KTDEHUDPanelPresenter *hudPanelPresenter() const { return m_hudPresenter.get(); }
-    // The command table (the canvas's target in the responder chain), the
+    // The command table (the canvas's target in the responder chain; it
+    // validates and performs commands by action name, e.g. "copy:"), the
     // clipboard and drops, and the mask commands.
     KTDEDesignViewCommands &commands() const { return *m_commands; }
     KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
@@ -180,9 +181,6 @@ public:
     // A picture with exactly these bounds (sheet points; the hand-pen drawing).
     KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
 
-    // ---- Commands (validation by action name, e.g. "copy:"; the command table's).
-    bool validateAction(const QString &action, int tag = 0) const;
-    void performAction(const QString &action, int tag = 0);
     // Font-panel changes of the selected texts (the text format part's).
     static constexpr const char *FontAttributesWillChangeNotification =
         "KTDEDesignViewFontAttributesWillChangeNotification";
@@ -207,7 +205,7 @@ public:
     void setRotating(bool on) { m_isRotating = on; }
     bool hitRotateHandle() const { return m_hitRotateHandle; }
     void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
-    QPointF rotationCenterOfGraphic(KTDEObject *item) const { return prv_rotationCenterOfGraphic(item); }
+    QPointF rotationCenterOfGraphic(KTDEObject *item) const;
 
     // ---- Rulers and snapping.
     bool hasRuler() const override;
@@ -262,7 +260,6 @@ private:
     friend class KTDEDesignViewTracker;
     friend class KTDEScrollView;
     void setCanvasBounds(const QRectF &bounds) { m_bounds = bounds; }
-    QPointF prv_rotationCenterOfGraphic(KTDEObject *item) const;
     void scheduleUnhideKnobs();
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();

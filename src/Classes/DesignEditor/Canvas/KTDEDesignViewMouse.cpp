@@ -149,7 +149,7 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
     }
     for (KTDEObject *g : m_view.selectedGraphics()) {
         const bool rotateHit = m_view.isHitRotateHandleWithPoint(g, e.location);
-        const QPointF centre = m_view.prv_rotationCenterOfGraphic(g);
+        const QPointF centre = m_view.rotationCenterOfGraphic(g);
         if (g->isRotatable() && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
             (rotateHit || g->hitTest(e.location, true))) {
             if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(
