@@ -1,4 +1,4 @@
-// The canvas core: links, geometry and sizing, drawing, hit testing,
+// The canvas core: links, geometry and sizing, the paint event, hit testing,
 // selection forwarding and in-place editing.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 
@@ -7,13 +7,14 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
-#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -22,7 +23,6 @@
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
-#include "KTCommon/KTCommonColorUtil.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QDragEnterEvent>
@@ -30,21 +30,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-
-namespace {
-
-// Exact class names of the items that show the addressee's data.
-const QStringList &contactItemClasses()
-{
-    static const QStringList names = {QStringLiteral("KTDEAutoAddress"), QStringLiteral("KTDEAutoCustomerBarcode"),
-                                      QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoPostalCode"),
-                                      QStringLiteral("KTDESubitem")};
-    return names;
-}
-
-QColor colorOr(QColor c, QColor fallback) { return c.isValid() ? c : fallback; }
-
-} // namespace
 
 KTDEDesignView::KTDEDesignView(QWidget *parent)
     : QWidget(parent), m_controller(std::make_unique<KTDEDesignItemController>(this)),
@@ -64,6 +49,8 @@ KTDEDesignView::KTDEDesignView(QWidget *parent)
     m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
     m_mouse = std::make_unique<KTDEDesignViewMouse>(*this);
     m_textFormat = std::make_unique<KTDEDesignViewTextFormat>(*this);
+    m_painter = std::make_unique<KTDEDesignViewPainter>(*this);
+    m_stamps = std::make_unique<KTDEDesignViewStamps>(*this);
     vp::CommandRouter::setCommandTarget(this, m_commands.get());
 }
 
@@ -334,7 +321,7 @@ void KTDEDesignView::paintEvent(QPaintEvent *e)
     QPainter p(this);
     const QTransform t = canvasTransform();
     p.setTransform(t);
-    drawRect(p, t.inverted().mapRect(QRectF(e->rect())));
+    m_painter->drawRect(p, t.inverted().mapRect(QRectF(e->rect())));
 }
 
 QImage KTDEDesignView::renderToImage()
@@ -344,173 +331,9 @@ QImage KTDEDesignView::renderToImage()
     QPainter p(&img);
     const QTransform t = canvasTransform();
     p.setTransform(t);
-    drawRect(p, t.inverted().mapRect(QRectF(img.rect())));
+    m_painter->drawRect(p, t.inverted().mapRect(QRectF(img.rect())));
     p.end();
     return img;
-}
-
-bool KTDEDesignView::prv_graphicIsKindOfContactItem(KTDEObject *item)
-{
-    return item && contactItemClasses().contains(item->className());
-}
-
-bool KTDEDesignView::prv_skipDrawingItemInSecret(KTDEObject *item) const
-{
-    // The automatic kinds have no subclasses of their own, so the exact
-    // class names stand for "a kind of".
-    return m_secret && prv_graphicIsKindOfContactItem(item);
-}
-
-void KTDEDesignView::drawItems(QPainter &p, const QRectF &dirty)
-{
-    const QList<KTDEObjectRef> &items = m_document->graphics();
-    for (qsizetype i = items.size() - 1; i >= 0; --i) {
-        KTDEObject *g = items[i].get();
-        if (prv_skipDrawingItemInSecret(g))
-            continue;
-        const QRectF db = g->drawingBounds();
-        if (!db.intersects(dirty))
-            continue;
-        p.save();
-        p.setClipRect(db, Qt::IntersectClip);
-        if (g == dropTargetGraphic())
-            g->drawHilightInView(p, this, false);
-        else if (m_secret && dynamic_cast<KTDEGroup *>(g))
-            static_cast<KTDEGroup *>(g)->drawInViewWithoutAutoItem(p, this, false);
-        else
-            g->drawInView(p, this, false);
-        p.restore();
-    }
-    if (m_creatingGraphic && m_creatingGraphic->drawingBounds().intersects(dirty)) {
-        p.save();
-        p.setClipRect(m_creatingGraphic->drawingBounds(), Qt::IntersectClip);
-        m_creatingGraphic->drawInView(p, this, false);
-        p.restore();
-    }
-}
-
-void KTDEDesignView::drawRect(QPainter &p, const QRectF &dirty)
-{
-    if (!m_hasLayout) {
-        p.fillRect(dirty, QColor::fromRgbF(1, 1, 1, 0.5));
-        return;
-    }
-    p.save();
-    p.fillRect(dirty, colorOr(KTCommonColorUtil::designViewBackgroundColor(), QColor(0xd8, 0xd8, 0xd8)));
-    const QRectF sheet = layoutRect();
-    p.fillRect(sheet, Qt::white);
-    if (!m_document) {
-        p.restore();
-        return;
-    }
-    drawItems(p, dirty);
-    p.fillRect(dirty, colorOr(KTCommonColorUtil::designViewMaskColor(), QColor(0x80, 0x80, 0x80, 0x80)));
-    // The sheet with its soft shadow covers the dimmed first pass.
-    const double s = adjustedScaleFactor();
-    for (int k = 6; k >= 1; --k)
-        p.fillRect(sheet.adjusted(-k / s, -k / s, k / s, k / s), QColor(0, 0, 0, 10));
-    p.fillRect(sheet, Qt::white);
-    p.restore();
-    p.save();
-    p.setClipRect(sheet, Qt::IntersectClip);
-    drawItems(p, dirty);
-    p.restore();
-    if (m_exportingToJPEG)
-        return;
-    if (hasRuler())
-        m_rulerMarkers->drawGuideLinesOn(p, m_bounds, s);
-    drawPrintableArea(p);
-    m_selection.drawSelectionWithScale(p, s);
-    drawSelectedHandles(p, dirty);
-    drawSnapLines(p);
-}
-
-void KTDEDesignView::drawPrintableArea(QPainter &p)
-{
-    if (!m_isShowPrintableArea || m_printableRect.isEmpty() || (m_document && m_document->isLabelDesign()))
-        return;
-    const double s = adjustedScaleFactor();
-    // A one-pixel line whose dashes (6, 2, 3, 2, 3, 2 screen points) are
-    // counted in pen widths.
-    QPen pen(QColor::fromRgbF(0, 144 / 255.0, 0), 1.0 / s);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setDashPattern({6, 2, 3, 2, 3, 2});
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(m_printableRect);
-    p.restore();
-}
-
-bool KTDEDesignView::prv_isNeedDrawSelectedHandle(const QRectF &dirty, KTDEObject *g) const
-{
-    if (!g->drawingBounds().intersects(dirty))
-        return false;
-    if (g == m_editingGraphic && !dynamic_cast<KTDEMaskGroup *>(g) && !dynamic_cast<KTDEBezierPath *>(g))
-        return false;
-    if (m_selection.containsObject(g))
-        return !m_mouse->rubberbandToggles() || !m_controller->isGraphicSelected(g);
-    return m_controller->isGraphicSelected(g);
-}
-
-void KTDEDesignView::drawSelectedHandles(QPainter &p, const QRectF &dirty)
-{
-    if (m_knobsHidden || !m_document)
-        return;
-    const double s = adjustedScaleFactor();
-    const QList<KTDEObjectRef> &items = m_document->graphics();
-    for (qsizetype i = items.size() - 1; i >= 0; --i) {
-        KTDEObject *g = items[i].get();
-        if (!prv_isNeedDrawSelectedHandle(dirty, g))
-            continue;
-        QRectF clip = g->drawingBounds();
-        if (s != 1)
-            clip.adjust(-3 / s, -3 / s, 3 / s, 3 / s);
-        p.save();
-        p.setClipRect(clip, Qt::IntersectClip);
-        g->drawOverLaysInView(p, this);
-        p.restore();
-    }
-}
-
-void KTDEDesignView::drawSnapLines(QPainter &p)
-{
-    const QMap<QString, QRectF> &lines = snapEngine().snapLineDic();
-    if (lines.isEmpty())
-        return;
-    const double s = adjustedScaleFactor();
-    // Each line stands on the selection's edge and spans the selection and
-    // its target.
-    const QRectF N = m_controller->selectedGraphicsUnionRect(false);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(Qt::magenta);
-    pen.setWidthF(1.0 / s);
-    p.setPen(pen);
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        const QRectF u = it.value().united(N);
-        const QString &key = it.key();
-        double x = -1e300, y = -1e300;
-        if (key == QLatin1String("SnapLineLeft"))
-            x = N.left();
-        else if (key == QLatin1String("SnapLineRight"))
-            x = N.right();
-        else if (key == QLatin1String("SnapLineHorizontalCenter"))
-            x = N.center().x();
-        else if (key == QLatin1String("SnapLineTop"))
-            y = N.top();
-        else if (key == QLatin1String("SnapLineBottom"))
-            y = N.bottom();
-        else
-            y = N.center().y();
-        if (x > -1e300)
-            p.drawLine(QPointF(x, u.top()), QPointF(x, u.bottom()));
-        else
-            p.drawLine(QPointF(u.left(), y), QPointF(u.right(), y));
-    }
-    p.restore();
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -610,7 +433,7 @@ KTDEObject *KTDEDesignView::dropTargetGraphicUnderPoint(QPointF p) const
     return nullptr;
 }
 
-QPointF KTDEDesignView::prv_rotationCenterOfGraphic(KTDEObject *item) const
+QPointF KTDEDesignView::rotationCenterOfGraphic(KTDEObject *item) const
 {
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item))
         return mg->graphicCenterForCurrentMode();
@@ -730,13 +553,6 @@ void KTDEDesignView::endEditing()
 // ---------------------------------------------------------------- the parts' entries
 
 KTDEObject *KTDEDesignView::dropTargetGraphic() const { return m_clipboard->dropTargetGraphic(); }
-
-bool KTDEDesignView::validateAction(const QString &action, int tag) const
-{
-    return m_commands->validateAction(action, tag);
-}
-
-void KTDEDesignView::performAction(const QString &action, int tag) { m_commands->performAction(action, tag); }
 
 void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnterEvent(e); }
 void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }

@@ -7,7 +7,8 @@
 // (KTDEDesignItemController), the command table (KTDEDesignViewCommands),
 // the clipboard and drops (KTDEDesignViewClipboard) and the mask commands
 // (KTDEDesignViewMasks), the text formatting (KTDEDesignViewTextFormat) and
-// the mouse with its drags (KTDEDesignViewMouse);
+// the mouse with its drags (KTDEDesignViewMouse) and the drawing passes
+// (KTDEDesignViewPainter), the roller stamps (KTDEDesignViewStamps);
 // new items come from the design's KTDEItemFactory, snapping is the snap
 // engine's (KTDESnapEngine).
 #pragma once
@@ -37,6 +38,8 @@ class KTDEDesignViewClipboard;
 class KTDEDesignViewCommands;
 class KTDEDesignViewMasks;
 class KTDEDesignViewMouse;
+class KTDEDesignViewPainter;
+class KTDEDesignViewStamps;
 class KTDEDesignViewTextFormat;
 class KTDETextAreaInPlaceEditor;
 
@@ -64,13 +67,16 @@ public:
     KTDERulerMarkers *rulerMarkers() const { return m_rulerMarkers.get(); }
     // The HUD panels of the selected item and of the pen tool.
     KTDEHUDPanelPresenter *hudPanelPresenter() const { return m_hudPresenter.get(); }
-    // The command table (the canvas's target in the responder chain), the
+    // The command table (the canvas's target in the responder chain; it
+    // validates and performs commands by action name, e.g. "copy:"), the
     // clipboard and drops, and the mask commands.
     KTDEDesignViewCommands &commands() const { return *m_commands; }
     KTDEDesignViewClipboard &clipboard() const { return *m_clipboard; }
     KTDEDesignViewMasks &masks() const { return *m_masks; }
     KTDEDesignViewMouse &mouse() const { return *m_mouse; }
     KTDEDesignViewTextFormat &textFormat() const { return *m_textFormat; }
+    // The roller stamps made since stamping began.
+    KTDEDesignViewStamps &stamps() const { return *m_stamps; }
 
     // ---- Plain state.
     bool hasLayout() const { return m_hasLayout; }
@@ -82,6 +88,7 @@ public:
     // The printable rectangle of the paper in sheet points (the frame drawn
     // when the printable area is shown); empty for none.
     void setPrintableAreaRect(const QRectF &r) { m_printableRect = r; }
+    QRectF printableAreaRect() const { return m_printableRect; }
     bool isEditMode() const override;
     void setIsEditMode(bool on);
     bool knobsHidden() const { return m_knobsHidden; }
@@ -174,20 +181,6 @@ public:
     // A picture with exactly these bounds (sheet points; the hand-pen drawing).
     KTDEObjectRef setNewImageItemNotResizeFromImage(const QImage &image, QPointF origin, QSizeF size);
 
-    // ---- Roller stamps: pictures made since stamping began, in order.
-    // The image's size is divided by the tool's output magnification; the
-    // point counts from the top-left corner of the canvas bounds.
-    KTDEObjectRef setNewImageItemFromStampImage(const QImage &image, QPointF point, double magnification);
-    void selectCreatedStamp();
-    void removeCreatedStamp();
-    void resetKorokoroStamp() { m_creatingStampArray.clear(); }
-    const QList<std::weak_ptr<KTDEObject>> &creatingStampArray() const { return m_creatingStampArray; }
-    // Asks the window to end stamp mode (signal stampModeEndRequested).
-    void endKorokoroStampMode() { emit stampModeEndRequested(); }
-
-    // ---- Commands (validation by action name, e.g. "copy:"; the command table's).
-    bool validateAction(const QString &action, int tag = 0) const;
-    void performAction(const QString &action, int tag = 0);
     // Font-panel changes of the selected texts (the text format part's).
     static constexpr const char *FontAttributesWillChangeNotification =
         "KTDEDesignViewFontAttributesWillChangeNotification";
@@ -212,7 +205,7 @@ public:
     void setRotating(bool on) { m_isRotating = on; }
     bool hitRotateHandle() const { return m_hitRotateHandle; }
     void setHitRotateHandle(bool on) { m_hitRotateHandle = on; }
-    QPointF rotationCenterOfGraphic(KTDEObject *item) const { return prv_rotationCenterOfGraphic(item); }
+    QPointF rotationCenterOfGraphic(KTDEObject *item) const;
 
     // ---- Rulers and snapping.
     bool hasRuler() const override;
@@ -227,8 +220,7 @@ public:
     // Keeps the snap lines that still lie on the selection's edges.
     void snapLineConfirm() override;
 
-    // ---- Drawing into any painter (the widget's paint event uses it).
-    void drawRect(QPainter &p, const QRectF &dirty);
+    // ---- Drawing (the painter's passes).
     // The whole canvas as an image at the current zoom (tests, previews).
     QImage renderToImage();
 
@@ -268,14 +260,6 @@ private:
     friend class KTDEDesignViewTracker;
     friend class KTDEScrollView;
     void setCanvasBounds(const QRectF &bounds) { m_bounds = bounds; }
-    void drawItems(QPainter &p, const QRectF &dirty);
-    void drawSelectedHandles(QPainter &p, const QRectF &dirty);
-    void drawSnapLines(QPainter &p);
-    void drawPrintableArea(QPainter &p);
-    bool prv_isNeedDrawSelectedHandle(const QRectF &dirty, KTDEObject *item) const;
-    bool prv_skipDrawingItemInSecret(KTDEObject *item) const;
-    static bool prv_graphicIsKindOfContactItem(KTDEObject *item);
-    QPointF prv_rotationCenterOfGraphic(KTDEObject *item) const;
     void scheduleUnhideKnobs();
     // Forgets selected, edited and drop-target items that left the list.
     void pruneSelection();
@@ -303,7 +287,6 @@ private:
     std::function<bool()> m_handPenMode;
     QRectF m_bounds;
     QRectF m_rulerEcho;
-    QList<std::weak_ptr<KTDEObject>> m_creatingStampArray;
     QMenu *m_itemMenu = nullptr;
     std::unique_ptr<KTDEHUDPanelPresenter> m_hudPresenter;
     std::unique_ptr<KTDEDesignViewCommands> m_commands;
@@ -311,6 +294,8 @@ private:
     std::unique_ptr<KTDEDesignViewMasks> m_masks;
     std::unique_ptr<KTDEDesignViewMouse> m_mouse;
     std::unique_ptr<KTDEDesignViewTextFormat> m_textFormat;
+    std::unique_ptr<KTDEDesignViewPainter> m_painter;
+    std::unique_ptr<KTDEDesignViewStamps> m_stamps;
     vp::ObserverToken m_listObserver;
     QList<vp::ObserverToken> m_undoObservers;
     bool m_observing = false;

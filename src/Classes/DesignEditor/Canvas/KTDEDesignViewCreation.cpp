@@ -1,8 +1,9 @@
 // Item creation on the canvas: a new item of a tool's kind made by the
 // design's item factory, inserted, selected and started editing with one
-// "Create Item" undo step; the hand-pen pictures and the roller stamps.
+// "Create Item" undo step; the hand-pen pictures.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -20,7 +21,7 @@ KTDEObjectRef KTDEDesignView::createGraphicOfClass(const QString &className, con
 {
     if (className != QLatin1String("KTDEBezierPath") && m_isPenToolMode)
         endPenTool();
-    endKorokoroStampMode();
+    m_stamps->endKorokoroStampMode();
     if (!m_document)
         return nullptr;
     vp::UndoManager *um = m_document->undoManager();
@@ -79,35 +80,4 @@ KTDEObjectRef KTDEDesignView::setNewImageItemNotResizeFromImage(const QImage &im
     m_controller->clearSelection();
     m_controller->selectGraphic(item.get());
     return item;
-}
-
-KTDEObjectRef KTDEDesignView::setNewImageItemFromStampImage(const QImage &image, QPointF point, double magnification)
-{
-    if (!m_document || image.isNull() || !(magnification > 0))
-        return nullptr;
-    auto item = KTDEItemFactory(*m_document).pictureItem(
-        QRectF(point + m_bounds.topLeft(), QSizeF(image.size()) / magnification), image);
-    m_document->insertGraphicAtIndex(item, 0);
-    m_controller->clearSelection();
-    m_creatingStampArray << item;
-    return item;
-}
-
-void KTDEDesignView::selectCreatedStamp()
-{
-    QList<KTDEObject *> items;
-    for (const auto &w : m_creatingStampArray)
-        if (auto s = w.lock())
-            items << s.get();
-    m_controller->selectGraphics(items);
-    setFocus(Qt::OtherFocusReason);
-}
-
-void KTDEDesignView::removeCreatedStamp()
-{
-    for (const auto &w : m_creatingStampArray)
-        if (auto s = w.lock())
-            m_controller->removeGraphic(s.get());
-    setFocus(Qt::OtherFocusReason);
-    update();
 }

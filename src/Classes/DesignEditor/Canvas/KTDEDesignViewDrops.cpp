@@ -6,6 +6,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
@@ -266,7 +267,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         e->ignore();
         return;
     }
-    m_view.endKorokoroStampMode();
+    m_view.stamps().endKorokoroStampMode();
     if (m_view.isPenToolMode()) {
         m_view.endEditing();
         m_view.endPenTool();

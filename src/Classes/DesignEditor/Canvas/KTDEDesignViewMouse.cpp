@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -148,7 +149,7 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
     }
     for (KTDEObject *g : m_view.selectedGraphics()) {
         const bool rotateHit = m_view.isHitRotateHandleWithPoint(g, e.location);
-        const QPointF centre = m_view.prv_rotationCenterOfGraphic(g);
+        const QPointF centre = m_view.rotationCenterOfGraphic(g);
         if (g->isRotatable() && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
             (rotateHit || g->hitTest(e.location, true))) {
             if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(
@@ -204,7 +205,7 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
                     m_view.startEditingGraphicWithEvent(path, &e);
                 return;
             }
-            if (m_view.prv_graphicIsKindOfContactItem(g)) {
+            if (KTDEDesignViewPainter::isContactItem(g)) {
                 emit m_view.contactWindowFrontRequested();
                 return;
             }

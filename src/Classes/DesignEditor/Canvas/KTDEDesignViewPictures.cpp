@@ -5,6 +5,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
@@ -21,7 +22,7 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     KTDEDocument *document = m_view.drawDocument();
     if (!document || image.isNull())
         return nullptr;
-    m_view.endKorokoroStampMode();
+    m_view.stamps().endKorokoroStampMode();
     if (m_view.isPenToolMode()) {
         m_view.endEditing();
         m_view.endPenTool();

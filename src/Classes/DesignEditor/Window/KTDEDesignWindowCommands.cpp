@@ -198,9 +198,9 @@ bool KTDEDesignWindowCommands::validateMenuItem(const QString &command, QAction 
         return true;
     }
     if (command == QLatin1String("maskItem:"))
-        return m_window.canvas() && m_window.canvas()->validateAction(QStringLiteral("addMask:"));
+        return m_window.canvas() && m_window.canvas()->commands().validateAction(QStringLiteral("addMask:"));
     if (command == QLatin1String("maskOffItem:"))
-        return m_window.canvas() && m_window.canvas()->validateAction(QStringLiteral("removeMask:"));
+        return m_window.canvas() && m_window.canvas()->commands().validateAction(QStringLiteral("removeMask:"));
     if (command == QLatin1String("toggleShowPrintableArea:")) {
         if (item) {
             item->setCheckable(true);

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -220,13 +221,13 @@ void KTDEDesignWindowSettings::setDoScroll(bool on)
 bool KTDEDesignWindowSettings::validateDesignCommand(const QString &command, int tag)
 {
     KTDEDesignView *c = m_window.canvas();
-    return c && c->validateAction(command, tag);
+    return c && c->commands().validateAction(command, tag);
 }
 
 void KTDEDesignWindowSettings::performDesignCommand(const QString &command, int tag)
 {
     if (KTDEDesignView *c = m_window.canvas())
-        c->performAction(command, tag);
+        c->commands().performAction(command, tag);
 }
 
 std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowSettings::selectedContactList()

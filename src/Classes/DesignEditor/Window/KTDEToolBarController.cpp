@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -317,7 +318,7 @@ bool KTDEToolBarController::validateToolbarItem(const QAction *item) const
     const auto command = selectionCommands.constFind(id);
     if (command != selectionCommands.constEnd()) {
         const KTDEDesignView *canvas = m_window->canvas();
-        return canvas && canvas->validateAction(*command);
+        return canvas && canvas->commands().validateAction(*command);
     }
     return true;
 }
@@ -463,8 +464,8 @@ void KTDEToolBarController::setupSharingMenu(QMenu *menu)
 void KTDEToolBarController::performOnCanvas(const QString &action, int tag)
 {
     KTDEDesignView *canvas = m_window->canvas();
-    if (canvas && canvas->validateAction(action, tag))
-        canvas->performAction(action, tag);
+    if (canvas && canvas->commands().validateAction(action, tag))
+        canvas->commands().performAction(action, tag);
 }
 
 void KTDEToolBarController::selectAddDesignButton()

@@ -2,6 +2,7 @@
 // 3 mm cascade, pictures, and the undo names of creation.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -178,18 +179,18 @@ TEST_F(CreationTest, RollerStampsAreSelectedOrRemovedTogether)
     QImage stamp(40, 20, QImage::Format_ARGB32);
     stamp.fill(Qt::magenta);
     for (int i = 0; i < 3; ++i)
-        canvas->setNewImageItemFromStampImage(stamp, QPointF(10 * i, 10), 2);
+        canvas->stamps().setNewImageItemFromStampImage(stamp, QPointF(10 * i, 10), 2);
     ASSERT_EQ(doc->graphics().size(), 3);
     EXPECT_EQ(doc->graphics().first()->bounds().size(), QSizeF(20, 10));
     EXPECT_EQ(doc->graphics().first()->bounds().topLeft(), QPointF(20, 10) + canvas->canvasBounds().topLeft());
     EXPECT_TRUE(controller()->selectedGraphics().isEmpty());
     EXPECT_EQ(endRequests, 0);
-    canvas->selectCreatedStamp();
+    canvas->stamps().selectCreatedStamp();
     EXPECT_EQ(controller()->selectedGraphics().size(), 3);
-    canvas->removeCreatedStamp();
+    canvas->stamps().removeCreatedStamp();
     EXPECT_TRUE(doc->graphics().isEmpty());
-    canvas->resetKorokoroStamp();
-    EXPECT_TRUE(canvas->creatingStampArray().isEmpty());
+    canvas->stamps().resetKorokoroStamp();
+    EXPECT_TRUE(canvas->stamps().creatingStampArray().isEmpty());
     // Any new item ends stamp mode.
     canvas->addGraphicOfClass("KTDERectangle");
     EXPECT_EQ(endRequests, 1);

@@ -111,7 +111,7 @@ TEST_F(DropTest, PictureDroppedOnAStarBecomesAMask)
     canvas->endEditing();
     controller()->clearSelection();
     controller()->selectGraphic(group);
-    canvas->performAction("removeMask:");
+    canvas->commands().performAction("removeMask:");
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics().first().get(), pic);
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{pic}));

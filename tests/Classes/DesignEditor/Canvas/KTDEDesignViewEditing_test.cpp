@@ -113,23 +113,23 @@ TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
 {
     auto a = red(QRectF(10, 10, 20, 20));
     auto b = red(QRectF(50, 10, 20, 20));
-    EXPECT_FALSE(canvas->validateAction("copy:"));
+    EXPECT_FALSE(canvas->commands().validateAction("copy:"));
     controller()->selectGraphic(a.get());
-    EXPECT_TRUE(canvas->validateAction("copy:"));
-    EXPECT_FALSE(canvas->validateAction("alignItemTo:"));
-    EXPECT_FALSE(canvas->validateAction("createGroupItem:"));
+    EXPECT_TRUE(canvas->commands().validateAction("copy:"));
+    EXPECT_FALSE(canvas->commands().validateAction("alignItemTo:"));
+    EXPECT_FALSE(canvas->commands().validateAction("createGroupItem:"));
     controller()->selectGraphic(b.get());
-    EXPECT_TRUE(canvas->validateAction("alignItemTo:"));
-    EXPECT_TRUE(canvas->validateAction("createGroupItem:"));
+    EXPECT_TRUE(canvas->commands().validateAction("alignItemTo:"));
+    EXPECT_TRUE(canvas->commands().validateAction("createGroupItem:"));
     bool handPen = true;
     canvas->setHandPenModeProvider([&] { return handPen; });
-    EXPECT_FALSE(canvas->validateAction("copy:"));
+    EXPECT_FALSE(canvas->commands().validateAction("copy:"));
     handPen = false;
-    canvas->performAction("createGroupItem:");
+    canvas->commands().performAction("createGroupItem:");
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics().first()->className(), "KTDEGroup");
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("CreateGroup"));
-    canvas->performAction("removeGroupItem:");
+    canvas->commands().performAction("removeGroupItem:");
     EXPECT_EQ(doc->graphics().size(), 2);
     EXPECT_EQ(controller()->selectedGraphics().size(), 2);
 }
@@ -197,12 +197,12 @@ TEST_F(EditingTest, MenuTwinsReportThenRunThePlainCommand)
     auto a = red(QRectF(10, 10, 20, 20));
     auto b = red(QRectF(50, 40, 20, 20));
     controller()->selectGraphic(b.get());
-    canvas->performAction("bringToFrontMenu:");
+    canvas->commands().performAction("bringToFrontMenu:");
     EXPECT_EQ(doc->graphics().first().get(), b.get());
     controller()->selectGraphic(a.get());
-    canvas->performAction("alignItemToMenu:", 7);
+    canvas->commands().performAction("alignItemToMenu:", 7);
     EXPECT_EQ(b->bounds().x(), 10);
-    canvas->performAction("moveItemToMenu:", 9);
+    canvas->commands().performAction("moveItemToMenu:", 9);
     EXPECT_NEAR(a->bounds().center().x(), canvas->layoutRect().center().x(), 1e-9);
     EXPECT_EQ(reports, (QStringList{"M5-0002/0001", "M5-0005/0001", "M5-0014/0001"}));
     KTDEUsageReport::setSender(nullptr);
@@ -213,7 +213,7 @@ TEST_F(EditingTest, EditPathSwapsTheShapeAndUndoSwapsItBack)
     auto r = red(QRectF(20, 20, 60, 40));
     controller()->selectGraphic(r.get());
     endUndoGroup();
-    canvas->performAction("editPath:");
+    canvas->commands().performAction("editPath:");
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics().first()->className(), "KTDEBezierPath");
     EXPECT_EQ(canvas->editingGraphic(), doc->graphics().first().get());

@@ -173,7 +173,7 @@ TEST_F(ItemMenuTest, FontAndColourDialogsChangeTheSelectedText)
     EXPECT_EQ(a.strokeColor->toQColor(), QColor(0, 0, 255));
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Font Attribute"));
 
-    canvas->performAction("orderFrontFontPanel:");
+    canvas->commands().performAction("orderFrontFontPanel:");
     auto *fonts = openSheet<QFontDialog>("KTDEFontPanel");
     ASSERT_TRUE(fonts);
     QFont chosen = fonts->currentFont();
@@ -200,19 +200,19 @@ TEST_F(ItemMenuTest, ZoomCommandsSetTheStepsAndFitToTheWindow)
         double factor;
     };
     for (const Row &r : {Row{50, 0.5}, Row{150, 1.5}, Row{400, 4}, Row{0, KTDEScrollView::FitToWindow}}) {
-        ASSERT_TRUE(canvas->validateAction("zoomToScale:", r.tag)) << r.tag;
-        canvas->performAction("zoomToScale:", r.tag);
+        ASSERT_TRUE(canvas->commands().validateAction("zoomToScale:", r.tag)) << r.tag;
+        canvas->commands().performAction("zoomToScale:", r.tag);
         EXPECT_EQ(scroll->scaleFactor(), r.factor) << r.tag;
     }
-    EXPECT_FALSE(canvas->validateAction("zoomToScale:", 123));
-    canvas->performAction("zoomToScale:", 400);
-    EXPECT_FALSE(canvas->validateAction("zoomIn:"));
-    canvas->performAction("zoomOut:");
+    EXPECT_FALSE(canvas->commands().validateAction("zoomToScale:", 123));
+    canvas->commands().performAction("zoomToScale:", 400);
+    EXPECT_FALSE(canvas->commands().validateAction("zoomIn:"));
+    canvas->commands().performAction("zoomOut:");
     EXPECT_EQ(scroll->scaleFactor(), 3);
     // Zoom stays available while the hand pen draws; item commands do not.
     canvas->setHandPenModeProvider([] { return true; });
-    EXPECT_TRUE(canvas->validateAction("zoomOut:"));
-    EXPECT_FALSE(canvas->validateAction("selectAll:"));
+    EXPECT_TRUE(canvas->commands().validateAction("zoomOut:"));
+    EXPECT_FALSE(canvas->commands().validateAction("selectAll:"));
 }
 
 } // namespace

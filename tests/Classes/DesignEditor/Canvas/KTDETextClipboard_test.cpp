@@ -37,7 +37,7 @@ TEST_F(TextClipboardTest, CopyCutAndPasteWorkOnTheEditedText)
     KTDETextArea *t = editText(QStringLiteral("謹賀新年"));
     ASSERT_TRUE(t && editor());
     editor()->setSelectedRange({0, 2});
-    EXPECT_TRUE(canvas->validateAction("copy:"));
+    EXPECT_TRUE(canvas->commands().validateAction("copy:"));
     keys(QKeySequence::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("謹賀"));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
@@ -45,7 +45,7 @@ TEST_F(TextClipboardTest, CopyCutAndPasteWorkOnTheEditedText)
     EXPECT_EQ(t->contents()->string(), QStringLiteral("新年"));
     editor()->setSelectedRange({2, 0});
     // The menu's paste reaches the editor, not the item clipboard.
-    canvas->performAction("paste:");
+    canvas->commands().performAction("paste:");
     EXPECT_EQ(t->contents()->string(), QStringLiteral("新年謹賀"));
     EXPECT_EQ(editor()->selectedRange().location, 4);
     // The design items stay as they were: one text.

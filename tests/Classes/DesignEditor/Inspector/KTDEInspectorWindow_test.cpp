@@ -3,6 +3,7 @@
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
@@ -36,7 +37,7 @@ protected:
         auto a = addRectangle(QRectF(10, y, 30, 20));
         auto b = addRectangle(QRectF(50, y, 30, 20));
         select({a.get(), b.get()});
-        window->canvas()->performAction(QStringLiteral("createGroupItem:"));
+        window->canvas()->commands().performAction(QStringLiteral("createGroupItem:"));
         const QList<KTDEObject *> selection = window->canvas()->selectedGraphics();
         EXPECT_EQ(selection.size(), 1);
         return selection.isEmpty() ? nullptr : selection.first();

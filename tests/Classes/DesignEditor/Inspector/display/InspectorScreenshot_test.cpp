@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
@@ -49,7 +50,7 @@ TEST_F(InspectorScreenshot, TheFormatBarAndTheLockPaneAreDrawnOnTheDisplay)
     auto a = add<KTDERectangle>(QRectF(10, 10, 30, 20));
     auto b = add<KTDERectangle>(QRectF(50, 10, 30, 20));
     select({a.get(), b.get()});
-    window->canvas()->performAction(QStringLiteral("createGroupItem:"));
+    window->canvas()->commands().performAction(QStringLiteral("createGroupItem:"));
     QList<KTDEObject *> selection = window->canvas()->selectedGraphics();
     ASSERT_EQ(selection.size(), 1);
     auto rect = add<KTDERectangle>(QRectF(20, 120, 60, 60));
