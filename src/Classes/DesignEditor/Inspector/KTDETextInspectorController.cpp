@@ -60,11 +60,20 @@ std::optional<double> typedValue(const QString &text, double low, double high)
     return v;
 }
 
-// The alignment images of a direction: left, centre, right, justified.
-const char *const kRowImages[] = {"deIS_TextAlign_RowLeft", "deIS_TextAlign_RowCenter", "deIS_TextAlign_RowRight",
-                                  "deIS_TextAlign_RowJustify"};
-const char *const kColumnImages[] = {"deIS_TextAlign_ColTop", "deIS_TextAlign_ColCenter", "deIS_TextAlign_ColBottom",
-                                     "deIS_TextAlign_ColJustify"};
+// The alignment buttons of a direction (left, centre, right, justified):
+// their image names and titles.
+struct AlignmentLook {
+    const char *image;
+    const char *title;
+};
+const AlignmentLook kRowLooks[] = {{"deIS_TextAlign_RowLeft", "左"},
+                                   {"deIS_TextAlign_RowCenter", "中央"},
+                                   {"deIS_TextAlign_RowRight", "右"},
+                                   {"deIS_TextAlign_RowJustify", "均等"}};
+const AlignmentLook kColumnLooks[] = {{"deIS_TextAlign_ColTop", "上"},
+                                      {"deIS_TextAlign_ColCenter", "中央"},
+                                      {"deIS_TextAlign_ColBottom", "下"},
+                                      {"deIS_TextAlign_ColJustify", "均等"}};
 
 } // namespace
 
@@ -157,8 +166,14 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
 
     m_boilerPlate = new QPushButton(QStringLiteral("定型文…"), formHolder);
     m_boilerPlate->setObjectName(QStringLiteral("boilderPlate_"));
-    form->addRow(QString(), m_boilerPlate);
+    m_fontPanelButton = new QPushButton(QStringLiteral("フォント…"), formHolder);
+    m_fontPanelButton->setObjectName(QStringLiteral("fontPanelButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_boilerPlate);
+    buttons->addWidget(m_fontPanelButton);
+    form->addRow(QString(), buttons);
     connect(m_boilerPlate, &QPushButton::clicked, this, [this] { templateButtonClicked(); });
+    connect(m_fontPanelButton, &QPushButton::clicked, this, [this] { fontPanelButtonClicked(); });
 
     addTab(QStringLiteral("テキスト"), page);
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
@@ -401,6 +416,31 @@ void Self::fontColorChanged(const vp::Color &color)
     });
 }
 
+void Self::fontPanelButtonClicked()
+{
+    const QString command = QStringLiteral("orderFrontFontPanel:");
+    if (host() && host()->validateDesignCommand(command, 0))
+        host()->performDesignCommand(command, 0);
+}
+
+void Self::doAddObservers()
+{
+    KTDETabbedInspector::doAddObservers();
+    // A font change made on the canvas must not reach the colour well.
+    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
+    for (KTDETextArea *t : textAreas())
+        if (KTDEDesignViewInterface *view = t->designView())
+            m_viewObservers.push_back(center.observe(QStringLiteral("KTDEDesignViewFontAttributesWillChangeNotification"),
+                                                     dynamic_cast<const void *>(view),
+                                                     [this](const vp::Notification &) { m_fontColorWell->deactivate(); }));
+}
+
+void Self::doRemoveObservers()
+{
+    m_viewObservers.clear();
+    KTDETabbedInspector::doRemoveObservers();
+}
+
 void Self::templateButtonClicked()
 {
     if (m_boilerPlatePopover)
@@ -475,11 +515,13 @@ void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<d
 void Self::showDirection(bool vertical)
 {
     m_direction->show(vertical ? 1 : 0);
-    const char *const *images = vertical ? kColumnImages : kRowImages;
+    const AlignmentLook *looks = vertical ? kColumnLooks : kRowLooks;
     const qint64 order[] = {kLeft, kCenter, kRight, kJustified};
     for (int i = 0; i < 4; ++i)
-        if (QAbstractButton *b = m_alignment->button(order[i]))
-            b->setToolTip(QString::fromLatin1(images[i]));
+        if (QAbstractButton *b = m_alignment->button(order[i])) {
+            b->setText(QString::fromUtf8(looks[i].title));
+            b->setProperty("imageName", QString::fromLatin1(looks[i].image));
+        }
     m_alignment->setEnabled(true);
 }
 

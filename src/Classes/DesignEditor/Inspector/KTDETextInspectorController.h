@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FontPopUpButton;
 class FontStylePopUpButton;
@@ -56,6 +57,8 @@ public:
     void lineMarginChanged(const QString &text);
     void fontColorChanged(const vp::Color &color);
     void templateButtonClicked();
+    // Shows the shared font panel of the canvas.
+    void fontPanelButtonClicked();
     // Inserts a boilerplate text into every item (one "Read Template" step).
     void insertString(const QString &text);
     void didSubmitString(const QString &text) override;
@@ -77,6 +80,8 @@ public:
 
 protected:
     bool isValidObject(KTDEObject *item) const override { return acceptsItem(item); }
+    void doAddObservers() override;
+    void doRemoveObservers() override;
 
 private:
     using TypingChange = std::function<void(KTDETextArea *)>;
@@ -110,6 +115,8 @@ private:
     QDoubleSpinBox *m_lineMarginStepper = nullptr;
     KTColorWell *m_fontColorWell = nullptr;
     QPushButton *m_boilerPlate = nullptr;
+    QPushButton *m_fontPanelButton = nullptr;
+    std::vector<vp::ScopedObserver> m_viewObservers;
     QPointer<QWidget> m_boilerPlatePopover;
     vp::ScopedObserver m_settingObserver;
     bool m_settingControls = false;

@@ -129,9 +129,13 @@ TEST_F(TextInspector, DirectionFlipsTheBoxOnlyWhenItChanges)
 {
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->text(), QStringLiteral("左"));
     inspector->directionButtons()->button(1)->click();
     EXPECT_TRUE(area->isVertical());
     EXPECT_EQ(area->bounds().size(), QSizeF(40, 120));
+    // The alignment buttons of vertical text run top to bottom.
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->text(), QStringLiteral("上"));
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kRight)->text(), QStringLiteral("下"));
     EXPECT_EQ(undo()->undoActionName(), undoName("Set Direction"));
     inspector->textDirectionClicked(1);
     EXPECT_EQ(area->bounds().size(), QSizeF(40, 120));
