@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
+#include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -18,12 +19,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 using Self = KTDETextInspectorController;
 
@@ -90,32 +88,14 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
     auto *direction = new QWidget(formHolder);
     direction->setLayout(new QHBoxLayout);
     direction->layout()->setContentsMargins(0, 0, 0, 0);
-    m_direction = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(direction);
-    for (const auto &[value, title, name] : {std::tuple{0, "横書き", "textDirectionHorizontalRadioButton"},
-                                             {1, "縦書き", "textDirectionVerticalRadioButton"}}) {
-        auto *b = new QRadioButton(QString::fromUtf8(title), direction);
-        b->setObjectName(QString::fromLatin1(name));
-        direction->layout()->addWidget(b);
-        m_direction->add(b, value);
-    }
+    m_direction = KTDETextDirectionButtons::addDirectionButtons(direction);
     m_direction->setOnValue([this](qint64 d) { textDirectionClicked(d); });
     form->addRow(QStringLiteral("方向"), direction);
 
     auto *alignment = new QWidget(formHolder);
     alignment->setLayout(new QHBoxLayout);
     alignment->layout()->setContentsMargins(0, 0, 0, 0);
-    m_alignment = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(alignment);
-    for (const auto &[value, title, name] :
-         {std::tuple{kLeft, "左", "textAlignmentLeftSquareButton"},
-          {kCenter, "中央", "textAlignmentCenterSquareButton"},
-          {kRight, "右", "textAlignmentRightSquareButton"},
-          {kJustified, "均等", "textAlignmentJustifiedSquareButton"}}) {
-        auto *b = new QToolButton(alignment);
-        b->setText(QString::fromUtf8(title));
-        b->setObjectName(QString::fromLatin1(name));
-        alignment->layout()->addWidget(b);
-        m_alignment->add(b, value);
-    }
+    m_alignment = KTDETextDirectionButtons::addAlignmentButtons(alignment);
     m_alignment->setOnValue([this](qint64 a) { textAlignmentClicked(a); });
     form->addRow(QStringLiteral("揃え"), alignment);
 
