@@ -327,14 +327,25 @@ void Self::fontStylePopUpButtonChanged()
     applyFontName(m_fontStyle->selectedFontName());
 }
 
+std::optional<double> Self::takeNumber(const QString &text, double low, double high, QLineEdit *field,
+                                       QDoubleSpinBox *stepper)
+{
+    const std::optional<double> value = typedValue(text, low, high);
+    if (!value) {
+        updateView();
+        return value;
+    }
+    m_settingControls = true;
+    showNumber(field, stepper, *value);
+    m_settingControls = false;
+    return value;
+}
+
 void Self::fontSizeChanged(const QString &text)
 {
-    const std::optional<double> size = typedValue(text, kMinFontSize, kMaxFontSize);
+    const std::optional<double> size = takeNumber(text, kMinFontSize, kMaxFontSize, m_fontSize, m_fontSizeStepper);
     if (!size)
-        return updateView();
-    m_settingControls = true;
-    showNumber(m_fontSize, m_fontSizeStepper, *size);
-    m_settingControls = false;
+        return;
     applyToItems(
         QString(), [&](KTDETextArea *t) { t->applyFontSizeForTextView(*size); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); });
@@ -342,12 +353,9 @@ void Self::fontSizeChanged(const QString &text)
 
 void Self::kernChanged(const QString &text)
 {
-    const std::optional<double> kern = typedValue(text, -kKernLimit, kKernLimit);
+    const std::optional<double> kern = takeNumber(text, -kKernLimit, kKernLimit, m_kern, m_kernStepper);
     if (!kern)
-        return updateView();
-    m_settingControls = true;
-    showNumber(m_kern, m_kernStepper, *kern);
-    m_settingControls = false;
+        return;
     applyToItems(
         QStringLiteral("Set Kerning"), [&](KTDETextArea *t) { t->applyKernForTextView(*kern); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyKern(*kern, r); },
@@ -356,12 +364,9 @@ void Self::kernChanged(const QString &text)
 
 void Self::lineMarginChanged(const QString &text)
 {
-    const std::optional<double> spacing = typedValue(text, -kLineMarginLimit, kLineMarginLimit);
+    const std::optional<double> spacing = takeNumber(text, -kLineMarginLimit, kLineMarginLimit, m_lineMargin, m_lineMarginStepper);
     if (!spacing)
-        return updateView();
-    m_settingControls = true;
-    showNumber(m_lineMargin, m_lineMarginStepper, *spacing);
-    m_settingControls = false;
+        return;
     applyToItems(
         QStringLiteral("Set LineMargin"),
         [&](KTDETextArea *t) {

@@ -97,6 +97,10 @@ private:
     void applyToItems(const QString &undoKey, const TypingChange &typing, const RangeChange &change,
                       const RangeTest &unchanged = {});
     void applyFontName(const QString &fontName);
+    // The number typed into a field, shown in it and its stepper; none (and
+    // the items' values shown again) for a blank or unreadable text.
+    std::optional<double> takeNumber(const QString &text, double low, double high, QLineEdit *field,
+                                     QDoubleSpinBox *stepper);
     void showFontName(const QString &fontName);
     void showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> value);
     void showDirection(bool vertical);
