@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -52,29 +53,10 @@ Self::KTDEDateInspectorController(KTDESettingViewHost *host, QWidget *parent)
     setObjectName(QStringLiteral("KTDEDateInspector"));
     QWidget *page = newPage();
     QWidget *direction = row(page, QStringLiteral("方向"));
-    m_direction = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(direction);
-    for (const auto &[value, title, name] : {std::tuple{0, "横書き", "textDirectionHorizontalRadioButton"},
-                                             {1, "縦書き", "textDirectionVerticalRadioButton"}}) {
-        auto *b = new QRadioButton(QString::fromUtf8(title), direction);
-        b->setObjectName(QString::fromLatin1(name));
-        direction->layout()->addWidget(b);
-        m_direction->add(b, value);
-    }
+    m_direction = KTDETextDirectionButtons::addDirectionButtons(direction);
     m_direction->setOnValue([this](qint64 d) { textDirectionClicked(d); });
     QWidget *alignment = row(page, QStringLiteral("揃え"));
-    m_alignment = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(alignment);
-    // Each button stands for the paragraph alignment it sets.
-    for (const auto &[value, title, name] :
-         {std::tuple{kLeft, "左", "textAlignmentLeftSquareButton"},
-          {kCenter, "中央", "textAlignmentCenterSquareButton"},
-          {kRight, "右", "textAlignmentRightSquareButton"},
-          {kJustified, "均等", "textAlignmentJustifiedSquareButton"}}) {
-        auto *b = new QToolButton(alignment);
-        b->setText(QString::fromUtf8(title));
-        b->setObjectName(QString::fromLatin1(name));
-        alignment->layout()->addWidget(b);
-        m_alignment->add(b, value);
-    }
+    m_alignment = KTDETextDirectionButtons::addAlignmentButtons(alignment);
     m_alignment->setOnValue([this](qint64 a) { textAlignmentClicked(a); });
     QWidget *numerals = row(page, QStringLiteral("数字"));
     numerals->setObjectName(QStringLiteral("dateNumberFormat_"));

@@ -1,5 +1,6 @@
 // Text attributes over several kinds of text items.
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorTextAttributeSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
@@ -57,34 +58,14 @@ Self::KTDEMultipleTextTypesInspectorTextAttributeSettingsController(QWidget *par
     auto *form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     auto *directionRow = new QWidget(this);
-    auto *dl = new QHBoxLayout(directionRow);
-    dl->setContentsMargins(0, 0, 0, 0);
-    m_direction = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(directionRow);
-    for (const auto &[value, title, name] : {std::tuple{0, "横書き", "textDirectionHorizontalRadioButton"},
-                                             {1, "縦書き", "textDirectionVerticalRadioButton"}}) {
-        auto *b = new QRadioButton(QString::fromUtf8(title), directionRow);
-        b->setObjectName(QString::fromLatin1(name));
-        dl->addWidget(b);
-        m_direction->add(b, value);
-    }
+    (new QHBoxLayout(directionRow))->setContentsMargins(0, 0, 0, 0);
+    m_direction = KTDETextDirectionButtons::addDirectionButtons(directionRow);
     // The direction is written without comparing, as the buttons show.
     m_direction->setOnValue([this](qint64 d) { setTextDirectionForItems(d); });
     form->addRow(QStringLiteral("方向"), directionRow);
     auto *alignRow = new QWidget(this);
-    auto *al = new QHBoxLayout(alignRow);
-    al->setContentsMargins(0, 0, 0, 0);
-    m_alignment = std::make_unique<KTDEInspectorMultipleValues::RadioGroup>(alignRow);
-    for (const auto &[value, title, name] :
-         {std::tuple{kAlignmentLeft, "左", "textAlignmentLeftSquareButton"},
-          {kAlignmentCenter, "中央", "textAlignmentCenterSquareButton"},
-          {kAlignmentRight, "右", "textAlignmentRightSquareButton"},
-          {kAlignmentJustified, "均等", "textAlignmentJustifiedSquareButton"}}) {
-        auto *b = new QToolButton(alignRow);
-        b->setText(QString::fromUtf8(title));
-        b->setObjectName(QString::fromLatin1(name));
-        al->addWidget(b);
-        m_alignment->add(b, value);
-    }
+    (new QHBoxLayout(alignRow))->setContentsMargins(0, 0, 0, 0);
+    m_alignment = KTDETextDirectionButtons::addAlignmentButtons(alignRow);
     m_alignment->setOnValue([this](qint64 a) { textAlignmentSquareButtonAction(a); });
     form->addRow(QStringLiteral("揃え"), alignRow);
     auto *kernRow = new QHBoxLayout;

@@ -27,6 +27,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderPostalCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDETextAdjustmentInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDETextInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -165,6 +166,7 @@ const Maker kInspectorMakers[] = {
     {"KTDEPostCodeInspectorController", make<KTDEPostCodeInspectorController>},
     {"KTDENameInspectorController", make<KTDENameInspectorController>},
     {"KTDEDateInspectorController", make<KTDEDateInspectorController>},
+    {"KTDETextInspectorController", make<KTDETextInspectorController>},
     {"KTDEItemInspectorController", make<KTDEItemInspectorController>},
     {"KTDESenderInspectorController", make<KTDESenderInspectorController>},
     {"KTDESenderPostalCodeInspectorController", make<KTDESenderPostalCodeInspectorController>},

@@ -4,12 +4,15 @@
 // enabling, the paper type the user picked, and the arrangement commands of
 // its canvas (lock, align, order, group, flip) that the inspectors offer.
 #pragma once
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
 
 class KTCMContactXMLItemList;
+class KTDEBoilerPlateDelegate;
+class QWidget;
 class KTDEImage;
 
 class KTDESettingViewHost {
@@ -41,5 +44,13 @@ public:
     {
         (void)picture;
         (void)oldImageRect;
+    }
+    // Shows the boilerplate picker below the view for the delegate; the open
+    // popup is kept in popover. A window without the picker shows nothing.
+    virtual void showBoilerPlatePicker(QWidget *view, KTDEBoilerPlateDelegate *delegate, QPointer<QWidget> &popover)
+    {
+        (void)view;
+        (void)delegate;
+        (void)popover;
     }
 };

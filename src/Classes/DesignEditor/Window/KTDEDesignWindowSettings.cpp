@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
+#include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
@@ -263,6 +264,12 @@ void KTDEDesignWindowSettings::selectMaskTabInInspector(bool)
 void KTDEDesignWindowSettings::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
 {
     KTDEDesignViewMasks::resizeImageForReplaceMask(picture, oldImageRect);
+}
+
+void KTDEDesignWindowSettings::showBoilerPlatePicker(QWidget *view, KTDEBoilerPlateDelegate *delegate,
+                                                     QPointer<QWidget> &popover)
+{
+    KTDEBoilerPlateViewController::showTemplatePopover(view, delegate, popover);
 }
 
 void KTDEDesignWindowSettings::controllViewButtonClicked(KTDESegmentedControl *control)

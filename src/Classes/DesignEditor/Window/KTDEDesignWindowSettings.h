@@ -66,6 +66,7 @@ public:
     void removeMask() override;
     void selectMaskTabInInspector(bool maskWasSet) override;
     void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect) override;
+    void showBoilerPlatePicker(QWidget *view, KTDEBoilerPlateDelegate *delegate, QPointer<QWidget> &popover) override;
 
 private:
     KTDESegmentedControl *newSegmentedControl(QWidget *parent, const QStringList &titles, const char *name);
