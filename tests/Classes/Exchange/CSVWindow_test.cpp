@@ -268,11 +268,7 @@ protected:
     }
     void TearDown() override
     {
-        for (vp::Document *d : vp::DocumentController::shared().documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllDocumentsDiscardingChanges();
     }
     QString write(const QString &name, const QByteArray &bytes)
     {

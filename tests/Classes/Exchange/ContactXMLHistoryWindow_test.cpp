@@ -66,10 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        for (vp::Document *d : vp::DocumentController::shared().documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
+        closeAllDocumentsDiscardingChanges();
         if (doc)
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

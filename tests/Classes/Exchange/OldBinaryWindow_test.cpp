@@ -40,11 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        for (vp::Document *d : vp::DocumentController::shared().documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllDocumentsDiscardingChanges();
         vp::DocumentController::resetShared();
     }
     QString write(const QString &name, const OldBinaryFixture::File &file)

@@ -1,5 +1,5 @@
-// Opening a book file in its window, and what its contact list shows, for
-// the window tests.
+// Opening a book file in its window, what its contact list shows, and
+// closing every open document after a test, for the window tests.
 #pragma once
 
 #include "KTCMMainWindow.h"
@@ -7,8 +7,23 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Platform/UI/DocumentController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
+
+// Closes every open document without asking to save, and deletes what the
+// closing left for later.
+inline void closeAllDocumentsDiscardingChanges()
+{
+    for (vp::Document *d : vp::DocumentController::shared().documents()) {
+        d->updateChangeCount(vp::Document::ChangeCleared);
+        d->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 inline KTCMMainWindow *openWindow(const QString &path)
 {
