@@ -82,15 +82,5 @@ QVariant KTFakeInputSourceService::inputSourceProperty(const KTInputSourceRef &s
 QList<KTInputSourceRef> KTFakeInputSourceService::createInputSourceList(const QVariantMap &filter,
                                                                         bool includeAllInstalled)
 {
-    QList<KTInputSourceRef> out;
-    for (const KTInputSourceRef &s : m_sources) {
-        if (!includeAllInstalled && !s->property(KTInputSourcePropertyIsEnabled).toBool())
-            continue;
-        bool match = true;
-        for (auto it = filter.cbegin(); it != filter.cend() && match; ++it)
-            match = s->property(it.key()) == it.value();
-        if (match)
-            out.append(s);
-    }
-    return out;
+    return matchingSources(m_sources, filter, includeAllInstalled);
 }

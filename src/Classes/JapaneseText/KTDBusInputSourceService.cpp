@@ -693,17 +693,7 @@ QList<KTInputSourceRef> KTDBusInputSourceService::createInputSourceList(const QV
 {
     if (!provides(CreateInputSourceList))
         return {};
-    QList<KTInputSourceRef> out;
-    for (const KTInputSourceRef &s : d->snapshot().sources) {
-        if (!includeAllInstalled && !s->property(KTInputSourcePropertyIsEnabled).toBool())
-            continue;
-        bool match = true;
-        for (auto it = filter.cbegin(); it != filter.cend() && match; ++it)
-            match = s->property(it.key()) == it.value();
-        if (match)
-            out.append(s);
-    }
-    return out;
+    return matchingSources(d->snapshot().sources, filter, includeAllInstalled);
 }
 
 // ---------------------------------------------------------------------------

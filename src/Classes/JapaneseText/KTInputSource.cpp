@@ -19,3 +19,19 @@ std::shared_ptr<KTInputSourceService> KTInputSourceService::systemService()
     }
     return service ? service : none;
 }
+
+QList<KTInputSourceRef> KTInputSourceService::matchingSources(const QList<KTInputSourceRef> &sources,
+                                                              const QVariantMap &filter, bool includeAllInstalled)
+{
+    QList<KTInputSourceRef> out;
+    for (const KTInputSourceRef &s : sources) {
+        if (!includeAllInstalled && !s->property(KTInputSourcePropertyIsEnabled).toBool())
+            continue;
+        bool match = true;
+        for (auto it = filter.cbegin(); it != filter.cend() && match; ++it)
+            match = s->property(it.key()) == it.value();
+        if (match)
+            out.append(s);
+    }
+    return out;
+}

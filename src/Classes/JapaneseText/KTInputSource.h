@@ -57,6 +57,11 @@ public:
     // enabled ones unless includeAllInstalled.
     virtual QList<KTInputSourceRef> createInputSourceList(const QVariantMap &filter, bool includeAllInstalled) = 0;
 
+    // The rule of createInputSourceList over a list of known sources, for the
+    // services to share.
+    static QList<KTInputSourceRef> matchingSources(const QList<KTInputSourceRef> &sources, const QVariantMap &filter,
+                                                   bool includeAllInstalled);
+
     // The service the application uses: the desktop's input method framework
     // where it can be reached, else one that provides nothing.
     static std::shared_ptr<KTInputSourceService> systemService();
