@@ -6,6 +6,7 @@
 #include "KTCMContactListPane.h"
 #include "KTCMContactListModel.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDepartmentViewController.h"
 #include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMContactListPaneRegistration.h"
@@ -286,6 +287,10 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->organizationNameTextField()->text(), u"株式会社テスト"_qs);
     EXPECT_EQ(view->departmentViewControllers().size(), 2);
+    // The views carry the names of their layouts.
+    EXPECT_EQ(view->objectName(), u"KTCMDetailCompanyView"_qs);
+    for (KTCMDepartmentViewController *department : view->departmentViewControllers())
+        EXPECT_EQ(department->objectName(), u"KTCMDepartmentView"_qs);
     // Renaming it there renames every member.
     view->organizationNameTextField()->setText(u"テスト商事"_qs);
     view->setOrganizationNameAction(view->organizationNameTextField());
