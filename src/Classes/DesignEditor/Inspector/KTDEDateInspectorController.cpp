@@ -208,7 +208,7 @@ void Self::updateView()
     m_settingControls = true;
     if (!list.isEmpty() && allSame(list, [](KTDEDate *d) { return d->isVertical(); })) {
         m_direction->show(list.first()->isVertical() ? 1 : 0);
-        m_alignment->setEnabled(true);
+        KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, list.first()->isVertical());
         m_alignment->show(allSame(list, [](KTDEDate *d) { return d->alignment(); })
                               ? paragraphAlignmentOfIndex(list.first()->alignment())
                               : -1);

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
+#include "Platform/UI/CharacterPalette.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -58,20 +59,6 @@ std::optional<double> typedValue(const QString &text, double low, double high)
     return v;
 }
 
-// The alignment buttons of a direction (left, centre, right, justified):
-// their image names and titles.
-struct AlignmentLook {
-    const char *image;
-    const char *title;
-};
-const AlignmentLook kRowLooks[] = {{"deIS_TextAlign_RowLeft", "左"},
-                                   {"deIS_TextAlign_RowCenter", "中央"},
-                                   {"deIS_TextAlign_RowRight", "右"},
-                                   {"deIS_TextAlign_RowJustify", "均等"}};
-const AlignmentLook kColumnLooks[] = {{"deIS_TextAlign_ColTop", "上"},
-                                      {"deIS_TextAlign_ColCenter", "中央"},
-                                      {"deIS_TextAlign_ColBottom", "下"},
-                                      {"deIS_TextAlign_ColJustify", "均等"}};
 
 } // namespace
 
@@ -148,12 +135,18 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_boilerPlate->setObjectName(QStringLiteral("boilderPlate_"));
     m_fontPanelButton = new QPushButton(QStringLiteral("フォント…"), formHolder);
     m_fontPanelButton->setObjectName(QStringLiteral("fontPanelButton"));
+    m_emojiButton = new QPushButton(QStringLiteral("記号と絵文字…"), formHolder);
+    m_emojiButton->setObjectName(QStringLiteral("emojiButton"));
+    // The caret of the text being edited keeps the keyboard.
+    m_emojiButton->setFocusPolicy(Qt::NoFocus);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_boilerPlate);
     buttons->addWidget(m_fontPanelButton);
+    buttons->addWidget(m_emojiButton);
     form->addRow(QString(), buttons);
     connect(m_boilerPlate, &QPushButton::clicked, this, [this] { templateButtonClicked(); });
     connect(m_fontPanelButton, &QPushButton::clicked, this, [this] { fontPanelButtonClicked(); });
+    connect(m_emojiButton, &QPushButton::clicked, this, [this] { emojiButtonClicked(); });
 
     addTab(QStringLiteral("テキスト"), page);
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
@@ -408,6 +401,11 @@ void Self::fontPanelButtonClicked()
         host()->performDesignCommand(command, 0);
 }
 
+void Self::emojiButtonClicked()
+{
+    vp::CharacterPalette::shared()->showForWindow(window());
+}
+
 void Self::doAddObservers()
 {
     KTDETabbedInspector::doAddObservers();
@@ -500,14 +498,7 @@ void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<d
 void Self::showDirection(bool vertical)
 {
     m_direction->show(vertical ? 1 : 0);
-    const AlignmentLook *looks = vertical ? kColumnLooks : kRowLooks;
-    const qint64 order[] = {kLeft, kCenter, kRight, kJustified};
-    for (int i = 0; i < 4; ++i)
-        if (QAbstractButton *b = m_alignment->button(order[i])) {
-            b->setText(QString::fromUtf8(looks[i].title));
-            b->setProperty("imageName", QString::fromLatin1(looks[i].image));
-        }
-    m_alignment->setEnabled(true);
+    KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, vertical);
 }
 
 void Self::showSingle(KTDETextArea *item)

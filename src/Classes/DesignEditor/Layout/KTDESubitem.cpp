@@ -81,6 +81,21 @@ void KTDESubitem::setFontSize(double size)
         setWithUndo(&KTDESubitem::m_fontSize, size);
 }
 void KTDESubitem::setVertical(bool on) { setWithUndo(&KTDESubitem::m_isVertical, on); }
+void KTDESubitem::setTextKern(double kern)
+{
+    if (std::isfinite(kern))
+        setWithUndo(&KTDESubitem::m_kern, std::clamp(kern, -kKernLimit, kKernLimit) + 0.0);
+}
+void KTDESubitem::setLineSpacing(double spacing)
+{
+    if (std::isfinite(spacing))
+        setWithUndo(&KTDESubitem::m_lineSpacing, std::clamp(spacing, -kLineSpacingLimit, kLineSpacingLimit) + 0.0);
+}
+void KTDESubitem::setTextAlignment(qint64 alignment)
+{
+    if (alignment >= 0 && alignment <= 4)
+        setWithUndo(&KTDESubitem::m_alignment, alignment);
+}
 void KTDESubitem::setIsAddSubitemName(bool on) { setWithUndo(&KTDESubitem::m_isAddSubitemName, on); }
 void KTDESubitem::setSubitemName(const QString &name) { setWithUndo(&KTDESubitem::m_subitemName, name); }
 void KTDESubitem::setAutoHonorific(bool on) { setNotation(&KTDESubitemNotations::isAutoHonorific, on); }
@@ -202,8 +217,11 @@ double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImag
         vp::TextAttributes a;
         a.font = base.withSize(s);
         a.foregroundColor = m_fontColor;
+        if (m_kern != 0)
+            a.kern = m_kern;
         vp::ParagraphStyle p;
-        p.alignment = vp::TextAlignment::Left;
+        p.alignment = m_alignment == 4 ? vp::TextAlignment::Left : vp::TextAlignment(m_alignment);
+        p.lineSpacing = m_lineSpacing;
         a.paragraphStyle = p;
         // Shrunk texts are fitted on one line first, so they never need to wrap.
         (void)wrap;
@@ -260,7 +278,11 @@ QVariantMap KTDESubitem::propertyListRepresentation() const
     vp::TextAttributes a;
     a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
     a.foregroundColor = m_fontColor;
-    a.kern = 0;
+    a.kern = m_kern;
+    vp::ParagraphStyle paragraph;
+    paragraph.alignment = vp::TextAlignment(m_alignment);
+    paragraph.lineSpacing = m_lineSpacing;
+    a.paragraphStyle = paragraph;
     vp::AttributedString::registerArchiveCoders();
     const QByteArray attr = KTDEObjectPlist::archive(vp::AttributedString::attributeDictionary(a));
     if (!attr.isEmpty())
@@ -295,6 +317,16 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
                 m_fontName = a.font->postScriptName();
             if (a.foregroundColor)
                 m_fontColor = *a.foregroundColor;
+            // Attributes without kerning or a paragraph style (older
+            // designs) keep the defaults: no kerning, left, no spacing.
+            if (a.kern && std::isfinite(*a.kern))
+                m_kern = std::clamp(*a.kern, -kKernLimit, kKernLimit);
+            if (a.paragraphStyle) {
+                const qint64 alignment = qint64(a.paragraphStyle->alignment);
+                m_alignment = alignment >= 0 && alignment <= 4 ? alignment : 0;
+                if (std::isfinite(a.paragraphStyle->lineSpacing))
+                    m_lineSpacing = std::clamp(a.paragraphStyle->lineSpacing, -kLineSpacingLimit, kLineSpacingLimit);
+            }
         }
     }
     auto integer = [&](const char *key, qint64 fallback) {

@@ -36,6 +36,18 @@ public:
     void setFontSize(double size);
     bool isVertical() const { return m_isVertical; }
     void setVertical(bool on);
+    // Kept in the text attributes of the stored form: the extra advance after
+    // each character and the extra space between lines (points), and the
+    // paragraph alignment (0 left, 1 right, 2 centre, 3 justified, 4 natural,
+    // drawn as left). Values outside the limits are held at the nearer one.
+    static constexpr double kKernLimit = 100;
+    static constexpr double kLineSpacingLimit = 500;
+    double textKern() const { return m_kern; }
+    void setTextKern(double kern);
+    double lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(double spacing);
+    qint64 textAlignment() const { return m_alignment; }
+    void setTextAlignment(qint64 alignment);
     bool isAddSubitemName() const { return m_isAddSubitemName; }
     void setIsAddSubitemName(bool on);
     QString subitemName() const { return m_subitemName; }
@@ -87,6 +99,9 @@ private:
     bool m_isAddSubitemName = false;
     QString m_subitemName = QStringLiteral("氏名");
     bool m_isVertical = false;
+    double m_kern = 0;
+    double m_lineSpacing = 0;
+    qint64 m_alignment = 0;
     QString m_contents;
     QString m_target;
     QImage m_picture;
