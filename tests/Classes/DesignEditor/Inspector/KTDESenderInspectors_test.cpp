@@ -21,12 +21,15 @@
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -370,4 +373,41 @@ TEST_F(SenderInspectors, OwnSenderBoxFollowsTheSelectedContacts)
     EXPECT_FALSE(contact(0)->hasIndivisualSender());
     EXPECT_FALSE(contact(1)->hasIndivisualSender());
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+TEST_F(SenderInspectors, EditButtonOpensTheSenderOfTheChosenEntry)
+{
+    // What the settings window is asked to show.
+    QVariant asked;
+    int calls = 0;
+    vp::CommandHandlers settings;
+    settings.add(
+        QStringLiteral("editSenderSetting:"),
+        [&](QAction *a) {
+            ++calls;
+            asked = a ? a->data() : QVariant();
+        },
+        vp::CommandHandlers::Validate());
+    vp::CommandRouter::shared().addApplicationTarget(&settings);
+    bindBook({0, 1});
+    contact(0)->setSenderNumber(0);
+    contact(1)->setSenderNumber(2);
+    auto *pane = qobject_cast<KTDESenderInspectorController *>(select({block.get()}));
+    ASSERT_TRUE(pane);
+    QComboBox *popup = pane->senderPopUpButton();
+    ASSERT_EQ(popup->itemData(0).toLongLong(), -999);
+    auto *edit = pane->findChild<QPushButton *>(QStringLiteral("senderEditButton"));
+    ASSERT_TRUE(edit);
+    // The entry of sender 5 is sixth in the list, after the several-senders entry.
+    popup->setCurrentIndex(popup->findData(5));
+    ASSERT_EQ(popup->currentIndex(), 6);
+    edit->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked.toLongLong(), 5);
+    // The several-senders entry names no sender.
+    popup->setCurrentIndex(0);
+    edit->click();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(asked.isValid());
+    vp::CommandRouter::shared().removeApplicationTarget(&settings);
 }
