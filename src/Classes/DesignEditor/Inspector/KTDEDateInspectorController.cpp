@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Platform/Foundation/Bundle.h"
@@ -37,12 +38,7 @@ bool allSame(const QList<KTDEDate *> &dates, Read read)
 
 QWidget *row(QWidget *page, const QString &title)
 {
-    auto *w = new QWidget(page);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(title, w));
-    page->layout()->addWidget(w);
-    return w;
+    return KTDEPointFieldRow::newTitledRow(page, title);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Layout/KTDESubitemText.h"
@@ -139,38 +140,17 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_direction->setOnValue([this](qint64 v) {
         writeItem(QStringLiteral("Set Direction"), [v](KTDESubitem &s) { s.setVertical(v == 1); });
     });
-    const auto newRow = [text](const QString &title) {
-        auto *row = new QWidget(text);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(title, row));
-        text->layout()->addWidget(row);
-        return row;
-    };
+    const auto newRow = [text](const QString &title) { return KTDEPointFieldRow::newTitledRow(text, title); };
     QWidget *alignRow = newRow(QStringLiteral("揃え"));
     m_alignment = KTDETextDirectionButtons::addAlignmentButtons(alignRow);
     m_alignment->setOnValue([this](qint64 a) { alignmentClicked(a); });
     const auto numberRow = [&](const QString &title, const char *fieldName, const char *stepperName, double limit,
                                QLineEdit **field, QDoubleSpinBox **stepper, void (Self::*changed)(const QString &)) {
         QWidget *row = newRow(title);
-        auto *f = new QLineEdit(row);
-        f->setObjectName(QString::fromLatin1(fieldName));
-        auto *s = new QDoubleSpinBox(row);
-        s->setObjectName(QString::fromLatin1(stepperName));
-        s->setRange(-limit, limit);
-        s->setKeyboardTracking(false);
-        row->layout()->addWidget(f);
-        row->layout()->addWidget(s);
-        connect(f, &QLineEdit::editingFinished, this, [this, f, changed] {
-            if (!m_settingControls)
-                (this->*changed)(f->text());
-        });
-        connect(s, &QDoubleSpinBox::valueChanged, this, [this, changed](double v) {
-            if (!m_settingControls)
-                (this->*changed)(QString::number(v));
-        });
-        *field = f;
-        *stepper = s;
+        static_cast<QHBoxLayout *>(row->layout())
+            ->addLayout(KTDEPointFieldRow::newRow(
+                row, {fieldName, stepperName}, -limit, limit, field, stepper, [this] { return m_settingControls; },
+                [this, changed](const QString &t) { (this->*changed)(t); }));
     };
     numberRow(QStringLiteral("字間"), "kern_", "kernStepper_", KTDESubitem::kKernLimit, &m_kern, &m_kernStepper,
               &Self::kernChanged);

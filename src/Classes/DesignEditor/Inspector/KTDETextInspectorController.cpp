@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Platform/UI/CharacterPalette.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -37,15 +38,6 @@ template <typename Read>
 bool allSame(const QList<KTDETextArea *> &list, Read read)
 {
     return std::all_of(list.begin(), list.end(), [&](KTDETextArea *t) { return read(t) == read(list.first()); });
-}
-
-QDoubleSpinBox *newStepper(QWidget *parent, const char *name, double low, double high)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(low, high);
-    s->setKeyboardTracking(false);
-    return s;
 }
 
 // The number of a field's text; -0 is 0. Nothing for a blank or unreadable text.
@@ -98,23 +90,9 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
 
     const auto numberRow = [&](const QString &title, const char *fieldName, QLineEdit *&field, const char *stepperName,
                                QDoubleSpinBox *&stepper, double low, double high, void (Self::*changed)(const QString &)) {
-        field = new QLineEdit(formHolder);
-        field->setObjectName(QString::fromLatin1(fieldName));
-        stepper = newStepper(formHolder, stepperName, low, high);
-        auto *row = new QHBoxLayout;
-        row->addWidget(field);
-        row->addWidget(stepper);
-        form->addRow(title, row);
-        QLineEdit *f = field;
-        QDoubleSpinBox *s = stepper;
-        connect(f, &QLineEdit::editingFinished, this, [this, f, changed] {
-            if (!m_settingControls)
-                (this->*changed)(f->text());
-        });
-        connect(s, &QDoubleSpinBox::valueChanged, this, [this, changed](double v) {
-            if (!m_settingControls)
-                (this->*changed)(QString::number(v));
-        });
+        form->addRow(title, KTDEPointFieldRow::newRow(
+                                formHolder, {fieldName, stepperName}, low, high, &field, &stepper,
+                                [this] { return m_settingControls; }, [this, changed](const QString &t) { (this->*changed)(t); }));
     };
     numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_", m_fontSizeStepper,
               kMinFontSize, kMaxFontSize, &Self::fontSizeChanged);
