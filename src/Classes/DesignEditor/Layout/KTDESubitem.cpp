@@ -269,12 +269,8 @@ double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImag
 
 // ---------------------------------------------------------------- stored form
 
-QVariantMap KTDESubitem::propertyListRepresentation() const
+vp::TextAttributes KTDESubitem::textAttributes() const
 {
-    QVariantMap d = KTDEObject::propertyListRepresentation();
-    const QByteArray text = KTDETextStorage::archivedData(vp::AttributedString(m_contents));
-    if (!text.isEmpty())
-        d.insert(QStringLiteral("Subitem"), text);
     vp::TextAttributes a;
     a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
     a.foregroundColor = m_fontColor;
@@ -283,8 +279,51 @@ QVariantMap KTDESubitem::propertyListRepresentation() const
     paragraph.alignment = vp::TextAlignment(m_alignment);
     paragraph.lineSpacing = m_lineSpacing;
     a.paragraphStyle = paragraph;
+    return a;
+}
+
+void KTDESubitem::applyTextAttributes(const vp::TextAttributes &a)
+{
+    if (a.font && !a.font->postScriptName().isEmpty())
+        m_fontName = a.font->postScriptName();
+    if (a.foregroundColor)
+        m_fontColor = *a.foregroundColor;
+    // Attributes without kerning or a paragraph style (designs of earlier
+    // versions) mean no kerning, flush left and no extra line spacing.
+    m_kern = a.kern && std::isfinite(*a.kern) ? std::clamp(*a.kern, -kKernLimit, kKernLimit) : 0.0;
+    m_alignment = 0;
+    m_lineSpacing = 0;
+    if (a.paragraphStyle) {
+        const qint64 alignment = qint64(a.paragraphStyle->alignment);
+        m_alignment = alignment >= 0 && alignment <= 4 ? alignment : 0;
+        if (std::isfinite(a.paragraphStyle->lineSpacing))
+            m_lineSpacing = std::clamp(a.paragraphStyle->lineSpacing, -kLineSpacingLimit, kLineSpacingLimit);
+    }
+}
+
+QVariantMap KTDESubitem::fontAttribute() const
+{
+    return vp::AttributedString::attributeDictionary(textAttributes());
+}
+
+void KTDESubitem::setFontAttribute(const QVariantMap &attributes)
+{
+    const QVariantMap old = fontAttribute();
+    applyTextAttributes(vp::AttributedString::attributesFromDictionary(attributes));
+    if (fontAttribute() == old)
+        return;
+    registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
+    didChange();
+}
+
+QVariantMap KTDESubitem::propertyListRepresentation() const
+{
+    QVariantMap d = KTDEObject::propertyListRepresentation();
+    const QByteArray text = KTDETextStorage::archivedData(vp::AttributedString(m_contents));
+    if (!text.isEmpty())
+        d.insert(QStringLiteral("Subitem"), text);
     vp::AttributedString::registerArchiveCoders();
-    const QByteArray attr = KTDEObjectPlist::archive(vp::AttributedString::attributeDictionary(a));
+    const QByteArray attr = KTDEObjectPlist::archive(fontAttribute());
     if (!attr.isEmpty())
         d.insert(QStringLiteral("fontAttribute"), attr);
     d.insert(QStringLiteral("fontSize"), qint64(m_fontSize));
@@ -311,23 +350,8 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
     if (p.value(QStringLiteral("fontAttribute")).typeId() == QMetaType::QByteArray) {
         vp::AttributedString::registerArchiveCoders();
         const QVariant v = KTDEObjectPlist::unarchive(p.value(QStringLiteral("fontAttribute")).toByteArray());
-        if (v.typeId() == QMetaType::QVariantMap) {
-            const vp::TextAttributes a = vp::AttributedString::attributesFromDictionary(v.toMap());
-            if (a.font && !a.font->postScriptName().isEmpty())
-                m_fontName = a.font->postScriptName();
-            if (a.foregroundColor)
-                m_fontColor = *a.foregroundColor;
-            // Attributes without kerning or a paragraph style (older
-            // designs) keep the defaults: no kerning, left, no spacing.
-            if (a.kern && std::isfinite(*a.kern))
-                m_kern = std::clamp(*a.kern, -kKernLimit, kKernLimit);
-            if (a.paragraphStyle) {
-                const qint64 alignment = qint64(a.paragraphStyle->alignment);
-                m_alignment = alignment >= 0 && alignment <= 4 ? alignment : 0;
-                if (std::isfinite(a.paragraphStyle->lineSpacing))
-                    m_lineSpacing = std::clamp(a.paragraphStyle->lineSpacing, -kLineSpacingLimit, kLineSpacingLimit);
-            }
-        }
+        if (v.typeId() == QMetaType::QVariantMap)
+            applyTextAttributes(vp::AttributedString::attributesFromDictionary(v.toMap()));
     }
     auto integer = [&](const char *key, qint64 fallback) {
         const QVariant v = p.value(QString::fromLatin1(key));
@@ -360,14 +384,20 @@ QVariant KTDESubitem::valueForKey(const QString &key) const
         return m_isVertical;
     if (key == QLatin1String("fontSize"))
         return m_fontSize;
-    if (key != QLatin1String("fontAttribute") && p.contains(key) && key != QLatin1String("Subitem"))
+    if (key == QLatin1String("fontAttribute"))
+        return fontAttribute();
+    if (p.contains(key) && key != QLatin1String("Subitem"))
         return p.value(key);
     return KTDEObject::valueForKey(key);
 }
 
 bool KTDESubitem::setValueForKey(const QVariant &v, const QString &key)
 {
-    if (key == QLatin1String("subitemType"))
+    if (key == QLatin1String("fontAttribute")) {
+        if (v.typeId() != QMetaType::QVariantMap)
+            return false;
+        setFontAttribute(v.toMap());
+    } else if (key == QLatin1String("subitemType"))
         setItemType(v.toLongLong());
     else if (key == QLatin1String("fontSize"))
         setFontSize(v.toDouble());

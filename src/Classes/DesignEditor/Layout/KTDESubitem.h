@@ -10,6 +10,9 @@
 #include <functional>
 
 class ContactXMLItem;
+namespace vp {
+struct TextAttributes;
+}
 
 class KTDESubitem : public KTDEObject {
 public:
@@ -48,6 +51,12 @@ public:
     void setLineSpacing(double spacing);
     qint64 textAlignment() const { return m_alignment; }
     void setTextAlignment(qint64 alignment);
+    // Font (at 12 points), colour, kerning and paragraph style as the
+    // platform's attribute dictionary, the form the design file keeps; the
+    // setter takes what such a dictionary holds (undoable), a missing
+    // kerning or paragraph style counting as none.
+    QVariantMap fontAttribute() const;
+    void setFontAttribute(const QVariantMap &attributes);
     bool isAddSubitemName() const { return m_isAddSubitemName; }
     void setIsAddSubitemName(bool on);
     QString subitemName() const { return m_subitemName; }
@@ -82,6 +91,8 @@ public:
     bool setValueForKey(const QVariant &value, const QString &key) override;
 
 private:
+    vp::TextAttributes textAttributes() const;
+    void applyTextAttributes(const vp::TextAttributes &a);
     double drawText(QPainter &painter, const QString &text, const QImage &picture) const;
     // The contact's photo for field 7013, else none.
     QImage photoFor(const ContactXMLItem *contact, const QPainter &painter) const;
