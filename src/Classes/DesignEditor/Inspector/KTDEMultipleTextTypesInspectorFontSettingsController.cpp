@@ -15,6 +15,7 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Graphics/Font.h"
@@ -427,7 +428,8 @@ void Self::updateFontSizeControl()
         m_fontSizeTextField->setText(v == -1 ? QString() : KTDEInspectorNumber::format(v));
     if (m_fontSizeStepper) {
         const QSignalBlocker blocker(m_fontSizeStepper);
-        m_fontSizeStepper->setValue(v == -1 ? 12 : double(float(v)));
+        // Sizes that differ: the stepper stands at 12.
+        KTControllUtil::enableToStepperWithFloatValue(m_fontSizeStepper, v == -1 ? 12 : double(float(v)));
     }
     updateEnableFontSizeTextFieldAndStepper();
 }

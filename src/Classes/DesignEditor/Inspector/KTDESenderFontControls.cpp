@@ -6,6 +6,7 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Platform/Graphics/Font.h"
 
@@ -106,7 +107,7 @@ void Self::show(const KTDESender &s)
 {
     m_showing = true;
     const bool same = s.setting(QString::fromLatin1(kSameFontKey)).toBool();
-    m_sameAll->setChecked(same);
+    KTControllUtil::setOnOffStateIsOn(m_sameAll, same);
     for (int p = 0; p < PartCount; ++p) {
         Row &r = m_rows[p];
         const QString name = s.partFontName(p);

@@ -12,6 +12,7 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -466,11 +467,11 @@ void Self::showFontName(const QString &fontName)
 void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> value)
 {
     const bool shown = value && *value != KTDETextStorageHelper::MixedValue;
-    field->setText(shown ? KTDEInspectorNumber::format(*value) : QString());
-    field->setEnabled(true);
+    KTControllUtil::enableToTextFieldWithStringValue(field, shown ? KTDEInspectorNumber::format(*value) : QString());
     if (shown)
-        stepper->setValue(*value);
-    stepper->setEnabled(shown);
+        KTControllUtil::enableToStepperWithFloatValue(stepper, *value);
+    else
+        KTControllUtil::disableToStepper(stepper);
 }
 
 void Self::showDirection(bool vertical)
