@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -104,6 +105,9 @@ std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> addAlignmentButtons(QWi
         row->layout()->addWidget(b);
         group->add(b, look.alignment);
     }
+    // The four stay together, however wide the row.
+    if (auto *box = qobject_cast<QBoxLayout *>(row->layout()))
+        box->addStretch(1);
     showAlignmentLooks(*group, false);
     return group;
 }
