@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderFontControls.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEFontChoice.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -59,7 +60,6 @@ Self::KTDESenderFontControls(QWidget *page, Sender sender, Write write)
         r.face->setObjectName(QString::fromLatin1(n.face));
         r.size = new QSlider(Qt::Horizontal, grid);
         r.size->setObjectName(QString::fromLatin1(n.size));
-        r.size->setRange(kMinPercent, kMaxPercent);
         r.color = new KTColorWell(grid);
         r.color->setObjectName(QString::fromLatin1(n.color));
         layout->addWidget(r.family, line + 1, 0);
@@ -106,6 +106,8 @@ void Self::enableFamilyAndFace(bool isSameFont)
 void Self::show(const KTDESender &s)
 {
     m_showing = true;
+    int smallest = 80, largest = 120;
+    KTDEMultipleTextTypesInspectorFontSettingsController::fontSizeRange(&s, &smallest, &largest);
     const bool same = s.setting(QString::fromLatin1(kSameFontKey)).toBool();
     KTControllUtil::setOnOffStateIsOn(m_sameAll, same);
     for (int p = 0; p < PartCount; ++p) {
@@ -115,7 +117,8 @@ void Self::show(const KTDESender &s)
         r.face->updatePopUpMenuFromFontName(name);
         {
             const QSignalBlocker blocker(r.size);
-            r.size->setValue(int(std::clamp<qint64>(s.partDetailSize(p), kMinPercent, kMaxPercent)));
+            r.size->setRange(smallest, largest);
+            r.size->setValue(int(std::clamp<qint64>(s.partDetailSize(p), smallest, largest)));
         }
         r.color->setColor(s.partFontColor(p).toQColor());
     }

@@ -1,6 +1,7 @@
 // The font page of the sender inspector: for each part of the sender block
 // (postcode, address, name, contact lines) a family pop-up, a face pop-up, a
-// size slider (the part's size percentage) and a colour well, and the box
+// size slider (the part's size percentage, over the block's size range of
+// the font settings) and a colour well, and the box
 // that prints every part in the postcode's font. While that box is on only
 // the postcode's family and face can be chosen.
 #pragma once
@@ -22,8 +23,6 @@ class QWidget;
 class KTDESenderFontControls {
 public:
     enum Part { PostCode, Address, Name, Contact, PartCount };
-    // The percentages the size sliders run over.
-    static constexpr int kMinPercent = 50, kMaxPercent = 200;
     // Runs a change of the block as one step named by the "UndoStrings"
     // key (none for an empty key).
     using Write = std::function<void(const QString &undoKey, const std::function<void(KTDESender &)> &change)>;
