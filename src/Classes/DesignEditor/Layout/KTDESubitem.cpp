@@ -326,7 +326,7 @@ QVariantMap KTDESubitem::propertyListRepresentation() const
     const QByteArray attr = KTDEObjectPlist::archive(fontAttribute());
     if (!attr.isEmpty())
         d.insert(QStringLiteral("fontAttribute"), attr);
-    d.insert(QStringLiteral("fontSize"), qint64(m_fontSize));
+    d.insert(QStringLiteral("fontSize"), m_fontSize);
     d.insert(QStringLiteral("fontSizeType"), m_fontSizeType);
     d.insert(QStringLiteral("hyphenConvertType"), m_notations.hyphenConvertType);
     d.insert(QStringLiteral("numberConvertType"), m_notations.numberConvertType);

@@ -269,7 +269,9 @@ TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
     item.setTextAlignment(9);
     EXPECT_EQ(item.textAlignment(), 0);
 
-    // The stored form keeps them in the text attributes.
+    // The stored form keeps them in the text attributes, and a size between
+    // whole points as it is.
+    item.setFontSize(10.5);
     item.setTextKern(1.5);
     item.setLineSpacing(4);
     item.setTextAlignment(3);
@@ -281,6 +283,7 @@ TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
     EXPECT_DOUBLE_EQ(s->lineSpacing(), 4);
     EXPECT_EQ(s->textAlignment(), 3);
     EXPECT_EQ(s->fontName(), item.fontName());
+    EXPECT_DOUBLE_EQ(s->fontSize(), 10.5);
 
     // Attributes written before these settings existed (a font and a colour
     // only) read as no kerning, no spacing, flush left.
