@@ -722,6 +722,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("editSenderSetting:")) {
         report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         settingWindowController()->showSenderSettingView();
+        // An inspector's edit button names the sender it shows.
+        if (action && action->data().isValid())
+            settingWindowController()->selectSender(action->data().toInt());
     } else if (command == QLatin1String("showSettingWindow:")) {
         showSettingWindow();
     } else if (command == QLatin1String("performNameDictionary:")) {
