@@ -9,6 +9,7 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -55,7 +56,7 @@ protected:
     // Starts editing the item in place with the selection given.
     void edit(KTDETextArea *item, vp::TextRange selection)
     {
-        window->canvas()->startEditingGraphicWithEvent(item, nullptr);
+        window->canvas()->editing().startEditingGraphicWithEvent(item, nullptr);
         ASSERT_NE(item->textView(), nullptr);
         item->textView()->setSelectedRange(selection);
     }
