@@ -120,6 +120,8 @@ bool validate(QMenu *menu, KTDEDesignView *view)
 
 } // namespace
 
+KTDEDesignViewItemMenu::~KTDEDesignViewItemMenu() { delete m_menu; }
+
 QMenu *KTDEDesignViewItemMenu::menu()
 {
     if (!m_menu) {

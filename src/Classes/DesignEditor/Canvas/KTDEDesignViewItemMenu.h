@@ -12,6 +12,10 @@ class QMenu;
 class KTDEDesignViewItemMenu {
 public:
     explicit KTDEDesignViewItemMenu(KTDEDesignView &view) : m_view(view) {}
+    // Deletes the menu before its part goes: its closing must not reach a part that is gone.
+    ~KTDEDesignViewItemMenu();
+    KTDEDesignViewItemMenu(const KTDEDesignViewItemMenu &) = delete;
+    KTDEDesignViewItemMenu &operator=(const KTDEDesignViewItemMenu &) = delete;
 
     QMenu *menu();
     // Shows the menu at a global position for an item or none.
