@@ -20,6 +20,7 @@
 #include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -63,7 +63,7 @@ QString info(const char *key) { return vp::Bundle::mainBundle().objectForInfoDic
 // A private folder of the user's, created with the user's ownership.
 void makePrivateFolder(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty() || !KTFileManager::createDirectory(path))
         return;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -722,6 +722,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("editSenderSetting:")) {
         report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         settingWindowController()->showSenderSettingView();
+        // An inspector's edit button names the sender it shows.
+        if (action && action->data().isValid())
+            settingWindowController()->selectSender(action->data().toInt());
     } else if (command == QLatin1String("showSettingWindow:")) {
         showSettingWindow();
     } else if (command == QLatin1String("performNameDictionary:")) {

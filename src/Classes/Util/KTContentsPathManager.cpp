@@ -1,6 +1,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 
 #include "Classes/Util/KTSettingUtil.h"
+#include "KTCommon/KTFileManager.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -69,7 +70,7 @@ QVariantMap KTContentsPathManager::readDictionaryForKey(const QString &key, cons
 {
     copyFileInAppBundleToSandboxIfNeededWithKey(key);
     QString path = pathForKey(key, UserLocation);
-    if (!QFileInfo::exists(path)) {
+    if (!KTFileManager::isFileExist(path)) {
         KTLogError(failure);
         path = pathForKey(key, ResourceLocation);
     }

@@ -140,8 +140,7 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         if (!p)
             return nullptr;
-        auto *view = new KTCMDetailCompanyViewController(parent);
-        view->setObjectName(QStringLiteral("detailCompanyView"));
+        auto *view = KTNibLoadedViewController::viewController<KTCMDetailCompanyViewController>(parent);
         KTCMDetailListViewController *detail = p->detailListController();
         // A contact chosen in the view becomes the detail list's selection.
         QObject::connect(view, &KTCMDetailCompanyViewController::didSelectContact, detail,

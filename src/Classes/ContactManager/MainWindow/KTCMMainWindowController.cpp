@@ -49,6 +49,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTFileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
@@ -66,7 +67,6 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QCursor>
@@ -302,7 +302,7 @@ void KTCMMainWindowController::windowDidLoad()
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
         if (!folder.isEmpty())
-            QDir().mkpath(folder);
+            KTFileManager::createDirectory(folder);
     }
     applyLayout();
     // The window opens with the keyboard in the contact list, not in a

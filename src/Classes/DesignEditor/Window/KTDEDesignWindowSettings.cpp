@@ -242,6 +242,17 @@ std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowSettings::selectedContac
     });
 }
 
+bool KTDEDesignWindowSettings::isOpenContactList()
+{
+    return m_window.binding().contactListAccessor().hasContactList();
+}
+
+void KTDEDesignWindowSettings::changeIndividualSender()
+{
+    if (m_formatViewController)
+        m_formatViewController->changeIndividualSender();
+}
+
 void KTDEDesignWindowSettings::createMask(int toolbarItemIdentifier)
 {
     const QString shape = KTDEDesignWindowCommands::itemClassFromToolbarItemID(toolbarItemIdentifier);

@@ -28,6 +28,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/Util/KTSharing.h"
+#include "Classes/Util/KTTableView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -37,7 +38,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -403,7 +403,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     ASSERT_TRUE(paper);
     EXPECT_EQ(window->settingScrollView()->widget(), paper);
     EXPECT_EQ(paper->selectedPaperType(), QStringLiteral("はがき - 縦（縦148mm × 横100mm）"));
-    paper->layoutSizeList()->setCurrentRow(1);
+    paper->layoutSizeList()->selectRow(1);
     QCoreApplication::processEvents(); // each change its own undo step, as separate clicks are
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
     EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("はがき - 横（縦100mm × 横148mm）"));
@@ -415,7 +415,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
     design->undoManager()->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 0);
     // Selecting an item shows its inspector in the area in place of the paper settings.
     addRectangles({QRectF(5, 5, 10, 10)});
     EXPECT_TRUE(qobject_cast<KTDEShapeInspectorController *>(window->settingViewController()));
