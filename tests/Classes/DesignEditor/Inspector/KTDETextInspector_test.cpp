@@ -4,6 +4,7 @@
 // items, boilerplate insertion and one named undo step per change.
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Inspector/KTDETextInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
@@ -57,7 +58,7 @@ protected:
     // Starts editing the item in place with the selection given.
     void edit(KTDETextArea *item, vp::TextRange selection)
     {
-        window->canvas()->startEditingGraphicWithEvent(item, nullptr);
+        window->canvas()->editing().startEditingGraphicWithEvent(item, nullptr);
         ASSERT_NE(item->textView(), nullptr);
         item->textView()->setSelectedRange(selection);
     }
