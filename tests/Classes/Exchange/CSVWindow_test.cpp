@@ -72,6 +72,14 @@ protected:
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Surname and given name of every contact of the book.
+    QStringList fullNames() const
+    {
+        QStringList names;
+        for (ContactXMLItem *x : book->contacts())
+            names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+        return names;
+    }
     BookEnvironment env;
     KTCMMainWindow *doc = nullptr;
     KTCMMainWindowController *c = nullptr;
@@ -152,9 +160,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     importAction->trigger();
     ASSERT_TRUE(panelSeen);
     ASSERT_EQ(book->contacts().size(), before + 2);
-    QStringList names;
-    for (ContactXMLItem *x : book->contacts())
-        names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+    const QStringList names = fullNames();
     EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
     EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
     EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
@@ -214,9 +220,7 @@ TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
     const QString report = window->resTextView()->toPlainText();
     window->close();
     ASSERT_EQ(book->contacts().size(), before + 2);
-    QStringList names;
-    for (ContactXMLItem *x : book->contacts())
-        names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+    const QStringList names = fullNames();
     EXPECT_TRUE(names.contains(QStringLiteral("古川一郎")));
     // The over-long surname was cut and listed.
     EXPECT_TRUE(names.contains(QString(15, u'長') + QStringLiteral("二郎")));
