@@ -5,6 +5,7 @@
 #include "KTCMSlotItem.h"
 
 #include "ContactXMLItem.h"
+#include "KTCMModelSupport.h"
 #include "KTCMTextUtil.h"
 
 QString KTCMOtherLabel()
@@ -42,6 +43,8 @@ QString labelKey(const KTCMSlotLayout &s, int slot)
 
 void stampOwners(vp::ManagedObject *o)
 {
+    if (!KTCMModel::enableUpdateLastUpdate())
+        return;
     for (const char *k : {"contactXMLItemHome", "contactXMLItemOffice", "contactXMLItemEtc"})
         if (auto *c = dynamic_cast<ContactXMLItem *>(o->toOne(QString::fromLatin1(k))))
             c->updateLastUpdate();
