@@ -1,10 +1,10 @@
 // Searches over 10,000 generated contacts: the all-items text search (every
-// rule of the 58 items, every key path) fuzzy and exact, and a search-field
-// rule set, each building the query and testing every contact.
+// rule of the 58 items, every key path), fuzzy and exact, building the query
+// and testing every contact. (The search field's own search is measured with
+// the search group in addressbook_bench.)
 #include "AddressBookFixture.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
-#include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "ContactXMLItem.h"
@@ -72,25 +72,6 @@ void BM_AllItemsSearch(benchmark::State &state)
     state.counters["shown"] = double(shown);
 }
 
-void BM_SearchFieldRules(benchmark::State &state)
-{
-    const bool exact = state.range(0) != 0;
-    const QString name = someReading();
-    const QString path = KTCMPredicUtil::predicateTemplatePath();
-    qsizetype shown = 0;
-    int i = 0;
-    for (auto _ : state) {
-        auto rules = KTCMPredicUtil::predicateWithTemplate(path, (++i % 2) ? name : name.left(1), 0, exact, false);
-        if (!rules) {
-            state.SkipWithError("no search template");
-            break;
-        }
-        shown = run(*rules);
-    }
-    state.counters["shown"] = double(shown);
-}
-
 } // namespace
 
 BENCHMARK(BM_AllItemsSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchFieldRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -127,15 +127,11 @@ GroupInfItem *KTCMAddressBook::saveSearchGroupAsSmartGroup()
     const auto ruleSet = KTCMPredicate::fromVariant(m_searchGroup->groupPredicate());
     if (!ruleSet)
         return nullptr;
+    // One step: the search group goes and the smart group comes.
     m_undo->beginUndoGrouping();
-    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Add Smart Group"), QStringLiteral("UndoStrings")));
     removeSearchGroup();
-    GroupInfItem *smart = KTCMGroupListUtil::newSmartGroup(m_context.get(), *ruleSet);
-    updateLastUpdateOfContactXML();
-    m_context->processPendingChanges();
+    GroupInfItem *smart = addSmartGroup(*ruleSet);
     m_undo->endUndoGrouping();
-    selectGroup(smart);
-    groupsDidChange();
     return smart;
 }
 
