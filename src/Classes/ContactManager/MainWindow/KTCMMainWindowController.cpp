@@ -42,6 +42,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
+#include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -376,7 +377,7 @@ void KTCMMainWindowController::buildToolbar()
     // starts with the first option.
     m_searchOptions = new KTCMSearchOptionMenuController(this);
     m_searchOptions->setSearchField(m_search);
-    if (const auto last = KTCMSearchMgr::getUserDefault(KTCMSearchMgr::Sender::SearchField))
+    if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
         if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
             m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
             m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
@@ -515,6 +516,15 @@ void KTCMMainWindowController::registerCommands()
     });
     c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
           [book] { return book->isSearchGroupSelected(); });
+    // The search-rule dialog; one sheet at a time.
+    c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); },
+          [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
+        const GroupInfItem *g = book->selectedGroup();
+        const int kind = g ? g->groupTypeIDValue() : -1;
+        return !m_searchRuleDialog && (kind == GroupInfItem::Smart || kind == GroupInfItem::Search);
+    });
     // Sharing the selected contacts: a new mail with the vCard file, or the
     // file opened in the user's program for vCards. Message, AirDrop and
     // Notes are services this desktop does not have.
@@ -597,8 +607,7 @@ void KTCMMainWindowController::registerCommands()
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+                            "Synchro:", "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
@@ -660,9 +669,9 @@ void KTCMMainWindowController::selectSeek()
         m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
     if (!rules)
         return;
-    rules->makePredicate();
+    rules->makePredicate(book->predicateContext());
     book->addSearchGroup(*rules);
-    KTCMSearchMgr::setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
+    KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1338,7 +1347,7 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         text = state.value(QStringLiteral("searchText")).toString();
         if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
             if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
-                text = first->value1.toString();
+                text = first->getValue1().toString();
     }
     setSearchTextSilently(text);
     if (state.contains(QStringLiteral("viewType")))
