@@ -18,7 +18,6 @@ const char *const kPrinting[] = {"print:", "printDocument:", "runPageLayout:", "
                                  nullptr};
 const char *const kSync[] = {"syncContacts:", "synchronizeAddressBook:", "Synchro:", nullptr};
 const char *const kSearchRules[] = {"searchWithCondition:", "addSmartGroup:", "editSearchCondition:", nullptr};
-const char *const kReplace[] = {"replaceInDocument:", nullptr};
 const char *const kRename[] = {"renameDocument:", nullptr};
 const char *const kShare[] = {"shareByAirDrop:", "shareByMessage:", "shareByNotes:", nullptr};
 
@@ -26,7 +25,6 @@ const Reason kUnavailable[] = {
     {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
     {kSync, "連絡先との同期は、この版ではまだ使えません。"},
     {kSearchRules, "条件を指定した検索は、この版ではまだ使えません。"},
-    {kReplace, "検索と置換は、この版ではまだ使えません。"},
     {kRename, "住所録の名前は「別名で保存…」で変えます。"},
     {kShare, "このデスクトップにはこの共有方法がありません。"},
 };
@@ -41,7 +39,7 @@ const char *const kRecord[] = {"MoveUpRecord:", "MoveDownRecord:", nullptr};
 const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "downItem:", nullptr};
 const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
 const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
-const char *const kNoContacts[] = {"updateOldAddress:", nullptr};
+const char *const kNoContacts[] = {"updateOldAddress:", "replaceInDocument:", nullptr};
 const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};

@@ -500,6 +500,8 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
+    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
+          [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
@@ -598,7 +600,7 @@ void KTCMMainWindowController::registerCommands()
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+                            "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
