@@ -18,6 +18,7 @@
 #include "KTCMUndoManager.h"
 #include "KTCMWindowStatus.h"
 
+#include "Classes/SearchCore/KTCMPredicCond.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -180,6 +181,8 @@ public:
     // Shows a search: a new search group (one undo step that does not mark
     // the book edited), or the present one with the new rules; it is selected.
     void addSearchGroup(const KTCMPredicate &ruleSet);
+    // What this book's rule queries count from: its current greeting year.
+    KTCMPredicateContext predicateContext() const;
     // Removes the search group (undo brings it back) and selects the group
     // numbered selectGroupID, or all contacts when there is none.
     void deleteSearchGroup(qint64 selectGroupID = 0);

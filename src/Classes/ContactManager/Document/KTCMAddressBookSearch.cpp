@@ -58,6 +58,14 @@ void KTCMAddressBook::removeSearchGroup()
     groupsDidChange();
 }
 
+KTCMPredicateContext KTCMAddressBook::predicateContext() const
+{
+    KTCMPredicateContext context;
+    if (const ContactXML *r = root())
+        context.baseYear = r->valueForKey(QStringLiteral("nowYear")).toInt();
+    return context;
+}
+
 void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
 {
     if (!m_context)

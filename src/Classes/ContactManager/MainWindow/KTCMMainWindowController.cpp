@@ -376,7 +376,7 @@ void KTCMMainWindowController::buildToolbar()
     // starts with the first option.
     m_searchOptions = new KTCMSearchOptionMenuController(this);
     m_searchOptions->setSearchField(m_search);
-    if (const auto last = KTCMSearchMgr::getUserDefault(KTCMSearchMgr::Sender::SearchField))
+    if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
         if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
             m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
             m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
@@ -662,9 +662,9 @@ void KTCMMainWindowController::selectSeek()
         m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
     if (!rules)
         return;
-    rules->makePredicate();
+    rules->makePredicate(book->predicateContext());
     book->addSearchGroup(*rules);
-    KTCMSearchMgr::setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
+    KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1340,7 +1340,7 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         text = state.value(QStringLiteral("searchText")).toString();
         if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
             if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
-                text = first->value1.toString();
+                text = first->getValue1().toString();
     }
     setSearchTextSilently(text);
     if (state.contains(QStringLiteral("viewType")))
