@@ -115,6 +115,35 @@ QList<KTCMFilterItemRef> KTCMFilterPreset::filterItems() const
     return items;
 }
 
+bool KTCMFilterFromFile::isDateFilter() const
+{
+    const QString target = m_conf.targetItem();
+    return target == QLatin1String("dateOfCreation") || target == QLatin1String("lastUpdate");
+}
+
+QDateTime KTCMFilterFromFile::bucketDateOfContact(const ContactXMLItem *contact) const
+{
+    return dateOf(contact, m_conf.targetItem() == QLatin1String("dateOfCreation"));
+}
+
+bool KTCMFilterFromFile::isAfterToday(const QDateTime &date, const QDateTime &now)
+{
+    return date.toTimeZone(bookZone()).date() > now.toTimeZone(bookZone()).date();
+}
+
+QString KTCMFilterFromFile::bucketNameOfDate(const QDateTime &date, const QDateTime &now, bool wholeMonths)
+{
+    const QDate day = date.toTimeZone(bookZone()).date();
+    const int thisYear = now.toTimeZone(bookZone()).date().year();
+    if (day.year() > thisYear)
+        return QStringLiteral("日付なし");
+    if (day.year() < thisYear)
+        return QStringLiteral("%1年").arg(day.year());
+    if (wholeMonths || QDateTime(day, QTime(0, 0), bookZone()) < now.addSecs(-2592000))
+        return QStringLiteral("%1月").arg(day.month());
+    return {};
+}
+
 QList<KTCMFilterItemRef> KTCMFilterFromFile::dateBucketItems(QList<KTCMFilterItemRef> *laterYears) const
 {
     QList<KTCMFilterItemRef> items;

@@ -55,6 +55,16 @@ public:
     // "すべて", the file's items, for dates the buckets of the contacts (as
     // of the clock's now, days taken in Japan), then "その他" and "未設定".
     QList<KTCMFilterItemRef> filterItems() const override;
+    // Whether the items hold date buckets ("dateOfCreation", "lastUpdate").
+    bool isDateFilter() const;
+    // The date of a contact the buckets go by (invalid: none).
+    QDateTime bucketDateOfContact(const ContactXMLItem *contact) const;
+    // The name of the bucket a date falls in as of now: "<month>月" for a day
+    // of this year older than 30 days, "<year>年" for an earlier year,
+    // "日付なし" for a later one, empty for the last 30 days.
+    // With wholeMonths the month's name is given for every day of this year.
+    static QString bucketNameOfDate(const QDateTime &date, const QDateTime &now, bool wholeMonths = false);
+    static bool isAfterToday(const QDateTime &date, const QDateTime &now);
 
 private:
     QList<KTCMFilterItemRef> dateBucketItems(QList<KTCMFilterItemRef> *laterYears) const;

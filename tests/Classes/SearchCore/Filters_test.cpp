@@ -6,6 +6,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 #include "Classes/SearchCore/KTCMFilter.h"
+#include "Classes/SearchCore/KTCMFilterSections.h"
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/Clock.h"
@@ -242,4 +243,55 @@ TEST(Filters, TheFactoryMakesEveryDefinedFilter)
     filters.at(2)->updateFilter();
     EXPECT_EQ(filters.at(2)->filterItems().size(), 3);
     EXPECT_EQ(filters.at(3)->filterItems().size(), 1 + 47 + 2);
+}
+
+TEST(Filters, OnePassPlacementAgreesWithTheItemsQueries)
+{
+    const QTimeZone tokyo(QByteArrayLiteral("Asia/Tokyo"));
+    const QDateTime now(QDate(2026, 3, 1), QTime(9, 30), tokyo);
+    vp::Clock::Override fixed(now);
+    Book b;
+    const char *orgs[] = {"株式会社アオバ", " ㈱アオバ", "ＡＢＣ商事", "ABC商事", "", "みどり", "　"};
+    for (int i = 0; i < 120; ++i) {
+        ContactXMLItem *c = b.add(QStringLiteral("c%1").arg(i),
+                                  {{QStringLiteral("organizationName"), QString::fromUtf8(orgs[i % 7])}});
+        // Dates from 2027 back to 2024, with none every eleventh contact.
+        c->setDateOfCreation(i % 11 == 0 ? QDateTime() : now.addDays(300 - i * 9));
+        c->setLastUpdate(now.addDays(-i));
+    }
+    // The order each item takes its contacts in, by queries and by one pass.
+    auto byQueries = [&](const QList<KTCMFilterItemRef> &items) {
+        QHash<const ContactXMLItem *, int> out;
+        QList<ContactXMLItem *> pool = b.contacts;
+        for (int i = 0; i < items.size(); ++i) {
+            const vp::Predicate q = items[i]->query();
+            if (q.isNull())
+                continue;
+            pool.removeIf([&](ContactXMLItem *c) {
+                const bool taken = q.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c)));
+                if (taken)
+                    out.insert(c, i);
+                return taken;
+            });
+        }
+        return out;
+    };
+    KTCMFilterUnique organizations(shipped(13), b.contacts);
+    organizations.updateFilter();
+    KTCMFilterFromFile created(shipped(16)), updated(shipped(17));
+    created.setContactXMLItems(b.contacts);
+    updated.setContactXMLItems(b.contacts);
+    for (const KTCMFilter *filter : std::initializer_list<const KTCMFilter *>{&organizations, &created, &updated}) {
+        SCOPED_TRACE(filter->filterID().toInt());
+        const QList<KTCMFilterItemRef> items = filter->filterItems();
+        const QHash<const ContactXMLItem *, int> fast = KTCMFilterSections::itemIndexes(*filter, items, b.contacts);
+        const QHash<const ContactXMLItem *, int> slow = byQueries(items);
+        ASSERT_EQ(fast.size(), b.contacts.size());
+        for (const ContactXMLItem *c : std::as_const(b.contacts)) {
+            ASSERT_TRUE(slow.contains(c)) << c->valueForKey(QStringLiteral("nickName")).toString().toStdString();
+            // Items of one name stand for one bucket: the first of them takes its contacts.
+            EXPECT_EQ(items[fast.value(c)]->itemName(), items[slow.value(c)]->itemName())
+                << c->valueForKey(QStringLiteral("nickName")).toString().toStdString();
+        }
+    }
 }
