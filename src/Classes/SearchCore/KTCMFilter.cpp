@@ -370,6 +370,15 @@ QList<KTCMFilterConf> KTCMFilterFactory::filterConfs()
     return {preset(11, "50音(姓かな)", "JapaneseSyllabary"), preset(12, "50音(会社名かな)", "JapaneseSyllabaryCompany")};
 }
 
+std::optional<KTCMFilterConf> KTCMFilterFactory::filterConfForID(qint64 id)
+{
+    std::optional<KTCMFilterConf> found;
+    for (const KTCMFilterConf &conf : filterConfs())
+        if (conf.filterID().isValid() && conf.filterID().toLongLong() == id)
+            found = conf;
+    return found;
+}
+
 std::shared_ptr<KTCMFilter> KTCMFilterFactory::filterWithConf(const KTCMFilterConf &conf,
                                                               const QList<ContactXMLItem *> &contacts)
 {

@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class ContactXMLItem;
 
@@ -137,4 +138,6 @@ public:
     static std::shared_ptr<KTCMFilter> filterWithConf(const KTCMFilterConf &conf, const QList<ContactXMLItem *> &contacts);
     // The configurations of the definitions list.
     static QList<KTCMFilterConf> filterConfs();
+    // The last configuration of the list with that ID; none when there is none.
+    static std::optional<KTCMFilterConf> filterConfForID(qint64 id);
 };
