@@ -33,6 +33,24 @@ QDateTime dateOf(const ContactXMLItem *c, bool creation)
     return creation ? c->dateOfCreation() : c->lastUpdate();
 }
 
+// Japan keeps one offset all year, so days are found by adding it.
+int bookOffset()
+{
+    static const int offset = bookZone().standardTimeOffset(QDateTime::currentDateTimeUtc());
+    return offset;
+}
+
+QDate bookDay(const QDateTime &t)
+{
+    return QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch() + bookOffset(), Qt::UTC).date();
+}
+
+// The moment a day of the book begins.
+QDateTime bookDayStart(const QDate &day)
+{
+    return day.startOfDay(Qt::UTC).addSecs(-bookOffset());
+}
+
 KTCMFilterItemRef commonItem(const QVariantMap &conf, bool exact, bool company, bool ignoreWhiteSpaces)
 {
     auto item = KTCMFilterItemCommon::filterItemWithItemConf(KTCMFilterItemConf(conf));
@@ -128,18 +146,18 @@ QDateTime KTCMFilterFromFile::bucketDateOfContact(const ContactXMLItem *contact)
 
 bool KTCMFilterFromFile::isAfterToday(const QDateTime &date, const QDateTime &now)
 {
-    return date.toTimeZone(bookZone()).date() > now.toTimeZone(bookZone()).date();
+    return bookDay(date) > bookDay(now);
 }
 
 QString KTCMFilterFromFile::bucketNameOfDate(const QDateTime &date, const QDateTime &now, bool wholeMonths)
 {
-    const QDate day = date.toTimeZone(bookZone()).date();
-    const int thisYear = now.toTimeZone(bookZone()).date().year();
+    const QDate day = bookDay(date);
+    const int thisYear = bookDay(now).year();
     if (day.year() > thisYear)
         return QStringLiteral("日付なし");
     if (day.year() < thisYear)
         return QStringLiteral("%1年").arg(day.year());
-    if (wholeMonths || QDateTime(day, QTime(0, 0), bookZone()) < now.addSecs(-2592000))
+    if (wholeMonths || bookDayStart(day) < now.addSecs(-2592000))
         return QStringLiteral("%1月").arg(day.month());
     return {};
 }
@@ -150,48 +168,65 @@ QList<KTCMFilterItemRef> KTCMFilterFromFile::dateBucketItems(QList<KTCMFilterIte
     const QString target = m_conf.targetItem();
     const bool creation = target == QLatin1String("dateOfCreation");
     // Newest first; contacts without the date belong to "未設定".
-    QList<ContactXMLItem *> dated, undated;
-    for (ContactXMLItem *c : std::as_const(m_contacts))
-        (c && dateOf(c, creation).isValid() ? dated : undated) << c;
-    std::stable_sort(dated.begin(), dated.end(), [creation](const ContactXMLItem *a, const ContactXMLItem *b) {
-        return dateOf(a, creation) > dateOf(b, creation);
-    });
-    m_contacts = dated + undated; // the filter's copy, reordered
+    std::vector<std::pair<QDateTime, ContactXMLItem *>> dated;
+    QList<ContactXMLItem *> undated;
+    dated.reserve(size_t(m_contacts.size()));
+    for (ContactXMLItem *c : std::as_const(m_contacts)) {
+        const QDateTime d = c ? dateOf(c, creation) : QDateTime();
+        if (d.isValid())
+            dated.emplace_back(d, c);
+        else
+            undated << c;
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    m_contacts.clear();
+    for (const auto &d : dated)
+        m_contacts << d.second;
+    m_contacts << undated; // the filter's copy, reordered
+
     const QDateTime now = vp::Clock::now();
     const QDateTime recent = now.addSecs(-2592000);
-    std::optional<QVariantMap> current;
-    for (const ContactXMLItem *c : std::as_const(dated)) {
-        const QDate day = dateOf(c, creation).toTimeZone(bookZone()).date();
-        const int thisYear = now.toTimeZone(bookZone()).date().year();
-        QVariantMap bucket{{QStringLiteral("TargetItem"), target},
+    const int thisYear = bookDay(now).year();
+    const QVariantMap base{{QStringLiteral("TargetItem"), target},
                            {QStringLiteral("CompareType"), -1},
                            {QStringLiteral("CompItems"), QVariantList{QString()}}};
-        if (day.year() == thisYear) {
-            if (QDateTime(day, QTime(0, 0), bookZone()) < recent) {
-                const QDate first(day.year(), day.month(), 1);
-                bucket.insert(QStringLiteral("Name"), QStringLiteral("%1月").arg(day.month()));
-                bucket.insert(QStringLiteral("StartDate"), QDateTime(first, QTime(0, 0), bookZone()));
-                bucket.insert(QStringLiteral("EndDate"), QDateTime(first.addMonths(1).addDays(-1), QTime(0, 0), bookZone()));
-                current = bucket;
-                items << commonItem(bucket, false, false, false);
-            } else {
-                // Taken by the fixed recent items; the item of the bucket
-                // before, or one that matches nothing.
-                items << commonItem(current.value_or(QVariantMap{{QStringLiteral("TargetItem"), target},
-                                                                 {QStringLiteral("CompareType"), -1}}),
-                                    false, false, false);
-            }
+    // Consecutive contacts of one bucket get the same item again.
+    KTCMFilterItemRef current;
+    QString currentName;
+    for (const auto &entry : dated) {
+        const QDate day = bookDay(entry.first);
+        QString name;
+        QDate first, last;
+        if (day.year() == thisYear && bookDayStart(day) < recent) {
+            name = QStringLiteral("%1月").arg(day.month());
+            first = QDate(day.year(), day.month(), 1);
+            last = first.addMonths(1).addDays(-1);
+        } else if (day.year() == thisYear) {
+            // Taken by the fixed recent items; the item of the bucket
+            // before, or one that matches nothing.
+            items << (current ? current : commonItem(base, false, false, false));
+            continue;
         } else if (day.year() < thisYear) {
-            bucket.insert(QStringLiteral("Name"), QStringLiteral("%1年").arg(day.year()));
-            bucket.insert(QStringLiteral("StartDate"), QDateTime(QDate(day.year(), 1, 1), QTime(0, 0), bookZone()));
-            bucket.insert(QStringLiteral("EndDate"), QDateTime(QDate(day.year(), 12, 31), QTime(0, 0), bookZone()));
-            current = bucket;
-            items << commonItem(bucket, false, false, false);
+            name = QStringLiteral("%1年").arg(day.year());
+            first = QDate(day.year(), 1, 1);
+            last = QDate(day.year(), 12, 31);
         } else {
-            bucket.insert(QStringLiteral("Name"), QStringLiteral("日付なし"));
-            bucket.insert(QStringLiteral("CompItems"), QVariantList{now});
-            *laterYears << commonItem(bucket, false, false, false);
+            QVariantMap later = base;
+            later.insert(QStringLiteral("Name"), QStringLiteral("日付なし"));
+            later.insert(QStringLiteral("CompItems"), QVariantList{now});
+            *laterYears << commonItem(later, false, false, false);
+            continue;
         }
+        if (!current || name != currentName) {
+            QVariantMap bucket = base;
+            bucket.insert(QStringLiteral("Name"), name);
+            // Dates of the rules are days in the book's zone.
+            bucket.insert(QStringLiteral("StartDate"), QDateTime(first, QTime(0, 0), bookZone()));
+            bucket.insert(QStringLiteral("EndDate"), QDateTime(last, QTime(0, 0), bookZone()));
+            current = commonItem(bucket, false, false, false);
+            currentName = name;
+        }
+        items << current;
     }
     return items;
 }
@@ -224,21 +259,25 @@ QString KTCMFilterUnique::fieldKeyPath() const
 
 QString KTCMFilterUnique::titleKeyForContact(const ContactXMLItem *contact) const
 {
-    const QString value = C::ktTrimWhiteSpaces(contact->valueForKey(fieldKeyPath()).toString());
-    if (C::ktLengthOfZenkaku(value) <= 0)
-        return {};
-    QString key = C::ktFilterItemValue(value);
-    if (fieldKeyPath() == QLatin1String("organizationName"))
-        key = C::ktFilterItemCompanyTitleValue(key);
+    if (auto it = m_titleKeys.constFind(contact); it != m_titleKeys.constEnd())
+        return it.value();
+    const QString field = fieldKeyPath();
+    const QString value = C::ktTrimWhiteSpaces(contact->valueForKey(field).toString());
+    QString key;
+    if (C::ktLengthOfZenkaku(value) > 0) {
+        key = C::ktFilterItemValue(value);
+        if (field == QLatin1String("organizationName"))
+            key = C::ktFilterItemCompanyTitleValue(key);
+    }
+    m_titleKeys.insert(contact, key);
     return key;
 }
 
 QList<ContactXMLItem *> KTCMFilterUnique::contactsWithValue() const
 {
     QList<ContactXMLItem *> out;
-    const QString field = fieldKeyPath();
     for (ContactXMLItem *c : m_contacts)
-        if (c && C::ktLengthOfZenkaku(C::ktTrimWhiteSpaces(c->valueForKey(field).toString())) > 0)
+        if (c && !titleKeyForContact(c).isEmpty())
             out << c;
     return out;
 }
@@ -263,6 +302,8 @@ QList<KTCMFilterUnique::Title> KTCMFilterUnique::titles() const
 
 void KTCMFilterUnique::updateFilter(bool)
 {
+    m_titleKeys.clear(); // the contacts' values may have changed since
+    m_titleKeys.reserve(m_contacts.size());
     // A field the contact has no key path for lists organization names; the
     // items then test the organization name too.
     const bool ownField = !KTCMFilterUtil::targetItemFieldFromKeyString(m_conf.targetItem()).isEmpty();

@@ -9,6 +9,7 @@
 #include "KTCMFilterConf.h"
 #include "KTCMFilterItem.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -89,7 +90,8 @@ public:
     // The contact key path of the filter's field.
     QString fieldKeyPath() const;
     // The normalised value of a contact's field that names its item (the
-    // titles' form); empty when the contact has no value there.
+    // titles' form); empty when the contact has no value there. Worked out
+    // once per contact and update.
     QString titleKeyForContact(const ContactXMLItem *contact) const;
 
 protected:
@@ -102,6 +104,7 @@ protected:
 
     QList<ContactXMLItem *> m_contacts;
     QList<KTCMFilterItemRef> m_items;
+    mutable QHash<const ContactXMLItem *, QString> m_titleKeys;
 };
 
 class KTCMFilterUniqueOrganizationNameSection : public KTCMFilterUnique {
