@@ -52,6 +52,19 @@ const KTCMPredicateUnit *firstRule(const QList<KTCMFilterItemRef> &siblings, std
     return holder ? holder->getPredicateUnitAtIndex(0) : nullptr;
 }
 
+// "is empty" (92) or "is not empty" (93) on the field of a rule, joined by AND.
+Rule emptinessRule(const KTCMPredicateUnit &onField, qint64 op)
+{
+    Rule r;
+    r.field = onField.getSearchKey();
+    r.valueType = onField.getSearchKeyType();
+    r.subKey = onField.getSearchSubKey();
+    r.op = op;
+    r.value1 = r.value2 = QString();
+    r.join = kAnd;
+    return r;
+}
+
 QString dateKey(qint64 field)
 {
     return KTCMPredicCondSelDate::searchKeyStrs(field).value(0);
@@ -108,14 +121,7 @@ std::optional<KTCMPredicate> KTCMFilterItemOther::searchPredicate() const
             set.appendPredicateUnit(std::move(copy));
         }
     }
-    Rule present;
-    present.field = first->getSearchKey();
-    present.valueType = first->getSearchKeyType();
-    present.subKey = first->getSearchSubKey();
-    present.op = 93;
-    present.value1 = present.value2 = QString();
-    present.join = kAnd;
-    set.appendPredicateUnit(unitOf(present));
+    set.appendPredicateUnit(unitOf(emptinessRule(*first, 93)));
     return set;
 }
 
@@ -138,16 +144,10 @@ std::optional<KTCMPredicate> KTCMFilterItemBlank::searchPredicate() const
         return KTCMPredicate();
     if (first->getSearchKeyType() == kDateType)
         return readyMade(vp::Predicate::format(QStringLiteral("%K == nil"), {dateKey(first->getSearchKey())}));
-    Rule blank;
-    blank.field = first->getSearchKey();
-    blank.valueType = first->getSearchKeyType();
-    blank.subKey = first->getSearchSubKey();
-    blank.op = 92;
-    blank.value1 = blank.value2 = QString();
+    Rule blank = emptinessRule(*first, 92);
     blank.exact = true;
     blank.company = true;
     blank.ignoreWhiteSpaces = m_ignoreWhiteSpaces;
-    blank.join = kAnd;
     KTCMPredicate set;
     set.appendPredicateUnit(unitOf(blank));
     return set;
