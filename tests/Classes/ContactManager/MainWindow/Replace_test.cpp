@@ -10,6 +10,8 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMReplaceWindowController.h"
 
+#include "Classes/Util/KTCMUserDefaultsUtil.h"
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -81,6 +83,8 @@ struct ReplaceWindow {
         QMenu *menu = c->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
         if (!menu)
             return nullptr;
+        c->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(c->window()));
         emit menu->aboutToShow();
         for (QAction *a : menu->actions())
             if (a->text() == QStringLiteral("検索と置換…")) {
@@ -230,4 +234,78 @@ TEST(WindowReplace, NothingFoundOrEverythingSkippedLeavesNoUndoStep)
     w.book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(w.book->undoManager()->canUndo());
     EXPECT_EQ(w.value(1, "memoLine1"), w.memo);
+}
+
+TEST(WindowReplace, TheConditionsKeepTheirFieldEntriesAndComeBackOnReopening)
+{
+    ReplaceWindow w;
+    ASSERT_TRUE(w.c);
+    // A field entry that is not used often, chosen last time, is offered for this opening only.
+    KTCMUserDefaultsUtil::saveReplaceSettingsReplaceMenu1(QStringLiteral("電話"));
+    KTCMReplaceWindowController *sheet = w.openFromMenu();
+    ASSERT_TRUE(sheet);
+    KTCMBeforeReplaceViewController *before = sheet->beforeReplaceView();
+    QComboBox *fields = before->replaceItemPopUpButton();
+    EXPECT_EQ(fields->currentText(), QStringLiteral("電話"));
+    EXPECT_EQ(fields->itemText(fields->count() - 1), QStringLiteral("その他の項目…"));
+    auto choose = [&](const QString &title) {
+        const int i = fields->findText(title);
+        ASSERT_GE(i, 0) << title.toStdString();
+        fields->setCurrentIndex(i);
+        emit fields->activated(i);
+    };
+    choose(QStringLiteral("名前"));
+    EXPECT_EQ(fields->findText(QStringLiteral("電話")), -1);
+    EXPECT_FALSE(before->replaceItemPopUpButton2()->isVisibleTo(sheet));
+
+    // The chooser adds an entry; cancelling the next one keeps it chosen.
+    std::optional<int> answer;
+    KTCMBeforeReplaceViewController::setItemChooser([&](QWidget *, QList<KTCMReplaceItem> &items) {
+        for (int i = 0; i < items.size(); ++i)
+            if (answer && items[i].displayName() == QStringLiteral("連名"))
+                return std::optional<int>(i);
+        return std::optional<int>();
+    });
+    answer = 1;
+    choose(QStringLiteral("その他の項目…"));
+    EXPECT_EQ(fields->currentText(), QStringLiteral("連名"));
+    answer.reset();
+    choose(QStringLiteral("その他の項目…"));
+    EXPECT_EQ(fields->currentText(), QStringLiteral("連名"));
+    KTCMBeforeReplaceViewController::setItemChooser({});
+
+    // A grouped entry shows its detail pop-up.
+    choose(QStringLiteral("住所"));
+    EXPECT_TRUE(before->replaceItemPopUpButton2()->isVisibleTo(sheet));
+    EXPECT_EQ(before->replaceItemPopUpButton2()->currentText(), QStringLiteral("〒"));
+
+    // Texts are at most 120 characters; options and the confirmation are kept.
+    EXPECT_EQ(before->beforeReplaceSearchField()->maxLength(), 120);
+    EXPECT_EQ(before->afterReplaceSearchField()->maxLength(), 120);
+    ReplaceWindow::typeConditions(sheet, QStringLiteral("見つからない"), QStringLiteral("置換後"));
+    for (QAction *a : before->optionsMenu()->actions())
+        if (a->data().toInt() == 100)
+            a->trigger();
+    QTest::mouseClick(before->preConfirmCheckButton(), Qt::LeftButton, {}, QPoint(4, 4));
+    ReplaceWindow::clickReplace(sheet);
+    ASSERT_TRUE(sheet->completeReplaceView());
+    QTest::mouseClick(sheet->completeReplaceView()->okButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    KTCMReplaceWindowController *again = w.openFromMenu();
+    ASSERT_TRUE(again);
+    KTCMBeforeReplaceViewController *restored = again->beforeReplaceView();
+    EXPECT_EQ(restored->beforeReplaceSearchField()->text(), QStringLiteral("見つからない"));
+    EXPECT_EQ(restored->afterReplaceSearchField()->text(), QStringLiteral("置換後"));
+    EXPECT_EQ(restored->replaceItemPopUpButton()->currentText(), QStringLiteral("住所"));
+    EXPECT_TRUE(restored->isDistinguishedCharType());
+    EXPECT_FALSE(restored->isDistinguishedFirmName());
+    EXPECT_FALSE(restored->preConfirmCheckButton()->isChecked());
+    // The reset brings every condition back to its start.
+    restored->selectedResetConditionButton();
+    EXPECT_TRUE(restored->beforeReplaceSearchField()->text().isEmpty());
+    EXPECT_FALSE(restored->replaceButton()->isEnabled());
+    EXPECT_TRUE(restored->preConfirmCheckButton()->isChecked());
+    EXPECT_FALSE(restored->isDistinguishedCharType());
+    again->doCancel();
 }
