@@ -73,12 +73,20 @@ struct CondClass {
     const char *name;
     std::function<std::unique_ptr<KTCMPredicCond>()> make;
     int metaTypeId;
+    std::function<bool(const QVariant &, vp::KeyedArchiver &)> encode;
 };
 
 template <typename T>
 CondClass entry()
 {
-    return {T::ClassName, [] { return std::make_unique<T>(); }, QMetaType::fromType<KTCMPredicCondBox<T>>().id()};
+    return {T::ClassName, [] { return std::make_unique<T>(); }, QMetaType::fromType<KTCMPredicCondBox<T>>().id(),
+            [](const QVariant &value, vp::KeyedArchiver &a) {
+                const auto box = value.value<KTCMPredicCondBox<T>>();
+                if (!box.condition)
+                    return false;
+                box.condition->encodeWithCoder(a);
+                return true;
+            }};
 }
 
 // Index i holds the class of value type i (0: the base, which no unit creates).
@@ -122,14 +130,7 @@ void KTCMPredicCond::registerArchiving()
                             : QStringList{e.className, QString::fromLatin1(KTCMPredicCond::ClassName),
                                           QStringLiteral("NSObject")};
             e.metaTypeId = c.metaTypeId;
-            // Every box type holds the condition as its only member.
-            e.encode = [](const QVariant &value, vp::KeyedArchiver &a) {
-                const auto *box = static_cast<const KTCMPredicCondBox<KTCMPredicCond> *>(value.constData());
-                if (!box || !box->condition)
-                    return false;
-                box->condition->encodeWithCoder(a);
-                return true;
-            };
+            e.encode = c.encode;
             auto make = c.make;
             e.decode = [make](vp::KeyedUnarchiver &u) {
                 std::shared_ptr<KTCMPredicCond> cond = make();

@@ -53,7 +53,9 @@ Predicate fuzzyRule(const Side &s, qint64 fieldCode, qint64 op, const QString &v
         if (fieldCode == 63 || fieldCode == 65)
             return s.cmp({}, Op::BeginsWith, v, kCD);
         return s.cmp(foldChain(), Op::BeginsWith, fold(v), kCD);
-    case 94: return s.cmp(foldChain(), Op::BeginsWith, C::ktZenkakuValueEx1(v), kCD);
+    // The contact side is folded, so the value is folded too: a value only
+    // widened would never match a folded hiragana or small-kana text.
+    case 94: return s.cmp(foldChain(), Op::BeginsWith, fold(v), kCD);
     case 6: return s.cmp(foldChain(), Op::EndsWith, fold(v), kCD);
     case 92:
     case 93: return s.isEmpty();
@@ -253,7 +255,7 @@ Predicate KTCMPredicCondSelString::makePredicate(qint64 f, const KTCMPredicateCo
                 else if (op == 95)
                     p = fuzzyRule(side, f, 95, e);
                 else if (op == 94)
-                    p = side.cmp(foldChain(), Op::BeginsWith, C::ktZenkakuValueEx1(e), kCD);
+                    p = side.cmp(foldChain(), Op::BeginsWith, fold(e), kCD);
                 else
                     p = fuzzyRule(side, f, op, e);
                 all << Predicate::notPredicate(wrapGroup(f, p));

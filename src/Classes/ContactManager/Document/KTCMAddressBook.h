@@ -189,6 +189,11 @@ public:
     // The search group's rules become a new smart group at the end of the
     // smart groups, selected; the search group goes. One undo step.
     GroupInfItem *saveSearchGroupAsSmartGroup();
+    // A new smart group with these rules at the end of the smart groups,
+    // selected; one undo step.
+    GroupInfItem *addSmartGroup(const KTCMPredicate &ruleSet);
+    // New rules for a smart group; one undo step that restores the old rules.
+    void setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet);
     // Marks the duplicates (the duplicates group's contacts).
     void findDuplicates();
 

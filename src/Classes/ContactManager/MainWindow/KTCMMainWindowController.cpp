@@ -42,6 +42,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
+#include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -517,6 +518,15 @@ void KTCMMainWindowController::registerCommands()
     });
     c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
           [book] { return book->isSearchGroupSelected(); });
+    // The search-rule dialog; one sheet at a time.
+    c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); },
+          [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
+        const GroupInfItem *g = book->selectedGroup();
+        const int kind = g ? g->groupTypeIDValue() : -1;
+        return !m_searchRuleDialog && (kind == GroupInfItem::Smart || kind == GroupInfItem::Search);
+    });
     // Sharing the selected contacts: a new mail with the vCard file, or the
     // file opened in the user's program for vCards. Message, AirDrop and
     // Notes are services this desktop does not have.
@@ -599,8 +609,7 @@ void KTCMMainWindowController::registerCommands()
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+                            "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
