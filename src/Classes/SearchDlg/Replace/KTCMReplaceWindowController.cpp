@@ -5,6 +5,7 @@
 #include "KTCMReplaceStepViews.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/SearchCore/KTCMReplaceUtil.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -118,6 +119,7 @@ void KTCMReplaceWindowController::doReplace(const QVariantList &targets)
     // The fields are read here, on the main thread that owns the contacts;
     // the background search sees only that copy.
     const QList<KTCMSerachResultForReplace> fields = m_engine->searchedFields();
+    KTCMReplaceUtil::firmNamesArray(); // the company-type table is read here, not on the search's thread
     const QString findText = m_before->beforeReplaceText();
     const bool charType = m_engine->isDistinguishedCharType(), firmName = m_engine->isDistinguishedFirmName();
     auto promise = std::make_shared<QPromise<Found>>();
