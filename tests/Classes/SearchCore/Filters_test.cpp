@@ -156,6 +156,12 @@ TEST(Filters, OrganizationNamesMergeAcrossWrittenForms)
     EXPECT_EQ(unique.filterItems().at(unique.indexOfFilterItem(*chosen))->itemName(), chosen->itemName());
     EXPECT_EQ(unique.indexOfFilterItem(*unique.filterItems().last()), unique.filterItems().size() - 1);
 
+    // A field without a key path lists, and tests, the organization names.
+    KTCMFilterUnique byAddress(conf(40, "Unique", "AddressLine1"), b.contacts);
+    byAddress.updateFilter();
+    EXPECT_EQ(byAddress.filterItems().size(), unique.filterItems().size());
+    EXPECT_EQ(dump(byAddress.filterItems(), b.contacts).size(), 5);
+
     // Without any value: "すべて" and "未設定".
     Book empty;
     empty.add(QStringLiteral("x"), {});
