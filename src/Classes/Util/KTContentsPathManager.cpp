@@ -30,12 +30,28 @@ QString KTContentsPathManager::relativePathForKey(const QString &key) const
         return defFontMenuItemInfo();
     if (key == QLatin1String("defFontStyleMenuItemInfo"))
         return defFontStyleMenuItemInfo();
+    if (key == QLatin1String("defFilter") || key == QLatin1String("KTDefFilter"))
+        return defFilter();
     return {};
+}
+
+QString KTContentsPathManager::defFilterPref(const QString &fileName)
+{
+    // The name comes from a definitions file: it may name a file of the
+    // folder and nothing else.
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..") ||
+        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
+        return {};
+    return QStringLiteral("/Def/") + fileName;
 }
 
 QString KTContentsPathManager::pathForKey(const QString &key, int location) const
 {
-    const QString relative = relativePathForKey(key);
+    return pathForRelativePath(relativePathForKey(key), location);
+}
+
+QString KTContentsPathManager::pathForRelativePath(const QString &relative, int location) const
+{
     if (relative.isEmpty())
         return {};
     const QString resource = vp::Paths::findResource(QStringLiteral("Contents") + relative);

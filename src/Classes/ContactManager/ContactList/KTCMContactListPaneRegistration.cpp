@@ -6,11 +6,13 @@
 #include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
+#include "KTCMSectioningUtil.h"
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "Classes/SearchCore/KTCMFilter.h"
 #include "ContactXMLItem.h"
 
 #include <QItemSelectionModel>
@@ -184,4 +186,6 @@ void registerContactListPane()
     KTCMPaneFactory::setShared(&factory);
     // Greeting columns of the list and of list printing read the greeting history.
     KTCMContactListHistoryDataSource::installGreetingColumnResolver();
+    // Organization sections are ordered as the index strip lists its characters.
+    KTCMFilterUniqueOrganizationNameSection::setIndexBarItemChars(KTCMSectioningUtil::indexBarItemCharsArray());
 }

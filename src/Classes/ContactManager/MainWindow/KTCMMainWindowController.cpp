@@ -501,6 +501,8 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
+    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
+          [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
@@ -607,7 +609,7 @@ void KTCMMainWindowController::registerCommands()
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "Synchro:", "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+                            "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
         c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
