@@ -67,8 +67,11 @@ KTCMPrintDocument::KTCMPrintDocument(KTCMAddressBook *book, const vp::PrintInfo 
     if (m_book) {
         m_fileName = m_book->displayName();
         m_group = m_book->selectedGroup();
+        m_allContacts = m_book->contacts();
         if (ContactXML *root = m_book->root()) {
             m_nowYear = root->valueForKey(QStringLiteral("nowYear")).toInt();
+            for (const QString &key : ContactXML::viewKeys())
+                m_sortDescriptors.insert(key, root->sortDescriptorsForKey(key).value_or(QList<vp::SortDescriptor>()));
         }
     }
     setTargetGroup(m_group);
@@ -120,13 +123,11 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
     const vp::Predicate contactFilter = m_filter ? m_filter->predicate : vp::Predicate();
     const vp::Predicate group = KTCMGroupListUtil::predicateForGroup(m_group, contactFilter, m_nowYear);
     QList<vp::ManagedObject *> objects;
-    for (ContactXMLItem *c : m_book->contacts())
+    for (ContactXMLItem *c : m_allContacts)
         if (group.isNull() || group.evaluate(vp::objectValue(c)))
             objects << c;
     const QString entity = entityForPresetType(presetType);
-    QList<vp::SortDescriptor> sort;
-    if (ContactXML *root = m_book->root())
-        sort = root->sortDescriptorsForKey(viewKeyForPresetType(presetType)).value_or(QList<vp::SortDescriptor>());
+    const QList<vp::SortDescriptor> sort = m_sortDescriptors.value(viewKeyForPresetType(presetType));
     QList<vp::SortDescriptor> historySort = KTCMContactListHistoryDataSource::filterHistorySortDescriptors(sort);
     if (historySort.isEmpty())
         historySort = {vp::SortDescriptor(QStringLiteral("date"), false)};

@@ -8,9 +8,10 @@
 //
 // The document works on its own copies of the option and the print setting
 // (taken by the caller on the main thread), so a render on another thread
-// never reads what the preview is editing. It reads the address book's
-// contacts and records (it does not change them apart from their transient
-// print caches).
+// never reads what the preview is editing. What it needs of the book's
+// records (its contacts, name, greeting year and sort orders) it reads when
+// it is made; prepare() then reads the contacts' values and sets only their
+// transient print caches.
 #pragma once
 
 #include "KTCMContactListPrintSetting.h"
@@ -95,6 +96,7 @@ private:
     QString m_fileName;
     QString m_groupName;
     int m_nowYear = 0;
-    QList<vp::SortDescriptor> m_sortDescriptors;
-    std::optional<QList<vp::SortDescriptor>> m_historySort;
+    // Read from the book on the thread that makes the document.
+    QList<ContactXMLItem *> m_allContacts;
+    QHash<QString, QList<vp::SortDescriptor>> m_sortDescriptors;
 };

@@ -27,9 +27,9 @@ QFont resolvedFont(const QString &displayName)
 KTCMPrintOption::KTCMPrintOption()
 {
     columnHeaderRuledLineOption.setLineType(2);
-    header.left.setTypeValue(0);
-    header.right.setTypeValue(1);
-    footer.middle.setTypeValue(2);
+    header.left.setType(0);
+    header.right.setType(1);
+    footer.middle.setType(2);
     m_fontName = availableDefaultFontName();
     m_baseFont = resolvedFont(m_fontName);
 }

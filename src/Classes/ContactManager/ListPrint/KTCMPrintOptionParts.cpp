@@ -80,7 +80,7 @@ void KTCMPrintHeaderFooterOption::setTypeValue(qint64 type)
     const qint64 old = m_type;
     if (old == 99 && type != 99)
         m_custom.clear();
-    m_type = qint32(type);
+    m_type = type;
     post(old == -1 || type == -1 ? "KTCMPrintPreviewShouldUpdate" : "KTCMPrintPreviewShouldDisplay", this);
 }
 

@@ -48,6 +48,7 @@ class KTCMPrintHeaderFooterOption {
 public:
     // -1 nothing, 0 file name, 1 group name, 2 page number, 3 and 99 the custom label.
     qint64 type() const { return m_type; }
+    void setType(qint64 type) { m_type = type; }
     void setTypeValue(qint64 type);
     const QString &customString() const { return m_custom; }
     void setCustomString(const QString &text) { m_custom = text; }

@@ -6,6 +6,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "KTCMCommandReasons.h"
+#include "KTCMContactListPrinting.h"
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
@@ -594,12 +595,17 @@ void KTCMMainWindowController::registerCommands()
     m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
+    // The contact list prints through its preview, when the program has list printing.
+    if (KTCMContactListPrinting::opener())
+        c.add(QStringLiteral("printContactList:"),
+              [this] { KTCMContactListPrinting::opener()(addressBook(), window()); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
                             "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
+        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")))
+            c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()
