@@ -1,7 +1,11 @@
 // Print presets and their property dictionaries.
 #include "KTCMContactListPrintSettingPreset.h"
 
-KTCMContactListPrintSettingPreset::KTCMContactListPrintSettingPreset(QString name) : m_name(std::move(name)) {}
+KTCMContactListPrintSettingPreset::KTCMContactListPrintSettingPreset(QString name) : m_name(std::move(name))
+{
+    m_filter.setPresetType(m_type);
+    m_filter.setEventFilterType(1);
+}
 
 KTCMContactListPrintSettingPreset KTCMContactListPrintSettingPreset::fromDictionary(const QVariantMap &dictionary)
 {
@@ -15,7 +19,7 @@ void KTCMContactListPrintSettingPreset::loadPropertyDictionary(const QVariantMap
     if (d.contains(QStringLiteral("PresetName")))
         m_name = d.value(QStringLiteral("PresetName")).toString();
     if (d.contains(QStringLiteral("PresetType")))
-        m_type = d.value(QStringLiteral("PresetType")).toInt();
+        setPresetType(d.value(QStringLiteral("PresetType")).toInt());
     if (d.contains(QStringLiteral("DisplayItems")))
         m_items = d.value(QStringLiteral("DisplayItems")).toStringList();
     if (d.contains(QStringLiteral("CustomName"))) {

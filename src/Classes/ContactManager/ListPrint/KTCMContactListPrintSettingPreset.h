@@ -1,8 +1,11 @@
 // A print preset: a named, typed list of display-item identifiers (the
 // printed columns) with the user's names for them. Its property dictionary
 // ("PresetName", "PresetType", "DisplayItems", "CustomName") is the factory
-// and stored form.
+// and stored form. Each preset has its own history filter (of the print
+// kind, for the preset's history), which is not part of that form.
 #pragma once
+
+#include "KTCMPrintFilter.h"
 
 #include <QMap>
 #include <QString>
@@ -41,7 +44,15 @@ public:
     const QMap<QString, QString> &customName() const { return m_customName; }
     void setCustomName(const QMap<QString, QString> &names) { m_customName = names; }
     qint32 presetType() const { return m_type; }
-    void setPresetType(qint32 type) { m_type = type; }
+    // The filter follows the preset's type.
+    void setPresetType(qint32 type)
+    {
+        m_type = type;
+        m_filter.setPresetType(type);
+    }
+    const KTCMPrintFilter &filter() const { return m_filter; }
+    KTCMPrintFilter &filter() { return m_filter; }
+    void setFilter(const KTCMPrintFilter &filter) { m_filter = filter; }
 
     static bool isUserPresetType(qint32 t) { return t == UserSetting || (t >= UserHistoryGreeting && t <= UserHistoryCommunicationLog); }
     static bool isHistoryEventPresetType(qint32 t) { return t >= HistoryGift && t <= HistoryCommunicationLog; }
@@ -60,4 +71,5 @@ private:
     QStringList m_items;
     qint32 m_type = UserSetting;
     QMap<QString, QString> m_customName;
+    KTCMPrintFilter m_filter;
 };

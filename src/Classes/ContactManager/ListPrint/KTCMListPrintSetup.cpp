@@ -49,7 +49,40 @@ std::optional<KTCMPrintHistoryQuery> filterForSetting(const KTCMContactListPrint
         return std::nullopt;
     KTCMPrintHistoryQuery query;
     query.presetType = p->presetType();
+    query.predicate = p->filter().predicate().value_or(vp::Predicate());
+    query.historyPredicate = p->filter().historyPredicate().value_or(vp::Predicate());
     return query;
+}
+
+void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetting &setting)
+{
+    ContactXML *root = book ? book->root() : nullptr;
+    if (!root)
+        return;
+    const std::pair<qint32, const char *> kinds[] = {{KTCMContactListPrintSettingPreset::HistoryGift, "giftEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryAppointment,
+                                                      "appointmentEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryInvitation,
+                                                      "invitationEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryCommunicationLog,
+                                                      "communicationLogEventFilter"}};
+    for (qsizetype i = 0; i < setting.presets().size(); ++i) {
+        KTCMContactListPrintSettingPreset *preset = setting.presetAtIndex(i);
+        for (const auto &[type, key] : kinds) {
+            if (preset->presetType() != type)
+                continue;
+            const QByteArray data = root->valueForKey(QString::fromLatin1(key)).toByteArray();
+            if (data.isEmpty())
+                continue;
+            auto stored = KTCMPrintFilter::fromArchivedData(data);
+            if (stored && stored->isSetPredicate()) {
+                KTCMPrintFilter copy = stored->deepCopy();
+                copy.setEventFilterType(1);
+                copy.setPresetType(preset->presetType());
+                preset->setFilter(copy);
+            }
+        }
+    }
 }
 
 GroupInfItem *groupNamed(KTCMAddressBook *book, const QString &name)

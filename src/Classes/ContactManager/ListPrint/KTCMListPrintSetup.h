@@ -25,8 +25,12 @@ vp::PrintInfo printInfoForOrientation(QPageLayout::Orientation orientation);
 KTCMContactListPrintSetting printSettingForBook(KTCMAddressBook *book);
 // Selects the preset and shows its items.
 void selectPreset(KTCMContactListPrintSetting &setting, qsizetype index);
-// The filter a preset prints with: its history kind with all its entries.
+// The filter the selected preset prints with: its history kind and the
+// queries of its own filter; none for the list preset.
 std::optional<KTCMPrintHistoryQuery> filterForSetting(const KTCMContactListPrintSetting &setting);
+// The history views' filters of the book that have a condition on become
+// the filters of the history presets of their kind.
+void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetting &setting);
 // The group named so in the sidebar, or none.
 GroupInfItem *groupNamed(KTCMAddressBook *book, const QString &name);
 

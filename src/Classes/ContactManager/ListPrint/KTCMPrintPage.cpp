@@ -44,21 +44,22 @@ QStringList KTCMPrintPageItem::wrapAppendixTexts(const QStringList &texts, doubl
                                                  quint64 n)
 {
     QStringList out;
-    const auto measure = [&font](const QString &s) { return KTCMPrintText::width(s, font); };
     for (const QString &text : texts) {
         if (text.isEmpty()) {
             out << QString();
             continue;
         }
         // Grapheme boundaries: a line never splits a surrogate pair or a
-        // character from its combining marks.
+        // character from its combining marks. Each grapheme is measured once.
         QList<qsizetype> bounds;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
         for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
             bounds << p;
+        const QList<double> advance = KTCMPrintText::advances(text, bounds, font);
         const qsizetype N = bounds.size();
-        qsizetype a = 0; // grapheme index where the current line starts
         const auto startOf = [&bounds](qsizetype g) { return g == 0 ? qsizetype(0) : bounds.at(g - 1); };
+        qsizetype a = 0;              // grapheme where the current line starts
+        double lineWidth = advance.at(0); // graphemes a..j-1
         for (qsizetype j = 1;; ++j) {
             if (quint64(out.size()) + 1 >= n) {
                 out << text.mid(startOf(a));
@@ -68,10 +69,12 @@ QStringList KTCMPrintPageItem::wrapAppendixTexts(const QStringList &texts, doubl
                 out << text.mid(startOf(a));
                 break;
             }
-            const qsizetype from = startOf(a);
-            if (measure(text.mid(from, bounds.at(j) - from)) > width) {
-                out << text.mid(from, startOf(j) - from);
+            if (lineWidth + advance.at(j) > width) {
+                out << text.mid(startOf(a), startOf(j) - startOf(a));
                 a = j;
+                lineWidth = advance.at(j);
+            } else {
+                lineWidth += advance.at(j);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "KTCMPrintPreviewViewController.h"
 
 #include "KTCMListPrintSetup.h"
+#include "KTCMPrintFilterViewController.h"
 #include "KTCMPrintHeaderFooterMenus.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -277,6 +279,15 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     m_presetPopup = new QComboBox(panel);
     m_presetPopup->setObjectName(QStringLiteral("presetPopup"));
     form->addRow(QStringLiteral("プリセット:"), m_presetPopup);
+    m_filterButton = new QPushButton(QStringLiteral("履歴の絞り込み…"), panel);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    form->addRow(QString(), m_filterButton);
+    m_filterPopover = new KTCMPrintFilterViewController(this);
+    connect(m_filterButton, &QPushButton::clicked, this, &KTCMPrintPreviewViewController::filterButtonClicked);
+    connect(m_filterPopover, &KTCMPrintFilterViewController::filterChanged, this, [this] {
+        refreshFilterButton();
+        m_renderer->previewShouldUpdate();
+    });
     m_styleListPopup = comboWith(panel, "styleListPopup",
                                  {{"セクションなし", 0}, {"よみ", 1}, {"会社名", 2}, {"都道府県", 3}, {"地方", 4},
                                   {"作成日", 5}, {"更新日", 6}});
@@ -424,6 +435,7 @@ void KTCMPrintPreviewViewController::setup()
                                                                                               : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
+    KTCMListPrintSetup::copyBookFiltersIntoPresets(m_book, m_setting);
     fillGroupPopUp();
     fillPresetPopUp();
     refreshHeaderFooterMenus();
@@ -481,6 +493,32 @@ void KTCMPrintPreviewViewController::applyLinesRule()
     else
         m_option.setNumOfPrintLines(quint64(m_printLinesPopup->currentData().toInt()));
     m_printLinesPopup->setEnabled(!history);
+    refreshFilterButton();
+}
+
+void KTCMPrintPreviewViewController::refreshFilterButton()
+{
+    const KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
+    const bool filterable = preset && (preset->isHistoryEventPresetType() || preset->isUserHistoryEventPresetType());
+    m_filterButton->setEnabled(filterable);
+    m_filterButton->setToolTip(filterable ? QString()
+                                          : QStringLiteral("贈答・予定・招待・連絡の記録のプリセットで履歴を絞り込めます。"));
+    // A filter with a condition on shows its title in blue.
+    QPalette palette = m_filterButton->style()->standardPalette();
+    if (filterable && preset->filter().isSetPredicate())
+        palette.setColor(QPalette::ButtonText, QColor(0, 122, 255));
+    m_filterButton->setPalette(palette);
+}
+
+void KTCMPrintPreviewViewController::filterButtonClicked()
+{
+    KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
+    if (!preset)
+        return;
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    m_filterPopover->setPrintFilter(&preset->filter());
+    m_filterPopover->showBelow(m_filterButton);
 }
 
 void KTCMPrintPreviewViewController::refreshHeaderFooterMenus()

@@ -26,6 +26,7 @@
 class GroupInfItem;
 class KTCMAddressBook;
 class KTCMPrintCustomLabelWindowController;
+class KTCMPrintFilterViewController;
 class QBuffer;
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,7 @@ public:
     KTCMPrintOption &printOption() { return m_option; }
     KTCMContactListPrintSetting &printSetting() { return m_setting; }
     KTCMPrintPreviewRenderer &renderer() { return *m_renderer; }
+    KTCMPrintFilterViewController *filterPopover() const { return m_filterPopover; }
     int selectedGroupIndex() const { return m_selectedGroupIndex; }
     bool canPrint() const;
     bool hasError() const;
@@ -83,6 +85,8 @@ private:
     void fillPresetPopUp();
     void presetPopUpSelected(int index);
     void applyLinesRule();
+    void refreshFilterButton();
+    void filterButtonClicked();
     void headerFooterPopUpSelected(int position);
     void refreshHeaderFooterMenus();
     void observeOption();
@@ -120,6 +124,8 @@ private:
     QWidget *m_detailArea = nullptr;
     QComboBox *m_groupListPopup = nullptr;
     QComboBox *m_presetPopup = nullptr;
+    QPushButton *m_filterButton = nullptr;
+    KTCMPrintFilterViewController *m_filterPopover = nullptr;
     QComboBox *m_styleListPopup = nullptr;
     QComboBox *m_printLinesPopup = nullptr;
     QFontComboBox *m_fontList = nullptr;

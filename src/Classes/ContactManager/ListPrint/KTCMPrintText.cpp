@@ -39,6 +39,19 @@ double width(const QString &text, const QFont &font)
     return QFontMetricsF(font, &pointDevice()).horizontalAdvance(text);
 }
 
+QList<double> advances(const QString &text, const QList<qsizetype> &ends, const QFont &font)
+{
+    const QFontMetricsF metrics(font, &pointDevice());
+    QList<double> out;
+    out.reserve(ends.size());
+    qsizetype from = 0;
+    for (qsizetype end : ends) {
+        out << metrics.horizontalAdvance(text.mid(from, end - from));
+        from = end;
+    }
+    return out;
+}
+
 double height(const QFont &font)
 {
     return QFontMetricsF(font, &pointDevice()).height();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -16,6 +17,8 @@ namespace KTCMPrintText {
 // The font to set on a painter whose units are points.
 QFont fontForPainter(const QFont &font, const QPainter &painter);
 double width(const QString &text, const QFont &font);
+// The advance of each piece of a text split at the given ends, in points.
+QList<double> advances(const QString &text, const QList<qsizetype> &ends, const QFont &font);
 double height(const QFont &font);
 // Draws one line in rect: elided at the tail (or in the middle), aligned,
 // vertically centred.

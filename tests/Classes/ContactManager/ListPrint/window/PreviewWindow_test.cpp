@@ -7,12 +7,14 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintFilterViewController.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintHeaderFooterMenus.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/SegmentedControl.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPdfDocument>
@@ -330,4 +332,44 @@ TEST_F(PreviewWindowTest, RendersLeaveNoTemporaryFiles)
     EXPECT_TRUE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
         << QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
     qputenv("TMPDIR", oldTmp);
+}
+
+// The history filter of a gift preset, edited in its popover, narrows the
+// printed entries; the list preset has no filter to edit.
+TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
+{
+    KTCMMainWindow *doc = open(6);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    auto *filterButton = preview->findChild<QPushButton *>(QStringLiteral("filterButton"));
+    EXPECT_FALSE(filterButton->isEnabled());
+    EXPECT_FALSE(filterButton->toolTip().isEmpty());
+    chooseTitle(combo(preview, "presetPopup"), QStringLiteral("贈答の履歴"));
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_TRUE(filterButton->isEnabled());
+    const auto pageText = [this] {
+        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
+    };
+    QString eventName;
+    for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
+        for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
+            if (eventName.isEmpty())
+                eventName = g->valueForKey(QStringLiteral("eventName")).toString();
+    ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
+    EXPECT_TRUE(pageText().contains(eventName));
+
+    QTest::mouseClick(filterButton, Qt::LeftButton);
+    KTCMPrintFilterViewController *popover = preview->filterPopover();
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_FALSE(popover->findChild<QPushButton *>(QStringLiteral("okButton"))->isVisible())
+        << "a print filter takes effect at once";
+    popover->findChild<QCheckBox *>(QStringLiteral("filterEventNameCheckbox"))->setChecked(true);
+    QComboBox *names = popover->findChild<QComboBox *>(QStringLiteral("eventNameCombobox"));
+    ASSERT_TRUE(names->isVisible());
+    names->setCurrentText(QStringLiteral("ありえない行事"));
+    popover->close();
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_FALSE(pageText().contains(eventName)) << pageText().toStdString();
+    EXPECT_TRUE(preview->printSetting().selectedPreset()->filter().isSetPredicate());
 }
