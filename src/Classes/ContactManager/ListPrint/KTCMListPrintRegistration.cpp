@@ -1,6 +1,7 @@
 // The print preview as the address-book window's list printing.
 #include "KTCMListPrintRegistration.h"
 
+#include "KTCMDispItemSettingSheet.h"
 #include "KTCMPrintPreviewViewController.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
@@ -10,5 +11,11 @@ void registerContactListPrinting()
     KTCMContactListPrinting::setOpener([](KTCMAddressBook *book, QWidget *window) {
         if (book)
             KTCMPrintPreviewViewController::openForBook(book, window);
+    });
+    KTCMContactListPrinting::setDisplayItemsEditor([](KTCMAddressBook *book, QWidget *window, int viewType) {
+        if (!book)
+            return false;
+        KTCMDispItemSettingSheet sheet(book, viewType, window);
+        return sheet.exec() == QDialog::Accepted;
     });
 }

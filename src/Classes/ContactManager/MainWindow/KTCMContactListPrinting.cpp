@@ -9,6 +9,12 @@ KTCMContactListPrinting::Opener &stored()
     return opener;
 }
 
+KTCMContactListPrinting::DisplayItemsEditor &storedEditor()
+{
+    static KTCMContactListPrinting::DisplayItemsEditor editor;
+    return editor;
+}
+
 } // namespace
 
 namespace KTCMContactListPrinting {
@@ -21,6 +27,16 @@ void setOpener(Opener opener)
 const Opener &opener()
 {
     return stored();
+}
+
+void setDisplayItemsEditor(DisplayItemsEditor editor)
+{
+    storedEditor() = std::move(editor);
+}
+
+const DisplayItemsEditor &displayItemsEditor()
+{
+    return storedEditor();
 }
 
 } // namespace KTCMContactListPrinting

@@ -537,10 +537,19 @@ void KTCMMainWindowController::registerCommands()
                 KTCMMainWindow::confirm(error.localizedDescription());
         }
     }, canShare);
-    // Display options: with the card shown, the card's display; the list's
-    // display items belong to contact-list printing, not part of the program yet.
+    // Display options: with the card shown, the card's display; else the
+    // list's display items, through the sheet of list printing.
     auto cardShown = [this] { return isCardPanelActive(); };
-    c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
+    c.add(QStringLiteral("atesakiListViewOption:"), [this] {
+        if (isCardPanelActive()) {
+            displayOptionActionForCardPanel();
+            return;
+        }
+        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        if (KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType))
+            if (KTCMPaneFactory *panes = KTCMPaneFactory::shared())
+                panes->setColumnSetType(m_listPane, 0);
+    }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {

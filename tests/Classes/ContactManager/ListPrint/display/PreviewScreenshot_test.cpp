@@ -46,10 +46,11 @@ TEST_F(PreviewScreenshot, ThePageAndTheDetailsAreDrawnOnTheDisplay)
     const QRect page(view->mapTo(preview, QPoint(0, 0)), view->size());
     // The display server draws the exposed window in its own time.
     QImage shot;
-    QTest::qWaitFor([&] {
+    const bool drawn = QTest::qWaitFor([&] {
         shot = preview->screen()->grabWindow(preview->winId()).toImage();
         return !shot.isNull() && coloursIn(shot, page) > 8;
     }, 10000);
+    EXPECT_TRUE(drawn) << "the window was not drawn in time";
     ASSERT_FALSE(shot.isNull());
     QDir().mkpath(QStringLiteral(VP_SCREENSHOT_DIR));
     shot.save(QStringLiteral(VP_SCREENSHOT_DIR "/listprint-preview.png"));
