@@ -6,6 +6,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "KTCMCommandReasons.h"
+#include "KTCMContactListPrinting.h"
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
@@ -548,10 +549,19 @@ void KTCMMainWindowController::registerCommands()
                 KTCMMainWindow::confirm(error.localizedDescription());
         }
     }, canShare);
-    // Display options: with the card shown, the card's display; the list's
-    // display items belong to contact-list printing, not part of the program yet.
+    // Display options: with the card shown, the card's display; else the
+    // list's display items, through the sheet of list printing.
     auto cardShown = [this] { return isCardPanelActive(); };
-    c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
+    c.add(QStringLiteral("atesakiListViewOption:"), [this] {
+        if (isCardPanelActive()) {
+            displayOptionActionForCardPanel();
+            return;
+        }
+        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        if (KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType))
+            if (KTCMPaneFactory *panes = KTCMPaneFactory::shared())
+                panes->setColumnSetType(m_listPane, 0);
+    }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {
@@ -606,11 +616,16 @@ void KTCMMainWindowController::registerCommands()
     m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
+    // The contact list prints through its preview, when the program has list printing.
+    if (KTCMContactListPrinting::opener())
+        c.add(QStringLiteral("printContactList:"),
+              [this] { KTCMContactListPrinting::opener()(addressBook(), window()); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
+        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")))
+            c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()
