@@ -323,6 +323,7 @@ KTCMSettingWindowController *KTAppDelegate::settingWindowController()
 {
     if (!m_settingWindowController) {
         m_settingWindowController = new KTCMSettingWindowController(this);
+        m_settingWindowController->setZipDic(zipDic());
         m_settingWindowController->setClosedHandler([this] { removeSettingWindowController(); });
     }
     return m_settingWindowController;
