@@ -49,6 +49,14 @@ const char *const honorificNames[][3] = {
 // One decimal place, halves away from zero.
 double roundedSize(double value) { return std::round(value * 10.0) / 10.0; }
 
+// The size field takes a second decimal as typed, so that rounding it is
+// ours (halves away from zero), and shows one.
+class ListFontSizeField : public QDoubleSpinBox {
+public:
+    explicit ListFontSizeField(QWidget *parent) : QDoubleSpinBox(parent) { setDecimals(2); }
+    QString textFromValue(double value) const override { return locale().toString(roundedSize(value), 'f', 1); }
+};
+
 } // namespace
 
 KTCMSettingInputTab::KTCMSettingInputTab(QWidget *parent) : QObject(parent)
@@ -64,9 +72,8 @@ KTCMSettingInputTab::KTCMSettingInputTab(QWidget *parent) : QObject(parent)
     m_listFontStyle = new FontStylePopUpButton(box);
     m_listFontStyle->setObjectName(QStringLiteral("ListFontStyle"));
     form->addRow(QStringLiteral("スタイル"), m_listFontStyle);
-    m_listFontSize = new QDoubleSpinBox(box);
+    m_listFontSize = new ListFontSizeField(box);
     m_listFontSize->setObjectName(QStringLiteral("ListFontSize"));
-    m_listFontSize->setDecimals(1);
     m_listFontSize->setRange(0, 99);
     m_listFontSize->setSingleStep(1);
     form->addRow(QStringLiteral("サイズ"), m_listFontSize);
