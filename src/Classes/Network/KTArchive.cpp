@@ -389,10 +389,7 @@ QString KTArchive::errorCodeString(long code)
 
 vp::Error KTArchive::errorForErrorCode(long code, const QString &message)
 {
-    const QString name = errorCodeString(code);
-    const QString text = message.isEmpty() ? name : name + QStringLiteral(": ") + message;
-    return vp::Error(QString::fromLatin1(ErrorDomain), code, text,
-                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), text}});
+    return KTCryptor::namedError(ErrorDomain, code, errorCodeString(code), message);
 }
 
 int KTArchive::runArchiverWithArgc(int argc, const char *const *argv)

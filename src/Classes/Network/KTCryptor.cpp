@@ -159,12 +159,15 @@ QString KTCryptor::errorCodeToString(long code)
     }
 }
 
+vp::Error KTCryptor::namedError(const char *domain, long code, const QString &name, const QString &message)
+{
+    const QString text = message.isEmpty() ? name : name + QStringLiteral(": ") + message;
+    return vp::Error(QString::fromLatin1(domain), code, text, {{QString::fromLatin1(vp::LocalizedFailureReasonKey), text}});
+}
+
 vp::Error KTCryptor::errorForErrorCode(long code, const QString &reason)
 {
-    const QString name = errorCodeToString(code);
-    const QString text = reason.isEmpty() ? name : name + QStringLiteral(": ") + reason;
-    return vp::Error(QString::fromLatin1(ErrorDomain), code, text,
-                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), text}});
+    return namedError(ErrorDomain, code, errorCodeToString(code), reason);
 }
 
 int KTCryptor::runCrypterWithArgc(int argc, const char *const *argv)

@@ -45,6 +45,10 @@ public:
                                 vp::Error *error);
 
     static vp::Error errorForErrorCode(long code, const QString &reason);
+    // An error of the domain whose failure reason (and description) is
+    // "name: message", or the name alone without a message; the containers'
+    // errors are all of this form.
+    static vp::Error namedError(const char *domain, long code, const QString &name, const QString &message);
     static QString errorCodeToString(long code);
 
     // "-encrypt|-decrypt password infile outfile"; the password comes from

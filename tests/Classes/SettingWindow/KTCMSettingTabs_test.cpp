@@ -1,8 +1,8 @@
 // The input-settings, input-lists, account and other-settings tabs of the
 // settings window, opened from the application's command, edited with the
 // mouse and keys, and what reaches the user defaults when it closes.
-#include "Classes/Common/KTAppDelegate.h"
-#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "SettingWindowTestSupport.h"
+
 #include "Classes/SettingWindow/KTCMSettingAccountTab.h"
 #include "Classes/SettingWindow/KTCMSettingDefaults.h"
 #include "Classes/SettingWindow/KTCMSettingEtcTab.h"
@@ -38,36 +38,24 @@
 
 namespace {
 
-class Delegate : public KTAppDelegate {
-protected:
-    void checkNewVersionRelease() override {}
-};
-
-class SettingTabs : public ::testing::Test {
+class SettingTabs : public settingtest::Fixture {
 protected:
     void SetUp() override
     {
-        qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        vp::UserDefaults::resetStandardUserDefaults();
-        KTFontInstallManager::releaseSharedInstance();
+        settingtest::Fixture::SetUp();
         vp::SecretStore::setBackend(vp::SecretStore::Backend::Memory);
         vp::SecretStore::clearMemory();
         KTCMSettingAccountTab::setAccountChecker({});
     }
     void TearDown() override
     {
-        if (KTCMSettingWindowController *s = delegate.settingWindowController(); s && s->isWindowLoaded())
-            s->window()->close();
-        QCoreApplication::processEvents();
+        settingtest::Fixture::TearDown();
         KTCMSettingAccountTab::setAccountChecker({});
-        KTFontInstallManager::releaseSharedInstance();
     }
 
     KTCMSettingWindowController *openOn(const QString &tab)
     {
-        QAction action;
-        EXPECT_TRUE(delegate.performCommand(QStringLiteral("showSettingWindow:"), &action));
-        KTCMSettingWindowController *settings = delegate.settingWindowController();
+        KTCMSettingWindowController *settings = open();
         QApplication::setActiveWindow(settings->window());
         QToolBar *bar = settings->toolbar();
         QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(tab)), Qt::LeftButton);
@@ -75,20 +63,7 @@ protected:
         return settings;
     }
 
-    void closeWindow(KTCMSettingWindowController *settings)
-    {
-        settings->window()->close();
-        QCoreApplication::processEvents();
-    }
-
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
-
-    static void typeInto(QWidget *editor, const QString &text)
-    {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(editor, &commit);
-    }
 
     static QLineEdit *openEditor(QTableWidget *table)
     {
@@ -112,7 +87,7 @@ protected:
         QLineEdit *editor = startEditing(table, row);
         ASSERT_TRUE(editor);
         editor->selectAll();
-        typeInto(editor, text);
+        settingtest::typeInto(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
@@ -125,8 +100,6 @@ protected:
         emit popUp->activated(i);
     }
 
-    QTemporaryDir dir;
-    Delegate delegate;
 };
 
 QStringList storedList(const char *key)
@@ -154,7 +127,7 @@ TEST_F(SettingTabs, InputSettingsShowAndStoreTheHelpsAddressAndHonorifics)
     QLineEdit *company = tab->honorificField(QStringLiteral("OfficeHonorific"));
     company->setFocus();
     company->selectAll();
-    typeInto(company, QStringLiteral("御中御中御中様"));
+    settingtest::typeInto(company, QStringLiteral("御中御中御中様"));
     QDoubleSpinBox *size = tab->listFontSizeField();
     size->setFocus();
     size->selectAll();
@@ -212,7 +185,7 @@ TEST_F(SettingTabs, InputListsAreEditedCutAndLimitedToTwentyEntries)
     QLineEdit *editor = startEditing(table, 1);
     ASSERT_TRUE(editor);
     editor->selectAll();
-    typeInto(editor, QStringLiteral("合同会社"));
+    settingtest::typeInto(editor, QStringLiteral("合同会社"));
     QTest::mouseClick(tab->inputListName(), Qt::LeftButton);
     tab->inputListName()->hidePopup();
     chooseList(tab->inputListName(), QStringLiteral("メモ２"));

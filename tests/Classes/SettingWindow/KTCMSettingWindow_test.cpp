@@ -2,8 +2,8 @@
 // of the application: the sender list and form, the tool bar's tabs, the
 // roots filled when missing, Return as Tab, and what is stored when the
 // window closes.
-#include "Classes/Common/KTAppDelegate.h"
-#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "SettingWindowTestSupport.h"
+
 #include "Classes/SettingWindow/KTCMSettingDefaults.h"
 #include "Classes/SettingWindow/KTCMSettingSenderTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
@@ -27,61 +27,20 @@
 
 namespace {
 
-class Delegate : public KTAppDelegate {
+class SettingWindow : public settingtest::Fixture {
 protected:
-    void checkNewVersionRelease() override {}
-};
-
-class SettingWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // A fresh defaults store for every test.
-        qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        vp::UserDefaults::resetStandardUserDefaults();
-        KTFontInstallManager::releaseSharedInstance();
-    }
-    void TearDown() override
-    {
-        if (KTCMSettingWindowController *s = delegate.settingWindowController(); s && s->isWindowLoaded())
-            s->window()->close();
-        QCoreApplication::processEvents();
-        KTFontInstallManager::releaseSharedInstance();
-    }
-
-    KTCMSettingWindowController *open(const char *command = "showSettingWindow:")
-    {
-        QAction action;
-        EXPECT_TRUE(delegate.performCommand(QString::fromLatin1(command), &action));
-        KTCMSettingWindowController *settings = delegate.settingWindowController();
-        EXPECT_TRUE(settings->window()->isVisible());
-        return settings;
-    }
-
-    void closeWindow(KTCMSettingWindowController *settings)
-    {
-        settings->window()->close();
-        QCoreApplication::processEvents();
-    }
-
     static void clickRow(QTableWidget *list, int row)
     {
         const QRect r = list->visualItemRect(list->item(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
 
-    // Typed as a Japanese user does: committed by the input method.
     static void type(QLineEdit *field, const QString &text)
     {
         field->setFocus();
         field->selectAll();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(field, &commit);
+        settingtest::typeInto(field, text);
     }
-
-    QTemporaryDir dir;
-    Delegate delegate;
 };
 
 QVariantMap withValues(QVariantMap sender, const QVariantMap &values)
