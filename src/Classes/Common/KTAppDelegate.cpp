@@ -5,6 +5,7 @@
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTCrashReporter.h"
+#include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
@@ -224,7 +225,7 @@ void KTAppDelegate::startFontInstallation()
     state->setInstallStarted();
     QThreadPool::globalInstance()->start([state] {
         vp::Error error;
-        const bool installed = KTFontUtil::installFont(&error);
+        const bool installed = KTCryptorUtil::installFont(&error);
         if (!error.isNull())
             QMetaObject::invokeMethod(qApp, [error] { KTFontUtil::showFontInstallationError(error); }, Qt::QueuedConnection);
         if (installed)
@@ -323,6 +324,7 @@ KTCMSettingWindowController *KTAppDelegate::settingWindowController()
 {
     if (!m_settingWindowController) {
         m_settingWindowController = new KTCMSettingWindowController(this);
+        m_settingWindowController->setZipDic(zipDic());
         m_settingWindowController->setClosedHandler([this] { removeSettingWindowController(); });
     }
     return m_settingWindowController;

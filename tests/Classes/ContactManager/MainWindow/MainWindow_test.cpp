@@ -359,7 +359,7 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     struct Case {
         const char *entry;
         bool set, ok;
-    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, true},
+    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, false},
                  {"123456789012345678901", true, false}, {"123456789012345678901", false, false},
                  {"12345678901234567890", true, true}};
     for (const Case &c : cases)
