@@ -21,6 +21,16 @@
 #define GOLDEN_SUITE GoldenRules
 #endif
 
+#ifdef GOLDEN_ZONE
+#include <ctime>
+// This build of the test runs in another zone than the tests' own.
+static const bool zoneSet = [] {
+    qputenv("TZ", GOLDEN_ZONE);
+    tzset();
+    return true;
+}();
+#endif
+
 namespace {
 
 const QTimeZone &tokyo()
@@ -368,6 +378,9 @@ QList<Golden> goldens()
 
 TEST(GOLDEN_SUITE, EveryRuleSelectsTheContactsWorkedOutIndependently)
 {
+#ifdef GOLDEN_ZONE
+    ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray(GOLDEN_ZONE)); // the run is in that zone
+#endif
     vp::Clock::Override clock(now());
     Fixture fixture;
     int checked = 0;
