@@ -175,10 +175,16 @@ struct Fixture {
 };
 
 struct Unit {
+    Unit(qint64 key, qint64 type, qint64 sub, qint64 op, QVariant v1 = {}, QVariant v2 = {}, bool exact = false,
+         bool company = false, qint64 join = 1)
+        : key(key), type(type), sub(sub), op(op), v1(std::move(v1)), v2(std::move(v2)), exact(exact),
+          company(company), join(join)
+    {
+    }
     qint64 key, type, sub, op;
     QVariant v1, v2;
-    bool exact = false, company = false;
-    qint64 join = 1;
+    bool exact, company;
+    qint64 join;
 };
 
 KTCMPredicate ruleSet(const QList<Unit> &units)
