@@ -21,6 +21,16 @@
 #define GOLDEN_SUITE GoldenRules
 #endif
 
+#ifdef GOLDEN_ZONE
+#include <ctime>
+// This build of the test runs in another zone than the tests' own.
+static const bool zoneSet = [] {
+    qputenv("TZ", GOLDEN_ZONE);
+    tzset();
+    return true;
+}();
+#endif
+
 namespace {
 
 const QTimeZone &tokyo()
@@ -165,10 +175,16 @@ struct Fixture {
 };
 
 struct Unit {
+    Unit(qint64 key, qint64 type, qint64 sub, qint64 op, QVariant v1 = {}, QVariant v2 = {}, bool exact = false,
+         bool company = false, qint64 join = 1)
+        : key(key), type(type), sub(sub), op(op), v1(std::move(v1)), v2(std::move(v2)), exact(exact),
+          company(company), join(join)
+    {
+    }
     qint64 key, type, sub, op;
     QVariant v1, v2;
-    bool exact = false, company = false;
-    qint64 join = 1;
+    bool exact, company;
+    qint64 join;
 };
 
 KTCMPredicate ruleSet(const QList<Unit> &units)
@@ -368,6 +384,9 @@ QList<Golden> goldens()
 
 TEST(GOLDEN_SUITE, EveryRuleSelectsTheContactsWorkedOutIndependently)
 {
+#ifdef GOLDEN_ZONE
+    ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray(GOLDEN_ZONE)); // the run is in that zone
+#endif
     vp::Clock::Override clock(now());
     Fixture fixture;
     int checked = 0;

@@ -7,8 +7,10 @@
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "KTCMGroupSidebar.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "Classes/SearchDlg/KTCMBaseRuleView.h"
 #include "Classes/SearchDlg/KTCMIntRuleView.h"
@@ -19,9 +21,12 @@
 #include "Classes/SearchDlg/KTCMStringRuleView.h"
 #include "Platform/UI/Commands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -366,4 +371,45 @@ TEST_F(WindowSearchRules, EditorsWriteAndRestoreTheirUnits)
     EXPECT_TRUE(text->value()->text().isEmpty());
     EXPECT_FALSE(text->isGroupNameMode());
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+}
+
+TEST_F(WindowSearchRules, TheSidebarOpensTheRulesOfAStoredSmartGroup)
+{
+    // A smart group as a new book gets them: greeting rules of two years.
+    const auto made = KTCMPredicUtil::defaultSmartGroupPredicate(3);
+    ASSERT_TRUE(made);
+    GroupInfItem *group = book->addSmartGroup(*made);
+    ASSERT_TRUE(group);
+    book->selectGroupID(0);
+    const auto rules = KTCMPredicate::fromVariant(group->groupPredicate());
+    ASSERT_TRUE(rules);
+    KTCMGroupSidebar *sidebar = c->groupList();
+    // The menu's command goes to the window the user works in.
+    QApplication::setActiveWindow(c->window());
+    // The group's own menu: "検索条件を編集…".
+    std::unique_ptr<QMenu> menu(sidebar->contextMenuForRow(sidebar->rowOfGroup(group)));
+    ASSERT_TRUE(menu);
+    QAction *edit = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("editSearchCondition:"))
+            edit = a;
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(book->selectedGroup(), group);
+    KTCMSearchRuleDlgController *dialog = c->searchRuleDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->searchType(), KTCMSearchRuleDlgController::EditSmartGroup);
+    const auto rows = dialog->ruleViewLayouter()->baseViews();
+    ASSERT_EQ(rows.size(), rules->getPredicateUnitCount());
+    for (int i = 0; i < rows.size(); ++i) {
+        const KTCMPredicateUnit *u = rules->getPredicateUnitAtIndex(i);
+        EXPECT_EQ(rows[i]->ruleItem()->itemIndexOfSelectedItem(), u->getSearchKey()) << i;
+        EXPECT_EQ(rows[i]->ruleType(), u->getSearchKeyType()) << i;
+        // The greeting kind and state come back in the editor.
+        EXPECT_EQ(rows[i]->subView()->cond()->currentIndex(), u->getSearchSubKey() - 1) << i;
+    }
+    // Confirming without a change keeps the rules.
+    QTest::mouseClick(dialog->searchButton(), Qt::LeftButton);
+    EXPECT_TRUE(sameRules(*KTCMPredicate::fromVariant(group->groupPredicate()), *rules));
 }
