@@ -7,15 +7,29 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
 
+// The test gate, set on the main thread and copied by each worker under the lock.
+QMutex &gateLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 std::function<void()> &renderGate()
 {
     static std::function<void()> gate;
     return gate;
+}
+
+std::function<void()> currentGate()
+{
+    const QMutexLocker locker(&gateLock());
+    return renderGate();
 }
 
 // One page of a printout as a source of its own.
@@ -47,6 +61,7 @@ struct KTCMPrintPreviewRenderer::Result {
 
 void KTCMPrintPreviewRenderer::setRenderGate(std::function<void()> gate)
 {
+    const QMutexLocker locker(&gateLock());
     renderGate() = std::move(gate);
 }
 
@@ -123,8 +138,8 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
     result->page = page;
     QPointer<KTCMPrintPreviewRenderer> self(this);
     m_pool.start([self, document, result, mode] {
-        if (renderGate())
-            renderGate()();
+        if (const std::function<void()> gate = currentGate())
+            gate();
         if (mode == 0) {
             if (auto e = document->prepare())
                 result->error = *e;
