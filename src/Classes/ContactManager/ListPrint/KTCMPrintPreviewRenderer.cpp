@@ -127,6 +127,8 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
         m_document->setPrintSetting(snapshot.setting);
         m_document->setTargetGroup(snapshot.group);
         m_document->setPrintFilter(snapshot.filter);
+        // What changes the contacts (their section keys and print caches) is done here.
+        m_document->gatherContacts();
     }
     m_document->setPrintOption(snapshot.option);
     m_running = true;

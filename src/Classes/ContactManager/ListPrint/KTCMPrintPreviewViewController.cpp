@@ -456,7 +456,6 @@ void KTCMPrintPreviewViewController::fillPresetPopUp()
     const int at = m_presetPopup->findData(int(m_setting.selectedPresetIndex()));
     if (at >= 0)
         m_presetPopup->setCurrentIndex(at);
-    m_option.setPrintColumnHeaderType(m_option.printColumnHeaderType());
 }
 
 void KTCMPrintPreviewViewController::presetPopUpSelected(int index)
