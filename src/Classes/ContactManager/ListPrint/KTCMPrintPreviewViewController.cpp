@@ -22,6 +22,8 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPdfDocument>
@@ -49,6 +51,15 @@ KTCMPrintPreviewViewController::SavePathChooser &savePathChooser()
     return chooser;
 }
 
+constexpr int kSavePresetTag = -2;
+constexpr int kRemovePresetTag = -3;
+
+KTCMPrintPreviewViewController::PresetNameRunner &presetNameRunner()
+{
+    static KTCMPrintPreviewViewController::PresetNameRunner runner;
+    return runner;
+}
+
 KTCMPrintPreviewViewController::CustomLabelRunner &customLabelRunner()
 {
     static KTCMPrintPreviewViewController::CustomLabelRunner runner;
@@ -67,6 +78,11 @@ void KTCMPrintPreviewViewController::setPrintDialogRunner(PrintDialogRunner runn
 void KTCMPrintPreviewViewController::setSavePathChooser(SavePathChooser chooser)
 {
     savePathChooser() = std::move(chooser);
+}
+
+void KTCMPrintPreviewViewController::setPresetNameRunner(PresetNameRunner runner)
+{
+    presetNameRunner() = std::move(runner);
 }
 
 void KTCMPrintPreviewViewController::setCustomLabelRunner(CustomLabelRunner runner)
@@ -453,17 +469,94 @@ void KTCMPrintPreviewViewController::fillPresetPopUp()
         else
             m_presetPopup->addItem(presets.at(i).settingName(), int(i));
     }
+    // The commands that keep the columns shown as a preset of the user's, or remove one.
+    m_presetPopup->insertSeparator(m_presetPopup->count());
+    m_presetPopup->addItem(QStringLiteral("プリセットとして保存…"), kSavePresetTag);
+    const KTCMContactListPrintSettingPreset *selected = m_setting.selectedPreset();
+    if (selected && selected->isUserPresetType())
+        m_presetPopup->addItem(QStringLiteral("このプリセットを削除"), kRemovePresetTag);
     const int at = m_presetPopup->findData(int(m_setting.selectedPresetIndex()));
     if (at >= 0)
         m_presetPopup->setCurrentIndex(at);
 }
 
+void KTCMPrintPreviewViewController::saveAsUserPreset()
+{
+    QStringList names;
+    for (const auto &p : m_setting.presets())
+        names << p.settingName();
+    const std::optional<QString> name =
+        presetNameRunner() ? presetNameRunner()(names) : [this, &names]() -> std::optional<QString> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, QStringLiteral("プリセットとして保存"),
+                                                    QStringLiteral("プリセットの名前（10文字まで）:"), QLineEdit::Normal,
+                                                    QString(), &ok);
+        return ok ? std::optional<QString>(typed) : std::nullopt;
+    }();
+    const QString cut = name ? KTCMListPrintSetup::presetName(*name) : QString();
+    if (cut.isEmpty() || names.contains(cut)) {
+        if (name && !presetNameRunner())
+            QMessageBox::information(this, QStringLiteral("VarnoPellik"),
+                                     cut.isEmpty() ? QStringLiteral("プリセットの名前を入力してください。")
+                                                   : QStringLiteral("同じ名前のプリセットがあります。"));
+        fillPresetPopUp();
+        return;
+    }
+    const KTCMContactListPrintSettingPreset *from = m_setting.selectedPreset();
+    KTCMContactListPrintSettingPreset preset(cut);
+    // A history preset is kept as a history preset of the user's.
+    const qint32 type = from && from->presetType() >= 5 && from->presetType() <= 9 ? from->presetType() + 5
+                        : from && from->isUserPresetType()                        ? from->presetType()
+                                                                                  : KTCMContactListPrintSettingPreset::UserSetting;
+    preset.setPresetType(type);
+    preset.setDisplayItems(m_setting.displayItemIdentifiers());
+    if (from)
+        preset.setFilter([&] {
+            KTCMPrintFilter f = from->filter().deepCopy();
+            f.setPresetType(type);
+            return f;
+        }());
+    if (!m_setting.hasUserDefinedPreset()) {
+        KTCMContactListPrintSettingPreset separator;
+        separator.setPresetType(KTCMContactListPrintSettingPreset::Separator);
+        m_setting.addPreset(separator);
+    }
+    m_setting.addPreset(preset);
+    m_setting.setSelectedPresetIndex(m_setting.presets().size() - 1);
+    fillPresetPopUp();
+    applyLinesRule();
+}
+
+void KTCMPrintPreviewViewController::removeUserPreset()
+{
+    const qsizetype index = m_setting.selectedPresetIndex();
+    const KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
+    if (!preset || !preset->isUserPresetType())
+        return;
+    m_setting.removePresetAt(index);
+    // The separator goes with the last user preset.
+    if (!m_setting.presets().isEmpty() && m_setting.presets().last().isSeparatorPresetType())
+        m_setting.removePresetAt(m_setting.presets().size() - 1);
+    KTCMListPrintSetup::selectPreset(m_setting, 0);
+    fillPresetPopUp();
+    applyLinesRule();
+}
+
 void KTCMPrintPreviewViewController::presetPopUpSelected(int index)
 {
+    if (index == kSavePresetTag) {
+        saveAsUserPreset();
+        return;
+    }
+    if (index == kRemovePresetTag) {
+        removeUserPreset();
+        return;
+    }
     if (index == m_setting.selectedPresetIndex())
         return;
     // The setting's own notification of its new items asks for the layout.
     KTCMListPrintSetup::selectPreset(m_setting, index);
+    fillPresetPopUp();
     applyLinesRule();
 }
 
