@@ -427,10 +427,19 @@ TEST_F(PreviewWindowTest, TheDisplayItemSheetSetsTheListColumns)
     for (int i = 0; i < model->columnCount(); ++i)
         headers << model->headerData(i, Qt::Horizontal).toString();
     EXPECT_TRUE(headers.contains(QStringLiteral("好きなこと"))) << headers.join(u',').toStdString();
-    // One undo step brings the old columns back.
+    // One undo step brings the old columns back, in the list too.
     book->undoManager()->undo();
     EXPECT_NE(book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList()).value(stored.size() - 1),
               QStringLiteral("hobby"));
+    const auto columnHeaders = [&] {
+        QStringList out;
+        QAbstractItemModel *m = list->listController()->outlineView()->model();
+        for (int i = 0; i < m->columnCount(); ++i)
+            out << m->headerData(i, Qt::Horizontal).toString();
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !columnHeaders().contains(QStringLiteral("好きなこと")); }, 5000))
+        << columnHeaders().join(u',').toStdString();
 }
 
 // The columns shown become a preset of the user's, kept in the book for the
