@@ -434,6 +434,8 @@ void KTCMPrintPreviewViewController::setup()
     m_printInfo = KTCMListPrintSetup::printInfoForOrientation(m_option.paperOrientation() == 1 ? QPageLayout::Landscape
                                                                                               : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
+    // User presets lose the columns of greeting categories deleted meanwhile.
+    KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
     KTCMListPrintSetup::copyBookFiltersIntoPresets(m_book, m_setting);
     fillGroupPopUp();
