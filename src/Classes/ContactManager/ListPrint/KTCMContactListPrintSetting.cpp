@@ -9,6 +9,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObject.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kDefaultsKey = QStringLiteral("ContactListPrintSetting");
@@ -353,4 +355,35 @@ void KTCMContactListPrintSetting::save(vp::UserDefaults &defaults)
     d.remove(QStringLiteral("SelectedPresetIndex"));
     defaults.setObject(d, kDefaultsKey);
     defaults.synchronize();
+}
+
+void KTCMContactListPrintSetting::rebuildPreset(KTCMAddressBook *book, vp::UserDefaults &defaults)
+{
+    KTCMContactListPrintSetting fresh(book);
+    fresh.load(defaults);
+    QSet<QString> custom;
+    for (QString templ : fresh.historyGreetingIdentifiers())
+        if (templ.contains(QLatin1String("Custom")))
+            custom.insert(templ.remove(QLatin1String("%@")));
+    bool changed = false;
+    for (qsizetype i = 0; i < fresh.presets().size(); ++i) {
+        KTCMContactListPrintSettingPreset *preset = fresh.presetAtIndex(i);
+        if (preset->presetType() != KTCMContactListPrintSettingPreset::UserSetting &&
+            preset->presetType() != KTCMContactListPrintSettingPreset::UserHistoryGreeting)
+            continue;
+        QStringList kept;
+        for (const QString &id : preset->displayItems()) {
+            const bool customColumn =
+                id.startsWith(QLatin1String("greetingSentCustom")) || id.startsWith(QLatin1String("greetingReceivedCustom"));
+            if (customColumn && id.size() > 3 && !custom.contains(id.left(id.size() - 3)))
+                continue;
+            kept << id;
+        }
+        if (kept != preset->displayItems()) {
+            preset->setDisplayItems(kept);
+            changed = true;
+        }
+    }
+    if (changed)
+        fresh.save(defaults);
 }

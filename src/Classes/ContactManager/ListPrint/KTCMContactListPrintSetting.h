@@ -60,6 +60,11 @@ public:
     void registerCustomNameWithIdentifier(const QString &name, const QString &identifier) override;
     void removeCustomNameWithIdentifier(const QString &identifier) override;
 
+    // After the book's greeting categories changed: the user presets of the
+    // list and of the greeting history drop the columns of user categories
+    // that are gone, and the stored setting is saved again.
+    static void rebuildPreset(KTCMAddressBook *book, vp::UserDefaults &defaults);
+
     // Storage: the book's record and the user defaults.
     void load(vp::UserDefaults &defaults);
     void save(vp::UserDefaults &defaults);

@@ -10,6 +10,26 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObject.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The book's windows hear of every save, undo and redo of its columns once
+// the step has run as a whole (the store's own undo restores the lists).
+void registerBookNotification(KTCMAddressBook *book)
+{
+    book->undoManager()->registerUndo(book, [book] {
+        registerBookNotification(book);
+        QMetaObject::invokeMethod(
+            qApp, [book] {
+                vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMDisplayItemDidSave"), book);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
 QStringList KTCMDispItemSetting::nameItemIdentifiers() const
 {
     static const QStringList table = {
@@ -96,8 +116,10 @@ void KTCMDispItemSetting::save()
     undo->setActionName(vp::localizedString(QStringLiteral("KTCM Change Display Item"), QStringLiteral("UndoStrings")));
     vp::UserDefaults::standard().setObject(info.dispItems, QStringLiteral("KTCMv1600DisplayItemList_ForAllGroupType"));
     vp::UserDefaults::standard().synchronize();
+    registerBookNotification(m_book);
     apply(info);
     undo->endUndoGrouping();
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMDisplayItemDidSave"), m_book);
 }
 
 void KTCMDispItemSetting::apply(const SaveInfo &info)

@@ -4,8 +4,9 @@
 // views). Every save also writes the list to the user defaults
 // ("KTCMv1600DisplayItemList_ForAllGroupType"), which loading never reads.
 //
-// Notification: "KTCMDisplayItemDidSave" (object: the setting) after a save,
-// its undo and its redo.
+// Notification: "KTCMDisplayItemDidSave" after a save (object: the setting,
+// and once with the book as object), and after its undo and redo (object:
+// the book), so that the book's windows rebuild their columns.
 #pragma once
 
 #include "KTCMBaseDispItemSetting.h"

@@ -2,6 +2,7 @@
 #include "KTCMListPrintSetup.h"
 
 #include "KTCMContactListPrintView.h"
+#include "KTCMPrintText.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
@@ -9,6 +10,7 @@
 #include "GroupInfItem.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Print/PrintOperation.h"
+
 
 namespace KTCMListPrintSetup {
 
@@ -83,6 +85,11 @@ void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetti
             }
         }
     }
+}
+
+QString presetName(const QString &typed)
+{
+    return KTCMPrintText::firstCharacters(typed, 10);
 }
 
 GroupInfItem *groupNamed(KTCMAddressBook *book, const QString &name)

@@ -31,6 +31,8 @@ std::optional<KTCMPrintHistoryQuery> filterForSetting(const KTCMContactListPrint
 // The history views' filters of the book that have a condition on become
 // the filters of the history presets of their kind.
 void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetting &setting);
+// A typed preset name as it is kept: its first 10 user-visible characters.
+QString presetName(const QString &typed);
 // The group named so in the sidebar, or none.
 GroupInfItem *groupNamed(KTCMAddressBook *book, const QString &name);
 

@@ -215,7 +215,8 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     const QSizeF paper = m_printInfo.paperSize;
     const QRectF drawRect(0, 0, paper.width() - caller.leftMargin() - caller.rightMargin(),
                           paper.height() - caller.topMargin() - caller.bottomMargin());
-    const QList<ContactXMLItem *> contacts = contactsToPrint();
+    const QList<ContactXMLItem *> contacts = m_gathered ? *m_gathered : contactsToPrint();
+    m_gathered.reset();
     if (contacts.isEmpty()) {
         auto page = std::make_unique<KTCMPrintPage>(1);
         page->setPageRect(drawRect);

@@ -75,6 +75,11 @@ public:
     static QList<vp::SortDescriptor> printSortDescriptors(const QList<vp::SortDescriptor> &descriptors);
     // The contacts to print, in print order, with their print caches built.
     QList<ContactXMLItem *> contactsToPrint() const;
+    // Finds the contacts to print now, setting their transient section keys
+    // and print caches on this thread; the next prepare lays them out. The
+    // preview does this on the main thread, so that its render thread only
+    // reads the contacts.
+    void gatherContacts() { m_gathered = contactsToPrint(); }
     // The column widths the last prepare measured.
     const QHash<QString, double> &columnWidths() const { return m_widths; }
 
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<KTCMPrintVPageCalculator> m_calculator;
     QSizeF m_printSize;
     QHash<QString, double> m_widths;
+    std::optional<QList<ContactXMLItem *>> m_gathered;
     QString m_fileName;
     QString m_groupName;
     int m_nowYear = 0;

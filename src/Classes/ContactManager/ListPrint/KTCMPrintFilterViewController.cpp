@@ -1,6 +1,8 @@
 // The history filter popover.
 #include "KTCMPrintFilterViewController.h"
 
+#include "KTCMPrintControls.h"
+
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -33,21 +35,6 @@ QDateEdit *picker(QWidget *parent, const char *name)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     return edit;
-}
-
-QComboBox *popUp(QWidget *parent, const char *name, std::initializer_list<std::pair<const char *, int>> items)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    for (const auto &[title, tag] : items)
-        box->addItem(QString::fromUtf8(title), tag);
-    return box;
-}
-
-void selectTag(QComboBox *box, qint64 tag)
-{
-    const int i = box->findData(int(tag));
-    box->setCurrentIndex(i >= 0 ? i : 0);
 }
 
 // The gift subtypes of the resources, without an empty first entry.
@@ -98,10 +85,10 @@ KTCMPrintFilterViewController::KTCMPrintFilterViewController(QWidget *parent) : 
     m_dateViews->addWidget(durationView);
     m_dateViews->addWidget(m_dateDatePicker);
     m_dateViews->addWidget(pickerDurationView);
-    m_intervalPopUp = popUp(this, "intervalPopUp", {{"日", 1}, {"週間", 2}, {"か月", 3}, {"年", 4}});
+    m_intervalPopUp = KTCMPrintControls::popUpWithTags(this, "intervalPopUp", {{"日", 1}, {"週間", 2}, {"か月", 3}, {"年", 4}});
     m_intervalLabel = new QLabel(QStringLiteral("前から"), this);
     m_intervalLabel->setObjectName(QStringLiteral("intervalLabel"));
-    m_durationPopUp = popUp(this, "durationPopUp",
+    m_durationPopUp = KTCMPrintControls::popUpWithTags(this, "durationPopUp",
                             {{"前の日", 1}, {"前から今日まで", 2}, {"前から今日まで以外", 3}, {"前までの間", 4},
                              {"の日", 101}, {"より後", 102}, {"より前", 103}, {"の間", 104}});
     dateRow->addWidget(m_dateViews);
@@ -123,7 +110,7 @@ KTCMPrintFilterViewController::KTCMPrintFilterViewController(QWidget *parent) : 
     m_eventNameTextField = new QLineEdit(this);
     m_eventNameTextField->setObjectName(QStringLiteral("eventNameTextField"));
     m_eventNameTextField->setMaxLength(30);
-    m_filterEventMehodPopup = popUp(this, "filterEventMehodPopup", {{"を含む", 1}, {"と一致する", 2}});
+    m_filterEventMehodPopup = KTCMPrintControls::popUpWithTags(this, "filterEventMehodPopup", {{"を含む", 1}, {"と一致する", 2}});
     eventRow->addWidget(m_eventNameCombobox, 1);
     eventRow->addWidget(m_eventNameTextField, 1);
     eventRow->addWidget(m_filterEventMehodPopup);
@@ -132,7 +119,7 @@ KTCMPrintFilterViewController::KTCMPrintFilterViewController(QWidget *parent) : 
     layout->addLayout(categoryRow);
     m_filterCategoryCheckbox = new QCheckBox(QStringLiteral("区分"), this);
     m_filterCategoryCheckbox->setObjectName(QStringLiteral("filterCateogryCheckbox"));
-    m_categoryPopUp = popUp(this, "categoryPopUp", {{"贈り物", 1}, {"頂き物", 2}, {"返礼", 3}});
+    m_categoryPopUp = KTCMPrintControls::popUpWithTags(this, "categoryPopUp", {{"贈り物", 1}, {"頂き物", 2}, {"返礼", 3}});
     categoryRow->addWidget(m_filterCategoryCheckbox);
     categoryRow->addWidget(m_categoryPopUp, 1);
 
@@ -214,17 +201,17 @@ void KTCMPrintFilterViewController::readFilter()
     m_dateText->setValue(int(f.dateText()));
     m_dateBeginText->setValue(int(f.dateBeginText()));
     m_dateEndText->setValue(int(f.dateEndText()));
-    selectTag(m_intervalPopUp, f.interval());
-    selectTag(m_durationPopUp, f.duration());
+    KTCMPrintControls::selectTag(m_intervalPopUp, f.interval());
+    KTCMPrintControls::selectTag(m_durationPopUp, f.duration());
     m_dateDatePicker->setDate(f.date().date());
     m_dateBeginDatePicker->setDate(f.dateBegin().date());
     m_dateEndDatePicker->setDate(f.dateEnd().date());
     m_filterEventNameCheckbox->setChecked(f.isFilterEventName());
     m_eventNameCombobox->setCurrentText(f.giftEventName());
     m_eventNameTextField->setText(f.eventName());
-    selectTag(m_filterEventMehodPopup, f.filterEventMehod());
+    KTCMPrintControls::selectTag(m_filterEventMehodPopup, f.filterEventMehod());
     m_filterCategoryCheckbox->setChecked(f.isFilterCategory());
-    selectTag(m_categoryPopUp, f.filterCategory());
+    KTCMPrintControls::selectTag(m_categoryPopUp, f.filterCategory());
     const bool gifts = f.presetType() == 6 || f.presetType() == 11;
     m_eventNameCombobox->setVisible(gifts);
     m_eventNameTextField->setVisible(!gifts);

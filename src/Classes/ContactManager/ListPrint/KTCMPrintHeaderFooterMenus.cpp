@@ -1,28 +1,18 @@
 // Header and footer pop-ups and the custom label dialog.
 #include "KTCMPrintHeaderFooterMenus.h"
 
+#include "KTCMPrintText.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kMaxLabel = 30;
-
-// The first n user-visible characters.
-QString firstCharacters(const QString &text, int n)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
-        if (++count == n)
-            return text.left(p);
-    return text;
-}
 
 } // namespace
 
@@ -104,7 +94,7 @@ KTCMPrintCustomLabelWindowController::KTCMPrintCustomLabelWindowController(QWidg
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString cut = firstCharacters(text, kMaxLabel);
+        const QString cut = KTCMPrintText::firstCharacters(text, kMaxLabel);
         if (cut != text) {
             const QSignalBlocker block(m_field);
             m_field->setText(cut);
@@ -124,7 +114,7 @@ void KTCMPrintCustomLabelWindowController::setLabel(const QString &label)
 
 bool KTCMPrintCustomLabelWindowController::isOkButtonEnable() const
 {
-    if (m_labels.contains(firstCharacters(m_label, kMaxLabel)))
+    if (m_labels.contains(KTCMPrintText::firstCharacters(m_label, kMaxLabel)))
         return false;
     return !m_label.isEmpty();
 }

@@ -7,15 +7,29 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
 
+// The test gate, set on the main thread and copied by each worker under the lock.
+QMutex &gateLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 std::function<void()> &renderGate()
 {
     static std::function<void()> gate;
     return gate;
+}
+
+std::function<void()> currentGate()
+{
+    const QMutexLocker locker(&gateLock());
+    return renderGate();
 }
 
 // One page of a printout as a source of its own.
@@ -47,6 +61,7 @@ struct KTCMPrintPreviewRenderer::Result {
 
 void KTCMPrintPreviewRenderer::setRenderGate(std::function<void()> gate)
 {
+    const QMutexLocker locker(&gateLock());
     renderGate() = std::move(gate);
 }
 
@@ -112,6 +127,8 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
         m_document->setPrintSetting(snapshot.setting);
         m_document->setTargetGroup(snapshot.group);
         m_document->setPrintFilter(snapshot.filter);
+        // What changes the contacts (their section keys and print caches) is done here.
+        m_document->gatherContacts();
     }
     m_document->setPrintOption(snapshot.option);
     m_running = true;
@@ -123,8 +140,8 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
     result->page = page;
     QPointer<KTCMPrintPreviewRenderer> self(this);
     m_pool.start([self, document, result, mode] {
-        if (renderGate())
-            renderGate()();
+        if (const std::function<void()> gate = currentGate())
+            gate();
         if (mode == 0) {
             if (auto e = document->prepare())
                 result->error = *e;

@@ -3,6 +3,7 @@
 #include "KTCMPrintPreviewViewController.h"
 
 #include "KTCMListPrintSetup.h"
+#include "KTCMPrintControls.h"
 #include "KTCMPrintFilterViewController.h"
 #include "KTCMPrintHeaderFooterMenus.h"
 
@@ -21,6 +22,8 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPdfDocument>
@@ -48,27 +51,19 @@ KTCMPrintPreviewViewController::SavePathChooser &savePathChooser()
     return chooser;
 }
 
+constexpr int kSavePresetTag = -2;
+constexpr int kRemovePresetTag = -3;
+
+KTCMPrintPreviewViewController::PresetNameRunner &presetNameRunner()
+{
+    static KTCMPrintPreviewViewController::PresetNameRunner runner;
+    return runner;
+}
+
 KTCMPrintPreviewViewController::CustomLabelRunner &customLabelRunner()
 {
     static KTCMPrintPreviewViewController::CustomLabelRunner runner;
     return runner;
-}
-
-QComboBox *comboWith(QWidget *parent, const char *name, std::initializer_list<std::pair<const char *, int>> items)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    for (const auto &[title, tag] : items)
-        box->addItem(QString::fromUtf8(title), tag);
-    return box;
-}
-
-void selectTag(QComboBox *box, qint64 tag)
-{
-    const QSignalBlocker block(box);
-    const int i = box->findData(int(tag));
-    if (i >= 0)
-        box->setCurrentIndex(i);
 }
 
 constexpr double kMinZoom = 0.25, kMaxZoom = 4.0;
@@ -83,6 +78,11 @@ void KTCMPrintPreviewViewController::setPrintDialogRunner(PrintDialogRunner runn
 void KTCMPrintPreviewViewController::setSavePathChooser(SavePathChooser chooser)
 {
     savePathChooser() = std::move(chooser);
+}
+
+void KTCMPrintPreviewViewController::setPresetNameRunner(PresetNameRunner runner)
+{
+    presetNameRunner() = std::move(runner);
 }
 
 void KTCMPrintPreviewViewController::setCustomLabelRunner(CustomLabelRunner runner)
@@ -288,11 +288,11 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
         refreshFilterButton();
         m_renderer->previewShouldUpdate();
     });
-    m_styleListPopup = comboWith(panel, "styleListPopup",
+    m_styleListPopup = KTCMPrintControls::popUpWithTags(panel, "styleListPopup",
                                  {{"セクションなし", 0}, {"よみ", 1}, {"会社名", 2}, {"都道府県", 3}, {"地方", 4},
                                   {"作成日", 5}, {"更新日", 6}});
     form->addRow(QStringLiteral("セクション:"), m_styleListPopup);
-    m_printLinesPopup = comboWith(panel, "printLinesPopup", {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}});
+    m_printLinesPopup = KTCMPrintControls::popUpWithTags(panel, "printLinesPopup", {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}});
     form->addRow(QStringLiteral("1件の行数:"), m_printLinesPopup);
     m_fontList = new QFontComboBox(panel);
     m_fontList->setObjectName(QStringLiteral("fontList"));
@@ -304,9 +304,9 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     m_fontSize->setDecimals(1);
     m_fontSize->setSuffix(QStringLiteral(" pt"));
     form->addRow(QStringLiteral("文字サイズ:"), m_fontSize);
-    m_columnType = comboWith(panel, "printColumnType", {{"列幅をページ幅に合わせる", 0}, {"すべての列を1ページに収める", 1}});
+    m_columnType = KTCMPrintControls::popUpWithTags(panel, "printColumnType", {{"列幅をページ幅に合わせる", 0}, {"すべての列を1ページに収める", 1}});
     form->addRow(QStringLiteral("列:"), m_columnType);
-    m_columnHeaderType = comboWith(panel, "printColumnHeaderType",
+    m_columnHeaderType = KTCMPrintControls::popUpWithTags(panel, "printColumnHeaderType",
                                    {{"印刷しない", -1}, {"最初のページだけ", 0}, {"すべてのページ", 1}});
     form->addRow(QStringLiteral("列見出し:"), m_columnHeaderType);
     m_rowBackground = new QCheckBox(QStringLiteral("1行おきに色をつける"), panel);
@@ -315,11 +315,11 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     const char *lineNames[] = {"outerFrameRuledLine", "verticalRuledLine", "horizontalRuledLine", "columnHeaderRuledLine"};
     const char *lineTitles[] = {"外枠:", "縦罫線:", "横罫線:", "見出しの下:"};
     for (int i = 0; i < 4; ++i) {
-        QComboBox *box = comboWith(panel, lineNames[i], {{"なし", -1}, {"実線", 0}, {"点線", 1}, {"二重線", 2}});
+        QComboBox *box = KTCMPrintControls::popUpWithTags(panel, lineNames[i], {{"なし", -1}, {"実線", 0}, {"点線", 1}, {"二重線", 2}});
         m_ruledLines << box;
         form->addRow(QString::fromUtf8(lineTitles[i]), box);
     }
-    m_orientation = comboWith(panel, "paperOrientation", {{"縦", 0}, {"横", 1}});
+    m_orientation = KTCMPrintControls::popUpWithTags(panel, "paperOrientation", {{"縦", 0}, {"横", 1}});
     form->addRow(QStringLiteral("用紙の向き:"), m_orientation);
     const char *marginNames[] = {"topMargin", "bottomMargin", "leftMargin", "rightMargin"};
     const char *marginTitles[] = {"上余白:", "下余白:", "左余白:", "右余白:"};
@@ -434,6 +434,8 @@ void KTCMPrintPreviewViewController::setup()
     m_printInfo = KTCMListPrintSetup::printInfoForOrientation(m_option.paperOrientation() == 1 ? QPageLayout::Landscape
                                                                                               : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
+    // User presets lose the columns of greeting categories deleted meanwhile.
+    KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
     KTCMListPrintSetup::copyBookFiltersIntoPresets(m_book, m_setting);
     fillGroupPopUp();
@@ -469,18 +471,94 @@ void KTCMPrintPreviewViewController::fillPresetPopUp()
         else
             m_presetPopup->addItem(presets.at(i).settingName(), int(i));
     }
+    // The commands that keep the columns shown as a preset of the user's, or remove one.
+    m_presetPopup->insertSeparator(m_presetPopup->count());
+    m_presetPopup->addItem(QStringLiteral("プリセットとして保存…"), kSavePresetTag);
+    const KTCMContactListPrintSettingPreset *selected = m_setting.selectedPreset();
+    if (selected && selected->isUserPresetType())
+        m_presetPopup->addItem(QStringLiteral("このプリセットを削除"), kRemovePresetTag);
     const int at = m_presetPopup->findData(int(m_setting.selectedPresetIndex()));
     if (at >= 0)
         m_presetPopup->setCurrentIndex(at);
-    m_option.setPrintColumnHeaderType(m_option.printColumnHeaderType());
+}
+
+void KTCMPrintPreviewViewController::saveAsUserPreset()
+{
+    QStringList names;
+    for (const auto &p : m_setting.presets())
+        names << p.settingName();
+    const std::optional<QString> name =
+        presetNameRunner() ? presetNameRunner()(names) : [this, &names]() -> std::optional<QString> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, QStringLiteral("プリセットとして保存"),
+                                                    QStringLiteral("プリセットの名前（10文字まで）:"), QLineEdit::Normal,
+                                                    QString(), &ok);
+        return ok ? std::optional<QString>(typed) : std::nullopt;
+    }();
+    const QString cut = name ? KTCMListPrintSetup::presetName(*name) : QString();
+    if (cut.isEmpty() || names.contains(cut)) {
+        if (name && !presetNameRunner())
+            QMessageBox::information(this, QStringLiteral("VarnoPellik"),
+                                     cut.isEmpty() ? QStringLiteral("プリセットの名前を入力してください。")
+                                                   : QStringLiteral("同じ名前のプリセットがあります。"));
+        fillPresetPopUp();
+        return;
+    }
+    const KTCMContactListPrintSettingPreset *from = m_setting.selectedPreset();
+    KTCMContactListPrintSettingPreset preset(cut);
+    // A history preset is kept as a history preset of the user's.
+    const qint32 type = from && from->presetType() >= 5 && from->presetType() <= 9 ? from->presetType() + 5
+                        : from && from->isUserPresetType()                        ? from->presetType()
+                                                                                  : KTCMContactListPrintSettingPreset::UserSetting;
+    preset.setPresetType(type);
+    preset.setDisplayItems(m_setting.displayItemIdentifiers());
+    if (from)
+        preset.setFilter([&] {
+            KTCMPrintFilter f = from->filter().deepCopy();
+            f.setPresetType(type);
+            return f;
+        }());
+    if (!m_setting.hasUserDefinedPreset()) {
+        KTCMContactListPrintSettingPreset separator;
+        separator.setPresetType(KTCMContactListPrintSettingPreset::Separator);
+        m_setting.addPreset(separator);
+    }
+    m_setting.addPreset(preset);
+    m_setting.setSelectedPresetIndex(m_setting.presets().size() - 1);
+    fillPresetPopUp();
+    applyLinesRule();
+}
+
+void KTCMPrintPreviewViewController::removeUserPreset()
+{
+    const qsizetype index = m_setting.selectedPresetIndex();
+    const KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
+    if (!preset || !preset->isUserPresetType())
+        return;
+    m_setting.removePresetAt(index);
+    // The separator goes with the last user preset.
+    if (!m_setting.presets().isEmpty() && m_setting.presets().last().isSeparatorPresetType())
+        m_setting.removePresetAt(m_setting.presets().size() - 1);
+    KTCMListPrintSetup::selectPreset(m_setting, 0);
+    fillPresetPopUp();
+    applyLinesRule();
 }
 
 void KTCMPrintPreviewViewController::presetPopUpSelected(int index)
 {
+    if (index == kSavePresetTag) {
+        saveAsUserPreset();
+        return;
+    }
+    if (index == kRemovePresetTag) {
+        removeUserPreset();
+        return;
+    }
     if (index == m_setting.selectedPresetIndex())
         return;
     // The setting's own notification of its new items asks for the layout.
     KTCMListPrintSetup::selectPreset(m_setting, index);
+    fillPresetPopUp();
     applyLinesRule();
 }
 
@@ -564,8 +642,8 @@ void KTCMPrintPreviewViewController::headerFooterPopUpSelected(int index)
 
 void KTCMPrintPreviewViewController::updateControlsFromOption()
 {
-    selectTag(m_styleListPopup, m_option.printStyleType());
-    selectTag(m_printLinesPopup, qint64(m_option.numOfPrintLines()));
+    KTCMPrintControls::selectTag(m_styleListPopup, m_option.printStyleType());
+    KTCMPrintControls::selectTag(m_printLinesPopup, qint64(m_option.numOfPrintLines()));
     {
         const QSignalBlocker block(m_fontList);
         m_fontList->setCurrentFont(m_option.font());
@@ -575,8 +653,8 @@ void KTCMPrintPreviewViewController::updateControlsFromOption()
         m_fontSize->setValue(m_option.fontSize());
     }
     m_fontSize->setEnabled(m_option.printColumnType() != 1);
-    selectTag(m_columnType, m_option.printColumnType());
-    selectTag(m_columnHeaderType, m_option.printColumnHeaderType());
+    KTCMPrintControls::selectTag(m_columnType, m_option.printColumnType());
+    KTCMPrintControls::selectTag(m_columnHeaderType, m_option.printColumnHeaderType());
     {
         const QSignalBlocker block(m_rowBackground);
         m_rowBackground->setChecked(m_option.rowBackgroundType() == 0);
@@ -584,9 +662,9 @@ void KTCMPrintPreviewViewController::updateControlsFromOption()
     const KTCMRuledLineOption *lines[] = {&m_option.outerFrameRuledLineOption, &m_option.verticalRuledLineOption,
                                           &m_option.horizontalRuledLineOption, &m_option.columnHeaderRuledLineOption};
     for (int i = 0; i < 4; ++i)
-        selectTag(m_ruledLines.at(i), lines[i]->lineType());
+        KTCMPrintControls::selectTag(m_ruledLines.at(i), lines[i]->lineType());
     m_ruledLines.at(3)->setEnabled(m_option.isPrintColumnHeader());
-    selectTag(m_orientation, m_option.paperOrientation());
+    KTCMPrintControls::selectTag(m_orientation, m_option.paperOrientation());
     const double mm[] = {m_option.topMarginInMM(), m_option.bottomMarginInMM(), m_option.leftMarginInMM(),
                          m_option.rightMarginInMM()};
     for (int i = 0; i < 4; ++i) {

@@ -71,6 +71,9 @@ public:
     // A custom label dialog runner: the label, or none for Cancel.
     using CustomLabelRunner = std::function<std::optional<QString>(KTCMPrintCustomLabelWindowController &dialog)>;
     static void setCustomLabelRunner(CustomLabelRunner runner);
+    // The name a new preset gets (the names in use given), none for Cancel.
+    using PresetNameRunner = std::function<std::optional<QString>(const QStringList &names)>;
+    static void setPresetNameRunner(PresetNameRunner runner);
 
     // Print to a printer (the print dialog first) and save as PDF.
     void printButtonClicked();
@@ -84,6 +87,8 @@ private:
     void fillGroupPopUp();
     void fillPresetPopUp();
     void presetPopUpSelected(int index);
+    void saveAsUserPreset();
+    void removeUserPreset();
     void applyLinesRule();
     void refreshFilterButton();
     void filterButtonClicked();

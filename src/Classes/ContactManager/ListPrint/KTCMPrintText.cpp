@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -50,6 +51,16 @@ QList<double> advances(const QString &text, const QList<qsizetype> &ends, const 
         from = end;
     }
     return out;
+}
+
+QString firstCharacters(const QString &text, int n)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
+        if (++count == n)
+            return text.left(p);
+    return text;
 }
 
 double height(const QFont &font)

@@ -20,6 +20,8 @@ double width(const QString &text, const QFont &font);
 // The advance of each piece of a text split at the given ends, in points.
 QList<double> advances(const QString &text, const QList<qsizetype> &ends, const QFont &font);
 double height(const QFont &font);
+// The first n user-visible characters (graphemes) of a text.
+QString firstCharacters(const QString &text, int n);
 // Draws one line in rect: elided at the tail (or in the middle), aligned,
 // vertically centred.
 void drawLine(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,

@@ -327,6 +327,11 @@ void KTCMMainWindowController::observeNotifications()
     };
     observe(KTCMDocumentArrangedContactsChangedNotification, book,
             [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // The list's columns follow every save, undo and redo of the book's display items.
+    observe("KTCMDisplayItemDidSave", book, [this](const vp::Notification &) {
+        if (KTCMPaneFactory *panes = KTCMPaneFactory::shared(); panes && m_listPane)
+            panes->setColumnSetType(m_listPane, 0);
+    });
     // The card area follows the selection: the card, or the organization view.
     observe(KTCMDocumentAddressSelectionChangedNotification, book, [this](const vp::Notification &) { updateCardView(); });
     // The status line follows the selection and the shown contacts.
@@ -558,9 +563,8 @@ void KTCMMainWindowController::registerCommands()
             return;
         }
         const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
-        if (KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType))
-            if (KTCMPaneFactory *panes = KTCMPaneFactory::shared())
-                panes->setColumnSetType(m_listPane, 0);
+        // A save tells the book's windows, which rebuild their columns.
+        KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
     }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.

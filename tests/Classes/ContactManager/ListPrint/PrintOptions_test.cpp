@@ -4,6 +4,7 @@
 // and colours decoded only as colours.
 #include "ListPrintTestSupport.h"
 
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintOption.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -233,4 +234,43 @@ TEST(ListPrintOptions, ItemsThatLeaveLoseTheirCustomNames)
     KTCMDispItem item = s.displayItems().first();
     item.setName(item.originalName());
     EXPECT_FALSE(s.customName().contains(u"postCode"_qs));
+}
+
+// After a user greeting category is deleted, user presets drop its columns
+// (sent, received and memos, whatever the year); built-in greeting columns,
+// other user categories and history presets of the user stay.
+TEST(ListPrintOptions, RebuildingPresetsDropsColumnsOfDeletedCategories)
+{
+    ListPrintBook b;
+    vp::ManagedObjectContext *context = b.book.managedObjectContext();
+    vp::ManagedObject *kept = KTCMHistoryDataManager::createGreetingCategoryWithName(u"クリスマス"_qs, context);
+    ASSERT_TRUE(kept);
+    const qint64 n = kept->valueForKey(u"priorityForEditing"_qs).toLongLong() - 999;
+    const QString keptSent = QStringLiteral("greetingSentCustom%1+00").arg(n);
+    const QString keptMemo = QStringLiteral("greetingReceivedCustomMemo%1-02").arg(n);
+    const QString goneSent = QStringLiteral("greetingSentCustom%1+01").arg(n + 5);
+    const QString goneMemo = QStringLiteral("greetingReceivedCustomMemo%1+00").arg(n + 5);
+    const QStringList items = {u"compName"_qs, keptSent, goneSent, u"greetingSentCardNY+00"_qs, keptMemo, goneMemo};
+    KTCMContactListPrintSetting s(&b.book);
+    s.load(vp::UserDefaults::standard());
+    KTCMContactListPrintSettingPreset list(u"一覧"_qs), greeting(u"挨拶"_qs), gift(u"贈答"_qs);
+    list.setDisplayItems(items);
+    greeting.setPresetType(KTCMContactListPrintSettingPreset::UserHistoryGreeting);
+    greeting.setDisplayItems(items);
+    gift.setPresetType(KTCMContactListPrintSettingPreset::UserHistoryGift);
+    gift.setDisplayItems(items);
+    s.addPreset(list);
+    s.addPreset(greeting);
+    s.addPreset(gift);
+    s.save(vp::UserDefaults::standard());
+
+    KTCMContactListPrintSetting::rebuildPreset(&b.book, vp::UserDefaults::standard());
+    KTCMContactListPrintSetting loaded(&b.book);
+    loaded.load(vp::UserDefaults::standard());
+    const QStringList pruned = {u"compName"_qs, keptSent, u"greetingSentCardNY+00"_qs, keptMemo};
+    const auto &presets = loaded.presets();
+    ASSERT_GE(presets.size(), 3);
+    EXPECT_EQ(presets.at(presets.size() - 3).displayItems(), pruned);
+    EXPECT_EQ(presets.at(presets.size() - 2).displayItems(), pruned);
+    EXPECT_EQ(presets.at(presets.size() - 1).displayItems(), items) << "history presets of the user are kept";
 }

@@ -47,6 +47,10 @@ protected:
     // Chooses 連絡先リストをプリント… in the toolbar's print menu.
     KTCMPrintPreviewViewController *choosePrintContactList(KTCMMainWindow *doc)
     {
+        // The window is active again once an earlier preview has gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        doc->mainWindowController()->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(doc->mainWindowController()->window()));
         KTCMToolBarController *toolbar = doc->mainWindowController()->toolBarController();
         QToolButton *print = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarPrintIndentifier"));
         EXPECT_TRUE(print && print->menu());

@@ -427,8 +427,55 @@ TEST_F(PreviewWindowTest, TheDisplayItemSheetSetsTheListColumns)
     for (int i = 0; i < model->columnCount(); ++i)
         headers << model->headerData(i, Qt::Horizontal).toString();
     EXPECT_TRUE(headers.contains(QStringLiteral("好きなこと"))) << headers.join(u',').toStdString();
-    // One undo step brings the old columns back.
+    // One undo step brings the old columns back, in the list too.
     book->undoManager()->undo();
     EXPECT_NE(book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList()).value(stored.size() - 1),
               QStringLiteral("hobby"));
+    const auto columnHeaders = [&] {
+        QStringList out;
+        QAbstractItemModel *m = list->listController()->outlineView()->model();
+        for (int i = 0; i < m->columnCount(); ++i)
+            out << m->headerData(i, Qt::Horizontal).toString();
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !columnHeaders().contains(QStringLiteral("好きなこと")); }, 5000))
+        << columnHeaders().join(u',').toStdString();
+}
+
+// The columns shown become a preset of the user's, kept in the book for the
+// next preview; a name already taken or empty is refused, a long one cut
+// to 10 characters; the user's preset can be removed again.
+TEST_F(PreviewWindowTest, UserPresetsAreSavedNamedAndRemoved)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    QComboBox *presets = combo(preview, "presetPopup");
+    chooseTitle(presets, kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    const qsizetype factory = preview->printSetting().presets().size();
+    for (const QString &refused : {QString(), kNarrowPreset}) {
+        KTCMPrintPreviewViewController::setPresetNameRunner([refused](const QStringList &) { return refused; });
+        chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+        EXPECT_EQ(preview->printSetting().presets().size(), factory) << refused.toStdString();
+    }
+    KTCMPrintPreviewViewController::setPresetNameRunner(
+        [](const QStringList &) { return QStringLiteral("年末の連絡先リストです"); });
+    chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+    KTCMPrintPreviewViewController::setPresetNameRunner({});
+    ASSERT_EQ(preview->printSetting().presets().size(), factory + 2) << "a separator and the preset";
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    EXPECT_TRUE(preview->printSetting().selectedPreset()->isUserPresetType());
+    EXPECT_EQ(presets->currentText(), QStringLiteral("年末の連絡先リストで"));
+    // Kept with the book: the next preview offers it.
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    presets = combo(preview, "presetPopup");
+    ASSERT_GE(presets->findText(QStringLiteral("年末の連絡先リストで")), 0);
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    chooseTitle(presets, QStringLiteral("このプリセットを削除"));
+    EXPECT_EQ(preview->printSetting().presets().size(), factory);
+    EXPECT_EQ(presets->findText(QStringLiteral("年末の連絡先リストで")), -1);
 }
