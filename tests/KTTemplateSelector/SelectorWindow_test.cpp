@@ -4,6 +4,8 @@
 // byte for byte; offline a template fetched before still opens; a cancelled
 // download leaves the selector open; a failed one says so.
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTConvertUtil.h"
+#include "Platform/Foundation/Bundle.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "SelectorTestServer.h"
@@ -12,7 +14,9 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -269,4 +273,43 @@ TEST_F(Selector, SearchFavouritesAndTheBlankDesign)
     EXPECT_EQ(favourites, 1);
     EXPECT_EQ(afterClear, 31);
     EXPECT_EQ(chosen.whitePapers, QList<bool>{false});
+}
+
+namespace {
+
+struct SheetEnd : KTDesignDownloadDelegate {
+    QList<QPair<int, bool>> ends;
+    void completeDownloadProc(int code, bool isCancel) override { ends.append({code, isCancel}); }
+};
+
+} // namespace
+
+TEST(DesignDownloadSheet, ShowsTheShareFetchedAndTheSpeedAndADesignAlreadyOnDisk)
+{
+    QTemporaryDir dir;
+    KTDesignDownloadWindowController sheet;
+    SheetEnd end;
+    sheet.setDelegate(&end);
+    sheet.setElapsedSecondsSource([] { return 2.0; });
+    sheet.setUp(QUrl(QStringLiteral("https://cs.example/d.vrd29")), dir.filePath(QStringLiteral("a/b/d.vrd29")),
+                QStringLiteral("桜"));
+    // Before the size is known: an indeterminate bar and the set-up text.
+    EXPECT_EQ(sheet.progressIndicator()->maximum(), 0);
+    EXPECT_EQ(sheet.progressTextField()->text(), vp::localizedString(QStringLiteral("KTDesignDownloadSetupTextField")));
+    ASSERT_TRUE(sheet.prepareForDownloading());
+    sheet.didWriteBytes(524288, 1048576);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.progressIndicator()->value(), 50);
+    EXPECT_TRUE(sheet.progressTextField()->text().contains(KTConvertUtil::byteSizeConvertToString(262144)))
+        << sheet.progressTextField()->text().toStdString();
+
+    // On disk already: shown full, ended with 1 at once.
+    QFile f(dir.filePath(QStringLiteral("a/b/d.vrd29")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    sheet.setUp(QUrl(QStringLiteral("https://cs.example/d.vrd29")), f.fileName(), QStringLiteral("桜"));
+    sheet.alreadyDownloadProc();
+    EXPECT_EQ(sheet.progressIndicator()->value(), 100);
+    EXPECT_EQ(end.ends, (QList<QPair<int, bool>>{{1, false}}));
 }
