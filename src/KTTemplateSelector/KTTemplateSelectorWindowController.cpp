@@ -9,10 +9,12 @@
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,8 +215,17 @@ void KTTemplateSelectorWindowController::buildWindow()
     m_selectButton = new QPushButton(text("KTTemplateSelectorSelect"), this);
     m_selectButton->setObjectName(QStringLiteral("selectButtonAction:"));
     m_selectButton->setDefault(true);
+    m_updateButton = new QPushButton(text("KTTemplateSelectorUpdate"), this);
+    m_updateButton->setObjectName(QStringLiteral("updateButton"));
+    m_updateButton->hide();
+    connect(m_updateButton, &QPushButton::clicked, this, [] {
+        const QUrl page = KTCommonConfig::sharedKTCommonConfig()->updatePageURL();
+        if (page.isValid())
+            QDesktopServices::openUrl(page);
+    });
     bottom->addWidget(m_sizeSlider);
     bottom->addWidget(m_indicator);
+    bottom->addWidget(m_updateButton);
     bottom->addStretch();
     bottom->addWidget(m_whitePaperButton);
     bottom->addWidget(m_closeButton);
@@ -347,6 +358,8 @@ int KTTemplateSelectorWindowController::runModal()
     m_labelFilePath.clear();
     m_searchTextField->clear();
     m_runModalResultCode = ResultClosed;
+    // Offered only when the launch found a newer release.
+    m_updateButton->setVisible(vp::UserDefaults::standard().boolForKey(QStringLiteral("NewVersionRelease")));
     if (!m_windowLoaded) {
         m_windowLoaded = true;
         startCatalogueFetch();
