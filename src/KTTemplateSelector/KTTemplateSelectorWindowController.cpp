@@ -54,8 +54,8 @@ QString formatted(const char *key, const QString &value)
 
 bool isLabelKind(const QString &category)
 {
-    return category == QLatin1String("ラベル") || category == QLatin1String("名刺")
-        || category == QLatin1String("CD:DVDラベル");
+    return category == QStringLiteral("ラベル") || category == QStringLiteral("名刺")
+        || category == QStringLiteral("CD:DVDラベル");
 }
 
 QUrl serverFile(const QString &name)
@@ -373,7 +373,7 @@ int KTTemplateSelectorWindowController::runModal()
     m_isOpenFromDesignView = false;
     if (m_delegate && !fromDesignView) {
         if (m_runModalResultCode == ResultDesign)
-            m_delegate->readDesignDocument(m_chosenPath, m_categoryType == QLatin1String("ラベル"));
+            m_delegate->readDesignDocument(m_chosenPath, m_categoryType == QStringLiteral("ラベル"));
         else if (m_runModalResultCode == ResultWhitePaper)
             m_delegate->openWhitePaper(isLabelKind(m_categoryType));
     }
@@ -496,7 +496,7 @@ void KTTemplateSelectorWindowController::setupFilterControl()
 {
     resetFilter();
     m_searchTextField->setEnabled(true);
-    const bool filters = m_categoryType == QLatin1String("年賀状裏面") || m_categoryType == QLatin1String("挨拶状");
+    const bool filters = m_categoryType == QStringLiteral("年賀状裏面") || m_categoryType == QStringLiteral("挨拶状");
     m_keywordListButton->setVisible(filters);
     m_photoTemplateFilterPopUpButton->setVisible(filters);
     didUpdateFilter();

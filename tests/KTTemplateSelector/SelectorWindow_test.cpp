@@ -273,6 +273,17 @@ TEST_F(Selector, SearchFavouritesAndTheBlankDesign)
     EXPECT_EQ(favourites, 1);
     EXPECT_EQ(afterClear, 31);
     EXPECT_EQ(chosen.whitePapers, QList<bool>{false});
+
+    // The label kinds ask for the blank label design.
+    for (const char *category : {"ラベル", "名刺", "CD:DVDラベル", "年賀状裏面"}) {
+        selector->setCategoryType(QString::fromUtf8(category));
+        untilDone([&] {
+            selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"))->click();
+            return true;
+        });
+        EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultWhitePaper) << category;
+    }
+    EXPECT_EQ(chosen.whitePapers, (QList<bool>{false, true, true, true, false}));
 }
 
 namespace {
