@@ -80,8 +80,8 @@ KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(
         *readable = lines.has_value();
     if (!lines)
         return items;
-    const QString destination = KTTemplateSelectorCommonUtil::commonTemplateSelectorDestination();
-    const QString appPath = KTThumbnailCollectionCommonUtil::commonAppPath();
+    KTTemplateData::Row catalogue = KTThumbnailCollectionCommonUtil::catalogueRow(
+        KTTemplateSelectorCommonUtil::commonTemplateSelectorDestination(), KTThumbnailCollectionCommonUtil::commonAppPath());
     QSet<QString> seen;
     int lineNumber = 0;
     for (const QString &line : *lines) {
@@ -97,8 +97,8 @@ KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(
                               .arg(row.at(0)));
             continue;
         }
-        auto item = KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(row, destination, appPath,
-                                                                                  favorites.contains(row.at(0)));
+        catalogue.isFavorite = favorites.contains(row.at(0));
+        auto item = KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(row, catalogue);
         if (!item)
             continue;
         seen.insert(row.at(0));

@@ -9,10 +9,12 @@
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,8 +54,8 @@ QString formatted(const char *key, const QString &value)
 
 bool isLabelKind(const QString &category)
 {
-    return category == QLatin1String("ラベル") || category == QLatin1String("名刺")
-        || category == QLatin1String("CD:DVDラベル");
+    return category == QStringLiteral("ラベル") || category == QStringLiteral("名刺")
+        || category == QStringLiteral("CD:DVDラベル");
 }
 
 QUrl serverFile(const QString &name)
@@ -213,8 +215,17 @@ void KTTemplateSelectorWindowController::buildWindow()
     m_selectButton = new QPushButton(text("KTTemplateSelectorSelect"), this);
     m_selectButton->setObjectName(QStringLiteral("selectButtonAction:"));
     m_selectButton->setDefault(true);
+    m_updateButton = new QPushButton(text("KTTemplateSelectorUpdate"), this);
+    m_updateButton->setObjectName(QStringLiteral("updateButton"));
+    m_updateButton->hide();
+    connect(m_updateButton, &QPushButton::clicked, this, [] {
+        const QUrl page = KTCommonConfig::sharedKTCommonConfig()->updatePageURL();
+        if (page.isValid())
+            QDesktopServices::openUrl(page);
+    });
     bottom->addWidget(m_sizeSlider);
     bottom->addWidget(m_indicator);
+    bottom->addWidget(m_updateButton);
     bottom->addStretch();
     bottom->addWidget(m_whitePaperButton);
     bottom->addWidget(m_closeButton);
@@ -347,6 +358,8 @@ int KTTemplateSelectorWindowController::runModal()
     m_labelFilePath.clear();
     m_searchTextField->clear();
     m_runModalResultCode = ResultClosed;
+    // Offered only when the launch found a newer release.
+    m_updateButton->setVisible(vp::UserDefaults::standard().boolForKey(QStringLiteral("NewVersionRelease")));
     if (!m_windowLoaded) {
         m_windowLoaded = true;
         startCatalogueFetch();
@@ -360,7 +373,7 @@ int KTTemplateSelectorWindowController::runModal()
     m_isOpenFromDesignView = false;
     if (m_delegate && !fromDesignView) {
         if (m_runModalResultCode == ResultDesign)
-            m_delegate->readDesignDocument(m_chosenPath, m_categoryType == QLatin1String("ラベル"));
+            m_delegate->readDesignDocument(m_chosenPath, m_categoryType == QStringLiteral("ラベル"));
         else if (m_runModalResultCode == ResultWhitePaper)
             m_delegate->openWhitePaper(isLabelKind(m_categoryType));
     }
@@ -483,7 +496,7 @@ void KTTemplateSelectorWindowController::setupFilterControl()
 {
     resetFilter();
     m_searchTextField->setEnabled(true);
-    const bool filters = m_categoryType == QLatin1String("年賀状裏面") || m_categoryType == QLatin1String("挨拶状");
+    const bool filters = m_categoryType == QStringLiteral("年賀状裏面") || m_categoryType == QStringLiteral("挨拶状");
     m_keywordListButton->setVisible(filters);
     m_photoTemplateFilterPopUpButton->setVisible(filters);
     didUpdateFilter();

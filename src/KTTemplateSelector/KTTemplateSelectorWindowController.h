@@ -173,6 +173,7 @@ private:
     QPushButton *m_selectButton;
     QPushButton *m_whitePaperButton;
     QPushButton *m_closeButton;
+    QPushButton *m_updateButton;
     KTDesignDownloadWindowController *m_downloadWindowController;
     std::vector<vp::ScopedObserver> m_observers;
 };

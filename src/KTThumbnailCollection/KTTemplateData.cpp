@@ -30,12 +30,12 @@ QString lastComponent(const QString &path)
     return path.section(QLatin1Char('/'), -1);
 }
 
-// The joined path still lies inside base once both are made canonical.
+// The joined path still lies inside base once both are made canonical
+// (text only: the files need not exist yet).
 bool staysInside(const QString &base, const QString &path)
 {
-    const QString b = QDir::cleanPath(QDir(base).absolutePath());
-    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return p.startsWith(b + QLatin1Char('/'));
+    const QString b = QDir::cleanPath(base);
+    return QDir::isAbsolutePath(b) && QDir::cleanPath(path).startsWith(b + QLatin1Char('/'));
 }
 
 QString join(const QString &a, const QString &b)
@@ -89,8 +89,8 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
     d->m_category = row.category;
     d->m_subCategory = row.subCategory;
 
-    const QString support = applicationSupportDirectory();
-    const QString temporary = temporaryDirectory();
+    const QString support = row.supportDirectory.isEmpty() ? applicationSupportDirectory() : row.supportDirectory;
+    const QString temporary = row.temporaryDirectory.isEmpty() ? temporaryDirectory() : row.temporaryDirectory;
     d->m_cacheCommonPath = join(join(temporary, row.directoryPath), QStringLiteral("data"));
     d->m_localCommonPath = join(join(support, row.directoryPath), QStringLiteral("data"));
     d->m_thumbnailPath = join(d->m_cacheCommonPath,
@@ -99,8 +99,8 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
                             createCommonLocalAndThumbnailPath(id, lastComponent(row.contensPath), row.version));
     if (!staysInside(d->m_cacheCommonPath, d->m_thumbnailPath) || !staysInside(d->m_localCommonPath, d->m_contensPath))
         return refuse(QStringLiteral("paths of %1 leave their folder").arg(id));
-    d->m_thumbnailUrl = createServerUrl(row.serverPath, row.thumbnailPath);
-    d->m_contentsUrl = createServerUrl(row.serverPath, row.contensPath);
+    d->m_thumbnailUrl = createServerUrlString(row.serverPath, row.thumbnailPath);
+    d->m_contentsUrl = createServerUrlString(row.serverPath, row.contensPath);
     if (!row.applicationPath.isEmpty()) {
         d->m_applicationThumbnailPath = join(row.applicationPath, row.thumbnailPath);
         d->m_applicationContentsPath = join(row.applicationPath, row.contensPath);
@@ -126,14 +126,20 @@ QStringList KTTemplateData::createKeywordArray(const QString &field)
     return field.split(QLatin1Char('|'));
 }
 
-QUrl KTTemplateData::createServerUrl(const QString &base, const QString &path)
+QString KTTemplateData::createServerUrlString(const QString &base, const QString &path)
 {
     if (base.isEmpty())
         return {};
     QString head = base;
     while (head.endsWith(QLatin1Char('/')))
         head.chop(1);
-    return QUrl(head + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")));
+    return head + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+QUrl KTTemplateData::createServerUrl(const QString &base, const QString &path)
+{
+    const QString text = createServerUrlString(base, path);
+    return text.isEmpty() ? QUrl() : QUrl(text);
 }
 
 void KTTemplateData::setIsFavorite(bool favorite)

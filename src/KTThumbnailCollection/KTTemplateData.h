@@ -27,6 +27,9 @@ public:
         QString thumbnailPath, contensPath; // server-relative
         QString directoryPath, serverPath, keyword, applicationPath;
         bool isFavorite = false;
+        // The Application Support and temporary folders (looked up when empty;
+        // a catalogue looks them up once for all its rows).
+        QString supportDirectory, temporaryDirectory;
     };
     // Nothing when a path of the row is not safe (why says which).
     static std::shared_ptr<KTTemplateData> initWithTemplateData(const Row &row, QString *why = nullptr);
@@ -39,9 +42,9 @@ public:
     QString subCategory() const { return m_subCategory; }
     QStringList keywords() const { return m_keywords; }
     QString thumbnailPath() const override { return m_thumbnailPath; }
-    QUrl thumbnailUrl() const override { return m_thumbnailUrl; }
+    QUrl thumbnailUrl() const override { return QUrl(m_thumbnailUrl); }
     QString contensPath() const { return m_contensPath; }
-    QUrl contentsUrl() const { return m_contentsUrl; }
+    QUrl contentsUrl() const { return QUrl(m_contentsUrl); }
     QString applicationThumbnailPath() const { return m_applicationThumbnailPath; }
     QString applicationContentsPath() const { return m_applicationContentsPath; }
     QString localCommonPath() const { return m_localCommonPath; }
@@ -68,6 +71,9 @@ public:
                                                      const QString &version);
     static QStringList createKeywordArray(const QString &field);
     static QUrl createServerUrl(const QString &base, const QString &path);
+    // The same as text (an item keeps its URLs as text: a catalogue has
+    // tens of thousands of them and most are never asked for).
+    static QString createServerUrlString(const QString &base, const QString &path);
     // The folders the local and cache paths live in (for the prefix check).
     static QString applicationSupportDirectory();
     static QString temporaryDirectory();
@@ -79,7 +85,7 @@ private:
     QString m_uniqueId, m_version, m_displayName, m_category, m_subCategory;
     QString m_thumbnailPath, m_contensPath, m_applicationThumbnailPath, m_applicationContentsPath;
     QString m_localCommonPath, m_cacheCommonPath;
-    QUrl m_thumbnailUrl, m_contentsUrl;
+    QString m_thumbnailUrl, m_contentsUrl;
     QStringList m_keywords;
     QVariantMap m_attributes;
     std::atomic<bool> m_isFavorite{false};

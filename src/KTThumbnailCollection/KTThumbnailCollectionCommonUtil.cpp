@@ -45,12 +45,31 @@ bool likeIgnoringCase(const QString &value, const QString &pattern)
 
 } // namespace
 
+KTTemplateData::Row KTThumbnailCollectionCommonUtil::catalogueRow(const QString &destinationPath, const QString &appPath)
+{
+    KTTemplateData::Row r;
+    r.directoryPath = destinationPath;
+    r.serverPath = contentsServerBase();
+    r.applicationPath = appPath;
+    r.supportDirectory = KTTemplateData::applicationSupportDirectory();
+    r.temporaryDirectory = KTTemplateData::temporaryDirectory();
+    return r;
+}
+
 std::shared_ptr<KTTemplateData> KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(
     const QStringList &row, const QString &destinationPath, const QString &appPath, bool isFavorite)
 {
+    KTTemplateData::Row catalogue = catalogueRow(destinationPath, appPath);
+    catalogue.isFavorite = isFavorite;
+    return createTemplateDataFromCsvData(row, catalogue);
+}
+
+std::shared_ptr<KTTemplateData> KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(
+    const QStringList &row, const KTTemplateData::Row &catalogue)
+{
     if (row.size() < 8)
         return nullptr;
-    KTTemplateData::Row r;
+    KTTemplateData::Row r = catalogue;
     r.uniqueId = row.at(0);
     r.version = row.at(1);
     r.displayName = row.at(2);
@@ -59,10 +78,6 @@ std::shared_ptr<KTTemplateData> KTThumbnailCollectionCommonUtil::createTemplateD
     r.thumbnailPath = row.at(5);
     r.contensPath = row.at(6);
     r.keyword = row.at(7);
-    r.directoryPath = destinationPath;
-    r.serverPath = contentsServerBase();
-    r.applicationPath = appPath;
-    r.isFavorite = isFavorite;
     QString why;
     auto item = KTTemplateData::initWithTemplateData(r, &why);
     if (!item)

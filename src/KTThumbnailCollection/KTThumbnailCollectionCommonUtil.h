@@ -15,6 +15,12 @@ public:
     static std::shared_ptr<KTTemplateData> createTemplateDataFromCsvData(const QStringList &row,
                                                                          const QString &destinationPath,
                                                                          const QString &appPath, bool isFavorite);
+    // The same, with the folders and server base of the row's catalogue
+    // (filled once for all rows: see KTTemplateData::Row).
+    static std::shared_ptr<KTTemplateData> createTemplateDataFromCsvData(const QStringList &row,
+                                                                         const KTTemplateData::Row &catalogue);
+    // The parts of a row every row of one catalogue shares.
+    static KTTemplateData::Row catalogueRow(const QString &destinationPath, const QString &appPath);
     // "<common folder>/<name>", or empty without a common folder.
     static QString commonDestinationPath(const QString &name);
     // The application's own copy of catalogues, thumbnails and contents.

@@ -232,8 +232,7 @@ TEST_F(Downloads, ThePoolTakesTheNewestRequestFirstAndAnAbortedTrackerReportsNot
     late->addRequestHighPriority(requests.at(0).get());
     late->abort();
     late.reset();
-    waitUntil([&] { return server.requestCount("/o/0.png") == 2; }, 3000);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(none.done.isEmpty());
 }

@@ -9,6 +9,7 @@
 //                        covers an A4 sheet, read back through the label
 //                        layout reader before it is kept
 //   thumbnail            a 200 px preview picture (PNG) of an empty card
+//   thumbnail-horizontal the same, turned
 //   loading, offline, failed, nodata
 //                        the catalogue browsers' placeholder pictures (PNG)
 //   favorite, notfavorite
@@ -80,9 +81,9 @@ int writeFreeLabel(const QString &output)
     return 0;
 }
 
-int writeThumbnail(const QString &output)
+int writeThumbnail(const QString &output, bool horizontal)
 {
-    QImage image(142, 200, QImage::Format_RGB32);
+    QImage image(horizontal ? 200 : 142, horizontal ? 142 : 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 2));
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
         const bool help = args.size() == 1 && args.at(0) == QLatin1String("--help");
         std::fprintf(help ? stdout : stderr,
                      "usage: make_blank_design [--kind postcard|postcard-horizontal|envelope|"
-                     "envelope-horizontal|label|thumbnail|loading|offline|failed|nodata|favorite|notfavorite] OUTPUT\n");
+                     "envelope-horizontal|label|thumbnail|thumbnail-horizontal|loading|offline|failed|nodata|favorite|notfavorite] OUTPUT\n");
         return help ? 0 : 2;
     }
     const QString output = args.at(0);
@@ -169,8 +170,8 @@ int main(int argc, char **argv)
         return writeDesign(output, QSizeF(235, 120));
     if (kind == QLatin1String("label"))
         return writeFreeLabel(output);
-    if (kind == QLatin1String("thumbnail"))
-        return writeThumbnail(output);
+    if (kind == QLatin1String("thumbnail") || kind == QLatin1String("thumbnail-horizontal"))
+        return writeThumbnail(output, kind == QLatin1String("thumbnail-horizontal"));
     if (kind == QLatin1String("loading"))
         return writePlaceholder(output, QStringLiteral("読み込み中…"));
     if (kind == QLatin1String("offline"))

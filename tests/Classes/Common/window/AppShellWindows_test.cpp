@@ -160,6 +160,57 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     EXPECT_NE(design->filePath(), blank);
 }
 
+TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
+{
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    struct Case {
+        const char *category;
+        const char *choose; // a template's name, or nullptr for the blank design
+        QSizeF layout;
+    } const cases[] = {{"", "白紙封筒（横）", QSizeF(235, 120)}, {"", "白紙はがき（横）", QSizeF(148, 100)}};
+    for (const Case &c : cases) {
+        KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController()->setCategoryType(
+            QString::fromUtf8(c.category));
+        whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+            if (!c.choose) {
+                QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+                return;
+            }
+            auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                if (view->model()->index(r, 0).data().toString() == QString::fromUtf8(c.choose))
+                    view->setCurrentIndex(view->model()->index(r, 0));
+            QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:")), Qt::LeftButton);
+        });
+        QAction *item = menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"));
+        ASSERT_TRUE(item);
+        item->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(controller->documents().size(), 1) << c.category;
+        auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().first());
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(kind->design().isLabelDesign(), !c.choose) << c.category;
+        if (c.choose)
+            EXPECT_EQ(kind->design().layoutSize(), c.layout) << c.category;
+        EXPECT_TRUE(kind->filePath().isEmpty());
+        for (vp::Document *d : controller->documents())
+            d->close();
+        QCoreApplication::processEvents();
+        panel = startPanelWindow();
+        if (!panel) {
+            delegate->showStartPanelProc(0);
+            panel = startPanelWindow();
+        }
+        ASSERT_TRUE(panel);
+    }
+    KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController()->setCategoryType(QString());
+}
+
 TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
 {
     delegate->showStartPanelProc(0);
