@@ -13,6 +13,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "KTStartPanel/KTPushTransition.h"
 #include "KTStartPanel/KTStartPanel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -156,12 +157,18 @@ TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
     delegate->showStartPanelProc(0);
     QMainWindow *panel = startPanelWindow();
     ASSERT_TRUE(panel);
+    KTPushAnimator::setDuration(0);
     struct Case {
+        const char *page;
         const char *button;
         int selectedTag;
         int disabledTag;
-    } const cases[] = {{"openAddressDocument:", 0, 1}, {"openDesignDocument:", 1, 0}};
+    } const cases[] = {{"addressButton", "openAddressDocument:", 0, 1}, {"designButton", "openDesignDocument:", 1, 0}};
     for (const Case &c : cases) {
+        // The first page's button slides in the list page that holds the open button.
+        auto *pageButton = panel->findChild<QPushButton *>(QString::fromLatin1(c.page));
+        ASSERT_TRUE(pageButton) << c.page;
+        QTest::mouseClick(pageButton, Qt::LeftButton);
         auto *button = panel->findChild<QPushButton *>(QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;
         int selected = -1;
@@ -177,6 +184,10 @@ TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
         EXPECT_FALSE(disabledTagEnabled) << c.button;
         // After the panel every kind is offered again.
         EXPECT_TRUE(controller->openPanelOptionView()->isTagEnabled(c.disabledTag)) << c.button;
+        QTest::mouseClick(button->parentWidget()->findChild<QPushButton *>(QStringLiteral("backButton")), Qt::LeftButton);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pageButton->isEnabled()) << c.page;
     }
     EXPECT_EQ(controller->methodOpenDialog(), 2);
 }
