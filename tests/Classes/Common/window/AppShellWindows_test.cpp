@@ -14,6 +14,8 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "KTStartPanel/KTPushTransition.h"
+#include "KTStartPanel/KTStartPanelDocumentSearch.h"
+#include "KTStartPanel/KTStartPanelManagerViewController.h"
 #include "KTStartPanel/KTStartPanel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,6 +193,35 @@ TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
         EXPECT_TRUE(pageButton->isEnabled()) << c.page;
     }
     EXPECT_EQ(controller->methodOpenDialog(), 2);
+}
+
+TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
+{
+    QTemporaryDir folder;
+    const QString card = folder.path() + QStringLiteral("/年賀状.vrd29");
+    ASSERT_TRUE(QFile::copy(KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
+    QFile(card).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
+    KTPushAnimator::setDuration(0);
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
+    auto *page = panel->findChild<KTStartPanelManagerViewController *>();
+    ASSERT_TRUE(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 20000);
+    ASSERT_EQ(page->filePaths(), QStringList{QFileInfo(card).canonicalFilePath()});
+    page->tableView()->setFocus();
+    QTest::keyClick(page->tableView(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->documents().size() == 1, 10000);
+    vp::Document *design = controller->documents().first();
+    EXPECT_EQ(design->className(), QStringLiteral("KTDEDocument"));
+    EXPECT_EQ(QFileInfo(design->filePath()).canonicalFilePath(), QFileInfo(card).canonicalFilePath());
+    EXPECT_FALSE(startPanelWindow()) << "the panel closes once the design opened";
+    KTStartPanelDocumentSearch::setRootsOverride({});
 }
 
 TEST_F(AppShell, QuitWithAnEditedAddressBookAsksFirst)
