@@ -380,15 +380,20 @@ void KTPhotoPanelWindowController::notFoundImageErrorAlert()
     box.exec();
 }
 
-void KTPhotoPanelWindowController::selectButtonAction()
+QString KTPhotoPanelWindowController::existingSelectedPhoto()
 {
     const QString path = selectedPhoto();
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    notFoundImageErrorAlert();
+    return {};
+}
+
+void KTPhotoPanelWindowController::selectButtonAction()
+{
+    const QString path = existingSelectedPhoto();
     if (path.isEmpty())
         return;
-    if (!QFileInfo::exists(path)) {
-        notFoundImageErrorAlert();
-        return;
-    }
     m_photoPath = path;
     m_window->close();
 }
@@ -397,14 +402,10 @@ void KTPhotoPanelWindowController::itemActivated()
 {
     if (m_isModal)
         return;
-    const QString path = selectedPhoto();
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        notFoundImageErrorAlert();
-        return;
-    }
-    chooseFile(path);
+    // A double click or Return in a modal run does nothing: Select decides there.
+    const QString path = existingSelectedPhoto();
+    if (!path.isEmpty())
+        chooseFile(path);
 }
 
 void KTPhotoPanelWindowController::resizeSliderAction(int value)

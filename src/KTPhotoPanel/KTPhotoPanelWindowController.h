@@ -79,6 +79,8 @@ private:
     void displayloadingImagelabel();
     void displayNonImageLabel();
     QString selectedPhoto() const;
+    // The selected photo when its file is still there; the not-found alert and empty otherwise.
+    QString existingSelectedPhoto();
     void selectButtonAction();
     void itemActivated();
     void resizeSliderAction(int value);
