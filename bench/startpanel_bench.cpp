@@ -103,8 +103,8 @@ void BM_PicturesFolder2000Thumbnails(benchmark::State &state)
     const PicturesFolderLibrary library(picturesFolder());
     for (auto _ : state) {
         int shown = 0;
-        for (const QString &path : library.photosInAlbum(library.root()))
-            shown += !PhotoLibraryImages::thumbnail(path, 256).isNull();
+        for (const QImage &image : PhotoLibraryImages::thumbnails(library.photosInAlbum(library.root()), 256))
+            shown += !image.isNull();
         state.counters["photos"] = shown;
     }
 }

@@ -299,14 +299,15 @@ void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
     const std::shared_ptr<PhotoLibrary> library = m_library;
     QPointer<KTPhotoPanelWindowController> self(this);
     QThreadPool::globalInstance()->start([=] {
+        const QStringList found = library->photosInAlbum(album);
+        const std::vector<QImage> decoded = PhotoLibraryImages::thumbnails(found, kThumbnailSide);
         QStringList paths;
         QList<QImage> thumbnails;
-        for (const QString &path : library->photosInAlbum(album)) {
-            QImage image = PhotoLibraryImages::thumbnail(path, kThumbnailSide);
-            if (image.isNull())
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            if (decoded[size_t(i)].isNull())
                 continue;
-            paths << path;
-            thumbnails << image;
+            paths << found.at(i);
+            thumbnails << decoded[size_t(i)];
         }
         QMetaObject::invokeMethod(qApp, [self, album, paths, thumbnails] {
             if (!self)

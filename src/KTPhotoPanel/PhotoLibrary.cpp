@@ -9,6 +9,10 @@
 #include <QImageReader>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 constexpr int kMaxAlbumDepth = 6;
@@ -138,6 +142,24 @@ QImage thumbnail(const QString &path, int side)
         return {};
     }
     return image;
+}
+
+std::vector<QImage> thumbnails(const QStringList &paths, int side)
+{
+    std::vector<QImage> images(size_t(paths.size()));
+    const int workers = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            images[size_t(i)] = thumbnail(paths.at(i), side);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers && t < paths.size(); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    return images;
 }
 
 } // namespace PhotoLibraryImages

@@ -46,4 +46,7 @@ bool isPhotoFile(const QString &path);
 // EXIF orientation; a null image (with a log line) for a file that is empty,
 // corrupt, truncated or in CMYK colours.
 QImage thumbnail(const QString &path, int side);
+// The thumbnails of many photos, decoded on up to four threads; each entry
+// as thumbnail() gives it, in the order of the paths.
+std::vector<QImage> thumbnails(const QStringList &paths, int side);
 } // namespace PhotoLibraryImages

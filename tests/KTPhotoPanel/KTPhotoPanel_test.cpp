@@ -125,6 +125,14 @@ TEST_F(PhotoPanel, ThumbnailsAreScaledTurnedAndBrokenPhotosSkipped)
         else
             EXPECT_EQ(image.size(), c.size) << c.name;
     }
+    // Decoded on several threads, each in its place.
+    QStringList paths;
+    for (const Case &c : cases)
+        paths << file(c.name);
+    const std::vector<QImage> all = PhotoLibraryImages::thumbnails(paths, 128);
+    ASSERT_EQ(all.size(), size_t(paths.size()));
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].isNull(), cases[i].size.isEmpty()) << cases[i].name;
     EXPECT_TRUE(PhotoLibraryImages::isPhotoFile(QStringLiteral("x.JPEG")));
     EXPECT_FALSE(PhotoLibraryImages::isPhotoFile(QStringLiteral("x.mp4")));
 }
