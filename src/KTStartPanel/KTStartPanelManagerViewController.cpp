@@ -1,6 +1,7 @@
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
 
 #include "KTStartPanel/KTStartPanelFileTableModel.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
 #include "Platform/UI/Commands.h"
 
@@ -61,14 +62,16 @@ KTStartPanelManagerViewController::KTStartPanelManagerViewController(Kind kind, 
     layout->addLayout(top);
 
     if (!books) {
-        // The template selector opens on a category; until it is in the program the
-        // buttons say so, and a new design starts from the blank postcard.
+        // Each category button opens the template selector on its category; the
+        // new-design command runs it, and a design opened there closes the panel.
         auto *categories = new QGridLayout;
         int i = 0;
         for (const auto &[identifier, category] : buttonIdentifierNameCategoryMap()) {
             QPushButton *b = button(category, identifier, this);
-            b->setEnabled(false);
-            b->setToolTip(QStringLiteral("テンプレートの選択はこの版ではまだ使えません"));
+            connect(b, &QPushButton::clicked, this, [category = category] {
+                KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController()->setCategoryType(category);
+                vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:"));
+            });
             categories->addWidget(b, i / 4, i % 4);
             ++i;
         }

@@ -27,6 +27,7 @@
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "KTStartPanel/KTStartPanel.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Paths.h"
@@ -437,6 +438,7 @@ void KTAppDelegate::applicationWillTerminate()
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
     KTQuickStartWindowController::releaseShared();
+    KTTemplateSelectorWindowController::releaseShared();
     vp::CommandRouter::shared().removeApplicationTarget(this);
     step("willTerminate");
 }
@@ -628,8 +630,6 @@ QString KTAppDelegate::unavailableReason(const QString &command)
         return QStringLiteral("この版にはフィードバックの窓がありません。");
     if (command == QLatin1String("toggleImageBrowser:"))
         return QStringLiteral("この版にはスタンプ（クリップアート）がありません。");
-    if (command == QLatin1String("openPrintPanel:"))
-        return QStringLiteral("この版にはテンプレートの一覧がありません。新しいデザインは「新規デザイン…」で作ります。");
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
     return {};
@@ -675,6 +675,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
         QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
         QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
+        QStringLiteral("openPrintPanel:"),
     };
     // Window and document commands that fall through to the application.
     if (command == QLatin1String("performClose:"))
@@ -751,7 +752,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDocument(action) && !m_inQuickStart)
             closeStartPanel();
-    } else if (command == QLatin1String("newDesignDocument:")) {
+    } else if (command == QLatin1String("newDesignDocument:") || command == QLatin1String("openPrintPanel:")) {
+        // Both start from the template selector; the chosen design opens in
+        // its window, where it is printed.
         // A new design made from the start panel closes the panel, as a new address book does.
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDesignDocument(action) && !m_inQuickStart)

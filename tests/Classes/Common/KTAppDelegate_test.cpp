@@ -365,10 +365,10 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openPrintPanel:", "openNetPrintStartPanel:"}) {
+    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;

@@ -1,5 +1,5 @@
 // The application's commands as a user reaches them: File ▸ 新規デザイン…
-// opens the blank postcard in a design window; the start panel's buttons
+// opens the template selector, whose blank design is the blank postcard; the start panel's buttons
 // open panels in their modes; quitting with an edited address book asks
 // first; the about window's boxes and its licence; the address-book window's
 // commands that cannot run yet say why.
@@ -17,6 +17,7 @@
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
 #include "KTStartPanel/KTStartPanel.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
@@ -134,7 +135,15 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     QAction *item = menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"));
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isEnabled()) << item->toolTip().toStdString();
+    bool selectorShown = false;
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        selectorShown = true;
+        auto *blank = selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"));
+        ASSERT_TRUE(blank);
+        QTest::mouseClick(blank, Qt::LeftButton);
+    });
     item->trigger();
+    EXPECT_TRUE(selectorShown);
     QCoreApplication::processEvents();
 
     ASSERT_EQ(controller->documents().size(), 1);
@@ -222,6 +231,40 @@ TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
     EXPECT_EQ(QFileInfo(design->filePath()).canonicalFilePath(), QFileInfo(card).canonicalFilePath());
     EXPECT_FALSE(startPanelWindow()) << "the panel closes once the design opened";
     KTStartPanelDocumentSearch::setRootsOverride({});
+}
+
+TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
+{
+    KTPushAnimator::setDuration(0);
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
+    auto *page = panel->findChild<KTStartPanelManagerViewController *>();
+    ASSERT_TRUE(page);
+    // Closed without a choice: the panel stays on the design list.
+    QString category;
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        category = selector->categoryType();
+        selector->closeButtonAction();
+    });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Meishi")), Qt::LeftButton);
+    EXPECT_EQ(category, QStringLiteral("名刺"));
+    EXPECT_TRUE(controller->documents().isEmpty());
+    EXPECT_EQ(startPanelWindow(), panel);
+    // Blank paper chosen there opens a design, and the panel makes way.
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        category = selector->categoryType();
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Nengazyo_Rimen")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(category, QStringLiteral("年賀状裏面"));
+    EXPECT_EQ(controller->documents().size(), 1);
+    EXPECT_FALSE(startPanelWindow());
 }
 
 TEST_F(AppShell, QuitWithAnEditedAddressBookAsksFirst)

@@ -1,0 +1,315 @@
+// The template selector as a user meets it: it fetches the catalogue of the
+// content server once, shows a category in sections with thumbnails, and a
+// chosen template is fetched behind the download sheet and handed over
+// byte for byte; offline a template fetched before still opens; a cancelled
+// download leaves the selector open; a failed one says so.
+#include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTConvertUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "SelectorTestServer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Chosen : KTTemplateSelectorWindowDelegate {
+    QStringList designs;
+    QList<bool> whitePapers;
+    void readDesignDocument(const QString &path, bool) override { designs.append(path); }
+    void openWhitePaper(bool labelLike) override { whitePapers.append(labelLike); }
+};
+
+// Runs step on every turn of the event loop until it answers true.
+void untilDone(std::function<bool()> step, int turns = 4000)
+{
+    QTimer::singleShot(5, [step, turns] {
+        if (!step() && turns > 0)
+            untilDone(step, turns - 1);
+    });
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int itemCount(const KTTemplateSections &sections)
+{
+    int n = 0;
+    for (const auto &s : sections)
+        n += int(s.size());
+    return n;
+}
+
+class Selector : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
+        config->setCommonDirectoryPath(QStringLiteral("TESSARO/VARNO29"));
+        config->setVersion(QStringLiteral("VARNO29"));
+        KTTemplateSelectorWindowController::setThumbnailRetryDelay(0);
+    }
+    void TearDown() override { KTTemplateSelectorWindowController::releaseShared(); }
+    // Selects the template of that name in the list.
+    static bool pick(KTTemplateSelectorWindowController *selector, const QString &name)
+    {
+        auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+        QAbstractItemModel *model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name && !model->index(r, 0).data(KTThumbnailIsHeaderRole).toBool()) {
+                view->setCurrentIndex(model->index(r, 0));
+                return true;
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Selector, AChosenTemplateIsFetchedAndHandedOverByteForByte)
+{
+    selector_test::ContentServer content(5000);
+    ASSERT_TRUE(content.server.isListening());
+    ASSERT_FALSE(content.design.isEmpty());
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    int shownItems = 0;
+    QStringList tableRows;
+    QString thumbnailShown;
+    int step = 0;
+    untilDone([&] {
+        if (step == 0) {
+            if (selector->csvDownloadState() != 2)
+                return false;
+            shownItems = itemCount(selector->displayList());
+            auto *table = selector->findChild<QListWidget *>(QStringLiteral("subCategoryTableView"));
+            for (int i = 0; i < table->count(); ++i)
+                tableRows.append(table->item(i)->text());
+            step = 1;
+            return false;
+        }
+        if (step == 1) {
+            // The first cell's thumbnail arrives from the server into the cache.
+            auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+            view->viewport()->repaint();
+            const QString path = view->model()->index(1, 0).data(KTThumbnailImagePathRole).toString();
+            if (!path.contains(QLatin1String("/data/0/0/0/500/1/")))
+                return false;
+            thumbnailShown = path;
+            EXPECT_TRUE(pick(selector, QStringLiteral("テンプレート7")));
+            QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:")), Qt::LeftButton);
+            return true;
+        }
+        return true;
+    });
+    const int result = selector->runModal();
+    EXPECT_EQ(result, KTTemplateSelectorWindowController::ResultDesign);
+    EXPECT_EQ(shownItems, 5001);
+    ASSERT_EQ(tableRows.size(), 11);
+    EXPECT_EQ(tableRows.first(), QStringLiteral("お気に入り"));
+    EXPECT_EQ(tableRows.at(1), QStringLiteral("分類0"));
+    EXPECT_FALSE(thumbnailShown.isEmpty());
+    ASSERT_EQ(chosen.designs.size(), 1);
+    EXPECT_EQ(readAll(chosen.designs.first()), content.design);
+    EXPECT_TRUE(chosen.designs.first().endsWith(QStringLiteral("7/0/0/500/1/500007.vrd29")));
+    EXPECT_EQ(content.server.requestCount("/VARNO29/template.csv"), 1);
+    // The keyword of the exclusion list is searched but not offered as a keyword.
+    EXPECT_TRUE(selector->categoryModel().searchKeywordList.contains(QStringLiteral("春")));
+    EXPECT_FALSE(selector->categoryModel().filterKeywordList.contains(QStringLiteral("春")));
+
+    // A second run reuses the catalogue: no second fetch.
+    untilDone([&] {
+        selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+        return true;
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultClosed);
+    EXPECT_EQ(content.server.requestCount("/VARNO29/template.csv"), 1);
+    EXPECT_EQ(chosen.designs.size(), 1);
+
+    // Offline, in a later run of the program: the template fetched before still opens.
+    KTTemplateSelectorWindowController::releaseShared();
+    vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+    selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2 || !pick(selector, QStringLiteral("テンプレート7")))
+            return false;
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:")), Qt::LeftButton);
+        return true;
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultDesign);
+    ASSERT_EQ(chosen.designs.size(), 2);
+    EXPECT_EQ(readAll(chosen.designs.last()), content.design);
+}
+
+TEST_F(Selector, ACancelledDownloadLeavesTheSelectorOpenAndAFailedOneSaysSo)
+{
+    selector_test::ContentServer content(20);
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    bool sheetSeen = false, stillOpen = false, alertSeen = false;
+    int step = 0;
+    untilDone([&] {
+        switch (step) {
+        case 0:
+            if (selector->csvDownloadState() != 2 || !pick(selector, QStringLiteral("とまる")))
+                return false;
+            step = 1;
+            QTimer::singleShot(0, [selector] {
+                selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:"))->click();
+            });
+            return false;
+        case 1: {
+            auto *sheet = selector->findChild<QDialog *>(QStringLiteral("KTDesignDownloadWindow"));
+            if (!sheet || !sheet->isVisible() || content.server.requestCount("/VARNO29/stall/599999.vrd29") == 0)
+                return false;
+            sheetSeen = true;
+            sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+            step = 2;
+            return false;
+        }
+        case 2:
+            stillOpen = selector->isVisible();
+            // A template whose design the server does not have, with nothing older on disk.
+            content.server.handler = [](const QByteArray &) { return testing_https::Reply{404, "<html/>", "text/html"}; };
+            pick(selector, QStringLiteral("テンプレート3"));
+            step = 3;
+            QTimer::singleShot(0, [selector] {
+                selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:"))->click();
+            });
+            return false;
+        case 3: {
+            auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!alert || alert->objectName() != QLatin1String("TemplateDownloadFailure"))
+                return false;
+            alertSeen = true;
+            alert->done(0);
+            step = 4;
+            return false;
+        }
+        default:
+            if (QApplication::activeModalWidget() != selector)
+                return false;
+            selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+            return true;
+        }
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultClosed);
+    EXPECT_TRUE(sheetSeen);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(alertSeen);
+    EXPECT_TRUE(chosen.designs.isEmpty());
+}
+
+TEST_F(Selector, SearchFavouritesAndTheBlankDesign)
+{
+    selector_test::ContentServer content(30);
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("ラベル"));
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    int afterSearch = -1, favourites = -1, afterClear = -1;
+    QStringList completion;
+    bool noFavouritesShown = false;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *table = selector->findChild<QListWidget *>(QStringLiteral("subCategoryTableView"));
+        auto *search = selector->findChild<QLineEdit *>(QStringLiteral("searchTextField"));
+        // No favourites yet: the favourites row shows the empty notice.
+        table->setCurrentRow(0);
+        noFavouritesShown = selector->findChild<QWidget *>(QStringLiteral("nonFavoriteImage"))->isVisible();
+        table->setCurrentRow(1);
+        // Typed through the input method, as Japanese is.
+        search->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("テンプレート2"));
+        QApplication::sendEvent(search, &typed);
+        afterSearch = itemCount(selector->displayList());
+        completion = selector->completionList();
+        // A click on a cell's star marks it a favourite.
+        pick(selector, QStringLiteral("テンプレート21"));
+        auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+        view->model()->setData(view->currentIndex(), true, KTThumbnailIsFavoriteRole);
+        table->setCurrentRow(0);
+        favourites = itemCount(selector->displayList());
+        search->clear();
+        table->setCurrentRow(1);
+        afterClear = itemCount(selector->displayList());
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+        return true;
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultWhitePaper);
+    EXPECT_TRUE(noFavouritesShown);
+    EXPECT_EQ(afterSearch, 11); // テンプレート2 and 20 to 29
+    EXPECT_FALSE(completion.contains(QStringLiteral("テンプレート2")));
+    EXPECT_TRUE(completion.contains(QStringLiteral("テンプレート21")));
+    EXPECT_EQ(favourites, 1);
+    EXPECT_EQ(afterClear, 31);
+    EXPECT_EQ(chosen.whitePapers, QList<bool>{false});
+}
+
+namespace {
+
+struct SheetEnd : KTDesignDownloadDelegate {
+    QList<QPair<int, bool>> ends;
+    void completeDownloadProc(int code, bool isCancel) override { ends.append({code, isCancel}); }
+};
+
+} // namespace
+
+TEST(DesignDownloadSheet, ShowsTheShareFetchedAndTheSpeedAndADesignAlreadyOnDisk)
+{
+    QTemporaryDir dir;
+    KTDesignDownloadWindowController sheet;
+    SheetEnd end;
+    sheet.setDelegate(&end);
+    sheet.setElapsedSecondsSource([] { return 2.0; });
+    sheet.setUp(QUrl(QStringLiteral("https://cs.example/d.vrd29")), dir.filePath(QStringLiteral("a/b/d.vrd29")),
+                QStringLiteral("桜"));
+    // Before the size is known: an indeterminate bar and the set-up text.
+    EXPECT_EQ(sheet.progressIndicator()->maximum(), 0);
+    EXPECT_EQ(sheet.progressTextField()->text(), vp::localizedString(QStringLiteral("KTDesignDownloadSetupTextField")));
+    ASSERT_TRUE(sheet.prepareForDownloading());
+    sheet.didWriteBytes(524288, 1048576);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.progressIndicator()->value(), 50);
+    EXPECT_TRUE(sheet.progressTextField()->text().contains(KTConvertUtil::byteSizeConvertToString(262144)))
+        << sheet.progressTextField()->text().toStdString();
+
+    // On disk already: shown full, ended with 1 at once.
+    QFile f(dir.filePath(QStringLiteral("a/b/d.vrd29")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    sheet.setUp(QUrl(QStringLiteral("https://cs.example/d.vrd29")), f.fileName(), QStringLiteral("桜"));
+    sheet.alreadyDownloadProc();
+    EXPECT_EQ(sheet.progressIndicator()->value(), 100);
+    EXPECT_EQ(end.ends, (QList<QPair<int, bool>>{{1, false}}));
+}
