@@ -1,10 +1,84 @@
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 
+#include "Platform/Foundation/PropertyList.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kThumbnailSide = 256;
+constexpr int kAlbumRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole + 1;
+
+// The panel's window: closing it ends a modal run.
+class PhotoPanelWindow : public QWidget {
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QWidget::closeEvent(event);
+        if (onClose)
+            onClose();
+    }
+};
+
+// The grid's photos: drags carry the photo's path under the panel's type.
+class PhotoModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QStringList mimeTypes() const override { return {QString::fromLatin1(KTPhotoPanelPasteboardType)}; }
+    QMimeData *mimeData(const QModelIndexList &indexes) const override
+    {
+        if (indexes.isEmpty())
+            return nullptr;
+        const QString path = indexes.first().data(kPathRole).toString();
+        if (!QFileInfo::exists(path))
+            return nullptr;
+        const vp::Result<QByteArray> plist = vp::PropertyList::write(QVariantList{path});
+        if (!plist.ok())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setData(QString::fromLatin1(KTPhotoPanelPasteboardType), plist.value());
+        return data;
+    }
+};
+
+void addAlbum(QTreeWidgetItem *parent, QTreeWidget *tree, const PhotoAlbum &album)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, album.name);
+    item->setData(0, kAlbumRole, album.identifier);
+    item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    if (!parent) {
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+    }
+    for (const PhotoAlbum &child : album.children)
+        addAlbum(item, tree, child);
+}
+
+} // namespace
 
 KTPhotoPanelWindowController *KTPhotoPanelWindowController::sharedInstance()
 {
@@ -14,10 +88,27 @@ KTPhotoPanelWindowController *KTPhotoPanelWindowController::sharedInstance()
     return shared;
 }
 
+KTPhotoPanelWindowController::KTPhotoPanelWindowController(QObject *parent)
+    : QObject(parent), m_library(std::make_shared<PicturesFolderLibrary>())
+{
+}
+
+KTPhotoPanelWindowController::~KTPhotoPanelWindowController()
+{
+    ++*m_generation;
+    delete m_window.data();
+}
+
 void KTPhotoPanelWindowController::setDelegate(Delegate delegate, const QObject *owner)
 {
     m_delegate = std::move(delegate);
     m_owner = owner;
+}
+
+void KTPhotoPanelWindowController::setLibrary(std::unique_ptr<PhotoLibrary> library)
+{
+    m_library = std::move(library);
+    m_needsLoad = true;
 }
 
 QString KTPhotoPanelWindowController::picturesDirectory()
@@ -26,20 +117,302 @@ QString KTPhotoPanelWindowController::picturesDirectory()
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
+void KTPhotoPanelWindowController::setupWindow()
+{
+    auto *w = new PhotoPanelWindow;
+    w->setObjectName(QStringLiteral("KTPhotoPanelWindow"));
+    w->setWindowTitle(QStringLiteral("写真"));
+    w->setWindowFlag(Qt::Tool);
+    w->onClose = [this] {
+        if (m_modalLoop)
+            m_modalLoop->quit();
+    };
+    auto *layout = new QVBoxLayout(w);
+    auto *split = new QSplitter(w);
+    m_tree = new QTreeWidget(split);
+    m_tree->setObjectName(QStringLiteral("categoryOutlineView"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setMinimumWidth(100);
+    m_tree->setMaximumWidth(300);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item) { categorySelected(item); });
+    auto *right = new QWidget(split);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QListView(right);
+    m_grid->setObjectName(QStringLiteral("photoCollectionView"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setDragEnabled(true);
+    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
+    m_model = new PhotoModel(this);
+    m_grid->setModel(m_model);
+    connect(m_grid, &QListView::activated, this, [this] { itemActivated(); });
+    rightLayout->addWidget(m_grid, 1);
+    m_loadingLabel = new QLabel(QStringLiteral("読み込み中…"), right);
+    m_loadingLabel->setObjectName(QStringLiteral("loadingImageLabel"));
+    m_noImageLabel = new QLabel(QStringLiteral("写真がありません"), right);
+    m_noImageLabel->setObjectName(QStringLiteral("noImageLabel"));
+    for (QLabel *label : {m_loadingLabel, m_noImageLabel}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->hide();
+        rightLayout->addWidget(label, 1);
+    }
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+
+    auto *bar = new QHBoxLayout;
+    m_progress = new QProgressBar(w);
+    m_progress->setRange(0, 0);
+    m_progress->setMaximumWidth(120);
+    m_progress->hide();
+    bar->addWidget(m_progress);
+    bar->addStretch(1);
+    m_slider = new QSlider(Qt::Horizontal, w);
+    m_slider->setObjectName(QStringLiteral("resizeSlider"));
+    m_slider->setRange(48, kThumbnailSide);
+    m_slider->setValue(128);
+    m_slider->setMaximumWidth(160);
+    connect(m_slider, &QSlider::valueChanged, this, &KTPhotoPanelWindowController::resizeSliderAction);
+    bar->addWidget(m_slider);
+    layout->addLayout(bar);
+    resizeSliderAction(m_slider->value());
+
+    m_bottomBar = new QWidget(w);
+    auto *buttons = new QHBoxLayout(m_bottomBar);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), m_bottomBar);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QPushButton::clicked, w, &QWidget::close);
+    m_select = new QPushButton(QStringLiteral("選択"), m_bottomBar);
+    m_select->setObjectName(QStringLiteral("selectButton"));
+    m_select->setDefault(true);
+    m_select->setEnabled(false);
+    connect(m_select, &QPushButton::clicked, this, &KTPhotoPanelWindowController::selectButtonAction);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_select);
+    m_bottomBar->hide();
+    layout->addWidget(m_bottomBar);
+    w->resize(760, 520);
+    m_window = w;
+}
+
+void KTPhotoPanelWindowController::setIsModal(bool modal)
+{
+    m_isModal = modal;
+    m_bottomBar->setVisible(modal);
+}
+
 void KTPhotoPanelWindowController::showWindow()
 {
-    if (!m_window) {
-        auto *panel = new QFileDialog(nullptr, QStringLiteral("写真"), picturesDirectory(),
-                                      QStringLiteral("画像 (*.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff *.webp *.heic)"));
-        panel->setFileMode(QFileDialog::ExistingFile);
-        panel->setWindowModality(Qt::NonModal);
-        panel->setAttribute(Qt::WA_DeleteOnClose, false);
-        connect(panel, &QFileDialog::fileSelected, this, &KTPhotoPanelWindowController::chooseFile);
-        m_window = panel;
-    }
+    if (!m_window)
+        setupWindow();
+    setIsModal(false);
+    m_window->setWindowModality(Qt::NonModal);
+    if (m_needsLoad)
+        startLoadPhotoData();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+QString KTPhotoPanelWindowController::runModal()
+{
+    if (!m_window)
+        setupWindow();
+    setIsModal(true);
+    m_photoPath.clear();
+    if (m_needsLoad)
+        startLoadPhotoData();
+    m_window->hide();
+    m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec();
+    m_modalLoop = nullptr;
+    if (m_window) {
+        m_window->hide();
+        m_window->setWindowModality(Qt::NonModal);
+    }
+    return m_photoPath;
+}
+
+void KTPhotoPanelWindowController::startLoadPhotoData()
+{
+    m_needsLoad = false;
+    m_tree->clear();
+    m_model->clear();
+    m_selectedAlbum.clear();
+    m_progress->show();
+    m_slider->setEnabled(false);
+    ++m_pendingLoads;
+    const int generation = ++*m_generation;
+    const std::shared_ptr<int> current = m_generation;
+    const std::shared_ptr<PhotoLibrary> library = m_library;
+    QPointer<KTPhotoPanelWindowController> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        std::vector<PhotoAlbum> albums = library->albums();
+        QMetaObject::invokeMethod(qApp, [self, current, generation, albums = std::move(albums)] {
+            if (!self)
+                return;
+            --self->m_pendingLoads;
+            if (*current == generation)
+                self->showAlbums(albums);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void KTPhotoPanelWindowController::showAlbums(const std::vector<PhotoAlbum> &albums)
+{
+    m_progress->hide();
+    m_slider->setEnabled(true);
+    for (const PhotoAlbum &album : albums)
+        addAlbum(nullptr, m_tree, album);
+    emit albumsLoaded();
+    if (m_tree->topLevelItemCount() == 0) {
+        displayNonImageLabel();
+        return;
+    }
+    // The first root opens, its albums stay closed; its photos show at once.
+    m_tree->topLevelItem(0)->setExpanded(true);
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+}
+
+void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString album = item->data(0, kAlbumRole).toString();
+    if (album == m_selectedAlbum)
+        return;
+    m_selectedAlbum = album;
+    displayloadingImagelabel();
+    ++m_pendingLoads;
+    const std::shared_ptr<PhotoLibrary> library = m_library;
+    QPointer<KTPhotoPanelWindowController> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        const QStringList found = library->photosInAlbum(album);
+        const std::vector<QImage> decoded = PhotoLibraryImages::thumbnails(found, kThumbnailSide);
+        QStringList paths;
+        QList<QImage> thumbnails;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            if (decoded[size_t(i)].isNull())
+                continue;
+            paths << found.at(i);
+            thumbnails << decoded[size_t(i)];
+        }
+        QMetaObject::invokeMethod(qApp, [self, album, paths, thumbnails] {
+            if (!self)
+                return;
+            --self->m_pendingLoads;
+            // An answer for an album the user left meanwhile is dropped.
+            if (album == self->m_selectedAlbum)
+                self->displaySelectedPhotos(album, paths, thumbnails);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void KTPhotoPanelWindowController::displayloadingImagelabel()
+{
+    m_noImageLabel->hide();
+    m_grid->hide();
+    m_loadingLabel->show();
+}
+
+void KTPhotoPanelWindowController::displayNonImageLabel()
+{
+    m_loadingLabel->hide();
+    m_grid->hide();
+    m_noImageLabel->show();
+    m_select->setEnabled(false);
+}
+
+void KTPhotoPanelWindowController::displaySelectedPhotos(const QString &, const QStringList &paths,
+                                                         const QList<QImage> &thumbnails)
+{
+    m_model->clear();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        auto *item = new QStandardItem(QIcon(QPixmap::fromImage(thumbnails.at(i))), QFileInfo(paths.at(i)).fileName());
+        item->setData(paths.at(i), kPathRole);
+        item->setToolTip(paths.at(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        m_model->appendRow(item);
+    }
+    if (paths.isEmpty()) {
+        displayNonImageLabel();
+    } else {
+        m_loadingLabel->hide();
+        m_noImageLabel->hide();
+        m_grid->show();
+        m_select->setEnabled(true);
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+        m_grid->scrollToTop();
+    }
+    emit photosDisplayed();
+}
+
+QStringList KTPhotoPanelWindowController::displayedPhotos() const
+{
+    QStringList paths;
+    if (m_model)
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            paths << m_model->item(row)->data(kPathRole).toString();
+    return paths;
+}
+
+QString KTPhotoPanelWindowController::selectedPhoto() const
+{
+    const QModelIndex index = m_grid ? m_grid->currentIndex() : QModelIndex();
+    return index.isValid() ? index.data(kPathRole).toString() : QString();
+}
+
+void KTPhotoPanelWindowController::notFoundImageErrorAlert()
+{
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("写真が見つかりません。"), QMessageBox::Ok, m_window);
+    box.setInformativeText(QStringLiteral("写真のファイルが移動されたか削除されました。"));
+    box.exec();
+}
+
+QString KTPhotoPanelWindowController::existingSelectedPhoto()
+{
+    const QString path = selectedPhoto();
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    notFoundImageErrorAlert();
+    return {};
+}
+
+void KTPhotoPanelWindowController::selectButtonAction()
+{
+    const QString path = existingSelectedPhoto();
+    if (path.isEmpty())
+        return;
+    m_photoPath = path;
+    m_window->close();
+}
+
+void KTPhotoPanelWindowController::itemActivated()
+{
+    if (m_isModal)
+        return;
+    // A double click or Return in a modal run does nothing: Select decides there.
+    const QString path = existingSelectedPhoto();
+    if (!path.isEmpty())
+        chooseFile(path);
+}
+
+void KTPhotoPanelWindowController::resizeSliderAction(int value)
+{
+    m_grid->setIconSize(QSize(value, value));
+    m_grid->setGridSize(QSize(value + 16, value + 32));
 }
 
 void KTPhotoPanelWindowController::chooseFile(const QString &path)

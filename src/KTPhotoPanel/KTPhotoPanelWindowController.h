@@ -1,21 +1,38 @@
-// The photo panel: the user's pictures to pick from. The desktop keeps no
-// photo library of its own, so the panel browses the user's Pictures folder
-// (a file panel that stays open beside the windows); each photo chosen is
-// passed to the delegate, which places it.
+// The photo panel: the user's photos to pick from, by album. The album tree
+// (the Pictures folder and its sub-folders) and each album's thumbnails load
+// off the main thread. Shown beside the windows, a double click or Return on
+// a photo hands its path to the delegate, and photos drag out onto a design;
+// run modally, the Select button returns the chosen photo's path.
 #pragma once
+
+#include "KTPhotoPanel/PhotoLibrary.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-#include <QFileDialog>
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QStandardItemModel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QEventLoop;
+
+// The drag type of a library photo: a property list, an array holding the photo's path.
+inline constexpr const char *KTPhotoPanelPasteboardType = "application/x-varno-photo-panel";
 
 class KTPhotoPanelWindowController : public QObject {
     Q_OBJECT
 public:
     static KTPhotoPanelWindowController *sharedInstance();
+    ~KTPhotoPanelWindowController() override;
 
     // Called with the path of each photo chosen.
     using Delegate = std::function<void(const QString &imagePath)>;
@@ -24,16 +41,69 @@ public:
 
     // Shows the panel without holding up the other windows.
     void showWindow();
-    QFileDialog *window() const { return m_window; }
+    // Runs the panel modally: the chosen photo's path, or empty when cancelled.
+    QString runModal();
+    QWidget *window() const { return m_window; }
+    bool isModal() const { return m_isModal; }
 
-    // The folder the panel opens in: the user's Pictures folder, else the home folder.
+    // The library shown (the Pictures folder unless tests give another); the
+    // tree loads again the next time the panel shows.
+    void setLibrary(std::unique_ptr<PhotoLibrary> library);
+    // The user's Pictures folder, else the home folder.
     static QString picturesDirectory();
-    // Hands a chosen file to the delegate (the panel's double-click).
+    // Hands a chosen file to the delegate (the panel's double-click and Return).
     void chooseFile(const QString &path);
 
+    QTreeWidget *categoryOutlineView() const { return m_tree; }
+    QListView *photoCollectionView() const { return m_grid; }
+    QLabel *loadingImageLabel() const { return m_loadingLabel; }
+    QLabel *noImageLabel() const { return m_noImageLabel; }
+    QPushButton *selectButton() const { return m_select; }
+    QSlider *resizeSlider() const { return m_slider; }
+    // The paths of the photos in the grid, in order.
+    QStringList displayedPhotos() const;
+    bool isLoading() const { return m_pendingLoads > 0; }
+
+signals:
+    void albumsLoaded();
+    void photosDisplayed();
+
 private:
-    explicit KTPhotoPanelWindowController(QObject *parent) : QObject(parent) {}
-    QPointer<QFileDialog> m_window;
+    explicit KTPhotoPanelWindowController(QObject *parent);
+    void setupWindow();
+    void setIsModal(bool modal);
+    void startLoadPhotoData();
+    void showAlbums(const std::vector<PhotoAlbum> &albums);
+    void categorySelected(QTreeWidgetItem *item);
+    void displaySelectedPhotos(const QString &album, const QStringList &paths, const QList<QImage> &thumbnails);
+    void displayloadingImagelabel();
+    void displayNonImageLabel();
+    QString selectedPhoto() const;
+    // The selected photo when its file is still there; the not-found alert and empty otherwise.
+    QString existingSelectedPhoto();
+    void selectButtonAction();
+    void itemActivated();
+    void resizeSliderAction(int value);
+    void notFoundImageErrorAlert();
+
+    std::shared_ptr<PhotoLibrary> m_library;
+    QPointer<QWidget> m_window;
+    QTreeWidget *m_tree = nullptr;
+    QListView *m_grid = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QLabel *m_loadingLabel = nullptr;
+    QLabel *m_noImageLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QSlider *m_slider = nullptr;
+    QWidget *m_bottomBar = nullptr;
+    QPushButton *m_select = nullptr;
+    bool m_isModal = false;
+    bool m_needsLoad = true;
+    int m_pendingLoads = 0;
+    QString m_selectedAlbum;
+    QString m_photoPath;
+    QPointer<QEventLoop> m_modalLoop;
     Delegate m_delegate;
     QPointer<const QObject> m_owner;
+    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };

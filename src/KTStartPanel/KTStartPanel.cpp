@@ -1,22 +1,18 @@
 #include "KTStartPanel/KTStartPanel.h"
 
+#include "KTStartPanel/KTStartPanelViewController.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 // The panel's window: a main window so it carries the menu bar.
-class StartPanelWindow : public QMainWindow {
+class KTStartPanelWindowController : public QMainWindow {
 public:
     std::function<void()> onClose;
 
@@ -29,14 +25,6 @@ protected:
     }
 };
 
-QPushButton *commandButton(const QString &title, const QString &command, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(command);
-    QObject::connect(button, &QPushButton::clicked, button, [command] { vp::CommandRouter::shared().perform(command); });
-    return button;
-}
-
 } // namespace
 
 KTStartPanel::KTStartPanel(QObject *parent) : QObject(parent) {}
@@ -47,49 +35,60 @@ KTStartPanel::~KTStartPanel()
         delete m_window.data();
 }
 
-QWidget *KTStartPanel::window() const { return m_window; }
+QMainWindow *KTStartPanel::window() const { return m_window; }
 bool KTStartPanel::isVisible() const { return m_window && m_window->isVisible(); }
+
+void KTStartPanel::didSelectFromTableCell(const QString &path)
+{
+    if (!path.isEmpty())
+        emit fileSelected(path);
+}
 
 void KTStartPanel::showStartPanel(int displayType)
 {
-    Q_UNUSED(displayType);
-    if (!m_window) {
-        auto *w = new StartPanelWindow;
-        w->setObjectName(QStringLiteral("KTStartPanel"));
-        w->setWindowTitle(QStringLiteral("VarnoPellik"));
-        w->onClose = [this] { emit windowClosed(); };
-        vp::CommandRouter::shared().installMenuBar(w);
-        auto *central = new QWidget(w);
-        auto *layout = new QVBoxLayout(central);
-        // The address-book list's commands and the design list's.
-        auto *books = new QHBoxLayout;
-        books->addWidget(new QLabel(QStringLiteral("住所録"), central));
-        books->addWidget(commandButton(QStringLiteral("新規住所録"), QStringLiteral("newDocument:"), central));
-        books->addWidget(commandButton(QStringLiteral("住所録を開く…"), QStringLiteral("openAddressDocument:"), central));
-        layout->addLayout(books);
-        auto *designs = new QHBoxLayout;
-        designs->addWidget(new QLabel(QStringLiteral("デザイン"), central));
-        designs->addWidget(commandButton(QStringLiteral("新規デザイン…"), QStringLiteral("newDesignDocument:"), central));
-        designs->addWidget(commandButton(QStringLiteral("デザインを開く…"), QStringLiteral("openDesignDocument:"), central));
-        layout->addLayout(designs);
-        layout->addWidget(commandButton(QStringLiteral("開く…"), QStringLiteral("openDocument:"), central));
-        layout->addWidget(new QLabel(QStringLiteral("最近使ったファイル"), central));
-        m_recent = new QListWidget(central);
-        m_recent->setObjectName(QStringLiteral("recentDocuments"));
-        connect(m_recent, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-            emit fileSelected(item->data(Qt::UserRole).toString());
-        });
-        layout->addWidget(m_recent);
-        w->setCentralWidget(central);
-        w->resize(520, 360);
-        m_window = w;
-        connect(&vp::DocumentController::shared(), &vp::DocumentController::recentDocumentsChanged, this,
-                &KTStartPanel::reloadRecent);
+    if (m_window) {
+        // A panel already shown stays on its page.
+        if (displayType == FirstPage) {
+            m_window->show();
+            m_window->raise();
+            m_window->activateWindow();
+        }
+        return;
     }
+    auto *w = new KTStartPanelWindowController;
+    w->setObjectName(QStringLiteral("KTStartPanel"));
+    w->setWindowTitle(QStringLiteral("VarnoPellik"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<KTStartPanel> self(this);
+    w->onClose = [self] {
+        if (self)
+            emit self->windowClosed();
+    };
+    vp::CommandRouter::shared().installMenuBar(w);
+    auto *first = new KTStartPanelViewController(w);
+    first->openFile = [this](const QString &path) { didSelectFromTableCell(path); };
+    first->pageShown = [w] {
+        if (!w->isActiveWindow()) {
+            w->raise();
+            w->activateWindow();
+        }
+    };
+    m_recent = first->recentList();
+    w->setCentralWidget(first);
+    w->resize(640, 520);
+    m_window = w;
+    connect(&vp::DocumentController::shared(), &vp::DocumentController::recentDocumentsChanged, w,
+            [this] { reloadRecent(); });
     reloadRecent();
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    w->show();
+    if (displayType == DesignPage)
+        first->performSegue(QString::fromLatin1(KTStartPanelViewController::kDesignSegueIdentifierName), this);
+    else if (displayType == PrintOrderPage)
+        first->performSegue(QString::fromLatin1(KTStartPanelViewController::kNetPrintViewSegueIdentifierName), this);
+    else {
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void KTStartPanel::reloadRecent()

@@ -13,6 +13,9 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "KTStartPanel/KTPushTransition.h"
+#include "KTStartPanel/KTStartPanelDocumentSearch.h"
+#include "KTStartPanel/KTStartPanelManagerViewController.h"
 #include "KTStartPanel/KTStartPanel.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -216,12 +220,18 @@ TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
     delegate->showStartPanelProc(0);
     QMainWindow *panel = startPanelWindow();
     ASSERT_TRUE(panel);
+    KTPushAnimator::setDuration(0);
     struct Case {
+        const char *page;
         const char *button;
         int selectedTag;
         int disabledTag;
-    } const cases[] = {{"openAddressDocument:", 0, 1}, {"openDesignDocument:", 1, 0}};
+    } const cases[] = {{"addressButton", "openAddressDocument:", 0, 1}, {"designButton", "openDesignDocument:", 1, 0}};
     for (const Case &c : cases) {
+        // The first page's button slides in the list page that holds the open button.
+        auto *pageButton = panel->findChild<QPushButton *>(QString::fromLatin1(c.page));
+        ASSERT_TRUE(pageButton) << c.page;
+        QTest::mouseClick(pageButton, Qt::LeftButton);
         auto *button = panel->findChild<QPushButton *>(QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;
         int selected = -1;
@@ -237,8 +247,75 @@ TEST_F(AppShell, StartPanelButtonsOpenPanelsForTheirKind)
         EXPECT_FALSE(disabledTagEnabled) << c.button;
         // After the panel every kind is offered again.
         EXPECT_TRUE(controller->openPanelOptionView()->isTagEnabled(c.disabledTag)) << c.button;
+        QTest::mouseClick(button->parentWidget()->findChild<QPushButton *>(QStringLiteral("backButton")), Qt::LeftButton);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pageButton->isEnabled()) << c.page;
     }
     EXPECT_EQ(controller->methodOpenDialog(), 2);
+}
+
+TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
+{
+    QTemporaryDir folder;
+    const QString card = folder.path() + QStringLiteral("/年賀状.vrd29");
+    ASSERT_TRUE(QFile::copy(KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
+    QFile(card).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
+    KTPushAnimator::setDuration(0);
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
+    auto *page = panel->findChild<KTStartPanelManagerViewController *>();
+    ASSERT_TRUE(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 20000);
+    ASSERT_EQ(page->filePaths(), QStringList{QFileInfo(card).canonicalFilePath()});
+    page->tableView()->setFocus();
+    QTest::keyClick(page->tableView(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->documents().size() == 1, 10000);
+    vp::Document *design = controller->documents().first();
+    EXPECT_EQ(design->className(), QStringLiteral("KTDEDocument"));
+    EXPECT_EQ(QFileInfo(design->filePath()).canonicalFilePath(), QFileInfo(card).canonicalFilePath());
+    EXPECT_FALSE(startPanelWindow()) << "the panel closes once the design opened";
+    KTStartPanelDocumentSearch::setRootsOverride({});
+}
+
+TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
+{
+    KTPushAnimator::setDuration(0);
+    QMainWindow *panel = startPanelWindow();
+    if (!panel) {
+        delegate->showStartPanelProc(0);
+        panel = startPanelWindow();
+    }
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
+    auto *page = panel->findChild<KTStartPanelManagerViewController *>();
+    ASSERT_TRUE(page);
+    // Closed without a choice: the panel stays on the design list.
+    QString category;
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        category = selector->categoryType();
+        selector->closeButtonAction();
+    });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Meishi")), Qt::LeftButton);
+    EXPECT_EQ(category, QStringLiteral("名刺"));
+    EXPECT_TRUE(controller->documents().isEmpty());
+    EXPECT_EQ(startPanelWindow(), panel);
+    // Blank paper chosen there opens a design, and the panel makes way.
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        category = selector->categoryType();
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Nengazyo_Rimen")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(category, QStringLiteral("年賀状裏面"));
+    EXPECT_EQ(controller->documents().size(), 1);
+    EXPECT_FALSE(startPanelWindow());
 }
 
 TEST_F(AppShell, QuitWithAnEditedAddressBookAsksFirst)
