@@ -7,6 +7,7 @@
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -248,10 +249,12 @@ void KTImageFilterCore::createThumbnailAsyncByImage(const QImage &image, QObject
     QPointer<QObject> guard(receiver);
     QThreadPool::globalInstance()->start([image, guard, callback = std::move(callback)] {
         QList<KTImageFilterThumbnail> list = createThumbnailByImage(image);
-        if (!guard)
+        // The receiver is looked at on the main thread only, where it lives.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
             return;
         QMetaObject::invokeMethod(
-            guard.data(),
+            app,
             [guard, callback, list = std::move(list)] {
                 if (guard)
                     callback(list);

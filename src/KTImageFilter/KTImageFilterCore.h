@@ -64,7 +64,7 @@ public:
     // One preview per definition, on the picture fitted to 320 × 240; a step
     // list that gives no picture previews as the fitted picture itself.
     static QList<KTImageFilterThumbnail> createThumbnailByImage(const QImage &image);
-    // The same on a worker thread; callback runs on receiver's thread, and
+    // The same on a worker thread; callback runs on the main thread, and
     // not at all when the receiver is gone by then.
     static void createThumbnailAsyncByImage(const QImage &image, QObject *receiver,
                                             std::function<void(const QList<KTImageFilterThumbnail> &)> callback);

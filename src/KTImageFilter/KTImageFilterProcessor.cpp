@@ -12,7 +12,7 @@ namespace {
 
 // Enough for the pictures of a few open designs; beyond it the oldest set
 // is dropped at once (the next draw of those pictures makes them again).
-constexpr qsizetype kMaxKept = 64;
+constexpr qsizetype kMaxKept = 16;
 
 QMutex &mutex()
 {
