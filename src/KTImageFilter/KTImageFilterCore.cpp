@@ -28,6 +28,11 @@ const QString kSwapKey = QStringLiteral("_KTSwapImage");
 
 QImage premultiplied(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
+// The preview workers. A tiny preview run first makes every table the work
+// reads (ours and the drawing library's), so that the pool, made after them,
+// goes first at exit and waits for a run still going.
+QThreadPool &previewPool();
+
 } // namespace
 
 QString KTImageFilterCore::filtersFolder() { return vp::Paths::findResource(QStringLiteral("KTImageFilter/Filters")); }
@@ -245,9 +250,8 @@ QList<KTImageFilterThumbnail> KTImageFilterCore::createThumbnailByImage(const QI
 void KTImageFilterCore::createThumbnailAsyncByImage(const QImage &image, QObject *receiver,
                                                     std::function<void(const QList<KTImageFilterThumbnail> &)> callback)
 {
-    loadFilters();
     QPointer<QObject> guard(receiver);
-    QThreadPool::globalInstance()->start([image, guard, callback = std::move(callback)] {
+    previewPool().start([image, guard, callback = std::move(callback)] {
         QList<KTImageFilterThumbnail> list = createThumbnailByImage(image);
         // The receiver is looked at on the main thread only, where it lives.
         QCoreApplication *app = QCoreApplication::instance();
@@ -262,3 +266,19 @@ void KTImageFilterCore::createThumbnailAsyncByImage(const QImage &image, QObject
             Qt::QueuedConnection);
     });
 }
+
+namespace {
+
+QThreadPool &previewPool()
+{
+    static QThreadPool &pool = []() -> QThreadPool & {
+        QImage tiny(4, 4, QImage::Format_ARGB32_Premultiplied);
+        tiny.fill(Qt::gray);
+        KTImageFilterCore::createThumbnailByImage(tiny);
+        static QThreadPool made;
+        return made;
+    }();
+    return pool;
+}
+
+} // namespace
