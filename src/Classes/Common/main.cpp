@@ -22,10 +22,13 @@
 #if defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
+#include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
+#include "KTImageFilter/KTImageFilterProcessor.h"
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -74,6 +77,13 @@ int main(int argc, char *argv[])
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
+    // Pictures on designs draw and print with their adjustments and filter.
+    KTDEImage::setProcessor([](const QImage &image, const KTDEImage::Adjustments &a) {
+        return KTImageFilterProcessor::process(
+            image, {a.saturation, a.brightness, a.contrast, a.filterRate, a.alpha, a.autoAdjust, a.filterID});
+    });
+    // The design window's hand-pen mode draws with the freehand pen.
+    KTHandwritingPenDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
     KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));

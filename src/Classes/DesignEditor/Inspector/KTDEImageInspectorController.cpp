@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
 #include "KTCommon/KTTabSegmentedControl.h"
+#include "KTImageFilter/KTImageFilterCollectionView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -66,14 +67,6 @@ const MaskEntry kMasks[KTDEImageInspectorController::kMaskCount] = {
     {"MaskStar", "deTB_Item_Shape_Star", 24, "KTDEStar"},
 };
 constexpr int kFreePathMask = 9;
-
-// The filters the picker offers by itself: the unfiltered picture and the
-// automatic adjustment.
-struct FilterEntry {
-    const char *identifier;
-    const char *title;
-};
-const FilterEntry kFilters[] = {{"none", "なし"}, {"autocorrection", "自動補正"}};
 
 KTDEImageInspectorController::OpenPanelRunner &openPanelRunner()
 {
@@ -319,18 +312,12 @@ QWidget *KTDEImageInspectorController::buildFilterPage()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    m_filterThumbnailCollectionView = iconList(page, "filterThumbnailCollectionView", 48, QSize(72, 76));
-    for (const FilterEntry &f : kFilters) {
-        auto *entry = new QListWidgetItem(QString::fromUtf8(f.title));
-        entry->setData(Qt::UserRole, QString::fromLatin1(f.identifier));
-        m_filterThumbnailCollectionView->addItem(entry);
-    }
+    auto *picker = new KTImageFilterCollectionView(page);
+    m_filterThumbnailCollectionView = picker;
     form->addRow(m_filterThumbnailCollectionView);
-    connect(m_filterThumbnailCollectionView, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (m_settingControls || !item)
-            return;
-        const QString id = item->data(Qt::UserRole).toString();
-        chooseFilter(id == QLatin1String("none") ? QString() : id);
+    connect(picker, &KTImageFilterCollectionView::didSelectFilterItem, this, [this](const QString &id) {
+        if (!m_settingControls)
+            chooseFilter(id);
     });
     m_filterRate = new KTDEInspectorValueRow(page, QStringLiteral("filterRate"), 0, 100);
     form->addRow(QStringLiteral("強さ"), m_filterRate->widget());
@@ -458,31 +445,20 @@ void KTDEImageInspectorController::updateValueControls()
 
 void KTDEImageInspectorController::updateFilterThumbnailCollection()
 {
+    auto *picker = static_cast<KTImageFilterCollectionView *>(m_filterThumbnailCollectionView);
     const QList<KTDEImage *> list = pictures();
     KTDEImage *first = list.isEmpty() ? nullptr : list.first();
-    // The unfiltered entry shows the picture itself.
-    if (QListWidgetItem *none = m_filterThumbnailCollectionView->item(0))
-        none->setIcon(thumbnail(first ? first->image() : nullptr, 48));
+    if (first && first->image())
+        picker->setImage(*first->image());
     QString id;
-    if (!first)
-        id = QString();
-    else if (!isAllSameFilter())
+    if (first && !isAllSameFilter())
         id = kEmptySelection;
-    else if (autoAdjustOnly(first))
+    else if (first && autoAdjustOnly(first))
         id = kAutoCorrection;
-    else
+    else if (first)
         id = first->filterID();
-    if (id.isEmpty())
-        id = QStringLiteral("none");
-    int row = -1;
-    for (int i = 0; i < m_filterThumbnailCollectionView->count(); ++i)
-        if (m_filterThumbnailCollectionView->item(i)->data(Qt::UserRole).toString() == id)
-            row = i;
-    m_filterThumbnailCollectionView->setCurrentRow(row);
-    if (row < 0)
-        m_filterThumbnailCollectionView->clearSelection();
-    else
-        m_filterThumbnailCollectionView->scrollToItem(m_filterThumbnailCollectionView->item(row));
+    picker->setSelectionItemID(id.isEmpty() ? QString() : id);
+    picker->ensureVisible();
 }
 
 void KTDEImageInspectorController::updateMaskCollection()

@@ -76,6 +76,9 @@ bool KTDETemporaryModeController::startHandPenMode()
     if (!m_handPen)
         return false;
     showOverlay(m_handPen->overlayView());
+    // The pen's panel takes the settings area while the pen draws.
+    if (QWidget *panel = m_handPen->inspectorView())
+        m_window.settingsArea().prv_setSettingView(panel);
     modeDidChange(true);
     return true;
 }
@@ -87,6 +90,9 @@ void KTDETemporaryModeController::endHandPenMode()
     std::unique_ptr<KTDEHandPenTool> pen = std::move(m_handPen);
     if (QWidget *overlay = pen->overlayView())
         overlay->hide();
+    // The panel goes back to the tool before the tool goes.
+    if (pen->inspectorView() && m_window.settingsArea().settingViewController() == pen->inspectorView())
+        m_window.settingsArea().removeSettingViewIfNeed();
     if (KTDEDesignView *c = m_window.canvas())
         c->setFocus();
     modeDidChange(true);

@@ -1,0 +1,38 @@
+// The transparent overlay the pen draws on. Mouse presses, drags and
+// releases go to its owner as canvas points; the right button does
+// nothing (no context menu opens); it paints the owner's strokes.
+#pragma once
+
+#include <QTransform>
+#include <QWidget>
+
+#include <functional>
+
+class KTHandwritingPenLayoutViewModel;
+
+class KTHandwritingPenLayoutView : public QWidget {
+    Q_OBJECT
+public:
+    explicit KTHandwritingPenLayoutView(KTHandwritingPenLayoutViewModel &model, QWidget *parent = nullptr);
+
+    // Canvas coordinates to this view's (the identity until the owner sets it).
+    void setCanvasTransform(std::function<QTransform()> transform) { m_canvasTransform = std::move(transform); }
+    QTransform canvasTransform() const { return m_canvasTransform ? m_canvasTransform() : QTransform(); }
+    QPointF canvasPoint(QPointF viewPoint) const { return canvasTransform().inverted().map(viewPoint); }
+
+Q_SIGNALS:
+    void mouseDown(QPointF canvasPoint);
+    void mouseDragged(QPointF canvasPoint);
+    void mouseUp(QPointF canvasPoint);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    KTHandwritingPenLayoutViewModel &m_model;
+    std::function<QTransform()> m_canvasTransform;
+};
