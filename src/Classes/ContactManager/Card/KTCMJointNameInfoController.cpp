@@ -1,6 +1,7 @@
 // The card's joint names.
 #include "KTCMJointNameInfoController.h"
 
+#include "KTCMJointNameIsPrintButton.h"
 #include "KTCMPickListComboBox.h"
 #include "KTCMQuietChange.h"
 #include "KTCMTextField.h"
@@ -50,7 +51,7 @@ KTCMJointNameInfoController::KTCMJointNameInfoController(QWidget *parent)
         r.view = new QWidget(this);
         auto *line = new QHBoxLayout(r.view);
         line->setContentsMargins(0, 0, 0, 0);
-        r.print = new QCheckBox(r.view);
+        r.print = new KTCMJointNameIsPrintButton(r.view);
         r.name = new KTCMTextField(r.view);
         r.name->setObjectName(QStringLiteral("jointName%1").arg(i + 1));
         r.honorific = KTCMPickListComboBox::make(r.view, QStringLiteral("jointNameHonorific%1").arg(i + 1));

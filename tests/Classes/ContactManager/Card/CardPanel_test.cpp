@@ -10,6 +10,7 @@
 #include "KTCMContactItemList.h"
 #include "KTCMJointNameDetailPopOverViewController.h"
 #include "KTCMJointNameInfoController.h"
+#include "KTCMJointNameIsPrintButton.h"
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
@@ -934,6 +935,8 @@ TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)
     // Five marked: the sixth cannot be marked, the marked ones can be cleared.
     EXPECT_FALSE(editor->printCheckBox(5)->isEnabled());
     EXPECT_TRUE(editor->printCheckBox(0)->isEnabled());
+    // The switches are print-mark check boxes.
+    EXPECT_TRUE(qobject_cast<KTCMJointNameIsPrintButton *>(editor->printCheckBox(0)));
     editor->printCheckBox(0)->setChecked(false);
     editor->updateIsToPrint(0);
     EXPECT_EQ(joint->valueForKey(QStringLiteral("isToPrint1")).toInt(), 0);

@@ -9,10 +9,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#ifdef VP_HAVE_LIBCUPS
-#include <cups/cups.h>
-#endif
-
 using namespace printtest;
 
 // One print through a real queue: a private cupsd with a cups-pdf queue,
@@ -28,12 +24,8 @@ TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
         GTEST_SKIP() << why.toStdString();
     PrivateCups cups;
     QString error;
-    ASSERT_TRUE(cups.start(&error)) << error.toStdString() << cups.errorLog().toStdString();
     // Before Qt's print support first asks CUPS for its printers.
-    qputenv("CUPS_SERVER", cups.socketPath().toLocal8Bit());
-    cupsSetServer(cups.socketPath().toLocal8Bit().constData());
-    // A user the system does not know: cups-pdf writes to its anonymous folder.
-    cupsSetUser("vp-print-test");
+    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
 
     auto book = makeBook(5);
     KTDEBookContactListSource source(book, QStringLiteral("住所録"));

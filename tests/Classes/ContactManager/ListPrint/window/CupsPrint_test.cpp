@@ -11,10 +11,6 @@
 #include <QUuid>
 #include <QRegularExpression>
 
-#ifdef VP_HAVE_LIBCUPS
-#include <cups/cups.h>
-#endif
-
 TEST_F(PreviewWindowTest, PrintSpoolsEveryPageToACupsQueue)
 {
 #ifndef VP_HAVE_LIBCUPS
@@ -25,10 +21,7 @@ TEST_F(PreviewWindowTest, PrintSpoolsEveryPageToACupsQueue)
         GTEST_SKIP() << why.toStdString();
     PrivateCups cups;
     QString error;
-    ASSERT_TRUE(cups.start(&error)) << error.toStdString() << cups.errorLog().toStdString();
-    qputenv("CUPS_SERVER", cups.socketPath().toLocal8Bit());
-    cupsSetServer(cups.socketPath().toLocal8Bit().constData());
-    cupsSetUser("vp-print-test");
+    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
     const QPrinterInfo queue = QPrinterInfo::printerInfo(QString::fromLatin1(PrivateCups::Queue));
     ASSERT_FALSE(queue.isNull()) << "the queue is not visible to Qt";
 

@@ -14,6 +14,10 @@
 
 #include <unistd.h>
 
+#ifdef VP_HAVE_LIBCUPS
+#include <cups/cups.h>
+#endif
+
 class PrivateCups {
 public:
     static constexpr const char *Queue = "vp-pdf";
@@ -98,6 +102,22 @@ public:
             return fail(why, QStringLiteral("lpadmin failed: %1").arg(QString::fromUtf8(lpadmin.readAllStandardError())));
         return true;
     }
+
+#ifdef VP_HAVE_LIBCUPS
+    // Starts the scheduler and points this process at it: libcups, and Qt's
+    // print support, which reads CUPS_SERVER when it first asks for printers.
+    // Jobs go as a user the system does not know, so cups-pdf writes them to
+    // its anonymous folder.
+    bool startForThisProcess(QString *why)
+    {
+        if (!start(why))
+            return false;
+        qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
+        cupsSetServer(socketPath().toLocal8Bit().constData());
+        cupsSetUser("vp-print-test");
+        return true;
+    }
+#endif
 
     QProcessEnvironment environment() const
     {
