@@ -29,8 +29,8 @@ int main(int argc, char **argv)
     document.setLayoutSize(QSizeF(100, 148));
     document.undoManager()->enableUndoRegistration();
     vp::Error error;
-    if (!document.writeSafelyToURL(args.at(1), KTDEDocument::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
-                                   &error)) {
+    const QString typeName = KTDEDocumentFile::currentVersionDocumentTypeName();
+    if (!document.writeSafelyToURL(args.at(1), typeName, KTDESaveOperation::SaveAs, &error)) {
         std::fprintf(stderr, "make_blank_design: %s\n", qPrintable(error.localizedDescription()));
         return 1;
     }
