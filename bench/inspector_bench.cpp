@@ -40,7 +40,7 @@ void BM_InspectorRefreshAfterSelection(benchmark::State &state)
     qputenv("VARNO_CONFIG_HOME", dir.path().toLocal8Bit());
     KTDEDocument design;
     design.setLayoutSize(QSizeF(100, 148));
-    design.setDocumentSize(QSizeF(283.46, 419.53));
+    design.printSettings().setDocumentSize(QSizeF(283.46, 419.53));
     for (int i = 0; i < state.range(0); ++i) {
         auto r = std::make_shared<KTDERectangle>();
         r->setDocument(&design);

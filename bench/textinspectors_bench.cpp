@@ -47,7 +47,7 @@ struct Card {
     Card()
     {
         design.setLayoutSize(QSizeF(100, 148));
-        design.setDocumentSize(QSizeF(283.46, 419.53));
+        design.printSettings().setDocumentSize(QSizeF(283.46, 419.53));
         for (int i = 0; i < 50; ++i) {
             std::shared_ptr<KTDEObject> item;
             if (i % 2)

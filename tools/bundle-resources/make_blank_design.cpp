@@ -15,6 +15,7 @@
 //   favorite, notfavorite
 //                        the favourite star, filled and empty (PNG)
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
+#include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ int writeDesign(const QString &output, const QSizeF &size)
     document.setLayoutSize(size);
     document.undoManager()->enableUndoRegistration();
     vp::Error error;
-    if (!document.writeSafelyToURL(output, KTDEDocument::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
+    if (!document.writeSafelyToURL(output, KTDEDocumentFile::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
                                    &error))
         return fail(error.localizedDescription());
     return 0;

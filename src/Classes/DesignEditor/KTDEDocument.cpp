@@ -11,8 +11,8 @@
 #include <QFileInfo>
 
 KTDEDocument::KTDEDocument()
-    : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_senderID(defaultSenderID()),
-      m_pictureCache(std::make_unique<KTDEPictureDataCache>())
+    : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_sender(*this), m_printSettings(*this),
+      m_closing(*this), m_store(*this)
 {
 }
 
@@ -22,11 +22,6 @@ KTDEDocument::~KTDEDocument()
     m_lifetime.reset();
     m_undoManager.removeAllActions();
     vp::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
-qint64 KTDEDocument::defaultSenderID()
-{
-    return vp::UserDefaults::standard().integerForKey(QStringLiteral("KTDefaultSender"));
 }
 
 void KTDEDocument::addWindowController(KTDEDocumentWindowController *c)
@@ -164,71 +159,11 @@ void KTDEDocument::setLayoutSize(QSizeF mm)
     info.insert(QStringLiteral("oldLayoutHeight"), m_layoutSize.height());
     m_layoutSize = mm;
     ++m_contentGeneration;
-    updatePrintPaperForLayout();
+    m_printSettings.updatePrintPaperForLayout();
     if (!m_windowControllers.isEmpty())
         m_windowControllers.first()->checkPrintableArea();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(LayoutRectDidChangeNotification),
                                                              this, info);
-}
-
-bool KTDEDocument::checkSenderIdWithItemObjectHasSenderItem(const QVariantList &senderRows, bool *hasSenderItem)
-{
-    if (senderRows.isEmpty())
-        return false;
-    const qint64 id = senderRows.first().toMap().value(QStringLiteral("senderID")).toLongLong();
-    if (!*hasSenderItem) {
-        m_senderID = id;
-        *hasSenderItem = true;
-        return false;
-    }
-    if (id != m_senderID) {
-        m_senderID = defaultSenderID();
-        return true;
-    }
-    return false;
-}
-
-void KTDEDocument::setingSenderID(const QVariantList &rows)
-{
-    bool has = false;
-    for (const QVariant &row : rows) {
-        const QVariantMap r = row.toMap();
-        const QVariantList senders = r.value(QStringLiteral("senderItems")).toList();
-        if (!senders.isEmpty() && checkSenderIdWithItemObjectHasSenderItem(senders, &has))
-            return;
-        const QVariantList postcodes = r.value(QStringLiteral("senderPostCodeItems")).toList();
-        if (!postcodes.isEmpty() && checkSenderIdWithItemObjectHasSenderItem(postcodes, &has))
-            return;
-    }
-}
-
-void KTDEDocument::changeSenderID(KTDESenderProtocol *senderItem)
-{
-    if (!senderItem)
-        return;
-    m_senderID = senderItem->senderID();
-    const QList<KTDEObjectRef> items = m_graphics;
-    for (const KTDEObjectRef &g : items) {
-        if (auto *s = dynamic_cast<KTDESenderProtocol *>(g.get()))
-            s->setSenderID(m_senderID);
-        else if (dynamic_cast<KTDEGroup *>(g.get()))
-            changeSenderIDInGroup(g.get(), m_senderID);
-    }
-}
-
-void KTDEDocument::changeSenderIDInGroup(KTDEObject *group, qint64 senderID)
-{
-    auto *g = dynamic_cast<KTDEGroup *>(group);
-    if (!g)
-        return;
-    const QList<KTDEObjectRef> children = g->groupItems();
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        KTDEObject *c = children[i].get();
-        if (auto *s = dynamic_cast<KTDESenderProtocol *>(c))
-            s->setSenderID(senderID);
-        else if (dynamic_cast<KTDEGroup *>(c))
-            changeSenderIDInGroup(c, senderID);
-    }
 }
 
 void KTDEDocument::setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict)
@@ -274,7 +209,7 @@ bool KTDEDocument::validateMenuItem(const QString &action, bool defaultAnswer) c
             return false;
     }
     if (action == QStringLiteral("saveDocument:"))
-        return !m_ignoresSaveDocumentAction;
+        return !m_flags.ignoresSaveDocumentAction();
     return defaultAnswer;
 }
 
@@ -293,19 +228,6 @@ bool KTDEDocument::isNotPostCardOrLabelLayout(const KTDEDocument *document) cons
 
 void KTDEDocument::didOpenFile(const QString &path, const QString &currentTypeName)
 {
-    m_fileName = path;
-    m_shouldDiscardWindowPosition = false;
-    const QFileInfo fi(path);
-    if (fi.suffix() != QStringLiteral("vrd29")) {
-        m_migratedDisplayName = fi.completeBaseName();
-        m_fileName.clear();
-        m_fileType = currentTypeName;
-    }
-}
-
-QString KTDEDocument::defaultDraftName() const
-{
-    if (!m_migratedDisplayName.isEmpty())
-        return m_migratedDisplayName;
-    return QStringLiteral("名称未設定");
+    m_file.didOpenFile(path, currentTypeName);
+    m_flags.setShouldDiscardWindowPosition(false);
 }

@@ -114,12 +114,12 @@ TEST_F(KTDEDocumentTest, SenderIdChosenFromStoredRows)
     } cases[] = {{{row(2), row(2)}, 2}, {{row(2), row(3)}, 7}, {{}, 5}};
     for (const Case &c : cases) {
         KTDEDocument d;
-        d.setSenderID(5);
-        d.setingSenderID(c.rows);
-        EXPECT_EQ(d.senderID(), c.expected);
+        d.sender().setSenderID(5);
+        d.sender().setingSenderID(c.rows);
+        EXPECT_EQ(d.sender().senderID(), c.expected);
     }
     KTDEDocument fresh;
-    EXPECT_EQ(fresh.senderID(), 7);
+    EXPECT_EQ(fresh.sender().senderID(), 7);
 }
 
 TEST_F(KTDEDocumentTest, ChangeSenderReachesNestedGroupsButNotMaskGroups)
@@ -136,8 +136,8 @@ TEST_F(KTDEDocumentTest, ChangeSenderReachesNestedGroupsButNotMaskGroups)
     doc->insertGraphicAtIndex(mask, 2);
     auto chooser = std::make_shared<SenderItem>();
     chooser->id = 4;
-    doc->changeSenderID(chooser.get());
-    EXPECT_EQ(doc->senderID(), 4);
+    doc->sender().changeSenderID(chooser.get());
+    EXPECT_EQ(doc->sender().senderID(), 4);
     EXPECT_EQ(top->id, 4);
     EXPECT_EQ(deep->id, 4);
 }
@@ -157,24 +157,24 @@ TEST_F(KTDEDocumentTest, PostcardAndMenuQueries)
     window.quickHelp = false;
     window.fullScreen = true;
     EXPECT_FALSE(doc->validateMenuItem(QStringLiteral("revertDocumentToSaved:")));
-    doc->setIgnoresSaveDocumentAction(true);
+    doc->flags().setIgnoresSaveDocumentAction(true);
     EXPECT_FALSE(doc->validateMenuItem(QStringLiteral("saveDocument:")));
 }
 
 TEST_F(KTDEDocumentTest, OlderFilesOpenAsUntitledDocuments)
 {
     KTDEDocument d;
-    EXPECT_TRUE(d.shouldDiscardWindowPosition());
+    EXPECT_TRUE(d.flags().shouldDiscardWindowPosition());
     d.didOpenFile(QStringLiteral("/tmp/年賀状.vrd24"), QStringLiteral("VarnoDesign29"));
-    EXPECT_FALSE(d.shouldDiscardWindowPosition());
-    EXPECT_TRUE(d.fileName().isEmpty());
-    EXPECT_EQ(d.defaultDraftName(), QStringLiteral("年賀状"));
+    EXPECT_FALSE(d.flags().shouldDiscardWindowPosition());
+    EXPECT_TRUE(d.file().fileName().isEmpty());
+    EXPECT_EQ(d.file().defaultDraftName(), QStringLiteral("年賀状"));
     KTDEDocument current;
     current.didOpenFile(QStringLiteral("/tmp/a.vrd29"), QStringLiteral("VarnoDesign29"));
-    EXPECT_EQ(current.fileName(), QStringLiteral("/tmp/a.vrd29"));
+    EXPECT_EQ(current.file().fileName(), QStringLiteral("/tmp/a.vrd29"));
     KTDEDocument upper;
     upper.didOpenFile(QStringLiteral("/tmp/a.VRD29"), QStringLiteral("VarnoDesign29"));
-    EXPECT_TRUE(upper.fileName().isEmpty());
+    EXPECT_TRUE(upper.file().fileName().isEmpty());
 }
 
 TEST_F(KTDEDocumentTest, ClearingTheChangeCountRemovesUndoActions)

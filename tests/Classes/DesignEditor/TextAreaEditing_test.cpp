@@ -112,8 +112,8 @@ TEST_F(Editing, TypingGrowsAHorizontalBoxDownwards)
     item->startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
-    EXPECT_FALSE(ed->isHorizontallyResizable());
-    EXPECT_EQ(ed->containerSize().width(), 100);
+    EXPECT_FALSE(ed->geometry().isHorizontallyResizable());
+    EXPECT_EQ(ed->geometry().containerSize().width(), 100);
     undo().processEndOfEvent();
     for (int i = 0; i < 30; ++i)
         ed->insertText(QStringLiteral("字"));
@@ -139,7 +139,7 @@ TEST_F(Editing, TypingANewColumnGrowsAVerticalBoxToTheLeft)
     item->startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
-    EXPECT_TRUE(ed->isHorizontallyResizable());
+    EXPECT_TRUE(ed->geometry().isHorizontallyResizable());
     EXPECT_EQ(ed->layoutOrientation(), 1);
     const double right = item->bounds().right();
     ed->insertText(QString(12, QChar(u'縦')));
@@ -189,16 +189,16 @@ TEST_F(Editing, ReadersAnswerCommonValuesOrMixedMarkers)
     p.lineSpacing = 2;
     t.setParagraphStyle(p, {0, 1});
     item->setContents(t);
-    EXPECT_EQ(item->fontName(), QString());
-    EXPECT_FALSE(item->fontSize().has_value());
-    EXPECT_FALSE(item->fontFamilyName().has_value());
-    EXPECT_EQ(item->kern(), -999);
-    EXPECT_EQ(item->lineMargin(), -999);
-    EXPECT_EQ(item->fontColor(), vp::Color::black());
+    EXPECT_EQ(item->attributes().fontName(), QString());
+    EXPECT_FALSE(item->attributes().fontSize().has_value());
+    EXPECT_FALSE(item->attributes().fontFamilyName().has_value());
+    EXPECT_EQ(item->attributes().kern(), -999);
+    EXPECT_EQ(item->attributes().lineMargin(), -999);
+    EXPECT_EQ(item->attributes().fontColor(), vp::Color::black());
     item->setContents(QString());
-    EXPECT_EQ(item->textAlingnment(), 0);
-    EXPECT_EQ(item->kern(), -999);
-    EXPECT_FALSE(item->fontColor().has_value());
+    EXPECT_EQ(item->attributes().textAlingnment(), 0);
+    EXPECT_EQ(item->attributes().kern(), -999);
+    EXPECT_FALSE(item->attributes().fontColor().has_value());
 }
 
 TEST_F(Editing, AllCharacterAppliersAreOneUndoStepEach)
@@ -207,31 +207,31 @@ TEST_F(Editing, AllCharacterAppliersAreOneUndoStepEach)
     t.setFont(*vp::Font::withName(QStringLiteral("IPAMincho"), 25), {1, 1});
     item->setContents(t);
     undo().processEndOfEvent();
-    item->applyFontNameForAllCharacters(QStringLiteral("No Such Font Anywhere"));
+    item->attributes().applyFontNameForAllCharacters(QStringLiteral("No Such Font Anywhere"));
     undo().processEndOfEvent();
     EXPECT_EQ(item->contents()->attributesAt(0).font->pointSize(), 10);
     EXPECT_EQ(item->contents()->attributesAt(1).font->pointSize(), 25);
     EXPECT_EQ(item->contents()->attributesAt(0).font->postScriptName(), KTDEFonts::systemFontOfSize(10).postScriptName());
-    item->applyKernForAllCharacters(3);
+    item->attributes().applyKernForAllCharacters(3);
     undo().processEndOfEvent();
-    item->applyTextAlignmentForAllCharacters(vp::TextAlignment::Center);
+    item->attributes().applyTextAlignmentForAllCharacters(vp::TextAlignment::Center);
     undo().processEndOfEvent();
-    item->applyFontSizeForAllCharacters(16);
+    item->attributes().applyFontSizeForAllCharacters(16);
     undo().processEndOfEvent();
-    item->applyFontColorForAllCharacters(vp::Color::fromRGB(0, 0, 1));
+    item->attributes().applyFontColorForAllCharacters(vp::Color::fromRGB(0, 0, 1));
     undo().processEndOfEvent();
-    EXPECT_EQ(item->kern(), 3);
-    EXPECT_EQ(item->textAlingnment(), 2);
-    EXPECT_EQ(item->fontSize(), 16);
-    EXPECT_EQ(item->fontColor(), vp::Color::fromRGB(0, 0, 1));
+    EXPECT_EQ(item->attributes().kern(), 3);
+    EXPECT_EQ(item->attributes().textAlingnment(), 2);
+    EXPECT_EQ(item->attributes().fontSize(), 16);
+    EXPECT_EQ(item->attributes().fontColor(), vp::Color::fromRGB(0, 0, 1));
     EXPECT_EQ(item->contents()->attributesAt(1).strokeColor, vp::Color::fromRGB(0, 0, 1));
     undo().undo();
-    EXPECT_EQ(item->fontColor(), vp::Color::black());
+    EXPECT_EQ(item->attributes().fontColor(), vp::Color::black());
     undo().undo();
-    EXPECT_FALSE(item->fontSize().has_value());
+    EXPECT_FALSE(item->attributes().fontSize().has_value());
     undo().undo();
     undo().undo();
-    EXPECT_EQ(item->kern(), 0);
+    EXPECT_EQ(item->attributes().kern(), 0);
     undo().undo();
     EXPECT_EQ(item->contents()->attributesAt(0).font->postScriptName(), QStringLiteral("IPAMincho"));
 }
@@ -239,16 +239,16 @@ TEST_F(Editing, AllCharacterAppliersAreOneUndoStepEach)
 TEST_F(Editing, EditorFormsChangeOnlyWhatIsTypedNext)
 {
     item->setContents(mincho(QStringLiteral("a")));
-    item->applyKernForTextView(5); // no editor: nothing
+    item->attributes().applyKernForTextView(5); // no editor: nothing
     item->startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
-    item->applyKernForTextView(5);
-    item->applyFontSizeForTextView(30);
-    item->applyFontColorForTextView(vp::Color::fromRGB(1, 0, 0));
-    item->applyFontColorForTextView(std::nullopt);
-    item->applyTextAlignmentFotTextView(vp::TextAlignment::Right);
-    item->applyFontNameForTextView(QStringLiteral("IPAGothic"));
+    item->attributes().applyKernForTextView(5);
+    item->attributes().applyFontSizeForTextView(30);
+    item->attributes().applyFontColorForTextView(vp::Color::fromRGB(1, 0, 0));
+    item->attributes().applyFontColorForTextView(std::nullopt);
+    item->attributes().applyTextAlignmentFotTextView(vp::TextAlignment::Right);
+    item->attributes().applyFontNameForTextView(QStringLiteral("IPAGothic"));
     EXPECT_TRUE(ed->isChangeColorEnabled());
     ed->insertText(QStringLiteral("b"));
     const vp::TextAttributes a = item->contents()->attributesAt(0), b = item->contents()->attributesAt(1);
@@ -364,7 +364,7 @@ TEST_F(Editing, SwitchingDirectionWhileEditingFlipsTheBoxAndUndoesAsOne)
     EXPECT_TRUE(item->isVertical());
     EXPECT_EQ(item->bounds(), QRectF(50, -20, 40, 120));
     EXPECT_EQ(ed->frame(), item->bounds());
-    EXPECT_TRUE(ed->isHorizontallyResizable());
+    EXPECT_TRUE(ed->geometry().isHorizontallyResizable());
     EXPECT_EQ(ed->typingAttributes().verticalGlyphForm, 1);
     undo().undo();
     EXPECT_FALSE(item->isVertical());

@@ -89,7 +89,7 @@ TEST_F(TextAreaDrawing, AlignmentPlacesTheLineInTheBox)
     for (const Case &c : cases) {
         item->setBounds(QRectF(20, 30, 200, 50));
         item->setContents(mincho(QStringLiteral("賀正")));
-        item->applyTextAlignmentForAllCharacters(c.alignment);
+        item->attributes().applyTextAlignmentForAllCharacters(c.alignment);
         const auto words = drawToPdfAndRead(QSizeF(300, 300), [&](QPainter &p) { item->drawInView(p, nullptr, false); });
         ASSERT_EQ(words.size(), 1);
         EXPECT_NEAR(words[0].box.center().x(), c.expectedCenterX, 2) << int(c.alignment);

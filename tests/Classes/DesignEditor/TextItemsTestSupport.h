@@ -72,7 +72,7 @@ public:
 inline std::unique_ptr<KTDEDocument> makeDocument()
 {
     auto d = std::make_unique<KTDEDocument>();
-    d->setDocumentSize(QSizeF(283.46, 419.53));
+    d->printSettings().setDocumentSize(QSizeF(283.46, 419.53));
     d->undoManager()->setGroupsByEvent(true);
     return d;
 }

@@ -52,7 +52,7 @@ QMimeData *KTDEDesignViewClipboard::mimeDataForSelection() const
 void KTDEDesignViewClipboard::copy()
 {
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
-        editor->copySelection();
+        editor->commands().copySelection();
         return;
     }
     if (QMimeData *md = mimeDataForSelection())
@@ -62,7 +62,7 @@ void KTDEDesignViewClipboard::copy()
 void KTDEDesignViewClipboard::cut()
 {
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
-        editor->cutSelection();
+        editor->commands().cutSelection();
         return;
     }
     copy();
@@ -74,7 +74,7 @@ void KTDEDesignViewClipboard::cut()
 void KTDEDesignViewClipboard::paste()
 {
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
-        editor->paste();
+        editor->commands().paste();
         return;
     }
     pasteFromMimeData(QGuiApplication::clipboard()->mimeData());

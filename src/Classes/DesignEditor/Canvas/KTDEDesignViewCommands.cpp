@@ -118,7 +118,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
         if (a == QLatin1String("copy:") || a == QLatin1String("cut:"))
             return hasSelection;
         if (a == QLatin1String("paste:"))
-            return editor->canPaste();
+            return editor->commands().canPaste();
     }
     if (a == QLatin1String("copy:"))
         return !sel.isEmpty() && h.hasCopyableObject();
@@ -248,9 +248,9 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
     else if (a == QLatin1String("orderFrontBackgroundColorPanel:"))
         m_view.textFormat().orderFrontColorPanel(true);
     else if (a == QLatin1String("underline:"))
-        m_view.editing().textEditor()->underline();
+        m_view.editing().textEditor()->commands().underline();
     else if (a == QLatin1String("outline:"))
-        m_view.editing().textEditor()->outline();
+        m_view.editing().textEditor()->commands().outline();
     else if (a == QLatin1String("editPath:"))
         editPath();
     m_view.update();

@@ -35,7 +35,7 @@ void KTDEDesignViewTextFormat::changeFont(const std::function<vp::Font(const vp:
 {
     // While a text is edited the change goes to its selection or caret line.
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
-        editor->changeFont(convert);
+        editor->commands().changeFont(convert);
         m_view.update();
         return;
     }
@@ -60,7 +60,7 @@ void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttr
     vp::NotificationCenter::defaultCenter().postNotification(
         QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
-        editor->changeAttributes(convert);
+        editor->commands().changeAttributes(convert);
         m_view.update();
         return;
     }

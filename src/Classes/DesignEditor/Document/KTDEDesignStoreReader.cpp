@@ -107,7 +107,7 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
     const double w = finite(realValue(root, QStringLiteral("layoutSizeW")), 10000);
     const double h = finite(realValue(root, QStringLiteral("layoutSizeH")), 10000);
 
-    KTDEPrintInfo printInfo = document.printInfo();
+    KTDEPrintInfo printInfo = document.printSettings().printInfo();
     const QString pageFormat = stringValue(root, QStringLiteral("pagePrinterID"));
     if (!pageFormat.isEmpty())
         printInfo.setPageFormatText(pageFormat);
@@ -190,9 +190,9 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
         return vp::setError(error, m_error);
 
     document.setLayoutSizeNoNotification(QSizeF(w, h));
-    document.setPrintInfoThisSide(printInfo);
+    document.printSettings().setPrintInfoThisSide(printInfo);
     document.setLabelLayoutInfoDictNoUndo(label);
-    document.setingSenderID(senderRows);
+    document.sender().setingSenderID(senderRows);
     for (const KTDEObjectRef &item : items)
         document.insertGraphicAtIndex(item, document.graphics().size());
     return true;

@@ -115,10 +115,10 @@ bool KTDEDesignStoreWriter::writeDesign(const QString &fileName, vp::Error *erro
     root->setValueForKey(fileName, QStringLiteral("fileName"));
     root->setValueForKey(m_document.layoutSize().height(), QStringLiteral("layoutSizeH"));
     root->setValueForKey(m_document.layoutSize().width(), QStringLiteral("layoutSizeW"));
-    const QString pageFormat = m_document.printInfo().pageFormatText();
+    const QString pageFormat = m_document.printSettings().printInfo().pageFormatText();
     if (!pageFormat.isEmpty())
         root->setValueForKey(pageFormat, QStringLiteral("pagePrinterID"));
-    root->setValueForKey(m_document.printInfo().paperName, QStringLiteral("pagePaperName"));
+    root->setValueForKey(m_document.printSettings().printInfo().paperName, QStringLiteral("pagePaperName"));
 
     const QList<KTDEObjectRef> items = m_document.graphics();
     for (qsizetype i = 0; i < items.size(); ++i)
@@ -376,6 +376,6 @@ void KTDEDesignStoreWriter::writeLabelLayoutInfo(ManagedObject *root)
     for (auto it = dict->cbegin(); it != dict->cend(); ++it)
         if (entity->attribute(it.key()))
             row->setValueForKey(it.value(), it.key());
-    row->setValueForKey(qint64(m_document.printInfo().orientation), QStringLiteral("printOrientation"));
+    row->setValueForKey(qint64(m_document.printSettings().printInfo().orientation), QStringLiteral("printOrientation"));
     row->setToOne(QStringLiteral("designXML"), root);
 }

@@ -1,352 +1,39 @@
-// The design document's file side: reading a design file (migrating older
-// ones), and saving with the store metadata, the Quick Look images, the
-// free-space check and the user-defaults print record.
-#include "Classes/DesignEditor/Document/KTDEDesignMigrationManager.h"
-#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
-#include "Classes/DesignEditor/Document/KTDEDesignStoreReader.h"
-#include "Classes/DesignEditor/Document/KTDEDesignStoreWriter.h"
-#include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
-#include "Classes/DesignEditor/Document/KTDEQuickLook.h"
-#include "Classes/DesignEditor/KTDEDocument.h"
-#include "Classes/Migration/KTMigrationUtilities.h"
-#include "Classes/Util/KTFileUtil.h"
-#include "Classes/Util/KTSettingUtil.h"
+// A design document's file and names: what opening a file of an older
+// format makes of them, and the type name of current design files.
+#include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
+
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Store/ManagedObjectContext.h"
-#include "Platform/Store/StoreMigration.h"
 
 #include <QFileInfo>
-#include <cmath>
-#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 
-using vp::ManagedObject;
-using vp::ManagedObjectContext;
-
-namespace {
-
-constexpr quint64 kSaveReserve = 1572864; // 1.5 MiB
-
-vp::Error corrupt(const QString &path, const QString &message)
+void KTDEDocumentFile::didOpenFile(const QString &path, const QString &currentTypeName)
 {
-    return vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError, message,
-                     {{QString::fromLatin1(vp::FilePathErrorKey), path}});
-}
-
-std::shared_ptr<ManagedObjectContext> newContext(vp::Error *error)
-{
-    auto model = KTDEDesignModel::latestModel();
-    if (!model.ok()) {
-        vp::setError(error, model.error());
-        return nullptr;
+    m_fileName = path;
+    const QFileInfo fi(path);
+    if (fi.suffix() != QStringLiteral("vrd29")) {
+        m_migratedDisplayName = fi.completeBaseName();
+        m_fileName.clear();
+        m_fileType = currentTypeName;
     }
-    return std::make_shared<ManagedObjectContext>(model.value());
 }
 
-// Restores undo registration on every way out of a save or a read.
-class UndoRegistrationOff {
-public:
-    explicit UndoRegistrationOff(vp::UndoManager &m) : m_manager(m) { m_manager.disableUndoRegistration(); }
-    // A read clears the undo stack, which also ends every disabling.
-    ~UndoRegistrationOff()
-    {
-        if (!m_manager.isUndoRegistrationEnabled())
-            m_manager.enableUndoRegistration();
+QString KTDEDocumentFile::defaultDraftName() const
+{
+    if (!m_migratedDisplayName.isEmpty())
+        return m_migratedDisplayName;
+    return QStringLiteral("名称未設定");
+}
+
+QString KTDEDocumentFile::currentVersionDocumentTypeName()
+{
+    const QVariantList types =
+        vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleDocumentTypes")).toList();
+    for (const QVariant &entry : types) {
+        const QVariantMap type = entry.toMap();
+        if (type.value(QStringLiteral("CFBundleTypeExtensions")).toStringList().contains(QStringLiteral("vrd29")))
+            return type.value(QStringLiteral("CFBundleTypeName")).toString();
     }
-
-private:
-    vp::UndoManager &m_manager;
-};
-
-} // namespace
-
-quint64 KTDEDocument::detectedFileSize(const QString &targetPath, const QString &originalContentsPath)
-{
-    if (targetPath.isEmpty() || originalContentsPath.isEmpty())
-        return kSaveReserve;
-    const QFileInfo info(originalContentsPath);
-    return (info.exists() ? quint64(info.size()) : 0) + kSaveReserve;
-}
-
-QString KTDEDocument::printInfoDefaultsKey(bool labelDesign)
-{
-    return labelDesign ? QStringLiteral("KTDELabelDesignPrintInfo") : QStringLiteral("KTDEDesignPrintInfo");
-}
-
-void KTDEDocument::setDefaultValues(ManagedObjectContext &context)
-{
-    if (!context.fetch(QStringLiteral("DesignWindowStatus")).isEmpty())
-        return;
-    ManagedObject *row = context.insertNewObject(QStringLiteral("DesignWindowStatus"));
-    if (!row)
-        return;
-    row->setValueForKey(0.0, QStringLiteral("posX"));
-    row->setValueForKey(0.0, QStringLiteral("posY"));
-    row->setValueForKey(900.0, QStringLiteral("width"));
-    row->setValueForKey(582.0, QStringLiteral("height"));
-    row->setValueForKey(qint64(0), QStringLiteral("viewMagnify"));
-}
-
-bool KTDEDocument::loadDesignWindowStatus(KTDEWindowLayoutStatus *status) const
-{
-    if (!status || !m_context)
-        return false;
-    const QList<ManagedObject *> rows = m_context->fetch(QStringLiteral("DesignWindowStatus"));
-    if (rows.isEmpty())
-        return false;
-    const ManagedObject &row = *rows.first();
-    auto number = [&](const char *key) {
-        const double v = row.valueForKey(QLatin1String(key)).toDouble();
-        return std::isfinite(v) ? v : 0.0;
-    };
-    const QVariant x = row.valueForKey(QStringLiteral("posX")), y = row.valueForKey(QStringLiteral("posY"));
-    status->hasPosition = x.isValid() && y.isValid();
-    if (status->hasPosition) {
-        status->x = number("posX");
-        status->y = number("posY");
-    }
-    if (m_isMigrationDone) {
-        status->width = 900;
-        status->height = 582;
-    } else {
-        status->width = number("width");
-        status->height = number("height");
-    }
-    status->zoom = row.valueForKey(QStringLiteral("viewMagnify")).toLongLong();
-    return true;
-}
-
-void KTDEDocument::setMigrationManager(std::unique_ptr<KTDEDesignMigrationManager> manager)
-{
-    m_migrationManager = std::move(manager);
-}
-
-bool KTDEDocument::isExistEnableAccessoryViewItem() const
-{
-    static const QStringList addressee{QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
-                                       QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoCustomerBarcode"),
-                                       QStringLiteral("KTDESubitem")};
-    for (const KTDEObjectRef &item : m_graphics)
-        if (addressee.contains(item->className()))
-            return true;
-    return false;
-}
-
-bool KTDEDocument::makeQuickLookImages()
-{
-    if (!m_windowControllers.isEmpty() && m_windowControllers.first()->createImagesForQuickLook(*this))
-        return true;
-    // The images follow the design: drawn again only after it changed.
-    if (m_quickLookGeneration == m_contentGeneration && !m_thumbnail.isEmpty())
-        return true;
-    const KTDEQuickLook::Images images = KTDEQuickLook::jpegImages(*this);
-    m_thumbnail = images.thumbnail;
-    m_preview = images.preview;
-    m_quickLookGeneration = m_contentGeneration;
-    return true;
-}
-
-bool KTDEDocument::writeSafelyToURL(const QString &path, const QString &typeName, KTDESaveOperation operation,
-                                    vp::Error *error)
-{
-    Q_UNUSED(typeName);
-    if (path.isEmpty())
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                             QStringLiteral("The design has no file to be saved to.")));
-    if (!m_windowControllers.isEmpty())
-        m_windowControllers.last()->documentWillSaveWithSaveOperation(*this, operation);
-    UndoRegistrationOff undoOff(m_undoManager);
-
-    const QString currentPath = m_context && m_context->store() ? m_context->store()->path() : QString();
-    const bool copyOnly = operation == KTDESaveOperation::SaveTo || operation == KTDESaveOperation::Autosave;
-    const QString original = QFileInfo::exists(currentPath) ? currentPath : QString();
-    if (!KTCheckFreeSpaceForSave(path, detectedFileSize(path, original), error))
-        return false;
-
-    // A copy is written from a context of its own, so the document's rows
-    // and its file stay as they are.
-    std::shared_ptr<ManagedObjectContext> context = copyOnly ? newContext(error) : m_context;
-    if (!context) {
-        context = newContext(error);
-        if (!context)
-            return false;
-        if (!copyOnly)
-            m_context = context;
-    }
-    KTDEDesignStoreWriter writer(*this, *context, m_pictureCache.get());
-    if (!writer.writeDesign(QFileInfo(path).fileName(), error))
-        return false;
-    setDefaultValues(*context);
-    if (!m_windowControllers.isEmpty())
-        if (auto rows = context->fetch(QStringLiteral("DesignWindowStatus")); !rows.isEmpty())
-            m_windowControllers.first()->saveWindowStatus(*rows.first());
-
-    makeQuickLookImages();
-    QVariantMap metadata = context->metadata();
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kVersionKey), qint64(KTDEDesignModel::kCurrentSchemaVersion));
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kThumbnailKey), KTDEQuickLook::archivedImageData(m_thumbnail));
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kPreviewKey), KTDEQuickLook::archivedImageData(m_preview));
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kSavedVersionKey), KTSettingUtil::versionString());
-    context->setMetadata(metadata);
-
-    const bool inPlace = !currentPath.isEmpty() && QFileInfo(currentPath) == QFileInfo(path) && !copyOnly;
-    bool ok;
-    if (inPlace)
-        ok = context->save(error);
-    else
-        ok = vp::replaceStoreAtomically(*context, path, vp::StoreType::Binary, QString(), {}, error);
-    if (!ok)
-        return false;
-
-    if (!copyOnly)
-        m_fileName = path;
-    // The user's own saves (not autosaves or copies) update the user defaults,
-    // and only once the file is written.
-    if (operation == KTDESaveOperation::Save || operation == KTDESaveOperation::SaveAs) {
-        if (m_isUsuallyUsedDesignFile) {
-            QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
-            etc.insert(QStringLiteral("usuallyUsedDesignFileAtPath"), QFileInfo(path).absoluteFilePath());
-            vp::UserDefaults::standard().setObject(etc, QStringLiteral("KTEtcSettings"));
-        }
-        // The printer and paper become the defaults of the next new design of this kind.
-        QVariantMap record = vp::UserDefaults::standard().dictionaryForKey(printInfoDefaultsKey(isLabelDesign()));
-        const QString pageFormat = m_printInfo.pageFormatText();
-        if (!pageFormat.isEmpty())
-            record.insert(QStringLiteral("PrinterID"), pageFormat);
-        record.insert(QStringLiteral("PaperName"), m_printInfo.paperName);
-        vp::UserDefaults::standard().setObject(record, printInfoDefaultsKey(isLabelDesign()));
-    }
-    return true;
-}
-
-namespace {
-KTDEDocument::UnreadablePicturesNotice &unreadablePicturesNotice()
-{
-    static KTDEDocument::UnreadablePicturesNotice notice;
-    return notice;
-}
-} // namespace
-
-void KTDEDocument::setUnreadablePicturesNotice(UnreadablePicturesNotice notice)
-{
-    unreadablePicturesNotice() = std::move(notice);
-}
-
-KTDEDocument::MissingFontConfirmation &KTDEDocument::missingFontConfirmation()
-{
-    static MissingFontConfirmation confirmation;
-    return confirmation;
-}
-
-void KTDEDocument::setMissingFontConfirmation(MissingFontConfirmation confirmation)
-{
-    missingFontConfirmation() = std::move(confirmation);
-}
-
-bool KTDEDocument::readFromURL(const QString &path, const QString &typeName, vp::Error *error)
-{
-    Q_UNUSED(typeName);
-    if (!KTCheckReadableFile(QUrl::fromLocalFile(path), error))
-        return false;
-    UndoRegistrationOff undoOff(m_undoManager);
-
-    if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
-        auto context = newContext(error);
-        if (!context)
-            return false;
-        // A failing file leaves this document as it was.
-        auto label = KTDELabelLayoutXML::readFile(path, error);
-        if (!label)
-            return false;
-        context->insertNewObject(QStringLiteral("DesignXML"));
-        setDefaultValues(*context);
-        m_context = context;
-        readFromLabelLayoutXML(*label);
-        m_undoManager.removeAllActions();
-        return true;
-    }
-
-    int fileVersion = 2;
-    vp::Error versionError;
-    if (!KTMigrationUtilities::checkVersion(path, KTDEDesignModel::kCurrentSchemaVersion, &fileVersion,
-                                            &versionError)) {
-        if (versionError.isNull())
-            versionError = corrupt(path, QStringLiteral("The design was saved by a newer release of the program."));
-        return vp::setError(error, versionError);
-    }
-
-    const bool fromTemplate = dynamic_cast<KTDETemplateDesignMigrationManager *>(m_migrationManager.get()) != nullptr;
-    std::shared_ptr<ManagedObjectContext> context;
-    bool migrated = false;
-    if (fileVersion == KTDEDesignModel::kCurrentSchemaVersion && !fromTemplate) {
-        context = newContext(error);
-        if (!context)
-            return false;
-        vp::Error e;
-        if (!context->addStore(vp::StoreType::Binary, path, {}, &e))
-            return vp::setError(error, corrupt(path, QStringLiteral("The design file cannot be read: %1")
-                                                         .arg(e.localizedDescription())));
-    } else {
-        std::unique_ptr<KTDEDesignMigrationManager> manager = std::move(m_migrationManager);
-        if (!manager)
-            manager = std::make_unique<KTDEDesignMigrationManager>(path);
-        int status = 0;
-        context = manager->migrate(&status);
-        if (!context || KTMigrationManager::isErrorStatus(status))
-            return vp::setError(error, corrupt(path, QStringLiteral("The design file of an older release cannot be "
-                                                                    "brought up to date.")));
-        migrated = status == KTMigrationManager::SchemaOlder || fromTemplate;
-    }
-
-    // Read into a scratch document first, so that a damaged file leaves
-    // this one as it was.
-    KTDEDesignStoreReader reader(*context);
-    KTDEDocument scratch;
-    scratch.setPrintInfoThisSide(m_printInfo);
-    if (!reader.readDesign(scratch, error))
-        return false;
-    const QList<KTDEObjectRef> scratchItems = scratch.graphics();
-    // A design made from a template takes the system font where this
-    // computer lacks a font family it uses.
-    if (fromTemplate)
-        for (const KTDEObjectRef &item : scratchItems)
-            if (!item->isUsedAvailableFontFamiliesFont())
-                item->useSystemFontIfNeed();
-    // A font that is not installed: one question for the whole design.
-    bool fontsReplaced = false;
-    for (const KTDEObjectRef &item : scratchItems) {
-        if (item->isExistUsingFont() && item->isUsedAvailableFontFamiliesFont())
-            continue;
-        const MissingFontConfirmation &confirm = missingFontConfirmation();
-        if (confirm && !confirm()) {
-            return vp::setError(error, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 128,
-                                                 vp::localizedString(QStringLiteral("not found item's font")),
-                                                 {{QStringLiteral("url"), QUrl::fromLocalFile(path)}}));
-        }
-        for (const KTDEObjectRef &g : scratchItems)
-            g->useSystemFontIfNeed();
-        fontsReplaced = true;
-        break;
-    }
-
-    setGraphics({});
-    m_context = context;
-    m_layoutSize = scratch.layoutSize();
-    setPrintInfoThisSide(scratch.printInfo());
-    m_labelLayoutInfoDict = scratch.labelLayoutInfoDict();
-    m_senderID = scratch.senderID();
-    const QList<KTDEObjectRef> items = scratch.graphics();
-    for (const KTDEObjectRef &item : items)
-        insertGraphicAtIndex(item, m_graphics.size());
-    m_isNewDesign = fromTemplate;
-    m_isMigrationDone = migrated;
-    setDefaultValues(*m_context);
-    if (reader.unreadablePictures() > 0 && unreadablePicturesNotice())
-        unreadablePicturesNotice()(reader.unreadablePictures());
-    // The stored printer and paper, else the remembered ones of this kind of design.
-    initPageSettingPrintInfo();
-    m_undoManager.removeAllActions();
-    m_changeCount = migrated || fontsReplaced ? 1 : 0;
-    m_shouldDiscardWindowPosition = fromTemplate;
-    return true;
+    return QString();
 }

@@ -41,12 +41,11 @@ void KTDEDocument::readFromLabelLayoutXML(const QVariantMap &sheet)
     if (registering)
         m_undoManager.disableUndoRegistration();
     m_labelLayoutInfoDict = sheet;
-    setUserDefaultsPrintInfo();
+    m_printSettings.setUserDefaultsPrintInfo();
     if (registering)
         m_undoManager.enableUndoRegistration();
     const bool landscape = sheet.value(QStringLiteral("printOrientation")).toLongLong() == 1;
-    m_printInfo.orientation = landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
-    m_documentSize = m_printInfo.orientedPaperSize();
+    m_printSettings.setLabelOrientation(landscape);
     const double w = sheet.value(QStringLiteral("labelWidth")).toDouble();
     const double h = sheet.value(QStringLiteral("labelHeight")).toDouble();
     setLayoutSizeNoNotification(landscape ? QSizeF(h, w) : QSizeF(w, h));

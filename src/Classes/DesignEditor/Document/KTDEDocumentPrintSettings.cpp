@@ -1,6 +1,8 @@
 // The design document's print settings: undoable changes, and rebuilding
 // them from the design's store and from the printer and paper remembered
 // for this kind of design.
+#include "Classes/DesignEditor/Document/KTDEDocumentPrintSettings.h"
+
 #include "Classes/DesignEditor/KTDEDocument.h"
 
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -10,52 +12,52 @@
 
 namespace {
 
-KTDEDocument::PrinterLookup &printerLookup()
+KTDEDocumentPrintSettings::PrinterLookup &printerLookup()
 {
     // The program installs the system's printers (KTDEDesignDocument); without
     // a lookup the printer is kept as it is.
-    static KTDEDocument::PrinterLookup lookup;
+    static KTDEDocumentPrintSettings::PrinterLookup lookup;
     return lookup;
 }
 
 QString rememberedValue(bool label, const char *subKey)
 {
     const QVariant v = vp::UserDefaults::standard()
-                           .dictionaryForKey(KTDEDocument::printInfoDefaultsKey(label))
+                           .dictionaryForKey(KTDEDocumentPrintSettings::printInfoDefaultsKey(label))
                            .value(QLatin1String(subKey));
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
 } // namespace
 
-void KTDEDocument::setPrinterLookup(PrinterLookup lookup) { printerLookup() = std::move(lookup); }
+void KTDEDocumentPrintSettings::setPrinterLookup(PrinterLookup lookup) { printerLookup() = std::move(lookup); }
 
-void KTDEDocument::setPrintInfoThisSide(const KTDEPrintInfo &info)
+void KTDEDocumentPrintSettings::setPrintInfoThisSide(const KTDEPrintInfo &info)
 {
     const KTDEPrintInfo old = m_printInfo;
     if (old != info)
-        m_undoManager.registerUndo(this, [this, old] { setPrintInfoThisSide(old); });
+        m_document.undoManager()->registerUndo(&m_document, [this, old] { setPrintInfoThisSide(old); });
     m_printInfo = info;
     m_documentSize = info.orientedPaperSize();
 }
 
-void KTDEDocument::setPrintInfo(const KTDEPrintInfo &info)
+void KTDEDocumentPrintSettings::setPrintInfo(const KTDEPrintInfo &info)
 {
     const KTDEPrintInfo old = m_printInfo;
     if (old != info)
-        m_undoManager.registerUndo(this, [this, old] { setPrintInfo(old); });
+        m_document.undoManager()->registerUndo(&m_document, [this, old] { setPrintInfo(old); });
     m_printInfo = info;
     m_documentSize = info.orientedPaperSize();
-    if (!m_windowControllers.isEmpty())
-        m_windowControllers.first()->checkPrintableArea();
+    if (!m_document.windowControllers().isEmpty())
+        m_document.windowControllers().first()->checkPrintableArea();
 }
 
-int KTDEDocument::orientationForLayout() const
+int KTDEDocumentPrintSettings::orientationForLayout() const
 {
-    return m_layoutSize.width() > m_layoutSize.height() ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
+    return m_document.layoutSize().width() > m_document.layoutSize().height() ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
 }
 
-void KTDEDocument::applyPrintSetting()
+void KTDEDocumentPrintSettings::applyPrintSetting()
 {
     // The page format text carries no printer of its own here: the printer
     // kept with the print info is selected when the system has it.
@@ -68,9 +70,9 @@ void KTDEDocument::applyPrintSetting()
     }
 }
 
-void KTDEDocument::setUserDefaultsPrintInfo()
+void KTDEDocumentPrintSettings::setUserDefaultsPrintInfo()
 {
-    const bool label = isLabelDesign();
+    const bool label = m_document.isLabelDesign();
     KTDEPrintInfo info = m_printInfo;
     const QString pageFormat = rememberedValue(label, "PrinterID");
     const QString paper = rememberedValue(label, "PaperName");
@@ -90,16 +92,16 @@ void KTDEDocument::setUserDefaultsPrintInfo()
         info.orientation = orientationForLayout();
     setPrintInfoThisSide(info);
     applyPrintSetting();
-    setLayoutSize(m_layoutSize);
+    m_document.setLayoutSize(m_document.layoutSize());
 }
 
-void KTDEDocument::initPageSettingPrintInfo()
+void KTDEDocumentPrintSettings::initPageSettingPrintInfo()
 {
-    const bool label = isLabelDesign();
+    const bool label = m_document.isLabelDesign();
     KTDEPrintInfo info = m_printInfo;
     vp::ManagedObject *root = nullptr;
-    if (m_context)
-        if (const auto rows = m_context->fetch(QStringLiteral("DesignXML")); !rows.isEmpty())
+    if (vp::ManagedObjectContext *context = m_document.managedObjectContext())
+        if (const auto rows = context->fetch(QStringLiteral("DesignXML")); !rows.isEmpty())
             root = rows.first();
     auto stored = [&](const char *key) {
         const QVariant v = root ? root->valueForKey(QLatin1String(key)) : QVariant();
@@ -132,22 +134,33 @@ void KTDEDocument::initPageSettingPrintInfo()
         info.orientation = orientationForLayout();
     setPrintInfoThisSide(info);
     applyPrintSetting();
-    setLayoutSize(m_layoutSize);
+    m_document.setLayoutSize(m_document.layoutSize());
 }
 
-void KTDEDocument::rememberChosenPrinter(const QString &printerName)
+void KTDEDocumentPrintSettings::rememberChosenPrinter(const QString &printerName)
 {
     // Part of the print info the next save stores; no undo step, as a print is no edit.
     m_printInfo.printerName = printerName;
 }
 
-void KTDEDocument::updatePrintPaperForLayout()
+void KTDEDocumentPrintSettings::updatePrintPaperForLayout()
 {
     // A card prints on paper of its own size; a label sheet's paper is the sheet's.
-    if (isLabelDesign() || m_layoutSize.isEmpty())
+    if (m_document.isLabelDesign() || m_document.layoutSize().isEmpty())
         return;
-    const QSizeF points(KTDEUtil::convertPoint(m_layoutSize.width()), KTDEUtil::convertPoint(m_layoutSize.height()));
+    const QSizeF points(KTDEUtil::convertPoint(m_document.layoutSize().width()), KTDEUtil::convertPoint(m_document.layoutSize().height()));
     m_printInfo.orientation = orientationForLayout();
     m_printInfo.paperSize = points.width() > points.height() ? points.transposed() : points;
     m_documentSize = m_printInfo.orientedPaperSize();
+}
+
+void KTDEDocumentPrintSettings::setLabelOrientation(bool landscape)
+{
+    m_printInfo.orientation = landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
+    m_documentSize = m_printInfo.orientedPaperSize();
+}
+
+QString KTDEDocumentPrintSettings::printInfoDefaultsKey(bool labelDesign)
+{
+    return labelDesign ? QStringLiteral("KTDELabelDesignPrintInfo") : QStringLiteral("KTDEDesignPrintInfo");
 }

@@ -51,7 +51,7 @@ QVariantMap drawDocumentDictionaryForGraphics(const KTDEDocument &document, cons
     d.insert(QStringLiteral("GraphicsList"), list);
     d.insert(QStringLiteral("DrawDocumentVersion"), QStringLiteral("17"));
     KTDEPrintInfo::registerArchiveCoder();
-    auto printInfo = KTDEStoreArchive::archive(QVariant::fromValue(document.printInfo()));
+    auto printInfo = KTDEStoreArchive::archive(QVariant::fromValue(document.printSettings().printInfo()));
     if (printInfo.ok())
         d.insert(QStringLiteral("PrintInfo"), printInfo.value());
     return d;

@@ -153,7 +153,7 @@ QString Self::fontNameFromItem(const KTDEObject *item)
     if (KTDESender *s = senderBlock(item))
         return s->allFontName();
     if (KTDETextArea *t = textArea(item))
-        return t->fontName();
+        return t->attributes().fontName();
     if (KTDESubitem *f = subitem(item))
         return f->fontName();
     if (KTDEDate *d = date(item)) {
@@ -170,7 +170,7 @@ double Self::fontSizeFromItem(const KTDEObject *item)
     if (KTDESender *s = senderBlock(item))
         return double(s->allDetailFontSize());
     if (KTDETextArea *t = textArea(item))
-        return t->fontSize().value_or(0);
+        return t->attributes().fontSize().value_or(0);
     if (KTDESubitem *f = subitem(item))
         return f->fontSize();
     if (KTDEDate *d = date(item))
@@ -204,7 +204,7 @@ std::optional<vp::Color> Self::fontColorFromItem(const KTDEObject *item)
     if (KTDESender *s = senderBlock(item))
         return s->allFontColor();
     if (KTDETextArea *t = textArea(item))
-        return t->fontColor();
+        return t->attributes().fontColor();
     if (KTDESubitem *f = subitem(item))
         return f->fontColor();
     if (KTDEDate *d = date(item))
@@ -280,7 +280,7 @@ void Self::setFontNameForItem(KTDEObject *item, const QString &fontName)
     else if (KTDESender *s = senderBlock(item))
         s->setAllFontName(fontName);
     else if (KTDETextArea *t = textArea(item))
-        t->applyFontNameForAllCharacters(fontName);
+        t->attributes().applyFontNameForAllCharacters(fontName);
     else if (KTDESubitem *f = subitem(item))
         f->setFontName(fontName);
     else if (KTDEDate *d = date(item)) {
@@ -299,7 +299,7 @@ void Self::setFontSizeForItem(KTDEObject *item, double fontSize)
     else if (KTDESender *s = senderBlock(item))
         s->setAllDetailFontSize(clampedPercent(fontSize));
     else if (KTDETextArea *t = textArea(item))
-        t->applyFontSizeForAllCharacters(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
+        t->attributes().applyFontSizeForAllCharacters(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
     else if (KTDESubitem *f = subitem(item))
         f->setFontSize(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
     else if (KTDEDate *d = date(item))
@@ -326,7 +326,7 @@ void Self::setFontColorForItem(KTDEObject *item, const vp::Color &color)
     else if (KTDESender *s = senderBlock(item))
         s->setAllFontColor(color);
     else if (KTDETextArea *t = textArea(item))
-        t->applyFontColorForAllCharacters(color);
+        t->attributes().applyFontColorForAllCharacters(color);
     else if (KTDESubitem *f = subitem(item))
         f->setFontColor(color);
     else if (KTDEDate *d = date(item))

@@ -96,7 +96,7 @@ qint64 Self::textAlignmentFromItem(const KTDEObject *item)
 {
     qint64 a = kAlignmentNatural;
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
-        a = t->textAlingnment();
+        a = t->attributes().textAlingnment();
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         a = d->textAlignment();
     else
@@ -108,7 +108,7 @@ qint64 Self::textAlignmentFromItem(const KTDEObject *item)
 double Self::textKernFromItem(const KTDEObject *item)
 {
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
-        return t->kern();
+        return t->attributes().kern();
     if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         return d->kerning();
     return kMixedKern;
@@ -161,7 +161,7 @@ void Self::setTextAlignmentForItem(KTDEObject *item, qint64 alignment)
     if (alignment < kAlignmentLeft || alignment > kAlignmentJustified)
         return;
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
-        t->applyTextAlignmentForAllCharacters(vp::TextAlignment(alignment));
+        t->attributes().applyTextAlignmentForAllCharacters(vp::TextAlignment(alignment));
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         d->setTextAlignment(int(alignment));
 }
@@ -172,7 +172,7 @@ void Self::setKernForItem(KTDEObject *item, double kern)
         return;
     kern = std::clamp(kern, kMinKern, kMaxKern);
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
-        t->applyKernForAllCharacters(kern);
+        t->attributes().applyKernForAllCharacters(kern);
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         d->setKerning(kern);
 }

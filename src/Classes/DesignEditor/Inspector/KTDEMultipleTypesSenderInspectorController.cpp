@@ -86,7 +86,7 @@ void KTDEMultipleTypesSenderInspectorController::senderPopUpButtonAction(qint64 
                 if (KTDESenderProtocol *s = senderOf(item)) {
                     s->setSenderID(tag);
                     if (document())
-                        document()->changeSenderID(s);
+                        document()->sender().changeSenderID(s);
                 }
             });
     });

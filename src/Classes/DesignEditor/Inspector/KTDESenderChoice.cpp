@@ -57,7 +57,7 @@ bool chooseSender(qint64 tag, KTDESenderProtocol *item, KTDEDocument *document, 
             return;
         item->setSenderID(tag);
         if (document)
-            document->changeSenderID(item);
+            document->sender().changeSenderID(item);
     });
     return true;
 }

@@ -269,7 +269,7 @@ void Self::textAlignmentClicked(qint64 paragraphAlignment)
         return;
     const auto a = vp::TextAlignment(paragraphAlignment);
     applyToItems(
-        QStringLiteral("Set Align"), [&](KTDETextArea *t) { t->applyTextAlignmentFotTextView(a); },
+        QStringLiteral("Set Align"), [&](KTDETextArea *t) { t->attributes().applyTextAlignmentFotTextView(a); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyTextAlignment(a, r); });
 }
 
@@ -278,7 +278,7 @@ void Self::applyFontName(const QString &fontName)
     if (fontName.isEmpty())
         return;
     applyToItems(
-        QString(), [&](KTDETextArea *t) { t->applyFontNameForTextView(fontName); },
+        QString(), [&](KTDETextArea *t) { t->attributes().applyFontNameForTextView(fontName); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontName(fontName, r); });
 }
 
@@ -319,7 +319,7 @@ void Self::fontSizeChanged(const QString &text)
     if (!size)
         return;
     applyToItems(
-        QString(), [&](KTDETextArea *t) { t->applyFontSizeForTextView(*size); },
+        QString(), [&](KTDETextArea *t) { t->attributes().applyFontSizeForTextView(*size); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); });
 }
 
@@ -329,7 +329,7 @@ void Self::kernChanged(const QString &text)
     if (!kern)
         return;
     applyToItems(
-        QStringLiteral("Set Kerning"), [&](KTDETextArea *t) { t->applyKernForTextView(*kern); },
+        QStringLiteral("Set Kerning"), [&](KTDETextArea *t) { t->attributes().applyKernForTextView(*kern); },
         [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyKern(*kern, r); },
         [&](const KTDETextStorageHelper &h, vp::TextRange r) { return r.length > 0 && h.kernInRange(r) == *kern; });
 }
@@ -362,7 +362,7 @@ void Self::fontColorChanged(const vp::Color &color)
         for (KTDETextArea *t : textAreas()) {
             if (t->textView() && undoing)
                 continue;
-            t->applyFontColorForTextView(color);
+            t->attributes().applyFontColorForTextView(color);
             auto copy = std::make_shared<KTDETextStorage>(t->contents()->attributedString());
             KTDETextStorageHelper helper(copy);
             const vp::TextRange selection = selectedTextRange();
@@ -515,22 +515,22 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
     KTDETextArea *first = list.isEmpty() ? nullptr : list.first();
     KTDETextStorageHelper helper(first ? first->contents() : KTDETextStorageRef());
     const vp::TextRange r = first ? targetShowRange(*first->contents()) : vp::TextRange();
-    const bool named = first && !first->fontName().isEmpty() && allSame(list, [](KTDETextArea *t) { return t->fontName(); });
+    const bool named = first && !first->attributes().fontName().isEmpty() && allSame(list, [](KTDETextArea *t) { return t->attributes().fontName(); });
     if (named) {
-        showFontName(first->fontName());
+        showFontName(first->attributes().fontName());
     } else {
         m_fontName->setCurrentIndex(-1);
         m_fontStyle->setCurrentIndex(-1);
         m_fontStyle->setEnabled(false);
     }
-    if (first && allSame(list, [](KTDETextArea *t) { return t->fontSize(); }) && first->fontSize()) {
-        showNumber(m_fontSize, m_fontSizeStepper, first->fontSize());
+    if (first && allSame(list, [](KTDETextArea *t) { return t->attributes().fontSize(); }) && first->attributes().fontSize()) {
+        showNumber(m_fontSize, m_fontSizeStepper, first->attributes().fontSize());
     } else {
         m_fontSize->clear();
         m_fontSizeStepper->setEnabled(true);
         m_fontSizeStepper->setValue(kDefaultSize);
     }
-    const bool sameColour = first && allSame(list, [](KTDETextArea *t) { return t->fontColor(); });
+    const bool sameColour = first && allSame(list, [](KTDETextArea *t) { return t->attributes().fontColor(); });
     m_fontColorWell->setColor(
         (sameColour && helper.isValid() ? helper.fontColorAt(r.location, vp::Color::black()) : vp::Color::black())
             .toQColor());
@@ -539,9 +539,9 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
         const bool oneEach = std::all_of(list.begin(), list.end(), [](KTDETextArea *t) {
             return !KTDETextStorageHelper(t->contents()).hasMultiTextAglignmentInRange(t->contents()->wholeRange());
         });
-        const int a = first->textAlingnment();
+        const int a = first->attributes().textAlingnment();
         const bool equal = std::all_of(list.begin(), list.end(),
-                                       [&](KTDETextArea *t) { return isSameTextAlignment(t->textAlingnment(), a); });
+                                       [&](KTDETextArea *t) { return isSameTextAlignment(t->attributes().textAlingnment(), a); });
         if (oneEach && equal)
             m_alignment->show(a > kJustified ? kLeft : a);
     } else {
@@ -550,9 +550,9 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
         m_alignment->show(-1);
         m_alignment->setEnabled(false);
     }
-    const auto sharedNumber = [&](QLineEdit *field, QDoubleSpinBox *stepper, double (KTDETextArea::*read)() const,
+    const auto sharedNumber = [&](QLineEdit *field, QDoubleSpinBox *stepper, double (KTDETextAreaAttributes::*read)() const,
                                   double (KTDETextStorageHelper::*inRange)(vp::TextRange) const) {
-        if (first && allSame(list, [&](KTDETextArea *t) { return (t->*read)(); })) {
+        if (first && allSame(list, [&](KTDETextArea *t) { return (t->attributes().*read)(); })) {
             showNumber(field, stepper, (helper.*inRange)(r));
         } else {
             field->clear();
@@ -560,8 +560,8 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
             stepper->setValue(0);
         }
     };
-    sharedNumber(m_kern, m_kernStepper, &KTDETextArea::kern, &KTDETextStorageHelper::kernInRange);
-    sharedNumber(m_lineMargin, m_lineMarginStepper, &KTDETextArea::lineMargin, &KTDETextStorageHelper::lineSpacingInRange);
+    sharedNumber(m_kern, m_kernStepper, &KTDETextAreaAttributes::kern, &KTDETextStorageHelper::kernInRange);
+    sharedNumber(m_lineMargin, m_lineMarginStepper, &KTDETextAreaAttributes::lineMargin, &KTDETextStorageHelper::lineSpacingInRange);
     m_boilerPlate->setEnabled(false);
 }
 

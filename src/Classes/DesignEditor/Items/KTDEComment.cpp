@@ -86,8 +86,8 @@ void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool se
 QSizeF KTDEComment::maxSize() const
 {
     if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
+        if (!d->printSettings().documentSize().isEmpty())
+            return d->printSettings().documentSize();
     return KTDEObject::maxSize();
 }
 

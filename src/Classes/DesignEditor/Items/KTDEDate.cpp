@@ -157,8 +157,8 @@ void KTDEDate::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 QSizeF KTDEDate::maxSize() const
 {
     if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
+        if (!d->printSettings().documentSize().isEmpty())
+            return d->printSettings().documentSize();
     return KTDEObject::maxSize();
 }
 

@@ -192,8 +192,8 @@ void KTDETextArea::flipBounds() { setBounds(KTDEUtil::flipRect(bounds(), true));
 QSizeF KTDETextArea::maxSize() const
 {
     if (KTDEDocument *d = document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
+        if (!d->printSettings().documentSize().isEmpty())
+            return d->printSettings().documentSize();
     return KTDEObject::maxSize();
 }
 
@@ -551,18 +551,18 @@ void KTDETextArea::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewI
     }
     if (!m_isVertical) {
         const double width = b.width() > mn.width() + 1 ? b.width() : paper.width();
-        ed->setContainerSize(QSizeF(capped(width), capped(paper.height())));
-        ed->setHorizontallyResizable(false);
-        ed->setVerticallyResizable(true);
-        ed->setMinSize(mn);
+        ed->geometry().setContainerSize(QSizeF(capped(width), capped(paper.height())));
+        ed->geometry().setHorizontallyResizable(false);
+        ed->geometry().setVerticallyResizable(true);
+        ed->geometry().setMinSize(mn);
     } else {
         const double length = b.height() > mn.height() + 1 ? b.height() : paper.height();
-        ed->setContainerSize(QSizeF(capped(length), capped(paper.width())));
-        ed->setHorizontallyResizable(true);
-        ed->setVerticallyResizable(false);
-        ed->setMinSize(b.size());
+        ed->geometry().setContainerSize(QSizeF(capped(length), capped(paper.width())));
+        ed->geometry().setHorizontallyResizable(true);
+        ed->geometry().setVerticallyResizable(false);
+        ed->geometry().setMinSize(b.size());
     }
-    ed->setMaxSize(QSizeF(capped(paper.width()), capped(paper.height())));
+    ed->geometry().setMaxSize(QSizeF(capped(paper.width()), capped(paper.height())));
     ed->setLayoutOrientation(m_isVertical ? 1 : 0);
     ed->setTextStorage(m_contents);
     ed->addToView(view);
@@ -618,7 +618,7 @@ void KTDETextArea::textDidChange()
         vp::UndoManager *um = undoManager();
         if (um)
             um->disableUndoRegistration();
-        if (m_editor && m_editor->isHorizontallyResizable()) {
+        if (m_editor && m_editor->geometry().isHorizontallyResizable()) {
             if (r.width() > b.width()) {
                 const QRectF nb(b.x() + b.width() - r.width(), b.y(), r.width(), b.height());
                 setBounds(nb);
@@ -645,124 +645,4 @@ vp::TextAttributes KTDETextArea::textViewShouldChangeTypingAttributes(const vp::
                                                                      const vp::TextAttributes &newAttributes)
 {
     return newAttributes;
-}
-
-// ---------------------------------------------------------------- attributes
-
-std::optional<QString> KTDETextArea::fontFamilyName() const
-{
-    const std::optional<vp::Font> f = helper()->fontInRange(m_contents->wholeRange());
-    if (!f)
-        return std::nullopt;
-    return f->familyName();
-}
-
-QString KTDETextArea::fontName() const { return helper()->fontNameInRange(m_contents->wholeRange()); }
-
-std::optional<double> KTDETextArea::fontSize() const { return helper()->fontSizeInRange(m_contents->wholeRange()); }
-
-std::optional<vp::Color> KTDETextArea::fontColor() const { return helper()->fontColor(); }
-
-int KTDETextArea::textAlingnment() const { return helper()->textAlignment(m_contents->wholeRange()); }
-
-double KTDETextArea::kern() const { return helper()->kernInRange(m_contents->wholeRange()); }
-
-double KTDETextArea::lineMargin() const { return helper()->lineSpacingInRange(m_contents->wholeRange()); }
-
-void KTDETextArea::applyTypingChange(const std::function<void(vp::TextAttributes &)> &change)
-{
-    if (!m_editor)
-        return;
-    vp::TextAttributes t = m_editor->typingAttributes();
-    change(t);
-    m_editor->setTypingAttributes(t);
-}
-
-void KTDETextArea::applyToCopy(const std::function<void(KTDETextStorageHelper &)> &change)
-{
-    auto copy = std::make_shared<KTDETextStorage>(m_contents->attributedString());
-    KTDETextStorageHelper h(copy);
-    change(h);
-    setContents(copy);
-}
-
-void KTDETextArea::applyFontNameForTextView(const QString &name)
-{
-    if (name.isEmpty())
-        return;
-    applyTypingChange([&](vp::TextAttributes &t) {
-        const double size = t.font ? t.font->pointSize() : 12.0;
-        const std::optional<vp::Font> f = KTDEFonts::fontWithName(name, size);
-        t.font = f ? *f : KTDEFonts::systemFontOfSize(size);
-    });
-}
-
-void KTDETextArea::applyFontNameForAllCharacters(const QString &name)
-{
-    applyFontNameForTextView(name);
-    applyToCopy([&](KTDETextStorageHelper &h) { h.applyFontName(name, h.wholeRange()); });
-}
-
-void KTDETextArea::applyFontSizeForTextView(double size)
-{
-    if (!m_editor || !std::isfinite(size) || size <= 0)
-        return;
-    m_editor->disableChangeColor();
-    applyTypingChange([&](vp::TextAttributes &t) {
-        const QString display = t.font ? t.font->displayName() : KTDEFonts::systemFontOfSize(12).displayName();
-        t.font = KTDEFonts::fontFromLocalizedFontName(display, size);
-    });
-    m_editor->enableChangeColor();
-}
-
-void KTDETextArea::applyFontSizeForAllCharacters(double size)
-{
-    applyFontSizeForTextView(size);
-    applyToCopy([&](KTDETextStorageHelper &h) { h.applyFontSize(size, h.wholeRange()); });
-}
-
-void KTDETextArea::applyFontColorForTextView(const std::optional<vp::Color> &color)
-{
-    if (!color)
-        return;
-    applyTypingChange([&](vp::TextAttributes &t) { t.foregroundColor = *color; });
-}
-
-void KTDETextArea::applyFontColorForAllCharacters(const std::optional<vp::Color> &color)
-{
-    applyFontColorForTextView(color);
-    if (!color)
-        return;
-    if (!isEditing()) {
-        const vp::AttributedString old = m_contents->attributedString();
-        registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
-    }
-    helper()->applyFontColor(*color, m_contents->wholeRange());
-    didChange();
-}
-
-void KTDETextArea::applyTextAlignmentFotTextView(vp::TextAlignment alignment)
-{
-    applyTypingChange([&](vp::TextAttributes &t) {
-        vp::ParagraphStyle p = t.paragraphStyle.value_or(vp::ParagraphStyle());
-        p.alignment = alignment;
-        t.paragraphStyle = p;
-    });
-}
-
-void KTDETextArea::applyTextAlignmentForAllCharacters(vp::TextAlignment alignment)
-{
-    applyTextAlignmentFotTextView(alignment);
-    applyToCopy([&](KTDETextStorageHelper &h) { h.applyTextAlignment(alignment, h.wholeRange()); });
-}
-
-void KTDETextArea::applyKernForTextView(double k)
-{
-    applyTypingChange([&](vp::TextAttributes &t) { t.kern = k; });
-}
-
-void KTDETextArea::applyKernForAllCharacters(double k)
-{
-    applyKernForTextView(k);
-    applyToCopy([&](KTDETextStorageHelper &h) { h.applyKern(k, h.wholeRange()); });
 }

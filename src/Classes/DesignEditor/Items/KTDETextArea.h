@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaAttributes.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaEditor.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 
@@ -112,24 +113,9 @@ public:
     static KTDETextAreaEditor *sharedEditor();
     static bool isSharedEditorInUse();
 
-    // ---- Attribute readers and appliers (the editor's typing attributes, or every character).
-    std::optional<QString> fontFamilyName() const;
-    QString fontName() const;
-    void applyFontNameForTextView(const QString &name);
-    void applyFontNameForAllCharacters(const QString &name);
-    std::optional<double> fontSize() const;
-    void applyFontSizeForTextView(double size);
-    void applyFontSizeForAllCharacters(double size);
-    std::optional<vp::Color> fontColor() const;
-    void applyFontColorForTextView(const std::optional<vp::Color> &color);
-    void applyFontColorForAllCharacters(const std::optional<vp::Color> &color);
-    int textAlingnment() const;
-    void applyTextAlignmentFotTextView(vp::TextAlignment alignment);
-    void applyTextAlignmentForAllCharacters(vp::TextAlignment alignment);
-    double kern() const;
-    void applyKernForTextView(double kern);
-    void applyKernForAllCharacters(double kern);
-    double lineMargin() const;
+    // ---- Text attributes as the inspectors read and set them.
+    KTDETextAreaAttributes &attributes() { return m_attributes; }
+    const KTDETextAreaAttributes &attributes() const { return m_attributes; }
 
     // ---- Cross handle and corner-fixed resizing.
     bool prv_isEventInCrossHandle(const KTDEEvent &event, KTDEDesignViewInterface *view) const;
@@ -142,9 +128,10 @@ public:
     void prv_drawString(QPainter &painter, const vp::AttributedString &text, const QRectF &rect);
 
 private:
+    // Its all-characters changes register their undo steps on the item.
+    friend class KTDETextAreaAttributes;
+
     void prv_replaceContents(const vp::AttributedString &text);
-    void applyTypingChange(const std::function<void(vp::TextAttributes &)> &change);
-    void applyToCopy(const std::function<void(KTDETextStorageHelper &)> &change);
     void releaseEditor();
 
     KTDETextStorageRef m_contents;
@@ -155,4 +142,5 @@ private:
     std::unique_ptr<KTDETextAreaEditor> m_ownEditor;
     bool m_usesSharedEditor = false;
     bool m_hasHiddenChars = false;
+    KTDETextAreaAttributes m_attributes{*this};
 };

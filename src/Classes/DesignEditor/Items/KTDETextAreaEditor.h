@@ -7,6 +7,7 @@
 // coordinates (along the lines, across them).
 #pragma once
 
+#include "Classes/DesignEditor/Items/KTDETextAreaEditorGeometry.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 
 #include <QRectF>
@@ -58,14 +59,8 @@ public:
     virtual void detachTextContainer() = 0;
 
     // Layout container and growth.
-    virtual void setContainerSize(QSizeF lineSize) = 0;
-    virtual QSizeF containerSize() const = 0;
-    virtual void setHorizontallyResizable(bool on) = 0;
-    virtual bool isHorizontallyResizable() const = 0;
-    virtual void setVerticallyResizable(bool on) = 0;
-    virtual bool isVerticallyResizable() const = 0;
-    virtual void setMinSize(QSizeF size) = 0;
-    virtual void setMaxSize(QSizeF size) = 0;
+    virtual KTDETextAreaEditorGeometry &geometry() = 0;
+    virtual const KTDETextAreaEditorGeometry &geometry() const = 0;
 
     virtual void setFrame(const QRectF &frame) = 0;
     virtual QRectF frame() const = 0;

@@ -3,16 +3,13 @@
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
-#include "Classes/DesignEditor/Items/KTDETextClipboard.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 
 namespace {
@@ -81,12 +78,13 @@ void KTDETextAreaInPlaceEditor::setLayoutOrientation(int orientation)
             m_textArea->flipBounds();
             // The lines now run along the other side of the box.
             const QRectF b = m_textArea->bounds();
-            const QSizeF paper = m_maxSize.isEmpty() ? QSizeF(vp::TextLayout::LargeContainerExtent,
-                                                              vp::TextLayout::LargeContainerExtent)
-                                                     : m_maxSize;
-            m_containerSize = vertical ? QSizeF(b.height(), paper.width()) : QSizeF(b.width(), paper.height());
-            m_hResizable = vertical;
-            m_vResizable = !vertical;
+            const QSizeF paper = m_geometry.maxSize().isEmpty()
+                                     ? QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent)
+                                     : m_geometry.maxSize();
+            m_geometry.setContainerSize(vertical ? QSizeF(b.height(), paper.width())
+                                                 : QSizeF(b.width(), paper.height()));
+            m_geometry.setHorizontallyResizable(vertical);
+            m_geometry.setVerticallyResizable(!vertical);
         }
         setFrame(m_textArea->bounds());
     }
@@ -280,142 +278,6 @@ void KTDETextAreaInPlaceEditor::moveCaret(int delta, bool extend)
     }
 }
 
-void KTDETextAreaInPlaceEditor::copySelection()
-{
-    if (!m_storage || m_selection.length == 0)
-        return;
-    QGuiApplication::clipboard()->setMimeData(
-        KTDETextClipboard::mimeDataForText(m_storage->attributedString().attributedSubstring(m_selection)));
-}
-
-void KTDETextAreaInPlaceEditor::cutSelection()
-{
-    if (!m_storage || m_selection.length == 0)
-        return;
-    copySelection();
-    replaceWithUndo(m_selection, vp::AttributedString());
-}
-
-bool KTDETextAreaInPlaceEditor::canPaste() const
-{
-    const QMimeData *md = QGuiApplication::clipboard()->mimeData();
-    return m_storage && md && (md->hasHtml() || md->hasText());
-}
-
-void KTDETextAreaInPlaceEditor::paste()
-{
-    if (!m_storage)
-        return;
-    const QMimeData *md = QGuiApplication::clipboard()->mimeData();
-    if (std::optional<vp::AttributedString> rich = KTDETextClipboard::richText(md)) {
-        // What the pasted text does not say comes from the typing attributes.
-        for (const vp::AttributedString::Run &run : rich->runs()) {
-            vp::TextAttributes a = run.attributes;
-            if (!a.font)
-                a.font = m_typing.font;
-            if (!a.foregroundColor)
-                a.foregroundColor = m_typing.foregroundColor;
-            a.strokeColor = a.foregroundColor;
-            a.verticalGlyphForm = m_orientation;
-            rich->setAttributes(a, run.range);
-        }
-        m_marked.clear();
-        replaceWithUndo(m_selection, *rich);
-        return;
-    }
-    if (std::optional<QString> plain = KTDETextClipboard::plainText(md))
-        insertText(*plain);
-}
-
-vp::TextRange KTDETextAreaInPlaceEditor::commandRange() const
-{
-    if (!m_storage)
-        return {};
-    return m_selection.length > 0 ? m_selection : expandRangeToLines(*m_storage, m_selection.location, 0);
-}
-
-void KTDETextAreaInPlaceEditor::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
-{
-    if (!m_storage || !m_textArea || !m_changeColorEnabled)
-        return;
-    const vp::TextRange range = commandRange();
-    const vp::TextRange kept = m_selection;
-    vp::AttributedString copy = m_storage->attributedString();
-    for (qsizetype i = range.location; i < range.end(); ++i) {
-        vp::TextAttributes a = copy.attributesAt(i);
-        a.font = convert(a.font ? *a.font : vp::Font::systemFont(12));
-        copy.setAttributes(a, {i, 1});
-    }
-    if (range.length == 0 && m_typing.font)
-        m_typing.font = convert(*m_typing.font);
-    m_textArea->setContents(copy);
-    setSelectedRange(kept);
-    if (vp::UndoManager *um = m_textArea->undoManager())
-        um->setActionName(vp::localizedString(QStringLiteral("Set Font"), QStringLiteral("UndoStrings")));
-}
-
-void KTDETextAreaInPlaceEditor::changeAttributes(
-    const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
-{
-    if (!m_storage || !m_textArea || !m_changeColorEnabled)
-        return;
-    const vp::TextRange range = commandRange();
-    const vp::TextRange kept = m_selection;
-    vp::AttributedString copy = m_storage->attributedString();
-    for (qsizetype i = range.location; i < range.end(); ++i)
-        copy.setAttributes(convert(copy.attributesAt(i)), {i, 1});
-    KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
-    if (range.length == 0)
-        m_typing = convert(m_typing);
-    m_textArea->setContents(copy);
-    setSelectedRange(kept);
-    if (vp::UndoManager *um = m_textArea->undoManager())
-        um->setActionName(vp::localizedString(QStringLiteral("Set Font Attribute"), QStringLiteral("UndoStrings")));
-}
-
-void KTDETextAreaInPlaceEditor::applyToCommandRange(const std::function<void(vp::TextAttributes &)> &change)
-{
-    const vp::TextRange range = commandRange();
-    const vp::TextRange kept = m_selection;
-    vp::AttributedString copy = m_storage->attributedString();
-    copy.modifyAttributes(range, change);
-    KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
-    if (range.length == 0)
-        change(m_typing);
-    m_textArea->setContents(copy);
-    setSelectedRange(kept);
-}
-
-void KTDETextAreaInPlaceEditor::underline()
-{
-    if (!m_storage || !m_textArea)
-        return;
-    const vp::TextRange range = commandRange();
-    const vp::TextAttributes first = range.length > 0 ? m_storage->attributesAt(range.location) : m_typing;
-    const bool on = first.underlineStyle.value_or(0) == 0;
-    applyToCommandRange([on](vp::TextAttributes &a) {
-        if (on)
-            a.underlineStyle = 1;
-        else
-            a.underlineStyle.reset();
-    });
-}
-
-void KTDETextAreaInPlaceEditor::outline()
-{
-    if (!m_storage || !m_textArea)
-        return;
-    const vp::TextRange range = commandRange();
-    const vp::TextAttributes first = range.length > 0 ? m_storage->attributesAt(range.location) : m_typing;
-    const bool on = first.strokeWidth.value_or(0) <= 0;
-    applyToCommandRange([on](vp::TextAttributes &a) {
-        if (on)
-            a.strokeWidth = kOutlineStrokeWidth;
-        else
-            a.strokeWidth.reset();
-    });
-}
-
 void KTDETextAreaInPlaceEditor::selectAll()
 {
     if (!m_storage)
@@ -476,15 +338,15 @@ bool KTDETextAreaInPlaceEditor::handleKeyPress(QKeyEvent *e)
         return true;
     }
     if (e->matches(QKeySequence::Copy)) {
-        copySelection();
+        m_commands.copySelection();
         return true;
     }
     if (e->matches(QKeySequence::Cut)) {
-        cutSelection();
+        m_commands.cutSelection();
         return true;
     }
     if (e->matches(QKeySequence::Paste)) {
-        paste();
+        m_commands.paste();
         return true;
     }
     const QString t = e->text();
@@ -598,7 +460,7 @@ void KTDETextAreaInPlaceEditor::clickAtPoint(QPointF point, bool extend)
 
 void KTDETextAreaInPlaceEditor::layoutDisplay()
 {
-    m_layout.setContainerSize(m_containerSize);
+    m_layout.setContainerSize(m_geometry.containerSize());
     vp::AttributedString display = m_storage ? m_storage->attributedString() : vp::AttributedString();
     if (!m_marked.isEmpty())
         display.replaceCharacters(m_selection, vp::AttributedString(m_marked, m_typing));

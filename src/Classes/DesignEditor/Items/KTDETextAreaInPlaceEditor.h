@@ -1,7 +1,8 @@
 // The default in-place editor of text areas. It edits the item's own text
 // storage: typing, deleting, line breaks, caret movement and selection, and
 // marked text from the input method (preedit shown underlined at the caret
-// until the input method commits it), and cut, copy and paste of text.
+// until the input method commits it); its edit and format commands (cut,
+// copy, paste, font and attribute changes) are a part of their own.
 // Typing is undoable on the item's undo manager ("Typing").
 //
 // The editing logic works without a window, so that it can be driven
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDETextAreaEditor.h"
+#include "Classes/DesignEditor/Items/KTDETextAreaEditorCommands.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaEditorDisplay.h"
 #include "Classes/DesignEditor/Items/KTfillColorChangeLayoutManager.h"
 
@@ -43,16 +45,8 @@ public:
     KTDETextStorageRef textStorage() const override { return m_storage; }
     void detachTextContainer() override;
 
-    void setContainerSize(QSizeF lineSize) override { m_containerSize = lineSize; }
-    QSizeF containerSize() const override { return m_containerSize; }
-    void setHorizontallyResizable(bool on) override { m_hResizable = on; }
-    bool isHorizontallyResizable() const override { return m_hResizable; }
-    void setVerticallyResizable(bool on) override { m_vResizable = on; }
-    bool isVerticallyResizable() const override { return m_vResizable; }
-    void setMinSize(QSizeF size) override { m_minSize = size; }
-    void setMaxSize(QSizeF size) override { m_maxSize = size; }
-    QSizeF minSize() const { return m_minSize; }
-    QSizeF maxSize() const { return m_maxSize; }
+    KTDETextAreaEditorGeometry &geometry() override { return m_geometry; }
+    const KTDETextAreaEditorGeometry &geometry() const override { return m_geometry; }
 
     void setFrame(const QRectF &frame) override;
     QRectF frame() const override { return m_frame; }
@@ -77,26 +71,8 @@ public:
     // Moves the caret by characters (negative: backwards); extend keeps the anchor.
     void moveCaret(int delta, bool extend);
     void selectAll();
-    // The text clipboard: the selection as plain and rich text; a paste puts
-    // rich text in with its fonts and colours (not its paragraph styles or
-    // kerning), plain text in the typing attributes; the caret ends after it.
-    void copySelection();
-    void cutSelection();
-    void paste();
-    bool canPaste() const;
-    // Font-panel and colour-panel changes of the edited text: the selection,
-    // or the whole line of the caret (with its line feed); the selection is
-    // kept. Ignored while the panels are being updated (disableChangeColor).
-    vp::TextRange commandRange() const;
-    void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
-    void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
-    // The format menu's underline and outline: on the same range, each
-    // switched off when the range's first character has it, else on (a
-    // single underline; an outline of 3 % of the font size, hollow, in the
-    // text colour). Neither names its undo step.
-    void underline();
-    void outline();
-    static constexpr double kOutlineStrokeWidth = 3.0;
+    // The edit and format menu commands of the edited text.
+    KTDETextAreaEditorCommands &commands() { return m_commands; }
     // Marked text of the input method: shown at the caret, not yet in the text.
     void setMarkedText(const QString &text, int cursor);
     void unmarkText();
@@ -128,12 +104,14 @@ public:
     KTDETextAreaEditorDisplay *display() const { return m_display.get(); }
 
 private:
+    // The commands edit the storage, the selection and the typing attributes.
+    friend class KTDETextAreaEditorCommands;
+
     void layoutDisplay();
     // Where the layout's container sits in the frame: vertical lines start at
     // the frame's right edge, however wide the container.
     QPointF containerOrigin() const;
     void replaceWithUndo(vp::TextRange range, const vp::AttributedString &text);
-    void applyToCommandRange(const std::function<void(vp::TextAttributes &)> &change);
     void changed();
     void redisplay();
 
@@ -143,9 +121,7 @@ private:
     vp::TextAttributes m_typing;
     int m_orientation = 0;
     bool m_changeColorEnabled = true;
-    bool m_hResizable = false, m_vResizable = true;
-    QSizeF m_containerSize{vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent};
-    QSizeF m_minSize, m_maxSize;
+    KTDETextAreaEditorGeometry m_geometry;
     QRectF m_frame{0, 0, 100, 100};
     KTDETextAreaEditorDelegate *m_delegate = nullptr;
     KTDEDesignViewInterface *m_view = nullptr;
@@ -156,4 +132,5 @@ private:
     bool m_active = true;
     bool m_hasContainer = true;
     std::unique_ptr<KTDETextAreaEditorDisplay> m_display;
+    KTDETextAreaEditorCommands m_commands{*this};
 };

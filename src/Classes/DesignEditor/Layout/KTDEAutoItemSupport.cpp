@@ -31,8 +31,8 @@ const ContactXMLItem *contactFor(const KTDEObject &item, KTDEDesignViewInterface
 QSizeF documentMaxSize(const KTDEObject &item)
 {
     if (KTDEDocument *d = item.document())
-        if (!d->documentSize().isEmpty())
-            return d->documentSize();
+        if (!d->printSettings().documentSize().isEmpty())
+            return d->printSettings().documentSize();
     return item.KTDEObject::maxSize();
 }
 

@@ -218,7 +218,7 @@ void KTDEAutoSenderPostalCode::setDocument(KTDEDocument *document)
 {
     KTDEPostalCodeItemBase::setDocument(document);
     if (document)
-        setSenderID(document->senderID());
+        setSenderID(document->sender().senderID());
 }
 
 void KTDEAutoSenderPostalCode::setTargetSenderID(qint64 id)

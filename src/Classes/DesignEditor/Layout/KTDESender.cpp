@@ -193,7 +193,7 @@ void KTDESender::setDocument(KTDEDocument *document)
 {
     KTDEAutoLayoutItem::setDocument(document);
     if (document)
-        setSenderID(document->senderID());
+        setSenderID(document->sender().senderID());
 }
 
 void KTDESender::setSenderID(qint64 id)

@@ -49,7 +49,7 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
     // A file of an older release (or a label layout, or a template) opens as
     // a new untitled design named after it; saving asks for a new file.
     m_design->didOpenFile(path, currentTypeName());
-    if (m_design->fileName().isEmpty() || m_design->isNewDesign()) {
+    if (m_design->file().fileName().isEmpty() || m_design->flags().isNewDesign()) {
         setFilePath(QString());
         setFileType(currentTypeName());
     }
@@ -58,7 +58,7 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
 
 QString KTDEDesignDocument::currentTypeName()
 {
-    const QString name = KTDEDocument::currentVersionDocumentTypeName();
+    const QString name = KTDEDocumentFile::currentVersionDocumentTypeName();
     return name.isEmpty() ? QStringLiteral("KTDEDocument") : name;
 }
 
@@ -68,9 +68,9 @@ void KTDEDesignDocument::close()
         return;
     // The desktop layer closes without a question of its own: the edited
     // state is the same before and after it.
-    if (m_design->shouldCloseWindowController(isDocumentEdited()))
-        m_design->documentShouldClose(true, isDocumentEdited());
-    m_design->willClose();
+    if (m_design->closing().shouldCloseWindowController(isDocumentEdited()))
+        m_design->closing().documentShouldClose(true, isDocumentEdited());
+    m_design->closing().willClose();
     vp::Document::close();
 }
 
@@ -81,10 +81,10 @@ bool KTDEDesignDocument::prepareSavePanel(QFileDialog &panel)
 
 bool KTDEDesignDocument::revertToSaved(vp::Error *error)
 {
-    m_design->revertVersionOperationAPI(KTWindowControllerUtil::activeFrontWindow());
+    m_design->closing().revertVersionOperationAPI(KTWindowControllerUtil::activeFrontWindow());
     if (filePath().isEmpty())
         return vp::Document::revertToSaved(error);
-    if (!m_design->revertToContentsOfURL(filePath(), fileType(), error))
+    if (!m_design->closing().revertToContentsOfURL(filePath(), fileType(), error))
         return false;
     if (undoManager())
         undoManager()->removeAllActions();
@@ -116,8 +116,8 @@ void KTDEDesignDocument::updateChangeCount(ChangeType change)
 
 QString KTDEDesignDocument::displayName() const
 {
-    if (filePath().isEmpty() && !m_design->migratedDisplayName().isEmpty())
-        return m_design->migratedDisplayName();
+    if (filePath().isEmpty() && !m_design->file().migratedDisplayName().isEmpty())
+        return m_design->file().migratedDisplayName();
     return vp::Document::displayName();
 }
 
@@ -137,16 +137,16 @@ void KTDEDesignDocument::makeWindowControllers()
 void registerKTDEDocumentClass()
 {
     // A design's printer is selected only when the system (CUPS) has a queue of that name.
-    KTDEDocument::setPrinterLookup(
+    KTDEDocumentPrintSettings::setPrinterLookup(
         [](const QString &name) { return QPrinterInfo::availablePrinterNames().contains(name); });
     // A design with a font that is not installed asks before its items take the system font.
-    KTDEDocument::setMissingFontConfirmation([] {
+    KTDEDocumentStore::setMissingFontConfirmation([] {
         return KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("not found item's font")), QString(),
                                        QStringLiteral("OK"), QString(),
                                        vp::localizedString(QStringLiteral("SelectCancel"))) == KTPanelFirstButtonReturn;
     });
     // Pictures a design holds that cannot be decoded are named after the open.
-    KTDEDocument::setUnreadablePicturesNotice([](int count) {
+    KTDEDocumentStore::setUnreadablePicturesNotice([](int count) {
         KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("KTDEUnreadablePicturesInDesign")),
                                 vp::localizedString(QStringLiteral("KTDEUnreadablePicturesInDesignInfo"))
                                     .replace(QStringLiteral("%@"), QString::number(count)),

@@ -119,7 +119,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     m_binding->startFollowingBooks();
     if (document) {
         KTDEWindowLayoutStatus status;
-        if (document->loadDesignWindowStatus(&status))
+        if (document->store().loadDesignWindowStatus(&status))
             setWindowLayoutStatus(status);
     }
 }
@@ -142,7 +142,7 @@ void KTDEDesignWindowController::setWindowLayoutStatus(const KTDEWindowLayoutSta
     const bool toolbarShown = bar && bar->isVisibleTo(w);
     const int t = bar ? bar->sizeHint().height() : 0;
     const KTDEDocument *d = designDocument();
-    const bool keepPosition = d && !d->shouldDiscardWindowPosition() && status.hasPosition;
+    const bool keepPosition = d && !d->flags().shouldDiscardWindowPosition() && status.hasPosition;
     if (toolbarShown) {
         frame.setSize(QSize(int(std::max(status.width, 714.0)), int(std::max(status.height, 582.0 - t))));
         if (keepPosition)

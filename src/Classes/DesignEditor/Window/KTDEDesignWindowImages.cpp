@@ -20,7 +20,7 @@ QString KTDEDesignWindowImages::documentName() const
     KTDEDocument *d = m_window.designDocument();
     if (!d)
         return QString();
-    return d->fileName().isEmpty() ? d->defaultDraftName() : QFileInfo(d->fileName()).fileName();
+    return d->file().fileName().isEmpty() ? d->file().defaultDraftName() : QFileInfo(d->file().fileName()).fileName();
 }
 
 bool KTDEDesignWindowImages::exportJpeg()

@@ -300,7 +300,7 @@ bool KTDEPrintCoordinator::showPrintDocumentWindow()
     }
     // The printer chosen for a real print is the design's from now on.
     if (printer.outputFileName().isEmpty() && !printer.printerName().isEmpty()) {
-        d->rememberChosenPrinter(printer.printerName());
+        d->printSettings().rememberChosenPrinter(printer.printerName());
         m_printInfo.printerName = printer.printerName();
     }
     return runPrint(printer);
@@ -376,7 +376,7 @@ void KTDEPrintCoordinator::didEndPrintSheet(bool printed, vp::JobDisposition dis
     if (m_window.canvas())
         m_window.canvas()->editing().endEditing();
     if (const KTDEDocument *d = document())
-        m_paperType = d->printInfo().paperName;
+        m_paperType = d->printSettings().printInfo().paperName;
     // The entry point the print came from names it in the report.
     const bool printOneRun = m_transitionPrintMode == 1;
     const QString function = m_transitionPrintButton == 1
@@ -472,7 +472,7 @@ void KTDEPrintCoordinator::runPageLayout()
     info.orientation = chosen.orientation;
     setPageLayoutWithPrintInfo(info);
     if (KTDEDocument *d = document())
-        d->applyPrintSetting();
+        d->printSettings().applyPrintSetting();
 }
 
 void KTDEPrintCoordinator::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
@@ -489,11 +489,11 @@ void KTDEPrintCoordinator::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
     });
     um->disableUndoRegistration();
     m_printInfo = info;
-    KTDEPrintInfo stored = d->printInfo();
+    KTDEPrintInfo stored = d->printSettings().printInfo();
     stored.orientation = info.orientation == QPageLayout::Landscape ? KTDEPrintInfo::Landscape : KTDEPrintInfo::Portrait;
     stored.paperSize = info.orientation == QPageLayout::Landscape ? info.paperSize.transposed() : info.paperSize;
     stored.printerName = info.printerName;
-    d->setPrintInfo(stored);
+    d->printSettings().setPrintInfo(stored);
     if (d->isLabelDesign() && old.orientation != info.orientation) {
         QVariantMap label = *d->labelLayoutInfoDict();
         label.insert(QStringLiteral("printOrientation"), info.orientation == QPageLayout::Landscape ? 1 : 0);

@@ -24,7 +24,7 @@ vp::PrintInfo printInfoForDocument(const KTDEDocument &document)
     }
     // A card prints on paper of its layout size, whatever paper a stored
     // page format named; the printer is the design's.
-    const KTDEPrintInfo &stored = document.printInfo();
+    const KTDEPrintInfo &stored = document.printSettings().printInfo();
     QSizeF paper(KTDEUtil::convertPoint(document.layoutSize().width()),
                  KTDEUtil::convertPoint(document.layoutSize().height()));
     if (paper.isEmpty())

@@ -34,13 +34,13 @@ bool KTDESaveAccessoryOwner::prepareSavePanel(QFileDialog &panel, KTDEDocument &
         return false;
     }
     QCheckBox *box = owner.usuallyUsedDesignFile();
-    box->setChecked(design.isUsuallyUsedDesignFile());
-    box->setEnabled(design.isExistEnableAccessoryViewItem());
+    box->setChecked(design.flags().isUsuallyUsedDesignFile());
+    box->setEnabled(design.store().isExistEnableAccessoryViewItem());
     // The box holds the design weakly: a panel is never the design's owner.
     std::weak_ptr<KTDEDocument *> alive = design.lifetimeToken();
     QObject::connect(box, &QCheckBox::toggled, box, [alive](bool on) {
         if (auto d = alive.lock())
-            (*d)->setIsUsuallyUsedDesignFile(on);
+            (*d)->flags().setIsUsuallyUsedDesignFile(on);
     });
     // Only design files of the current release.
     panel.setNameFilter(QStringLiteral("*.vrd29"));

@@ -86,7 +86,7 @@ void KTDESenderSettingViewController::selectSender(qint64 tag)
             vp::localizedString(QStringLiteral("Set Sender"), QStringLiteral("UndoStrings")));
     m_sender->setSenderID(tag);
     if (document)
-        document->changeSenderID(m_sender);
+        document->sender().changeSenderID(m_sender);
 }
 
 void KTDESenderSettingViewController::showPreferences()

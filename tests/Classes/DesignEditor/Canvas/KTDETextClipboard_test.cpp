@@ -64,7 +64,7 @@ TEST_F(TextClipboardTest, RichPasteKeepsFontsAndColoursButNotParagraphsOrKerning
     auto *md = KTDETextClipboard::mimeDataForText(vp::AttributedString(QStringLiteral("赤"), red));
     QGuiApplication::clipboard()->setMimeData(md);
     editor()->setSelectedRange({1, 0});
-    editor()->paste();
+    editor()->commands().paste();
     ASSERT_EQ(t->contents()->string(), QStringLiteral("a赤b"));
     const vp::TextAttributes got = t->contents()->attributedString().attributesAt(1);
     ASSERT_TRUE(got.foregroundColor);
@@ -81,13 +81,13 @@ TEST_F(TextClipboardTest, RichPasteKeepsFontsAndColoursButNotParagraphsOrKerning
     QGuiApplication::clipboard()->setMimeData(plain);
     editor()->setSelectedRange({0, 0});
     const vp::TextAttributes typing = editor()->typingAttributes();
-    editor()->paste();
+    editor()->commands().paste();
     EXPECT_EQ(t->contents()->string(), QStringLiteral("字a赤b"));
     EXPECT_EQ(t->contents()->attributedString().attributesAt(0).font, typing.font);
 
     // Nothing on the clipboard: nothing changes.
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
-    editor()->paste();
+    editor()->commands().paste();
     EXPECT_EQ(t->contents()->string(), QStringLiteral("字a赤b"));
 }
 

@@ -158,7 +158,7 @@ TEST_F(DesignStoreTest, OldPicturesBecomeTIFFFlipFlagsLeaveTheEffectStackAndWind
     vp::Error error;
     auto doc = open(file, &error);
     ASSERT_TRUE(doc) << qPrintable(error.localizedDescription());
-    EXPECT_TRUE(doc->isMigrationDone());
+    EXPECT_TRUE(doc->flags().isMigrationDone());
     EXPECT_TRUE(doc->isDocumentEdited());
     EXPECT_EQ(doc->graphics().size(), 2);
 }
@@ -189,11 +189,11 @@ TEST_F(DesignStoreTest, ATemplateOpensAsANewDesignNotTiedToItsFile)
         return f.readAll();
     }();
     KTDEDocument doc;
-    doc.setMigrationManager(std::make_unique<KTDETemplateDesignMigrationManager>(file));
+    doc.store().setMigrationManager(std::make_unique<KTDETemplateDesignMigrationManager>(file));
     vp::Error error;
     ASSERT_TRUE(doc.readFromURL(file, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
-    EXPECT_TRUE(doc.isNewDesign());
-    EXPECT_FALSE(doc.migrationManager());
+    EXPECT_TRUE(doc.flags().isNewDesign());
+    EXPECT_FALSE(doc.store().migrationManager());
     ASSERT_TRUE(doc.managedObjectContext());
     EXPECT_FALSE(doc.managedObjectContext()->store());
     expectSameItems(*original, doc);

@@ -60,7 +60,7 @@ TEST_P(KTDEDesignStoreRoundTrip, EveryItemComesBackEqualKeyByKey)
     EXPECT_EQ(doc->isLabelDesign(), reopened->isLabelDesign());
     if (doc->isLabelDesign())
         expectSameValue(*doc->labelLayoutInfoDict(), *reopened->labelLayoutInfoDict(), QStringLiteral("label"));
-    EXPECT_EQ(reopened->printInfo(), doc->printInfo());
+    EXPECT_EQ(reopened->printSettings().printInfo(), doc->printSettings().printInfo());
     EXPECT_FALSE(reopened->isDocumentEdited());
     EXPECT_FALSE(reopened->undoManager()->canUndo());
 
@@ -191,13 +191,13 @@ TEST_F(DesignStoreTest, AnItemTheStoreCannotKeepFailsTheSaveAndTouchesNothing)
 
 TEST_F(DesignStoreTest, FreeSpaceEstimate)
 {
-    EXPECT_EQ(KTDEDocument::detectedFileSize(path(QStringLiteral("new.vrd29")), QString()), 1572864u);
+    EXPECT_EQ(KTDEDocumentStore::detectedFileSize(path(QStringLiteral("new.vrd29")), QString()), 1572864u);
     const QString existing = path(QStringLiteral("existing.bin"));
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(100000, 'x'));
     f.close();
-    EXPECT_EQ(KTDEDocument::detectedFileSize(existing, existing), 1672864u);
+    EXPECT_EQ(KTDEDocumentStore::detectedFileSize(existing, existing), 1672864u);
 }
 
 TEST_F(DesignStoreTest, DamagedFilesGiveClearErrors)
@@ -371,11 +371,11 @@ TEST_F(DesignStoreTest, APictureTooLargeToDecodeOpensWithoutItAndIsReported)
     ASSERT_TRUE(ctx->addStore(vp::StoreType::Binary, p, {}, &e));
     ASSERT_TRUE(ctx->save(&e)) << qPrintable(e.localizedDescription());
     int told = 0;
-    KTDEDocument::setUnreadablePicturesNotice([&](int count) { told = count; });
+    KTDEDocumentStore::setUnreadablePicturesNotice([&](int count) { told = count; });
     auto target = std::make_unique<KTDEDocument>();
     vp::Error error;
     ASSERT_TRUE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
-    KTDEDocument::setUnreadablePicturesNotice({});
+    KTDEDocumentStore::setUnreadablePicturesNotice({});
     EXPECT_EQ(told, 1);
     ASSERT_EQ(target->graphics().size(), 1);
     EXPECT_EQ(target->graphics().first()->className(), QStringLiteral("KTDEImage"));
@@ -400,7 +400,7 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
 
     int asked = 0;
     bool answer = false;
-    KTDEDocument::setMissingFontConfirmation([&] {
+    KTDEDocumentStore::setMissingFontConfirmation([&] {
         ++asked;
         return answer;
     });
@@ -419,7 +419,7 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
     for (const KTDEObjectRef &g : replaced->graphics())
         EXPECT_TRUE(g->isExistUsingFont());
     EXPECT_TRUE(replaced->isDocumentEdited());
-    KTDEDocument::setMissingFontConfirmation({});
+    KTDEDocumentStore::setMissingFontConfirmation({});
 }
 
 TEST_F(DesignStoreTest, NewerOrMissingVersions)
@@ -497,7 +497,7 @@ TEST_F(DesignStoreTest, PostalCodeSpacingReadsBackAsThePartsKeepIt)
 TEST_F(DesignStoreTest, UserDefaultsChangeOnlyAfterASuccessfulUserSave)
 {
     auto doc = fixture();
-    doc->setIsUsuallyUsedDesignFile(true);
+    doc->flags().setIsUsuallyUsedDesignFile(true);
     const QString file = path(QStringLiteral("usual.vrd29"));
     ASSERT_TRUE(save(*doc, file, KTDESaveOperation::AutosaveInPlace));
     EXPECT_FALSE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings")).contains(
@@ -516,9 +516,9 @@ TEST_F(DesignStoreTest, UserDefaultsChangeOnlyAfterASuccessfulUserSave)
     EXPECT_TRUE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTDEDesignPrintInfo")).contains(
         QStringLiteral("PaperName")));
     // Only designs with a top-level addressee item can be the usual design.
-    EXPECT_TRUE(doc->isExistEnableAccessoryViewItem());
+    EXPECT_TRUE(doc->store().isExistEnableAccessoryViewItem());
     KTDEDocument plain;
-    EXPECT_FALSE(plain.isExistEnableAccessoryViewItem());
+    EXPECT_FALSE(plain.store().isExistEnableAccessoryViewItem());
 }
 
 TEST_F(DesignStoreTest, PrintSettingsFollowTheLayoutAndAreRememberedPerKind)
@@ -528,20 +528,20 @@ TEST_F(DesignStoreTest, PrintSettingsFollowTheLayoutAndAreRememberedPerKind)
     KTDEPrintInfo info;
     info.paperName = QStringLiteral("はがき");
     info.orientation = KTDEPrintInfo::Portrait;
-    card.setPrintInfo(info);
+    card.printSettings().setPrintInfo(info);
     EXPECT_TRUE(card.undoManager()->canUndo() || !card.undoManager()->isUndoRegistrationEnabled());
     const QString file = path(QStringLiteral("wide.vrd29"));
     ASSERT_TRUE(save(card, file));
     auto reopened = open(file);
     ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->printInfo().orientation, KTDEPrintInfo::Landscape);
-    EXPECT_EQ(reopened->printInfo().paperName, QStringLiteral("はがき"));
+    EXPECT_EQ(reopened->printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(reopened->printSettings().printInfo().paperName, QStringLiteral("はがき"));
 
     // A label design remembers its paper apart from card designs.
     auto labels = fixture(DesignFixtures::Kind::Labels);
     KTDEPrintInfo a4;
     a4.paperName = QStringLiteral("A4");
-    labels->setPrintInfo(a4);
+    labels->printSettings().setPrintInfo(a4);
     ASSERT_TRUE(save(*labels, path(QStringLiteral("labels.vrd29"))));
     auto &defaults = vp::UserDefaults::standard();
     EXPECT_EQ(defaults.dictionaryForKey(QStringLiteral("KTDEDesignPrintInfo")).value(QStringLiteral("PaperName")).toString(),
@@ -550,22 +550,22 @@ TEST_F(DesignStoreTest, PrintSettingsFollowTheLayoutAndAreRememberedPerKind)
               QStringLiteral("A4"));
     KTDEDocument fresh;
     fresh.setLayoutSize(QSizeF(100, 148));
-    fresh.setUserDefaultsPrintInfo();
-    EXPECT_EQ(fresh.printInfo().paperName, QStringLiteral("はがき"));
-    EXPECT_EQ(fresh.printInfo().orientation, KTDEPrintInfo::Portrait);
+    fresh.printSettings().setUserDefaultsPrintInfo();
+    EXPECT_EQ(fresh.printSettings().printInfo().paperName, QStringLiteral("はがき"));
+    EXPECT_EQ(fresh.printSettings().printInfo().orientation, KTDEPrintInfo::Portrait);
 }
 
 TEST_F(DesignStoreTest, WindowStatusLoadsFromTheStoredRow)
 {
     KTDEWindowLayoutStatus status;
     KTDEDocument unsaved;
-    EXPECT_FALSE(unsaved.loadDesignWindowStatus(&status)) << "no stored rows yet";
+    EXPECT_FALSE(unsaved.store().loadDesignWindowStatus(&status)) << "no stored rows yet";
 
     auto doc = fixture();
     const QString file = path(QStringLiteral("window.vrd29"));
     ASSERT_TRUE(save(*doc, file));
-    EXPECT_FALSE(doc->loadDesignWindowStatus(nullptr));
-    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    EXPECT_FALSE(doc->store().loadDesignWindowStatus(nullptr));
+    ASSERT_TRUE(doc->store().loadDesignWindowStatus(&status));
     // The defaults of a design whose window never wrote its status.
     EXPECT_EQ(status.width, 900);
     EXPECT_EQ(status.height, 582);
@@ -576,18 +576,18 @@ TEST_F(DesignStoreTest, WindowStatusLoadsFromTheStoredRow)
     row->setValueForKey(480.0, QStringLiteral("height"));
     row->setValueForKey(qint64(3), QStringLiteral("viewMagnify"));
     row->setValueForKey(QVariant(), QStringLiteral("posY"));
-    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    ASSERT_TRUE(doc->store().loadDesignWindowStatus(&status));
     EXPECT_EQ(status.width, 640);
     EXPECT_EQ(status.zoom, 3);
     EXPECT_FALSE(status.hasPosition) << "a position needs both coordinates";
     row->setValueForKey(12.0, QStringLiteral("posX"));
     row->setValueForKey(34.0, QStringLiteral("posY"));
-    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    ASSERT_TRUE(doc->store().loadDesignWindowStatus(&status));
     EXPECT_TRUE(status.hasPosition);
     EXPECT_EQ(status.y, 34);
     // A design migrated on opening shows its window at the default size.
-    doc->setIsMigrationDone(true);
-    ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
+    doc->flags().setIsMigrationDone(true);
+    ASSERT_TRUE(doc->store().loadDesignWindowStatus(&status));
     EXPECT_EQ(status.width, 900);
     EXPECT_EQ(status.height, 582);
 }

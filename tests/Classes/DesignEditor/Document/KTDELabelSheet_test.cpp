@@ -127,7 +127,7 @@ TEST_F(DesignStoreTest, LabelLayoutFileOpensAsALabelDesign)
     ASSERT_TRUE(doc) << qPrintable(error.localizedDescription());
     ASSERT_TRUE(doc->isLabelDesign());
     EXPECT_EQ(doc->layoutSize(), QSizeF(40, 90));
-    EXPECT_EQ(doc->printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(doc->printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
     const QVariantMap d = *doc->labelLayoutInfoDict();
     EXPECT_EQ(d.value(QStringLiteral("numberOfSkipLabels")).toLongLong(), 0);
     EXPECT_EQ(d.value(QStringLiteral("numberOfLabelCopies")).toLongLong(), 1);
@@ -139,7 +139,7 @@ TEST_F(DesignStoreTest, LabelLayoutFileOpensAsALabelDesign)
     ASSERT_TRUE(save(*doc, saved));
     auto again = open(saved);
     ASSERT_TRUE(again && again->isLabelDesign());
-    EXPECT_EQ(again->printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(again->printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
 }
 
 TEST_F(DesignStoreTest, BadLabelLayoutFiles)

@@ -92,12 +92,12 @@ TEST_F(TextAdjustment, SizesAreHeldToTheirRange)
     for (const Case &c : cases) {
         Fonts::setFontSizeForItem(text.get(), c.typed);
         Fonts::setFontSizeForItem(address.get(), c.typed);
-        EXPECT_DOUBLE_EQ(text->fontSize().value_or(-1), c.points) << c.typed;
+        EXPECT_DOUBLE_EQ(text->attributes().fontSize().value_or(-1), c.points) << c.typed;
         EXPECT_EQ(address->detailFontSize(), c.percent) << c.typed;
     }
     // Not a number: nothing changes.
     Fonts::setFontSizeForItem(text.get(), std::nan(""));
-    EXPECT_DOUBLE_EQ(text->fontSize().value_or(-1), 18.5);
+    EXPECT_DOUBLE_EQ(text->attributes().fontSize().value_or(-1), 18.5);
 }
 
 TEST_F(TextAdjustment, PointSizesOfTextItems)
@@ -115,7 +115,7 @@ TEST_F(TextAdjustment, PointSizesOfTextItems)
     EXPECT_DOUBLE_EQ(fonts->fontSizeStepper()->value(), 12);
     design->undoManager()->removeAllActions();
     commit(fonts->fontSizeTextField(), QStringLiteral("１４"));
-    EXPECT_DOUBLE_EQ(text->fontSize().value_or(-1), 14);
+    EXPECT_DOUBLE_EQ(text->attributes().fontSize().value_or(-1), 14);
     EXPECT_DOUBLE_EQ(date->fontSize(), 14);
     EXPECT_DOUBLE_EQ(fonts->fontSizeStepper()->value(), 14);
     EXPECT_EQ(design->undoManager()->undoActionName(), undoName("Set Font Size"));

@@ -155,11 +155,11 @@ TEST_F(TextInspector, MixedItems)
     ASSERT_TRUE(inspector);
     // Natural counts as left.
     KTDETextStorageHelper(area->contents()).applyTextAlignment(vp::TextAlignment::Natural, area->contents()->wholeRange());
-    other->applyTextAlignmentForAllCharacters(vp::TextAlignment::Left);
+    other->attributes().applyTextAlignmentForAllCharacters(vp::TextAlignment::Left);
     EXPECT_EQ(inspector->alignmentButtons()->shownValue(), KTDETextInspectorController::kLeft);
     // Different sizes and kerning: empty fields.
-    other->applyFontSizeForAllCharacters(20);
-    other->applyKernForAllCharacters(3);
+    other->attributes().applyFontSizeForAllCharacters(20);
+    other->attributes().applyKernForAllCharacters(3);
     EXPECT_TRUE(inspector->fontSizeField()->text().isEmpty());
     EXPECT_TRUE(inspector->kernField()->text().isEmpty());
     EXPECT_TRUE(inspector->kernStepper()->isEnabled());
@@ -192,7 +192,7 @@ TEST_F(TextInspector, TwoFontsInOneItemShowNoFamilyAndAFamilyGoesToTheWholeText)
 
 TEST_F(TextInspector, KerningSkipsAnItemThatAlreadyHasIt)
 {
-    other->applyKernForAllCharacters(1.5);
+    other->attributes().applyKernForAllCharacters(1.5);
     undo()->processEndOfEvent();
     undo()->removeAllActions();
     const KTDETextStorageRef otherStorage = other->contents();

@@ -148,7 +148,7 @@ TEST_F(AutoAddress, StoredFormRoundTripAndUndo)
 TEST_F(AutoAddress, UndoRestoresTheNotationAndRelaysOut)
 {
     KTDEDocument doc;
-    doc.setDocumentSize(QSizeF(283.46, 419.53));
+    doc.printSettings().setDocumentSize(QSizeF(283.46, 419.53));
     doc.undoManager()->setGroupsByEvent(true);
     auto item = std::make_shared<KTDEAutoAddress>();
     item->setBounds(QRectF(0, 0, 300, 60));

@@ -288,13 +288,13 @@ TEST_F(DesignWindowPrintingTest, ThePrintCommandsAreTheWindows)
 TEST_F(DesignWindowPrintingTest, TheLayoutSizeDecidesACardsPaper)
 {
     KTDEDocument card; // items of the store's own kinds only
-    KTDEPrintInfo postcardPaper = card.printInfo();
+    KTDEPrintInfo postcardPaper = card.printSettings().printInfo();
     postcardPaper.paperSize = QSizeF(283.46, 419.53);
-    card.setPrintInfo(postcardPaper);
+    card.printSettings().setPrintInfo(postcardPaper);
     card.setLayoutSize(QSizeF(120, 235)); // an envelope
     const QSizeF envelope(120 * 72 / 25.4, 235 * 72 / 25.4);
-    EXPECT_NEAR(card.printInfo().orientedPaperSize().width(), envelope.width(), 0.01);
-    EXPECT_NEAR(card.printInfo().orientedPaperSize().height(), envelope.height(), 0.01);
+    EXPECT_NEAR(card.printSettings().printInfo().orientedPaperSize().width(), envelope.width(), 0.01);
+    EXPECT_NEAR(card.printSettings().printInfo().orientedPaperSize().height(), envelope.height(), 0.01);
 
     const QString path = dir.filePath(QStringLiteral("envelope.vrd29"));
     vp::Error error;
@@ -312,17 +312,17 @@ TEST_F(DesignWindowPrintingTest, TheLayoutSizeDecidesACardsPaper)
 // reopening; a new design of the same kind starts with it too.
 TEST_F(DesignWindowPrintingTest, TheChosenPrinterIsKeptWithTheDesignAndForNewDesigns)
 {
-    KTDEDocument::setPrinterLookup([](const QString &name) { return name == QLatin1String("Office-Laser"); });
+    KTDEDocumentPrintSettings::setPrinterLookup([](const QString &name) { return name == QLatin1String("Office-Laser"); });
     KTDEDocument printed;
     printed.setLayoutSize(QSizeF(100, 148));
-    printed.rememberChosenPrinter(QStringLiteral("Office-Laser"));
+    printed.printSettings().rememberChosenPrinter(QStringLiteral("Office-Laser"));
     const QString path = dir.filePath(QStringLiteral("printed.vrd29"));
     vp::Error error;
     ASSERT_TRUE(printed.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
         << error.localizedDescription().toStdString();
     KTDEDocument reopened;
     ASSERT_TRUE(reopened.readFromURL(path, QStringLiteral("KTDEDocument"), &error));
-    EXPECT_EQ(reopened.printInfo().printerName, QStringLiteral("Office-Laser"));
+    EXPECT_EQ(reopened.printSettings().printInfo().printerName, QStringLiteral("Office-Laser"));
     EXPECT_EQ(KTDEPrintSetup::printInfoForDocument(reopened).printerName, QStringLiteral("Office-Laser"));
 
     // A design whose file names no printer takes the one last printed on.
@@ -332,12 +332,12 @@ TEST_F(DesignWindowPrintingTest, TheChosenPrinterIsKeptWithTheDesignAndForNewDes
     ASSERT_TRUE(fresh.writeSafelyToURL(other, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveTo, &error));
     KTDEDocument opened;
     ASSERT_TRUE(opened.readFromURL(other, QStringLiteral("KTDEDocument"), &error));
-    EXPECT_EQ(opened.printInfo().printerName, QStringLiteral("Office-Laser"));
+    EXPECT_EQ(opened.printSettings().printInfo().printerName, QStringLiteral("Office-Laser"));
 
     // A printer the system no longer has is not selected.
-    KTDEDocument::setPrinterLookup([](const QString &) { return false; });
+    KTDEDocumentPrintSettings::setPrinterLookup([](const QString &) { return false; });
     KTDEDocument gone;
     ASSERT_TRUE(gone.readFromURL(path, QStringLiteral("KTDEDocument"), &error));
-    EXPECT_TRUE(gone.printInfo().printerName.isEmpty());
-    KTDEDocument::setPrinterLookup({});
+    EXPECT_TRUE(gone.printSettings().printInfo().printerName.isEmpty());
+    KTDEDocumentPrintSettings::setPrinterLookup({});
 }

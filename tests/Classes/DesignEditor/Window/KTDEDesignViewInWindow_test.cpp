@@ -102,7 +102,7 @@ TEST_F(CanvasInWindowTest, DoubleClickOnASenderItemChoosesTheDesignsSender)
     // The design and both sender items print the chosen sender.
     EXPECT_EQ(block->senderID(), 2);
     EXPECT_EQ(zip->senderID(), 2);
-    EXPECT_EQ(design->senderID(), 2);
+    EXPECT_EQ(design->sender().senderID(), 2);
     design->undoManager()->processEndOfEvent();
     EXPECT_EQ(design->undoManager()->undoActionName(),
               vp::localizedString(QStringLiteral("Set Sender"), QStringLiteral("UndoStrings")));

@@ -287,7 +287,7 @@ TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLine
     // A selection is outlined in its own text colour, and only the selection.
     canvas->editing().textEditor()->setSelectedRange({0, 2});
     ASSERT_TRUE(choose(outline));
-    EXPECT_EQ(attributes(0).strokeWidth.value_or(0), KTDETextAreaInPlaceEditor::kOutlineStrokeWidth);
+    EXPECT_EQ(attributes(0).strokeWidth.value_or(0), KTDETextAreaEditorCommands::kOutlineStrokeWidth);
     EXPECT_EQ(attributes(1).strokeColor, blue);
     EXPECT_FALSE(attributes(2).strokeWidth);
     EXPECT_EQ(canvas->editing().textEditor()->selectedRange(), (vp::TextRange{0, 2}));
@@ -299,7 +299,7 @@ TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLine
     ASSERT_TRUE(back);
     const vp::AttributedString &stored = *back;
     EXPECT_EQ(stored.attributesAt(5).underlineStyle.value_or(0), 1);
-    EXPECT_EQ(stored.attributesAt(0).strokeWidth.value_or(0), KTDETextAreaInPlaceEditor::kOutlineStrokeWidth);
+    EXPECT_EQ(stored.attributesAt(0).strokeWidth.value_or(0), KTDETextAreaEditorCommands::kOutlineStrokeWidth);
 }
 
 TEST(DesignWindowTools, IdentifiersNameTheirItemKinds)

@@ -74,7 +74,7 @@ inline std::unique_ptr<KTDEDocument> makePostcard()
     AddresseeText::registerOnce();
     auto d = std::make_unique<KTDEDocument>();
     d->setLayoutSize(QSizeF(100, 148));
-    d->setDocumentSize(QSizeF(283.46, 419.53));
+    d->printSettings().setDocumentSize(QSizeF(283.46, 419.53));
     auto item = std::make_shared<AddresseeText>();
     item->setDocument(d.get());
     item->setBounds(QRectF(20, 30, 240, 40));

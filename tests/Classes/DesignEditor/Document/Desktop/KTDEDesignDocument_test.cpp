@@ -107,7 +107,7 @@ public:
 TEST(KTDEDesignDocument, OlderFilesTakeTheCurrentDesignType)
 {
     ensureApplication();
-    EXPECT_EQ(KTDEDocument::currentVersionDocumentTypeName(), QStringLiteral("VarnoPellik Design"));
+    EXPECT_EQ(KTDEDocumentFile::currentVersionDocumentTypeName(), QStringLiteral("VarnoPellik Design"));
     QTemporaryDir dir;
     usePrivateSettings(dir);
     KTDEDesignDocument doc;
@@ -128,21 +128,21 @@ TEST(KTDEDesignDocument, CloseQuestionAndReportCarryNoFileName)
     ReportRecorder recorder;
     KTDEDocument design;
     // A second question while the first is open is ignored.
-    ASSERT_TRUE(design.shouldCloseWindowController(true));
-    EXPECT_TRUE(design.isClosing());
-    EXPECT_FALSE(design.shouldCloseWindowController(false));
+    ASSERT_TRUE(design.closing().shouldCloseWindowController(true));
+    EXPECT_TRUE(design.flags().isClosing());
+    EXPECT_FALSE(design.closing().shouldCloseWindowController(false));
     // The user saved while closing: the edited state changed, no report.
-    design.documentShouldClose(true, false);
-    EXPECT_FALSE(design.isClosing());
+    design.closing().documentShouldClose(true, false);
+    EXPECT_FALSE(design.flags().isClosing());
     EXPECT_TRUE(recorder.reports.empty());
     // Kept open: no report either.
-    ASSERT_TRUE(design.shouldCloseWindowController(false));
-    design.documentShouldClose(false, false);
+    ASSERT_TRUE(design.closing().shouldCloseWindowController(false));
+    design.closing().documentShouldClose(false, false);
     EXPECT_TRUE(recorder.reports.empty());
     // A design from a template is counted even when saved while closing.
-    design.setIsNewDesign(true);
-    ASSERT_TRUE(design.shouldCloseWindowController(true));
-    design.documentShouldClose(true, false);
+    design.flags().setIsNewDesign(true);
+    ASSERT_TRUE(design.closing().shouldCloseWindowController(true));
+    design.closing().documentShouldClose(true, false);
     ASSERT_EQ(recorder.reports.size(), 1u);
 
     // Closing a desktop design document sends one report without the file's name.
@@ -189,7 +189,7 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
     EXPECT_EQ(doc.design().graphics().size(), saved);
     EXPECT_FALSE(doc.isDocumentEdited());
     EXPECT_FALSE(doc.undoManager()->canUndo());
-    EXPECT_FALSE(doc.design().isInRevert());
+    EXPECT_FALSE(doc.design().flags().isInRevert());
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].function, QStringLiteral("M2-0004"));
     EXPECT_EQ(recorder.reports[0].action, QStringLiteral("0001"));
@@ -207,7 +207,7 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
     EXPECT_FALSE(error.isNull());
     EXPECT_EQ(doc.design().graphics().size(), saved + 1);
     EXPECT_EQ(doc.design().graphics().first(), rect);
-    EXPECT_FALSE(doc.design().isInRevert());
+    EXPECT_FALSE(doc.design().flags().isInRevert());
 }
 
 TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)
@@ -246,9 +246,9 @@ TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)
     QFileDialog panel;
     QCheckBox *box = panelBox(panel);
     ASSERT_TRUE(box->isEnabled());
-    EXPECT_FALSE(doc.design().isUsuallyUsedDesignFile());
+    EXPECT_FALSE(doc.design().flags().isUsuallyUsedDesignFile());
     box->setChecked(true);
-    EXPECT_TRUE(doc.design().isUsuallyUsedDesignFile());
+    EXPECT_TRUE(doc.design().flags().isUsuallyUsedDesignFile());
 
     // Saved with the box ticked: the path is remembered, and again at the next save.
     const QString path = dir.filePath(QStringLiteral("usual.vrd29"));
@@ -265,7 +265,7 @@ TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)
     ASSERT_TRUE(doc.save(&error));
     EXPECT_EQ(remembered(), QFileInfo(path).absoluteFilePath());
     box->setChecked(false);
-    EXPECT_FALSE(doc.design().isUsuallyUsedDesignFile());
+    EXPECT_FALSE(doc.design().flags().isUsuallyUsedDesignFile());
 }
 
 namespace {
@@ -305,7 +305,7 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
         << qPrintable(error.localizedDescription());
     EXPECT_TRUE(doc.design().isLabelDesign());
     EXPECT_EQ(doc.design().layoutSize(), QSizeF(40, 90));
-    EXPECT_EQ(doc.design().printInfo().orientation, KTDEPrintInfo::Landscape);
+    EXPECT_EQ(doc.design().printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
     EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfSkipLabels")).toInt(), 0);
     EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfLabelCopies")).toInt(), 1);
     EXPECT_TRUE(doc.filePath().isEmpty()) << "saving asks for a design file";
