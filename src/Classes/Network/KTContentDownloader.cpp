@@ -28,12 +28,14 @@ vp::Error failure(const char *key, const QString &detail)
 // The path below root, or empty when it is not strictly inside it.
 QString relativeInside(const QString &root, const QString &path)
 {
-    const QString r = QDir::cleanPath(root);
-    const QString p = QDir::cleanPath(path);
-    if (!p.startsWith(r + QLatin1Char('/')))
+    if (!KTDownloadUtil::isChildAtPath(path, root))
         return {};
-    const QString rel = p.mid(r.size() + 1);
-    return rel.split(QLatin1Char('/')).contains(QStringLiteral("..")) ? QString() : rel;
+    return QDir::cleanPath(path).mid(QDir::cleanPath(root).size() + 1);
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 struct Run : std::enable_shared_from_this<Run> {
@@ -45,9 +47,14 @@ struct Run : std::enable_shared_from_this<Run> {
     KTContentDownloader::Completion completion;
     std::shared_ptr<vp::HttpSession> session;
     std::unique_ptr<QTemporaryDir> staging;
+    qint64 bytes = 0;
+    bool ended = false;
 
     void finish(const vp::Error &error)
     {
+        if (ended)
+            return;
+        ended = true;
         session->invalidateAndCancel();
         if (!error.isNull()) {
             // Nothing of the run stays once its completion is told.
@@ -55,17 +62,35 @@ struct Run : std::enable_shared_from_this<Run> {
             completion({}, error);
             return;
         }
-        QStringList installed;
+        const QString previous = staging->filePath(QStringLiteral(".previous"));
+        QStringList installed, keptAside;
+        auto rollBack = [&] {
+            for (int i = int(installed.size()) - 1; i >= 0; --i) {
+                QFile::remove(installed[i]);
+                if (!keptAside[i].isEmpty())
+                    renamePath(keptAside[i], installed[i]);
+            }
+        };
         for (int i = 0; i < files.size(); ++i) {
             const QString target = QDir(root).filePath(relative[i]);
             const QString staged = staging->filePath(relative[i]);
-            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || QFileInfo(target).isDir()
-                || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+            const QFileInfo existing(target);
+            QString aside;
+            bool ok = QDir().mkpath(existing.absolutePath()) && !existing.isDir() && !existing.isSymLink();
+            if (ok && existing.exists()) {
+                aside = previous + QLatin1Char('/') + relative[i];
+                ok = QDir().mkpath(QFileInfo(aside).absolutePath()) && renamePath(target, aside);
+            }
+            if (!ok || !renamePath(staged, target)) {
+                if (!aside.isEmpty())
+                    renamePath(aside, target);
+                rollBack();
                 staging.reset();
-                completion(installed, failure("KTIBDownloadErrorMessageTextMoveFailed", target));
+                completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", target));
                 return;
             }
             installed << target;
+            keptAside << aside;
         }
         staging.reset();
         completion(installed, {});
@@ -94,10 +119,13 @@ struct Run : std::enable_shared_from_this<Run> {
 
     void received(const QByteArray &body, int status, const vp::Error &error)
     {
+        if (ended)
+            return;
         const KTDownloadItem &item = files[next];
-        if (!error.isNull() || status != 200) {
-            finish(!error.isNull() ? error
-                                   : failure("KTIBDownloadErrorMessageTextDownloadFailed", QStringLiteral("HTTP %1").arg(status)));
+        vp::Error failed = error;
+        if (!failed.isNull() || !KTDownloadUtil::isSuccessfulCommunication(status, &failed) || status != 200) {
+            finish(!failed.isNull() ? failed
+                                    : failure("KTIBDownloadErrorMessageTextDownloadFailed", QStringLiteral("HTTP %1").arg(status)));
             return;
         }
         if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != item.sha256) {
@@ -112,16 +140,17 @@ struct Run : std::enable_shared_from_this<Run> {
             return;
         }
         ++next;
+        bytes += body.size();
         if (progress)
-            progress(next, files.size());
+            progress(next, int(files.size()), bytes);
         step();
     }
 };
 
 } // namespace
 
-void KTContentDownloader::downloadAll(const KTDownloadItem &tree, const QString &rootFolder, Progress progress,
-                                      Completion completion)
+KTContentDownloader::Cancel KTContentDownloader::downloadAll(const KTDownloadItem &tree, const QString &rootFolder,
+                                                             Progress progress, Completion completion)
 {
     auto run = std::make_shared<Run>();
     run->files = tree.fileItems();
@@ -132,26 +161,31 @@ void KTContentDownloader::downloadAll(const KTDownloadItem &tree, const QString 
         const QString rel = relativeInside(run->root, f.localPath);
         if (rel.isEmpty()) {
             run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", f.localPath));
-            return;
+            return [] {};
         }
         run->relative << rel;
     }
     if (run->files.isEmpty()) {
         run->completion({}, {});
-        return;
+        return [] {};
     }
     if (!QDir().mkpath(run->root)) {
         run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", run->root));
-        return;
+        return [] {};
     }
     // The staging folder lives inside the target folder so the moves are renames.
     run->staging = std::make_unique<QTemporaryDir>(run->root + QStringLiteral("/.staging-XXXXXX"));
     if (!run->staging->isValid()) {
         run->completion({}, failure("KTIBDownloadErrorMessageTextMoveFailed", run->root));
-        return;
+        return [] {};
     }
     vp::HttpSessionConfiguration config;
     config.timeoutIntervalForRequest = KTDownloadUtil::downloadTimeoutInterval();
     run->session = vp::HttpSession::create(config);
     run->step();
+    std::weak_ptr<Run> weak = run;
+    return [weak] {
+        if (std::shared_ptr<Run> r = weak.lock())
+            r->finish(vp::urlError(vp::URLErrorCancelled, QUrl()));
+    };
 }

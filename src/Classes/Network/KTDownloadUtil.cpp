@@ -1,5 +1,6 @@
 #include "Classes/Network/KTDownloadUtil.h"
 
+#include "Classes/Network/KTArchive.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -8,9 +9,14 @@
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Net/Reachability.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
+
+#include <cmath>
+#include <iterator>
 
 double KTDownloadUtil::downloadTimeoutInterval()
 {
@@ -72,11 +78,20 @@ void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completi
                                                                    const std::optional<vp::HttpResponse> &response,
                                                                    const vp::Error &error) {
         session->finishTasksAndInvalidate();
-        if (!error.isNull() || !response || response->statusCode >= 400 || !data) {
-            deliver({}, error.isNull() ? serverError : error);
+        vp::Error failure = error;
+        if (!failure.isNull() || !response || !data
+            || !isSuccessfulCommunication(response->statusCode, &failure)) {
+            deliver({}, failure.isNull() ? serverError : failure);
             return;
         }
-        auto parsed = vp::PropertyList::read(*data);
+        std::optional<QByteArray> body = *data;
+        if (KTArchive::isGzippedData(*body))
+            body = KTArchive::gzipInflate(*body, 4 * 1024 * 1024);
+        if (!body) {
+            deliver({}, serverError);
+            return;
+        }
+        auto parsed = vp::PropertyList::read(*body);
         if (!parsed) {
             deliver({}, serverError);
             return;
@@ -88,4 +103,111 @@ void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completi
 void KTDownloadUtil::runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey)
 {
     KTRunAlertPanel(vp::localizedString(messageKey), vp::localizedString(informativeKey), QStringLiteral("OK"));
+}
+
+bool KTDownloadUtil::isSuccessfulCommunication(int statusCode, vp::Error *error)
+{
+    if (error && !error->isNull())
+        return false;
+    if (statusCode < 400)
+        return true;
+    return vp::setError(error, vp::Error(QString::fromLatin1(NetworkErrorDomain), statusCode == 404 ? -1100 : -998,
+                                         vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextInvalidStatusCode")),
+                                         {{QStringLiteral("statusCode"), statusCode}}));
+}
+
+QPair<QString, QString> KTDownloadUtil::alertTextsForDownloadRelatedError(const vp::Error &error, bool internetReachable)
+{
+    auto t = [](const char *key) { return vp::localizedString(QString::fromLatin1(key)); };
+    const QString abort = t("KTIBDownloadErrorInformativeTextAbort");
+    const QString offline = t("KTIBDownloadErrorInformativeTextNotConnectedToInternet");
+    switch (error.code()) {
+    case -3001:
+        return {t("KTIBDownloadErrorMessageTextCannotOpenFile"), abort};
+    case -1009:
+        return {t("KTIBDownloadErrorMessageTextNotConnectedToInternet"), offline};
+    case -1004:
+    case -1003:
+        return internetReachable ? QPair<QString, QString>{t("KTIBDownloadErrorMessageTextCannotFindHost"), abort}
+                                 : QPair<QString, QString>{t("KTIBDownloadErrorMessageTextNotConnectedToInternet"), offline};
+    case -1001:
+        return {t("KTIBDownloadErrorMessageTextTimedOut"), t("KTIBDownloadErrorInformativeTextTimedOut")};
+    default:
+        break;
+    }
+    const QString suggestion = error.userInfo().value(QString::fromLatin1(vp::LocalizedRecoverySuggestionKey)).toString();
+    const QString informative = suggestion.isEmpty() ? t("KTIBDownloadErrorInformativeTextDefault") : suggestion;
+    const QVariant status = error.userInfo().value(QStringLiteral("statusCode"));
+    if (status.isValid())
+        return {QStringLiteral("%1:%2").arg(t("KTIBDownloadErrorMessageTextInvalidStatusCode")).arg(status.toLongLong()),
+                informative};
+    const QString description = error.userInfo().value(QString::fromLatin1(vp::LocalizedDescriptionKey)).toString();
+    return {description.isEmpty() ? QStringLiteral("%1:%2").arg(t("KTIBDownloadErrorMessageTextDefault")).arg(error.code())
+                                  : description,
+            informative};
+}
+
+void KTDownloadUtil::runAlertWithDownloadRelatedError(const vp::Error &error)
+{
+    // "Reachable": any answer of the internet probe but not reachable.
+    const auto probe = vp::Reachability::forInternetConnection();
+    const std::optional<quint32> flags = probe ? probe->flags() : std::nullopt;
+    const bool reachable = !flags || (*flags & vp::ReachabilityReachable);
+    const auto [message, informative] = alertTextsForDownloadRelatedError(error, reachable);
+    KTRunAlertPanel(message, informative, QStringLiteral("OK"));
+}
+
+QString KTDownloadUtil::formattedBytes(qint64 bytes, int decimals)
+{
+    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
+    const int digits = int(QString::number(qAbs(bytes)).size());
+    const int unit = (digits - 1) / 3;
+    if (unit >= int(std::size(units)))
+        return QString::number(bytes);
+    double scale = 1;
+    for (int i = 0; i < unit; ++i)
+        scale *= 1000;
+    double factor = 1;
+    for (int i = 0; i < decimals; ++i)
+        factor *= 10;
+    const double value = std::floor(double(bytes) / scale * factor) / factor;
+    return QString::number(value, 'f', decimals) + QString::fromLatin1(units[unit]);
+}
+
+QString KTDownloadUtil::formattedTime(quint64 s)
+{
+    const quint64 h = s / 3600, m = (s / 60) % 60;
+    QStringList parts;
+    if (h != 0)
+        parts << QStringLiteral("%1%2").arg(h).arg(vp::localizedString(QStringLiteral("KTIBDownloadHours")));
+    if (m != 0)
+        parts << QStringLiteral("%1%2").arg(m).arg(vp::localizedString(QStringLiteral("KTIBDownloadMinutes")));
+    if (h == 0)
+        parts << QStringLiteral("%1%2").arg(s % 60).arg(vp::localizedString(QStringLiteral("KTIBDownloadSeconds")));
+    return parts.mid(0, 2).join(QLatin1Char(' '));
+}
+
+QString KTDownloadUtil::formattedStringWithBytesRead(qint64 bytesRead, qint64 fileSize, double elapsedSeconds)
+{
+    if (fileSize == -1)
+        return vp::localizedString(QStringLiteral("KTIBDownloadIsEstimating"));
+    const double elapsed = qMax(1.0, elapsedSeconds);
+    const qint64 rate = qint64(double(bytesRead) / elapsed);
+    QString remaining;
+    if (bytesRead > 0 && rate > 0) {
+        const double left = qMax(1.0, double(fileSize - bytesRead) / double(rate));
+        remaining = vp::localizedString(QStringLiteral("KTIBDownloadTimeLeft")) + formattedTime(quint64(left));
+    }
+    return QStringLiteral("%1 / %2 (%3 / %4) %5")
+        .arg(formattedBytes(bytesRead, 1), formattedBytes(fileSize, 1), formattedBytes(rate, 1),
+             vp::localizedString(QStringLiteral("KTIBDownloadSeconds")), remaining);
+}
+
+bool KTDownloadUtil::isChildAtPath(const QString &path, const QString &parent)
+{
+    const QStringList p = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList r = QDir::cleanPath(parent).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (p.size() <= r.size() || p.contains(QStringLiteral("..")))
+        return false;
+    return p.mid(0, r.size()) == r;
 }

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Error.h"
 
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -31,11 +32,31 @@ public:
     static bool isAllowedServerURL(const QUrl &url);
 
     // GETs a property list; completion(list, error) on the main thread. A
-    // status of 400 or more, no answer, or a body that is no property list is
-    // an error (KTErrorDomain 4 with the server message).
+    // gzip-compressed body is inflated (up to 4 MB). A status of 400 or more
+    // is the network error of isSuccessfulCommunication; no answer, or a body
+    // that is no property list, an error of KTErrorDomain 4.
     using PlistCompletion = std::function<void(const QVariant &list, const vp::Error &error)>;
     static void fetchPropertyList(const QUrl &url, PlistCompletion completion);
 
     // A modal message whose texts are the localized strings of the two keys, one button "OK".
     static void runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey);
+
+    // Whether an answer counts as success: no error and a status below 400.
+    // A status of 400 or more sets *error to the network error -1100 (404)
+    // or -998 of "kCFErrorDomainCFNetwork" with the status under "statusCode".
+    static bool isSuccessfulCommunication(int statusCode, vp::Error *error);
+    static constexpr const char *NetworkErrorDomain = "kCFErrorDomainCFNetwork";
+    // The message and informative texts (string-table keys resolved) that a
+    // download error is shown with, chosen by its code.
+    static QPair<QString, QString> alertTextsForDownloadRelatedError(const vp::Error &error, bool internetReachable);
+    static void runAlertWithDownloadRelatedError(const vp::Error &error);
+
+    // Progress texts of the download window.
+    static QString formattedBytes(qint64 bytes, int decimals);
+    static QString formattedTime(quint64 seconds);
+    static QString formattedStringWithBytesRead(qint64 bytesRead, qint64 fileSize, double elapsedSeconds);
+
+    // Whether path lies strictly inside parent, compared by whole path
+    // components after cleaning both ("/a/bc" is not inside "/a/b").
+    static bool isChildAtPath(const QString &path, const QString &parent);
 };

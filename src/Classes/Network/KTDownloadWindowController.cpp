@@ -2,6 +2,7 @@
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTContentDownloader.h"
+#include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 KTDownloadWindowController *KTDownloadWindowController::sharedProgressPanelController()
@@ -30,8 +32,16 @@ void KTDownloadWindowController::loadWindow()
     auto *layout = new QVBoxLayout(w);
     m_label = new QLabel(w);
     m_bar = new QProgressBar(w);
+    m_progressText = new QLabel(w);
+    m_progressText->setObjectName(QStringLiteral("progressTextField"));
+    m_cancel = new QPushButton(vp::localizedString(QStringLiteral("Cancel")), w);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->hide();
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
+    layout->addWidget(m_progressText);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
+    connect(m_cancel, &QPushButton::clicked, this, &KTDownloadWindowController::cancel);
     w->resize(380, 100);
     m_window = w;
 }
@@ -43,6 +53,7 @@ void KTDownloadWindowController::begin(const QString &text)
     m_error = {};
     m_label->setText(text);
     m_bar->setRange(0, 0);
+    m_progressText->clear();
     m_window->show();
 }
 
@@ -50,11 +61,13 @@ void KTDownloadWindowController::end(int status, const vp::Error &error)
 {
     m_status = status;
     m_error = error;
-    if (m_window)
+    m_cancelRun = {};
+    if (m_window) {
+        m_cancel->hide();
         m_window->hide();
+    }
     if (status == Failed && m_showsErrors && !error.isNull())
-        KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed")),
-                                error.localizedDescription(), QStringLiteral("OK"));
+        KTDownloadUtil::runAlertWithDownloadRelatedError(error);
     if (m_finish)
         m_finish();
 }
@@ -71,19 +84,38 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
     begin(QStringLiteral("コンテンツをダウンロードしています…"));
     m_bar->setRange(0, int(files.size()));
     m_bar->setValue(0);
+    m_progressText->setText(vp::localizedString(QStringLiteral("KTIBDownloadIsEstimating")));
+    m_cancel->show();
     QPointer<KTDownloadWindowController> self(this);
-    KTContentDownloader::downloadAll(
+    m_cancelRun = KTContentDownloader::downloadAll(
         tree, rootFolder,
-        [self](int done, int) {
-            if (self && self->m_bar)
-                self->m_bar->setValue(done);
+        [self](int done, int total, qint64 bytes) {
+            if (!self || !self->m_bar)
+                return;
+            self->m_bar->setValue(done);
+            self->m_progressText->setText(
+                QStringLiteral("%1 / %2  %3").arg(done).arg(total).arg(KTDownloadUtil::formattedBytes(bytes, 1)));
         },
         [self](const QStringList &, const vp::Error &error) {
-            if (self)
-                self->end(error.isNull() ? Finished : Failed, error);
+            if (!self)
+                return;
+            if (self->m_status == Cancelled)
+                return;
+            self->end(error.isNull() ? Finished : Failed, error);
         });
     // A run refused before its first request has ended already.
     return m_status;
+}
+
+void KTDownloadWindowController::cancel()
+{
+    if (m_status != Running || !m_cancelRun)
+        return;
+    // The run removes what it fetched; nothing of it is installed.
+    m_status = Cancelled;
+    const KTContentDownloader::Cancel stop = std::move(m_cancelRun);
+    stop();
+    end(Cancelled);
 }
 
 void KTDownloadWindowController::showDicModeWindow()

@@ -16,12 +16,13 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class KTDownloadWindowController : public QObject {
     Q_OBJECT
 public:
     enum DownloadType { SingleItem = 0, ContentsTree = 1, AddressDictionaries = 2 };
-    enum Status { Idle = 0, Running = 1, Finished = 3, Failed = 4 };
+    enum Status { Idle = 0, Running = 1, Finished = 3, Failed = 4, Cancelled = 5 };
 
     explicit KTDownloadWindowController(QObject *parent = nullptr) : QObject(parent) {}
     static KTDownloadWindowController *sharedProgressPanelController();
@@ -43,6 +44,11 @@ public:
     int downloadingAllContents(const KTDownloadItem &tree, const QString &rootFolder);
     // Fetches the dictionary list and installs the newer dictionaries.
     void showDicModeWindow();
+    // The cancel button of a contents run: ends it with Cancelled, nothing
+    // installed and no alert.
+    void cancel();
+    QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *progressTextField() const { return m_progressText; }
 
     // Whether an error of a failed run is shown (tests turn it off).
     void setShowsErrors(bool on) { m_showsErrors = on; }
@@ -54,6 +60,9 @@ private:
     QPointer<QDialog> m_window;
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
+    QLabel *m_progressText = nullptr;
+    QPushButton *m_cancel = nullptr;
+    std::function<void()> m_cancelRun;
     int m_type = SingleItem;
     int m_status = Idle;
     vp::Error m_error;

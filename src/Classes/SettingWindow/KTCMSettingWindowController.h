@@ -1,12 +1,9 @@
-// The settings window, with its sender page: the ten senders of the user
-// defaults ("KTSenders", 35 keys each) and the default sender
-// ("KTDefaultSender"). The page edits the sender's name, reading, company,
-// postal code, address and contacts; the other keys of each sender are kept
-// as they are. Its input page holds the font of the contact list and card
-// ("KTInputSettings": "ListFontName", "ListFontSize", "OnlyJpFont"), chosen
-// with a family and a face pop-up. When the window closes the senders and
-// the input settings are stored, the page is remembered under
-// "KTInitialSettingTab", "KTCMSettingDidChange" is posted with the
+// The settings window: five tabs chosen from its tool bar — the senders
+// ("sender"), the input settings ("inputSetting"), the input pick lists
+// ("inputList"), the online-print account ("Account") and the other
+// settings ("etc"). Every tab edits working copies or its controls; when
+// the window closes all tabs are stored, the tab is remembered under
+// "KTInitialSettingTab", "KTCMSettingDidChange" is posted once with the
 // controller as object, and the closed handler runs.
 //
 // The guide overlay (a text and a Next button) is shown only by the
@@ -15,20 +12,26 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QWidget>
+#include <QStringList>
 
 #include <functional>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QCheckBox;
-class QPushButton;
-class QTabWidget;
 class FontPopUpButton;
 class FontStylePopUpButton;
-
+class KTCMSettingAccountTab;
+class KTCMSettingEtcTab;
+class KTCMSettingInputListTab;
+class KTCMSettingInputTab;
+class KTCMSettingSenderTab;
+class KTCMSettingWindow;
+class LUDic;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolBar;
+class QWidget;
 
 class KTCMSettingWindowController : public QObject {
     Q_OBJECT
@@ -36,76 +39,69 @@ public:
     explicit KTCMSettingWindowController(QObject *parent = nullptr);
     ~KTCMSettingWindowController() override;
 
+    // The tab identifiers, in tool-bar order.
+    static const QStringList &tabIdentifiers();
+
     QWidget *window();
     bool isWindowLoaded() const { return m_window != nullptr; }
     void loadWindow();
+    // Selects the stored initial tab and shows the window.
     void showWindow();
-    // The window on its sender page.
+    // The window on the sender tab (the initial tab is not applied).
     void showSenderSettingView();
-    // The window on its input page (the list and card font).
-    void showInputSettingView();
-    // "sender" or "inputSetting".
+    // The sender tab on the sender at the index (outside the list: the default).
+    void showPreferencesSenderTab(int senderIndex);
+    // Selects the tab and its tool-bar item, as the tool bar does.
+    void selectTool(const QString &identifier);
+    void ShowTabWithItentifier(const QString &identifier);
     QString currentTab() const;
+    QToolBar *toolbar() { loadWindow(); return m_toolbar; }
 
     QWidget *guideView() { loadWindow(); return m_guideView; }
     QPushButton *guideToNextButton() { loadWindow(); return m_guideNext; }
-    // Hides the page switcher (the wizard shows the sender page only).
+    // Hides the tool bar (the wizard shows the sender tab only).
     void setToolbarVisible(bool visible);
 
-    // The sender being edited (0 to 9) and its fields by key.
-    int selectedSender() const { return m_selected; }
+    // The postal-code look-up service of the sender tab.
+    void setZipDic(LUDic *dic);
+
+    KTCMSettingSenderTab *senderTab() { loadWindow(); return m_sender; }
+    KTCMSettingInputTab *inputTab() { loadWindow(); return m_input; }
+    KTCMSettingInputListTab *inputListTab() { loadWindow(); return m_inputList; }
+    KTCMSettingEtcTab *etcTab() { loadWindow(); return m_etc; }
+    KTCMSettingAccountTab *accountTab() { loadWindow(); return m_account; }
+
+    // The sender being edited and its fields by key.
+    int selectedSender() const;
     void selectSender(int index);
     QLineEdit *field(const QString &key) const;
-    QCheckBox *defaultSenderCheckBox() const { return m_default; }
-
-    // Stores the senders, the input settings and the page and announces the
-    // change (also done when the window closes).
-    void storeSettings();
+    static const QStringList &editedKeys();
 
     // The list font's controls.
-    FontPopUpButton *listFontPopUp() const { return m_listFont; }
-    FontStylePopUpButton *listFontStylePopUp() const { return m_listFontStyle; }
-    QDoubleSpinBox *listFontSizeField() const { return m_listFontSize; }
-    QCheckBox *onlyJpFontCheckBox() const { return m_onlyJpFont; }
-    // Selects family and face of the font with that display name.
-    void selectFontListTitleFromFontName(const QString &displayName);
-    // The display name of the chosen face, else the chosen family's title.
-    QString selectedFontName() const;
-    // The family pop-up's action: the family goes first in the recent list
-    // and the face pop-up lists its faces.
-    void chageFontList();
+    FontPopUpButton *listFontPopUp() const;
+    FontStylePopUpButton *listFontStylePopUp() const;
+    QDoubleSpinBox *listFontSizeField() const;
+    QCheckBox *onlyJpFontCheckBox() const;
 
     void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
 
-    // The sender keys the page edits, in the order of its fields.
-    static const QStringList &editedKeys();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void takeFields();
-    void showFields();
-    QWidget *makeInputPage(QWidget *parent);
-    void initInputSettingView();
-    void saveInputSetting();
+    void defaultSetting();
+    void setupTabFocus();
+    void applyListFont();
     void windowWillClose();
 
-    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_window; // a KTCMSettingWindow
     QWidget *m_guideView = nullptr;
     QPushButton *m_guideNext = nullptr;
-    QComboBox *m_senderPopUp = nullptr;
-    QCheckBox *m_default = nullptr;
-    QWidget *m_toolbar = nullptr;
-    QTabWidget *m_tabs = nullptr;
-    FontPopUpButton *m_listFont = nullptr;
-    FontStylePopUpButton *m_listFontStyle = nullptr;
-    QDoubleSpinBox *m_listFontSize = nullptr;
-    QCheckBox *m_onlyJpFont = nullptr;
-    QList<QLineEdit *> m_fields;
-    QVariantList m_senders;
-    int m_defaultSender = 0;
-    int m_selected = 0;
+    QToolBar *m_toolbar = nullptr;
+    QStackedWidget *m_tabView = nullptr;
+    KTCMSettingSenderTab *m_sender = nullptr;
+    KTCMSettingInputTab *m_input = nullptr;
+    KTCMSettingInputListTab *m_inputList = nullptr;
+    KTCMSettingEtcTab *m_etc = nullptr;
+    KTCMSettingAccountTab *m_account = nullptr;
+    LUDic *m_zipDic = nullptr;
     bool m_closing = false;
     std::function<void()> m_closed;
 };

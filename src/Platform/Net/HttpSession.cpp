@@ -191,6 +191,7 @@ namespace {
 struct Transfer {
     std::shared_ptr<HttpSession::Impl> session;
     HttpCompletion completion;
+    HttpProgress progress;
     QUrl url;
     bool timedOut = false;
     bool tooLarge = false;
@@ -203,6 +204,7 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
     if (t->done)
         return;
     t->done = true;
+    t->progress = nullptr;
     t->session->finished();
     if (t->completion)
         t->completion(data, response, error);
@@ -280,7 +282,11 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
         if (length.isValid())
             overCap(length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [overCap](qint64 received, qint64) { overCap(received); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t, overCap](qint64 received, qint64 expected) {
+        overCap(received);
+        if (t->progress && !t->done && !t->tooLarge && received > 0)
+            t->progress(received, expected > 0 ? expected : -1);
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
     idle->start();
     total->start();
@@ -308,9 +314,15 @@ const HttpSessionConfiguration &HttpSession::configuration() const
 
 void HttpSession::dataTaskWithURL(const QUrl &url, HttpCompletion completion)
 {
+    dataTaskWithURL(url, HttpProgress(), std::move(completion));
+}
+
+void HttpSession::dataTaskWithURL(const QUrl &url, HttpProgress progress, HttpCompletion completion)
+{
     auto t = std::make_shared<Transfer>();
     t->session = d;
     t->completion = std::move(completion);
+    t->progress = std::move(progress);
     t->url = url;
     {
         QMutexLocker lock(&d->mutex);

@@ -4,10 +4,12 @@
 // dictionary update command and the release dates recorded after a run.
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/Network/KTArchive.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Network/KTDownloadWindowController.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -19,6 +21,7 @@
 #include <QDBusMessage>
 #include <QThread>
 #include <QDialog>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,6 +119,8 @@ protected:
                 r.status = 404;
             if (target == broken)
                 r.status = 500;
+            if (target == stalled)
+                r.neverAnswer = true;
             return r;
         };
         window = KTDownloadWindowController::sharedProgressPanelController();
@@ -156,7 +161,7 @@ protected:
     QTemporaryDir dir;
     testing_http::LoopbackHttpServer http;
     QHash<QByteArray, QByteArray> files;
-    QByteArray broken;
+    QByteArray broken, stalled;
     KTDownloadWindowController *window = nullptr;
 };
 
@@ -527,3 +532,149 @@ TEST_F(ContentUpdates, AClickOnTheDeliveredNotificationAsksForItsDownload)
 }
 
 #include "KTContentUpdates_test.moc"
+
+// Content already installed stays whole when a later run fails part-way or
+// is cancelled from the window: nothing of the run is installed or left.
+TEST_F(ContentUpdates, PreviousContentStaysWholeWhenARunFailsOrIsCancelled)
+{
+    QDir().mkpath(contents(QString()));
+    auto putOld = [&](const char *name) {
+        QFile f(contents(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    };
+    auto readBack = [&](const char *name) {
+        QFile f(contents(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray fresh = "new content";
+    putOld("ok.png");
+    putOld("b.png");
+
+    // A 404 on the second file.
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    serveTemplates({file(QStringLiteral("ok.png"), fresh), file(QStringLiteral("b.png"), fresh)});
+    files.insert("/VARNO29/new2027/ok.png", fresh);
+    RecordingController c;
+    c.execContentDownloadAction(4, day(2027, 1, 10));
+    // This run's end: the second file was asked for.
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.contains("/VARNO29/new2027/b.png") && runEnded(); }));
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Failed);
+    EXPECT_EQ(window->lastError().code(), -1100);
+    EXPECT_EQ(window->lastError().userInfo().value(QStringLiteral("statusCode")).toInt(), 404);
+    EXPECT_EQ(readBack("ok.png"), QByteArrayLiteral("old"));
+    EXPECT_EQ(readBack("b.png"), QByteArrayLiteral("old"));
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2026, 12, 1));
+
+    // Cancelled with the window's button while the second file stalls.
+    files.insert("/VARNO29/new2027/b.png", fresh);
+    stalled = "/VARNO29/new2027/b.png";
+    http.targets.clear();
+    RecordingController again;
+    again.execContentDownloadAction(4, day(2027, 1, 10));
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.contains(stalled); }));
+    ASSERT_TRUE(window->cancelButton()->isVisible());
+    window->cancelButton()->click();
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Cancelled);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(again.errors.isEmpty());
+    EXPECT_TRUE(again.messages.isEmpty());
+    EXPECT_EQ(readBack("ok.png"), QByteArrayLiteral("old"));
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2026, 12, 1));
+    EXPECT_TRUE(QDir(contents(QString())).entryList({QStringLiteral(".staging-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    stalled.clear();
+}
+
+// The server may send its lists gzip-compressed; an endless or huge body is cut off.
+TEST_F(ContentUpdates, ACompressedListIsReadAndABombIsRefused)
+{
+    const QVariantMap list{{QStringLiteral("name"), QStringLiteral("new2027")}};
+    files.insert("/VARNO29/list.plist", *KTArchive::gzipDeflate(plist(list)));
+    files.insert("/VARNO29/bomb.plist", *KTArchive::gzipDeflate(QByteArray(64 * 1024 * 1024, ' ')));
+    QVariant got;
+    vp::Error error;
+    bool done = false;
+    auto fetch = [&](const char *name) {
+        done = false;
+        KTDownloadUtil::fetchPropertyList(QUrl(QString::fromLatin1(http.baseURL() + "/VARNO29/" + name)),
+                                          [&](const QVariant &l, const vp::Error &e) {
+                                              got = l;
+                                              error = e;
+                                              done = true;
+                                          });
+        return testing_http::waitUntil([&] { return done; });
+    };
+    ASSERT_TRUE(fetch("list.plist"));
+    EXPECT_TRUE(error.isNull());
+    EXPECT_EQ(got.toMap(), list);
+    ASSERT_TRUE(fetch("bomb.plist"));
+    EXPECT_FALSE(error.isNull());
+    ASSERT_TRUE(fetch("missing.plist"));
+    EXPECT_EQ(error.code(), -1100);
+    EXPECT_EQ(error.domain(), QStringLiteral("kCFErrorDomainCFNetwork"));
+}
+
+TEST(DownloadUtil, StatusesErrorsAndProgressTexts)
+{
+    const struct {
+        int status;
+        bool ok;
+        long code;
+    } statuses[] = {{0, true, 0}, {200, true, 0}, {399, true, 0}, {400, false, -998}, {404, false, -1100}, {500, false, -998}};
+    for (const auto &c : statuses) {
+        vp::Error error;
+        EXPECT_EQ(KTDownloadUtil::isSuccessfulCommunication(c.status, &error), c.ok) << c.status;
+        EXPECT_EQ(error.code(), c.code) << c.status;
+        if (!c.ok)
+            EXPECT_EQ(error.userInfo().value(QStringLiteral("statusCode")).toInt(), c.status);
+    }
+    // An error already there fails the test and stays.
+    vp::Error earlier(QStringLiteral("NSURLErrorDomain"), -1001);
+    EXPECT_FALSE(KTDownloadUtil::isSuccessfulCommunication(200, &earlier));
+    EXPECT_EQ(earlier.code(), -1001);
+
+    auto t = [](const char *key) { return vp::localizedString(QString::fromLatin1(key)); };
+    const struct {
+        vp::Error error;
+        bool reachable;
+        QString message, informative;
+    } alerts[] = {
+        {vp::Error(QStringLiteral("x"), -1009), true, t("KTIBDownloadErrorMessageTextNotConnectedToInternet"),
+         t("KTIBDownloadErrorInformativeTextNotConnectedToInternet")},
+        {vp::Error(QStringLiteral("x"), -1003), true, t("KTIBDownloadErrorMessageTextCannotFindHost"), t("KTIBDownloadErrorInformativeTextAbort")},
+        {vp::Error(QStringLiteral("x"), -1004), false, t("KTIBDownloadErrorMessageTextNotConnectedToInternet"),
+         t("KTIBDownloadErrorInformativeTextNotConnectedToInternet")},
+        {vp::Error(QStringLiteral("x"), -1001), true, t("KTIBDownloadErrorMessageTextTimedOut"), t("KTIBDownloadErrorInformativeTextTimedOut")},
+        {vp::Error(QStringLiteral("x"), -1100, QString(), {{QStringLiteral("statusCode"), 404}}), true,
+         t("KTIBDownloadErrorMessageTextInvalidStatusCode") + QStringLiteral(":404"), t("KTIBDownloadErrorInformativeTextDefault")},
+        {vp::Error(QStringLiteral("x"), 7), true, t("KTIBDownloadErrorMessageTextDefault") + QStringLiteral(":7"),
+         t("KTIBDownloadErrorInformativeTextDefault")},
+    };
+    for (const auto &a : alerts) {
+        const auto texts = KTDownloadUtil::alertTextsForDownloadRelatedError(a.error, a.reachable);
+        EXPECT_EQ(texts.first, a.message) << a.error.code();
+        EXPECT_EQ(texts.second, a.informative) << a.error.code();
+    }
+
+    EXPECT_EQ(KTDownloadUtil::formattedBytes(1234, 1), QStringLiteral("1.2KB"));
+    EXPECT_EQ(KTDownloadUtil::formattedBytes(999, 1), QStringLiteral("999.0B"));
+    EXPECT_EQ(KTDownloadUtil::formattedBytes(20 * 1000 * 1000 + 999, 1), QStringLiteral("20.0MB"));
+    EXPECT_EQ(KTDownloadUtil::formattedBytes(1234567890123456LL, 1), QStringLiteral("1234567890123456"));
+    const QString h = t("KTIBDownloadHours"), m = t("KTIBDownloadMinutes"), sec = t("KTIBDownloadSeconds");
+    EXPECT_EQ(KTDownloadUtil::formattedTime(3725), QStringLiteral("1") + h + QStringLiteral(" 2") + m);
+    EXPECT_EQ(KTDownloadUtil::formattedTime(120), QStringLiteral("2") + m + QStringLiteral(" 0") + sec);
+    EXPECT_EQ(KTDownloadUtil::formattedTime(3600), QStringLiteral("1") + h);
+    EXPECT_EQ(KTDownloadUtil::formattedTime(59), QStringLiteral("59") + sec);
+    EXPECT_EQ(KTDownloadUtil::formattedStringWithBytesRead(500, -1, 3), t("KTIBDownloadIsEstimating"));
+    EXPECT_EQ(KTDownloadUtil::formattedStringWithBytesRead(2000, 10000, 2),
+              QStringLiteral("2.0KB / 10.0KB (1.0KB / ") + sec + QStringLiteral(") ") + t("KTIBDownloadTimeLeft") + QStringLiteral("8") + sec);
+
+    // Folders are compared by whole components.
+    EXPECT_TRUE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b")));
+    EXPECT_TRUE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b/")));
+    EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/bc/d"), QStringLiteral("/a/b")));
+    EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b"), QStringLiteral("/a/b")));
+    EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b/../../etc"), QStringLiteral("/a/b")));
+    EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/x/a/b/c"), QStringLiteral("/a/b")));
+}

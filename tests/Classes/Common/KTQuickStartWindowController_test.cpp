@@ -5,6 +5,7 @@
 #include "Classes/Common/KTQuickStartUtil.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/Common/KTUserDefaultsUtil.h"
+#include "Classes/SettingWindow/KTCMSettingSenderTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
@@ -185,7 +186,7 @@ TEST_F(Wizard, TheSenderStepRecordsTheSenderInASheetWithItsGuide)
     settings->field(QStringLiteral("PostCode"))->setText(QStringLiteral("100-0001"));
     settings->selectSender(2);
     settings->field(QStringLiteral("FirstName"))->setText(QStringLiteral("花子"));
-    settings->defaultSenderCheckBox()->setChecked(true);
+    settings->senderTab()->defaultButton()->click();
     settings->guideToNextButton()->click();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -15,8 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,10 +46,10 @@ protected:
 
     void showInputPage(KTCMSettingWindowController *settings)
     {
-        auto *tabs = settings->window()->findChild<QTabWidget *>(QStringLiteral("SettingTabs"));
-        ASSERT_TRUE(tabs);
-        QTabBar *bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QToolBar *bar = settings->toolbar();
+        QAction *item = bar->findChild<QAction *>(QStringLiteral("inputSetting"));
+        ASSERT_TRUE(item);
+        QTest::mouseClick(bar->widgetForAction(item), Qt::LeftButton);
         ASSERT_EQ(settings->currentTab(), QStringLiteral("inputSetting"));
         ASSERT_TRUE(settings->listFontPopUp()->isVisible());
     }

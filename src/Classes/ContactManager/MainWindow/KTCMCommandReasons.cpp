@@ -17,14 +17,12 @@ struct Reason {
 const char *const kPrinting[] = {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                                  nullptr};
 const char *const kSync[] = {"syncContacts:", "synchronizeAddressBook:", "Synchro:", nullptr};
-const char *const kReplace[] = {"replaceInDocument:", nullptr};
 const char *const kRename[] = {"renameDocument:", nullptr};
 const char *const kShare[] = {"shareByAirDrop:", "shareByMessage:", "shareByNotes:", nullptr};
 
 const Reason kUnavailable[] = {
     {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
     {kSync, "連絡先との同期は、この版ではまだ使えません。"},
-    {kReplace, "検索と置換は、この版ではまだ使えません。"},
     {kRename, "住所録の名前は「別名で保存…」で変えます。"},
     {kShare, "このデスクトップにはこの共有方法がありません。"},
 };
@@ -40,7 +38,7 @@ const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "down
 const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
 const char *const kRuleGroup[] = {"editSearchCondition:", nullptr};
 const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
-const char *const kNoContacts[] = {"updateOldAddress:", nullptr};
+const char *const kNoContacts[] = {"updateOldAddress:", "replaceInDocument:", nullptr};
 const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};

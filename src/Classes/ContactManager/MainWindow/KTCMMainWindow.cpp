@@ -8,6 +8,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMBackup.h"
+#include "Classes/SettingWindow/KTCMPasswordWindowController.h"
 #include "Classes/Util/KTFontUtil.h"
 
 #include "Platform/Foundation/Bundle.h"
@@ -26,7 +27,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -421,13 +421,9 @@ std::optional<QString> KTCMMainWindow::askPassword(const QString &displayName)
 {
     if (g_passwordPrompt)
         return g_passwordPrompt(displayName);
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), displayName,
-                                               vp::localizedString(QStringLiteral("Input Password")),
-                                               QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    KTCMInputPasswordWindwoController dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(displayName);
+    return dialog.askPassword();
 }
 
 bool KTCMMainWindow::confirmOverwriteChangedFile(const QString &displayName)
@@ -611,20 +607,20 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
 
 QString KTCMMainWindow::passwordEntryProblem(const QString &entry, bool setDialog)
 {
-    if (entry.size() > 20)
-        return vp::localizedString(QStringLiteral("invalid password1"));
-    if (setDialog)
-        for (QChar ch : entry) {
-            const ushort u = ch.unicode();
-            if (!((u >= 32 && u <= 127) || u == 165 || u == 166))
-                return vp::localizedString(QStringLiteral("invalid password2"));
-        }
-    return {};
+    const QString key = KTCMPasswordRules::problemKey(
+        entry, setDialog ? KTCMPasswordRules::NotEmptyLengthAndCharacters : KTCMPasswordRules::LengthAndCharacters);
+    return key.isEmpty() ? QString() : vp::localizedString(key);
 }
 
 std::optional<QString> KTCMMainWindow::askNewPassword()
 {
-    // Asked again until the entry is acceptable or the dialog is cancelled.
+    if (!g_passwordPrompt) {
+        // The dialog keeps itself open until its entry passes.
+        KTCMSetPasswordWindowController dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(displayName());
+        return dialog.askPassword();
+    }
+    // Asked again until the entry is acceptable or the prompt is cancelled.
     for (;;) {
         const std::optional<QString> entry = askPassword(displayName());
         if (!entry || entry->isEmpty())
@@ -651,13 +647,22 @@ void KTCMMainWindow::changePassword()
 {
     if (!m_book)
         return;
-    const std::optional<QString> entry = askPassword(displayName());
+    std::optional<QString> entry;
+    if (g_passwordPrompt) {
+        entry = askPassword(displayName());
+        if (entry)
+            if (const QString problem = passwordEntryProblem(*entry, false); !problem.isEmpty()) {
+                confirm(problem);
+                return;
+            }
+    } else {
+        // An empty entry removes the password.
+        KTCMChangePasswordWindowController dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(displayName());
+        entry = dialog.askPassword();
+    }
     if (!entry)
         return;
-    if (const QString problem = passwordEntryProblem(*entry, false); !problem.isEmpty()) {
-        confirm(problem);
-        return;
-    }
     m_book->changePassword(*entry);
     updateChangeCount(ChangeDone);
 }

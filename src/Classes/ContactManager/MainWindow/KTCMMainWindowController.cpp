@@ -6,6 +6,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "KTCMCommandReasons.h"
+#include "KTCMContactListPrinting.h"
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
@@ -50,6 +51,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTFileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
@@ -67,7 +69,6 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QCursor>
@@ -303,7 +304,7 @@ void KTCMMainWindowController::windowDidLoad()
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
         if (!folder.isEmpty())
-            QDir().mkpath(folder);
+            KTFileManager::createDirectory(folder);
     }
     applyLayout();
     // The window opens with the keyboard in the contact list, not in a
@@ -501,6 +502,8 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
+    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
+          [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
@@ -546,10 +549,19 @@ void KTCMMainWindowController::registerCommands()
                 KTCMMainWindow::confirm(error.localizedDescription());
         }
     }, canShare);
-    // Display options: with the card shown, the card's display; the list's
-    // display items belong to contact-list printing, not part of the program yet.
+    // Display options: with the card shown, the card's display; else the
+    // list's display items, through the sheet of list printing.
     auto cardShown = [this] { return isCardPanelActive(); };
-    c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
+    c.add(QStringLiteral("atesakiListViewOption:"), [this] {
+        if (isCardPanelActive()) {
+            displayOptionActionForCardPanel();
+            return;
+        }
+        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        if (KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType))
+            if (KTCMPaneFactory *panes = KTCMPaneFactory::shared())
+                panes->setColumnSetType(m_listPane, 0);
+    }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {
@@ -604,11 +616,16 @@ void KTCMMainWindowController::registerCommands()
     m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
+    // The contact list prints through its preview, when the program has list printing.
+    if (KTCMContactListPrinting::opener())
+        c.add(QStringLiteral("printContactList:"),
+              [this] { KTCMContactListPrinting::opener()(addressBook(), window()); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "Synchro:", "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
+                            "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")))
+            c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()

@@ -212,6 +212,8 @@ private:
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
+    // The find-and-replace sheet (KTCMMainWindowReplace.cpp).
+    void replaceInDocument();
     // CSV and tab text (KTCMMainWindowExchange.cpp).
     void exportDocument();
     void importDocument();

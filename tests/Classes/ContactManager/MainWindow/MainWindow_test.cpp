@@ -11,6 +11,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Util/KTViewSelectbarButtonCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
@@ -358,7 +359,7 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     struct Case {
         const char *entry;
         bool set, ok;
-    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, true},
+    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, false},
                  {"123456789012345678901", true, false}, {"123456789012345678901", false, false},
                  {"12345678901234567890", true, true}};
     for (const Case &c : cases)
@@ -425,6 +426,16 @@ TEST(MainWindow, ViewSelectorChoosesTheViewType)
     EXPECT_EQ(chosen, QList<int>{2});
     EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(0), 999);
     EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(5), 5);
+
+    // The type buttons write their titles white in a dark appearance, in the
+    // control text colour otherwise.
+    auto *cell = qobject_cast<KTViewSelectbarButtonCell *>(gifts);
+    ASSERT_TRUE(cell);
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider([] { return true; });
+    EXPECT_EQ(cell->titleColor(), QColor(Qt::white));
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider([] { return false; });
+    EXPECT_EQ(cell->titleColor(), cell->palette().color(QPalette::ButtonText));
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider({});
     doc->close();
 }
 

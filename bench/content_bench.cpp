@@ -1,0 +1,201 @@
+// Content packages: gzip of the containers against zlib used directly, the
+// "KTMG" container against AES-256-ECB of OpenSSL alone on the same data, and
+// the fonts at launch: the first install of a font package (unpacked and
+// registered) and the registration of a launch that finds them in place.
+#include "Classes/Common/KTCryptorUtil.h"
+#include "Classes/Network/KTArchive.h"
+#include "Classes/Network/KTCryptor.h"
+#include "Classes/Util/KTFontUtil.h"
+#include "FontFixtures.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/Font.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir &home()
+{
+    static QTemporaryDir *dir = new QTemporaryDir;
+    return *dir;
+}
+
+QApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "content_bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fontfixtures::usePrivateHome(home().path());
+        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources:")
+                                       + QFile::encodeName(home().filePath(QStringLiteral("res"))));
+        vp::initializeFonts();
+        return new QApplication(argc, argv);
+    }();
+    return a;
+}
+
+// Text-like data: a contact list repeated with small changes.
+QByteArray sample(qsizetype size)
+{
+    QByteArray out;
+    int i = 0;
+    while (out.size() < size)
+        out += "山田太郎,やまだたろう,100-000" + QByteArray::number(i++ % 10) + ",東京都千代田区千代田1-1\n";
+    out.truncate(size);
+    return out;
+}
+
+constexpr qsizetype dataSize = 4 * 1024 * 1024;
+
+void BM_GzipDeflate(benchmark::State &state)
+{
+    const QByteArray data = sample(dataSize);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KTArchive::gzipDeflate(data));
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(BM_GzipDeflate)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibCompressAlone(benchmark::State &state)
+{
+    const QByteArray data = sample(dataSize);
+    QByteArray out(qsizetype(compressBound(uLong(data.size()))), Qt::Uninitialized);
+    for (auto _ : state) {
+        uLongf length = uLongf(out.size());
+        compress2(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(data.constData()),
+                  uLong(data.size()), Z_DEFAULT_COMPRESSION);
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(BM_ZlibCompressAlone)->Unit(benchmark::kMillisecond);
+
+void BM_GzipInflate(benchmark::State &state)
+{
+    const QByteArray packed = *KTArchive::gzipDeflate(sample(dataSize));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KTArchive::gzipInflate(packed));
+    state.SetBytesProcessed(state.iterations() * dataSize);
+}
+BENCHMARK(BM_GzipInflate)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibUncompressAlone(benchmark::State &state)
+{
+    const QByteArray data = sample(dataSize);
+    QByteArray packed(qsizetype(compressBound(uLong(data.size()))), Qt::Uninitialized);
+    uLongf packedLength = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedLength, reinterpret_cast<const Bytef *>(data.constData()),
+              uLong(data.size()), Z_DEFAULT_COMPRESSION);
+    QByteArray out(data.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        uLongf length = uLongf(out.size());
+        uncompress(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(packed.constData()),
+                   packedLength);
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(BM_ZlibUncompressAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ContainerSealAndOpen(benchmark::State &state)
+{
+    const QByteArray data = sample(dataSize);
+    const QString password = QStringLiteral("benchmark");
+    for (auto _ : state) {
+        const auto box = KTCryptor::encryptData(data, password, nullptr);
+        benchmark::DoNotOptimize(KTCryptor::decryptData(*box, password, nullptr));
+    }
+    state.SetBytesProcessed(state.iterations() * data.size() * 2);
+}
+BENCHMARK(BM_ContainerSealAndOpen)->Unit(benchmark::kMillisecond);
+
+// The cipher alone, as `openssl enc -aes-256-ecb` runs it, both ways.
+void BM_OpensslAesAlone(benchmark::State &state)
+{
+    const QByteArray data = sample(dataSize);
+    const QByteArray key = KTCryptor::keyData(QStringLiteral("benchmark"));
+    QByteArray out(data.size() + 16, Qt::Uninitialized), back(data.size() + 16, Qt::Uninitialized);
+    for (auto _ : state) {
+        for (int dir : {1, 0}) {
+            EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+            int n = 0, last = 0;
+            EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                              nullptr, dir);
+            const QByteArray &in = dir ? data : out;
+            QByteArray &target = dir ? out : back;
+            EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char *>(target.data()), &n,
+                             reinterpret_cast<const unsigned char *>(in.constData()), int(dir ? in.size() : data.size() + 16));
+            EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char *>(target.data()) + n, &last);
+            EVP_CIPHER_CTX_free(ctx);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * data.size() * 2);
+}
+BENCHMARK(BM_OpensslAesAlone)->Unit(benchmark::kMillisecond);
+
+// A package of two renamed Japanese fonts in the private resources.
+bool makePackage()
+{
+    app();
+    const QString res = home().filePath(QStringLiteral("res"));
+    QDir().mkpath(res);
+    const QString a = home().filePath(QStringLiteral("a.ttf")), b = home().filePath(QStringLiteral("b.ttf"));
+    if (!fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, a, QStringLiteral("Bench Gothic A"), QStringLiteral("BenchGothicA"))
+        || !fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, b, QStringLiteral("Bench Gothic B"), QStringLiteral("BenchGothicB")))
+        return false;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import io, sys, zipfile\nsys.path.insert(0, '" VP_SOURCE_DIR "/tests/Classes/Network/data')\n"
+                            "import ktcontainer_pack as k\nbuf = io.BytesIO()\n"
+                            "with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                            "    z.write(sys.argv[3], 'a.ttf'); z.write(sys.argv[4], 'b.ttf')\n"
+                            "open(sys.argv[1], 'wb').write(k.seal(buf.getvalue(), sys.argv[2]))\n"),
+             res + QStringLiteral("/.font-package-1.0.ktmg"),
+             vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString(), a, b});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+void BM_FontPackageFirstInstall(benchmark::State &state)
+{
+    static const bool made = makePackage();
+    if (!made) {
+        state.SkipWithError("no package");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(KTCryptorUtil::fontIntallDirectory()).removeRecursively();
+        state.ResumeTiming();
+        vp::Error error;
+        if (!KTCryptorUtil::installFont(&error))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+    }
+}
+BENCHMARK(BM_FontPackageFirstInstall)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FontRegistrationAtLaunch(benchmark::State &state)
+{
+    static const bool made = makePackage();
+    vp::Error error;
+    if (!made || !KTCryptorUtil::installFont(&error)) {
+        state.SkipWithError("no package");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KTCryptorUtil::installFont(&error));
+}
+BENCHMARK(BM_FontRegistrationAtLaunch)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "Classes/Common/KTCryptorUtil.h"
+
+#include "Classes/ContactManager/Document/KTZipExtractor.h"
+#include "Classes/Network/KTCryptor.h"
+#include "Classes/Network/KTDownloadUtil.h"
+#include "Classes/Util/KTFontUtil.h"
+#include "KTLog/KTLogLevel.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <unistd.h>
+
+namespace {
+
+const QStringList &legacyFontNames()
+{
+    static const QStringList names{QStringLiteral("NIS_KBN.ttf"),  QStringLiteral("NIS_SAI8N.ttf"), QStringLiteral("NIS_CMS4N.ttf"),
+                                   QStringLiteral("NIS_JYAMN.ttf"), QStringLiteral("NIS_KAGN.ttf"),  QStringLiteral("NIS_R10N.ttf")};
+    return names;
+}
+
+const QString packageName = QStringLiteral(".font-package-1.0.ktmg");
+
+bool writable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+} // namespace
+
+vp::Error KTCryptorUtil::errorWithCode(long code, const QString &reason)
+{
+    return vp::Error(QString::fromLatin1(ErrorDomain), code, reason,
+                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), reason}});
+}
+
+QString KTCryptorUtil::fontIntallDirectory() { return KTFontUtil::fontFolderPath(); }
+
+QString KTCryptorUtil::fontPackagePath()
+{
+    const QString path = vp::Bundle::mainBundle().pathForResource(packageName);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+bool KTCryptorUtil::fontDirectoryExists(vp::Error *error)
+{
+    const QString path = fontIntallDirectory();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (!info.isDir())
+        return vp::setError(error, errorWithCode(FontDirectoryError,
+                                                 QStringLiteral("Font directory is existed but is file : %1").arg(path)));
+    if (!writable(path))
+        return vp::setError(error, errorWithCode(FontDirectoryError,
+                                                 QStringLiteral("Font directory is existed but not writable : %1").arg(path)));
+    return true;
+}
+
+bool KTCryptorUtil::needsFontInstallationWithError(vp::Error *error)
+{
+    vp::Error failure;
+    if (!fontDirectoryExists(&failure)) {
+        if (!failure.isNull())
+            return vp::setError(error, failure);
+        return true;
+    }
+    const QString folder = fontIntallDirectory();
+    bool hasFont = false;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (legacyFontNames().contains(entry.fileName())) {
+            // Fonts of an older set: the folder is filled anew.
+            QDir(folder).removeRecursively();
+            return true;
+        }
+        const QString suffix = entry.suffix();
+        hasFont = hasFont || suffix == QLatin1String("ttf") || suffix == QLatin1String("otf");
+    }
+    return !hasFont;
+}
+
+bool KTCryptorUtil::createDirectory(const QString &path, vp::Error *error)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.contains(QStringLiteral("..")))
+        return vp::setError(error, errorWithCode(CreateDirectoryError,
+                                                 QStringLiteral("For security reason, dirname .. is not permitted. : %1").arg(path)));
+    QString step = path.startsWith(QLatin1Char('/')) ? QString() : QDir::currentPath();
+    for (const QString &part : parts) {
+        const QString parent = step.isEmpty() ? QStringLiteral("/") : step;
+        step += QLatin1Char('/') + part;
+        const QFileInfo info(step);
+        if (info.exists()) {
+            if (!info.isDir())
+                return vp::setError(error, errorWithCode(CreateDirectoryError,
+                                                         QStringLiteral("The directory is existed but is file : %1").arg(step)));
+            continue;
+        }
+        if (!writable(parent))
+            return vp::setError(error, errorWithCode(CreateDirectoryError,
+                                                     QStringLiteral("The directory counld not be created because parent directory is not writavle : %1")
+                                                         .arg(step)));
+        if (!QDir().mkdir(step))
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                                 QStringLiteral("フォルダ %1 を作成できません。").arg(step)));
+    }
+    return true;
+}
+
+QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *error)
+{
+    const QString package = fontPackagePath();
+    if (package.isEmpty()) {
+        vp::setError(error, errorWithCode(PackageNotFoundError, QStringLiteral("Font package was not found")));
+        return {};
+    }
+    const QString password =
+        vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString();
+    const QString archive = QDir(folder).filePath(QFileInfo(package).completeBaseName() + QStringLiteral(".zip"));
+    if (!KTCryptor::decryptFilePath(package, archive, password, error))
+        return {};
+    return archive;
+}
+
+bool KTCryptorUtil::copyFontFilesFrom(const QString &folder, vp::Error *error)
+{
+    const QString target = fontIntallDirectory();
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString destination = QDir(target).filePath(entry.fileName());
+        if (!QFile::copy(entry.filePath(), destination))
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                                 QStringLiteral("フォント %1 をコピーできません。").arg(entry.fileName()),
+                                                 {{QString::fromLatin1(vp::FilePathErrorKey), destination}}));
+    }
+    return true;
+}
+
+bool KTCryptorUtil::registerInstalledFont(vp::Error *error) { return KTFontUtil::installFont(error); }
+
+bool KTCryptorUtil::cleanTemporaryDirectory(const QString &folder)
+{
+    if (!KTDownloadUtil::isChildAtPath(folder, QDir::tempPath()))
+        return false;
+    if (!QDir(folder).removeRecursively()) {
+        KTLogWarn(QStringLiteral("The directory could not be deleted : %1").arg(folder));
+        return false;
+    }
+    return true;
+}
+
+bool KTCryptorUtil::installFont(vp::Error *error)
+{
+    vp::Error failure;
+    if (!needsFontInstallationWithError(&failure)) {
+        if (!failure.isNull())
+            return vp::setError(error, failure);
+        return registerInstalledFont(error);
+    }
+    // This build's fonts come with the system's font packages.
+    if (fontPackagePath().isEmpty())
+        return registerInstalledFont(error);
+    if (!QFileInfo::exists(fontIntallDirectory()) && !createDirectory(fontIntallDirectory(), error))
+        return false;
+    const QString temporary = QDir(QDir::tempPath()).filePath(QStringLiteral("font-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!QDir().mkdir(temporary))
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(temporary)));
+    const QString archive = decodeFontPackageToURL(temporary, error);
+    if (archive.isEmpty())
+        return false;
+    const QString unpacked = QDir(temporary).filePath(QStringLiteral("Fonts"));
+    if (!QDir().mkdir(unpacked))
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(unpacked)));
+    // In-process, refusing entries that leave the folder, links and bombs.
+    QStringList written;
+    if (!KTZipExtractor::extract(archive, unpacked, &written, error))
+        return false;
+    if (!copyFontFilesFrom(unpacked, error))
+        return false;
+    const bool registered = registerInstalledFont(error);
+    cleanTemporaryDirectory(temporary);
+    return registered;
+}

@@ -1,0 +1,246 @@
+#include "Classes/SettingWindow/KTCMSettingInputListTab.h"
+
+#include "Classes/Util/KTAttributedText.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ListSpec {
+    const char *title;
+    const char *key;
+    int maxLength;
+};
+const ListSpec listSpecs[] = {
+    {"敬称", "honorificNameList", 6},
+    {"会社名かな", "organizationNamePronunciationList", 60},
+    {"会社名", "organizationNameList", 60},
+    {"部署名１", "departmentLine1List", 60},
+    {"部署名２", "departmentLine2List", 60},
+    {"役職名", "jobTitleList", 60},
+    {"メモ１", "memoLine1List", 30},
+    {"メモ２", "memoLine2List", 30},
+    {"メモ３", "memoLine3List", 30},
+    {"メモ４", "memoLine4List", 30},
+    {"メモ５", "memoLine5List", 30},
+    {"趣味", "hobbyList", 30},
+    {"性格", "personalityList", 30},
+};
+
+// The table, able to end the editing of its open cell editor.
+class InputListTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void endEditing()
+    {
+        if (state() != QAbstractItemView::EditingState)
+            return;
+        const QList<QWidget *> editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *editor : editors) {
+            if (!editor->isVisible())
+                continue;
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
+} // namespace
+
+QString KTCMSettingInputListTab::keyForTitle(const QString &title)
+{
+    for (const ListSpec &l : listSpecs)
+        if (title == QString::fromUtf8(l.title))
+            return QString::fromLatin1(l.key);
+    return QStringLiteral("honorificNameList");
+}
+
+int KTCMSettingInputListTab::prv_maxLengthFromKey(const QString &key)
+{
+    for (const ListSpec &l : listSpecs)
+        if (key == QLatin1String(l.key))
+            return l.maxLength;
+    return 6;
+}
+
+KTCMSettingInputListTab::KTCMSettingInputListTab(QWidget *parent) : QObject(parent)
+{
+    m_tempInputlists = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputLists"));
+    m_page = new QWidget(parent);
+    m_page->setObjectName(QStringLiteral("inputList"));
+    auto *layout = new QVBoxLayout(m_page);
+    m_listName = new QComboBox(m_page);
+    m_listName->setObjectName(QStringLiteral("InputListName"));
+    for (const ListSpec &l : listSpecs)
+        m_listName->addItem(QString::fromUtf8(l.title));
+    layout->addWidget(m_listName);
+    m_table = new InputListTable(0, 1, m_page);
+    m_table->setObjectName(QStringLiteral("InputListView"));
+    m_table->horizontalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Entries are moved by dragging them between rows.
+    m_table->setDragDropMode(QAbstractItemView::InternalMove);
+    m_table->setDragDropOverwriteMode(false);
+    m_table->setDropIndicatorShown(true);
+    m_table->viewport()->installEventFilter(this);
+    layout->addWidget(m_table, 1);
+    auto *buttons = new QHBoxLayout;
+    m_add = new QPushButton(QStringLiteral("+"), m_page);
+    m_add->setObjectName(QStringLiteral("AddButton"));
+    m_remove = new QPushButton(QStringLiteral("−"), m_page);
+    m_remove->setObjectName(QStringLiteral("RemoveButton"));
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(m_listName, &QComboBox::activated, this, [this] { changeInputListName(); });
+    connect(m_add, &QPushButton::clicked, this, &KTCMSettingInputListTab::addInputList);
+    connect(m_remove, &QPushButton::clicked, this, &KTCMSettingInputListTab::removeInputList);
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_reloading)
+            setEntry(item->row(), item->text());
+    });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &KTCMSettingInputListTab::updateButtons);
+    // Opening the list pop-up ends a pending entry edit into the list shown.
+    m_listName->installEventFilter(this);
+    reload();
+}
+
+QWidget *KTCMSettingInputListTab::firstField() const { return m_table; }
+
+QString KTCMSettingInputListTab::inputListkey() const { return keyForTitle(m_listName->currentText()); }
+
+QStringList KTCMSettingInputListTab::currentList() const
+{
+    return m_tempInputlists.value(m_shownKey).toStringList();
+}
+
+void KTCMSettingInputListTab::reload()
+{
+    m_reloading = true;
+    m_shownKey = inputListkey();
+    const QStringList entries = currentList();
+    m_table->setRowCount(int(entries.size()));
+    for (int row = 0; row < entries.size(); ++row)
+        m_table->setItem(row, 0, new QTableWidgetItem(entries[row]));
+    m_reloading = false;
+    updateButtons();
+}
+
+void KTCMSettingInputListTab::setEntry(int row, const QString &text)
+{
+    QStringList entries = currentList();
+    if (row < 0 || row >= entries.size())
+        return;
+    entries[row] = KTText::substringWithNumOfChars(text, prv_maxLengthFromKey(m_shownKey));
+    m_tempInputlists.insert(m_shownKey, entries);
+    const int current = m_table->currentRow();
+    reload();
+    m_table->setCurrentCell(current, 0);
+}
+
+void KTCMSettingInputListTab::commitEditing() { static_cast<InputListTable *>(m_table)->endEditing(); }
+
+void KTCMSettingInputListTab::changeInputListName()
+{
+    reload();
+    m_table->clearSelection();
+    m_table->setCurrentItem(nullptr);
+    updateButtons();
+}
+
+void KTCMSettingInputListTab::addInputList()
+{
+    commitEditing();
+    QStringList entries = currentList();
+    if (entries.size() >= maxEntries)
+        return;
+    entries << QString(QLatin1String(""));
+    m_tempInputlists.insert(m_shownKey, entries);
+    reload();
+    const int last = m_table->rowCount() - 1;
+    m_table->setCurrentCell(last, 0);
+    m_table->editItem(m_table->item(last, 0));
+}
+
+void KTCMSettingInputListTab::removeInputList()
+{
+    commitEditing();
+    const int row = m_table->currentRow();
+    if (row < 0 || !m_table->item(row, 0) || !m_table->item(row, 0)->isSelected())
+        return;
+    QStringList entries = currentList();
+    entries.removeAt(row);
+    m_tempInputlists.insert(m_shownKey, entries);
+    reload();
+    if (!entries.isEmpty())
+        m_table->setCurrentCell(qMax(0, row - 1), 0);
+    updateButtons();
+}
+
+void KTCMSettingInputListTab::moveEntry(int from, int to)
+{
+    QStringList entries = currentList();
+    if (from < 0 || from >= entries.size() || to < 0 || to > entries.size() || to == from || to == from + 1)
+        return;
+    const QString text = entries.takeAt(from);
+    const int target = to > from ? to - 1 : to;
+    entries.insert(target, text);
+    m_tempInputlists.insert(m_shownKey, entries);
+    reload();
+    m_table->setCurrentCell(target, 0);
+}
+
+bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_listName && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        commitEditing();
+    // A drop between rows moves the dragged entry there; drops on a row are refused.
+    if (watched == m_table->viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QPoint pos = drop->position().toPoint();
+        const int onRow = m_table->rowAt(pos.y());
+        int to = m_table->rowCount();
+        if (onRow >= 0) {
+            const QRect r = m_table->visualRect(m_table->model()->index(onRow, 0));
+            const int margin = qMax(2, r.height() / 4);
+            if (pos.y() < r.top() + margin)
+                to = onRow;
+            else if (pos.y() > r.bottom() - margin)
+                to = onRow + 1;
+            else
+                to = -1;
+        }
+        if (drop->source() == m_table && to >= 0)
+            moveEntry(m_table->currentRow(), to);
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KTCMSettingInputListTab::updateButtons()
+{
+    m_add->setEnabled(m_table->rowCount() < maxEntries);
+    m_remove->setEnabled(m_table->rowCount() > 0 && !m_table->selectedItems().isEmpty());
+}
+
+void KTCMSettingInputListTab::saveInputList()
+{
+    commitEditing();
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    defaults.setObject(m_tempInputlists, QStringLiteral("KTInputLists"));
+    defaults.synchronize();
+}

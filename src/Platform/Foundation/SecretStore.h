@@ -1,0 +1,40 @@
+// The user's protected credential store: secrets kept by the desktop's
+// secret service (through QtKeychain), never in the user defaults or logs.
+// Each secret is named by a service and an account name. Calls wait for the
+// service's answer, with the event loop running, up to a time-out.
+//
+// Tests (and runs with VP_SECRET_STORE=memory) use a backend in memory.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vp {
+
+class SecretStore {
+public:
+    enum class Backend { Desktop, Memory };
+
+    // The application's secrets ("VarnoPellik" service).
+    static SecretStore &shared();
+    static void setBackend(Backend backend);
+    static Backend backend();
+
+    explicit SecretStore(QString service) : m_service(std::move(service)) {}
+
+    // The secret under the name; nothing when absent or when the service
+    // could not be asked (*failed then says so).
+    std::optional<QString> readSecret(const QString &name, bool *failed = nullptr) const;
+    bool writeSecret(const QString &name, const QString &secret);
+    // Removing an absent secret succeeds.
+    bool removeSecret(const QString &name);
+
+    // The in-memory backend's contents are dropped (tests).
+    static void clearMemory();
+
+private:
+    QString m_service;
+};
+
+} // namespace vp

@@ -1,0 +1,178 @@
+// The program's font package: made here from a renamed copy of a system
+// font, zipped and sealed by an independent Python writer, installed at
+// launch into the fonts folder of a private home, and then listed by the
+// font menu of the settings window; and the installer's refusals.
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTCryptorUtil.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
+#include "Classes/Util/KTFontUtil.h"
+#include "FontFixtures.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Delegate : public KTAppDelegate {
+protected:
+    void checkNewVersionRelease() override {}
+};
+
+// Runs python3 with a script given inline.
+bool python(const QString &script, const QStringList &args, QString *why = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (why)
+        *why = QString::fromUtf8(p.readAllStandardError());
+    return ok;
+}
+
+// Zips the files (name=path…) into a KTMG container with the password.
+bool makePackage(const QString &output, const QString &password, const QStringList &entries, QString *why)
+{
+    const QString script = QStringLiteral(
+        "import io, sys, zipfile, subprocess\n"
+        "sys.path.insert(0, '" VP_SOURCE_DIR "/tests/Classes/Network/data')\n"
+        "import ktcontainer_pack as k\n"
+        "buf = io.BytesIO()\n"
+        "with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for spec in sys.argv[3:]:\n"
+        "        name, path = spec.split('=', 1)\n"
+        "        z.write(path, name)\n"
+        "open(sys.argv[1], 'wb').write(k.seal(buf.getvalue(), sys.argv[2]))\n");
+    return python(script, QStringList{output, password} + entries, why);
+}
+
+class FontPackage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fontfixtures::usePrivateHome(home.path());
+        vp::UserDefaults::resetStandardUserDefaults();
+        savedResources = qgetenv("VARNO_RESOURCES");
+        // The shipped resources, then a folder that holds the package.
+        qputenv("VARNO_RESOURCES", savedResources + ":" + QFile::encodeName(resources.path()));
+        vp::Bundle::resetMainBundle();
+        KTFontInstallManager::releaseSharedInstance();
+    }
+    void TearDown() override
+    {
+        qputenv("VARNO_RESOURCES", savedResources);
+        vp::Bundle::resetMainBundle();
+        KTFontInstallManager::releaseSharedInstance();
+    }
+    QString password() const
+    {
+        return vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString();
+    }
+    QString package() const { return QDir(resources.path()).filePath(QStringLiteral(".font-package-1.0.ktmg")); }
+
+    QTemporaryDir home, resources, work;
+    QByteArray savedResources;
+};
+
+} // namespace
+
+TEST_F(FontPackage, TheFirstLaunchInstallsThePackageAndTheFontMenuListsIt)
+{
+    const QString font = work.filePath(QStringLiteral("VarnoPackageGothic.ttf"));
+    QString why;
+    ASSERT_TRUE(fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, font, QStringLiteral("Varno Package Gothic"),
+                                              QStringLiteral("VarnoPackageGothic"),
+                                              {QStringLiteral("ja:ばるのパッケージゴシック")}, &why))
+        << why.toStdString();
+    ASSERT_FALSE(password().isEmpty());
+    ASSERT_TRUE(makePackage(package(), password(), {QStringLiteral("VarnoPackageGothic.ttf=") + font}, &why)) << why.toStdString();
+
+    vp::Error error;
+    EXPECT_TRUE(KTCryptorUtil::needsFontInstallationWithError(&error));
+    const QStringList temporaryBefore = QDir(QDir::tempPath()).entryList({QStringLiteral("font-*")}, QDir::Dirs);
+    ASSERT_TRUE(KTCryptorUtil::installFont(&error)) << error.localizedDescription().toStdString();
+    const QString installed = QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("VarnoPackageGothic.ttf"));
+    EXPECT_TRUE(QFile::exists(installed));
+    EXPECT_FALSE(KTCryptorUtil::needsFontInstallationWithError(&error));
+    // No temporary folder of the run is left.
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("font-*")}, QDir::Dirs), temporaryBefore);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(KTFontUtil::availableFamilies(false).contains(QStringLiteral("Varno Package Gothic")));
+
+    // The settings window's font menu shows it.
+    Delegate delegate;
+    QAction action;
+    ASSERT_TRUE(delegate.performCommand(QStringLiteral("showSettingWindow:"), &action));
+    KTCMSettingWindowController *settings = delegate.settingWindowController();
+    FontPopUpButton *menu = settings->listFontPopUp();
+    EXPECT_GE(menu->findText(QStringLiteral("ばるのパッケージゴシック")), 0);
+    settings->window()->close();
+    QCoreApplication::processEvents();
+
+    // A folder holding a font of the older set is filled anew.
+    QDir(KTCryptorUtil::fontIntallDirectory()).mkpath(QStringLiteral("old"));
+    QFile legacy(QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("old/NIS_KAGN.ttf")));
+    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
+    legacy.close();
+    EXPECT_TRUE(KTCryptorUtil::needsFontInstallationWithError(&error));
+    EXPECT_FALSE(QFile::exists(legacy.fileName()));
+    ASSERT_TRUE(KTCryptorUtil::installFont(&error));
+    EXPECT_TRUE(QFile::exists(installed));
+}
+
+TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
+{
+    vp::Error error;
+    // No package: nothing to decipher.
+    EXPECT_TRUE(KTCryptorUtil::decodeFontPackageToURL(work.path(), &error).isEmpty());
+    EXPECT_EQ(error.code(), KTCryptorUtil::PackageNotFoundError);
+    // A build without a package still registers what the folder holds.
+    EXPECT_TRUE(KTCryptorUtil::installFont(&error));
+
+    // A package sealed with another password.
+    const QString text = work.filePath(QStringLiteral("a.ttf"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not really a font");
+    f.close();
+    QString why;
+    ASSERT_TRUE(makePackage(package(), QStringLiteral("another password"), {QStringLiteral("a.ttf=") + text}, &why));
+    error = {};
+    EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+    EXPECT_EQ(error.domain(), QStringLiteral("KTCryptorErrorDomain"));
+
+    // A package whose archive leaves its folder.
+    ASSERT_TRUE(makePackage(package(), password(), {QStringLiteral("../../escaped.ttf=") + text}, &why));
+    error = {};
+    EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_FALSE(QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.ttf")));
+    EXPECT_FALSE(QFile::exists(QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("escaped.ttf"))));
+
+    // ".." in a folder path, and a fonts folder that is a file.
+    error = {};
+    EXPECT_FALSE(KTCryptorUtil::createDirectory(work.filePath(QStringLiteral("a/../b")), &error));
+    EXPECT_EQ(error.code(), KTCryptorUtil::CreateDirectoryError);
+    EXPECT_TRUE(error.localizedFailureReason().contains(work.filePath(QStringLiteral("a/../b"))));
+    QDir(KTCryptorUtil::fontIntallDirectory()).removeRecursively();
+    QFile asFile(KTCryptorUtil::fontIntallDirectory());
+    ASSERT_TRUE(asFile.open(QIODevice::WriteOnly));
+    asFile.close();
+    error = {};
+    EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+    EXPECT_EQ(error.code(), KTCryptorUtil::FontDirectoryError);
+    QFile::remove(asFile.fileName());
+
+    // The clean-up removes nothing outside the temporary folder.
+    EXPECT_FALSE(KTCryptorUtil::cleanTemporaryDirectory(work.path() + QStringLiteral("/../")));
+    EXPECT_TRUE(QFileInfo::exists(work.path()));
+}

@@ -1,0 +1,363 @@
+// The input-settings, input-lists, account and other-settings tabs of the
+// settings window, opened from the application's command, edited with the
+// mouse and keys, and what reaches the user defaults when it closes.
+#include "SettingWindowTestSupport.h"
+
+#include "Classes/SettingWindow/KTCMSettingAccountTab.h"
+#include "Classes/SettingWindow/KTCMSettingDefaults.h"
+#include "Classes/SettingWindow/KTCMSettingEtcTab.h"
+#include "Classes/SettingWindow/KTCMSettingInputListTab.h"
+#include "Classes/SettingWindow/KTCMSettingInputTab.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
+#include "Classes/Util/KTCMUserDefaultsUtil.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/SecretStore.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class SettingTabs : public settingtest::Fixture {
+protected:
+    void SetUp() override
+    {
+        settingtest::Fixture::SetUp();
+        vp::SecretStore::setBackend(vp::SecretStore::Backend::Memory);
+        vp::SecretStore::clearMemory();
+        KTCMSettingAccountTab::setAccountChecker({});
+    }
+    void TearDown() override
+    {
+        settingtest::Fixture::TearDown();
+        KTCMSettingAccountTab::setAccountChecker({});
+    }
+
+    KTCMSettingWindowController *openOn(const QString &tab)
+    {
+        KTCMSettingWindowController *settings = open();
+        QApplication::setActiveWindow(settings->window());
+        QToolBar *bar = settings->toolbar();
+        QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(tab)), Qt::LeftButton);
+        EXPECT_EQ(settings->currentTab(), tab);
+        return settings;
+    }
+
+    static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
+
+    static QLineEdit *openEditor(QTableWidget *table)
+    {
+        for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+
+    static QLineEdit *startEditing(QTableWidget *table, int row)
+    {
+        const QRect r = table->visualItemRect(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, r.center());
+        return openEditor(table);
+    }
+
+    // Edits a cell as the user does: double click, type, Return.
+    static void editCell(QTableWidget *table, int row, const QString &text)
+    {
+        QLineEdit *editor = startEditing(table, row);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        settingtest::typeInto(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    static void chooseList(QComboBox *popUp, const QString &title)
+    {
+        const int i = popUp->findText(title);
+        ASSERT_GE(i, 0);
+        popUp->setCurrentIndex(i);
+        emit popUp->activated(i);
+    }
+
+};
+
+QStringList storedList(const char *key)
+{
+    return vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputLists")).value(QString::fromLatin1(key)).toStringList();
+}
+
+} // namespace
+
+TEST_F(SettingTabs, InputSettingsShowAndStoreTheHelpsAddressAndHonorifics)
+{
+    QVariantMap input = KTCMSettingDefaults::factoryInputSettings();
+    input.insert(QStringLiteral("CardWindowSettings"), QVariantMap{{"AutoPostCode", false}, {"AutoIME", true}});
+    input.insert(QStringLiteral("DefaultAddress"), QStringLiteral("別荘"));
+    input.insert(QStringLiteral("KeepMe"), 7);
+    vp::UserDefaults::standard().setObject(input, QStringLiteral("KTInputSettings"));
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("inputSetting"));
+    KTCMSettingInputTab *tab = settings->inputTab();
+    // A missing automatic reading shows on.
+    EXPECT_TRUE(tab->checkBox(QStringLiteral("autoRubyOnCardButton"))->isChecked());
+    EXPECT_FALSE(tab->checkBox(QStringLiteral("AutoInvokePostCodeDictForCardWindow"))->isChecked());
+    EXPECT_EQ(tab->defaultAddress()->checkedId(), -1);
+    click(tab->checkBox(QStringLiteral("EnableImeControlForListWindow")));
+    click(tab->checkBox(QStringLiteral("AutoInvokePostCodeDictForSettingWindow")));
+    QLineEdit *company = tab->honorificField(QStringLiteral("OfficeHonorific"));
+    company->setFocus();
+    company->selectAll();
+    settingtest::typeInto(company, QStringLiteral("御中御中御中様"));
+    QDoubleSpinBox *size = tab->listFontSizeField();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("10.25"));
+    emit size->editingFinished();
+    EXPECT_DOUBLE_EQ(size->value(), 10.3);
+    closeWindow(settings);
+
+    const QVariantMap stored = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
+    EXPECT_EQ(stored.value(QStringLiteral("CardWindowSettings")).toMap(),
+              (QVariantMap{{"AutoPostCode", false}, {"AutoIME", true}, {"AutoRuby", true}}));
+    EXPECT_EQ(stored.value(QStringLiteral("ListWindowSettings")).toMap(),
+              (QVariantMap{{"AutoPostCode", true}, {"AutoIME", false}, {"AutoRuby", true}}));
+    EXPECT_EQ(stored.value(QStringLiteral("SettingWindowSettings")).toMap(), (QVariantMap{{"AutoPostCode", false}}));
+    // An address the tab does not know is left as stored.
+    EXPECT_EQ(stored.value(QStringLiteral("DefaultAddress")).toString(), QStringLiteral("別荘"));
+    EXPECT_EQ(stored.value(QStringLiteral("HonorificCompany")).toString(), QStringLiteral("御中御中御中"));
+    EXPECT_EQ(stored.value(QStringLiteral("HonorificName")).toString(), QStringLiteral("様"));
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("ListFontSize")).toDouble(), 10.3);
+    EXPECT_EQ(stored.value(QStringLiteral("KeepMe")).toInt(), 7);
+}
+
+TEST_F(SettingTabs, InputListsAreEditedCutAndLimitedToTwentyEntries)
+{
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("inputList"));
+    KTCMSettingInputListTab *tab = settings->inputListTab();
+    QTableWidget *table = tab->inputListView();
+    EXPECT_EQ(tab->inputListkey(), QStringLiteral("honorificNameList"));
+    ASSERT_EQ(table->rowCount(), 7);
+    EXPECT_FALSE(tab->removeButton()->isEnabled());
+
+    // A seven-character honorific keeps six.
+    editCell(table, 1, QStringLiteral("ごしんせきの"));
+    editCell(table, 1, QStringLiteral("ご親戚の皆様へ"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("ご親戚の皆様"));
+
+    // Up to twenty entries: then adding is disabled; removing enables it again.
+    for (int i = 0; i < 13; ++i)
+        click(tab->addButton());
+    EXPECT_EQ(table->rowCount(), 20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->addButton()->isEnabled());
+    table->setCurrentCell(0, 0);
+    click(tab->removeButton());
+    EXPECT_EQ(table->rowCount(), 19);
+    EXPECT_TRUE(tab->addButton()->isEnabled());
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("ご親戚の皆様"));
+
+    // A 61-character organization entry keeps 60; an edit pending when the
+    // list changes goes into the list shown before.
+    chooseList(tab->inputListName(), QStringLiteral("会社名"));
+    EXPECT_EQ(tab->inputListkey(), QStringLiteral("organizationNameList"));
+    editCell(table, 0, QString(61, QChar(u'社')));
+    QLineEdit *editor = startEditing(table, 1);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    settingtest::typeInto(editor, QStringLiteral("合同会社"));
+    QTest::mouseClick(tab->inputListName(), Qt::LeftButton);
+    tab->inputListName()->hidePopup();
+    chooseList(tab->inputListName(), QStringLiteral("メモ２"));
+    EXPECT_EQ(table->rowCount(), 0);
+    click(tab->addButton());
+    EXPECT_EQ(table->rowCount(), 1);
+    closeWindow(settings);
+
+    const QStringList honorifics = storedList("honorificNameList");
+    EXPECT_EQ(honorifics.size(), 19);
+    EXPECT_EQ(honorifics.first(), QStringLiteral("ご親戚の皆様"));
+    const QStringList companies = storedList("organizationNameList");
+    EXPECT_EQ(companies.value(0), QString(60, QChar(u'社')));
+    EXPECT_EQ(companies.value(1), QStringLiteral("合同会社"));
+    EXPECT_EQ(storedList("memoLine2List"), QStringList{QString()});
+}
+
+TEST_F(SettingTabs, RemovingTheOnlyEntryLeavesAnEmptyList)
+{
+    QVariantMap lists = KTCMSettingDefaults::factoryInputLists();
+    lists.insert(QStringLiteral("hobbyList"), QStringList{QStringLiteral("釣り")});
+    vp::UserDefaults::standard().setObject(lists, QStringLiteral("KTInputLists"));
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("inputList"));
+    KTCMSettingInputListTab *tab = settings->inputListTab();
+    chooseList(tab->inputListName(), QStringLiteral("趣味"));
+    ASSERT_EQ(tab->inputListView()->rowCount(), 1);
+    tab->inputListView()->setCurrentCell(0, 0);
+    click(tab->removeButton());
+    EXPECT_EQ(tab->inputListView()->rowCount(), 0);
+    EXPECT_FALSE(tab->removeButton()->isEnabled());
+    closeWindow(settings);
+    EXPECT_EQ(storedList("hobbyList"), QStringList());
+    EXPECT_EQ(KTCMSettingInputListTab::keyForTitle(QStringLiteral("メモ1")), QStringLiteral("honorificNameList"));
+}
+
+TEST_F(SettingTabs, OtherSettingsKeepTheDoubleClicksApartAndStoreBackupAndSnapping)
+{
+    QString chosenStart;
+    KTCMSettingEtcTab::setFolderChooser([&](QWidget *, const QString &start) {
+        chosenStart = start;
+        return dir.filePath(QStringLiteral("backups"));
+    });
+    KTCMSettingEtcTab::setDesignFileChooser([&](QWidget *, const QString &) { return QStringLiteral("~/年賀状.vpd"); });
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("etc"));
+    KTCMSettingEtcTab *tab = settings->etcTab();
+    // The factory values: backup on into the documents, card panel on plain double click.
+    EXPECT_TRUE(tab->doBackupContactFileButton()->isChecked());
+    EXPECT_FALSE(tab->backupPathSelectButton()->isEnabled());
+    EXPECT_FALSE(tab->backupPathTextField()->isEnabled());
+    EXPECT_FALSE(tab->howToShowDesignWindowPopup()->isEnabled());
+
+    // Option + double click for the card panel moves the design to the plain one, and back.
+    click(tab->showDesignWindowButton());
+    QComboBox *card = tab->howToShowCardWindowPopup(), *design = tab->howToShowDesignWindowPopup();
+    EXPECT_TRUE(design->isEnabled());
+    card->setCurrentIndex(0);
+    emit card->activated(0);
+    EXPECT_EQ(design->currentData().toInt(), 1);
+    design->setCurrentIndex(0);
+    emit design->activated(0);
+    EXPECT_EQ(card->currentData().toInt(), 1);
+
+    // The backup folder.
+    click(qobject_cast<QAbstractButton *>(tab->backupLocationMatrix()->button(1)));
+    EXPECT_TRUE(tab->backupPathSelectButton()->isEnabled());
+    click(tab->backupPathSelectButton());
+    EXPECT_EQ(tab->backupPathTextField()->text(), dir.filePath(QStringLiteral("backups")));
+    click(tab->dontLimitBackupCountButton());
+    click(tab->doBackupContactFileButton());
+    EXPECT_FALSE(tab->backupPathSelectButton()->isEnabled());
+    EXPECT_FALSE(tab->dontLimitBackupCountButton()->isEnabled());
+    click(tab->doBackupContactFileButton());
+
+    click(tab->openDesignSelectButton());
+    EXPECT_EQ(tab->designPathTextField()->text(), QDir::homePath() + QStringLiteral("/年賀状.vpd"));
+
+    // Snapping off disables the haptic box without changing it.
+    click(tab->snapModeButton());
+    EXPECT_FALSE(tab->hapticButton()->isEnabled());
+    EXPECT_TRUE(tab->hapticButton()->isChecked());
+    closeWindow(settings);
+    KTCMSettingEtcTab::setFolderChooser({});
+    KTCMSettingEtcTab::setDesignFileChooser({});
+
+    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
+    EXPECT_EQ(etc.value(QStringLiteral("backup")), QVariant(true));
+    EXPECT_EQ(etc.value(QStringLiteral("backupLocation")).toInt(), 1);
+    EXPECT_EQ(etc.value(QStringLiteral("backupPath")).toString(), dir.filePath(QStringLiteral("backups")));
+    EXPECT_EQ(etc.value(QStringLiteral("backupLimit")), QVariant(false));
+    EXPECT_EQ(etc.value(QStringLiteral("showCardPanel")), QVariant(true));
+    EXPECT_EQ(etc.value(QStringLiteral("showDesignDocument")), QVariant(true));
+    EXPECT_EQ(etc.value(QStringLiteral("showCardPanelAction")).toInt(), 1);
+    EXPECT_EQ(etc.value(QStringLiteral("showDesignDocumentAction")).toInt(), 0);
+    EXPECT_EQ(etc.value(QStringLiteral("usuallyUsedDesignFileAtPath")).toString(),
+              QDir::homePath() + QStringLiteral("/年賀状.vpd"));
+    EXPECT_EQ(etc.value(QStringLiteral("receiveUPDInfo")).toInt(), 0); // other keys survive
+    EXPECT_FALSE(KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode());
+    EXPECT_TRUE(KTCMUserDefaultsUtil::loadEtcSettingsUseHapticFeedback());
+}
+
+TEST_F(SettingTabs, TheAccountTabShowsTheServicesAnswerAndLogsOut)
+{
+    const QString key = KTCMSettingAccountTab::certKeyName;
+    vp::SecretStore &secrets = vp::SecretStore::shared();
+    auto message = [](KTCMSettingWindowController *s) { return s->accountTab()->messageTextField()->text(); };
+
+    // Not logged in.
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("Account"));
+    EXPECT_FALSE(settings->accountTab()->loginView()->isVisible());
+    EXPECT_EQ(message(settings), vp::localizedString(QStringLiteral("NotLoginKVAccount")));
+    closeWindow(settings);
+
+    // The answers come on the print client's own thread.
+    KTCMAccountAnswer answer;
+    QString askedKey;
+    std::vector<std::thread> client;
+    KTCMSettingAccountTab::setAccountChecker([&](const QString &certKey, std::function<void(KTCMAccountAnswer)> done) {
+        askedKey = certKey;
+        client.emplace_back([done, answer] { done(answer); });
+    });
+    // Until the answer reached the tab.
+    auto answered = [&](KTCMSettingWindowController *s) {
+        const bool shown = QTest::qWaitFor([s] { return s->accountTab()->accoutProgress()->isHidden(); }, 5000);
+        for (std::thread &t : client)
+            t.join();
+        client.clear();
+        return shown;
+    };
+    const struct {
+        KTCMAccountAnswer::Kind kind;
+        const char *messageKey; // null: logged in
+        bool keyKept;
+    } cases[] = {
+        {KTCMAccountAnswer::LoggedIn, nullptr, true},
+        {KTCMAccountAnswer::Failed, "ErrorGetAcountInformation", true},
+        {KTCMAccountAnswer::Unreachable, "ErrorOfflineGetAccountInfo", true},
+        {KTCMAccountAnswer::Rejected, "NotLoginKVAccount", false},
+    };
+    for (const auto &c : cases) {
+        secrets.writeSecret(key, QStringLiteral("cert-123"));
+        answer = {c.kind, QStringLiteral("taro@example.jp"), QStringLiteral("山田"), QStringLiteral("太郎")};
+        settings = openOn(QStringLiteral("Account"));
+        ASSERT_TRUE(answered(settings));
+        EXPECT_EQ(askedKey, QStringLiteral("cert-123"));
+        if (!c.messageKey) {
+            EXPECT_TRUE(settings->accountTab()->loginView()->isVisible());
+            EXPECT_EQ(settings->accountTab()->idTextField()->text(), QStringLiteral("taro@example.jp"));
+            EXPECT_EQ(settings->accountTab()->nameTextField()->text(), QStringLiteral("山田 太郎"));
+        } else {
+            EXPECT_FALSE(settings->accountTab()->loginView()->isVisible());
+            EXPECT_EQ(message(settings), vp::localizedString(QString::fromLatin1(c.messageKey)));
+        }
+        EXPECT_EQ(secrets.readSecret(key).has_value(), c.keyKept) << int(c.kind);
+        closeWindow(settings);
+    }
+
+    // Logging out while the service cannot be reached still removes the key.
+    secrets.writeSecret(key, QStringLiteral("cert-123"));
+    answer.kind = KTCMAccountAnswer::LoggedIn;
+    settings = openOn(QStringLiteral("Account"));
+    ASSERT_TRUE(answered(settings));
+    answer.kind = KTCMAccountAnswer::Unreachable;
+    click(settings->accountTab()->logoutButton());
+    ASSERT_TRUE(answered(settings));
+    EXPECT_FALSE(secrets.readSecret(key).has_value());
+    EXPECT_EQ(message(settings), vp::localizedString(QStringLiteral("NotLoginKVAccount")));
+    // The key never reaches the user defaults' files.
+    closeWindow(settings);
+    QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("cert-123")) << f.fileName().toStdString();
+    }
+}
