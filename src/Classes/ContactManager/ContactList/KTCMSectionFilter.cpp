@@ -53,16 +53,6 @@ QStringList syllabaryItems()
     return names;
 }
 
-// A filter whose items are fixed names, the bucket of a contact given by fn.
-KTCMSectionFilter bucketFilter(const QStringList &names, int blank, std::function<int(ContactXMLItem *)> fn)
-{
-    KTCMSectionFilter f;
-    f.itemNames = names;
-    f.blankItem = blank;
-    f.classify = [fn = std::move(fn)](const KTCMListNode &n) { return n.contact ? fn(n.contact) : -1; };
-    return f;
-}
-
 // The sections of a filter of the definitions list: its items but "すべて",
 // each contact in the first item that takes it.
 std::optional<KTCMSectionFilter> definedFilter(qint64 id, const std::vector<ContactXMLItem *> &contacts)
@@ -125,90 +115,12 @@ QStringList KTCMSectionFilter::syllabaryPresetItemNames(const QString &dataSourc
     return names;
 }
 
-const QStringList &KTCMSectionFilter::prefectures()
-{
-    static const QStringList list = {
-        u"北海道"_qs, u"青森県"_qs, u"岩手県"_qs, u"宮城県"_qs, u"秋田県"_qs, u"山形県"_qs, u"福島県"_qs,
-        u"茨城県"_qs, u"栃木県"_qs, u"群馬県"_qs, u"埼玉県"_qs, u"千葉県"_qs, u"東京都"_qs, u"神奈川県"_qs,
-        u"新潟県"_qs, u"富山県"_qs, u"石川県"_qs, u"福井県"_qs, u"山梨県"_qs, u"長野県"_qs, u"岐阜県"_qs,
-        u"静岡県"_qs, u"愛知県"_qs, u"三重県"_qs, u"滋賀県"_qs, u"京都府"_qs, u"大阪府"_qs, u"兵庫県"_qs,
-        u"奈良県"_qs, u"和歌山県"_qs, u"鳥取県"_qs, u"島根県"_qs, u"岡山県"_qs, u"広島県"_qs, u"山口県"_qs,
-        u"徳島県"_qs, u"香川県"_qs, u"愛媛県"_qs, u"高知県"_qs, u"福岡県"_qs, u"佐賀県"_qs, u"長崎県"_qs,
-        u"熊本県"_qs, u"大分県"_qs, u"宮崎県"_qs, u"鹿児島県"_qs, u"沖縄県"_qs};
-    return list;
-}
-
-int KTCMSectionFilter::prefectureIndexOfAddress(const QString &address)
-{
-    const QString a = address.trimmed();
-    const QStringList &p = prefectures();
-    for (int i = 0; i < p.size(); ++i) {
-        if (a.startsWith(p[i]))
-            return i;
-    }
-    return -1;
-}
-
-const QStringList &KTCMSectionFilter::districts()
-{
-    static const QStringList list = {u"北海道"_qs, u"東北"_qs, u"関東"_qs, u"中部"_qs, u"近畿"_qs,
-                                     u"中国"_qs,   u"四国"_qs, u"九州・沖縄"_qs};
-    return list;
-}
-
-int KTCMSectionFilter::districtOfPrefecture(int p)
-{
-    if (p < 0)
-        return -1;
-    if (p == 0)
-        return 0;
-    if (p <= 6)
-        return 1;
-    if (p <= 13)
-        return 2;
-    if (p <= 22)
-        return 3;
-    if (p <= 29)
-        return 4;
-    if (p <= 34)
-        return 5;
-    if (p <= 38)
-        return 6;
-    return p <= 46 ? 7 : -1;
-}
-
-
 std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts)
 {
-    // Distinct organizations and date buckets are the filters of the definitions list.
-    if (id == 13 || id == 16 || id == 17)
+    // Every numbered section filter is a filter of the definitions list:
+    // distinct organizations, prefectures and districts by the address's
+    // first line, and date buckets.
+    if (id >= 13 && id <= 17)
         return definedFilter(id, contacts);
-    const QString blank = QStringLiteral("未設定");
-    const QString other = QStringLiteral("その他");
-    switch (id) {
-    case 14: {
-        QStringList names = prefectures();
-        names << other << blank;
-        return bucketFilter(names, int(names.size()) - 1, [](ContactXMLItem *c) {
-            const QString a = c->addressLine1();
-            if (a.trimmed().isEmpty())
-                return 48;
-            const int p = prefectureIndexOfAddress(a);
-            return p < 0 ? 47 : p;
-        });
-    }
-    case 15: {
-        QStringList names = districts();
-        names << other << blank;
-        return bucketFilter(names, int(names.size()) - 1, [](ContactXMLItem *c) {
-            const QString a = c->addressLine1();
-            if (a.trimmed().isEmpty())
-                return 9;
-            const int d = districtOfPrefecture(prefectureIndexOfAddress(a));
-            return d < 0 ? 8 : d;
-        });
-    }
-    default:
-        return std::nullopt;
-    }
+    return std::nullopt;
 }

@@ -37,11 +37,4 @@ struct KTCMSectionFilter {
     // The numbered section filter over these contacts; nullopt for a number
     // the application does not define.
     static std::optional<KTCMSectionFilter> filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts);
-
-    // The prefecture an address begins with (0..46), or -1.
-    static int prefectureIndexOfAddress(const QString &address);
-    static const QStringList &prefectures();
-    // The district (region) names of filter 15 and the district of a prefecture.
-    static const QStringList &districts();
-    static int districtOfPrefecture(int prefecture);
 };

@@ -10,8 +10,8 @@
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/SearchCore/KTCMPredicate.h"
+#include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/NotificationCenter.h"
 
 GroupInfItem *KTCMAddressBook::searchGroup() const
 {
@@ -79,12 +79,14 @@ void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
         makeSearchGroup(ruleSet.toVariant());
         m_undo->endUndoGrouping();
     }
-    // The search runs between the two notifications, as every search does.
-    auto &center = vp::NotificationCenter::defaultCenter();
-    center.postNotification(QString::fromLatin1(KTCMStartSearchNotification), this);
-    selectGroup(searchGroup());
-    arrangedContacts();
-    center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
+    // The search manager runs the search between its two notifications: the
+    // list's query becomes the search group's (the rule set's), and the list
+    // is arranged anew. The window stores the last rule set itself.
+    KTCMSearchMgr::ArrayController list;
+    list.setFilterPredicate = [this](const vp::Predicate &) { selectGroup(searchGroup()); };
+    list.rearrangeObjects = [this] { arrangedContacts(); };
+    KTCMSearchMgr::sharedKTCMSearchMgr().startSearch(ruleSet, list, false, KTCMSearchMgr::Sender::General,
+                                                     predicateContext());
 }
 
 void KTCMAddressBook::deleteSearchGroup(qint64 selectGroupID)

@@ -81,3 +81,35 @@ TEST(FilterSections, OrganizationAndDateSectionsFromTheViewMenu)
     EXPECT_TRUE(byOrganization.at(1).endsWith(QStringLiteral(" 2")));
     EXPECT_EQ(byOrganization.last(), QStringLiteral("未設定 2"));
 }
+
+TEST(FilterSections, PrefectureAndDistrictSectionsFromTheViewMenu)
+{
+    ListWindow w(7);
+    ASSERT_TRUE(w.list);
+    w.controller->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.controller->window()));
+    const QList<ContactXMLItem *> contacts = w.book()->contacts();
+    ASSERT_EQ(contacts.size(), 7);
+    w.book()->undoManager()->disableUndoRegistration();
+    // 東京都 against 京都府, a place outside the list (half-width) and no
+    // address at all; each contact falls in the sidebar filter's item.
+    const char *addresses[] = {"東京都千代田区", "京都府京都市", "北海道札幌市", "神奈川県横浜市", "ﾊﾟﾘ", "", "沖縄県那覇市"};
+    for (int i = 0; i < 7; ++i) {
+        contacts[i]->setValueForKey(QString::fromUtf8(addresses[i]), QStringLiteral("addressLine1"));
+        KTCMContactSearchKeys::updateFilterFieldValue(contacts[i]);
+    }
+    w.moc()->processPendingChanges();
+    w.book()->undoManager()->enableUndoRegistration();
+
+    chooseSection(w, QStringLiteral("都道府県"));
+    EXPECT_EQ(w.controller->sectionMode(), 2);
+    EXPECT_EQ(sectionNames(w), (QStringList{QStringLiteral("北海道 1"), QStringLiteral("東京都 1"), QStringLiteral("神奈川県 1"),
+                                            QStringLiteral("京都府 1"), QStringLiteral("沖縄県 1"),
+                                            QStringLiteral("その他 1"), QStringLiteral("未設定 1")}));
+
+    chooseSection(w, QStringLiteral("市区町村"));
+    EXPECT_EQ(w.controller->sectionMode(), 3);
+    EXPECT_EQ(sectionNames(w), (QStringList{QStringLiteral("北海道 1"), QStringLiteral("関東 2"), QStringLiteral("近畿 1"),
+                                            QStringLiteral("九州・沖縄 1"), QStringLiteral("その他 1"),
+                                            QStringLiteral("未設定 1")}));
+}

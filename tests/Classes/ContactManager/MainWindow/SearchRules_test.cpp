@@ -12,6 +12,7 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMPredicateParser.h"
+#include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Classes/SearchDlg/KTCMBaseRuleView.h"
 #include "Classes/SearchDlg/KTCMIntRuleView.h"
 #include "Classes/SearchDlg/KTCMReceiverInfRuleView.h"
@@ -19,6 +20,7 @@
 #include "Classes/SearchDlg/KTCMSearchItemDlgController.h"
 #include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
 #include "Classes/SearchDlg/KTCMStringRuleView.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 
 #include <QApplication>
@@ -185,8 +187,14 @@ TEST_F(WindowSearchRules, ThreeRowsRunAsASearchThatTheListShows)
     const QList<ContactXMLItem *> expected = matches(expectedRules(texts));
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_LT(expected.size(), book->contacts().size());
+    // The search runs through the search manager, between its notifications.
+    int managerSearches = 0;
+    vp::ScopedObserver started = vp::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("KTCMStartSearchContactXMLItemNotification"), &KTCMSearchMgr::sharedKTCMSearchMgr(),
+        [&](const vp::Notification &) { managerSearches += KTCMSearchMgr::sharedKTCMSearchMgr().isSearching(); });
     QTest::mouseClick(dialog->searchButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(managerSearches, 1);
     EXPECT_FALSE(c->searchRuleDialog());
     ASSERT_TRUE(book->isSearchGroupSelected());
     EXPECT_TRUE(sameRules(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate()), expectedRules(texts)));

@@ -12,6 +12,8 @@
 #include "KTCMSearchOptionMenuController.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/SearchCore/KTCMSearchMgr.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
 
@@ -81,6 +83,47 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_FALSE(book->searchGroup());
     EXPECT_TRUE(c->searchField()->text().isEmpty());
     EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
+    doc->close();
+}
+
+// What the search manager posts, with what the list showed at the time.
+struct SearchLog {
+    QStringList events;
+    vp::ScopedObserver start, end;
+    explicit SearchLog(KTCMAddressBook *book)
+        : start(vp::NotificationCenter::defaultCenter().observe(
+              QStringLiteral("KTCMStartSearchContactXMLItemNotification"), &KTCMSearchMgr::sharedKTCMSearchMgr(),
+              [this](const vp::Notification &) {
+                  events << QStringLiteral("start %1").arg(KTCMSearchMgr::sharedKTCMSearchMgr().isSearching());
+              })),
+          end(vp::NotificationCenter::defaultCenter().observe(
+              QStringLiteral("KTCMEndSearchContactXMLItemNotification"), &KTCMSearchMgr::sharedKTCMSearchMgr(),
+              [this, book](const vp::Notification &) {
+                  events << QStringLiteral("end %1").arg(book->isSearchGroupSelected());
+              }))
+    {
+    }
+};
+
+TEST(WindowSearch, TheFieldSearchesThroughTheSearchManager)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
+    SearchLog log(book);
+    c->searchField()->setText(name);
+    // The manager searches while it posts the start and shows the matches by the end.
+    EXPECT_EQ(log.events, (QStringList{QStringLiteral("start 1"), QStringLiteral("end 1")}));
+    EXPECT_FALSE(KTCMSearchMgr::sharedKTCMSearchMgr().isSearching());
+    EXPECT_LT(shownContactCount(c), 25);
+    // The field's rule set is the last one of the field.
+    const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isEqual(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate())));
+    c->searchField()->clear();
     doc->close();
 }
 
