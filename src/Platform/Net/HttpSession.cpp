@@ -192,6 +192,7 @@ struct Transfer {
     std::shared_ptr<HttpSession::Impl> session;
     HttpCompletion completion;
     QUrl url;
+    HttpRequest request;
     bool timedOut = false;
     bool tooLarge = false;
     bool done = false;
@@ -247,7 +248,17 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
         return;
     }
     QNetworkRequest request(t->url);
-    QNetworkReply *reply = NetworkThread::instance().manager()->get(request);
+    for (const auto &[name, value] : t->request.headers)
+        request.setRawHeader(name, value);
+    QNetworkAccessManager *manager = NetworkThread::instance().manager();
+    const QByteArray method = t->request.method.toUpper();
+    QNetworkReply *reply = nullptr;
+    if (method == "GET" && !t->request.body)
+        reply = manager->get(request);
+    else if (method == "HEAD")
+        reply = manager->head(request);
+    else
+        reply = manager->sendCustomRequest(request, method, t->request.body.value_or(QByteArray()));
     t->session->replies.append(reply);
 
     const HttpSessionConfiguration &config = t->session->configuration;
@@ -308,10 +319,19 @@ const HttpSessionConfiguration &HttpSession::configuration() const
 
 void HttpSession::dataTaskWithURL(const QUrl &url, HttpCompletion completion)
 {
+    HttpRequest request;
+    request.url = url;
+    dataTaskWithRequest(request, std::move(completion));
+}
+
+void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion)
+{
+    const QUrl &url = request.url;
     auto t = std::make_shared<Transfer>();
     t->session = d;
     t->completion = std::move(completion);
     t->url = url;
+    t->request = request;
     {
         QMutexLocker lock(&d->mutex);
         ++d->running;

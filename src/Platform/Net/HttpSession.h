@@ -62,6 +62,15 @@ struct HttpSessionConfiguration {
     qint64 maximumBodySize = qint64(64) * 1024 * 1024;
 };
 
+// What to send: method ("GET", "POST", "HEAD" …), URL, header fields (a
+// later field of a name replaces an earlier one) and an optional body.
+struct HttpRequest {
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::optional<QByteArray> body;
+};
+
 // data: the body (nullopt when no answer came); response: nullopt when no
 // answer came; error: null on success.
 using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
@@ -81,6 +90,8 @@ public:
     // that was invalidated answers with URLErrorCancelled; a URL that is not
     // http or https with URLErrorUnsupportedURL (both through the completion).
     void dataTaskWithURL(const QUrl &url, HttpCompletion completion);
+    // The same for a request with its method, header fields and body.
+    void dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion);
 
     // Cancels every transfer still running (their completions get
     // URLErrorCancelled) and refuses new ones.

@@ -43,6 +43,7 @@ public:
 
     std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
     QList<QByteArray> targets; // request targets, in arrival order
+    QList<QByteArray> requests; // whole requests (head and body), in arrival order
 
 private:
     void serve(QTcpSocket *socket)
@@ -53,6 +54,14 @@ private:
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->isEmpty())
                 return;
+            // A body announced by its length is waited for.
+            qsizetype length = 0;
+            for (const QByteArray &line : buffer->left(end).split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return;
+            requests.append(buffer->left(end + 4 + length));
             const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
             buffer->clear();
             const QByteArray target = first.size() >= 2 ? first.at(1) : QByteArray();
