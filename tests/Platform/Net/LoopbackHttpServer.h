@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testing_http {
 
@@ -28,18 +31,28 @@ struct Reply {
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer()
+    // Plain HTTP, or HTTPS with the given configuration (certificate and key).
+    explicit LoopbackHttpServer(const std::optional<QSslConfiguration> &tls = std::nullopt)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
+        if (tls) {
+            auto *ssl = new QSslServer;
+            ssl->setSslConfiguration(*tls);
+            m_owned.reset(ssl);
+        } else {
+            m_owned.reset(new QTcpServer);
+        }
+        m_tls = tls.has_value();
+        QTcpServer &server = *m_owned;
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [this] {
+            while (QTcpSocket *socket = m_owned->nextPendingConnection())
                 serve(socket);
         });
     }
 
-    bool isListening() const { return m_server.isListening(); }
-    quint16 port() const { return m_server.serverPort(); }
-    QByteArray baseURL() const { return "http://127.0.0.1:" + QByteArray::number(port()); }
+    bool isListening() const { return m_owned->isListening(); }
+    quint16 port() const { return m_owned->serverPort(); }
+    QByteArray baseURL() const { return (m_tls ? "https" : "http") + QByteArray("://127.0.0.1:") + QByteArray::number(port()); }
 
     std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
     QList<QByteArray> targets; // request targets, in arrival order
@@ -94,7 +107,8 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_owned;
+    bool m_tls = false;
 };
 
 // Runs this thread's events until the condition holds or the time is up.
