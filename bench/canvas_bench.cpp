@@ -3,6 +3,10 @@
 // 300 items, and in-place typing in a vertical text of 2,000 characters.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDECircle.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -38,7 +42,7 @@ void app()
 class Window : public KTDEDocumentWindowController {
 public:
     KTDEDesignView *canvas = nullptr;
-    KTDEDesignViewInterface *designView() const override { return canvas; }
+    KTDEDesignViewInterface *designView() const override { return canvas ? &canvas->itemHost() : nullptr; }
 };
 
 // A postcard shown in a canvas; items are added by the benchmarks.
@@ -58,7 +62,7 @@ struct Setup {
         window.canvas = scroll.designView();
         doc.addWindowController(&window);
         scroll.designView()->setDrawDocument(&doc);
-        scroll.designView()->setHasLayout(true);
+        scroll.designView()->display().setHasLayout(true);
         scroll.setScaleFactor(zoom);
         doc.undoManager()->disableUndoRegistration();
     }
@@ -104,10 +108,11 @@ void BM_FullRedrawPostcard(benchmark::State &state)
     QImage img(s.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
     const QTransform t = s.canvas()->canvasTransform();
     const QRectF dirty = t.inverted().mapRect(QRectF(img.rect()));
+    KTDEDesignViewPainter painter(*s.canvas());
     for (auto _ : state) {
         QPainter p(&img);
         p.setTransform(t);
-        s.canvas()->drawRect(p, dirty);
+        painter.drawRect(p, dirty);
         p.end();
         benchmark::ClobberMemory();
     }
@@ -158,8 +163,8 @@ void BM_InPlaceTypingVertical2000(benchmark::State &state)
     t->setContents(vp::AttributedString(text, a));
     t->setVertical(true);
     s.doc.insertGraphicAtIndex(t, 0);
-    s.canvas()->startEditingGraphicWithEvent(t.get(), nullptr);
-    QWidget *editor = s.canvas()->editorView();
+    s.canvas()->editing().startEditingGraphicWithEvent(t.get(), nullptr);
+    QWidget *editor = s.canvas()->editing().editorView();
     if (!editor) {
         state.SkipWithError("no in-place editor");
         return;
@@ -175,7 +180,7 @@ void BM_InPlaceTypingVertical2000(benchmark::State &state)
         editor->render(&img);
         benchmark::DoNotOptimize(t->contents()->length());
     }
-    s.canvas()->endEditing();
+    s.canvas()->editing().endEditing();
 }
 BENCHMARK(BM_InPlaceTypingVertical2000)->Unit(benchmark::kMillisecond);
 

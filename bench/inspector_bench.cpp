@@ -4,6 +4,7 @@
 // Select All, one selection change), which
 // detaches the shown inspector, picks and hands the new one its items and
 // refreshes it and the format bar (target: one frame, 16 ms).
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -50,7 +51,7 @@ void BM_InspectorRefreshAfterSelection(benchmark::State &state)
     KTDEDesignWindowController window(&design);
     KTDEDesignView *canvas = window.canvas();
     for (auto _ : state) {
-        canvas->clearSelection();
+        canvas->designItemController()->clearSelection();
         canvas->commands().selectAll();
         benchmark::DoNotOptimize(window.settingViewController());
     }

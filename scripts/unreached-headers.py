@@ -5,8 +5,14 @@ their own .cpp: classes only tests reach.
 The program's command-line tools under tools/ count as production; the test
 fixture generators (tools/*-fixtures) do not. A class whose source registers
 itself (an item or managed-object class made by name when a file is read)
-counts as reached. Prints the list and exits 0, so that it shows in the CI log
-for review."""
+counts as reached.
+
+A class that waits for a user not built yet is named in
+scripts/unreached-allowed.txt, one header a line with its reason after a '#':
+    src/Classes/Common/KTEmail.h  # waits for: Online print ordering and feedback
+Those are printed apart, after the headers nothing reaches; an entry whose
+header is reached now or no longer exists is printed as stale, so the list
+shrinks as users are built. Exits 0, so that it shows in the CI log for review."""
 import os
 import re
 import sys
@@ -58,7 +64,38 @@ for path, named in includes.items():
             if '/' not in inc or h.endswith(inc):
                 reached.add(h)
 
+
+
+def allowed_headers():
+    """header path (relative to the top) -> the reason it is allowed."""
+    allowed = {}
+    path = os.path.join(top, 'scripts', 'unreached-allowed.txt')
+    if not os.path.exists(path):
+        return allowed
+    with open(path, encoding='utf-8') as fh:
+        for line in fh:
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            header, _, reason = line.partition('#')
+            allowed[header.strip()] = reason.strip()
+    return allowed
+
+
+allowed = allowed_headers()
 unreached = sorted(os.path.relpath(h, top) for h in headers if h not in reached)
-for h in unreached:
+dead = [h for h in unreached if h not in allowed]
+waiting = [h for h in unreached if h in allowed]
+stale = sorted(h for h in allowed if h not in unreached)
+for h in dead:
     print(h)
-print(f'{len(unreached)} headers under src/ that no other production file includes', file=sys.stderr)
+if waiting:
+    print('Allowed for now (scripts/unreached-allowed.txt):')
+    for h in waiting:
+        print(f'  {h}  # {allowed[h]}')
+if stale:
+    print('Stale entries of scripts/unreached-allowed.txt (reached now or gone):')
+    for h in stale:
+        print(f'  {h}')
+print(f'{len(dead)} headers under src/ that no other production file includes, '
+      f'{len(waiting)} more allowed for now', file=sys.stderr)

@@ -14,6 +14,8 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/SearchCore/KTCMPredicUtil.h"
+#include "Classes/SearchCore/KTCMPredicate.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -105,6 +107,12 @@ int main(int argc, char **argv)
     seedFiles("keyedarchive", source + "/tests/Platform/Foundation/data", {"archive-*"});
     seed("keyedarchive", "sample-value", *vp::KeyedArchiver::archivedData(sampleValue()));
     seed("keyedarchive", "date", *vp::KeyedArchiver::archivedData(sampleValue().value("when")));
+    // Rule sets: the default smart groups and a search-field rule set.
+    for (int i = 0; i < 9; ++i)
+        seed("rulesets", QStringLiteral("smart-%1").arg(i), KTCMPredicUtil::defaultSmartGroupPredicate(i)->archivedData());
+    if (auto field = KTCMPredicUtil::predicateWithTemplate(source + "/resources/KTCMSearchOptionPredicateTemplate.plist",
+                                                           QStringLiteral("やまだ"), 0, true, false))
+        seed("rulesets", QStringLiteral("search-field"), field->archivedData());
     // The older form has no writer: its reader starts from the keyed seeds'
     // values and the signature of the stream.
     seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08" "NSString\x01\x84\x84\x08" "NSObject\x00\x85\x84\x01\x2b\x03" "abc\x86", 47));

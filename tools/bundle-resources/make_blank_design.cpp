@@ -1,12 +1,138 @@
-// make_blank_design OUTPUT
-// Writes the blank design the program opens for a new design: an empty
-// postcard (100 x 148 mm) in the current design format.
+// make_blank_design [--kind KIND] OUTPUT
+// Writes one of the blank designs the program ships, with the program's own
+// design code:
+//   postcard             an empty postcard, 100 x 148 mm (the default)
+//   postcard-horizontal  the same postcard turned, 148 x 100 mm
+//   envelope             an empty long envelope (長形3号), 120 x 235 mm
+//   envelope-horizontal  the same envelope turned, 235 x 120 mm
+//   label                the free label layout "free.xml": one label that
+//                        covers an A4 sheet, read back through the label
+//                        layout reader before it is kept
+//   thumbnail            a 200 px preview picture (PNG) of an empty card
+//   loading, offline, failed, nodata
+//                        the catalogue browsers' placeholder pictures (PNG)
+//   favorite, notfavorite
+//                        the favourite star, filled and empty (PNG)
+#include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "make_blank_design: %s\n", qPrintable(message));
+    return 1;
+}
+
+int writeDesign(const QString &output, const QSizeF &size)
+{
+    KTDEDocument document;
+    document.undoManager()->disableUndoRegistration();
+    document.setLayoutSize(size);
+    document.undoManager()->enableUndoRegistration();
+    vp::Error error;
+    if (!document.writeSafelyToURL(output, KTDEDocument::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
+                                   &error))
+        return fail(error.localizedDescription());
+    return 0;
+}
+
+int writeFreeLabel(const QString &output)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<DesignXML>\n"
+                           "  <DesignInf>\n"
+                           "    <LayoutInf>\n"
+                           "      <LayoutSizeW>210</LayoutSizeW>\n"
+                           "      <LayoutSizeH>297</LayoutSizeH>\n"
+                           "      <PrintOrientation>0</PrintOrientation>\n"
+                           "    </LayoutInf>\n"
+                           "    <LabelLayout>\n"
+                           "      <LayoutInf>\n"
+                           "        <LayoutSizeW>210</LayoutSizeW>\n"
+                           "        <LayoutSizeH>297</LayoutSizeH>\n"
+                           "        <TopMargin>0</TopMargin>\n"
+                           "        <LeftMargin>0</LeftMargin>\n"
+                           "        <VerticalDistance>0</VerticalDistance>\n"
+                           "        <HolizontalDistance>0</HolizontalDistance>\n"
+                           "        <ColumnCount>1</ColumnCount>\n"
+                           "        <RowCount>1</RowCount>\n"
+                           "        <PaperName>A4</PaperName>\n"
+                           "      </LayoutInf>\n"
+                           "    </LabelLayout>\n"
+                           "  </DesignInf>\n"
+                           "</DesignXML>\n";
+    KTDELabelXMLLoader loader;
+    if (!loader.loadLabelXMLData(xml))
+        return fail(loader.errMsg());
+    QFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.flush())
+        return fail(file.errorString());
+    return 0;
+}
+
+int writeThumbnail(const QString &output)
+{
+    QImage image(142, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 2));
+    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
+    painter.end();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(output));
+    return 0;
+}
+
+int writePlaceholder(const QString &output, const QString &text)
+{
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(QColor(0xf2, 0xf2, 0xf2));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 2));
+    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
+    painter.setPen(QColor(0x70, 0x70, 0x70));
+    QFont font = painter.font();
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(output));
+    return 0;
+}
+
+int writeStar(const QString &output, bool filled)
+{
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 9.0 : 21.0;
+        const double a = M_PI / 5 * i - M_PI / 2;
+        star << QPointF(24 + r * std::cos(a), 25 + r * std::sin(a));
+    }
+    painter.setPen(QPen(QColor(0xd9, 0x9a, 0x00), 2));
+    painter.setBrush(filled ? QColor(0xff, 0xc4, 0x00) : QColor(255, 255, 255, 200));
+    painter.drawPolygon(star);
+    painter.end();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(output));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,25 +140,46 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        const bool help = args.size() == 2 && args.at(1) == QLatin1String("--help");
-        std::fprintf(help ? stdout : stderr, "usage: make_blank_design OUTPUT\n");
+    QStringList args = app.arguments();
+    args.removeFirst();
+    QString kind = QStringLiteral("postcard");
+    if (args.size() == 3 && args.at(0) == QLatin1String("--kind")) {
+        kind = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-'))) {
+        const bool help = args.size() == 1 && args.at(0) == QLatin1String("--help");
+        std::fprintf(help ? stdout : stderr,
+                     "usage: make_blank_design [--kind postcard|postcard-horizontal|envelope|"
+                     "envelope-horizontal|label|thumbnail|loading|offline|failed|nodata|favorite|notfavorite] OUTPUT\n");
         return help ? 0 : 2;
     }
-    if (QFileInfo::exists(args.at(1))) {
-        std::fprintf(stderr, "make_blank_design: %s exists already\n", qPrintable(args.at(1)));
+    const QString output = args.at(0);
+    if (QFileInfo::exists(output)) {
+        std::fprintf(stderr, "make_blank_design: %s exists already\n", qPrintable(output));
         return 2;
     }
-    KTDEDocument document;
-    document.undoManager()->disableUndoRegistration();
-    document.setLayoutSize(QSizeF(100, 148));
-    document.undoManager()->enableUndoRegistration();
-    vp::Error error;
-    if (!document.writeSafelyToURL(args.at(1), KTDEDocument::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
-                                   &error)) {
-        std::fprintf(stderr, "make_blank_design: %s\n", qPrintable(error.localizedDescription()));
-        return 1;
-    }
-    return 0;
+    if (kind == QLatin1String("postcard"))
+        return writeDesign(output, QSizeF(100, 148));
+    if (kind == QLatin1String("postcard-horizontal"))
+        return writeDesign(output, QSizeF(148, 100));
+    if (kind == QLatin1String("envelope"))
+        return writeDesign(output, QSizeF(120, 235));
+    if (kind == QLatin1String("envelope-horizontal"))
+        return writeDesign(output, QSizeF(235, 120));
+    if (kind == QLatin1String("label"))
+        return writeFreeLabel(output);
+    if (kind == QLatin1String("thumbnail"))
+        return writeThumbnail(output);
+    if (kind == QLatin1String("loading"))
+        return writePlaceholder(output, QStringLiteral("読み込み中…"));
+    if (kind == QLatin1String("offline"))
+        return writePlaceholder(output, QStringLiteral("オフライン"));
+    if (kind == QLatin1String("failed"))
+        return writePlaceholder(output, QStringLiteral("取得できません"));
+    if (kind == QLatin1String("nodata"))
+        return writePlaceholder(output, QStringLiteral("データなし"));
+    if (kind == QLatin1String("favorite") || kind == QLatin1String("notfavorite"))
+        return writeStar(output, kind == QLatin1String("favorite"));
+    return fail(QStringLiteral("unknown kind %1").arg(kind));
 }

@@ -21,12 +21,14 @@
 #include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "KTStartPanel/KTStartPanel.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Paths.h"
@@ -38,7 +40,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ QString info(const char *key) { return vp::Bundle::mainBundle().objectForInfoDic
 // A private folder of the user's, created with the user's ownership.
 void makePrivateFolder(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty() || !KTFileManager::createDirectory(path))
         return;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -439,6 +440,7 @@ void KTAppDelegate::applicationWillTerminate()
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
     KTQuickStartWindowController::releaseShared();
+    KTTemplateSelectorWindowController::releaseShared();
     vp::CommandRouter::shared().removeApplicationTarget(this);
     step("willTerminate");
 }
@@ -630,8 +632,6 @@ QString KTAppDelegate::unavailableReason(const QString &command)
         return QStringLiteral("この版にはフィードバックの窓がありません。");
     if (command == QLatin1String("toggleImageBrowser:"))
         return QStringLiteral("この版にはスタンプ（クリップアート）がありません。");
-    if (command == QLatin1String("openPrintPanel:"))
-        return QStringLiteral("この版にはテンプレートの一覧がありません。新しいデザインは「新規デザイン…」で作ります。");
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
     return {};
@@ -677,6 +677,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
         QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
         QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
+        QStringLiteral("openPrintPanel:"),
     };
     // Window and document commands that fall through to the application.
     if (command == QLatin1String("performClose:"))
@@ -724,6 +725,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("editSenderSetting:")) {
         report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         settingWindowController()->showSenderSettingView();
+        // An inspector's edit button names the sender it shows.
+        if (action && action->data().isValid())
+            settingWindowController()->selectSender(action->data().toInt());
     } else if (command == QLatin1String("showSettingWindow:")) {
         showSettingWindow();
     } else if (command == QLatin1String("performNameDictionary:")) {
@@ -750,7 +754,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDocument(action) && !m_inQuickStart)
             closeStartPanel();
-    } else if (command == QLatin1String("newDesignDocument:")) {
+    } else if (command == QLatin1String("newDesignDocument:") || command == QLatin1String("openPrintPanel:")) {
+        // Both start from the template selector; the chosen design opens in
+        // its window, where it is printed.
         // A new design made from the start panel closes the panel, as a new address book does.
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDesignDocument(action) && !m_inQuickStart)

@@ -6,6 +6,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "KTLog/KTLog.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
@@ -45,11 +46,40 @@ QString KTDocumentController::blankTemplateDirectory()
     return blank.isEmpty() ? QString() : QFileInfo(blank).absolutePath();
 }
 
+namespace {
+
+// The selector's delegate for one run: opens what was chosen through the
+// controller and keeps the document it made.
+class SelectorChoice : public KTTemplateSelectorWindowDelegate {
+public:
+    explicit SelectorChoice(KTDocumentController *controller) : m_controller(controller) {}
+    void readDesignDocument(const QString &path, bool deployAddressItemOnLabel) override
+    {
+        opened = m_controller->readDesignDocument(path, deployAddressItemOnLabel);
+    }
+    void openWhitePaper(bool labelLike) override { opened = m_controller->openWhitePaper(labelLike); }
+
+    vp::Document *opened = nullptr;
+
+private:
+    KTDocumentController *m_controller;
+};
+
+} // namespace
+
 vp::Document *KTDocumentController::newDesignDocument(QObject *sender)
 {
-    // There is no template selector yet: a new design starts as the blank postcard.
+    // A new design starts from a template chosen in the selector, or blank.
     setOpenDocumentSender(sender);
-    return openWhitePaper(false);
+    KTTemplateSelectorWindowController *selector =
+        KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    SelectorChoice choice(this);
+    selector->setDelegate(&choice);
+    selector->runModal();
+    selector->setDelegate(nullptr);
+    if (!choice.opened)
+        setOpenDocumentSender(nullptr);
+    return choice.opened;
 }
 
 vp::Document *KTDocumentController::openWhitePaper(bool labelLike)

@@ -1,5 +1,8 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 
+#include "Classes/Exchange/KTFileConverter.h"
+#include "Platform/UI/OpenPanelTypes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -29,6 +32,16 @@ QList<QUrl> KTFileTypeUtil::classicVarnoContactFiles(const QList<QUrl> &urls)
         if (!isAfterV15VarnoContactFile(u))
             out << u;
     return out;
+}
+
+QString KTFileTypeUtil::classicTypeCodeOfFile(const QString &path)
+{
+    return KTFileConverter::classicTypeCodeOfFile(path);
+}
+
+void KTFileTypeUtil::setAllowedFileTypes(QFileDialog &panel, const QStringList &types)
+{
+    vp::OpenPanelTypes::setAllowedFileTypes(panel, types, &KTFileConverter::classicTypeCodeOfFile);
 }
 
 bool KTFileTypeUtil::isLabelLayoutXMLFile(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -42,12 +43,8 @@ void KTOpenPanel::prepareOpenPanel(QFileDialog &panel)
                 accessory->selectDocTypeWithTag(tag);
             accessory->updateEncodeList();
         } else {
-            const QStringList exts = mode == 3 ? KTOpenPanelAccessoryView::docTypeFromTag(12)
-                                               : accessory->docTypesFromEnabledListItems();
-            QStringList patterns;
-            for (const QString &e : exts)
-                patterns << QStringLiteral("*.") + e;
-            panel.setNameFilter(patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
+            KTFileTypeUtil::setAllowedFileTypes(panel, mode == 3 ? KTOpenPanelAccessoryView::docTypeFromTag(12)
+                                                                 : accessory->docTypesFromEnabledListItems());
         }
     }
     const QString folder = vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENPANEL_CURDIR"));

@@ -1,5 +1,7 @@
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 
+#include "Classes/Common/KTFileTypeUtil.h"
+#include "Classes/Exchange/KTFileConverter.h"
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -20,6 +22,14 @@ QStringList versions(const char *prefix)
 }
 
 const QStringList foreign = {QStringLiteral("xml"), QStringLiteral("vcf"), QStringLiteral("csv"), QStringLiteral("txt")};
+
+// The classic type codes of the books of earlier releases, which had no
+// extension: known by the signature inside.
+const QStringList &classic()
+{
+    static const QStringList codes = KTFileConverter::classicTypeCodes();
+    return codes;
+}
 
 } // namespace
 
@@ -53,7 +63,7 @@ QStringList KTOpenPanelAccessoryView::docTypeFromTag(int tag)
 {
     switch (tag) {
     case 0:
-        return versions("vrb") + foreign;
+        return classic() + versions("vrb") + foreign;
     case 1:
         return versions("vrd");
     case 3:
@@ -63,7 +73,7 @@ QStringList KTOpenPanelAccessoryView::docTypeFromTag(int tag)
     case 5:
         return {QStringLiteral("csv")};
     case 10:
-        return versions("vrb") + versions("vrd") + foreign;
+        return classic() + versions("vrb") + versions("vrd") + foreign;
     case 11:
         return {QStringLiteral("vrb29")};
     case 12:
@@ -169,10 +179,7 @@ void KTOpenPanelAccessoryView::applyToPanel()
 {
     if (!m_panel)
         return;
-    const QStringList exts = m_visible ? docTypeFromTag(fileTypeIndex()) : docTypesFromEnabledListItems();
-    QStringList patterns;
-    for (const QString &e : exts)
-        patterns << QStringLiteral("*.") + e;
-    m_panel->setNameFilter(patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
+    KTFileTypeUtil::setAllowedFileTypes(*m_panel,
+                                        m_visible ? docTypeFromTag(fileTypeIndex()) : docTypesFromEnabledListItems());
 }
 QFileDialog *KTOpenPanelAccessoryView::openPanel() const { return m_panel; }

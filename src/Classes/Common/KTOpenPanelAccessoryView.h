@@ -19,8 +19,8 @@ public:
 
     explicit KTOpenPanelAccessoryView(QWidget *parent = nullptr);
 
-    // The file extensions a tag allows (classic type codes cannot be matched by
-    // name and are left out); empty: no restriction.
+    // The file types a tag allows: the classic type codes of the old books
+    // ("'vRDA'"), then extensions; empty: no restriction.
     static QStringList docTypeFromTag(int tag);
 
     // Encoding automatic, "EXPPANEL_ENCTYPE" reset, every kind selected.

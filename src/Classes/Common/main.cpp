@@ -30,6 +30,9 @@
 #if defined(VP_HAVE_CONTACT_LIST)
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #endif
+#if defined(VP_HAVE_LIST_PRINT)
+#include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
+#endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #endif
@@ -64,6 +67,10 @@ int main(int argc, char *argv[])
 #if defined(VP_HAVE_CONTACT_LIST)
     // The address-book window's list pane is the contact list.
     registerContactListPane();
+#endif
+#if defined(VP_HAVE_LIST_PRINT)
+    // The address-book window prints its contact list through the print preview.
+    registerContactListPrinting();
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();

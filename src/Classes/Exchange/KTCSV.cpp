@@ -5,6 +5,7 @@
 #include "InstantMessageItem.h"
 #include "JointNameItem.h"
 #include "KTCMContactDefaults.h"
+#include "KTCMModelSupport.h"
 #include "KTCSVItemKeys.h"
 #include "KTCSVSplitter.h"
 #include "PhoneItem.h"
@@ -420,11 +421,31 @@ KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment
         return result;
     }
     result.unterminatedRecord = split.unterminatedRecord;
+    // The assigned items in key order, with their columns and the separator
+    // that joins several columns of one item.
+    struct Item {
+        QString key;
+        QList<int> columns;
+        QChar separator;
+    };
+    QList<Item> items;
     QStringList keys = assignment.keys();
     std::sort(keys.begin(), keys.end());
+    for (const QString &key : std::as_const(keys)) {
+        const QList<int> columns = assignment.value(key);
+        const QString title = KTCSVItemKeys::title(key);
+        if (columns.isEmpty() || title.isEmpty())
+            continue;
+        const bool joint = title == u"連名"_qs || title == u"連名ふりがな"_qs || title == u"連名敬称"_qs;
+        items.append({key, columns, joint ? u'/' : u';'});
+    }
     const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
     const int n0 = existing.ok() ? int(*existing) : 0;
     int made = 0;
+    // A new contact's last update is the moment it was made, not each field
+    // set after it.
+    KTCMModel::StampingSuspender stamping;
+    result.contacts.reserve(split.records.size());
     for (qsizetype p = 0; p < split.records.size(); ++p) {
         if (p == 0 && m_enableItemNames)
             continue;
@@ -433,26 +454,20 @@ KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment
         if (!c)
             break;
         ++made;
-        for (const QString &key : std::as_const(keys)) {
-            const QList<int> columns = assignment.value(key);
-            if (columns.isEmpty() || KTCSVItemKeys::title(key).isEmpty())
-                continue;
+        for (const Item &item : std::as_const(items)) {
             QString value;
             bool any = false;
-            const QString title = KTCSVItemKeys::title(key);
-            const QChar separator =
-                (title == u"連名"_qs || title == u"連名ふりがな"_qs || title == u"連名敬称"_qs) ? u'/' : u';';
-            for (int i = 0; i < columns.size(); ++i) {
-                const int n = columns.at(i);
+            for (int i = 0; i < item.columns.size(); ++i) {
+                const int n = item.columns.at(i);
                 if (n < 1 || n > record.size())
                     continue;
                 if (i > 0)
-                    value += separator;
+                    value += item.separator;
                 value += record.at(n - 1);
                 any = true;
             }
             if (any)
-                applyTitleRule(c, key, value);
+                applyTitleRule(c, item.key, value);
         }
         if (text(c, u"defaultPrintTargetLocation"_qs).isEmpty()) {
             QString location = u"自宅"_qs;

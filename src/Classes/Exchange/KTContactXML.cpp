@@ -103,7 +103,8 @@ QList<QPair<QString, QString>> filledSlots(const vp::ManagedObject *o, const cha
 // A parsed element: its local name, attributes by local name, text and children.
 struct XmlElement {
     QString name;
-    QHash<QString, QString> attributes;
+    // Few per element: a list is cheaper to make and drop than a hash.
+    QList<std::pair<QString, QString>> attributes;
     QString text;
     std::vector<std::unique_ptr<XmlElement>> children;
 
@@ -122,7 +123,44 @@ struct XmlElement {
                 out << c.get();
         return out;
     }
-    QString attr(const QString &n) const { return attributes.value(n); }
+    QString attr(const QString &n) const
+    {
+        for (const auto &a : attributes)
+            if (a.first == n)
+                return a.second;
+        return QString();
+    }
+    void setAttr(const QString &n, const QString &value)
+    {
+        for (auto &a : attributes)
+            if (a.first == n) {
+                a.second = value;
+                return;
+            }
+        attributes.append({n, value});
+    }
+};
+
+// Shares one copy of each distinct text among the elements of a document:
+// its element and attribute names and short attribute values repeat in every
+// contact.
+class TextPool {
+public:
+    QString operator()(QStringView text)
+    {
+        if (text.size() > 32)
+            return text.toString();
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.constEnd())
+            return *it;
+        const QString copy = text.toString();
+        // The key views the characters of the value kept beside it.
+        m_texts.insert(QStringView(copy), copy);
+        return copy;
+    }
+
+private:
+    QHash<QStringView, QString> m_texts;
 };
 
 // The document's tree. No DTD with entity declarations is accepted, nor
@@ -133,6 +171,7 @@ std::unique_ptr<XmlElement> parseTree(const QString &text, QString *message)
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement *> stack;
     qsizetype elements = 0;
+    TextPool pool;
     while (!r.atEnd()) {
         r.readNext();
         switch (r.tokenType()) {
@@ -148,9 +187,9 @@ std::unique_ptr<XmlElement> parseTree(const QString &text, QString *message)
                 return nullptr;
             }
             auto e = std::make_unique<XmlElement>();
-            e->name = r.name().toString();
+            e->name = pool(r.name());
             for (const QXmlStreamAttribute &a : r.attributes())
-                e->attributes.insert(a.name().toString(), a.value().toString());
+                e->setAttr(pool(a.name()), pool(a.value()));
             XmlElement *raw = e.get();
             if (stack.empty()) {
                 root = std::move(e);
@@ -284,14 +323,16 @@ QString KTContactXML::exportToContactXML() const
             return a->recordNumber() < b->recordNumber();
         });
         const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
+        const KTContactXMLHistory::Categories categories = KTContactXMLHistory::bookCategories(m_context);
         for (const ContactXMLItem *c : contacts)
-            out += contactBlock(c, historyBaseYear);
+            out += contactBlock(c, historyBaseYear, categories);
     }
     out += QStringLiteral("</ContactXML>\n");
     return out;
 }
 
-QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear) const
+QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
+                                  const KTContactXMLHistory::Categories &categories) const
 {
     QString out = QStringLiteral("<ContactXMLItem>\n<PersonName>\n<PersonNameItem xml:lang=\"ja-JP\">\n");
     auto joined = [](const QString &a, const QString &b) {
@@ -443,7 +484,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear)
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department2"), dep2);
-    out += KTContactXMLHistory::makeHistoryXMLForContact(c, historyBaseYear);
+    out += KTContactXMLHistory::makeHistoryXMLForContact(c, historyBaseYear, categories);
     out += QStringLiteral("</Extension>\n</ContactXMLItem>\n");
     return out;
 }
@@ -582,6 +623,7 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
         auto *joint = dynamic_cast<JointNameItem *>(c->toOne(QStringLiteral("jointNameItems")));
         static const QRegularExpression numbered(
             QStringLiteral("^(X-IsFullNamePrint|X-FullName|X-Suffix|X-BirthDay|X-Pronunciation)(\\d+)$"));
+        static const QRegularExpression noteName(QStringLiteral("^(vrxNote|X-Note)([123])$"));
         int memo = 1;
         for (const XmlElement *ext : item.all(QStringLiteral("Extension")))
             for (const XmlElement *x : ext->all(QStringLiteral("ExtensionItem"))) {
@@ -630,9 +672,7 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
                     set("hobby", value);
                 } else if (name == QLatin1String("vrxCharacter")) {
                     set("personality", value);
-                } else if (const QRegularExpressionMatch note =
-                               QRegularExpression(QStringLiteral("^(vrxNote|X-Note)([123])$")).match(name);
-                           note.hasMatch()) {
+                } else if (const QRegularExpressionMatch note = noteName.match(name); note.hasMatch()) {
                     set(qPrintable(QStringLiteral("appendixInf") + note.captured(2)), trimElementString(value, 250));
                 } else if (name == QLatin1String("X-Department1") || name == QLatin1String("X-Department2")) {
                     set(name == QLatin1String("X-Department1") ? "departmentLine1" : "departmentLine2",

@@ -9,6 +9,7 @@
 // alike) and turns each item into a new contact.
 #pragma once
 
+#include "KTContactXMLHistory.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <QList>
@@ -55,8 +56,10 @@ public:
     static bool isCheckedShiftJisXML(const QByteArray &bytes);
 
 private:
-    // historyBaseYear: the year the greeting history relates to (the book's).
-    QString contactBlock(const ContactXMLItem *c, int historyBaseYear) const;
+    // historyBaseYear: the year the greeting history relates to (the book's);
+    // categories: the book's greeting categories of the history items.
+    QString contactBlock(const ContactXMLItem *c, int historyBaseYear,
+                         const KTContactXMLHistory::Categories &categories) const;
 
     vp::ManagedObjectContext *m_context = nullptr;
     const QList<const ContactXMLItem *> *m_only = nullptr;

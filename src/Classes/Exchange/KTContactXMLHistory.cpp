@@ -128,7 +128,38 @@ QString KTContactXMLHistory::greetingHistoryStr(const QList<const vp::ManagedObj
     return out + QString::number(baseYear - 15);
 }
 
+KTContactXMLHistory::Categories KTContactXMLHistory::bookCategories(vp::ManagedObjectContext *context)
+{
+    Categories out{};
+    if (!context)
+        return out;
+    // The built-in category of each kind (its editing priority is the kind's
+    // number), as the user may have renamed it; else the one of the usual name.
+    std::array<qint64, 6> order{};
+    for (vp::ManagedObject *cat : KTCMHistoryDataManager::greetingCategories(context)) {
+        if (!cat || cat->isDeleted() || cat->valueForKey(QStringLiteral("isUserDefined")).toBool())
+            continue;
+        const int p = cat->valueForKey(QStringLiteral("priorityForEditing")).toInt();
+        const qint64 o = cat->valueForKey(QStringLiteral("orderNumber")).toLongLong();
+        if (p >= 0 && p < 6 && (!out[p] || o < order[p])) {
+            out[p] = cat;
+            order[p] = o;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        if (!out[i])
+            out[i] = KTCMHistoryDataManager::findCategoryWithName(categoryName(i), context, false);
+    return out;
+}
+
 QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *contact, int baseYear)
+{
+    return makeHistoryXMLForContact(contact, baseYear,
+                                    bookCategories(contact ? contact->managedObjectContext() : nullptr));
+}
+
+QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *contact, int baseYear,
+                                                      const Categories &categories)
 {
     QString out = historyLine(QStringLiteral("vrxBaseYear"), QString::number(baseYear));
     if (!contact)
@@ -144,9 +175,8 @@ QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *cont
         const int y = g->valueForKey(QStringLiteral("year")).toInt();
         if (y < baseYear - 14 || y > baseYear + 1)
             continue;
-        const QString name = cat->valueForKey(QStringLiteral("name")).toString();
         for (int i = 0; i < 6; ++i)
-            if (name == categoryName(i))
+            if (cat == categories[i])
                 byCategory[i] << g;
     }
     for (auto &list : byCategory)
@@ -216,13 +246,16 @@ bool KTContactXMLHistory::Reader::readItem(ContactXMLItem *contact, const QStrin
     return true;
 }
 
-vp::ManagedObject *KTContactXMLHistory::Reader::category(const QString &name)
+vp::ManagedObject *KTContactXMLHistory::Reader::category(int index)
 {
-    auto it = m_categories.constFind(name);
-    if (it != m_categories.constEnd() && *it && !(*it)->isDeleted())
-        return *it;
-    vp::ManagedObject *cat = KTCMHistoryDataManager::findCategoryWithName(name, m_context, false);
-    m_categories.insert(name, cat);
+    if (index < 0 || index >= 6)
+        return nullptr;
+    vp::ManagedObject *cat = m_categories[size_t(index)];
+    if (!m_haveCategories || !cat || cat->isDeleted()) {
+        m_categories = bookCategories(m_context);
+        m_haveCategories = true;
+        cat = m_categories[size_t(index)];
+    }
     return cat;
 }
 
@@ -267,7 +300,7 @@ void KTContactXMLHistory::Reader::setUpGreetingHistory(ContactXMLItem *c, const 
     if (!b || *b > now)
         return;
     const int newest = std::min(*b + 16, now + 1);
-    vp::ManagedObject *cat = category(categoryName(index));
+    vp::ManagedObject *cat = category(index);
     if (newest < kFirstYear || !cat)
         return;
     createItems(c, kWindowYears, newest, {cat});
@@ -302,7 +335,7 @@ void KTContactXMLHistory::Reader::setUpGreetingHistoryMemo(ContactXMLItem *c, co
         return;
     const int newest = std::min(now + 1, *a + 15);
     const int index = categoryIndex(name, &CategoryItems::memo);
-    vp::ManagedObject *cat = index >= 0 ? category(categoryName(index)) : nullptr;
+    vp::ManagedObject *cat = index >= 0 ? category(index) : nullptr;
     if (newest < kFirstYear || !cat)
         return;
     createItems(c, kWindowYears, newest, {cat});
@@ -327,7 +360,7 @@ void KTContactXMLHistory::Reader::setUpPerCategory(ContactXMLItem *c, const QStr
     const int index = categoryIndex(name, &CategoryItems::perCategory);
     if (value.isEmpty() || index < 0)
         return;
-    vp::ManagedObject *cat = category(categoryName(index));
+    vp::ManagedObject *cat = category(index);
     const int n = numYearsToRead();
     if (!cat || n < 1)
         return;
@@ -347,7 +380,7 @@ void KTContactXMLHistory::Reader::setUpPerCategoryMemos(ContactXMLItem *c, const
 {
     if (value.isEmpty())
         return;
-    vp::ManagedObject *cat = category(categoryName(0));
+    vp::ManagedObject *cat = category(0);
     const int n = numYearsToRead();
     if (!cat || n < 1)
         return;
@@ -377,7 +410,7 @@ void KTContactXMLHistory::Reader::setUpPerYear(ContactXMLItem *c, const QString 
     const int n = numYearsToRead();
     QList<vp::ManagedObject *> categories;
     for (int i = 0; i < 6; ++i)
-        if (vp::ManagedObject *cat = category(categoryName(i)))
+        if (vp::ManagedObject *cat = category(i))
             categories << cat;
     if (n >= 1 && !categories.isEmpty())
         createItems(c, n, m_base + 1, categories);
@@ -390,7 +423,7 @@ void KTContactXMLHistory::Reader::setUpPerYear(ContactXMLItem *c, const QString 
             break;
         const QString text = decodeShiftJIS(bytes.mid(at, f.bytes));
         at += f.bytes;
-        vp::ManagedObject *cat = category(categoryName(f.category));
+        vp::ManagedObject *cat = category(f.category);
         vp::ManagedObject *g = cat ? greeting(c, cat, year) : nullptr;
         if (!g)
             continue;

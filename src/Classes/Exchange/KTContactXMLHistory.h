@@ -11,6 +11,9 @@
 // "vrxMemo") and per-year records ("vrxHist1".."6") of earlier editions,
 // whose marks are two bytes of Shift_JIS each ("出", "受", "喪", blanks).
 // Items that cannot be read are skipped; the rest of the contact reads on.
+// The six categories are the book's built-in ones, whatever they are called
+// now; a book without a built-in category of a kind uses the one bearing its
+// usual name.
 #pragma once
 
 #include <QHash>
@@ -18,6 +21,7 @@
 #include <QPair>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class ContactXMLItem;
@@ -28,8 +32,15 @@ class ManagedObjectContext;
 
 class KTContactXMLHistory {
 public:
+    // The book's categories of the six kinds, in the order of the status
+    // items ("X-NYCardHistory", "X-History2", "X-History1", "X-History3" ...);
+    // null for a kind the book lacks.
+    using Categories = std::array<vp::ManagedObject *, 6>;
+    static Categories bookCategories(vp::ManagedObjectContext *context);
+
     // The extension items of the contact's history for the base year, one
     // indented "ExtensionItem" a line, each line ended by "\n".
+    static QString makeHistoryXMLForContact(const ContactXMLItem *contact, int baseYear, const Categories &categories);
     static QString makeHistoryXMLForContact(const ContactXMLItem *contact, int baseYear);
     // The status text of one category's greeting entries (any order) for the
     // sixteen years baseYear - 14 .. baseYear + 1.
@@ -65,7 +76,8 @@ public:
         void setUpPerCategoryMemos(ContactXMLItem *c, const QString &value);
         void setUpPerYear(ContactXMLItem *c, const QString &value, const QString &name);
         int numYearsToRead() const;
-        vp::ManagedObject *category(const QString &name);
+        // The book's category of the kind (an index into the six), or null.
+        vp::ManagedObject *category(int index);
         // Makes the contact's missing entries of the categories for the years
         // newest back over count years.
         void createItems(ContactXMLItem *c, int count, int newest, const QList<vp::ManagedObject *> &categories);
@@ -75,7 +87,8 @@ public:
         vp::ManagedObjectContext *m_context;
         int m_base;
         bool m_sawBase = false;
-        QHash<QString, vp::ManagedObject *> m_categories;
+        Categories m_categories{};
+        bool m_haveCategories = false;
         // The entries of the contact last looked at, by category and year.
         const ContactXMLItem *m_indexed = nullptr;
         QHash<QPair<const vp::ManagedObject *, int>, vp::ManagedObject *> m_index;

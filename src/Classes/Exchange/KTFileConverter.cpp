@@ -8,6 +8,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -427,6 +428,30 @@ const KTFileConverter::Version *KTFileConverter::versionForCharacter(char charac
         if (v.character == character)
             return &v;
     return nullptr;
+}
+
+QString KTFileConverter::classicTypeCode(const QByteArray &head)
+{
+    const qsizetype n = sizeof(Signature) - 1;
+    if (head.size() < n + 1 || !head.startsWith(Signature) || !versionForCharacter(head[n]))
+        return QString();
+    return QStringLiteral("'vRD") + QLatin1Char(head[n]) + QLatin1Char('\'');
+}
+
+QStringList KTFileConverter::classicTypeCodes()
+{
+    QStringList codes;
+    for (const Version &v : kVersions)
+        codes << QStringLiteral("'vRD") + QLatin1Char(v.character) + QLatin1Char('\'');
+    return codes;
+}
+
+QString KTFileConverter::classicTypeCodeOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return classicTypeCode(file.read(sizeof(Signature)));
 }
 
 void TblVarnoCnv::clear()

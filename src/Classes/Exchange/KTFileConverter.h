@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ContactXMLItem;
 namespace vp {
@@ -34,6 +35,13 @@ public:
     // The version of a signature's last character, or null.
     static const Version *versionForCharacter(char character);
     static constexpr const char Signature[] = "vArnoTD";
+    // The classic type code of such a book that the first bytes of a file
+    // show ("'vRDA'" for version A, "'vRD6'" for version 6), or empty: the
+    // books had no file extension and are known by their signature.
+    static QString classicTypeCode(const QByteArray &head);
+    // The codes of every version this reader knows, in the version table's order.
+    static QStringList classicTypeCodes();
+    static QString classicTypeCodeOfFile(const QString &path);
     static constexpr int PasswordFieldOffset = 62232;
 
     // Limits beyond what the format needs, so a damaged file costs neither

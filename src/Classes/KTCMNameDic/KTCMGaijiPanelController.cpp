@@ -9,6 +9,7 @@
 #include "Classes/JapaneseText/UI/GaijiDicSearchViewController.h"
 #include "Classes/JapaneseText/GaijiItaijiParser.h"
 #include "Classes/JapaneseText/GaimgDataSource.h"
+#include "Classes/JapaneseText/KanaConv.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,16 +24,6 @@
 namespace {
 
 const QString kGaijiFontFamily = QStringLiteral("MorvekSansL1-M");
-
-// Katakana of a reading as hiragana (the reading dictionary is in hiragana).
-QString toHiragana(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F3)
-            c = QChar(c.unicode() - 0x60);
-    return out;
-}
 
 } // namespace
 
@@ -171,7 +162,7 @@ void KTCMGaijiPanelController::searchAll()
 
 void KTCMGaijiPanelController::searchYomi()
 {
-    setSearchResult(find(Yomi, toHiragana(m_yomi->text())));
+    setSearchResult(find(Yomi, KanaConv::convert(m_yomi->text())));
     m_yomi->setFocus();
 }
 

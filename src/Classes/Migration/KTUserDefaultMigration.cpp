@@ -301,7 +301,8 @@ private:
                 continue;
             auto decoded = vp::KeyedUnarchiver::unarchivedObject(
                 r.value(key).toByteArray(),
-                QStringList{QStringLiteral("KTCMPredicate"), QStringLiteral("KTSearchRuleSet"),
+                QStringList{QStringLiteral("KTCMPredicate"), QStringLiteral("KTCMPredicateUnit"),
+                            QStringLiteral("KTCMPredicCond"), QStringLiteral("KTSearchRuleSet"),
                             QStringLiteral("KTSearchRule"), QStringLiteral("NSPredicate"),
                             QStringLiteral("NSCompoundPredicate"), QStringLiteral("NSComparisonPredicate"),
                             QStringLiteral("NSExpression")} +

@@ -4,10 +4,13 @@
 #include "KTCMPredicCondSelString.h"
 
 #include "KTCMPredicUtil.h"
+#include "KTCMPredicate.h"
+#include "KTCMTextMatch.h"
 
 #include "Classes/JapaneseText/KTCMCompanyTitleUtil.h"
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/JapaneseText/KTTextOperationRegistry.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Store/KeyValueCoding.h"
 
 #include <mutex>
@@ -17,54 +20,19 @@ namespace {
 using vp::Expression;
 using vp::Predicate;
 using C = KTTextConversion;
-using Op = Predicate::Operator;
-
-const QString kFold = QStringLiteral(".ktZenkakuValue.ktOogakiValue.ktHiraganaToKatakana.ktSeionValue");
-constexpr int kCD = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
-constexpr int kD = Predicate::DiacriticInsensitive;
-
-QString fold(const QString &v)
-{
-    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(v))));
-}
-
-// The left side of one rule: a key path of the contact, or of a membership
-// inside the group subquery, reached with ANY for the greeting memos.
-struct Side {
-    QString keyPath; // with the white-space and company-title suffixes
-    bool inGroup = false;
-    bool any = false;
-
-    Expression expr(const QString &chain) const
-    {
-        if (inGroup)
-            return Expression::keyPath(Expression::variable(QStringLiteral("s")),
-                                       QStringLiteral("groupInfo.") + keyPath + chain);
-        return Expression::keyPath(keyPath + chain);
-    }
-    Predicate cmp(const QString &chain, Op op, const QVariant &value, int options = 0) const
-    {
-        return Predicate::comparison(expr(chain), op, Expression::constant(value), options,
-                                     any ? Predicate::Modifier::Any : Predicate::Modifier::Direct);
-    }
-};
-
-Predicate emptyTest(const Side &s)
-{
-    return Predicate::orPredicate({s.cmp({}, Op::EqualTo, QVariant()), s.cmp({}, Op::EqualTo, QString())});
-}
+using namespace KTCMTextMatch;
 
 // Fuzzy equality: begins with the value and has its full-width length.
-Predicate fuzzyEquals(const Side &s, int fieldCode, const QString &folded, qsizetype length)
+Predicate fuzzyEquals(const Side &s, qint64 fieldCode, const QString &folded, qsizetype length)
 {
     if (fieldCode != 55)
-        return Predicate::andPredicate({s.cmp(kFold, Op::BeginsWith, folded, kCD),
+        return Predicate::andPredicate({s.cmp(foldChain(), Op::BeginsWith, folded, kCD),
                                         s.cmp(QStringLiteral(".ktLengthOfZenkaku"), Op::EqualTo, qint64(length))});
     // Greeting memos: one memo must satisfy both tests.
     const Expression var = Expression::variable(QStringLiteral("s"));
     const Predicate inner = Predicate::andPredicate(
-        {Predicate::comparison(Expression::keyPath(var, kFold.mid(1)), Op::BeginsWith, Expression::constant(folded),
-                               kCD),
+        {Predicate::comparison(Expression::keyPath(var, foldChain().mid(1)), Op::BeginsWith,
+                               Expression::constant(folded), kCD),
          Predicate::comparison(Expression::keyPath(var, QStringLiteral("ktLengthOfZenkaku")), Op::EqualTo,
                                Expression::constant(qint64(length)))});
     return Predicate::comparison(
@@ -74,26 +42,23 @@ Predicate fuzzyEquals(const Side &s, int fieldCode, const QString &folded, qsize
 }
 
 // The fuzzy template filled with one value.
-Predicate fuzzyRule(const Side &s, int fieldCode, int op, const QString &v)
+Predicate fuzzyRule(const Side &s, qint64 fieldCode, qint64 op, const QString &v)
 {
     switch (op) {
     case 1:
-    case 2:
-        return s.cmp(kFold, Op::Contains, fold(v), kCD);
+    case 2: return s.cmp(foldChain(), Op::Contains, fold(v), kCD);
     case 3:
-    case 4:
-        return fuzzyEquals(s, fieldCode, fold(v), C::ktLengthOfZenkaku(v));
+    case 4: return fuzzyEquals(s, fieldCode, fold(v), C::ktLengthOfZenkaku(v));
     case 5:
         if (fieldCode == 63 || fieldCode == 65)
             return s.cmp({}, Op::BeginsWith, v, kCD);
-        return s.cmp(kFold, Op::BeginsWith, fold(v), kCD);
-    case 94:
-        return s.cmp(kFold, Op::BeginsWith, C::ktZenkakuValueEx1(v), kCD);
-    case 6:
-        return s.cmp(kFold, Op::EndsWith, fold(v), kCD);
+        return s.cmp(foldChain(), Op::BeginsWith, fold(v), kCD);
+    // The contact side is folded, so the value is folded too: a value only
+    // widened would never match a folded hiragana or small-kana text.
+    case 94: return s.cmp(foldChain(), Op::BeginsWith, fold(v), kCD);
+    case 6: return s.cmp(foldChain(), Op::EndsWith, fold(v), kCD);
     case 92:
-    case 93:
-        return emptyTest(s);
+    case 93: return s.isEmpty();
     case 95:
         if (fieldCode == 64)
             return Predicate::andPredicate({s.cmp({}, Op::BeginsWith, C::ktZenkakuValue(v), kCD),
@@ -103,57 +68,26 @@ Predicate fuzzyRule(const Side &s, int fieldCode, int op, const QString &v)
             {s.cmp(QStringLiteral(".ktZenkakuValue.ktFilterItemValue"), Op::BeginsWith, C::ktZenkakuValue(v), kCD),
              s.cmp(QStringLiteral(".ktFilterItemValue.ktLengthOfZenkaku"), Op::EqualTo,
                    qint64(C::ktLengthOfZenkaku(v)))});
-    default:
-        return Predicate::falsePredicate();
+    default: return Predicate::falsePredicate();
     }
 }
 
-// The exact template filled with one prepared pattern (wildcards of the
-// pattern's own making stay active, the user's are escaped).
-Predicate exactRule(const Side &s, int fieldCode, int op, const QString &pattern)
+// The exact template filled with one prepared pattern.
+Predicate exactRule(const Side &s, qint64 fieldCode, qint64 op, const QString &pattern)
 {
-    const QString ex2 = C::ktZenkakuValueEx2(pattern);
-    const qsizetype n = ex2.size();
-    KTTextRange range{0, n};
+    const QString escaped = escapedPattern(op, pattern);
     switch (op) {
-    case 1:
-    case 2: range = {1, qMax<qsizetype>(0, n - 2)}; break;
-    case 5:
-    case 94: range = {0, qMax<qsizetype>(0, n - 1)}; break;
-    case 6: range = {1, qMax<qsizetype>(0, n - 1)}; break;
-    default: break;
-    }
-    const QString escaped = C::ktEscapeWildcardWithRange(ex2, range);
-    switch (op) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 94:
-        return s.cmp(QStringLiteral(".ktZenkakuValueEx2"), Op::Like, escaped, kD);
     case 92:
-    case 93:
-        return emptyTest(s);
+    case 93: return s.isEmpty();
     case 95:
         if (fieldCode == 64)
             return s.cmp({}, Op::Like, escaped, kD);
         return s.cmp(QStringLiteral(".ktFilterItemValue.ktZenkakuValueEx2"), Op::Like, escaped, kD);
-    default:
-        return Predicate::falsePredicate();
+    default: return s.cmp(QStringLiteral(".ktZenkakuValueEx2"), Op::Like, escaped, kD);
     }
 }
 
-// The value a rule compares with: the exact patterns get their wildcards.
-QString rhValue(int op, const QString &value, bool exact)
-{
-    if (!exact)
-        return (op == 92 || op == 93) ? QString(QLatin1String("")) : value;
-    switch (op) {
-    case 1: case 2: return QLatin1Char('*') + value + QLatin1Char('*');
-    case 5: case 94: return value + QLatin1Char('*');
-    case 6: return QLatin1Char('*') + value;
-    case 92: case 93: return QString(QLatin1String(""));
-    default: return value;
-    }
-}
-
-Predicate wrapGroup(int fieldCode, const Predicate &p)
+Predicate wrapGroup(qint64 fieldCode, const Predicate &p)
 {
     if (fieldCode != 2 && fieldCode != 62)
         return p;
@@ -167,14 +101,6 @@ Predicate wrapGroup(int fieldCode, const Predicate &p)
                                                  QStringLiteral("s"), inner),
                             QStringLiteral("@count")),
         Op::GreaterThan, Expression::constant(0));
-}
-
-QStringList numbered(const char *stem, int from, int to)
-{
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QString::fromLatin1(stem) + QString::number(i);
-    return out;
 }
 
 } // namespace
@@ -191,12 +117,12 @@ void KTCMPredicCondSelString::registerTextOperations()
     });
 }
 
-bool KTCMPredicCondSelString::isTextOperator(int op)
+bool KTCMPredicCondSelString::isTextOperator(qint64 op)
 {
     return (op >= 1 && op <= 6) || (op >= 92 && op <= 95);
 }
 
-QStringList KTCMPredicCondSelString::searchKeyStrs(int f)
+QStringList KTCMPredicCondSelString::searchKeyStrs(qint64 f)
 {
     static const struct {
         int code;
@@ -232,15 +158,15 @@ QStringList KTCMPredicCondSelString::searchKeyStrs(int f)
         if (s.code == f)
             return {QString::fromLatin1(s.key)};
     if (f == 22)
-        return numbered("jointNameItems.name", 1, 20);
+        return KTCMTextMatch::numbered("jointNameItems.name", 1, 20);
     if (f == 25)
-        return numbered("jointNameItems.honorificName", 1, 20);
+        return KTCMTextMatch::numbered("jointNameItems.honorificName", 1, 20);
     if (f == 35)
-        return numbered("memoLine", 1, 5);
+        return KTCMTextMatch::numbered("memoLine", 1, 5);
     if (f >= 36 && f <= 40)
         return {QStringLiteral("memoLine%1").arg(f - 35)};
     if (f == 41)
-        return numbered("appendixInf", 1, 3);
+        return KTCMTextMatch::numbered("appendixInf", 1, 3);
     if (f >= 42 && f <= 44)
         return {QStringLiteral("appendixInf%1").arg(f - 41)};
     if (f == 55)
@@ -248,52 +174,57 @@ QStringList KTCMPredicCondSelString::searchKeyStrs(int f)
     return {QStringLiteral("compNameNonSpace")};
 }
 
-Predicate KTCMPredicCondSelString::makePredicate(int f, int op, const QString &value, const Options &o)
+Predicate KTCMPredicCondSelString::makePredicate(qint64 f, const KTCMPredicateContext &context) const
 {
     registerTextOperations();
+    const qint64 op = getOperatorType();
     if (!isTextOperator(op))
-        return Predicate::falsePredicate();
+        return invalidOperator(*this);
     if (f == 1)
-        return makePredicateAllItemSearchKey(op, value, o);
-    const bool exact = o.caseSensitive;
+        return makePredicateAllItemSearchKey(context);
+    const bool exact = m_caseSensitive;
+    const bool company = m_companySensitive;
+    const QString value = m_rhValue.isNull() ? QString(QLatin1String("")) : m_rhValue;
     QString suffix;
-    if (o.ignoreWhiteSpaces)
+    if (m_ignoreWhiteSpaces)
         suffix += QStringLiteral(".ktTrimWhiteSpaces");
-    if (!o.companySensitive)
+    if (!company)
         suffix += QStringLiteral(".ktDecomposedValue");
 
     const QString rh = rhValue(op, value, exact);
     QStringList values;
-    if (o.companySensitive) {
+    if (company) {
         values << rh;
     } else {
         const QString decomposed = C::ktDecomposedValue(rh);
         values << (decomposed.isNull() ? rh : decomposed);
     }
-    const QStringList excepts = KTCMPredicUtil::rhValuesExcepts(value, exact, o.companySensitive);
+    const QStringList excepts = KTCMPredicUtil::rhValuesExcepts(value, exact, company);
     const KTCMCompanyTitleUtil &titles = KTCMCompanyTitleUtil::instance();
+    const bool inGroup = f == 2 || f == 62;
+    const bool any = f == 55 && op != 3 && op != 4;
 
     QList<Predicate> matches;
     const QStringList keys = searchKeyStrs(f);
     for (const QString &k : keys) {
         for (const QString &element : values) {
-            Side side{k + suffix, f == 2 || f == 62, f == 55 && op != 3 && op != 4};
+            Side side{k + suffix, inGroup, any};
             Predicate p;
             if (exact) {
                 QString v = element;
-                if (o.companySensitive && C::hasCompositeKabushikiGaisha(v)) {
+                if (company && C::hasCompositeKabushikiGaisha(v)) {
                     side.keyPath += QStringLiteral(".ktDecomposedValue");
                     v = C::ktDecomposedValue(v);
                 }
-                v = KTCMPredicUtil::processRhValueForLIKEOperator(v, true, o.companySensitive);
-                if (o.companySensitive)
+                v = KTCMPredicUtil::processRhValueForLIKEOperator(v, true, company);
+                if (company)
                     side.keyPath += QStringLiteral(".ktExpandParenthesisValue");
                 p = exactRule(side, f, op, v);
-                if (o.companySensitive && op != 92 && op != 93) {
+                if (company && op != 92 && op != 93) {
                     qsizetype kind = -1, index = -1;
                     const KTCMTextRange r = titles.findCompanyTitle(element, &kind, &index);
                     if (r.found()) {
-                        Side title{k + suffix, side.inGroup, side.any};
+                        const Side title{k + suffix, inGroup, any};
                         // Both words with their parenthesised marks written out, as the pattern.
                         const QString word = KTCMPredicUtil::processRhValueForLIKEOperator(
                             element.mid(r.location, r.length), false, true);
@@ -308,25 +239,23 @@ Predicate KTCMPredicCondSelString::makePredicate(int f, int op, const QString &v
             matches << wrapGroup(f, p);
         }
     }
-    Predicate query = matches.isEmpty() ? Predicate::falsePredicate()
-                      : matches.size() == 1 ? matches.first()
-                                            : Predicate::orPredicate(matches);
+    Predicate query = Predicate::orPredicate(matches);
 
     if (!excepts.isEmpty() && op != 92 && op != 93) {
         QList<Predicate> all{query};
         for (const QString &k : keys) {
-            const Side side{k + suffix, f == 2 || f == 62, f == 55 && op != 3 && op != 4};
+            const Side side{k + suffix, inGroup, any};
             for (const QString &e : excepts) {
                 Predicate p;
                 if (exact)
                     p = exactRule(side, f, op,
-                                  KTCMPredicUtil::processRhValueForLIKEOperator(rhValue(op, e, true), true,
-                                                                                o.companySensitive));
-                else if (op == 3 || op == 4 || op == 95)
-                    p = (op == 95) ? fuzzyRule(side, f, 95, e)
-                                   : fuzzyEquals(side, f, C::ktZenkakuValue(e), C::ktLengthOfZenkaku(e));
+                                  KTCMPredicUtil::processRhValueForLIKEOperator(rhValue(op, e, true), true, company));
+                else if (op == 3 || op == 4)
+                    p = fuzzyEquals(side, f, C::ktZenkakuValue(e), C::ktLengthOfZenkaku(e));
+                else if (op == 95)
+                    p = fuzzyRule(side, f, 95, e);
                 else if (op == 94)
-                    p = side.cmp(kFold, Op::BeginsWith, C::ktZenkakuValueEx1(e), kCD);
+                    p = side.cmp(foldChain(), Op::BeginsWith, fold(e), kCD);
                 else
                     p = fuzzyRule(side, f, op, e);
                 all << Predicate::notPredicate(wrapGroup(f, p));
@@ -339,16 +268,64 @@ Predicate KTCMPredicCondSelString::makePredicate(int f, int op, const QString &v
     return query;
 }
 
-Predicate KTCMPredicCondSelString::makePredicateAllItemSearchKey(int op, const QString &value, const Options &o)
+Predicate KTCMPredicCondSelString::makePredicateAllItemSearchKey(const KTCMPredicateContext &context) const
 {
-    // The text items of every searched field; the address and phone-like
-    // items of the three locations are rules of their own value type.
-    static const int codes[] = {3,  4,  5,  6,  7,  9,  10, 11, 8,  61, 12, 13, 14, 15, 16, 17, 36,
-                                37, 38, 39, 40, 42, 43, 44, 56, 57, 22, 25, 55, 2,  62};
-    const int unitOp = op == 2 ? 1 : op == 4 ? 3 : op;
-    QList<Predicate> rules;
-    for (int code : codes)
-        rules << makePredicate(code, unitOp, value, o);
-    const Predicate any = Predicate::orPredicate(rules);
+    struct Item {
+        int code, type, sub;
+    };
+    static const std::vector<Item> items = [] {
+        std::vector<Item> out;
+        for (int code : {3, 4, 5, 6, 7, 9, 10, 11, 8, 61, 12, 13, 14, 15, 16, 17, 36, 37, 38, 39, 40})
+            out.push_back({code, 1, 0});
+        for (int code : {32, 33, 34})
+            for (int sub : {7, 10, 11, 12})
+                out.push_back({code, 12, sub});
+        for (int code : {42, 43, 44, 56, 57, 22, 25})
+            out.push_back({code, 1, 0});
+        for (int code : {32, 33, 34})
+            for (int sub : {13, 14, 15, 16, 21})
+                out.push_back({code, 12, sub});
+        for (int code : {55, 2, 62})
+            out.push_back({code, 1, 0});
+        return out;
+    }();
+    const qint64 op = getOperatorType();
+    const qint64 unitOp = op == 2 ? 1 : op == 4 ? 3 : op;
+    KTCMPredicate ruleSet;
+    ruleSet.setPredicateUnitCount(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        KTCMPredicateUnit *u = ruleSet.getPredicateUnitAtIndex(i);
+        u->setIsUse(true);
+        u->setSearchKey(items[i].code);
+        u->setSearchKeyType(items[i].type);
+        u->setSearchSubKey(items[i].sub);
+        u->setOperatorType(unitOp);
+        u->setValue1(m_rhValue);
+        u->setCaseSensitive(m_caseSensitive);
+        u->setCompanySensitive(m_companySensitive);
+        u->setCompoundType(2);
+    }
+    const Predicate any = ruleSet.makePredicate(context);
     return (op == 2 || op == 4) ? Predicate::notPredicate(any) : any;
+}
+
+void KTCMPredicCondSelString::encodeWithCoder(vp::KeyedArchiver &a) const
+{
+    KTCMPredicCond::encodeWithCoder(a);
+    a.encodeObject(m_rhValue.isNull() ? QVariant() : QVariant(m_rhValue), QStringLiteral("coderKey_rhValue"));
+    a.encodeBool(m_caseSensitive, QStringLiteral("coderKey_caseSensitive"));
+    a.encodeBool(m_companySensitive, QStringLiteral("coderKey_companySensitive"));
+    a.encodeBool(m_ignoreWhiteSpaces, QStringLiteral("coderKey_ignoreWhiteSpaces"));
+    a.encodeBool(false, QStringLiteral("coderKey_excludeWhiteSpaces"));
+}
+
+void KTCMPredicCondSelString::initWithCoder(vp::KeyedUnarchiver &u)
+{
+    KTCMPredicCond::initWithCoder(u);
+    const QVariant v = u.decodeObject(QStringLiteral("coderKey_rhValue"));
+    m_rhValue = v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+    m_caseSensitive = u.decodeBool(QStringLiteral("coderKey_caseSensitive"));
+    m_companySensitive = u.decodeBool(QStringLiteral("coderKey_companySensitive"));
+    m_ignoreWhiteSpaces = u.decodeBool(QStringLiteral("coderKey_ignoreWhiteSpaces"));
+    m_excludeWhiteSpaces = u.decodeBool(QStringLiteral("coderKey_excludeWhiteSpaces"));
 }

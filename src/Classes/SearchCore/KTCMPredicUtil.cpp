@@ -8,6 +8,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <limits>
+
 namespace KTCMPredicUtil {
 
 std::optional<KTCMPredicate> defaultSmartGroupPredicate(int index)
@@ -41,15 +43,20 @@ std::optional<KTCMPredicate> defaultSmartGroupPredicate(int index)
 
 void convertPrintMarkPredicateToPrintStatusPredicate(KTCMPredicate &ruleSet)
 {
-    for (KTCMPredicateUnit &u : ruleSet.rows()) {
-        if (u.searchKeyType == 4 && u.searchKey == 27) {
-            u.searchKeyType = 13;
-            u.operatorType = u.operatorType == 20 ? 112 : 110;
+    for (qsizetype i = 0; i < ruleSet.getPredicateUnitCount(); ++i) {
+        KTCMPredicateUnit *u = ruleSet.getPredicateUnitAtIndex(i);
+        if (u->getSearchKeyType() == 4 && u->getSearchKey() == 27) {
+            const qint64 op = u->getOperatorType();
+            u->setSearchKeyType(13);
+            u->setOperatorType(op == 20 ? 112 : 110);
         }
-        if (!u.extSearchKeyItems.isEmpty())
-            u.extSearchKeyItems.replaceInStrings(QStringLiteral("searchPrintMark"), QStringLiteral("searchPrintStatus"));
+        QStringList items = u->getExtSearchKeyItems();
+        if (!items.isEmpty()) {
+            items.replaceInStrings(QStringLiteral("searchPrintMark"), QStringLiteral("searchPrintStatus"));
+            u->setExtSearchKeyItems(items);
+        }
     }
-    if (ruleSet.rowCount() > 0)
+    if (ruleSet.getPredicateUnitCount() > 0)
         ruleSet.makePredicate();
 }
 
@@ -109,10 +116,11 @@ QStringList rhValuesExcepts(const QString &value, bool caseSensitive, bool compa
 QString processRhValueForLIKEOperator(const QString &value, bool caseSensitive, bool companySensitive)
 {
     QString v = value;
-    if (caseSensitive) {
-        v.replace(QStringLiteral("＼"), QStringLiteral("＼＼"));
-        v.replace(QStringLiteral("\\"), QStringLiteral("＼＼"));
-    }
+    // The contact side of a pattern match is its full-width form, in which a
+    // backslash is one full-width backslash; the value gets the same form, so
+    // a backslash matches itself (the pattern's escape character stays unused).
+    if (caseSensitive)
+        v.replace(QChar(u'\\'), QChar(0xFF3C));
     if (!companySensitive)
         return KTTextConversion::ktExpandParenthesisValue(v);
     static const char *marks[][2] = {{"㈱", "(株)"}, {"㈲", "(有)"}, {"㈻", "(学)"}, {"㈳", "(社)"},
@@ -152,8 +160,29 @@ std::optional<KTCMPredicate> predicateWithTemplate(const QString &templatePath, 
     for (int i = 0; i < keys.size(); ++i)
         parser.setRowAtIndex(i, true, keys[i].toInt(), types.value(i).toInt(), subkeys.value(i).toInt(), 1,
                              searchValue, {}, caseSensitive, companyCaseSensitive, i + 1 < keys.size() ? 2 : 1, {});
-    parser.endEditing();
     return ruleSet;
+}
+
+qint64 searchOptionFromPredicate(const KTCMPredicate &ruleSet, const QString &templatePath)
+{
+    const auto root = vp::PropertyList::readFile(templatePath);
+    if (root.ok() && root.value().typeId() == QMetaType::QVariantMap) {
+        const QVariantMap entries = root.value().toMap();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            const auto option = predicateWithTemplate(templatePath, QString(), it.key().toInt(), false, false);
+            if (!option || option->getPredicateUnitCount() != ruleSet.getPredicateUnitCount())
+                continue;
+            bool same = true;
+            for (qsizetype i = 0; same && i < ruleSet.getPredicateUnitCount(); ++i) {
+                const KTCMPredicateUnit *a = option->getPredicateUnitAtIndex(i), *b = ruleSet.getPredicateUnitAtIndex(i);
+                same = a->getSearchKey() == b->getSearchKey() && a->getSearchKeyType() == b->getSearchKeyType() &&
+                       a->getSearchSubKey() == b->getSearchSubKey();
+            }
+            if (same)
+                return it.key().toLongLong();
+        }
+    }
+    return std::numeric_limits<qint64>::max();
 }
 
 } // namespace KTCMPredicUtil

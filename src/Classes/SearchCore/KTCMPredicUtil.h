@@ -23,8 +23,8 @@ void installMigrationHooks();
 // written forms); none when there are none. A variant that normalises to the
 // searched text itself is not listed: it would leave out every match.
 QStringList rhValuesExcepts(const QString &value, bool caseSensitive, bool companySensitive);
-// A value made ready for a pattern match: backslashes doubled (as full-width
-// backslashes), parenthesised company marks written out.
+// A value made ready for a pattern match: backslashes in their full-width
+// form (as the contact side has them), parenthesised company marks written out.
 QString processRhValueForLIKEOperator(const QString &value, bool caseSensitive, bool companySensitive);
 
 // The search field's rule sets. The template ("KTCMSearchOptionPredicateTemplate.plist"
@@ -34,5 +34,8 @@ QString processRhValueForLIKEOperator(const QString &value, bool caseSensitive, 
 QString predicateTemplatePath();
 std::optional<KTCMPredicate> predicateWithTemplate(const QString &templatePath, const QString &searchValue,
                                                    int searchOption, bool caseSensitive, bool companyCaseSensitive);
+// The option whose template gives the same rules (field codes, value types,
+// sub keys), or the largest 64-bit integer when none does.
+qint64 searchOptionFromPredicate(const KTCMPredicate &ruleSet, const QString &templatePath);
 
 } // namespace KTCMPredicUtil

@@ -1,81 +1,82 @@
-// A rule set of a smart or search group: numbered rows (field code, value
-// type, sub key, operator, values, flags), joined row by row with and/or, and
-// the query they combine into. The rule set is stored in a group as a keyed
-// archive of class "KTCMPredicate"; rows are archived as dictionaries so that
-// rule sets written with more row fields still read back.
+// A search-rule set: an ordered list of rules (units), each testing one
+// contact field with one operator, combined into one query that the set
+// keeps cached. Rule sets are stored in smart and search groups and in the
+// user defaults as keyed archives of class "KTCMPredicate" with
+// "coderKey_*" keys; the archived query, if any, is never trusted: the query
+// is always built from the units.
 #pragma once
+
+#include "KTCMPredicateUnit.h"
 
 #include "Platform/Store/Predicate.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QMetaType>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
 
-struct KTCMPredicateUnit {
-    bool use = true;
-    int searchKey = 0;     // field code
-    int searchKeyType = 0; // value type
-    int searchSubKey = 0;
-    int operatorType = 0;
-    QVariant value1;
-    QVariant value2;
-    bool caseSensitive = false;
-    bool companySensitive = false;
-    int compoundType = 1; // 1: and with the next row, 2: or
-    QStringList extSearchKeyItems;
-
-    bool getCaseSensitive() const { return caseSensitive; }
-    bool getCompanySensitive() const { return companySensitive; }
-    QVariantMap toMap() const;
-    static KTCMPredicateUnit fromMap(const QVariantMap &map);
-    bool operator==(const KTCMPredicateUnit &o) const;
-};
-
-// What a rule's query needs from its surroundings: the year the greeting
-// fields count from (the book's current year) and the present time.
-struct KTCMPredicateContext {
-    int baseYear = 0; // 0: the calendar year of `now`
-    QDateTime now;    // invalid: the clock's time
-};
+#include <memory>
+#include <optional>
 
 class KTCMPredicate {
 public:
     static constexpr int CurrentSpecVersion = 2;
     static constexpr const char *ClassName = "KTCMPredicate";
 
-    KTCMPredicate() = default;
+    KTCMPredicate() = default; // version 2, no units, no query yet
+    KTCMPredicate(const KTCMPredicate &other);
+    KTCMPredicate &operator=(const KTCMPredicate &other);
+    KTCMPredicate(KTCMPredicate &&) noexcept = default;
+    KTCMPredicate &operator=(KTCMPredicate &&) noexcept = default;
+    virtual ~KTCMPredicate() = default;
+
+    // The combined query, rebuilt first when there is none yet, the rule set
+    // is of the older format (version 1 or less) or a rule depends on today.
+    // A null predicate is "no query" (every contact is shown).
+    vp::Predicate predicate(const KTCMPredicateContext &context = {}) const;
+    // Replaces the cached query (holders of a ready-made query use a rule set
+    // without units).
+    void setPredicate(const vp::Predicate &predicate);
+    bool hasCachedPredicate() const { return m_hasPredicate; }
 
     int ktPredicateSpecVersion() const { return m_specVersion; }
     void setKtPredicateSpecVersion(int version) { m_specVersion = version; }
-    const vp::Predicate &predicate() const { return m_predicate; }
-    void setPredicate(const vp::Predicate &predicate) { m_predicate = predicate; }
 
-    const QList<KTCMPredicateUnit> &rows() const { return m_rows; }
-    QList<KTCMPredicateUnit> &rows() { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
-    const KTCMPredicateUnit *getPredicateUnitAtIndex(int index) const;
+    qsizetype getPredicateUnitCount() const { return m_units.size(); }
+    KTCMPredicateUnit *getPredicateUnitAtIndex(qsizetype index);
+    const KTCMPredicateUnit *getPredicateUnitAtIndex(qsizetype index) const;
+    // Drops every unit and puts n new units in their place.
+    bool setPredicateUnitCount(qsizetype count);
+    // Puts a unit (of any derived kind) at an index below the count.
+    bool replacePredicateUnitAtIndex(qsizetype index, std::unique_ptr<KTCMPredicateUnit> unit);
+    void appendPredicateUnit(std::unique_ptr<KTCMPredicateUnit> unit);
 
-    // Combines the rows in use into the query and keeps it as predicate().
-    // No rows in use gives the always-true query.
-    void makePredicate(const KTCMPredicateContext &context = {});
-    // The query of one row; a row whose codes are unknown gives FALSEPREDICATE.
-    static vp::Predicate predicateForUnit(const KTCMPredicateUnit &unit, const KTCMPredicateContext &context);
+    // Combines the units, keeps the result as the cached query and returns it:
+    // one unit gives its own query; otherwise AND runs joined by OR, where a
+    // unit's join (1 AND, 2 OR) is the operator to the next contributing unit.
+    vp::Predicate makePredicate(const KTCMPredicateContext &context = {});
 
-    bool operator==(const KTCMPredicate &o) const;
+    // Same version and equal units (the cached query is not compared).
+    bool isEqual(const KTCMPredicate &other) const;
+    bool operator==(const KTCMPredicate &other) const { return isEqual(other); }
 
-    // The keyed-archive coder of the class (registered once, idempotent).
+    // The coders of the rule set, its units and conditions (once, idempotent).
     static void registerArchiving();
+    // Every class name of a rule-set archive, for unarchivers' allow-lists.
+    static QStringList archiveClassNames();
     QVariant toVariant() const { return QVariant::fromValue(*this); }
     // A rule set held by an archived value; none when the value is not one.
     static std::optional<KTCMPredicate> fromVariant(const QVariant &value);
+    // Decodes a keyed archive whose root is a rule set; none (with the
+    // reason in *error) for anything else.
+    static std::optional<KTCMPredicate> fromArchive(const QByteArray &data, QString *error = nullptr);
+    QByteArray archivedData() const;
 
 private:
+    bool needsRebuild() const;
+
     int m_specVersion = CurrentSpecVersion;
-    vp::Predicate m_predicate = vp::Predicate::truePredicate();
-    QList<KTCMPredicateUnit> m_rows;
+    QList<std::shared_ptr<KTCMPredicateUnit>> m_units;
+    mutable vp::Predicate m_predicate;
+    mutable bool m_hasPredicate = false;
 };
 
 Q_DECLARE_METATYPE(KTCMPredicate)

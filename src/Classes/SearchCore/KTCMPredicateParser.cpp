@@ -1,40 +1,71 @@
 #include "KTCMPredicateParser.h"
 
+#include "KTCMSearchMgr.h"
+
 void KTCMPredicateParser::beginEditing(KTCMPredicate *ruleSet)
 {
+    m_ownRuleSet.reset();
     m_ruleSet = ruleSet;
+    if (!m_ruleSet) {
+        if (auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::General)) {
+            m_ownRuleSet = std::make_unique<KTCMPredicate>(std::move(*last));
+            m_ruleSet = m_ownRuleSet.get();
+        }
+    }
 }
 
-void KTCMPredicateParser::setRowCount(int count)
+qsizetype KTCMPredicateParser::getRowCount() const
 {
-    if (m_ruleSet)
-        m_ruleSet->rows().resize(qMax(0, count));
+    return m_ruleSet ? m_ruleSet->getPredicateUnitCount() : 0;
 }
 
-void KTCMPredicateParser::setRowAtIndex(int index, bool use, int searchKey, int searchKeyType, int searchSubKey,
-                                        int operatorType, const QVariant &value1, const QVariant &value2,
-                                        bool caseSensitive, bool companySensitive, int compoundType,
-                                        const QStringList &extSearchKeyItems)
+bool KTCMPredicateParser::setRowCount(qsizetype count)
 {
-    if (!m_ruleSet || index < 0 || index >= m_ruleSet->rowCount())
-        return;
-    KTCMPredicateUnit &u = m_ruleSet->rows()[index];
-    u.use = use;
-    u.searchKey = searchKey;
-    u.searchKeyType = searchKeyType;
-    u.searchSubKey = searchSubKey;
-    u.operatorType = operatorType;
-    u.value1 = value1;
-    u.value2 = value2;
-    u.caseSensitive = caseSensitive;
-    u.companySensitive = companySensitive;
-    u.compoundType = compoundType;
-    u.extSearchKeyItems = extSearchKeyItems;
+    return m_ruleSet && m_ruleSet->setPredicateUnitCount(qMax<qsizetype>(0, count));
 }
 
-void KTCMPredicateParser::endEditing(const KTCMPredicateContext &context)
+bool KTCMPredicateParser::setRowAtIndex(qsizetype index, bool use, qint64 searchKey, qint64 searchKeyType,
+                                        qint64 searchSubKey, qint64 operatorType, const QVariant &value1,
+                                        const QVariant &value2, bool caseSensitive, bool companySensitive,
+                                        qint64 compoundType, const QStringList &extSearchKeyItems)
+{
+    return setRowAtIndex(index, Row{use, searchKey, searchKeyType, searchSubKey, operatorType, value1, value2,
+                                    caseSensitive, companySensitive, compoundType, extSearchKeyItems});
+}
+
+bool KTCMPredicateParser::setRowAtIndex(qsizetype index, const Row &r)
+{
+    KTCMPredicateUnit *u = m_ruleSet ? m_ruleSet->getPredicateUnitAtIndex(index) : nullptr;
+    if (!u)
+        return false;
+    u->setIsUse(r.use);
+    u->setSearchKey(r.searchKey);
+    u->setSearchKeyType(r.searchKeyType);
+    u->setSearchSubKey(r.searchSubKey);
+    u->setOperatorType(r.operatorType);
+    u->setValue1(r.value1);
+    u->setValue2(r.value2);
+    u->setCaseSensitive(r.caseSensitive);
+    u->setCompanySensitive(r.companySensitive);
+    u->setCompoundType(r.compoundType);
+    u->setExtSearchKeyItems(r.extSearchKeyItems);
+    return true;
+}
+
+bool KTCMPredicateParser::getRowAtIndex(qsizetype index, Row *r) const
+{
+    const KTCMPredicateUnit *u = m_ruleSet ? m_ruleSet->getPredicateUnitAtIndex(index) : nullptr;
+    if (!u || !r)
+        return false;
+    *r = Row{u->getIsUse(),         u->getSearchKey(),     u->getSearchKeyType(),   u->getSearchSubKey(),
+             u->getOperatorType(),  u->getValue1(),        u->getValue2(),          u->getCaseSensitive(),
+             u->getCompanySensitive(), u->getCompoundType(), u->getExtSearchKeyItems()};
+    return true;
+}
+
+KTCMPredicate *KTCMPredicateParser::endEditing(const KTCMPredicateContext &context)
 {
     if (m_ruleSet)
         m_ruleSet->makePredicate(context);
-    m_ruleSet = nullptr;
+    return m_ruleSet;
 }

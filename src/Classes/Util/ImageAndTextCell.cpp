@@ -121,6 +121,13 @@ void KTMultipleStateCell::paint(QPainter *painter, const QStyleOptionViewItem &o
 {
     painter->save();
     painter->setClipRect(option.rect);
+    // The row's own background (its selection) first, without a text of its own.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget *widget = option.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
     if (m_isPressed)
         painter->fillRect(option.rect, QColor::fromRgbF(0.9, 0.9, 0.9, 1.0));
     const QVariant value = index.data(Qt::EditRole);
@@ -128,7 +135,8 @@ void KTMultipleStateCell::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QString title = stringForDisplayTitle(value.toLongLong());
         if (!title.isNull()) {
             painter->setFont(option.font);
-            painter->setPen(option.palette.color(QPalette::Text));
+            const bool selected = option.state & QStyle::State_Selected;
+            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter->drawText(option.rect, Qt::AlignCenter, title);
         }
     }

@@ -1,6 +1,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 
 #include "Classes/Util/KTSettingUtil.h"
+#include "KTCommon/KTFileManager.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -29,12 +30,28 @@ QString KTContentsPathManager::relativePathForKey(const QString &key) const
         return defFontMenuItemInfo();
     if (key == QLatin1String("defFontStyleMenuItemInfo"))
         return defFontStyleMenuItemInfo();
+    if (key == QLatin1String("defFilter") || key == QLatin1String("KTDefFilter"))
+        return defFilter();
     return {};
+}
+
+QString KTContentsPathManager::defFilterPref(const QString &fileName)
+{
+    // The name comes from a definitions file: it may name a file of the
+    // folder and nothing else.
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..") ||
+        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
+        return {};
+    return QStringLiteral("/Def/") + fileName;
 }
 
 QString KTContentsPathManager::pathForKey(const QString &key, int location) const
 {
-    const QString relative = relativePathForKey(key);
+    return pathForRelativePath(relativePathForKey(key), location);
+}
+
+QString KTContentsPathManager::pathForRelativePath(const QString &relative, int location) const
+{
     if (relative.isEmpty())
         return {};
     const QString resource = vp::Paths::findResource(QStringLiteral("Contents") + relative);
@@ -69,7 +86,7 @@ QVariantMap KTContentsPathManager::readDictionaryForKey(const QString &key, cons
 {
     copyFileInAppBundleToSandboxIfNeededWithKey(key);
     QString path = pathForKey(key, UserLocation);
-    if (!QFileInfo::exists(path)) {
+    if (!KTFileManager::isFileExist(path)) {
         KTLogError(failure);
         path = pathForKey(key, ResourceLocation);
     }

@@ -1,13 +1,7 @@
-// The base of the list view controllers.
+// The base of the contact list's views that come with a layout.
 #include "Classes/Util/KTNibLoadedViewController.h"
 
 #include "KTLog/KTLogLevel.h"
-
-KTNibLoadedViewController::~KTNibLoadedViewController()
-{
-    if (m_view && !m_view->parent())
-        delete m_view.data();
-}
 
 QString KTNibLoadedViewController::nibName() const
 {
@@ -17,15 +11,10 @@ QString KTNibLoadedViewController::nibName() const
 
 QWidget *KTNibLoadedViewController::view()
 {
-    if (!m_view) {
-        m_view = loadView();
-        if (m_view)
-            m_view->setObjectName(nibName());
+    // Named here, not in the constructor, where the subclass's name is not known yet.
+    if (!m_named) {
+        m_named = true;
+        setObjectName(nibName());
     }
-    return m_view;
-}
-
-QWidget *KTNibLoadedViewController::loadView()
-{
-    return new QWidget;
+    return this;
 }

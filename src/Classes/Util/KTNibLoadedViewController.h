@@ -1,37 +1,31 @@
-// The base of the list view controllers of the contact list: each subclass
-// names its layout and builds its view from it.
+// The base of the views of the contact list that come with a layout of their
+// own (the organization and department views): each subclass names its
+// layout, and the view takes that name when it is first asked for.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class KTNibLoadedViewController : public QObject {
+class KTNibLoadedViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit KTNibLoadedViewController(QObject *parent = nullptr) : QObject(parent) {}
-    ~KTNibLoadedViewController() override;
+    explicit KTNibLoadedViewController(QWidget *parent = nullptr) : QWidget(parent) {}
 
     // The layout's name; subclasses must answer it. The base reports the
     // omission and answers a null text.
     virtual QString nibName() const;
-    // The view, built by loadView() on first use.
+    // The view (this widget), named after its layout on first use.
     QWidget *view();
 
-    // A new controller of the class, with its view built.
+    // A new controller of the class, its view ready.
     template <typename Controller>
-    static Controller *viewController(QObject *parent = nullptr)
+    static Controller *viewController(QWidget *parent = nullptr)
     {
         auto *c = new Controller(parent);
         c->view();
         return c;
     }
 
-protected:
-    // Builds the view of the layout named by nibName(); the base makes an empty view.
-    virtual QWidget *loadView();
-
 private:
-    QPointer<QWidget> m_view;
+    bool m_named = false;
 };

@@ -191,6 +191,7 @@ namespace {
 struct Transfer {
     std::shared_ptr<HttpSession::Impl> session;
     HttpCompletion completion;
+    HttpProgress progress;
     QUrl url;
     HttpRequest request;
     bool timedOut = false;
@@ -204,6 +205,7 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
     if (t->done)
         return;
     t->done = true;
+    t->progress = nullptr;
     t->session->finished();
     if (t->completion)
         t->completion(data, response, error);
@@ -291,7 +293,11 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
         if (length.isValid())
             overCap(length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [overCap](qint64 received, qint64) { overCap(received); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t, overCap](qint64 received, qint64 expected) {
+        overCap(received);
+        if (t->progress && !t->done && !t->tooLarge && received > 0)
+            t->progress(received, expected > 0 ? expected : -1);
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
     idle->start();
     total->start();
@@ -321,15 +327,29 @@ void HttpSession::dataTaskWithURL(const QUrl &url, HttpCompletion completion)
 {
     HttpRequest request;
     request.url = url;
-    dataTaskWithRequest(request, std::move(completion));
+    dataTaskWithRequest(request, HttpProgress(), std::move(completion));
+}
+
+void HttpSession::dataTaskWithURL(const QUrl &url, HttpProgress progress, HttpCompletion completion)
+{
+    HttpRequest request;
+    request.url = url;
+    dataTaskWithRequest(request, std::move(progress), std::move(completion));
 }
 
 void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion)
+{
+    dataTaskWithRequest(request, HttpProgress(), std::move(completion));
+}
+
+void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpProgress progress,
+                                      HttpCompletion completion)
 {
     const QUrl &url = request.url;
     auto t = std::make_shared<Transfer>();
     t->session = d;
     t->completion = std::move(completion);
+    t->progress = std::move(progress);
     t->url = url;
     t->request = request;
     {

@@ -77,6 +77,10 @@ using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
                                           const std::optional<HttpResponse> &response,
                                           const Error &error)>;
 
+// Bytes of the body received so far and the total the server announced (-1
+// when it sent no length); called on the network thread as data arrives.
+using HttpProgress = std::function<void(qint64 received, qint64 expected)>;
+
 class HttpSession {
 public:
     static std::shared_ptr<HttpSession> create(const HttpSessionConfiguration &configuration = {});
@@ -90,8 +94,12 @@ public:
     // that was invalidated answers with URLErrorCancelled; a URL that is not
     // http or https with URLErrorUnsupportedURL (both through the completion).
     void dataTaskWithURL(const QUrl &url, HttpCompletion completion);
+    // The same, reporting the body's progress before the completion.
+    void dataTaskWithURL(const QUrl &url, HttpProgress progress, HttpCompletion completion);
     // The same for a request with its method, header fields and body.
     void dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion);
+    void dataTaskWithRequest(const HttpRequest &request, HttpProgress progress,
+                             HttpCompletion completion);
 
     // Cancels every transfer still running (their completions get
     // URLErrorCancelled) and refuses new ones.

@@ -150,8 +150,8 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
-    const QVariant *defaults = d->defaultValues(entity);
-    ManagedObject *o = d->make(entity, defaults);
+    const AttributeValues *defaults = d->defaultBlock(entity);
+    ManagedObject *o = d->make(entity, nullptr, defaults);
     const qint64 key = d->nextTemporary++;
     o->m_id = ObjectID(entity, key, true, m_store ? d->sharedIdentifier(m_store->identifier()) : ObjectID::StoreIdentifier());
     d->temporary.insert(key, o);

@@ -7,6 +7,7 @@
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "KTCommon/KTCommonConfig.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -131,6 +132,10 @@ TEST_F(StartUp, FirstRunRunsTheWizardAndHoldsOpensUntilLaunched)
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("ApplePersistenceIgnoreState")));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), fresh.varnoDocumentPath());
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("OPENDLG_IMG")), fresh.varnoDocumentPath());
+    // The frameworks' common folder is made at wake-up, in the user's data folder.
+    const QString common = KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath();
+    EXPECT_TRUE(common.startsWith(dir.path())) << common.toStdString();
+    EXPECT_TRUE(QFileInfo(common).isDir());
 }
 
 TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
@@ -360,10 +365,10 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openPrintPanel:", "openNetPrintStartPanel:"}) {
+    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;

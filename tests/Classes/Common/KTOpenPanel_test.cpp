@@ -17,7 +17,8 @@ TEST(OpenPanelAccessory, TagsAndEncodingRule)
     EXPECT_EQ(Accessory::docTypeFromTag(1).size(), 15);
     EXPECT_EQ(Accessory::docTypeFromTag(1).first(), QStringLiteral("vrd15"));
     EXPECT_EQ(Accessory::docTypeFromTag(0).last(), QStringLiteral("txt"));
-    EXPECT_EQ(Accessory::docTypeFromTag(10).size(), 34);
+    EXPECT_EQ(Accessory::docTypeFromTag(10).size(), 43);
+    EXPECT_EQ(Accessory::docTypeFromTag(0).first(), QStringLiteral("'vRD6'"));
     EXPECT_EQ(Accessory::docTypeFromTag(12), QStringList{QStringLiteral("vrd29")});
     EXPECT_TRUE(Accessory::docTypeFromTag(6).isEmpty());
     EXPECT_TRUE(Accessory::docTypeFromTag(99).isEmpty());

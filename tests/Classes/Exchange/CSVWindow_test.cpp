@@ -2,6 +2,8 @@
 // real contact list: the panels they open, the file written, the contacts
 // read into the open book as one undo step, and a broken file refused.
 #include "BookTestSupport.h"
+#include "ModalSteps.h"
+#include "OldBinaryFixture.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -10,6 +12,7 @@
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
+#include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "ContactXMLItem.h"
 #include "KTCMUndoManager.h"
 #include "Platform/UI/Commands.h"
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -37,42 +41,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the steps on the modal windows that open next, one step per window.
-void onModals(std::vector<std::function<bool(QWidget *)>> steps)
-{
-    auto *timer = new QTimer();
-    timer->setInterval(5);
-    auto remaining = std::make_shared<std::vector<std::function<bool(QWidget *)>>>(std::move(steps));
-    auto last = std::make_shared<QPointer<QWidget>>();
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining, last] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == last->data() || remaining->empty())
-            return;
-        if (!remaining->front()(modal))
-            return;
-        *last = modal;
-        remaining->erase(remaining->begin());
-        if (remaining->empty()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
-// A step that picks the file in the open dialog.
-std::function<bool(QWidget *)> chooseFile(const QString &path)
-{
-    return [path](QWidget *w) {
-        auto *open = qobject_cast<QFileDialog *>(w);
-        if (!open)
-            return false;
-        open->selectFile(path);
-        static_cast<QDialog *>(open)->accept(); // QFileDialog::accept checks the choice
-        return true;
-    };
-}
 
 // The item of the address-book menu as the user finds it when opening the menu.
 QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
@@ -103,6 +71,14 @@ protected:
         if (doc)
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Surname and given name of every contact of the book.
+    QStringList fullNames() const
+    {
+        QStringList names;
+        for (ContactXMLItem *x : book->contacts())
+            names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+        return names;
     }
     BookEnvironment env;
     KTCMMainWindow *doc = nullptr;
@@ -184,9 +160,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     importAction->trigger();
     ASSERT_TRUE(panelSeen);
     ASSERT_EQ(book->contacts().size(), before + 2);
-    QStringList names;
-    for (ContactXMLItem *x : book->contacts())
-        names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
+    const QStringList names = fullNames();
     EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
     EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
     EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
@@ -194,6 +168,99 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     // One undo takes the whole import back.
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
+}
+
+// An address book of the earlier binary releases, without an extension, is
+// listed by the import's file dialog by its signature and added to the open
+// book without the column panel; the import is one undo step.
+TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    file.historyYear = 2020;
+    OldBinaryFixture::Record r;
+    r.lastName = QStringLiteral("古川"), r.firstName = QStringLiteral("一郎"), r.groupName = QStringLiteral("同窓会");
+    r.home.postCode = QStringLiteral("100-0001"), r.home.line1 = QStringLiteral("東京都千代田区");
+    OldBinaryFixture::Record s = r;
+    s.lastName = QString(20, u'長'), s.firstName = QStringLiteral("二郎");
+    file.records = {r, s};
+    const QString source = env.path(QStringLiteral("昔の住所録"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OldBinaryFixture::write(file));
+        QFile other(env.path(QStringLiteral("メモ")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("vArnoTD"); // too short for a book
+    }
+    const qsizetype before = book->contacts().size();
+    QStringList listed;
+    int ticks = 0;
+    onModals({[&](QWidget *w) {
+                  auto *open = qobject_cast<QFileDialog *>(w);
+                  if (!open)
+                      return false;
+                  if (ticks == 0)
+                      open->setDirectory(env.path(QString()));
+                  // The folder is read in the background: wait until the book shows.
+                  listed = listedFiles(open);
+                  if (!listed.contains(QStringLiteral("昔の住所録")) && ++ticks < 2000)
+                      return false;
+                  return chooseFile(source)(w);
+              }});
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    // No column panel comes up: the book is read as it is.
+    importAction->trigger();
+    EXPECT_TRUE(listed.contains(QStringLiteral("昔の住所録"))) << listed.join(u' ').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("メモ"))) << "an extensionless file that is no book";
+    // The report of cut fields stands beside the window.
+    KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
+    EXPECT_TRUE(window->isVisible());
+    const QString report = window->resTextView()->toPlainText();
+    window->close();
+    ASSERT_EQ(book->contacts().size(), before + 2);
+    const QStringList names = fullNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("古川一郎")));
+    // The over-long surname was cut and listed.
+    EXPECT_TRUE(names.contains(QString(15, u'長') + QStringLiteral("二郎")));
+    EXPECT_TRUE(report.contains(QStringLiteral("「昔の住所録」"))) << report.toStdString();
+    EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
+    EXPECT_TRUE(book->isDocumentEdited());
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
+TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
+{
+    OldBinaryFixture::File file;
+    file.version = 'E';
+    OldBinaryFixture::Record r;
+    r.lastName = QStringLiteral("保護"), r.firstName = QStringLiteral("花子");
+    file.records = {r};
+    const QString source = env.path(QStringLiteral("保護された住所録"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OldBinaryFixture::write(file));
+    }
+    const qsizetype before = book->contacts().size();
+    const bool editedBefore = book->isDocumentEdited();
+    QString warning;
+    onModals({chooseFile(source), [&](QWidget *w) {
+                  auto *box = qobject_cast<QMessageBox *>(w);
+                  if (!box)
+                      return false;
+                  warning = box->text();
+                  box->accept();
+                  return true;
+              }});
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    importAction->trigger();
+    EXPECT_TRUE(warning.contains(QStringLiteral("パスワード"))) << warning.toStdString();
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
 }
 
 TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)

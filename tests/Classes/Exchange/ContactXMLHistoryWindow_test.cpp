@@ -71,11 +71,15 @@ protected:
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    void roundTrip(bool renamed);
     BookEnvironment env;
     QPointer<KTCMMainWindow> doc;
 };
 
-TEST_F(XMLHistoryWindow, SixteenYearsGoOutAndComeBackThroughTheWindow)
+// Exports the fixture book's history through the window and opens the file
+// as a new book; renamed: the book's categories keep the fixture's own names
+// ("CardNY" ...), else they are given the names a new book has.
+void XMLHistoryWindow::roundTrip(bool renamed)
 {
     doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
     ASSERT_TRUE(doc);
@@ -83,20 +87,30 @@ TEST_F(XMLHistoryWindow, SixteenYearsGoOutAndComeBackThroughTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
     KTCMAddressBook *book = doc->addressBook();
     const int base = book->root()->valueForKey(QStringLiteral("nowYear")).toInt();
-    // The fixture's categories under the names a new book has.
     const QStringList names = {QStringLiteral("年賀状"),         QStringLiteral("年賀状メール"), QStringLiteral("暑中見舞"),
                                QStringLiteral("暑中見舞メール"), QStringLiteral("その他"),       QStringLiteral("その他メール")};
     const QList<vp::ManagedObject *> categories = KTCMHistoryDataManager::greetingCategories(book->managedObjectContext());
     ASSERT_EQ(categories.size(), names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        categories[i]->setValueForKey(names[i], QStringLiteral("name"));
+    if (!renamed)
+        for (qsizetype i = 0; i < names.size(); ++i)
+            categories[i]->setValueForKey(names[i], QStringLiteral("name"));
+    // The New Year card and summer greeting categories by their editing priority.
+    QString newYear, summerName;
+    for (vp::ManagedObject *cat : categories) {
+        const int p = cat->valueForKey(QStringLiteral("priorityForEditing")).toInt();
+        if (p == 0)
+            newYear = cat->valueForKey(QStringLiteral("name")).toString();
+        else if (p == 2)
+            summerName = cat->valueForKey(QStringLiteral("name")).toString();
+    }
+    ASSERT_EQ(newYear == names[0], !renamed) << newYear.toStdString();
     ContactXMLItem *who = book->contacts().first();
     who->setValueForKey(QStringLiteral("歴史"), QStringLiteral("lastName"));
     // Sixteen years of New Year cards and summer greetings with memos.
     KTCMHistoryDataManager::createHistoryGreetingItemOn(who, 16, base + 1, categories, base);
     for (int y = base - 14; y <= base + 1; ++y) {
-        vp::ManagedObject *ny = greetingOf(who, QStringLiteral("年賀状"), y);
-        vp::ManagedObject *summer = greetingOf(who, QStringLiteral("暑中見舞"), y);
+        vp::ManagedObject *ny = greetingOf(who, newYear, y);
+        vp::ManagedObject *summer = greetingOf(who, summerName, y);
         ASSERT_TRUE(ny && summer) << y;
         ny->setValueForKey(y % 3, QStringLiteral("sent"));
         ny->setValueForKey((y + 1) % 3, QStringLiteral("recieved"));
@@ -134,6 +148,18 @@ TEST_F(XMLHistoryWindow, SixteenYearsGoOutAndComeBackThroughTheWindow)
         EXPECT_EQ(summer->valueForKey(QStringLiteral("sent")).toInt(), y % 2) << y;
         EXPECT_EQ(summer->valueForKey(QStringLiteral("memoRecieved")).toString(), QStringLiteral("返事%1").arg(y)) << y;
     }
+}
+
+TEST_F(XMLHistoryWindow, SixteenYearsGoOutAndComeBackThroughTheWindow)
+{
+    roundTrip(false);
+}
+
+// A book whose categories were renamed writes their history under the items
+// of their kinds; the new book has it under the usual names.
+TEST_F(XMLHistoryWindow, RenamedCategoriesGoOutAndComeBackThroughTheWindow)
+{
+    roundTrip(true);
 }
 
 } // namespace

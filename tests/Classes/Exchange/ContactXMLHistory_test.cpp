@@ -196,6 +196,63 @@ TEST(ContactXMLHistoryRoundTrip, SixteenYearsOfEveryCategoryComeBack)
         EXPECT_EQ(itemText(again, name), itemText(text, name).replace(longMemo, longMemo.left(30))) << name.toStdString();
 }
 
+// A book whose built-in categories carry other names still writes their
+// history under the items of their kinds, and reads it back into them, in a
+// book of the usual names as in the renamed book itself.
+TEST(ContactXMLHistoryRoundTrip, RenamedCategoriesKeepTheirKinds)
+{
+    HistoryBook source(2024);
+    const QStringList renamed = {u"お年賀"_qs, u"年賀メール"_qs, u"夏のご挨拶"_qs, u"夏メール"_qs, u"季節の便り"_qs, u"便りメール"_qs};
+    for (int i = 0; i < kCategories.size(); ++i) {
+        vp::ManagedObject *cat = KTCMHistoryDataManager::findCategoryWithName(kCategories[i], &source.context, false);
+        ASSERT_TRUE(cat);
+        cat->setValueForKey(renamed[i], u"name"_qs);
+    }
+    // A category of the user's own that took a usual name is none of the six kinds.
+    ASSERT_TRUE(KTCMHistoryDataManager::createGreetingCategoryWithName(u"年賀状"_qs, &source.context));
+    ContactXMLItem *a = source.add(u"石田"_qs);
+    for (int i = 0; i < kCategories.size(); ++i) {
+        vp::ManagedObject *g = source.greeting(a, renamed[i], 2020 + i);
+        ASSERT_TRUE(g) << renamed[i].toStdString();
+        g->setValueForKey(1, u"sent"_qs);
+        g->setValueForKey(u"メモ%1"_qs.arg(i), u"memo"_qs);
+    }
+    source.greeting(a, u"年賀状"_qs, 2021)->setValueForKey(2, u"recieved"_qs);
+    const QString text = source.write();
+    // The status items in writing order: New Year card, New Year mail, summer card ...
+    const QStringList statusItems = {u"X-NYCardHistory"_qs, u"X-History2"_qs, u"X-History1"_qs,
+                                     u"X-History3"_qs,      u"X-History4"_qs, u"X-History5"_qs};
+    const QStringList memoItems = {u"X-NYCardComment"_qs, u"X-Comment2"_qs, u"X-Comment1"_qs,
+                                   u"X-Comment3"_qs,      u"X-Comment4"_qs, u"X-Comment5"_qs};
+    for (int i = 0; i < 6; ++i) {
+        QString digits(16, u'0');
+        digits[2020 + i - 2010] = u'4';
+        EXPECT_EQ(itemText(text, statusItems[i]), digits + u"2009"_qs) << statusItems[i].toStdString();
+        EXPECT_TRUE(itemText(text, memoItems[i]).contains(u"メモ%1\\c"_qs.arg(i))) << memoItems[i].toStdString();
+    }
+
+    HistoryBook usual(2024);
+    ContactXMLItem *b = usual.read(text).value(0);
+    ASSERT_TRUE(b);
+    HistoryBook &same = source;
+    ContactXMLItem *c = same.read(text).value(0);
+    ASSERT_TRUE(c);
+    for (int i = 0; i < 6; ++i) {
+        vp::ManagedObject *g = usual.greeting(b, kCategories[i], 2020 + i, false);
+        ASSERT_TRUE(g) << kCategories[i].toStdString();
+        EXPECT_EQ(g->valueForKey(u"sent"_qs).toInt(), 1) << kCategories[i].toStdString();
+        EXPECT_EQ(g->valueForKey(u"memo"_qs).toString(), u"メモ%1"_qs.arg(i));
+        vp::ManagedObject *h = same.greeting(c, renamed[i], 2020 + i, false);
+        ASSERT_TRUE(h) << renamed[i].toStdString();
+        EXPECT_EQ(h->valueForKey(u"sent"_qs).toInt(), 1) << renamed[i].toStdString();
+        EXPECT_EQ(h->valueForKey(u"memo"_qs).toString(), u"メモ%1"_qs.arg(i));
+    }
+    // The user's own "年賀状" gave nothing to the New Year card of 2021.
+    EXPECT_EQ(usual.greeting(b, kCategories[0], 2021, false)->valueForKey(u"recieved"_qs).toInt(), 0);
+    vp::ManagedObject *own = same.greeting(c, u"年賀状"_qs, 2021, false);
+    EXPECT_TRUE(!own || own->valueForKey(u"recieved"_qs).toInt() == 0);
+}
+
 TEST(ContactXMLHistoryReader, ABookWithContactsKeepsItsYear)
 {
     HistoryBook source(2020);

@@ -3,10 +3,13 @@
 // opens as a new unsaved book in the address-book window with its real
 // contact list; a protected version is refused with a message.
 #include "BookTestSupport.h"
+#include "ModalSteps.h"
 #include "OldBinaryFixture.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTOpenPanel.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
@@ -15,11 +18,13 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMUndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,6 +120,65 @@ TEST_F(OldBookWindow, AnOldBookOpensAsANewUnsavedBookWithItsContactsAndTags)
     EXPECT_TRUE(doc->isDocumentEdited());
     ASSERT_TRUE(book->undoManager());
     EXPECT_FALSE(book->undoManager()->canUndo());
+}
+
+// The old books had no extension: the open panel's filters of address books
+// and of every document list them by their signature, beside the files
+// known by their extensions, and leave out other files without one.
+TEST_F(OldBookWindow, TheOpenPanelListsOldBooksByTheirSignature)
+{
+    OldBinaryFixture::File file;
+    file.version = 'A';
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QString())};
+    const QString path = write(QStringLiteral("住所録"), file);
+    for (const char *name : {"メモ", "list.csv", "card.vrd29"}) {
+        QFile f(env.path(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vArnoTD?"); // no version: no book either
+    }
+    KTOpenPanelAccessoryView *accessory = controller->openPanelOptionView();
+    accessory->setup();
+    controller->setMethodOpenDialog(0);
+    vp::UserDefaults::standard().setString(env.path(QString()), QStringLiteral("OPENPANEL_CURDIR"));
+
+    // What each choice of the accessory's type pop-up lists; the folder and
+    // each new filter are applied in the background, so each phase waits
+    // until its list has settled.
+    QStringList all, designs, books;
+    int phase = 0, ticks = 0;
+    auto chooseType = [](QFileDialog *open, int tag) {
+        auto *types = open->findChild<QComboBox *>(QStringLiteral("docTypeList"));
+        types->setCurrentIndex(types->findData(tag));
+    };
+    onModals({[&](QWidget *w) {
+        auto *open = qobject_cast<QFileDialog *>(w);
+        if (!open)
+            return false;
+        const QStringList listed = listedFiles(open);
+        const bool timedOut = ++ticks > 4000;
+        if (phase == 0 && (listed.contains(QStringLiteral("list.csv")) || timedOut)) {
+            all = listed;
+            chooseType(open, 1);
+            phase = 1;
+        } else if (phase == 1 && (!listed.contains(QStringLiteral("list.csv")) || timedOut)) {
+            designs = listed;
+            chooseType(open, 0);
+            phase = 2;
+        } else if (phase == 2 && (!listed.contains(QStringLiteral("card.vrd29")) || timedOut)) {
+            books = listed;
+            return chooseFile(path)(w);
+        }
+        return false;
+    }});
+    const QString chosen = KTOpenPanel::runModalOpenPanel();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("card.vrd29"), QStringLiteral("list.csv"), QStringLiteral("住所録")}));
+    EXPECT_EQ(designs, QStringList{QStringLiteral("card.vrd29")});
+    EXPECT_EQ(books, (QStringList{QStringLiteral("list.csv"), QStringLiteral("住所録")}));
+    ASSERT_EQ(chosen, path);
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(chosen, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 1);
 }
 
 TEST_F(OldBookWindow, AProtectedVersionIsRefusedWithAMessage)

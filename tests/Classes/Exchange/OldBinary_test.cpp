@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -481,3 +482,30 @@ TEST(OldBinaryFile, DamagedFilesNeverCrashOrOverAllocate)
 }
 
 } // namespace
+
+// The old books had no extension: the open panels know them by the type code
+// their signature gives, for every version the reader knows and no other.
+TEST(OldBinaryFile, TypeCodesFromTheSignature)
+{
+    const struct {
+        QByteArray head;
+        QString code;
+    } cases[] = {
+        {"vArnoTD6", QStringLiteral("'vRD6'")},  {"vArnoTD9rest", QStringLiteral("'vRD9'")},
+        {"vArnoTDA", QStringLiteral("'vRDA'")},  {"vArnoTDE", QStringLiteral("'vRDE'")},
+        {"vArnoTD:", QString()},                 {"vArnoTD@", QString()}, // between '9' and 'A'
+        {"vArnoTDF", QString()},                 {"vArnoTD", QString()},  // no version character
+        {"varnoTDA", QString()},                 {QByteArray(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KTFileConverter::classicTypeCode(c.head), c.code) << c.head.constData();
+    EXPECT_EQ(KTFileConverter::classicTypeCodes(),
+              (QStringList{QStringLiteral("'vRD6'"), QStringLiteral("'vRD7'"), QStringLiteral("'vRD8'"),
+                           QStringLiteral("'vRD9'"), QStringLiteral("'vRDA'"), QStringLiteral("'vRDB'"),
+                           QStringLiteral("'vRDC'"), QStringLiteral("'vRDD'"), QStringLiteral("'vRDE'")}));
+    // Only plain files are read: a folder named like a book is none.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("vArnoTDA")));
+    EXPECT_TRUE(KTFileConverter::classicTypeCodeOfFile(dir.filePath(QStringLiteral("vArnoTDA"))).isEmpty());
+    EXPECT_TRUE(KTFileConverter::classicTypeCodeOfFile(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}

@@ -54,6 +54,16 @@ void fill(Book &b)
                                 {QStringLiteral("memoLine1"), QStringLiteral("50%Xoff")}});
 }
 
+vp::Predicate textRule(int field, int op, const QString &value, bool exact = false, bool company = false)
+{
+    KTCMPredicCondSelString cond;
+    cond.setOperatorType(op);
+    cond.setValue1(value);
+    cond.setCaseSensitive(exact);
+    cond.setCompanySensitive(company);
+    return cond.makePredicate(field, {});
+}
+
 } // namespace
 
 TEST(TextRules, ConditionsSelectTheRightContacts)
@@ -92,15 +102,14 @@ TEST(TextRules, ConditionsSelectTheRightContacts)
         {5, 50, "山田", false, false, ""},
     };
     for (const Case &c : cases) {
-        const vp::Predicate p = KTCMPredicCondSelString::makePredicate(c.field, c.op, QString::fromUtf8(c.value),
-                                                                       {c.exact, c.company, false});
+        const vp::Predicate p = textRule(c.field, c.op, QString::fromUtf8(c.value), c.exact, c.company);
         EXPECT_EQ(b.select(p).join(QLatin1Char(',')), QString::fromUtf8(c.expected))
             << c.field << " " << c.op << " " << c.value << " -> " << p.predicateFormat().toStdString();
     }
     // Field code 1 searches every text item; its "does not contain" is the complement.
-    EXPECT_EQ(b.select(KTCMPredicCondSelString::makePredicate(1, 1, QStringLiteral("アオバ"), {})).join(','),
+    EXPECT_EQ(b.select(textRule(1, 1, QStringLiteral("アオバ"))).join(','),
               QStringLiteral("A,B"));
-    EXPECT_EQ(b.select(KTCMPredicCondSelString::makePredicate(1, 2, QStringLiteral("アオバ"), {})).join(','),
+    EXPECT_EQ(b.select(textRule(1, 2, QStringLiteral("アオバ"))).join(','),
               QStringLiteral("C"));
 }
 
@@ -112,12 +121,12 @@ TEST(TextRules, TheSearchFieldTemplateMakesOrJoinedRules)
     ASSERT_FALSE(path.isEmpty());
     auto rules = KTCMPredicUtil::predicateWithTemplate(path, QStringLiteral("やまだ"), 0, false, false);
     ASSERT_TRUE(rules);
-    ASSERT_GE(rules->rowCount(), 2);
-    for (int i = 0; i < rules->rowCount(); ++i) {
+    ASSERT_GE(rules->getPredicateUnitCount(), 2);
+    for (qsizetype i = 0; i < rules->getPredicateUnitCount(); ++i) {
         const KTCMPredicateUnit *u = rules->getPredicateUnitAtIndex(i);
-        EXPECT_EQ(u->operatorType, 1);
-        EXPECT_EQ(u->compoundType, i + 1 < rules->rowCount() ? 2 : 1);
-        EXPECT_EQ(u->value1.toString(), QStringLiteral("やまだ"));
+        EXPECT_EQ(u->getOperatorType(), 1);
+        EXPECT_EQ(u->getCompoundType(), i + 1 < rules->getPredicateUnitCount() ? 2 : 1);
+        EXPECT_EQ(u->getValue1().toString(), QStringLiteral("やまだ"));
     }
     rules->makePredicate();
     EXPECT_EQ(b.select(rules->predicate()).join(','), QStringLiteral("A,C"));
@@ -154,5 +163,5 @@ TEST(TextRules, ExclusionsNeverLeaveOutTheSearchedTextItself)
               (QStringList{QStringLiteral("㍿アオバ"), QStringLiteral("㈱アオバ")}));
     EXPECT_TRUE(KTCMPredicUtil::rhValuesExcepts(QStringLiteral("㊑アオバ"), true, true).isEmpty());
     EXPECT_EQ(KTCMPredicUtil::processRhValueForLIKEOperator(QStringLiteral("㈱a\\b"), true, true),
-              QStringLiteral("(株)a＼＼b"));
+              QStringLiteral("(株)a＼b"));
 }

@@ -7,6 +7,7 @@
 #include "Classes/Util/KTCMDateFormater.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "Classes/Util/KTDateUtil.h"
+#include "Classes/Util/KTTextView.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -15,7 +16,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -245,7 +245,7 @@ KTCMAppendixViewController::KTCMAppendixViewController(QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        m_texts[i] = new QPlainTextEdit(this);
+        m_texts[i] = new KTTextView(this);
         m_texts[i]->setObjectName(QStringLiteral("appendix%1TextView").arg(i + 1));
         m_texts[i]->setPlaceholderText(vp::localizedString(QStringLiteral("appendixInf%1").arg(i + 1)));
         m_texts[i]->installEventFilter(this);
@@ -257,7 +257,7 @@ void KTCMAppendixViewController::synchronizeViews()
 {
     const QList<ContactXMLItem *> contacts = selectedItems();
     for (int n = 1; n <= 3; ++n) {
-        QPlainTextEdit *text = m_texts[n - 1];
+        KTTextView *text = m_texts[n - 1];
         const QString key = QStringLiteral("appendixInf%1").arg(n);
         text->setEnabled(!contacts.isEmpty());
         if (contacts.isEmpty()) {
@@ -276,7 +276,7 @@ void KTCMAppendixViewController::synchronizeViews()
 
 void KTCMAppendixViewController::updateAppendix(int n)
 {
-    QPlainTextEdit *text = m_texts[n - 1];
+    KTTextView *text = m_texts[n - 1];
     const QList<ContactXMLItem *> contacts = selectedItems();
     // Leaving an untouched text that shows several contacts writes nothing.
     if (contacts.isEmpty() || !text->document()->isModified())

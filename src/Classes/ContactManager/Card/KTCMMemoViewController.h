@@ -8,7 +8,7 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
+class KTTextView;
 class QTabWidget;
 
 class KTCMPersonalInfoViewController : public KTCMAbstractCardPanelViewController {
@@ -53,7 +53,7 @@ class KTCMAppendixViewController : public KTCMAbstractCardPanelViewController {
 public:
     explicit KTCMAppendixViewController(QWidget *parent = nullptr);
     void synchronizeViews() override;
-    QPlainTextEdit *appendixTextView(int n) const { return m_texts[n - 1]; }
+    KTTextView *appendixTextView(int n) const { return m_texts[n - 1]; }
     // Writes a text back (cut to 250 characters) when it changed.
     void updateAppendix(int n);
 
@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPlainTextEdit *m_texts[3];
+    KTTextView *m_texts[3];
 };
 
 class KTCMMemoViewController : public QWidget {

@@ -6,11 +6,13 @@
 #include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
+#include "KTCMSectioningUtil.h"
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "Classes/SearchCore/KTCMFilter.h"
 #include "ContactXMLItem.h"
 
 #include <QItemSelectionModel>
@@ -140,8 +142,7 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         if (!p)
             return nullptr;
-        auto *view = new KTCMDetailCompanyViewController(parent);
-        view->setObjectName(QStringLiteral("detailCompanyView"));
+        auto *view = KTNibLoadedViewController::viewController<KTCMDetailCompanyViewController>(parent);
         KTCMDetailListViewController *detail = p->detailListController();
         // A contact chosen in the view becomes the detail list's selection.
         QObject::connect(view, &KTCMDetailCompanyViewController::didSelectContact, detail,
@@ -185,4 +186,6 @@ void registerContactListPane()
     KTCMPaneFactory::setShared(&factory);
     // Greeting columns of the list and of list printing read the greeting history.
     KTCMContactListHistoryDataSource::installGreetingColumnResolver();
+    // Organization sections are ordered as the index strip lists its characters.
+    KTCMFilterUniqueOrganizationNameSection::setIndexBarItemChars(KTCMSectioningUtil::indexBarItemCharsArray());
 }

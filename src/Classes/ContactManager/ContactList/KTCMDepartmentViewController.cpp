@@ -29,7 +29,7 @@ QLineEdit *field(QWidget *parent, const QString &name, int maxLength)
 } // namespace
 
 KTCMDepartmentViewController::KTCMDepartmentViewController(QWidget *parent)
-    : QWidget(parent), m_line1(field(this, u"departmentLine1"_qs, 60)), m_line2(field(this, u"departmentLine2"_qs, 60)),
+    : KTNibLoadedViewController(parent), m_line1(field(this, u"departmentLine1"_qs, 60)), m_line2(field(this, u"departmentLine2"_qs, 60)),
       m_phone(field(this, u"phone"_qs, 30)), m_members(new QTableWidget(this))
 {
     auto *form = m_form = new QFormLayout;

@@ -5,7 +5,7 @@
 
 #include "KTCMOrganizationContent.h"
 
-#include <QWidget>
+#include "Classes/Util/KTNibLoadedViewController.h"
 
 class QLineEdit;
 class QTableWidget;
@@ -13,10 +13,11 @@ namespace vp {
 class UndoManager;
 }
 
-class KTCMDepartmentViewController : public QWidget {
+class KTCMDepartmentViewController : public KTNibLoadedViewController {
     Q_OBJECT
 public:
     explicit KTCMDepartmentViewController(QWidget *parent = nullptr);
+    QString nibName() const override { return QStringLiteral("KTCMDepartmentView"); }
 
     // A real department, or the placeholder of a selection that is not one organization.
     void setUpWithDepartment(const KTCMDepartment &department, int contactType, vp::UndoManager *undo);

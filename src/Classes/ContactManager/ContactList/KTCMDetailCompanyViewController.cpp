@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 KTCMDetailCompanyViewController::KTCMDetailCompanyViewController(QWidget *parent)
-    : QWidget(parent), m_name(new QLineEdit(this)), m_reading(new QLineEdit(this))
+    : KTNibLoadedViewController(parent), m_name(new QLineEdit(this)), m_reading(new QLineEdit(this))
 {
     m_name->setObjectName(u"organizationNameTextField"_qs);
     m_reading->setObjectName(u"organizationNamePronunciationTextField"_qs);
@@ -79,7 +79,7 @@ void KTCMDetailCompanyViewController::reload()
     for (int i = 0; i < content.size(); ++i) {
         // Department views are made once per position and reused.
         if (i >= m_cache.size()) {
-            auto *d = new KTCMDepartmentViewController(this);
+            auto *d = KTNibLoadedViewController::viewController<KTCMDepartmentViewController>(this);
             connect(d, &KTCMDepartmentViewController::didSelectContact, this,
                     &KTCMDetailCompanyViewController::didSelectContact);
             connect(d, &KTCMDepartmentViewController::didEditDepartmentForKey, this,

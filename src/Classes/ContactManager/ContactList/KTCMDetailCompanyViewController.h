@@ -6,8 +6,9 @@
 
 #include "KTCMListNode.h"
 
+#include "Classes/Util/KTNibLoadedViewController.h"
+
 #include <QList>
-#include <QWidget>
 
 class ContactXMLItem;
 class KTCMDepartmentViewController;
@@ -17,10 +18,11 @@ namespace vp {
 class UndoManager;
 }
 
-class KTCMDetailCompanyViewController : public QWidget {
+class KTCMDetailCompanyViewController : public KTNibLoadedViewController {
     Q_OBJECT
 public:
     explicit KTCMDetailCompanyViewController(QWidget *parent = nullptr);
+    QString nibName() const override { return QStringLiteral("KTCMDetailCompanyView"); }
 
     // One organization item (its members are its contacts), or several or
     // none: the fields are disabled and show "複数の値".

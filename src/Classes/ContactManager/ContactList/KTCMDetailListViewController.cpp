@@ -4,6 +4,7 @@
 
 #include "Classes/Util/KTFontUtil.h"
 #include "Classes/Util/KTItemViewPainting.h"
+#include "Classes/Util/KTOutlineViewAdditions.h"
 
 #include "KTCMContactDragData.h"
 #include "KTCMContactListColumns.h"
@@ -763,7 +764,7 @@ QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const
 {
     QList<ContactXMLItem *> out;
     QSet<ContactXMLItem *> seen;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
         std::vector<ContactXMLItem *> members;
         KTCMListNode *n = m_model->nodeForIndex(i);
         if (n->kind == KTCMListNode::Contact)
@@ -810,7 +811,7 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
 QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
 {
     QList<KTCMContactListSelection> out;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         if (n && n->kind == KTCMListNode::Contact && n->contact)
             out << KTCMContactListSelection {n->contact->uuid(), KTCMContactListSelection::Address};

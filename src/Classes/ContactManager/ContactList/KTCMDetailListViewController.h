@@ -84,7 +84,8 @@ public:
     // A click on a column header: the list sorts by the column (a second
     // click the other way round), stored as the view mode's order.
     void sortByColumn(int section);
-    // The selected contacts (members of selected organizations included) and organizations.
+    // The selected contacts in row order (members of selected organizations
+    // included) and organizations.
     QList<ContactXMLItem *> selectedContacts() const;
     QList<KTCMListNode *> selectedOrganizations() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);

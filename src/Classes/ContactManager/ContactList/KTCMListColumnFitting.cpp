@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "ItemObject.h"
 #include "JointNameItem.h"
+#include "KTFilteringStore.h"
 
 #include <QFontMetrics>
 
@@ -15,19 +16,20 @@
 
 namespace {
 
-// The three widest texts, widest first.
+// The three widest texts, widest first; of equally wide texts the first
+// offered comes first. Empty texts take no place.
 QStringList threeWidest(const QStringList &values)
 {
+    const KTStringLengthComparator byWidth = KTStringLengthComparator::stringLengthComparator();
+    KTFilteringStore widest(3, [&byWidth](const QVariant &a, const QVariant &b) {
+        return byWidth.compareToObject(a.toString(), b.toString());
+    });
+    for (const QString &v : values)
+        if (!v.isEmpty())
+            widest.store(v);
     QStringList top;
-    const KTStringLengthComparator longer;
-    for (const QString &v : values) {
-        if (v.isEmpty())
-            continue;
-        const auto at = std::find_if(top.begin(), top.end(), [&](const QString &t) { return longer(t, v); });
-        top.insert(at, v);
-        if (top.size() > 3)
-            top.removeLast();
-    }
+    for (const QVariant &v : widest.filteredValue())
+        top.append(v.toString());
     return top;
 }
 

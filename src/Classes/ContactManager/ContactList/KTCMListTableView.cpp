@@ -13,6 +13,7 @@
 #include "KTCMListColumnFitting.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMPrintStatusUsageReport.h"
+#include "KTCMSortDescriptorFactory.h"
 #include "KTCMTableView.h"
 #include "KTCMWithoutUndo.h"
 
@@ -100,7 +101,8 @@ struct KTCMListTableView::AutoRubyDelegate : KTCMAutoRubyDelegate {
 
 KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
                                      QWidget *parent)
-    : QObject(parent), m_host(host), m_sections(sectionManager), m_dragData(std::make_unique<KTCMContactDragData>(this))
+    : QObject(parent), m_host(host), m_sections(sectionManager), m_dragData(std::make_unique<KTCMContactDragData>(this)),
+      m_sortDescriptorFactory(std::make_unique<KTCMSortDescriptorFactory>())
 {
     m_pane = new QWidget(parent);
     m_pane->setObjectName(u"ContactListPane"_qs);
@@ -709,8 +711,9 @@ void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
         return;
     }
     const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
-    const auto canonical = KTCMListSortOrder::sortDescriptors(QList<vp::SortDescriptor> {vp::SortDescriptor(
-        KTCMContactListColumns::sortKeyForIdentifier(identifier), ascending, comparisonFor(identifier))});
+    const vp::SortDescriptor *prototype = sortPrototype(identifier);
+    const auto canonical = KTCMListSortOrder::sortDescriptors(
+        QList<vp::SortDescriptor> {ascending ? *prototype : prototype->reversedSortDescriptor()});
     if (ContactXML *root = rootOf(m_host->managedObjectContext()); root && canonical) {
         vp::UndoManager *undo = m_host->undoManager();
         if (undo)
@@ -721,6 +724,16 @@ void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
     }
     reload();
     selectContacts(remembered);
+}
+
+const vp::SortDescriptor *KTCMListTableView::sortPrototype(const QString &identifier)
+{
+    auto key = m_sortKeys.find(identifier);
+    if (key == m_sortKeys.end())
+        key = m_sortKeys.insert(identifier, KTCMContactListColumns::sortKeyForIdentifier(identifier));
+    const bool text = comparisonFor(identifier) == vp::SortComparison::LocalizedCompare;
+    return m_sortDescriptorFactory->retainedDescriptorWithKeyAscendingSelector(
+        key.value(), true, text ? QStringLiteral("localizedCompare:") : QStringLiteral("compare:"));
 }
 
 QList<ContactXMLItem *> KTCMListTableView::displayedContacts() const

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +26,7 @@ class KTCMContactListHost;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMListCellDelegate;
+class KTCMSortDescriptorFactory;
 class KTCMTableView;
 namespace vp {
 class ManagedObject;
@@ -240,6 +242,9 @@ private:
     void applyColumnWidths();
     void registerColumnMove(int from, int to);
     void updateSortIndicator();
+    // The ascending sort prototype of a sortable column, from the list's cache:
+    // one key text per column, so that the same column gets the same descriptor.
+    const vp::SortDescriptor *sortPrototype(const QString &identifier);
     void refreshCellContext();
     void removeFromTree(const QSet<const ContactXMLItem *> &gone);
     struct EditedCell {
@@ -272,4 +277,6 @@ private:
     struct AutoRubyDelegate;
     std::unique_ptr<AutoRubyDelegate> m_autoRubyDelegate;
     std::unique_ptr<KTCMContactListHistoryDataSource> m_history;
+    std::unique_ptr<KTCMSortDescriptorFactory> m_sortDescriptorFactory;
+    QHash<QString, QString> m_sortKeys; // column identifier -> its sort key
 };

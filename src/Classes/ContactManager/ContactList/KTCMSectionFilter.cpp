@@ -8,6 +8,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/SortDescriptor.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "Classes/SearchCore/KTCMFilter.h"
+#include "Classes/SearchCore/KTCMFilterSections.h"
 
 #include <QHash>
 
@@ -42,13 +44,6 @@ QString surnameFilterReading(ContactXMLItem *contact)
     return KTCMContactSearchKeys::lastNamePronunciationFilter(contact);
 }
 
-QString organizationKey(ContactXMLItem *contact)
-{
-    if (KTCMContactSearchKeys::organizationNameFilter(contact).isNull() && !contact->organizationName().isNull())
-        KTCMContactSearchKeys::updateFilterFieldValue(contact);
-    return KTCMContactSearchKeys::organizationNameFilter(contact).trimmed();
-}
-
 QStringList syllabaryItems()
 {
     QStringList names;
@@ -65,6 +60,36 @@ KTCMSectionFilter bucketFilter(const QStringList &names, int blank, std::functio
     f.itemNames = names;
     f.blankItem = blank;
     f.classify = [fn = std::move(fn)](const KTCMListNode &n) { return n.contact ? fn(n.contact) : -1; };
+    return f;
+}
+
+// The sections of a filter of the definitions list: its items but "すべて",
+// each contact in the first item that takes it.
+std::optional<KTCMSectionFilter> definedFilter(qint64 id, const std::vector<ContactXMLItem *> &contacts)
+{
+    const std::optional<KTCMFilterConf> conf = KTCMFilterFactory::filterConfForID(id);
+    if (!conf)
+        return std::nullopt;
+    const QList<ContactXMLItem *> list(contacts.begin(), contacts.end());
+    const std::shared_ptr<KTCMFilter> filter = KTCMFilterFactory::filterWithConf(*conf, list);
+    if (!filter)
+        return std::nullopt;
+    filter->updateFilter();
+    const QList<KTCMFilterItemRef> items = filter->filterItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    KTCMSectionFilter f;
+    for (int i = 1; i < items.size(); ++i) {
+        if (items[i]->itemID().isValid() && items[i]->itemID().toInt() == 2)
+            f.blankItem = int(f.itemNames.size());
+        f.itemNames << items[i]->itemName();
+    }
+    QHash<const ContactXMLItem *, int> sections = KTCMFilterSections::itemIndexes(*filter, items, list);
+    for (auto it = sections.begin(); it != sections.end(); ++it)
+        --it.value();
+    f.classify = [sections = std::move(sections)](const KTCMListNode &n) {
+        return n.contact ? sections.value(n.contact, -1) : -1;
+    };
     return f;
 }
 
@@ -152,71 +177,15 @@ int KTCMSectionFilter::districtOfPrefecture(int p)
     return p <= 46 ? 7 : -1;
 }
 
-const QStringList &KTCMSectionFilter::dateBuckets()
-{
-    static const QStringList list = {u"今日"_qs,     u"昨日"_qs,       u"1週間以内"_qs, u"1か月以内"_qs,
-                                     u"1年以内"_qs, u"1年より前"_qs};
-    return list;
-}
-
-int KTCMSectionFilter::dateBucketOf(const QDateTime &date, const QDateTime &now)
-{
-    if (!date.isValid())
-        return -1;
-    const qint64 days = date.toLocalTime().date().daysTo(now.toLocalTime().date());
-    if (days <= 0)
-        return 0;
-    if (days == 1)
-        return 1;
-    if (days <= 7)
-        return 2;
-    if (days <= 31)
-        return 3;
-    if (days <= 366)
-        return 4;
-    return 5;
-}
 
 std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts)
 {
+    // Distinct organizations and date buckets are the filters of the definitions list.
+    if (id == 13 || id == 16 || id == 17)
+        return definedFilter(id, contacts);
     const QString blank = QStringLiteral("未設定");
     const QString other = QStringLiteral("その他");
     switch (id) {
-    case 13: {
-        // One item per distinct organization, named as its first member
-        // writes it, in reading order; the blank item last.
-        QHash<QString, int> byKey;
-        QStringList names;
-        QStringList keys;
-        for (ContactXMLItem *c : contacts) {
-            const QString key = organizationKey(c);
-            if (key.isEmpty() || byKey.contains(key))
-                continue;
-            byKey.insert(key, int(names.size()));
-            names << c->organizationName().trimmed();
-            keys << key;
-        }
-        std::vector<int> order(size_t(names.size()));
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return vp::localizedStandardCompare(names[a], names[b]) < 0; });
-        KTCMSectionFilter f;
-        QHash<QString, int> position;
-        for (size_t i = 0; i < order.size(); ++i) {
-            f.itemNames << names[order[i]];
-            position.insert(keys[order[i]], int(i));
-        }
-        f.blankItem = int(f.itemNames.size());
-        f.itemNames << blank;
-        f.classify = [position, blankItem = f.blankItem](const KTCMListNode &n) {
-            if (!n.contact)
-                return -1;
-            const QString key = organizationKey(n.contact);
-            return key.isEmpty() ? blankItem : position.value(key, blankItem);
-        };
-        return f;
-    }
     case 14: {
         QStringList names = prefectures();
         names << other << blank;
@@ -237,17 +206,6 @@ std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const
                 return 9;
             const int d = districtOfPrefecture(prefectureIndexOfAddress(a));
             return d < 0 ? 8 : d;
-        });
-    }
-    case 16:
-    case 17: {
-        QStringList names = dateBuckets();
-        names << blank;
-        const QDateTime now = vp::Clock::now();
-        const bool creation = id == 16;
-        return bucketFilter(names, int(names.size()) - 1, [now, creation](ContactXMLItem *c) {
-            const int b = dateBucketOf(creation ? c->dateOfCreation() : c->lastUpdate(), now);
-            return b < 0 ? 6 : b;
         });
     }
     default:

@@ -44,8 +44,4 @@ struct KTCMSectionFilter {
     // The district (region) names of filter 15 and the district of a prefecture.
     static const QStringList &districts();
     static int districtOfPrefecture(int prefecture);
-    // The date bucket names of filters 16 and 17 and the bucket of a date
-    // seen at a moment (dates in the future count as today).
-    static const QStringList &dateBuckets();
-    static int dateBucketOf(const QDateTime &date, const QDateTime &now);
 };

@@ -7,6 +7,7 @@
 #include "KTCMSectionFilter.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/Util/KTCompareAdditions.h"
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
 
@@ -293,7 +294,10 @@ QList<vp::SortDescriptor> KTCMSectioningUtil::sortDescriptorsForOrganization(con
         if (d.key() == QLatin1String("lastNamePronunciation"))
             out << mixedNameSortDescriptor(d.ascending());
         else if (d.key() == QLatin1String("checkMark"))
-            out << vp::SortDescriptor(d.key(), d.ascending(), vp::SortComparison::Compare);
+            // Off, then mixed, then on (organization items count as off).
+            out << vp::SortDescriptor::withComparator(d.key(), d.ascending(), [](const QVariant &a, const QVariant &b) {
+                return KTCompare::mixedStateCompare(a.toLongLong(), b.toLongLong());
+            });
         else
             out << d;
     }

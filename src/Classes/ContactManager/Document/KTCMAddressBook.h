@@ -18,6 +18,7 @@
 #include "KTCMUndoManager.h"
 #include "KTCMWindowStatus.h"
 
+#include "Classes/SearchCore/KTCMPredicCond.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -180,12 +181,19 @@ public:
     // Shows a search: a new search group (one undo step that does not mark
     // the book edited), or the present one with the new rules; it is selected.
     void addSearchGroup(const KTCMPredicate &ruleSet);
+    // What this book's rule queries count from: its current greeting year.
+    KTCMPredicateContext predicateContext() const;
     // Removes the search group (undo brings it back) and selects the group
     // numbered selectGroupID, or all contacts when there is none.
     void deleteSearchGroup(qint64 selectGroupID = 0);
     // The search group's rules become a new smart group at the end of the
     // smart groups, selected; the search group goes. One undo step.
     GroupInfItem *saveSearchGroupAsSmartGroup();
+    // A new smart group with these rules at the end of the smart groups,
+    // selected; one undo step.
+    GroupInfItem *addSmartGroup(const KTCMPredicate &ruleSet);
+    // New rules for a smart group; one undo step that restores the old rules.
+    void setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet);
     // Marks the duplicates (the duplicates group's contacts).
     void findDuplicates();
 

@@ -58,6 +58,14 @@ void KTCMAddressBook::removeSearchGroup()
     groupsDidChange();
 }
 
+KTCMPredicateContext KTCMAddressBook::predicateContext() const
+{
+    KTCMPredicateContext context;
+    if (const ContactXML *r = root())
+        context.baseYear = r->valueForKey(QStringLiteral("nowYear")).toInt();
+    return context;
+}
+
 void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
 {
     if (!m_context)
@@ -119,14 +127,39 @@ GroupInfItem *KTCMAddressBook::saveSearchGroupAsSmartGroup()
     const auto ruleSet = KTCMPredicate::fromVariant(m_searchGroup->groupPredicate());
     if (!ruleSet)
         return nullptr;
+    // One step: the search group goes and the smart group comes.
+    m_undo->beginUndoGrouping();
+    removeSearchGroup();
+    GroupInfItem *smart = addSmartGroup(*ruleSet);
+    m_undo->endUndoGrouping();
+    return smart;
+}
+
+GroupInfItem *KTCMAddressBook::addSmartGroup(const KTCMPredicate &ruleSet)
+{
+    if (!m_context)
+        return nullptr;
     m_undo->beginUndoGrouping();
     m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Add Smart Group"), QStringLiteral("UndoStrings")));
-    removeSearchGroup();
-    GroupInfItem *smart = KTCMGroupListUtil::newSmartGroup(m_context.get(), *ruleSet);
+    GroupInfItem *smart = KTCMGroupListUtil::newSmartGroup(m_context.get(), ruleSet);
     updateLastUpdateOfContactXML();
     m_context->processPendingChanges();
     m_undo->endUndoGrouping();
     selectGroup(smart);
     groupsDidChange();
     return smart;
+}
+
+void KTCMAddressBook::setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet)
+{
+    if (!group || !m_context)
+        return;
+    // The context records the change of the stored rules for undo.
+    m_undo->beginUndoGrouping();
+    m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Edit Smart Group"), QStringLiteral("UndoStrings")));
+    group->setGroupPredicate(ruleSet.toVariant());
+    updateLastUpdateOfContactXML();
+    m_context->processPendingChanges();
+    m_undo->endUndoGrouping();
+    postArrangedChanged();
 }

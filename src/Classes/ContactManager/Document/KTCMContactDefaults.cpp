@@ -71,6 +71,25 @@ QString firstLabel(const Kind &k)
     return list.isEmpty() ? QString() : list.first();
 }
 
+// The first built-in label of each kind, looked up once for one contact
+// (the lists come from the bundle, which tests may change between contacts).
+class FirstLabels {
+public:
+    const QString &of(const Kind &k)
+    {
+        const int i = indexOf(k);
+        if (!m_known[i]) {
+            m_labels[i] = firstLabel(k);
+            m_known[i] = true;
+        }
+        return m_labels[i];
+    }
+
+private:
+    QString m_labels[KindCount];
+    bool m_known[KindCount] = {};
+};
+
 const Kind *kindNamed(const QString &text)
 {
     for (const Kind &k : kinds)
@@ -169,6 +188,7 @@ void KTCMContactDefaults::setupContactItemsOrderWithContext(vp::ManagedObjectCon
 
 void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
 {
+    FirstLabels labels;
     for (int loc = 0; loc < 3; ++loc) {
         const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
         for (const Kind &k : kinds) {
@@ -180,7 +200,7 @@ void KTCMContactDefaults::initOldVersionAddressType(ContactXMLItem *c)
                 if (slot->valueForKey(key).isValid())
                     slot->setValueForKey(QVariant(), key);
             } else if (slot->valueForKey(key).toString().isEmpty()) {
-                const QString label = firstLabel(k);
+                const QString &label = labels.of(k);
                 if (!label.isEmpty())
                     slot->setValueForKey(label, key);
             }
@@ -193,6 +213,10 @@ ContactXMLItem *KTCMContactDefaults::newRecord(vp::ManagedObjectContext *moc, in
     auto *c = moc->insertNewObject<ContactXMLItem>(ContactXMLItem::entityName());
     if (!c)
         return nullptr;
+    // The record is new: its last update is the moment it is made, not each
+    // default set after it.
+    KTCMModel::StampingSuspender stamping;
+    FirstLabels labels;
     const qint64 number = qint64(contactCount) + 1;
     c->setRecordNumber(number);
     const QString location =
@@ -216,16 +240,17 @@ ContactXMLItem *KTCMContactDefaults::newRecord(vp::ManagedObjectContext *moc, in
             if (!slot)
                 continue;
             if (k.text == QLatin1String("phone") || k.text == QLatin1String("email")) {
-                const QString label = firstLabel(k);
+                const QString &label = labels.of(k);
                 if (!label.isEmpty())
-                    slot->setValueForKey(label, QString::fromLatin1(k.labelKey) + QStringLiteral("1"));
+                    slot->setValueForKey(label, keys().firstLabelKey[indexOf(k)]);
             }
-            c->setToOne(QString::fromLatin1(locations[loc]) + QString::fromLatin1(k.relation), slot);
+            c->setToOne(keys().slot[loc][indexOf(k)], slot);
         }
     if (auto *history = HistoryItem::insertInManagedObjectContext(moc)) {
-        // Every status column 1: no greeting.
+        // Every status column 1: no greeting. A new object holds the model's
+        // defaults, which say so already in the current model.
         for (const vp::AttributeDescription &attr : history->entity()->attributes())
-            if (!attr.name.endsWith(QLatin1String("Memo")))
+            if (!attr.name.endsWith(QLatin1String("Memo")) && !(attr.defaultValue.isValid() && attr.defaultValue.toInt() == 1))
                 history->setValueForKey(1, attr.name);
         history->setContactXMLItem(c);
     }

@@ -435,8 +435,9 @@ vp::Predicate KTCMGroupListUtil::predicateForGroup(GroupInfItem *group, const vp
         auto rules = KTCMPredicate::fromVariant(group->groupPredicate());
         if (!rules)
             return vp::Predicate::falsePredicate();
-        rules->makePredicate({baseYear, {}});
-        return narrowed(rules->predicate());
+        // No query (a rule set whose only rule is unused) shows every contact.
+        const vp::Predicate query = rules->makePredicate({baseYear, {}});
+        return narrowed(query.isNull() ? vp::Predicate::truePredicate() : query);
     }
     default:
         return vp::Predicate::falsePredicate();

@@ -17,16 +17,12 @@ struct Reason {
 const char *const kPrinting[] = {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                                  nullptr};
 const char *const kSync[] = {"syncContacts:", "synchronizeAddressBook:", "Synchro:", nullptr};
-const char *const kSearchRules[] = {"searchWithCondition:", "addSmartGroup:", "editSearchCondition:", nullptr};
-const char *const kReplace[] = {"replaceInDocument:", nullptr};
 const char *const kRename[] = {"renameDocument:", nullptr};
 const char *const kShare[] = {"shareByAirDrop:", "shareByMessage:", "shareByNotes:", nullptr};
 
 const Reason kUnavailable[] = {
     {kPrinting, "連絡先リストの印刷とそのプレビューは、この版ではまだ使えません。"},
     {kSync, "連絡先との同期は、この版ではまだ使えません。"},
-    {kSearchRules, "条件を指定した検索は、この版ではまだ使えません。"},
-    {kReplace, "検索と置換は、この版ではまだ使えません。"},
     {kRename, "住所録の名前は「別名で保存…」で変えます。"},
     {kShare, "このデスクトップにはこの共有方法がありません。"},
 };
@@ -40,8 +36,9 @@ const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "change
 const char *const kRecord[] = {"MoveUpRecord:", "MoveDownRecord:", nullptr};
 const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "downItem:", nullptr};
 const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
+const char *const kRuleGroup[] = {"editSearchCondition:", nullptr};
 const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
-const char *const kNoContacts[] = {"updateOldAddress:", nullptr};
+const char *const kNoContacts[] = {"updateOldAddress:", "replaceInDocument:", nullptr};
 const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};
@@ -52,6 +49,7 @@ const Reason kDisabled[] = {
     {kRecord, "連絡先を 1 件だけ選ぶと、前後の連絡先に移れます。"},
     {kGroup, "選択しているグループには使えません。"},
     {kSearch, "検索中ではありません。"},
+    {kRuleGroup, "スマートグループか検索結果を選ぶと、その条件を変えられます。"},
     {kPrinted, "「印刷済み」の連絡先がありません。"},
     {kNoContacts, "住所録に連絡先がありません。"},
     {kCardHidden, "カードが表示されていません。"},

@@ -70,8 +70,6 @@ bool isOwnGroup(const GroupInfItem *g)
 
 QString KTCMGroupSidebar::unavailableReason(const QString &command)
 {
-    if (command == QLatin1String("addSmartGroup:") || command == QLatin1String("editSearchCondition:"))
-        return QStringLiteral("この版には検索条件の画面がまだありません。検索欄の検索結果はスマートグループとして保存できます。");
     return {};
 }
 
@@ -344,6 +342,10 @@ bool KTCMGroupSidebar::validateCommandForRow(const QString &command, int row) co
         return isOwnGroup(g);
     if (command == QLatin1String("saveAsSmartGroup:"))
         return kind == GroupInfItem::Search;
+    if (command == QLatin1String("editSearchCondition:"))
+        return kind == GroupInfItem::Smart || kind == GroupInfItem::Search;
+    if (command == QLatin1String("addSmartGroup:"))
+        return vp::CommandRouter::shared().validate(command) == vp::CommandResponse::Enabled;
     if (command == QLatin1String("upItem:"))
         return row > 0 && isValidMove(row, row - 1, false);
     if (command == QLatin1String("downItem:"))
@@ -375,7 +377,12 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
         moveSelectedGroup(command == QLatin1String("upItem:") ? -1 : 1);
     } else if (command == QLatin1String("delete:")) {
         deleteGroupAtRow(row);
-    } else if (command == QLatin1String("atesakiListViewOption:")) {
+    } else if (command == QLatin1String("atesakiListViewOption:") || command == QLatin1String("addSmartGroup:")) {
+        vp::CommandRouter::shared().perform(command);
+    } else if (command == QLatin1String("editSearchCondition:")) {
+        // The rules of the menu's row: that group is shown first.
+        if (GroupInfItem *g = groupAtRow(row); g && g != m_book->selectedGroup())
+            selectGroupID(g->groupIDValue());
         vp::CommandRouter::shared().perform(command);
     }
 }

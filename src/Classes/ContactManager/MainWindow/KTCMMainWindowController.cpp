@@ -6,6 +6,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "KTCMCommandReasons.h"
+#include "KTCMContactListPrinting.h"
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
@@ -42,6 +43,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
+#include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -49,6 +51,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTCommon/KTFileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
@@ -66,7 +69,6 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QCursor>
@@ -302,7 +304,7 @@ void KTCMMainWindowController::windowDidLoad()
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
         if (!folder.isEmpty())
-            QDir().mkpath(folder);
+            KTFileManager::createDirectory(folder);
     }
     applyLayout();
     // The window opens with the keyboard in the contact list, not in a
@@ -325,6 +327,11 @@ void KTCMMainWindowController::observeNotifications()
     };
     observe(KTCMDocumentArrangedContactsChangedNotification, book,
             [this](const vp::Notification &) { synchronizeWindowTitleWithDocumentName(); });
+    // The list's columns follow every save, undo and redo of the book's display items.
+    observe("KTCMDisplayItemDidSave", book, [this](const vp::Notification &) {
+        if (KTCMPaneFactory *panes = KTCMPaneFactory::shared(); panes && m_listPane)
+            panes->setColumnSetType(m_listPane, 0);
+    });
     // The card area follows the selection: the card, or the organization view.
     observe(KTCMDocumentAddressSelectionChangedNotification, book, [this](const vp::Notification &) { updateCardView(); });
     // The status line follows the selection and the shown contacts.
@@ -376,7 +383,7 @@ void KTCMMainWindowController::buildToolbar()
     // starts with the first option.
     m_searchOptions = new KTCMSearchOptionMenuController(this);
     m_searchOptions->setSearchField(m_search);
-    if (const auto last = KTCMSearchMgr::getUserDefault(KTCMSearchMgr::Sender::SearchField))
+    if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
         if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
             m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
             m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
@@ -500,6 +507,8 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
           [book] { return !book->contacts().isEmpty(); });
+    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
+          [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
@@ -515,6 +524,15 @@ void KTCMMainWindowController::registerCommands()
     });
     c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
           [book] { return book->isSearchGroupSelected(); });
+    // The search-rule dialog; one sheet at a time.
+    c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); },
+          [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_searchRuleDialog; });
+    c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
+        const GroupInfItem *g = book->selectedGroup();
+        const int kind = g ? g->groupTypeIDValue() : -1;
+        return !m_searchRuleDialog && (kind == GroupInfItem::Smart || kind == GroupInfItem::Search);
+    });
     // Sharing the selected contacts: a new mail with the vCard file, or the
     // file opened in the user's program for vCards. Message, AirDrop and
     // Notes are services this desktop does not have.
@@ -536,10 +554,18 @@ void KTCMMainWindowController::registerCommands()
                 KTCMMainWindow::confirm(error.localizedDescription());
         }
     }, canShare);
-    // Display options: with the card shown, the card's display; the list's
-    // display items belong to contact-list printing, not part of the program yet.
+    // Display options: with the card shown, the card's display; else the
+    // list's display items, through the sheet of list printing.
     auto cardShown = [this] { return isCardPanelActive(); };
-    c.add(QStringLiteral("atesakiListViewOption:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
+    c.add(QStringLiteral("atesakiListViewOption:"), [this] {
+        if (isCardPanelActive()) {
+            displayOptionActionForCardPanel();
+            return;
+        }
+        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        // A save tells the book's windows, which rebuild their columns.
+        KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
+    }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
     c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {
@@ -594,12 +620,16 @@ void KTCMMainWindowController::registerCommands()
     m_toolbarController->registerCommands(c);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
     c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
+    // The contact list prints through its preview, when the program has list printing.
+    if (KTCMContactListPrinting::opener())
+        c.add(QStringLiteral("printContactList:"),
+              [this] { KTCMContactListPrinting::opener()(addressBook(), window()); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
-                            "Synchro:", "searchWithCondition:", "addSmartGroup:", "editSearchCondition:",
-                            "replaceInDocument:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
+                            "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
+        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")))
+            c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
 void KTCMMainWindowController::updateOldAddress()
@@ -660,9 +690,9 @@ void KTCMMainWindowController::selectSeek()
         m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
     if (!rules)
         return;
-    rules->makePredicate();
+    rules->makePredicate(book->predicateContext());
     book->addSearchGroup(*rules);
-    KTCMSearchMgr::setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
+    KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1338,7 +1368,7 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
         text = state.value(QStringLiteral("searchText")).toString();
         if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
             if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
-                text = first->value1.toString();
+                text = first->getValue1().toString();
     }
     setSearchTextSilently(text);
     if (state.contains(QStringLiteral("viewType")))

@@ -30,6 +30,8 @@
 class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMSearchOptionMenuController;
+class KTCMSearchRuleDlgController;
+class KTCMPredicate;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMAbstractHistoryViewController;
@@ -117,6 +119,14 @@ public:
     void deselectSeek();
     // The search group's rules become a smart group; the field is emptied.
     void saveAsSmartGroup();
+    // The search-rule dialog as a sheet on this window: a search with
+    // conditions (shown as the search group), a new smart group, or the rules
+    // of the selected smart or search group. Returns the sheet (null when the
+    // command cannot run now); it ends by itself.
+    KTCMSearchRuleDlgController *searchWithCondition();
+    KTCMSearchRuleDlgController *addSmartGroup();
+    KTCMSearchRuleDlgController *editSearchCondition();
+    KTCMSearchRuleDlgController *searchRuleDialog() const;
 
     // Sharing: the selected contacts as a vCard file ("<book name>.vcf",
     // CRLF lines) in the private sharing folder of this run; empty when no
@@ -181,6 +191,9 @@ protected:
     void windowDidLoad() override;
 
 private:
+    KTCMSearchRuleDlgController *openSearchRuleDialog(int purpose, const std::optional<KTCMPredicate> &rules);
+    void searchRuleDialogDidEnd(KTCMSearchRuleDlgController *sheet, int code);
+
     void buildToolbar();
     void registerCommands();
     vp::CommandResponse validateInMode(const QString &command, QAction *action);
@@ -199,6 +212,8 @@ private:
     void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
+    // The find-and-replace sheet (KTCMMainWindowReplace.cpp).
+    void replaceInDocument();
     // CSV and tab text (KTCMMainWindowExchange.cpp).
     void exportDocument();
     void importDocument();
@@ -213,6 +228,7 @@ private:
     QPointer<QSplitter> m_listCardSplit;
     QPointer<QLineEdit> m_search;
     KTCMSearchOptionMenuController *m_searchOptions = nullptr;
+    QPointer<KTCMSearchRuleDlgController> m_searchRuleDialog;
     bool m_settingSearchText = false;
     QPointer<QStackedWidget> m_modes;
     QPointer<QLabel> m_statusField;

@@ -1,4 +1,4 @@
-// The address-book window's import and export of CSV and tab text.
+// The address-book window's import and export of CSV, tab text and old binary books.
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -29,6 +29,7 @@ void KTCMMainWindowController::importDocument()
     if (!request)
         return;
     // The new contacts are one undo step; a file that cannot be read makes none.
+    const bool editedBefore = book->isDocumentEdited();
     KTCMUndoManager *undo = book->undoManager();
     if (undo)
         undo->beginUndoGrouping();
@@ -42,4 +43,7 @@ void KTCMMainWindowController::importDocument()
     }
     if (!result.contacts.isEmpty())
         book->setSelectedContacts(result.contacts);
+    else if (!editedBefore && book->isDocumentEdited())
+        // Closing the empty group counted as a change: nothing changed.
+        book->updateChangeCount(KTCMUndoManager::ChangeUndone);
 }

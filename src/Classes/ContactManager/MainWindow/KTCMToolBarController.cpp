@@ -210,11 +210,16 @@ KTCMToolBarController::KTCMToolBarController(KTCMMainWindowController *owner, QT
 void KTCMToolBarController::registerCommands(vp::CommandHandlers &commands)
 {
     auto &router = vp::CommandRouter::shared();
-    // Printing from the toolbar chooses a design to print: the application's command.
-    commands.add(QStringLiteral("printFromToolBar:"), [&router] {
+    // Printing from the toolbar chooses a design to print (the application's
+    // command); where the program has none it prints the contact list.
+    const auto printCommand = [&router] {
+        const QString design = QStringLiteral("openPrintPanel:");
+        return router.validate(design) == vp::CommandResponse::Enabled ? design : QStringLiteral("printContactList:");
+    };
+    commands.add(QStringLiteral("printFromToolBar:"), [&router, printCommand] {
         KTCMWindowUsageReport::send(kAddressBookWindowPrintPrintingFunctionNo);
-        router.perform(QStringLiteral("openPrintPanel:"));
-    }, [&router] { return router.validate(QStringLiteral("openPrintPanel:")) == vp::CommandResponse::Enabled; });
+        router.perform(printCommand());
+    }, [&router, printCommand] { return router.validate(printCommand()) == vp::CommandResponse::Enabled; });
     // Hiding the toolbar takes its height off the window, showing it adds it back.
     commands.add(QStringLiteral("toggleToolbarShown:"), [this](QAction *) {
         if (m_toolbar)

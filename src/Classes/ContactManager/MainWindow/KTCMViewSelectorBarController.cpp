@@ -7,6 +7,7 @@
 #include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryOutlineView.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
+#include "Classes/Util/KTViewSelectbarButtonCell.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -36,7 +37,7 @@ KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
     layout->addStretch();
     m_group->setExclusive(true);
     for (int type = 0; type < 3; ++type) {
-        auto *b = new QToolButton(this);
+        auto *b = new KTViewSelectbarButtonCell(this);
         b->setText(titleForViewType(type));
         b->setCheckable(true);
         m_group->addButton(b, type);

@@ -1,7 +1,12 @@
-// The canvas's selection model and arrangement commands.
+// The canvas's selection model: undoable selection changes, the
+// selection's unions and centre, and the list changes sent to the document.
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemArrangement.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -57,9 +62,11 @@ QRectF unite(const QRectF &a, const QRectF &b)
 } // namespace
 
 KTDEDesignItemController::KTDEDesignItemController(KTDEDesignView *view, KTDEDocument *document)
-    : m_view(view), m_document(document)
+    : m_view(view), m_document(document), m_arrangement(std::make_unique<KTDEDesignItemArrangement>(*this))
 {
 }
+
+KTDEDesignItemController::~KTDEDesignItemController() = default;
 
 void KTDEDesignItemController::setDocument(KTDEDocument *document)
 {
@@ -102,8 +109,11 @@ void KTDEDesignItemController::registerSelectionUndo(std::function<void()> inver
 
 void KTDEDesignItemController::postSelectionDidChange()
 {
-    if (m_view)
-        m_view->postSelectionDidChange();
+    if (!m_view)
+        return;
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
+                                                             &m_view->itemHost());
+    emit m_view->selectionDidChange();
 }
 
 // ---------------------------------------------------------------- selection
@@ -196,13 +206,13 @@ void KTDEDesignItemController::selectGraphics(const QList<KTDEObject *> &items)
             KTDEObject *g = all[i];
             auto *path = dynamic_cast<KTDEBezierPath *>(g);
             if (path && path->isExtendingPath())
-                m_view->endEditing();
+                m_view->editing().endEditing();
             else if (!isGraphicSelected(g) && g->isEditing())
-                g->endEditingInView(m_view);
+                g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         }
     }
     if (m_view)
-        m_view->endPenTool();
+        m_view->tools().endPenTool();
     const WeakList w = weakList(added);
     registerSelectionUndo([this, w] {
         QList<KTDEObjectRef> keep;
@@ -221,14 +231,14 @@ void KTDEDesignItemController::deselectGraphics(const QList<KTDEObject *> &items
         if (!isGraphicSelected(g))
             continue;
         if (g->isEditing())
-            g->endEditingInView(m_view);
+            g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         prv_deselectGraphicMain(g);
         removed << g;
     }
     if (removed.isEmpty())
         return;
     if (m_view)
-        m_view->endPenTool();
+        m_view->tools().endPenTool();
     const WeakList w = weakList(removed);
     registerSelectionUndo([this, w] {
         QList<KTDEObjectRef> keep;
@@ -259,7 +269,7 @@ void KTDEDesignItemController::clearSelection()
 void KTDEDesignItemController::selectAll()
 {
     if (m_view)
-        m_view->endEditing();
+        m_view->editing().endEditing();
     selectGraphics(graphics());
 }
 
@@ -310,329 +320,12 @@ void KTDEDesignItemController::removeGraphic(KTDEObject *item)
         m_document->removeGraphic(item);
 }
 
-// ---------------------------------------------------------------- delete
-
-void KTDEDesignItemController::deleteWithType(int type)
-{
-    const QList<KTDEObject *> deletable = KTDESelectionHelper::helperWithObjects(m_selected).deletableObjects();
-    if (m_view && m_view->editingGraphic()) {
-        KTDEObject *editing = m_view->editingGraphic();
-        if (type == 0)
-            editing->deleteForEditingInView(m_view);
-        else
-            editing->deleteForEditingInViewIsCut(m_view, true);
-    } else if (!deletable.isEmpty() && m_document) {
-        QList<KTDEObjectRef> keep;
-        for (KTDEObject *g : deletable)
-            keep << g->shared_from_this();
-        for (KTDEObject *g : deletable) {
-            m_selected.removeAll(g);
-            m_document->removeGraphic(g);
-        }
-        nameAction(QStringLiteral("Delete"));
-        postSelectionDidChange();
-    }
-    if (m_view)
-        m_view->update();
-}
-
-// ---------------------------------------------------------------- z-order
-
-void KTDEDesignItemController::moveGraphicTo(KTDEObject *item, qsizetype index)
-{
-    if (m_document)
-        m_document->moveGraphicToIndex(item, index);
-}
-
-void KTDEDesignItemController::bringToFullFront()
-{
-    const QList<KTDEObject *> ordered = orderedSelectedGraphics();
-    if (ordered.isEmpty())
-        return;
-    for (qsizetype i = ordered.size() - 1; i >= 0; --i)
-        moveGraphicTo(ordered[i], 0);
-    nameAction(QStringLiteral("最前面へ"));
-}
-
-void KTDEDesignItemController::bringToFront()
-{
-    const QList<KTDEObject *> ordered = orderedSelectedGraphics();
-    if (ordered.isEmpty() || !m_document)
-        return;
-    const qsizetype i = m_document->indexOfGraphic(ordered.first());
-    const qsizetype target = i > 0 ? i - 1 : 0;
-    for (qsizetype k = ordered.size() - 1; k >= 0; --k)
-        moveGraphicTo(ordered[k], target);
-    nameAction(QStringLiteral("最前面へ"));
-}
-
-void KTDEDesignItemController::sendToFullBack()
-{
-    const QList<KTDEObject *> ordered = orderedSelectedGraphics();
-    if (ordered.isEmpty() || !m_document)
-        return;
-    const qsizetype n = m_document->graphics().size();
-    for (KTDEObject *g : ordered)
-        moveGraphicTo(g, n);
-    nameAction(QStringLiteral("最背面へ"));
-}
-
-void KTDEDesignItemController::sendToBack()
-{
-    const QList<KTDEObject *> ordered = orderedSelectedGraphics();
-    if (ordered.isEmpty() || !m_document)
-        return;
-    const qsizetype n = m_document->graphics().size();
-    const qsizetype j = m_document->indexOfGraphic(ordered.last());
-    const qsizetype target = std::min(j + 2, n);
-    for (KTDEObject *g : ordered)
-        moveGraphicTo(g, target);
-    nameAction(QStringLiteral("最背面へ"));
-}
-
-void KTDEDesignItemController::bringToFullFrontMenu()
-{
-    KTDEUsageReport::send(QStringLiteral("M5-0001"));
-    bringToFullFront();
-}
-void KTDEDesignItemController::bringToFrontMenu()
-{
-    KTDEUsageReport::send(QStringLiteral("M5-0002"));
-    bringToFront();
-}
-void KTDEDesignItemController::sendToBackMenu()
-{
-    KTDEUsageReport::send(QStringLiteral("M5-0003"));
-    sendToBack();
-}
-void KTDEDesignItemController::sendToFullBackMenu()
-{
-    KTDEUsageReport::send(QStringLiteral("M5-0004"));
-    sendToFullBack();
-}
-
-// ---------------------------------------------------------------- alignment
-
-QList<KTDEObject *> KTDEDesignItemController::movableSelection() const
-{
-    return KTDESelectionHelper::helperWithObjects(m_selected).movableObjects();
-}
-
-// which: 0 smallest edge, 1 middle of the extremes, 2 largest edge.
-void KTDEDesignItemController::alignEdge(bool horizontal, int which)
-{
-    const QList<KTDEObject *> items = movableSelection();
-    if (items.isEmpty())
-        return;
-    double lo = 0, hi = 0;
-    bool first = true;
-    for (KTDEObject *g : items) {
-        const QRectF r = g->outerBounds();
-        const double a = horizontal ? r.left() : r.top();
-        const double b = horizontal ? r.left() + r.width() : r.top() + r.height();
-        lo = first ? a : std::min(lo, a);
-        hi = first ? b : std::max(hi, b);
-        first = false;
-    }
-    for (KTDEObject *g : items) {
-        const QRectF r = g->outerBounds();
-        const double pos = horizontal ? r.left() : r.top();
-        const double size = horizontal ? r.width() : r.height();
-        double d = 0;
-        if (which == 0)
-            d = lo - pos;
-        else if (which == 1)
-            d = (lo + hi) / 2 - (pos + size / 2);
-        else
-            d = hi - (pos + size);
-        g->moveBy(horizontal ? QPointF(d, 0) : QPointF(0, d));
-    }
-}
-
-void KTDEDesignItemController::alignLeft() { alignEdge(true, 0); }
-void KTDEDesignItemController::alignHorizontalCenter() { alignEdge(true, 1); }
-void KTDEDesignItemController::alignRight() { alignEdge(true, 2); }
-void KTDEDesignItemController::alignTop() { alignEdge(false, 0); }
-void KTDEDesignItemController::alignVerticalCenter() { alignEdge(false, 1); }
-void KTDEDesignItemController::alignBottom() { alignEdge(false, 2); }
-void KTDEDesignItemController::alignHorizontalCenterJustify() { distribute(true); }
-void KTDEDesignItemController::alignVerticalCenterJustify() { distribute(false); }
-
-void KTDEDesignItemController::distribute(bool horizontal)
-{
-    QList<KTDEObject *> items = movableSelection();
-    // One item would divide by zero and store non-finite bounds.
-    if (items.size() < 2)
-        return;
-    std::stable_sort(items.begin(), items.end(), [horizontal](KTDEObject *a, KTDEObject *b) {
-        return (horizontal ? a->xPositionCompare(*b) : a->yPositionCompare(*b)) < 0;
-    });
-    auto middle = [horizontal](KTDEObject *g) {
-        const QRectF r = g->outerBounds();
-        return horizontal ? r.left() + r.width() / 2 : r.top() + r.height() / 2;
-    };
-    const double first = middle(items.first());
-    const double last = middle(items.last());
-    const double step = (last - first) / double(items.size() - 1);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const double d = first + double(i) * step - middle(items[i]);
-        items[i]->moveBy(horizontal ? QPointF(d, 0) : QPointF(0, d));
-    }
-}
-
-void KTDEDesignItemController::alignItemTo(int tag)
-{
-    switch (tag) {
-    case 0: alignTop(); break;
-    case 1: alignVerticalCenter(); break;
-    case 2: alignBottom(); break;
-    case 3:
-        if (movableSelection().size() < 2)
-            return;
-        alignVerticalCenterJustify();
-        break;
-    case 7: alignLeft(); break;
-    case 8: alignHorizontalCenter(); break;
-    case 9: alignRight(); break;
-    case 10:
-        if (movableSelection().size() < 2)
-            return;
-        alignHorizontalCenterJustify();
-        break;
-    default: return;
-    }
-    nameAction(QStringLiteral("Set Item Alignments"));
-}
-
-void KTDEDesignItemController::alignItemToMenu(int tag)
-{
-    static const QMap<int, QString> ids = {
-        {7, QStringLiteral("M5-0005")}, {8, QStringLiteral("M5-0006")}, {9, QStringLiteral("M5-0007")},
-        {10, QStringLiteral("M5-0008")}, {0, QStringLiteral("M5-0009")}, {1, QStringLiteral("M5-0010")},
-        {2, QStringLiteral("M5-0011")}, {3, QStringLiteral("M5-0012")},
-    };
-    if (ids.contains(tag))
-        KTDEUsageReport::send(ids.value(tag));
-}
-
-// ---------------------------------------------------------------- moves to the sheet
-
-QRectF KTDEDesignItemController::prv_outerBoundsForMove(KTDEObject *item) const
-{
-    if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item)) {
-        if (mg->mode() == 2 && mg->imageObject())
-            return mg->imageObject()->outerBounds();
-        if (mg->mode() == 1 && mg->maskObject())
-            return mg->maskObject()->outerBounds();
-    }
-    return item->outerBounds();
-}
-
-void KTDEDesignItemController::moveEach(int tag)
-{
-    if (!m_view)
-        return;
-    const QRectF sheet = m_view->layoutRect();
-    for (KTDEObject *g : movableSelection()) {
-        const QRectF r = prv_outerBoundsForMove(g);
-        QPointF d;
-        switch (tag) {
-        case 0: d = QPointF(0, sheet.top() - r.top()); break;
-        case 1: d = QPointF(0, sheet.top() + sheet.height() - (r.top() + r.height())); break;
-        case 2: d = QPointF(0, sheet.center().y() - r.center().y()); break;
-        case 7: d = QPointF(sheet.left() - r.left(), 0); break;
-        case 8: d = QPointF(sheet.left() + sheet.width() - (r.left() + r.width()), 0); break;
-        case 9: d = QPointF(sheet.center().x() - r.center().x(), 0); break;
-        default: return;
-        }
-        g->moveBy(d);
-    }
-}
-
-void KTDEDesignItemController::moveItemTo(int tag)
-{
-    static const QList<int> tags = {0, 1, 2, 7, 8, 9};
-    if (!tags.contains(tag))
-        return;
-    moveEach(tag);
-    nameAction(QStringLiteral("Set Bounds"));
-}
-
-void KTDEDesignItemController::moveItemToMenu(int tag)
-{
-    static const QMap<int, QString> ids = {
-        {7, QStringLiteral("M5-0013")}, {9, QStringLiteral("M5-0014")}, {8, QStringLiteral("M5-0015")},
-        {0, QStringLiteral("M5-0016")}, {2, QStringLiteral("M5-0017")}, {1, QStringLiteral("M5-0018")},
-    };
-    if (ids.contains(tag))
-        KTDEUsageReport::send(ids.value(tag));
-    moveItemTo(tag);
-}
-
-// ---------------------------------------------------------------- sizes and flips
-
-void KTDEDesignItemController::makeSameWidth()
-{
-    if (m_selected.size() < 2)
-        return;
-    const double w = m_selected.first()->bounds().width();
-    for (qsizetype i = 1; i < m_selected.size(); ++i) {
-        const QRectF b = m_selected[i]->bounds();
-        if (b.width() != w)
-            m_selected[i]->setBounds(QRectF(b.topLeft(), QSizeF(w, b.height())));
-    }
-    nameAction(QStringLiteral("Make Same Width"));
-}
-
-void KTDEDesignItemController::makeSameHeight()
-{
-    if (m_selected.size() < 2)
-        return;
-    const double h = m_selected.first()->bounds().height();
-    for (qsizetype i = 1; i < m_selected.size(); ++i) {
-        const QRectF b = m_selected[i]->bounds();
-        if (b.height() != h)
-            m_selected[i]->setBounds(QRectF(b.topLeft(), QSizeF(b.width(), h)));
-    }
-    nameAction(QStringLiteral("Make Same Height"));
-}
-
-void KTDEDesignItemController::makeNaturalSize()
+QPointF KTDEDesignItemController::centerForSelectedGraphics() const
 {
     if (m_selected.isEmpty())
-        return;
+        return QPointF();
+    QPointF sum;
     for (KTDEObject *g : m_selected)
-        g->makeNaturalSize();
-    nameAction(QStringLiteral("Make Natural Size"));
-}
-
-namespace {
-QList<KTDEImage *> flippablePictures(const QList<KTDEObject *> &selected)
-{
-    QList<KTDEImage *> out;
-    for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(selected).flipppableObjects()) {
-        KTDEObject *target = g;
-        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->mode() == 2 && mg->imageObject())
-            target = mg->imageObject().get();
-        if (target->className() == QLatin1String("KTDEImage"))
-            out << static_cast<KTDEImage *>(target);
-    }
-    return out;
-}
-} // namespace
-
-void KTDEDesignItemController::flipVertical()
-{
-    for (KTDEImage *img : flippablePictures(m_selected)) {
-        img->setFlippedVertically(!img->flippedVertically());
-        img->setBoundsRotation(360.0 - img->angle());
-    }
-}
-
-void KTDEDesignItemController::flipHrizonal()
-{
-    for (KTDEImage *img : flippablePictures(m_selected)) {
-        img->setFlippedHorizontally(!img->flippedHorizontally());
-        img->setBoundsRotation(std::fmod(540.0 - img->angle(), 360.0));
-    }
+        sum += g->center();
+    return sum / double(m_selected.size());
 }

@@ -1,20 +1,27 @@
-// The selection model and arrangement engine of one design canvas: the
-// selected items in selection order, undoable selection changes, z-order
-// moves, alignment and distribution, moves to the sheet's edges, same size,
-// natural size, flips of pictures and deletion. It never draws; it asks the
-// canvas to redraw what changed.
+// The selection model of one design canvas: the selected items in selection
+// order, undoable selection changes announced to the canvas's observers, the
+// unions and centre of the selection, and the item list changes the canvas
+// forwards to the document. It never draws; it asks the canvas to redraw what
+// changed. Its arrangement commands (z-order, alignment, sizes, deletion) are
+// a part of their own (KTDEDesignItemArrangement).
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include <QList>
 #include <QRectF>
+#include <memory>
 
 class KTDEDocument;
 class KTDEDesignView;
+class KTDEDesignItemArrangement;
 
 class KTDEDesignItemController {
 public:
+    // Posted with the canvas's item host as sender after every change.
+    static constexpr const char *SelectionDidChangeNotification = "KTDEDesignViewSelectionDidChange";
+
     explicit KTDEDesignItemController(KTDEDesignView *view = nullptr, KTDEDocument *document = nullptr);
+    ~KTDEDesignItemController();
 
     KTDEDocument *document() const { return m_document; }
     void setDocument(KTDEDocument *document);
@@ -22,6 +29,7 @@ public:
     void setView(KTDEDesignView *view) { m_view = view; }
     bool isEditMode() const { return m_isEditMode; }
     void setIsEditMode(bool on) { m_isEditMode = on; }
+    KTDEDesignItemArrangement &arrangement() const { return *m_arrangement; }
 
     // The document's item list (front-most first).
     QList<KTDEObject *> graphics() const;
@@ -45,72 +53,29 @@ public:
     QList<KTDEObject *> orderedSelectedGraphics() const;
     QRectF graphicsUnionRect() const;
     QRectF selectedGraphicsUnionRect(bool allSelected) const;
+    // The mean of the selected items' centres; the origin for none.
+    QPointF centerForSelectedGraphics() const;
+    // Tells the canvas's observers (notification and signal) that the selection changed.
+    void postSelectionDidChange();
 
     // ---- Item list changes (forwarded to the document).
     void insertItemAtIndex(qsizetype index, const KTDEObjectRef &item);
     void replaceItemAtIndex(qsizetype index, const KTDEObjectRef &item);
     void removeGraphic(KTDEObject *item);
 
-    // ---- Commands.
-    // type 0 deletes, any other value cuts.
-    void deleteWithType(int type);
-    void bringToFullFront();
-    void bringToFront();
-    void sendToBack();
-    void sendToFullBack();
-    // Usage-reporting twins of the menu.
-    void bringToFullFrontMenu();
-    void bringToFrontMenu();
-    void sendToBackMenu();
-    void sendToFullBackMenu();
-    // Tags: 0 top, 1 vertical centre, 2 bottom, 3 distribute vertically,
-    // 7 left, 8 horizontal centre, 9 right, 10 distribute horizontally.
-    // Distribution needs at least two movable items and is refused otherwise.
-    void alignItemTo(int tag);
-    void alignItemToMenu(int tag);
-    // Tags: 0 top, 1 bottom, 2 vertical middle, 7 left, 8 right, 9 horizontal middle.
-    void moveItemTo(int tag);
-    void moveItemToMenu(int tag);
-    void makeSameWidth();
-    void makeSameHeight();
-    void makeNaturalSize();
-    void flipVertical();
-    void flipHrizonal();
-
-    // The align and move steps (no undo name, no report).
-    void alignLeft();
-    void alignRight();
-    void alignTop();
-    void alignBottom();
-    void alignHorizontalCenter();
-    void alignVerticalCenter();
-    void alignHorizontalCenterJustify();
-    void alignVerticalCenterJustify();
-    void moveLeft() { moveEach(7); }
-    void moveRight() { moveEach(8); }
-    void moveTop() { moveEach(0); }
-    void moveBottom() { moveEach(1); }
-    void moveHCenter() { moveEach(9); }
-    void moveVCenter() { moveEach(2); }
-
     // The undo action name from the "UndoStrings" table.
     static QString undoString(const QString &key);
+    // Names the document's current undo step with undoString(key).
+    void nameAction(const QString &key);
 
 private:
     bool prv_selectGraphicMain(KTDEObject *item);
     bool prv_deselectGraphicMain(KTDEObject *item);
-    QRectF prv_outerBoundsForMove(KTDEObject *item) const;
-    QList<KTDEObject *> movableSelection() const;
     void registerSelectionUndo(std::function<void()> inverse);
-    void nameAction(const QString &key);
-    void postSelectionDidChange();
-    void distribute(bool horizontal);
-    void alignEdge(bool horizontal, int which);
-    void moveEach(int tag);
-    void moveGraphicTo(KTDEObject *item, qsizetype index);
 
     KTDEDesignView *m_view = nullptr;
     KTDEDocument *m_document = nullptr;
     QList<KTDEObject *> m_selected;
     bool m_isEditMode = false;
+    std::unique_ptr<KTDEDesignItemArrangement> m_arrangement;
 };

@@ -1,177 +1,169 @@
-// The canvas core: links, geometry and sizing, the paint event, hit testing,
-// selection forwarding and in-place editing.
+// The canvas core: its parts, the link to the document, geometry and
+// sizing, invalidation, painting and the routing of its events.
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewHitTesting.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemMenu.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
-#include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
-#include "Classes/DesignEditor/Items/KTDEBezierPath.h"
-#include "Classes/DesignEditor/Items/KTDEImage.h"
-#include "Classes/DesignEditor/Items/KTDELine.h"
-#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
-#include "Classes/DesignEditor/Items/KTDEPathObject.h"
-#include "Classes/DesignEditor/Items/KTDETextArea.h"
-#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Commands.h"
 
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
-KTDEDesignView::KTDEDesignView(QWidget *parent)
-    : QWidget(parent), m_controller(std::make_unique<KTDEDesignItemController>(this)),
-      m_rulerMarkers(std::make_unique<KTDERulerMarkers>())
+// The parts of one canvas, made in this order and destroyed in reverse.
+struct KTDEDesignView::Parts {
+    std::unique_ptr<KTDEDesignViewItemHost> itemHost;
+    std::unique_ptr<KTDEDesignItemController> controller;
+    std::unique_ptr<KTDERulerMarkers> rulerMarkers;
+    std::unique_ptr<KTDEDesignViewDisplay> display;
+    std::unique_ptr<KTDEDesignViewEditing> editing;
+    std::unique_ptr<KTDEDesignViewTools> tools;
+    std::unique_ptr<KTDEDesignViewHitTesting> hitTesting;
+    std::unique_ptr<KTDEDesignViewItemMenu> itemMenu;
+    std::unique_ptr<KTDEHUDPanelPresenter> hudPresenter;
+    std::unique_ptr<KTDEDesignViewCommands> commands;
+    std::unique_ptr<KTDEDesignViewClipboard> clipboard;
+    std::unique_ptr<KTDEDesignViewMasks> masks;
+    std::unique_ptr<KTDEDesignViewMouse> mouse;
+    std::unique_ptr<KTDEDesignViewTextFormat> textFormat;
+    std::unique_ptr<KTDEDesignViewPainter> painter;
+    std::unique_ptr<KTDEDesignViewStamps> stamps;
+    // The document's list, layout and undo notices while a document is shown.
+    std::vector<vp::ScopedObserver> documentObservers;
+};
+
+namespace {
+
+// Forgets selected, edited and drop-target items that left the list.
+void pruneSelection(KTDEDesignView &view)
+{
+    KTDEDesignItemController *c = view.designItemController();
+    const QList<KTDEObject *> all = c->graphics();
+    bool changed = false;
+    const QList<KTDEObject *> selected = c->selectedGraphics();
+    for (KTDEObject *g : selected)
+        if (!all.contains(g)) {
+            c->dropSelectedGraphic(g);
+            changed = true;
+        }
+    view.editing().forgetUnlessIn(all);
+    view.clipboard().forgetDropTargetUnlessIn(all);
+    if (changed)
+        c->postSelectionDidChange();
+}
+
+} // namespace
+
+KTDEDesignView::KTDEDesignView(QWidget *parent) : QWidget(parent), d(std::make_unique<Parts>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
-    m_unhideKnobsTimer.setSingleShot(true);
-    m_unhideKnobsTimer.setInterval(500);
-    connect(&m_unhideKnobsTimer, &QTimer::timeout, this, [this] { setKnobsHidden(false); });
-    m_hudPresenter = std::make_unique<KTDEHUDPanelPresenter>(this);
-    m_commands = std::make_unique<KTDEDesignViewCommands>(*this);
-    m_clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
-    m_masks = std::make_unique<KTDEDesignViewMasks>(*this);
-    m_mouse = std::make_unique<KTDEDesignViewMouse>(*this);
-    m_textFormat = std::make_unique<KTDEDesignViewTextFormat>(*this);
-    m_painter = std::make_unique<KTDEDesignViewPainter>(*this);
-    m_stamps = std::make_unique<KTDEDesignViewStamps>(*this);
-    vp::CommandRouter::setCommandTarget(this, m_commands.get());
+    d->itemHost = std::make_unique<KTDEDesignViewItemHost>(*this);
+    d->controller = std::make_unique<KTDEDesignItemController>(this);
+    d->rulerMarkers = std::make_unique<KTDERulerMarkers>();
+    d->display = std::make_unique<KTDEDesignViewDisplay>(*this);
+    d->editing = std::make_unique<KTDEDesignViewEditing>(*this);
+    d->tools = std::make_unique<KTDEDesignViewTools>(*this);
+    d->hitTesting = std::make_unique<KTDEDesignViewHitTesting>(*this);
+    d->itemMenu = std::make_unique<KTDEDesignViewItemMenu>(*this);
+    d->hudPresenter = std::make_unique<KTDEHUDPanelPresenter>(this);
+    d->commands = std::make_unique<KTDEDesignViewCommands>(*this);
+    d->clipboard = std::make_unique<KTDEDesignViewClipboard>(*this);
+    d->masks = std::make_unique<KTDEDesignViewMasks>(*this);
+    d->mouse = std::make_unique<KTDEDesignViewMouse>(*this);
+    d->textFormat = std::make_unique<KTDEDesignViewTextFormat>(*this);
+    d->painter = std::make_unique<KTDEDesignViewPainter>(*this);
+    d->stamps = std::make_unique<KTDEDesignViewStamps>(*this);
+    vp::CommandRouter::setCommandTarget(this, d->commands.get());
 }
 
 KTDEDesignView::~KTDEDesignView()
 {
     vp::CommandRouter::setCommandTarget(this, nullptr);
-    m_hudPresenter.reset();
-    if (m_observing) {
-        vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
-        for (const vp::ObserverToken &t : m_undoObservers)
-            vp::NotificationCenter::defaultCenter().removeObserver(t);
-    }
+    d->hudPresenter.reset();
+    d->documentObservers.clear();
 }
+
+KTDEDesignViewItemHost &KTDEDesignView::itemHost() const { return *d->itemHost; }
+KTDEDesignItemController *KTDEDesignView::designItemController() const { return d->controller.get(); }
+KTDEDesignViewEditing &KTDEDesignView::editing() const { return *d->editing; }
+KTDEDesignViewTools &KTDEDesignView::tools() const { return *d->tools; }
+KTDEDesignViewDisplay &KTDEDesignView::display() const { return *d->display; }
+KTDEDesignViewHitTesting &KTDEDesignView::hitTesting() const { return *d->hitTesting; }
+KTDEDesignViewItemMenu &KTDEDesignView::itemMenu() const { return *d->itemMenu; }
+KTDERulerMarkers *KTDEDesignView::rulerMarkers() const { return d->rulerMarkers.get(); }
+KTDEHUDPanelPresenter *KTDEDesignView::hudPanelPresenter() const { return d->hudPresenter.get(); }
+KTDEDesignViewCommands &KTDEDesignView::commands() const { return *d->commands; }
+KTDEDesignViewClipboard &KTDEDesignView::clipboard() const { return *d->clipboard; }
+KTDEDesignViewMasks &KTDEDesignView::masks() const { return *d->masks; }
+KTDEDesignViewMouse &KTDEDesignView::mouse() const { return *d->mouse; }
+KTDEDesignViewTextFormat &KTDEDesignView::textFormat() const { return *d->textFormat; }
+KTDEDesignViewStamps &KTDEDesignView::stamps() const { return *d->stamps; }
 
 void KTDEDesignView::setDrawDocument(KTDEDocument *document)
 {
-    if (m_observing) {
-        vp::NotificationCenter::defaultCenter().removeObserver(m_listObserver);
-        for (const vp::ObserverToken &t : m_undoObservers)
-            vp::NotificationCenter::defaultCenter().removeObserver(t);
-        m_undoObservers.clear();
-        m_observing = false;
-    }
+    d->documentObservers.clear();
     m_document = document;
-    m_controller->setDocument(document);
+    d->controller->setDocument(document);
     if (document) {
+        vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
         // Items leaving the list leave the selection too (undo of a paste,
         // a removal by another window).
-        m_listObserver = vp::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(KTDEDocument::ObjectInsertOrRemoveNotification), document,
-            [this](const vp::Notification &) {
-                pruneSelection();
-                update();
-            });
+        d->documentObservers.push_back(
+            center.observe(QString::fromLatin1(KTDEDocument::ObjectInsertOrRemoveNotification), document,
+                           [this](const vp::Notification &) {
+                               pruneSelection(*this);
+                               update();
+                           }));
         // A new layout size resizes the canvas and keeps the guides' distance
         // from the sheet's centre.
-        m_undoObservers << vp::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(KTDEDocument::LayoutRectDidChangeNotification), document,
-            [this](const vp::Notification &n) {
-                const QVariant w = n.userInfo.value(QStringLiteral("oldLayoutWidth"));
-                const QVariant h = n.userInfo.value(QStringLiteral("oldLayoutHeight"));
-                if (m_scrollView && m_scrollView->scaleFactor() == KTDEScrollView::FitToWindow)
-                    m_scrollView->adjustViewByWindowSizeScale();
-                if (w.isValid() && h.isValid())
-                    shouldResizeWithOldLayoutSize(QSizeF(w.toDouble(), h.toDouble()));
-                else
-                    resizeDesignViewWithScrollRect(QRectF());
-            });
+        d->documentObservers.push_back(
+            center.observe(QString::fromLatin1(KTDEDocument::LayoutRectDidChangeNotification), document,
+                           [this](const vp::Notification &n) {
+                               const QVariant w = n.userInfo.value(QStringLiteral("oldLayoutWidth"));
+                               const QVariant h = n.userInfo.value(QStringLiteral("oldLayoutHeight"));
+                               if (m_scrollView && m_scrollView->scaleFactor() == KTDEScrollView::FitToWindow)
+                                   m_scrollView->adjustViewByWindowSizeScale();
+                               if (w.isValid() && h.isValid())
+                                   shouldResizeWithOldLayoutSize(QSizeF(w.toDouble(), h.toDouble()));
+                               else
+                                   resizeDesignViewWithScrollRect(QRectF());
+                           }));
         // Undo and redo may swap items in place (replacements post no list
         // change): the selection keeps only items still in the list.
         for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
-            m_undoObservers << vp::NotificationCenter::defaultCenter().addObserver(
-                QString::fromLatin1(name), document->undoManager(), [this](const vp::Notification &) {
-                    pruneSelection();
+            d->documentObservers.push_back(
+                center.observe(QString::fromLatin1(name), document->undoManager(), [this](const vp::Notification &) {
+                    pruneSelection(*this);
                     update();
-                });
-        m_observing = true;
+                }));
     }
     resizeDesignView();
-    update();
-}
-
-void KTDEDesignView::pruneSelection()
-{
-    const QList<KTDEObject *> all = graphics();
-    bool changed = false;
-    for (KTDEObject *g : m_controller->selectedGraphics())
-        if (!all.contains(g)) {
-            m_controller->dropSelectedGraphic(g);
-            changed = true;
-        }
-    if (m_editingGraphic && !all.contains(m_editingGraphic))
-        m_editingGraphic = nullptr;
-    m_clipboard->forgetDropTargetUnlessIn(all);
-    if (changed)
-        postSelectionDidChange();
-}
-
-void KTDEDesignView::setHasLayout(bool on)
-{
-    m_hasLayout = on;
-    resizeDesignView();
-    update();
-}
-
-void KTDEDesignView::setGridSpacing(double mm)
-{
-    if (mm == m_gridSpacing)
-        return;
-    m_gridSpacing = mm;
-    update();
-}
-
-void KTDEDesignView::setIsShowPrintableArea(bool on)
-{
-    m_isShowPrintableArea = on;
-    update();
-}
-
-bool KTDEDesignView::isEditMode() const { return m_controller->isEditMode(); }
-void KTDEDesignView::setIsEditMode(bool on) { m_controller->setIsEditMode(on); }
-
-void KTDEDesignView::setKnobsHidden(bool on)
-{
-    if (m_knobsHidden == on)
-        return;
-    m_knobsHidden = on;
-    update();
-}
-
-void KTDEDesignView::scheduleUnhideKnobs() { m_unhideKnobsTimer.start(); }
-
-void KTDEDesignView::beginExportToQuickLookInSecret()
-{
-    m_secret = true;
-    update();
-}
-
-void KTDEDesignView::endExportToQuickLookInSecret()
-{
-    m_secret = false;
     update();
 }
 
@@ -188,17 +180,6 @@ QRectF KTDEDesignView::layoutRect() const
 double KTDEDesignView::adjustedScaleFactor() const
 {
     return m_scrollView ? m_scrollView->adjustedScaleFactor() : 1.0;
-}
-
-QPointF KTDEDesignView::centerForSelectedGraphics() const
-{
-    const QList<KTDEObject *> sel = selectedGraphics();
-    if (sel.isEmpty())
-        return QPointF();
-    QPointF sum;
-    for (KTDEObject *g : sel)
-        sum += g->center();
-    return sum / double(sel.size());
 }
 
 QTransform KTDEDesignView::canvasTransform() const
@@ -222,7 +203,7 @@ QPointF KTDEDesignView::mapFromCanvas(QPointF canvasPoint) const { return canvas
 QRectF KTDEDesignView::prv_minRect() const
 {
     QRectF r = layoutRect().adjusted(-15, -15, 15, 15);
-    const QRectF u = m_controller->graphicsUnionRect();
+    const QRectF u = d->controller->graphicsUnionRect();
     if (u.isNull() || r.contains(u))
         return r;
     if (u.left() < r.left()) {
@@ -265,6 +246,14 @@ void KTDEDesignView::resizeDesignView()
     transformDidChange();
 }
 
+void KTDEDesignView::transformDidChange()
+{
+    if (m_scrollView)
+        m_scrollView->updateRulers();
+    d->editing->followTransform();
+    update();
+}
+
 void KTDEDesignView::resizeDesignViewWithScrollRect(const QRectF &r)
 {
     resizeDesignView();
@@ -278,8 +267,8 @@ void KTDEDesignView::shouldResizeWithOldLayoutSize(QSizeF oldLayoutMM)
     if (!m_document || !oldLayoutMM.isValid())
         return;
     const QSizeF now = m_document->layoutSize();
-    m_rulerMarkers->moveHorizontalMarkersBy(KTDEUtil::convertPoint(now.width() - oldLayoutMM.width()) / 2);
-    m_rulerMarkers->moveVerticalMarkersBy(KTDEUtil::convertPoint(now.height() - oldLayoutMM.height()) / 2);
+    d->rulerMarkers->moveHorizontalMarkersBy(KTDEUtil::convertPoint(now.width() - oldLayoutMM.width()) / 2);
+    d->rulerMarkers->moveVerticalMarkersBy(KTDEUtil::convertPoint(now.height() - oldLayoutMM.height()) / 2);
     update();
 }
 
@@ -296,8 +285,8 @@ void KTDEDesignView::invalidateGraphic(KTDEObject *item)
     if (!item)
         return;
     setNeedsDisplayInRect(item->drawingBounds());
-    if (!graphics().contains(item))
-        m_controller->dropSelectedGraphic(item);
+    if (!d->controller->graphics().contains(item))
+        d->controller->dropSelectedGraphic(item);
 }
 
 void KTDEDesignView::invalidateGraphics(const QList<KTDEObject *> &items)
@@ -321,7 +310,7 @@ void KTDEDesignView::paintEvent(QPaintEvent *e)
     QPainter p(this);
     const QTransform t = canvasTransform();
     p.setTransform(t);
-    m_painter->drawRect(p, t.inverted().mapRect(QRectF(e->rect())));
+    d->painter->drawRect(p, t.inverted().mapRect(QRectF(e->rect())));
 }
 
 QImage KTDEDesignView::renderToImage()
@@ -331,245 +320,46 @@ QImage KTDEDesignView::renderToImage()
     QPainter p(&img);
     const QTransform t = canvasTransform();
     p.setTransform(t);
-    m_painter->drawRect(p, t.inverted().mapRect(QRectF(img.rect())));
+    d->painter->drawRect(p, t.inverted().mapRect(QRectF(img.rect())));
     p.end();
     return img;
 }
 
 // ---------------------------------------------------------------- hit testing
 
-bool KTDEDesignView::isRotateHandleUnderPoint(QPointF p, const QRectF &b, const KTDEGeometry &geo, double s)
-{
-    if (s <= 0)
-        s = 1;
-    const QPointF q = geo.reversePoint(p);
-    const QPointF c(b.x() + b.width() / 2, b.y() - 20 / s);
-    const double side = 6 + 2 / s;
-    return QRectF(c.x() - side / 2, c.y() - side / 2, side, side).contains(q);
-}
+// ---------------------------------------------------------------- events
 
-bool KTDEDesignView::isHitRotateHandleWithPoint(KTDEObject *item, QPointF p)
+bool KTDEDesignView::event(QEvent *e)
 {
-    if (!item)
-        return false;
-    KTDEObject *part = item;
-    if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item)) {
-        KTDEObject *sub = mg->mode() == 2 ? static_cast<KTDEObject *>(mg->imageObject().get())
-                                          : static_cast<KTDEObject *>(mg->maskObject().get());
-        if (sub)
-            part = sub;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: d->mouse->mousePressEvent(static_cast<QMouseEvent *>(e)); return true;
+    case QEvent::MouseButtonDblClick: d->mouse->mouseDoubleClickEvent(static_cast<QMouseEvent *>(e)); return true;
+    case QEvent::MouseMove: d->mouse->mouseMoveEvent(static_cast<QMouseEvent *>(e)); return true;
+    case QEvent::MouseButtonRelease: d->mouse->mouseReleaseEvent(static_cast<QMouseEvent *>(e)); return true;
+    case QEvent::DragEnter: d->clipboard->dragEnterEvent(static_cast<QDragEnterEvent *>(e)); return true;
+    case QEvent::DragMove: d->clipboard->dragMoveEvent(static_cast<QDragMoveEvent *>(e)); return true;
+    case QEvent::DragLeave: d->clipboard->dragLeaveEvent(); return true;
+    case QEvent::Drop: d->clipboard->dropEvent(static_cast<QDropEvent *>(e)); return true;
+    default: return QWidget::event(e);
     }
-    return isRotateHandleUnderPoint(p, part->bounds(), part->geometry(), part->drawingScale());
 }
 
-KTDEObject *KTDEDesignView::graphicUnderPoint(QPointF p)
+void KTDEDesignView::hideEvent(QHideEvent *e)
 {
-    for (KTDEObject *g : selectedGraphics()) {
-        m_hitRotateHandle = isHitRotateHandleWithPoint(g, p);
-        if (g->hitTestOverLays(p, true) || (m_hitRotateHandle && m_controller->isGraphicSelected(g)))
-            return g;
-    }
-    for (KTDEObject *g : graphics()) {
-        if (g->drawingBounds().adjusted(-2.5, -2.5, 2.5, 2.5).contains(p) &&
-            g->hitTest(p, m_controller->isGraphicSelected(g)))
-            return g;
-    }
-    return nullptr;
+    d->mouse->finishTracker();
+    if (d->hudPresenter)
+        d->hudPresenter->hideAll();
+    QWidget::hideEvent(e);
 }
 
-bool KTDEDesignView::hitTestForSelectedObjects(QPointF p) const
-{
-    for (KTDEObject *g : selectedGraphics())
-        if (g->hitTest(p, true) && g->canRotateByMouse(p))
-            return true;
-    return false;
-}
-
-QList<KTDEObject *> KTDEDesignView::graphicsIntersectingRect(const QRectF &r) const
-{
-    QList<KTDEObject *> out;
-    for (KTDEObject *g : graphics())
-        if (g->intersectsRect(r))
-            out << g;
-    return out;
-}
-
-KTDEObject *KTDEDesignView::dropTargetGraphicUnderPoint(QPointF p) const
-{
-    for (KTDEObject *g : graphics()) {
-        const bool inside = g->outerBounds().adjusted(-2.5, -2.5, 2.5, 2.5).contains(p);
-        const bool selected = m_controller->isGraphicSelected(g);
-        auto *mg = dynamic_cast<KTDEMaskGroup *>(g);
-        auto *path = dynamic_cast<KTDEPathObject *>(g);
-        if (!path && !mg) {
-            if (inside && g->hitTest(p, selected))
-                return nullptr;
-            continue;
-        }
-        if (path) {
-            if (inside && g->hitTest(p, selected)) {
-                if (dynamic_cast<KTDELine *>(g))
-                    return nullptr;
-                if (auto *bp = dynamic_cast<KTDEBezierPath *>(g); bp && bp->numberOfAnchorPoint() < 3)
-                    return nullptr;
-                return g;
-            }
-            continue;
-        }
-        if (!inside || !mg->maskObject() || !mg->imageObject())
-            continue;
-        KTDEPathObject *mask = mg->maskObject().get();
-        std::optional<vp::BezierPath> outline =
-            dynamic_cast<KTDEBezierPath *>(mask) ? mask->bezierPath() : mask->rotatedPath();
-        const bool inMask = outline && outline->containsPoint(p);
-        if (mask->hitTest(p, selected) || (inMask && mg->imageObject()->hitTest(p, selected)))
-            return g;
-        if (g == m_editingGraphic && mg->mode() != 3 && !inMask) {
-            auto pic = mg->imageObject()->rotatedPath();
-            if (pic && pic->containsPoint(p))
-                return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-QPointF KTDEDesignView::rotationCenterOfGraphic(KTDEObject *item) const
-{
-    if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item))
-        return mg->graphicCenterForCurrentMode();
-    return item->center();
-}
-
-// ---------------------------------------------------------------- selection
-
-QList<KTDEObject *> KTDEDesignView::graphics() const { return m_controller->graphics(); }
-QList<KTDEObject *> KTDEDesignView::selectedGraphics() const { return m_controller->selectedGraphics(); }
-void KTDEDesignView::selectGraphic(KTDEObject *item) { m_controller->selectGraphic(item); }
-void KTDEDesignView::deselectGraphic(KTDEObject *item) { m_controller->deselectGraphic(item); }
-void KTDEDesignView::clearSelection() { m_controller->clearSelection(); }
-bool KTDEDesignView::canSelectGraphic(KTDEObject *item) const { return m_controller->canSelectGraphic(item); }
-
-void KTDEDesignView::postSelectionDidChange()
-{
-    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
-                                                             this);
-    emit selectionDidChange();
-}
-
-// ---------------------------------------------------------------- editing
-
-void KTDEDesignView::setEditingGraphic(KTDEObject *item, void *)
-{
-    m_editingGraphic = item;
-}
-
-KTDETextAreaInPlaceEditor *KTDEDesignView::textEditor() const
-{
-    auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
-    return text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
-}
-
-QWidget *KTDEDesignView::editorView() const
-{
-    auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic);
-    auto *editor = text ? dynamic_cast<KTDETextAreaInPlaceEditor *>(text->textView()) : nullptr;
-    return KTDETextAreaEditorWidget::widgetOf(editor);
-}
-
-void KTDEDesignView::beginEchoingMoveToRulers(const QRectF &r) { continueEchoingMoveToRulers(r); }
-
-void KTDEDesignView::continueEchoingMoveToRulers(const QRectF &r)
-{
-    m_rulerEcho = r;
-    if (m_scrollView)
-        m_scrollView->updateRulers();
-}
-
-void KTDEDesignView::stopEchoingMoveToRulers()
-{
-    m_rulerEcho = QRectF();
-    if (m_scrollView)
-        m_scrollView->updateRulers();
-}
-
-void KTDEDesignView::transformDidChange()
-{
-    if (m_scrollView)
-        m_scrollView->updateRulers();
-    if (auto *text = dynamic_cast<KTDETextArea *>(m_editingGraphic))
-        if (KTDETextAreaEditor *editor = text->textView())
-            editor->setFrame(editor->frame());
-    update();
-}
-
-void KTDEDesignView::startEditingGraphicWithEvent(KTDEObject *item, const KTDEEvent *event)
-{
-    if (!item)
-        return;
-    m_controller->clearSelection();
-    m_controller->selectGraphic(item);
-    item->startEditingWithEvent(event, this);
-    update();
-}
-
-namespace {
-KTDEDesignView::SenderPopoverPresenter &senderPopoverPresenter()
-{
-    static KTDEDesignView::SenderPopoverPresenter presenter;
-    return presenter;
-}
-} // namespace
-
-void KTDEDesignView::setSenderPopoverPresenter(SenderPopoverPresenter presenter)
-{
-    senderPopoverPresenter() = std::move(presenter);
-}
-
-void KTDEDesignView::showSenderPopoverIfNeededWithEvent(const KTDEEvent *event, KTDEObject *item)
-{
-    if (!event || event->clickCount <= 1 || !item || !senderPopoverPresenter())
-        return;
-    senderPopoverPresenter()(this, item);
-}
-
-void KTDEDesignView::endEditing()
-{
-    if (!m_editingGraphic) {
-        postSelectionDidChange();
-        return;
-    }
-    KTDEObject *g = m_editingGraphic;
-    KTDEObjectRef keep = g->shared_from_this();
-    m_editingGraphic = nullptr;
-    g->endEditingInView(this);
-    if (g->className() == QLatin1String("KTDETextArea") && m_document) {
-        auto *text = static_cast<KTDETextArea *>(g);
-        if (!text->contents() || text->contents()->length() == 0)
-            m_document->removeGraphic(g);
-    }
-    update();
-}
-
-// ---------------------------------------------------------------- the parts' entries
-
-KTDEObject *KTDEDesignView::dropTargetGraphic() const { return m_clipboard->dropTargetGraphic(); }
-
-void KTDEDesignView::dragEnterEvent(QDragEnterEvent *e) { m_clipboard->dragEnterEvent(e); }
-void KTDEDesignView::dragMoveEvent(QDragMoveEvent *e) { m_clipboard->dragMoveEvent(e); }
-void KTDEDesignView::dragLeaveEvent(QDragLeaveEvent *) { m_clipboard->dragLeaveEvent(); }
-void KTDEDesignView::dropEvent(QDropEvent *e) { m_clipboard->dropEvent(e); }
+// ---------------------------------------------------------------- text format
 
 void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
 {
-    m_textFormat->changeFont(convert);
+    d->textFormat->changeFont(convert);
 }
 
 void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
 {
-    m_textFormat->changeAttributes(convert);
-}
-
-void KTDEDesignView::changeDocumentBackgroundColor(const KTDEColorRef &color)
-{
-    m_textFormat->changeDocumentBackgroundColor(color);
+    d->textFormat->changeAttributes(convert);
 }

@@ -2,8 +2,10 @@
 // edited text's selection, pasted files and image data.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemArrangement.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
@@ -49,7 +51,7 @@ QMimeData *KTDEDesignViewClipboard::mimeDataForSelection() const
 
 void KTDEDesignViewClipboard::copy()
 {
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->copySelection();
         return;
     }
@@ -59,19 +61,19 @@ void KTDEDesignViewClipboard::copy()
 
 void KTDEDesignViewClipboard::cut()
 {
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->cutSelection();
         return;
     }
     copy();
-    m_view.endEditing();
-    m_view.designItemController()->deleteWithType(1);
+    m_view.editing().endEditing();
+    m_view.designItemController()->arrangement().deleteWithType(1);
     name(m_view.drawDocument(), QStringLiteral("Cut"));
 }
 
 void KTDEDesignViewClipboard::paste()
 {
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->paste();
         return;
     }
@@ -101,7 +103,7 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
     if (!md || !document)
         return false;
     if (md->hasFormat(mimeType())) {
-        m_view.endEditing();
+        m_view.editing().endEditing();
         const QList<KTDEObjectRef> items = KTDEPasteboard::graphicsFromData(md->data(mimeType()));
         if (items.isEmpty())
             return false;
@@ -110,7 +112,7 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
         return true;
     }
     if (md->hasUrls()) {
-        m_view.endEditing();
+        m_view.editing().endEditing();
         const QList<QUrl> urls = md->urls();
         if (urls.size() != 1 || !urls[0].isLocalFile())
             return false;

@@ -2,6 +2,7 @@
 // commands and their enabling rules by name; a disabled command tells why.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
 #include "KTCommon/KTAlert.h"
@@ -60,10 +61,11 @@ bool KTDEDesignViewCommands::performCommand(const QString &command, QAction *act
 QString KTDEDesignViewCommands::disabledReason(const QString &command) const
 {
     static const QStringList removing = {QStringLiteral("delete:"), QStringLiteral("cut:")};
-    if (!removing.contains(command) || m_view.isHandPenMode() || validateAction(command))
+    if (!removing.contains(command) || isHandPenMode() || validateAction(command))
         return QString();
     // Locked items are kept out of deletion; the way out is to unlock them.
-    const KTDESelectionHelper h = KTDESelectionHelper::helperWithObjects(m_view.selectedGraphics());
+    const KTDESelectionHelper h =
+        KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics());
     if (!h.hasUnlockableObject())
         return QString();
     return QStringLiteral("ロックされている項目は削除できません。削除するには、ロックを解除してください。");

@@ -2,11 +2,15 @@
 // runs, with the item menu's reporting twins.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemArrangement.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -89,9 +93,9 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
         return m_view.scrollView() && m_view.scrollView()->availableZoomIn();
     if (a == QLatin1String("zoomToScale:"))
         return m_view.scrollView() && (tag == 0 || KTDEScrollView::scaleFactorList().contains(tag / 100.0));
-    if (m_view.isHandPenMode())
+    if (isHandPenMode())
         return false;
-    const QList<KTDEObject *> sel = m_view.selectedGraphics();
+    const QList<KTDEObject *> sel = m_view.designItemController()->selectedGraphics();
     const KTDESelectionHelper h = KTDESelectionHelper::helperWithObjects(sel);
     auto any = [&](auto pred) { return std::any_of(sel.begin(), sel.end(), pred); };
     if (a == QLatin1String("ClickFlipVertical:") || a == QLatin1String("ClickFlipHrizonal:") ||
@@ -109,7 +113,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
     if (a == QLatin1String("bringToFront:") || a == QLatin1String("bringToFullFront:") ||
         a == QLatin1String("sendToBack:") || a == QLatin1String("sendToFullBack:"))
         return !sel.isEmpty() && std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->bringable(); });
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         const bool hasSelection = editor->selectedRange().length > 0;
         if (a == QLatin1String("copy:") || a == QLatin1String("cut:"))
             return hasSelection;
@@ -132,7 +136,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
         return md && !md->formats().isEmpty();
     }
     if (a == QLatin1String("editPath:"))
-        return !m_view.isPenToolMode() && sel.size() == 1 && !sel[0]->isLocked() &&
+        return !m_view.tools().isPenToolMode() && sel.size() == 1 && !sel[0]->isLocked() &&
                (dynamic_cast<KTDEPathObject *>(sel[0]) || sel[0]->className() == QLatin1String("KTDEMaskGroup"));
     if (a == QLatin1String("lockItem:"))
         return h.hasLockableObject();
@@ -150,7 +154,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
         return m_view.textFormat().hasSelectedText();
     // Underline and outline change characters of the text being edited.
     if (a == QLatin1String("underline:") || a == QLatin1String("outline:"))
-        return m_view.textEditor() != nullptr;
+        return m_view.editing().textEditor() != nullptr;
     if (a == QLatin1String("orderFrontColorPanel:") || a == QLatin1String("orderFrontBackgroundColorPanel:"))
         return m_view.textFormat().hasSelectedTextArea();
     if (a == QLatin1String("selectAll:"))
@@ -170,18 +174,20 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
         if (twin->report)
             KTDEUsageReport::send(QString::fromLatin1(twin->report));
         else if (command == QLatin1String("alignItemToMenu:"))
-            m_view.designItemController()->alignItemToMenu(tag);
+            m_view.designItemController()->arrangement().alignItemToMenu(tag);
         else if (command == QLatin1String("moveItemToMenu:")) {
             // The controller's twin reports and moves.
-            if (m_view.editingGraphic() && m_view.editingGraphic()->className() == QLatin1String("KTDETextArea"))
-                m_view.endEditing();
-            m_view.designItemController()->moveItemToMenu(tag);
+            KTDEDesignViewEditing &editing = m_view.editing();
+            if (editing.editingGraphic() && editing.editingGraphic()->className() == QLatin1String("KTDETextArea"))
+                editing.endEditing();
+            m_view.designItemController()->arrangement().moveItemToMenu(tag);
             m_view.update();
             return;
         }
         a = QString::fromLatin1(twin->plain);
     }
     KTDEDesignItemController *c = m_view.designItemController();
+    KTDEDesignItemArrangement &arrange = c->arrangement();
     if (a == QLatin1String("copy:"))
         m_view.clipboard().copy();
     else if (a == QLatin1String("cut:"))
@@ -195,29 +201,30 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
     else if (a == QLatin1String("deselectAll:"))
         c->deselectAll();
     else if (a == QLatin1String("bringToFullFront:"))
-        c->bringToFullFront();
+        arrange.bringToFullFront();
     else if (a == QLatin1String("bringToFront:"))
-        c->bringToFront();
+        arrange.bringToFront();
     else if (a == QLatin1String("sendToBack:"))
-        c->sendToBack();
+        arrange.sendToBack();
     else if (a == QLatin1String("sendToFullBack:"))
-        c->sendToFullBack();
+        arrange.sendToFullBack();
     else if (a == QLatin1String("alignItemTo:"))
-        c->alignItemTo(tag);
+        arrange.alignItemTo(tag);
     else if (a == QLatin1String("moveItemTo:")) {
-        if (m_view.editingGraphic() && m_view.editingGraphic()->className() == QLatin1String("KTDETextArea"))
-            m_view.endEditing();
-        c->moveItemTo(tag);
+        KTDEDesignViewEditing &editing = m_view.editing();
+        if (editing.editingGraphic() && editing.editingGraphic()->className() == QLatin1String("KTDETextArea"))
+            editing.endEditing();
+        arrange.moveItemTo(tag);
     } else if (a == QLatin1String("makeSameWidth:"))
-        c->makeSameWidth();
+        arrange.makeSameWidth();
     else if (a == QLatin1String("makeSameHeight:"))
-        c->makeSameHeight();
+        arrange.makeSameHeight();
     else if (a == QLatin1String("makeNaturalSize:"))
-        c->makeNaturalSize();
+        arrange.makeNaturalSize();
     else if (a == QLatin1String("flipVertical:") || a == QLatin1String("ClickFlipVertical:"))
-        c->flipVertical();
+        arrange.flipVertical();
     else if (a == QLatin1String("flipHrizonal:") || a == QLatin1String("ClickFlipHrizonal:"))
-        c->flipHrizonal();
+        arrange.flipHrizonal();
     else if (a == QLatin1String("createGroupItem:"))
         createGroupItem();
     else if (a == QLatin1String("removeGroupItem:"))
@@ -241,9 +248,9 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
     else if (a == QLatin1String("orderFrontBackgroundColorPanel:"))
         m_view.textFormat().orderFrontColorPanel(true);
     else if (a == QLatin1String("underline:"))
-        m_view.textEditor()->underline();
+        m_view.editing().textEditor()->underline();
     else if (a == QLatin1String("outline:"))
-        m_view.textEditor()->outline();
+        m_view.editing().textEditor()->outline();
     else if (a == QLatin1String("editPath:"))
         editPath();
     m_view.update();
@@ -252,14 +259,14 @@ void KTDEDesignViewCommands::performAction(const QString &command, int tag)
 
 void KTDEDesignViewCommands::editPath()
 {
-    KTDEObject *g = m_view.selectedGraphics().value(0);
+    KTDEObject *g = m_view.designItemController()->selectedGraphics().value(0);
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g)) {
         // A mask group edits the outline of its mask with the pen.
-        m_view.startEditingGraphicWithEvent(mg, nullptr);
-        m_view.setEditingGraphic(mg, nullptr);
-        mg->startPenToolWithEventInView(nullptr, &m_view);
+        m_view.editing().startEditingGraphicWithEvent(mg, nullptr);
+        m_view.editing().setEditingGraphic(mg);
+        mg->startPenToolWithEventInView(nullptr, &m_view.itemHost());
     } else if (dynamic_cast<KTDEBezierPath *>(g))
-        m_view.startEditingGraphicWithEvent(g, nullptr);
+        m_view.editing().startEditingGraphicWithEvent(g, nullptr);
     else if (KTDEObject *path = prv_replacePathObjectToBezierPath(g))
-        m_view.startEditingGraphicWithEvent(path, nullptr);
+        m_view.editing().startEditingGraphicWithEvent(path, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class KTDEDesignView;
 class KTDEObject;
@@ -31,6 +32,9 @@ public:
     QString disabledReason(const QString &command) const;
     // Tells why locked items are not deleted and offers to unlock them.
     void explainLockedSelection();
+    // While this answers true (the window's handwriting-pen mode) every command is disabled.
+    void setHandPenModeProvider(std::function<bool()> provider) { m_handPenMode = std::move(provider); }
+    bool isHandPenMode() const { return m_handPenMode && m_handPenMode(); }
 
     // What the commands run on the selection.
     void deleteSelection();
@@ -48,4 +52,5 @@ private:
     static QList<KTDEObject *> groupMembers(const QList<KTDEObject *> &ordered);
 
     KTDEDesignView &m_view;
+    std::function<bool()> m_handPenMode;
 };

@@ -6,8 +6,13 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewHitTesting.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -100,7 +105,7 @@ void KTDEDesignViewClipboard::dragPasteImageFromNewIBWithUniqueId(const QString 
     const ClipArtFetcher &fetch = clipArtFetcher();
     if (!fetch)
         return;
-    KTDEObject *target = m_view.dropTargetGraphicUnderPoint(at);
+    KTDEObject *target = m_view.hitTesting().dropTargetGraphicUnderPoint(at);
     const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
     QPointer<KTDEDesignView> self(&m_view);
     fetch(uniqueId, &m_view, [self, at, targetLife](const QString &path) {
@@ -134,16 +139,16 @@ void KTDEDesignViewClipboard::setDropTarget(KTDEObject *item)
 bool KTDEDesignViewClipboard::acceptsDrag(const QMimeData *md, QPointF p)
 {
     // No drops while the hand-pen tool draws, nor before there is a sheet.
-    if (!md || m_view.isHandPenMode() || !m_view.hasLayout())
+    if (!md || m_view.commands().isHandPenMode() || !m_view.display().hasLayout())
         return false;
     switch (offeredKind(md)) {
     case DropKind::None:
         return false;
     case DropKind::Color:
         // A colour goes onto an item; over empty canvas it is refused.
-        return m_view.graphicUnderPoint(p) != nullptr;
+        return m_view.hitTesting().graphicUnderPoint(p) != nullptr;
     default: {
-        KTDEObject *candidate = m_view.dropTargetGraphicUnderPoint(p);
+        KTDEObject *candidate = m_view.hitTesting().dropTargetGraphicUnderPoint(p);
         const bool takesPicture =
             dynamic_cast<KTDEPathObject *>(candidate) || dynamic_cast<KTDEMaskGroup *>(candidate);
         setDropTarget(takesPicture ? candidate : nullptr);
@@ -192,7 +197,7 @@ bool KTDEDesignViewClipboard::setDropImageWithImage(const QImage &image, KTDEObj
         prv_prepareMaskDroppedImage(target);
         return m_view.masks().maskItemIfNeeded(picture, target);
     }
-    return m_view.hasLayout() && placeNewPicture(image, at, true);
+    return m_view.display().hasLayout() && placeNewPicture(image, at, true);
 }
 
 bool KTDEDesignViewClipboard::setDropImage(const QString &path, KTDEObject *target, QPointF at)
@@ -205,15 +210,15 @@ bool KTDEDesignViewClipboard::setDropImage(const QString &path, KTDEObject *targ
 
 void KTDEDesignViewClipboard::prv_prepareMaskDroppedImage(KTDEObject *target)
 {
-    if (target == m_view.editingGraphic() && dynamic_cast<KTDEMaskGroup *>(target)) {
-        QList<KTDEObject *> others = m_view.selectedGraphics();
+    if (target == m_view.editing().editingGraphic() && dynamic_cast<KTDEMaskGroup *>(target)) {
+        QList<KTDEObject *> others = m_view.designItemController()->selectedGraphics();
         others.removeAll(target);
         m_view.designItemController()->deselectGraphics(others);
         return;
     }
-    if (m_view.isPenToolMode())
-        m_view.endPenTool();
-    m_view.endEditing();
+    if (m_view.tools().isPenToolMode())
+        m_view.tools().endPenTool();
+    m_view.editing().endEditing();
     m_view.designItemController()->clearSelection();
 }
 
@@ -232,7 +237,7 @@ void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
 {
     // The source is still writing the file: wait until it is complete, then
     // place it where it was dropped (into the target if that still exists).
-    KTDEObject *target = m_view.dropTargetGraphicUnderPoint(at);
+    KTDEObject *target = m_view.hitTesting().dropTargetGraphicUnderPoint(at);
     const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
     auto waiter = std::make_shared<KTDETempImageController>();
     waiter->setPollIntervalMs(m_promisedFilePollMs);
@@ -268,15 +273,15 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         return;
     }
     m_view.stamps().endKorokoroStampMode();
-    if (m_view.isPenToolMode()) {
-        m_view.endEditing();
-        m_view.endPenTool();
+    if (m_view.tools().isPenToolMode()) {
+        m_view.editing().endEditing();
+        m_view.tools().endPenTool();
     }
     const QString createItem = KTDEDesignItemController::undoString(QStringLiteral("Create Item"));
     bool done = false;
     switch (droppedKind(md)) {
     case DropKind::Color: {
-        KTDEObject *g = m_view.graphicUnderPoint(p);
+        KTDEObject *g = m_view.hitTesting().graphicUnderPoint(p);
         QColor c = qvariant_cast<QColor>(md->colorData());
         if (g && g->canSetFillColor() && c.isValid()) {
             c.setAlphaF(1);
@@ -290,7 +295,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     }
     case DropKind::Image: {
         const QImage img = qvariant_cast<QImage>(md->imageData());
-        done = setDropImageWithImage(img, m_view.dropTargetGraphicUnderPoint(p), p);
+        done = setDropImageWithImage(img, m_view.hitTesting().dropTargetGraphicUnderPoint(p), p);
         break;
     }
     case DropKind::FileURL: {
@@ -298,7 +303,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         for (const QUrl &u : md->urls())
             if (u.isLocalFile())
                 paths << u.toLocalFile();
-        done = dropImageFiles(paths, p, m_view.dropTargetGraphicUnderPoint(p));
+        done = dropImageFiles(paths, p, m_view.hitTesting().dropTargetGraphicUnderPoint(p));
         break;
     }
     case DropKind::Promised: {
@@ -324,7 +329,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     case DropKind::PhotoPanel: {
         const QString path = KTDEDropData::photoPanelPath(md);
         if (!path.isEmpty()) {
-            done = setDropImage(path, m_view.dropTargetGraphicUnderPoint(p), p);
+            done = setDropImage(path, m_view.hitTesting().dropTargetGraphicUnderPoint(p), p);
             m_view.window()->raise();
             m_view.window()->activateWindow();
         }

@@ -2,8 +2,10 @@
 // grouping and ungrouping, locking, and turning a shape into an editable path.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemArrangement.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
@@ -21,7 +23,7 @@ void name(KTDEDocument *d, const QString &key)
 
 } // namespace
 
-void KTDEDesignViewCommands::deleteSelection() { m_view.designItemController()->deleteWithType(0); }
+void KTDEDesignViewCommands::deleteSelection() { m_view.designItemController()->arrangement().deleteWithType(0); }
 
 void KTDEDesignViewCommands::selectAll() { m_view.designItemController()->selectAll(); }
 
@@ -36,7 +38,7 @@ void KTDEDesignViewCommands::createGroupItem()
     if (members.size() < 2)
         return;
     c->clearSelection();
-    KTDEObjectRef groupRef = m_view.createGraphicOfClass(QStringLiteral("KTDEGroup"), nullptr, false);
+    KTDEObjectRef groupRef = m_view.tools().createGraphicOfClass(QStringLiteral("KTDEGroup"), nullptr, false);
     auto group = std::dynamic_pointer_cast<KTDEGroup>(groupRef);
     if (!group)
         return;
@@ -58,10 +60,10 @@ void KTDEDesignViewCommands::removeGroupItem()
 {
     KTDEDocument *document = m_view.drawDocument();
     KTDEDesignItemController *c = m_view.designItemController();
-    if (!document || m_view.selectedGraphics().isEmpty())
+    if (!document || m_view.designItemController()->selectedGraphics().isEmpty())
         return;
     QList<KTDEObjectRef> groups;
-    for (KTDEObject *g : m_view.selectedGraphics())
+    for (KTDEObject *g : m_view.designItemController()->selectedGraphics())
         if (dynamic_cast<KTDEGroup *>(g) && !g->isLocked())
             groups << g->shared_from_this();
     if (groups.isEmpty())
@@ -87,7 +89,8 @@ void KTDEDesignViewCommands::removeGroupItem()
 
 void KTDEDesignViewCommands::lockItem()
 {
-    for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(m_view.selectedGraphics()).lockableObjects())
+    for (KTDEObject *g :
+         KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics()).lockableObjects())
         if (g->lockable())
             g->setLocked(true);
     m_view.update();
@@ -95,7 +98,8 @@ void KTDEDesignViewCommands::lockItem()
 
 void KTDEDesignViewCommands::unlockItem()
 {
-    for (KTDEObject *g : KTDESelectionHelper::helperWithObjects(m_view.selectedGraphics()).unlockableObjects())
+    for (KTDEObject *g :
+         KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics()).unlockableObjects())
         if (g->lockable())
             g->setLocked(false);
     m_view.update();

@@ -1,6 +1,8 @@
 // The item context menu of the canvas: one table of the canvas's commands
 // (title, command, tag), validated by the canvas's own rules each time it
 // opens; a disabled entry tells why in its tooltip.
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemMenu.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
@@ -118,24 +120,26 @@ bool validate(QMenu *menu, KTDEDesignView *view)
 
 } // namespace
 
-QMenu *KTDEDesignView::itemMenu()
+KTDEDesignViewItemMenu::~KTDEDesignViewItemMenu() { delete m_menu; }
+
+QMenu *KTDEDesignViewItemMenu::menu()
 {
-    if (!m_itemMenu) {
-        m_itemMenu = new QMenu(this);
-        m_itemMenu->setObjectName(QStringLiteral("KTDEItemMenu"));
-        m_itemMenu->setToolTipsVisible(true);
-        fill(m_itemMenu, this, itemEntries);
-        connect(m_itemMenu, &QMenu::aboutToShow, this, [this] { validate(m_itemMenu, this); });
-        connect(m_itemMenu, &QMenu::aboutToHide, this, [this] { menuDidClose(); });
+    if (!m_menu) {
+        m_menu = new QMenu(&m_view);
+        m_menu->setObjectName(QStringLiteral("KTDEItemMenu"));
+        m_menu->setToolTipsVisible(true);
+        fill(m_menu, &m_view, itemEntries);
+        QObject::connect(m_menu, &QMenu::aboutToShow, &m_view, [this] { validate(m_menu, &m_view); });
+        QObject::connect(m_menu, &QMenu::aboutToHide, &m_view, [this] { m_isShowing = false; });
     }
-    return m_itemMenu;
+    return m_menu;
 }
 
-void KTDEDesignView::showContextMenu(KTDEObject *item, QPoint globalPos)
+void KTDEDesignViewItemMenu::show(KTDEObject *item, QPoint globalPos)
 {
-    emit contextMenuRequested(item, globalPos);
+    emit m_view.contextMenuRequested(item, globalPos);
     // Shown without an event loop of its own: the choice arrives as a signal.
-    QMenu *menu = itemMenu();
-    m_isContextMenu = true;
-    menu->popup(globalPos);
+    QMenu *shown = menu();
+    m_isShowing = true;
+    shown->popup(globalPos);
 }

@@ -4,6 +4,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -17,24 +20,29 @@
 #include <QScrollBar>
 #include <algorithm>
 
-void KTDEDesignView::nudgeSelectionBy(QPointF mm)
+namespace {
+
+// Moves the movable selection by an offset in millimetres ("Nudge"); the
+// knobs hide while the keys repeat.
+void nudgeSelectionBy(KTDEDesignView &view, QPointF mm)
 {
     const QPointF pt(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y()));
-    const QList<KTDEObject *> items = KTDESelectionHelper::helperWithObjects(selectedGraphics()).movableObjects();
+    const QList<KTDEObject *> sel = view.designItemController()->selectedGraphics();
+    const QList<KTDEObject *> items = KTDESelectionHelper::helperWithObjects(sel).movableObjects();
     if (items.isEmpty())
         return;
-    const QList<KTDEObject *> sel = selectedGraphics();
     if (std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->canHideKnobs(); })) {
-        m_knobsHidden = true;
-        scheduleUnhideKnobs();
-        invalidateGraphics(sel);
+        view.display().hideKnobsForAWhile();
+        view.invalidateGraphics(sel);
     }
     for (KTDEObject *g : items)
         g->moveByKeyBoard(pt);
-    if (m_document)
-        m_document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Nudge")));
-    update();
+    if (KTDEDocument *document = view.drawDocument())
+        document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Nudge")));
+    view.update();
 }
+
+} // namespace
 
 void KTDEDesignView::keyPressEvent(QKeyEvent *e)
 {
@@ -49,11 +57,13 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
         }
     };
     if (arrow && (e->modifiers() & Qt::ShiftModifier)) {
-        nudgeSelectionBy(arrowOffset(5));
+        nudgeSelectionBy(*this, arrowOffset(5));
         return;
     }
-    if (m_isPenToolMode && (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter)) {
-        KTDEObject *edited = m_editingGraphic;
+    KTDEDesignViewEditing &editing = this->editing();
+    KTDEDesignViewTools &tools = this->tools();
+    if (tools.isPenToolMode() && (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        KTDEObject *edited = editing.editingGraphic();
         if (auto *mg = dynamic_cast<KTDEMaskGroup *>(edited))
             edited = mg->maskObject().get();
         auto *path = dynamic_cast<KTDEBezierPath *>(edited);
@@ -61,27 +71,27 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
             KTDEObjectRef keep = path->shared_from_this();
             vp::UndoManager *um = m_document->undoManager();
             um->disableUndoRegistration();
-            endEditing();
+            editing.endEditing();
             m_document->removeGraphic(path);
-            endPenTool();
+            tools.endPenTool();
             um->enableUndoRegistration();
             return;
         }
         if (path && path->isExtendingPath())
             path->setExtendingPath(false);
-        endEditing();
-        endPenTool();
+        editing.endEditing();
+        tools.endPenTool();
         return;
     }
-    if (m_editingGraphic && dynamic_cast<KTDEMaskGroup *>(m_editingGraphic) &&
+    if (editing.editingGraphic() && dynamic_cast<KTDEMaskGroup *>(editing.editingGraphic()) &&
         (k == Qt::Key_Return || k == Qt::Key_Enter)) {
-        endEditing();
+        editing.endEditing();
         return;
     }
     if (arrow) {
-        if (!KTDESelectionHelper::helperWithObjects(selectedGraphics()).hasMovableObject())
+        if (!KTDESelectionHelper::helperWithObjects(designItemController()->selectedGraphics()).hasMovableObject())
             return;
-        nudgeSelectionBy(arrowOffset(1));
+        nudgeSelectionBy(*this, arrowOffset(1));
         return;
     }
     if ((k == Qt::Key_PageUp || k == Qt::Key_PageDown) && m_scrollView) {
@@ -90,26 +100,26 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
-        if (m_commands->validateAction(QStringLiteral("delete:")) || m_editingGraphic)
-            m_commands->deleteSelection();
-        else if (!m_commands->disabledReason(QStringLiteral("delete:")).isEmpty())
-            m_commands->explainLockedSelection();
+        if (commands().validateAction(QStringLiteral("delete:")) || editing.editingGraphic())
+            commands().deleteSelection();
+        else if (!commands().disabledReason(QStringLiteral("delete:")).isEmpty())
+            commands().explainLockedSelection();
         return;
     }
     if (e == QKeySequence::Copy) {
-        m_commands->performAction(QStringLiteral("copy:"));
+        commands().performAction(QStringLiteral("copy:"));
         return;
     }
     if (e == QKeySequence::Cut) {
-        m_commands->performAction(QStringLiteral("cut:"));
+        commands().performAction(QStringLiteral("cut:"));
         return;
     }
     if (e == QKeySequence::Paste) {
-        m_commands->performAction(QStringLiteral("paste:"));
+        commands().performAction(QStringLiteral("paste:"));
         return;
     }
     if (e == QKeySequence::SelectAll) {
-        m_commands->performAction(QStringLiteral("selectAll:"));
+        commands().performAction(QStringLiteral("selectAll:"));
         return;
     }
     if (e == QKeySequence::Undo && m_document) {

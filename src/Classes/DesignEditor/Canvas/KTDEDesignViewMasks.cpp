@@ -5,6 +5,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -48,7 +51,7 @@ void KTDEDesignViewMasks::addMaskGraphicOfClass(const QString &shapeClass)
     KTDEDocument *document = m_view.drawDocument();
     if (!document)
         return;
-    const QList<KTDEObject *> selection = m_view.selectedGraphics();
+    const QList<KTDEObject *> selection = m_view.designItemController()->selectedGraphics();
     QList<KTDEObjectRef> keep;
     for (KTDEObject *g : selection)
         keep << g->shared_from_this();
@@ -60,15 +63,16 @@ void KTDEDesignViewMasks::addMaskGraphicOfClass(const QString &shapeClass)
             continue;
         }
         auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
-            m_view.createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+            m_view.tools().createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
         if (!G)
             continue;
         G->setDocument(document);
         G->setImageObject(std::static_pointer_cast<KTDEImage>(I->shared_from_this()));
         m_view.designItemController()->replaceItemAtIndex(document->indexOfGraphic(I), G);
         if (shapeClass == QLatin1String("KTDEBezierPath")) {
-            m_view.startPenTool();
-        } else if (auto M = std::dynamic_pointer_cast<KTDEPathObject>(m_view.createGraphicOfClass(shapeClass, nullptr, false))) {
+            m_view.tools().startPenTool();
+        } else if (auto M = std::dynamic_pointer_cast<KTDEPathObject>(
+                       m_view.tools().createGraphicOfClass(shapeClass, nullptr, false))) {
             const QRectF b = I->bounds();
             const double side = 0.85 * std::min(b.width(), b.height());
             M->setBounds(QRectF(b.center().x() - side / 2, b.center().y() - side / 2, side, side));
@@ -87,7 +91,7 @@ void KTDEDesignViewMasks::removeMask()
     KTDEDocument *document = m_view.drawDocument();
     if (!document || !m_view.commands().validateAction(QStringLiteral("removeMask:")))
         return;
-    const QList<KTDEObject *> S = m_view.selectedGraphics();
+    const QList<KTDEObject *> S = m_view.designItemController()->selectedGraphics();
     QList<KTDEObjectRef> keep;
     for (KTDEObject *g : S)
         keep << g->shared_from_this();
@@ -97,8 +101,8 @@ void KTDEDesignViewMasks::removeMask()
         if (A->className() != QLatin1String("KTDEMaskGroup") || A->isLocked())
             continue;
         auto *group = static_cast<KTDEMaskGroup *>(A);
-        if (A == m_view.editingGraphic())
-            m_view.endEditing();
+        if (A == m_view.editing().editingGraphic())
+            m_view.editing().endEditing();
         std::shared_ptr<KTDEImage> P = group->imageObject();
         if (!P)
             return;
@@ -117,7 +121,7 @@ bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, 
         return false;
     if (auto *shape = dynamic_cast<KTDEPathObject *>(T)) {
         auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(
-            m_view.createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
+            m_view.tools().createGraphicOfClass(QStringLiteral("KTDEMaskGroup"), nullptr, false));
         if (!G)
             return false;
         G->setDocument(document);
@@ -137,8 +141,8 @@ bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, 
         shape->setFillType(0);
         G->setMaskObject(std::static_pointer_cast<KTDEPathObject>(Tref));
         m_view.designItemController()->selectGraphic(G.get());
-        G->startEditingWithEvent(nullptr, &m_view);
-        m_view.setEditingGraphic(G.get(), nullptr);
+        G->startEditingWithEvent(nullptr, &m_view.itemHost());
+        m_view.editing().setEditingGraphic(G.get());
         m_view.update();
         return true;
     }

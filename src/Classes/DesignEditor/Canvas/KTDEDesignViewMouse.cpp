@@ -5,8 +5,13 @@
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewHitTesting.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemMenu.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewPainter.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -97,10 +102,10 @@ void KTDEDesignViewMouse::mouseMoveEvent(QMouseEvent *e)
         updateCursorForPoint(ev);
         return;
     }
-    if (m_view.m_isPenToolMode && !m_tracker) {
-        auto *path = dynamic_cast<KTDEBezierPath *>(m_view.m_editingGraphic);
+    if (m_view.tools().isPenToolMode() && !m_tracker) {
+        auto *path = dynamic_cast<KTDEBezierPath *>(m_view.editing().editingGraphic());
         if (path && path->isExtendingPath())
-            path->appendAnchorPointWithEvent(ev, &m_view, true);
+            path->appendAnchorPointWithEvent(ev, &m_view.itemHost(), true);
         return;
     }
     if (m_tracker) {
@@ -129,7 +134,7 @@ bool KTDEDesignViewMouse::trackItemDrag(KTDEObject *item, std::function<bool(con
 {
     if (!item || !step || !m_view.isVisible())
         return false;
-    vp::UndoManager *um = m_view.m_document ? m_view.m_document->undoManager() : nullptr;
+    vp::UndoManager *um = m_view.drawDocument() ? m_view.drawDocument()->undoManager() : nullptr;
     startTracker(makeItemDragTracker(m_view, item->weak_from_this(), std::move(step),
                                      um && !um->isUndoRegistrationEnabled()),
                  m_lastTrackEvent);
@@ -138,18 +143,19 @@ bool KTDEDesignViewMouse::trackItemDrag(KTDEObject *item, std::function<bool(con
 
 void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
 {
-    if (m_view.m_isPenToolMode) {
+    if (m_view.tools().isPenToolMode()) {
         // The path being drawn or edited tells what a click would do there.
-        auto *path = dynamic_cast<KTDEBezierPath *>(m_view.m_editingGraphic);
-        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_view.m_editingGraphic))
+        auto *path = dynamic_cast<KTDEBezierPath *>(m_view.editing().editingGraphic());
+        if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_view.editing().editingGraphic()))
             path = dynamic_cast<KTDEBezierPath *>(mg->maskObject().get());
-        const qint64 type = path ? path->cursorTypeWithEvent(e, &m_view) : KTDEBezierPath::PenCursorAddAnchor;
+        const qint64 type =
+            path ? path->cursorTypeWithEvent(e, &m_view.itemHost()) : KTDEBezierPath::PenCursorAddAnchor;
         m_view.setCursor(KTDECanvasCursors::penCursor(int(type)));
         return;
     }
-    for (KTDEObject *g : m_view.selectedGraphics()) {
-        const bool rotateHit = m_view.isHitRotateHandleWithPoint(g, e.location);
-        const QPointF centre = m_view.rotationCenterOfGraphic(g);
+    for (KTDEObject *g : m_view.designItemController()->selectedGraphics()) {
+        const bool rotateHit = m_view.hitTesting().isHitRotateHandleWithPoint(g, e.location);
+        const QPointF centre = KTDEDesignViewHitTesting::rotationCenterOfGraphic(g);
         if (g->isRotatable() && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
             (rotateHit || g->hitTest(e.location, true))) {
             if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(
@@ -171,7 +177,7 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
 
 void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
 {
-    if (m_view.m_isPenToolMode) {
+    if (m_view.tools().isPenToolMode()) {
         penToolMouseDown(e);
         return;
     }
@@ -181,14 +187,14 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
         handleRightPress(r);
         return;
     }
-    if (m_view.m_editingGraphic && !m_view.selectedGraphics().isEmpty()) {
-        KTDEObjectRef keep = m_view.m_editingGraphic->shared_from_this();
-        if (m_view.m_editingGraphic->editWithEvent(e, &m_view))
+    if (m_view.editing().editingGraphic() && !m_view.designItemController()->selectedGraphics().isEmpty()) {
+        KTDEObjectRef keep = m_view.editing().editingGraphic()->shared_from_this();
+        if (m_view.editing().editingGraphic()->editWithEvent(e, &m_view.itemHost()))
             return;
-        m_view.endEditing();
+        m_view.editing().endEditing();
     }
     if (e.clickCount > 1) {
-        KTDEObject *g = m_view.graphicUnderPoint(e.location);
+        KTDEObject *g = m_view.hitTesting().graphicUnderPoint(e.location);
         if (g) {
             if (g->isLocked() && !dynamic_cast<KTDEMaskGroup *>(g))
                 return;
@@ -196,13 +202,13 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
             const bool handle = g->customHandleUnderPoint(e.location);
             if (g->isEditable()) {
                 if (!(dynamic_cast<KTDEBezierPath *>(g) && (knob || handle)))
-                    m_view.startEditingGraphicWithEvent(g, &e);
+                    m_view.editing().startEditingGraphicWithEvent(g, &e);
                 return;
             }
             if (dynamic_cast<KTDEPathObject *>(g) && !dynamic_cast<KTDEBezierPath *>(g) && !knob && !handle) {
-                KTDEObject *path = m_view.m_commands->prv_replacePathObjectToBezierPath(g);
+                KTDEObject *path = m_view.commands().prv_replacePathObjectToBezierPath(g);
                 if (path)
-                    m_view.startEditingGraphicWithEvent(path, &e);
+                    m_view.editing().startEditingGraphicWithEvent(path, &e);
                 return;
             }
             if (KTDEDesignViewPainter::isContactItem(g)) {
@@ -217,20 +223,20 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
 void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
 {
     const QPointF p = e.location;
-    KTDEObject *g = m_view.graphicUnderPoint(p);
-    const bool wasSelected = g && m_view.m_controller->isGraphicSelected(g);
-    m_view.m_hitRotateHandle = g && m_view.isHitRotateHandleWithPoint(g, p);
-    const bool rotation = e.command() || m_view.m_hitRotateHandle;
+    KTDEObject *g = m_view.hitTesting().graphicUnderPoint(p);
+    const bool wasSelected = g && m_view.designItemController()->isGraphicSelected(g);
+    m_view.hitTesting().setHitRotateHandle(g && m_view.hitTesting().isHitRotateHandleWithPoint(g, p));
+    const bool rotation = e.command() || m_view.hitTesting().hitRotateHandle();
     if (!g) {
-        for (KTDEObject *s : m_view.selectedGraphics())
+        for (KTDEObject *s : m_view.designItemController()->selectedGraphics())
             if (!s->isLocked() && s->customHandleUnderPoint(p)) {
                 startTracker(makeCustomHandleTracker(m_view, s), e);
                 return;
             }
     }
     if (!e.shift() && !wasSelected)
-        m_view.m_controller->clearSelection();
-    if (g && m_view.m_controller->canSelectGraphic(g)) {
+        m_view.designItemController()->clearSelection();
+    if (g && m_view.designItemController()->canSelectGraphic(g)) {
         if (!e.shift() && wasSelected) {
             if (rotation && g->isRotatable()) {
                 rotateByEvent(e);
@@ -248,12 +254,13 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
             }
         }
         if (e.shift() && wasSelected) {
-            m_view.m_controller->deselectGraphic(g);
+            m_view.designItemController()->deselectGraphic(g);
             startTracker(makeConsumeTracker(m_view), e);
             return;
         }
-        m_view.m_controller->selectGraphic(g);
-        if (KTDESelectionHelper::helperWithObjects(m_view.selectedGraphics()).hasMovableObject()) {
+        m_view.designItemController()->selectGraphic(g);
+        if (KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics())
+                .hasMovableObject()) {
             KTDEObject *decider = g;
             if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->graphicForMode())
                 decider = mg->graphicForMode();
@@ -267,16 +274,16 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
 
 void KTDEDesignViewMouse::handleRightPress(const KTDEEvent &e)
 {
-    m_view.m_isContextMenu = true;
-    if (m_view.m_isPenToolMode) {
+    m_view.itemMenu().setShowing(true);
+    if (m_view.tools().isPenToolMode()) {
         penToolMouseDown(e);
         return;
     }
-    KTDEObject *g = m_view.graphicUnderPoint(e.location);
-    const bool wasSelected = g && m_view.m_controller->isGraphicSelected(g);
+    KTDEObject *g = m_view.hitTesting().graphicUnderPoint(e.location);
+    const bool wasSelected = g && m_view.designItemController()->isGraphicSelected(g);
     if (!e.shift() && !wasSelected)
-        m_view.m_controller->clearSelection();
-    m_view.endEditing();
+        m_view.designItemController()->clearSelection();
+    m_view.editing().endEditing();
     if (g) {
         if (!e.shift()) {
             const qint64 knob = wasSelected ? g->knobUnderPoint(e.location) : 0;
@@ -284,14 +291,14 @@ void KTDEDesignViewMouse::handleRightPress(const KTDEEvent &e)
                 trackKnobOfGraphicWithEvent(knob, g, e);
                 return;
             }
-            m_view.m_controller->selectGraphic(g);
+            m_view.designItemController()->selectGraphic(g);
         } else {
-            m_view.m_controller->toggleSelection(g);
+            m_view.designItemController()->toggleSelection(g);
         }
     }
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->isEditing())
         return;
-    m_view.showContextMenu(g, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
+    m_view.itemMenu().show(g, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
 }
 
 void KTDEDesignViewMouse::trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *item, const KTDEEvent &e)
@@ -302,39 +309,39 @@ void KTDEDesignViewMouse::trackKnobOfGraphicWithEvent(qint64 knob, KTDEObject *i
 
 void KTDEDesignViewMouse::rotateByEvent(const KTDEEvent &e)
 {
-    KTDEObject *g = m_view.graphicUnderPoint(e.location);
+    KTDEObject *g = m_view.hitTesting().graphicUnderPoint(e.location);
     if (!g)
         return;
-    const bool hit = m_view.isHitRotateHandleWithPoint(g, e.location);
+    const bool hit = m_view.hitTesting().isHitRotateHandleWithPoint(g, e.location);
     if (!hit && !e.command())
         return;
-    m_view.m_hitRotateHandle = hit;
+    m_view.hitTesting().setHitRotateHandle(hit);
     startTracker(makeRotateTracker(m_view, g, hit), e);
 }
 
 void KTDEDesignViewMouse::penToolMouseDown(const KTDEEvent &e)
 {
-    auto *path = dynamic_cast<KTDEBezierPath *>(m_view.m_editingGraphic);
+    auto *path = dynamic_cast<KTDEBezierPath *>(m_view.editing().editingGraphic());
     KTDEObjectRef keep = path ? path->shared_from_this() : nullptr;
     if (path && e.clickCount > 1 && path->isExtendingPath()) {
         if (path->numberOfAnchorPoint() < 2)
             return;
         path->setExtendingPath(false);
-        m_view.endEditing();
-        m_view.endPenTool();
+        m_view.editing().endEditing();
+        m_view.tools().endPenTool();
         return;
     }
     if (path && !path->isExtendingPath()) {
-        KTDEObject *under = m_view.graphicUnderPoint(e.location);
+        KTDEObject *under = m_view.hitTesting().graphicUnderPoint(e.location);
         if (!path->hitTest(e.location, true) || (under && under != path)) {
-            m_view.endEditing();
-            m_view.endPenTool();
+            m_view.editing().endEditing();
+            m_view.tools().endPenTool();
             if (e.type == KTDEEvent::RightMouseDown || e.control()) {
                 if (under && under != path)
-                    m_view.m_controller->deselectGraphic(path);
+                    m_view.designItemController()->deselectGraphic(path);
                 if (under)
-                    m_view.m_controller->selectGraphic(under);
-                m_view.showContextMenu(under, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
+                    m_view.designItemController()->selectGraphic(under);
+                m_view.itemMenu().show(under, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
             } else {
                 selectAndTrackMouseWithEvent(e);
             }
@@ -342,27 +349,27 @@ void KTDEDesignViewMouse::penToolMouseDown(const KTDEEvent &e)
         }
     }
     if (e.type == KTDEEvent::RightMouseDown || e.control()) {
-        m_view.showContextMenu(path, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
+        m_view.itemMenu().show(path, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
         return;
     }
     if (!path) {
-        if (e.clickCount != 1 || !m_view.m_document)
+        if (e.clickCount != 1 || !m_view.drawDocument())
             return;
-        vp::UndoManager *um = m_view.m_document->undoManager();
+        vp::UndoManager *um = m_view.drawDocument()->undoManager();
         um->disableUndoRegistration();
-        KTDEObjectRef created = m_view.createGraphicOfClass(QStringLiteral("KTDEBezierPath"), &e);
+        KTDEObjectRef created = m_view.tools().createGraphicOfClass(QStringLiteral("KTDEBezierPath"), &e);
         auto *np = dynamic_cast<KTDEBezierPath *>(created.get());
         if (np) {
-            m_view.m_editingGraphic = np;
-            np->startEditingWithEvent(&e, &m_view);
-            np->appendAnchorPointWithEvent(e, &m_view, true);
+            m_view.editing().setEditingGraphic(np);
+            np->startEditingWithEvent(&e, &m_view.itemHost());
+            np->appendAnchorPointWithEvent(e, &m_view.itemHost(), true);
         }
         um->enableUndoRegistration();
         // The pen tool stays on while the new path is extended.
-        m_view.m_isPenToolMode = true;
+        m_view.tools().setIsPenToolMode(true);
         m_view.update();
         return;
     }
-    path->editWithEvent(e, &m_view);
+    path->editWithEvent(e, &m_view.itemHost());
     m_view.update();
 }

@@ -5,6 +5,7 @@
 // press would do there. No drag runs an event loop of its own.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
+#include "Classes/DesignEditor/Utils/KTDESelection.h"
 
 #include <QPointF>
 #include <functional>
@@ -18,6 +19,13 @@ class QMouseEvent;
 
 class KTDEDesignViewMouse {
 public:
+    // Posted with the canvas's item host as sender when a move or a resize
+    // drag changed the selection.
+    static constexpr const char *GraphicsDidMoveNotification = "KTDEDesignViewGraphicsDidMove";
+    static constexpr const char *GraphicsDidResizeNotification = "KTDEDesignViewGraphicsDidResize";
+    // A move starts once the mouse left the press point by this much on an axis.
+    static constexpr double MoveThreshold = 2.0;
+
     explicit KTDEDesignViewMouse(KTDEDesignView &view);
     ~KTDEDesignViewMouse();
 
@@ -41,6 +49,11 @@ public:
     void setDragOriginOffset(QPointF p) { m_dragOriginOffset = p; }
     bool rubberbandToggles() const { return m_rubberbandIsToggleSelecting; }
     void setRubberbandToggles(bool on) { m_rubberbandIsToggleSelecting = on; }
+    // The rubber band of a selecting drag (drawn by the painter).
+    KTDESelection &rubberBand() { return m_rubberBand; }
+    // Whether a rotation drag runs.
+    bool isRotating() const { return m_isRotating; }
+    void setRotating(bool on) { m_isRotating = on; }
 
     // The event as the items see it, from a widget mouse event.
     KTDEEvent eventFromMouse(const QMouseEvent *e, KTDEEvent::Type type) const;
@@ -58,5 +71,7 @@ private:
     std::vector<std::unique_ptr<KTDEDesignViewTracker>> m_retiredTrackers;
     KTDEEvent m_lastTrackEvent;
     QPointF m_dragOriginOffset;
+    KTDESelection m_rubberBand;
     bool m_rubberbandIsToggleSelecting = false;
+    bool m_isRotating = false;
 };

@@ -3,7 +3,12 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -37,13 +42,13 @@ bool KTDEDesignViewPainter::skipDrawingItemInSecret(KTDEObject *item) const
 {
     // The automatic kinds have no subclasses of their own, so the exact
     // class names stand for "a kind of".
-    return m_view.isExportingToQuickLookInSecret() && isContactItem(item);
+    return m_view.display().isExportingToQuickLookInSecret() && isContactItem(item);
 }
 
 void KTDEDesignViewPainter::drawItems(QPainter &p, const QRectF &dirty) const
 {
     const QList<KTDEObjectRef> &items = m_view.drawDocument()->graphics();
-    KTDEObject *dropTarget = m_view.dropTargetGraphic();
+    KTDEObject *dropTarget = m_view.clipboard().dropTargetGraphic();
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         KTDEObject *g = items[i].get();
         if (skipDrawingItemInSecret(g))
@@ -54,24 +59,25 @@ void KTDEDesignViewPainter::drawItems(QPainter &p, const QRectF &dirty) const
         p.save();
         p.setClipRect(db, Qt::IntersectClip);
         if (g == dropTarget)
-            g->drawHilightInView(p, &m_view, false);
-        else if (m_view.isExportingToQuickLookInSecret() && dynamic_cast<KTDEGroup *>(g))
-            static_cast<KTDEGroup *>(g)->drawInViewWithoutAutoItem(p, &m_view, false);
+            g->drawHilightInView(p, &m_view.itemHost(), false);
+        else if (m_view.display().isExportingToQuickLookInSecret() && dynamic_cast<KTDEGroup *>(g))
+            static_cast<KTDEGroup *>(g)->drawInViewWithoutAutoItem(p, &m_view.itemHost(), false);
         else
-            g->drawInView(p, &m_view, false);
+            g->drawInView(p, &m_view.itemHost(), false);
         p.restore();
     }
-    if (KTDEObject *creating = m_view.creatingGraphic(); creating && creating->drawingBounds().intersects(dirty)) {
+    if (KTDEObject *creating = m_view.tools().creatingGraphic();
+        creating && creating->drawingBounds().intersects(dirty)) {
         p.save();
         p.setClipRect(creating->drawingBounds(), Qt::IntersectClip);
-        creating->drawInView(p, &m_view, false);
+        creating->drawInView(p, &m_view.itemHost(), false);
         p.restore();
     }
 }
 
 void KTDEDesignViewPainter::drawRect(QPainter &p, const QRectF &dirty) const
 {
-    if (!m_view.hasLayout()) {
+    if (!m_view.display().hasLayout()) {
         p.fillRect(dirty, QColor::fromRgbF(1, 1, 1, 0.5));
         return;
     }
@@ -95,20 +101,20 @@ void KTDEDesignViewPainter::drawRect(QPainter &p, const QRectF &dirty) const
     p.setClipRect(sheet, Qt::IntersectClip);
     drawItems(p, dirty);
     p.restore();
-    if (m_view.isExportingToJPEG())
+    if (m_view.display().isExportingToJPEG())
         return;
-    if (m_view.hasRuler())
+    if (m_view.itemHost().hasRuler())
         m_view.rulerMarkers()->drawGuideLinesOn(p, m_view.canvasBounds(), s);
     drawPrintableArea(p);
-    m_view.rubberBand().drawSelectionWithScale(p, s);
+    m_view.mouse().rubberBand().drawSelectionWithScale(p, s);
     drawSelectedHandles(p, dirty);
     drawSnapLines(p);
 }
 
 void KTDEDesignViewPainter::drawPrintableArea(QPainter &p) const
 {
-    const QRectF printable = m_view.printableAreaRect();
-    if (!m_view.isShowPrintableArea() || printable.isEmpty() ||
+    const QRectF printable = m_view.display().printableAreaRect();
+    if (!m_view.display().isShowPrintableArea() || printable.isEmpty() ||
         (m_view.drawDocument() && m_view.drawDocument()->isLabelDesign()))
         return;
     const double s = m_view.adjustedScaleFactor();
@@ -130,17 +136,18 @@ bool KTDEDesignViewPainter::isNeedDrawSelectedHandle(const QRectF &dirty, KTDEOb
 {
     if (!g->drawingBounds().intersects(dirty))
         return false;
-    if (g == m_view.editingGraphic() && !dynamic_cast<KTDEMaskGroup *>(g) && !dynamic_cast<KTDEBezierPath *>(g))
+    if (g == m_view.editing().editingGraphic() && !dynamic_cast<KTDEMaskGroup *>(g) &&
+        !dynamic_cast<KTDEBezierPath *>(g))
         return false;
     KTDEDesignItemController *controller = m_view.designItemController();
-    if (m_view.rubberBand().containsObject(g))
+    if (m_view.mouse().rubberBand().containsObject(g))
         return !m_view.mouse().rubberbandToggles() || !controller->isGraphicSelected(g);
     return controller->isGraphicSelected(g);
 }
 
 void KTDEDesignViewPainter::drawSelectedHandles(QPainter &p, const QRectF &dirty) const
 {
-    if (m_view.knobsHidden() || !m_view.drawDocument())
+    if (m_view.display().knobsHidden() || !m_view.drawDocument())
         return;
     const double s = m_view.adjustedScaleFactor();
     const QList<KTDEObjectRef> &items = m_view.drawDocument()->graphics();
@@ -153,14 +160,14 @@ void KTDEDesignViewPainter::drawSelectedHandles(QPainter &p, const QRectF &dirty
             clip.adjust(-3 / s, -3 / s, 3 / s, 3 / s);
         p.save();
         p.setClipRect(clip, Qt::IntersectClip);
-        g->drawOverLaysInView(p, &m_view);
+        g->drawOverLaysInView(p, &m_view.itemHost());
         p.restore();
     }
 }
 
 void KTDEDesignViewPainter::drawSnapLines(QPainter &p) const
 {
-    const QMap<QString, QRectF> &lines = m_view.snapEngine().snapLineDic();
+    const QMap<QString, QRectF> &lines = m_view.itemHost().snapEngine().snapLineDic();
     if (lines.isEmpty())
         return;
     const double s = m_view.adjustedScaleFactor();

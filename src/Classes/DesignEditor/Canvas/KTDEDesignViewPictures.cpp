@@ -5,7 +5,10 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewStamps.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
@@ -23,9 +26,9 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     if (!document || image.isNull())
         return nullptr;
     m_view.stamps().endKorokoroStampMode();
-    if (m_view.isPenToolMode()) {
-        m_view.endEditing();
-        m_view.endPenTool();
+    if (m_view.tools().isPenToolMode()) {
+        m_view.editing().endEditing();
+        m_view.tools().endPenTool();
     }
     const KTDEItemFactory factory(*document);
     const QRectF sheet = m_view.layoutRect();
@@ -46,7 +49,7 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
 
 bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path, QPointF P, bool select)
 {
-    if (!m_view.hasLayout() || !m_view.drawDocument())
+    if (!m_view.display().hasLayout() || !m_view.drawDocument())
         return false;
     const QImage image = readPictureFile(path);
     return !image.isNull() && placeNewPicture(image, P, select);
@@ -69,7 +72,7 @@ QImage KTDEDesignViewClipboard::readPictureFile(const QString &path)
 bool KTDEDesignViewClipboard::placeNewPicture(const QImage &image, QPointF P, bool select)
 {
     KTDEDocument *document = m_view.drawDocument();
-    if (!m_view.hasLayout() || !document || image.isNull() ||
+    if (!m_view.display().hasLayout() || !document || image.isNull() ||
         qint64(image.width()) * image.height() * 4 > KTDEImage::kMaxDecodedBytes)
         return false;
     const QRectF sheet = m_view.layoutRect();

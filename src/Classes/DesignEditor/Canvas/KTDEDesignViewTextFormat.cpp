@@ -2,12 +2,15 @@
 // text items, and the font and colour dialogs that make them.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 
-#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Graphics/Font.h"
 
@@ -31,12 +34,12 @@ QList<KTDETextArea *> selectedTexts(const QList<KTDEObject *> &selection)
 void KTDEDesignViewTextFormat::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
 {
     // While a text is edited the change goes to its selection or caret line.
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->changeFont(convert);
         m_view.update();
         return;
     }
-    for (KTDETextArea *t : selectedTexts(m_view.selectedGraphics())) {
+    for (KTDETextArea *t : selectedTexts(m_view.designItemController()->selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         vp::TextAttributes first = copy.attributesAt(0);
         const std::optional<vp::Font> from =
@@ -55,13 +58,13 @@ void KTDEDesignViewTextFormat::changeFont(const std::function<vp::Font(const vp:
 void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view);
-    if (KTDETextAreaInPlaceEditor *editor = m_view.textEditor()) {
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
+    if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->changeAttributes(convert);
         m_view.update();
         return;
     }
-    for (KTDETextArea *t : selectedTexts(m_view.selectedGraphics())) {
+    for (KTDETextArea *t : selectedTexts(m_view.designItemController()->selectedGraphics())) {
         vp::AttributedString copy = t->contents()->attributedString();
         for (qsizetype i = 0; i < copy.length(); ++i)
             copy.setAttributes(convert(copy.attributesAt(i)), {i, 1});
@@ -78,8 +81,8 @@ void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttr
 void KTDEDesignViewTextFormat::changeDocumentBackgroundColor(const KTDEColorRef &color)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view);
-    for (KTDEObject *g : m_view.selectedGraphics())
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
+    for (KTDEObject *g : m_view.designItemController()->selectedGraphics())
         if (auto *t = dynamic_cast<KTDETextArea *>(g))
             t->setBackgroundColor(color);
     if (KTDEDocument *document = m_view.drawDocument())
@@ -88,11 +91,14 @@ void KTDEDesignViewTextFormat::changeDocumentBackgroundColor(const KTDEColorRef 
     m_view.update();
 }
 
-bool KTDEDesignViewTextFormat::hasSelectedText() const { return !selectedTexts(m_view.selectedGraphics()).isEmpty(); }
+bool KTDEDesignViewTextFormat::hasSelectedText() const
+{
+    return !selectedTexts(m_view.designItemController()->selectedGraphics()).isEmpty();
+}
 
 bool KTDEDesignViewTextFormat::hasSelectedTextArea() const
 {
-    const QList<KTDEObject *> sel = m_view.selectedGraphics();
+    const QList<KTDEObject *> sel = m_view.designItemController()->selectedGraphics();
     return std::any_of(sel.begin(), sel.end(), [](KTDEObject *g) { return dynamic_cast<KTDETextArea *>(g); });
 }
 
@@ -114,7 +120,7 @@ Dialog *sheet(QWidget *window, const char *name)
 
 void KTDEDesignViewTextFormat::orderFrontFontPanel()
 {
-    const QList<KTDETextArea *> texts = selectedTexts(m_view.selectedGraphics());
+    const QList<KTDETextArea *> texts = selectedTexts(m_view.designItemController()->selectedGraphics());
     if (texts.isEmpty())
         return;
     const std::optional<vp::Font> first = texts.first()->contents()->attributedString().attributesAt(0).font;
@@ -143,7 +149,7 @@ void KTDEDesignViewTextFormat::orderFrontColorPanel(bool background)
             return;
         const vp::Color colour = vp::Color::fromQColor(chosen);
         if (background) {
-            self->changeDocumentBackgroundColor(KTDEMakeColor(colour));
+            self->textFormat().changeDocumentBackgroundColor(KTDEMakeColor(colour));
             return;
         }
         self->changeAttributes([colour](const vp::TextAttributes &from) {

@@ -5,6 +5,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewHitTesting.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewTracker.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
@@ -31,7 +34,7 @@ namespace {
 
 void post(KTDEDesignView &v, const char *name)
 {
-    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(name), &v);
+    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(name), &v.itemHost());
 }
 
 void nameUndo(KTDEDesignView &v, const QString &key)
@@ -67,25 +70,25 @@ public:
         m_items = KTDESelectionHelper::helperWithObjects(c->selectedGraphics()).movableObjects();
         for (KTDEObject *g : m_items)
             m_keep << g->shared_from_this();
-        m_rulers = m_view.hasRuler();
+        m_rulers = m_view.itemHost().hasRuler();
         if (m_rulers)
-            m_view.beginEchoingMoveToRulers(KTDEPasteboard::rulerBoundsForGraphics(m_items));
-        m_view.snapEngine().setIsHorizontalSnapMode(false);
-        m_view.snapEngine().setIsVerticalSnapMode(false);
+            m_view.itemHost().beginEchoingMoveToRulers(KTDEPasteboard::rulerBoundsForGraphics(m_items));
+        m_view.itemHost().snapEngine().setIsHorizontalSnapMode(false);
+        m_view.itemHost().snapEngine().setIsVerticalSnapMode(false);
     }
 
     bool drag(const KTDEEvent &e) override
     {
-        m_view.autoscroll(e);
+        m_view.itemHost().autoscroll(e);
         const QPointF p = e.location;
         if (!m_started) {
-            if (std::fabs(p.x() - m_startPoint.x()) < KTDEDesignView::MoveThreshold &&
-                std::fabs(p.y() - m_startPoint.y()) < KTDEDesignView::MoveThreshold)
+            if (std::fabs(p.x() - m_startPoint.x()) < KTDEDesignViewMouse::MoveThreshold &&
+                std::fabs(p.y() - m_startPoint.y()) < KTDEDesignViewMouse::MoveThreshold)
                 return true;
             m_started = true;
             for (KTDEObject *g : m_items)
                 g->startBoundsManipulation();
-            m_view.setKnobsHidden(false);
+            m_view.display().setKnobsHidden(false);
         }
         if (p != m_prev) {
             QPointF step = p - m_prev;
@@ -93,30 +96,30 @@ public:
             const QRectF current = c->selectedGraphicsUnionRect(false);
             m_view.mouse().setDragOriginOffset(m_startPoint - m_start.topLeft());
             const QRectF target(p - (m_startPoint - m_start.topLeft()), m_start.size());
-            m_view.snapEngine().setMinMoved(QPointF(100, 100));
-            m_view.snapEngine().clearSnapLines();
-            if (m_view.snapEngine().isSnapToGraphics(m_items, e.control()))
-                step = m_view.snapEngine().snapMove(m_items, current, target, step);
+            m_view.itemHost().snapEngine().setMinMoved(QPointF(100, 100));
+            m_view.itemHost().snapEngine().clearSnapLines();
+            if (m_view.itemHost().snapEngine().isSnapToGraphics(m_items, e.control()))
+                step = m_view.itemHost().snapEngine().snapMove(m_items, current, target, step);
             for (KTDEObject *g : m_items) {
                 m_view.invalidateGraphic(g);
                 g->moveBy(step);
                 m_view.invalidateGraphic(g);
                 if (m_rulers)
-                    m_view.continueEchoingMoveToRulers(c->selectedGraphicsUnionRect(false));
+                    m_view.itemHost().continueEchoingMoveToRulers(c->selectedGraphicsUnionRect(false));
                 if (step != QPointF())
                     m_moved = true;
             }
-            m_view.snapLineConfirm();
+            m_view.itemHost().snapLineConfirm();
             m_view.update();
-            m_view.snapEngine().setIsHorizontalSnapMode(false);
-            m_view.snapEngine().setIsVerticalSnapMode(false);
+            m_view.itemHost().snapEngine().setIsHorizontalSnapMode(false);
+            m_view.itemHost().snapEngine().setIsVerticalSnapMode(false);
             const QRectF now = c->selectedGraphicsUnionRect(false);
             showTip(m_view,
                     QString::asprintf("X : %.1lf mm  Y : %.1lf mm", KTDEUtil::convertMm(now.left()),
                                       KTDEUtil::convertMm(now.top())),
                     p);
         }
-        post(m_view, KTDEDesignView::GraphicsDidMoveNotification);
+        post(m_view, KTDEDesignViewMouse::GraphicsDidMoveNotification);
         emit m_view.graphicsDidMove();
         m_prev = p;
         return true;
@@ -125,18 +128,18 @@ public:
     void finish(const KTDEEvent &) override
     {
         KTToolTip::release();
-        m_view.snapEngine().clearSnapLines();
+        m_view.itemHost().snapEngine().clearSnapLines();
         m_view.update();
         if (m_rulers)
-            m_view.stopEchoingMoveToRulers();
+            m_view.itemHost().stopEchoingMoveToRulers();
         if (m_started) {
             for (KTDEObject *g : m_items)
                 g->stopBoundsManipulation();
-            m_view.setKnobsHidden(false);
+            m_view.display().setKnobsHidden(false);
         }
         if (m_moved) {
             nameUndo(m_view, QStringLiteral("Move"));
-            post(m_view, KTDEDesignView::GraphicsDidMoveNotification);
+            post(m_view, KTDEDesignViewMouse::GraphicsDidMoveNotification);
             emit m_view.graphicsDidMove();
         }
     }
@@ -160,26 +163,26 @@ public:
 
     void begin(const KTDEEvent &press) override
     {
-        m_rulers = m_view.hasRuler();
+        m_rulers = m_view.itemHost().hasRuler();
         m_item->startBoundsManipulation();
         if (m_rulers)
-            m_view.beginEchoingMoveToRulers(m_item->rulerBounds());
+            m_view.itemHost().beginEchoingMoveToRulers(m_item->rulerBounds());
         m_prev = press.location;
     }
 
     bool drag(const KTDEEvent &e) override
     {
-        m_view.autoscroll(e);
+        m_view.itemHost().autoscroll(e);
         if (e.location == m_prev)
             return true;
         m_view.invalidateGraphic(m_item.get());
         m_item->setIsPushControlKey(e.control());
-        m_view.snapEngine().setMinMoved(QPointF(100, 100));
-        m_view.snapEngine().clearSnapLines();
+        m_view.itemHost().snapEngine().setMinMoved(QPointF(100, 100));
+        m_view.itemHost().snapEngine().clearSnapLines();
         m_knob = m_item->resizeByMovingKnob(m_knob, e.location, e.shift());
         m_view.invalidateGraphic(m_item.get());
         if (m_rulers)
-            m_view.continueEchoingMoveToRulers(m_item->rulerBounds());
+            m_view.itemHost().continueEchoingMoveToRulers(m_item->rulerBounds());
         QString tip;
         if (isLineItem(m_item.get())) {
             double a = m_item->angle();
@@ -191,7 +194,7 @@ public:
                                     KTDEUtil::convertMm(m_item->height()));
         }
         showTip(m_view, tip, e.location);
-        post(m_view, KTDEDesignView::GraphicsDidResizeNotification);
+        post(m_view, KTDEDesignViewMouse::GraphicsDidResizeNotification);
         emit m_view.graphicsDidResize();
         m_prev = e.location;
         return true;
@@ -199,14 +202,14 @@ public:
 
     void finish(const KTDEEvent &) override
     {
-        m_view.snapEngine().clearSnapLines();
+        m_view.itemHost().snapEngine().clearSnapLines();
         m_view.update();
         KTToolTip::release();
         if (m_rulers)
-            m_view.stopEchoingMoveToRulers();
+            m_view.itemHost().stopEchoingMoveToRulers();
         m_item->stopBoundsManipulation();
         m_view.unsetCursor();
-        post(m_view, KTDEDesignView::GraphicsDidResizeNotification);
+        post(m_view, KTDEDesignViewMouse::GraphicsDidResizeNotification);
         emit m_view.graphicsDidResize();
         nameUndo(m_view, QStringLiteral("Resize"));
     }
@@ -227,15 +230,15 @@ public:
     }
     void begin(const KTDEEvent &) override
     {
-        m_rulers = m_view.hasRuler();
+        m_rulers = m_view.itemHost().hasRuler();
         m_item->startBoundsManipulation();
         if (m_rulers)
-            m_view.beginEchoingMoveToRulers(m_item->rulerBounds());
+            m_view.itemHost().beginEchoingMoveToRulers(m_item->rulerBounds());
     }
     bool drag(const KTDEEvent &e) override
     {
         if (m_rulers)
-            m_view.continueEchoingMoveToRulers(m_item->rulerBounds());
+            m_view.itemHost().continueEchoingMoveToRulers(m_item->rulerBounds());
         m_view.invalidateGraphic(m_item.get());
         m_item->moveCustomHandleWithPoint(e.location);
         m_view.invalidateGraphic(m_item.get());
@@ -244,7 +247,7 @@ public:
     void finish(const KTDEEvent &) override
     {
         if (m_rulers)
-            m_view.stopEchoingMoveToRulers();
+            m_view.itemHost().stopEchoingMoveToRulers();
         m_item->stopBoundsManipulation();
         m_view.update();
     }
@@ -266,11 +269,11 @@ public:
     }
     bool drag(const KTDEEvent &e) override
     {
-        m_view.autoscroll(e);
-        KTDESelection &band = m_view.rubberBand();
+        m_view.itemHost().autoscroll(e);
+        KTDESelection &band = m_view.mouse().rubberBand();
         if (e.location == m_press) {
             if (band.hasRect()) {
-                band.invalidateGraphicsInRectWithView(&m_view);
+                band.invalidateGraphicsInRectWithView(&m_view.itemHost());
                 band.clear();
             }
             return true;
@@ -278,24 +281,24 @@ public:
         const QRectF r(QPointF(std::min(m_press.x(), e.location.x()), std::min(m_press.y(), e.location.y())),
                        QSizeF(std::fabs(e.location.x() - m_press.x()), std::fabs(e.location.y() - m_press.y())));
         if (!band.isRectEquals(r)) {
-            band.invalidateGraphicsInRectWithView(&m_view);
+            band.invalidateGraphicsInRectWithView(&m_view.itemHost());
             band.setRect(r);
             QSet<KTDEObject *> items;
-            for (KTDEObject *g : m_view.graphicsIntersectingRect(r))
+            for (KTDEObject *g : m_view.hitTesting().graphicsIntersectingRect(r))
                 items.insert(g);
             band.setGraphics(items);
-            band.invalidateGraphicsInRectWithView(&m_view);
+            band.invalidateGraphicsInRectWithView(&m_view.itemHost());
         }
         m_view.update();
         return true;
     }
     void finish(const KTDEEvent &) override
     {
-        KTDESelection &band = m_view.rubberBand();
+        KTDESelection &band = m_view.mouse().rubberBand();
         KTDEDesignItemController *c = m_view.designItemController();
         // In list order, so the selection order does not depend on hashing.
         QList<KTDEObject *> items;
-        for (KTDEObject *g : m_view.graphics())
+        for (KTDEObject *g : m_view.designItemController()->graphics())
             if (band.containsObject(g))
                 items << g;
         if (m_view.mouse().rubberbandToggles()) {
@@ -326,8 +329,8 @@ public:
         m_press = press.location;
         m_startAngle = m_item->angle();
         m_item->setIsRotating(true);
-        m_center = m_view.rotationCenterOfGraphic(m_item.get());
-        m_view.setRotating(true);
+        m_center = KTDEDesignViewHitTesting::rotationCenterOfGraphic(m_item.get());
+        m_view.mouse().setRotating(true);
         setCursorFor(press.location);
         m_view.update();
     }
@@ -349,9 +352,9 @@ public:
     void finish(const KTDEEvent &e) override
     {
         if (e.type == KTDEEvent::LeftMouseUp)
-            m_view.setHitRotateHandle(false);
+            m_view.hitTesting().setHitRotateHandle(false);
         m_item->setIsRotating(false);
-        m_view.setRotating(false);
+        m_view.mouse().setRotating(false);
         m_view.unsetCursor();
         KTToolTip::release();
         m_view.resizeDesignViewWithScrollRect(QRectF());

@@ -1,7 +1,11 @@
 // The showing and placing of the canvas's HUD panels.
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelPresenter.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEHUDPanelController.h"
 #include "Classes/DesignEditor/Canvas/KTDEMaskHUDPanelController.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -16,8 +20,8 @@ constexpr int kPenPanelAboveBottom = 40;
 // The path the pen tool is drawing anew, or none.
 bool isDrawingNewPath(KTDEDesignView *canvas)
 {
-    auto *path = dynamic_cast<KTDEBezierPath *>(canvas->editingGraphic());
-    return canvas->isPenToolMode() && path && path->isExtendingPath();
+    auto *path = dynamic_cast<KTDEBezierPath *>(canvas->editing().editingGraphic());
+    return canvas->tools().isPenToolMode() && path && path->isExtendingPath();
 }
 } // namespace
 
@@ -71,13 +75,13 @@ void KTDEHUDPanelPresenter::selectionDidChange()
         return;
     // A mask group being edited, or editing a part, keeps the panel.
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_current ? m_current->item() : nullptr);
-        mg && (canvas->editingGraphic() == mg || mg->mode() != KTDEMaskGroup::ModeGroup) &&
-        canvas->selectedGraphics().contains(mg)) {
-        if (canvas->isPenToolMode() && m_current->window())
+        mg && (canvas->editing().editingGraphic() == mg || mg->mode() != KTDEMaskGroup::ModeGroup) &&
+        canvas->designItemController()->selectedGraphics().contains(mg)) {
+        if (canvas->tools().isPenToolMode() && m_current->window())
             m_current->window()->hide();
         return;
     }
-    const QList<KTDEObject *> sel = canvas->selectedGraphics();
+    const QList<KTDEObject *> sel = canvas->designItemController()->selectedGraphics();
     KTDEAbstractHUDPanelController *c =
         sel.size() == 1 && canvas->isVisible() ? m_factory->hudController(sel.first(), canvas) : nullptr;
     setCurrent(c);
@@ -105,7 +109,7 @@ void KTDEHUDPanelPresenter::placeCurrentPanel()
         return;
     }
     w->adjustSize();
-    const QRectF r = canvas->widgetRectForSheetRect(item->outerBounds());
+    const QRectF r = canvas->itemHost().widgetRectForSheetRect(item->outerBounds());
     const QPoint below = canvas->mapToGlobal(QPoint(int(r.center().x()), int(r.bottom()) + kGapBelowItem));
     w->move(below.x() - w->width() / 2, below.y());
     w->show();
@@ -117,7 +121,7 @@ void KTDEHUDPanelPresenter::penToolModeDidStart()
     if (!canvas)
         return;
     // A new path, or a selected path that is being extended.
-    const QList<KTDEObject *> sel = canvas->selectedGraphics();
+    const QList<KTDEObject *> sel = canvas->designItemController()->selectedGraphics();
     auto *extended = sel.size() == 1 ? dynamic_cast<KTDEBezierPath *>(sel.first()) : nullptr;
     if (!sel.isEmpty() && !(extended && extended->isExtendingPath()))
         return;

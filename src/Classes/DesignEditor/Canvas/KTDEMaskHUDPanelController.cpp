@@ -2,6 +2,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEMaskHUDPanelController.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
@@ -79,7 +82,7 @@ void KTDEMaskHUDPanelController::addObserversWithObject(KTDEObject *item)
 {
     KTDEAbstractHUDPanelController::addObserversWithObject(item);
     if (item && m_view)
-        observe(QString::fromLatin1(KTDEDesignView::GraphicsDidResizeNotification), m_view);
+        observe(QString::fromLatin1(KTDEDesignViewMouse::GraphicsDidResizeNotification), &m_view->itemHost());
 }
 
 double KTDEMaskHUDPanelController::prv_imageAngleToSlider(double a) { return a >= 180 ? 360 - a : -a; }
@@ -146,7 +149,7 @@ void KTDEMaskHUDPanelController::imageSizeChanged(int v)
     if (m_view) {
         m_view->setNeedsDisplayInRect(oldDrawing.united(pic->drawingBounds()));
         vp::NotificationCenter::defaultCenter().postNotification(
-            QString::fromLatin1(KTDEDesignView::GraphicsDidResizeNotification), m_view);
+            QString::fromLatin1(KTDEDesignViewMouse::GraphicsDidResizeNotification), &m_view->itemHost());
     }
 }
 
@@ -237,13 +240,13 @@ void KTDEMaskHUDPanelController::editingClicked()
         return;
     if (g->isEditing()) {
         if (m_view)
-            m_view->endEditing();
+            m_view->editing().endEditing();
         else
             g->endEditingInView(nullptr);
     } else {
-        g->startEditingWithEvent(nullptr, m_view);
+        g->startEditingWithEvent(nullptr, m_view ? &m_view->itemHost() : nullptr);
         if (m_view)
-            m_view->setEditingGraphic(g, nullptr);
+            m_view->editing().setEditingGraphic(g);
     }
     updateView();
 }

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Canvas/KTDERulerView.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDERulerMarkers.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 
@@ -65,7 +66,7 @@ void KTDERulerView::paintEvent(QPaintEvent *)
         }
     }
     // The echo of the item being moved: its two edges and its middle.
-    const QRectF echo = m_canvas->rulerEchoRect();
+    const QRectF echo = m_canvas->itemHost().rulerEchoRect();
     if (!echo.isNull()) {
         p.setPen(QColor(0, 0, 0, 160));
         const double lines[3] = {m_horizontal ? echo.left() : echo.top(),

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Canvas/KTDETextAreaEditorWidget.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 
@@ -77,7 +78,9 @@ KTDETextAreaEditorWidget::~KTDETextAreaEditorWidget() { delete m_widget.data(); 
 
 void KTDETextAreaEditorWidget::showInView(KTDEDesignViewInterface *view)
 {
-    auto *parent = dynamic_cast<QWidget *>(view);
+    // Only a canvas makes these displays: its item host leads to its widget.
+    auto *host = dynamic_cast<KTDEDesignViewItemHost *>(view);
+    QWidget *parent = host ? &host->canvas() : nullptr;
     if (!parent)
         return;
     // A canvas closed while the editor showed on it took the widget along.
@@ -126,10 +129,4 @@ QWidget *KTDETextAreaEditorWidget::widgetOf(const KTDETextAreaInPlaceEditor *edi
 {
     auto *display = editor ? dynamic_cast<KTDETextAreaEditorWidget *>(editor->display()) : nullptr;
     return display ? display->widget() : nullptr;
-}
-
-// The canvas shows its text editors in widgets of its own.
-std::unique_ptr<KTDETextAreaEditorDisplay> KTDEDesignView::newTextEditorDisplay(KTDETextAreaInPlaceEditor *editor)
-{
-    return std::make_unique<KTDETextAreaEditorWidget>(editor, this);
 }

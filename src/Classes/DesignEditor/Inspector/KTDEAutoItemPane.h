@@ -21,8 +21,8 @@ public:
 protected:
     // The font settings of the item, on a tab after the pane's own.
     // sizeControls: KTDEMultipleTextTypesInspectorFontSettingsController's
-    // size controls (the ratio slider unless given).
-    void addFontTab(int sizeControls = 1);
+    // size controls (the item's own size percentage on a slider unless given).
+    void addFontTab(int sizeControls = 4);
     KTDEObject *firstItem() const;
     // Sets the pane's own controls from the first item.
     virtual void updateControls(KTDEObject *item) = 0;

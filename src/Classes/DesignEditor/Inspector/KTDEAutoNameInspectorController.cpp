@@ -1,6 +1,7 @@
 // The pane of one recipient name.
 #include "Classes/DesignEditor/Inspector/KTDEAutoNameInspectorController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
@@ -8,9 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Self = KTDEAutoNameInspectorController;
 using S = KTDEAutoName;
@@ -28,25 +30,8 @@ Self::KTDEAutoNameInspectorController(KTDESettingViewHost *host, QWidget *parent
                     {{"orgaSizeSame", "氏名と同じ"}, {"orgaSizeSmaller", "氏名より小さく"}});
     c.addRadioGroup(S::IsOrganizationNameConvert, QStringLiteral("株式会社などの表記"), "orgNameConvert_",
                     {{"orgNameConvertFull", "そのまま"}, {"orgNameConvertAbbreviated", "略して（㈱など）"}});
-    auto *thresholdRow = new QWidget(company);
-    auto *row = new QHBoxLayout(thresholdRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("略す会社名の長さ"), thresholdRow));
-    m_thresholdField = new QLineEdit(thresholdRow);
-    m_thresholdField->setObjectName(QStringLiteral("orgNameThreshold_"));
-    m_thresholdStepper = new QSpinBox(thresholdRow);
-    m_thresholdStepper->setObjectName(QStringLiteral("orgNameThresholdStepper_"));
-    m_thresholdStepper->setRange(0, 99);
-    m_thresholdStepper->setKeyboardTracking(false);
-    row->addWidget(m_thresholdField);
-    row->addWidget(m_thresholdStepper);
-    company->layout()->addWidget(thresholdRow);
-    connect(m_thresholdField, &QLineEdit::editingFinished, this,
-            [this] { orgNameThresholdChanged(m_thresholdField->text()); });
-    connect(m_thresholdStepper, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_thresholdStepper->signalsBlocked())
-            orgNameThresholdChanged(QString::number(v));
-    });
+    addThresholdRow(company, "orgNameThreshold_", "orgNameThresholdStepper_", &m_thresholdField, &m_thresholdStepper,
+                    [this](const QString &text, bool) { orgNameThresholdChanged(text); });
     c.addRadioGroup(S::IsDepartmentSizeSmall, QStringLiteral("部署名の大きさ"), "departmentSize_",
                     {{"departmentSizeSame", "会社名と同じ"}, {"departmentSizeSmaller", "会社名より小さく"}});
     c.addRadioGroup(S::DepertmentArrangement, QStringLiteral("部署名"), "depertmentArrangement_",
@@ -120,9 +105,7 @@ void Self::orgNameThresholdChanged(const QString &text)
     auto *name = dynamic_cast<KTDEAutoName *>(firstItem());
     if (!name)
         return;
-    // Leading digits are the number; text without one counts as 0.
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[0-9]+")).match(text.trimmed());
-    const qint64 v = m.hasMatch() ? std::min<qint64>(m.captured().left(6).toLongLong(), 99) : 0;
+    const qint64 v = std::clamp<qint64>(KTDEInspectorNumber::leadingInteger(text), 0, 99);
     if (v != name->setting(S::OrganizationNameThreshold))
         name->setSetting(S::OrganizationNameThreshold, v);
     updateView();

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Platform/Foundation/Bundle.h"
@@ -37,12 +38,7 @@ bool allSame(const QList<KTDEDate *> &dates, Read read)
 
 QWidget *row(QWidget *page, const QString &title)
 {
-    auto *w = new QWidget(page);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(title, w));
-    page->layout()->addWidget(w);
-    return w;
+    return KTDEPointFieldRow::newTitledRow(page, title);
 }
 
 } // namespace
@@ -208,7 +204,7 @@ void Self::updateView()
     m_settingControls = true;
     if (!list.isEmpty() && allSame(list, [](KTDEDate *d) { return d->isVertical(); })) {
         m_direction->show(list.first()->isVertical() ? 1 : 0);
-        m_alignment->setEnabled(true);
+        KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, list.first()->isVertical());
         m_alignment->show(allSame(list, [](KTDEDate *d) { return d->alignment(); })
                               ? paragraphAlignmentOfIndex(list.first()->alignment())
                               : -1);

@@ -50,6 +50,10 @@ public:
     void setContactProvider(ContactProvider provider) { m_contactProvider = std::move(provider); }
     // The bound book or its contacts changed: refreshes the check box.
     void update();
+    // Switches the selected contacts as a click on the check box does: from
+    // on, every one loses its own sender; otherwise those without one (from
+    // off: every one) get the default sender "KTDefaultSender".
+    void changeIndividualSender();
 
     KTDEDocument *document() const { return m_items.document(); }
     void setDocument(KTDEDocument *document) { m_items.setDocument(document); }
@@ -70,7 +74,6 @@ private:
     void updateIndividualSender();
     void changeValue(Value value);
     void changeAngleSlider(int value);
-    void changeIndividualSender();
     void objectDicChanged(const KTDEObject *item);
     void syncItems();
     QLineEdit *field(Value value) const;

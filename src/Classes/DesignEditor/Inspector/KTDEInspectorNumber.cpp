@@ -23,6 +23,16 @@ bool isBlank(const QString &text)
     return folded(text).isEmpty();
 }
 
+qint64 leadingInteger(const QString &text)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^([+-]?)0*([0-9]{1,9})")).match(folded(text));
+    if (!m.hasMatch())
+        return 0;
+    const qint64 v = m.captured(2).toLongLong();
+    return m.captured(1) == QLatin1String("-") ? -v : v;
+}
+
 std::optional<double> parse(const QString &text, Range range)
 {
     const QString s = folded(text);

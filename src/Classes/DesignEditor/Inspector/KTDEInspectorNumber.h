@@ -3,6 +3,7 @@
 // that is then not one finite number inside the field's range is refused.
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -27,6 +28,9 @@ std::optional<double> parse(const QString &text, Range range);
 // text (the field then shows the items' value again) and for a text the
 // range refuses (with a beep).
 std::optional<double> typedNumber(const QString &text, Range range);
+// The whole number a text begins with (after folding: an optional sign and
+// digits, at most nine), 0 for a text that begins with none.
+qint64 leadingInteger(const QString &text);
 // True when the text is empty after folding and trimming.
 bool isBlank(const QString &text);
 // The shown form of a value: up to two decimals, without trailing zeros.

@@ -1,9 +1,12 @@
 // The inspector of one single-field item.
 #include "Classes/DesignEditor/Inspector/KTDEItemInspectorController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
+#include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Layout/KTDESubitemText.h"
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
@@ -12,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +140,22 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_direction->setOnValue([this](qint64 v) {
         writeItem(QStringLiteral("Set Direction"), [v](KTDESubitem &s) { s.setVertical(v == 1); });
     });
+    const auto newRow = [text](const QString &title) { return KTDEPointFieldRow::newTitledRow(text, title); };
+    QWidget *alignRow = newRow(QStringLiteral("揃え"));
+    m_alignment = KTDETextDirectionButtons::addAlignmentButtons(alignRow);
+    m_alignment->setOnValue([this](qint64 a) { alignmentClicked(a); });
+    const auto numberRow = [&](const QString &title, const char *fieldName, const char *stepperName, double limit,
+                               QLineEdit **field, QDoubleSpinBox **stepper, void (Self::*changed)(const QString &)) {
+        QWidget *row = newRow(title);
+        static_cast<QHBoxLayout *>(row->layout())
+            ->addLayout(KTDEPointFieldRow::newRow(
+                row, {fieldName, stepperName}, -limit, limit, field, stepper, [this] { return m_settingControls; },
+                [this, changed](const QString &t) { (this->*changed)(t); }));
+    };
+    numberRow(QStringLiteral("字間"), "kern_", "kernStepper_", KTDESubitem::kKernLimit, &m_kern, &m_kernStepper,
+              &Self::kernChanged);
+    numberRow(QStringLiteral("行間"), "lineMargin_", "lineMarginStepper_", KTDESubitem::kLineSpacingLimit, &m_lineMargin,
+              &m_lineMarginStepper, &Self::lineMarginChanged);
     static_cast<QVBoxLayout *>(text->layout())->addStretch(1);
     addTab(QStringLiteral("文字"), text);
     addFontTab(KTDEMultipleTextTypesInspectorFontSettingsController::SizePointFields);
@@ -244,6 +265,53 @@ void Self::itemNameChanged(const QString &text)
     m_itemName->setText(s->subitemName());
 }
 
+void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, double value)
+{
+    const bool was = m_settingControls;
+    m_settingControls = true;
+    field->clear();
+    field->setText(KTDEInspectorNumber::format(value));
+    stepper->setValue(value);
+    m_settingControls = was;
+}
+
+std::optional<double> Self::takeNumber(const QString &text, double limit, QLineEdit *field, QDoubleSpinBox *stepper)
+{
+    // An empty or refused text is not taken: the field shows the item's value again.
+    const std::optional<double> v = KTDEInspectorNumber::typedNumber(text, {-limit, limit});
+    if (!v) {
+        updateView();
+        return std::nullopt;
+    }
+    showNumber(field, stepper, *v);
+    return v;
+}
+
+void Self::kernChanged(const QString &text)
+{
+    KTDESubitem *s = subitem();
+    const std::optional<double> v = takeNumber(text, KTDESubitem::kKernLimit, m_kern, m_kernStepper);
+    if (!s || !v || *v == s->textKern())
+        return;
+    writeItem(QStringLiteral("Set Kernning"), [&](KTDESubitem &item) { item.setTextKern(*v); });
+}
+
+void Self::lineMarginChanged(const QString &text)
+{
+    KTDESubitem *s = subitem();
+    const std::optional<double> v = takeNumber(text, KTDESubitem::kLineSpacingLimit, m_lineMargin, m_lineMarginStepper);
+    if (!s || !v || *v == s->lineSpacing())
+        return;
+    writeItem(QStringLiteral("Set LineMargin"), [&](KTDESubitem &item) { item.setLineSpacing(*v); });
+}
+
+void Self::alignmentClicked(qint64 alignment)
+{
+    if (alignment < 0 || alignment > 3)
+        return;
+    writeItem(QStringLiteral("Set Align"), [alignment](KTDESubitem &item) { item.setTextAlignment(alignment); });
+}
+
 void Self::updateOptions(const KTDESubitem &item)
 {
     const qint64 f = item.subitemType();
@@ -286,5 +354,10 @@ void Self::updateControls(KTDEObject *object)
     m_settingControls = false;
     m_fontSizeType->show(item->fontSizeType());
     m_direction->show(item->isVertical() ? 1 : 0);
+    KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, item->isVertical());
+    // Natural alignment shows as left.
+    m_alignment->show(item->textAlignment() == 4 ? 0 : item->textAlignment());
+    showNumber(m_kern, m_kernStepper, item->textKern());
+    showNumber(m_lineMargin, m_lineMarginStepper, item->lineSpacing());
     updateOptions(*item);
 }

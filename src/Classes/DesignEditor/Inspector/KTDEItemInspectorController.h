@@ -10,10 +10,12 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class KTDESubitem;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QListWidget;
 
@@ -38,6 +40,14 @@ public:
     void itemTypeSelected(int category);
     void itemSelected(int row);
     void itemNameChanged(const QString &text);
+    // The kerning or line spacing typed into its field or set by its
+    // stepper; text that is no number inside the limits shows the item's
+    // value again.
+    void kernChanged(const QString &text);
+    void lineMarginChanged(const QString &text);
+    // The paragraph alignment of the clicked button (0 left, 1 right,
+    // 2 centre, 3 justified).
+    void alignmentClicked(qint64 alignment);
 
     QComboBox *itemType() const { return m_itemType; }
     QListWidget *itemList() const { return m_itemList; }
@@ -46,6 +56,11 @@ public:
     KTDEInspectorMultipleValues::RadioGroup *convertHyphen() const { return m_convertHyphen.get(); }
     KTDEInspectorMultipleValues::RadioGroup *fontSizeType() const { return m_fontSizeType.get(); }
     KTDEInspectorMultipleValues::RadioGroup *direction() const { return m_direction.get(); }
+    KTDEInspectorMultipleValues::RadioGroup *alignment() const { return m_alignment.get(); }
+    QLineEdit *kernField() const { return m_kern; }
+    QDoubleSpinBox *kernStepper() const { return m_kernStepper; }
+    QLineEdit *lineMarginField() const { return m_lineMargin; }
+    QDoubleSpinBox *lineMarginStepper() const { return m_lineMarginStepper; }
     QLineEdit *itemName() const { return m_itemName; }
 
 protected:
@@ -58,6 +73,10 @@ private:
     void chooseField(const QVariantMap &field);
     void updateOptions(const KTDESubitem &item);
     void writeItem(const QString &undoKey, const std::function<void(KTDESubitem &)> &write);
+    void showNumber(QLineEdit *field, QDoubleSpinBox *stepper, double value);
+    // The number of the text for a field of the limit, after showing it;
+    // nothing (and the item's values shown again) for a refused text.
+    std::optional<double> takeNumber(const QString &text, double limit, QLineEdit *field, QDoubleSpinBox *stepper);
 
     QComboBox *m_itemType = nullptr;
     QListWidget *m_itemList = nullptr;
@@ -66,6 +85,11 @@ private:
     std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> m_convertHyphen;
     std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> m_fontSizeType;
     std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> m_direction;
+    std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> m_alignment;
+    QLineEdit *m_kern = nullptr;
+    QDoubleSpinBox *m_kernStepper = nullptr;
+    QLineEdit *m_lineMargin = nullptr;
+    QDoubleSpinBox *m_lineMarginStepper = nullptr;
     QLineEdit *m_itemName = nullptr;
     bool m_settingControls = false;
 };

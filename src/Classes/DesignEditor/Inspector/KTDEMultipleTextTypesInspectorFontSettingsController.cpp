@@ -1,6 +1,7 @@
 // Font settings over several kinds of text items.
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEFontChoice.h"
 #include "Classes/DesignEditor/Inspector/KTDEFontSizeRatio.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorMultipleValues.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
@@ -14,6 +15,7 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Graphics/Font.h"
@@ -96,10 +98,14 @@ KTDEMultipleTextTypesInspectorFontSettingsController::KTDEMultipleTextTypesInspe
     form->addRow(QStringLiteral("スタイル"), m_fontStylePopUpButton);
     connect(m_fontPopUpButton, &QComboBox::activated, this, [this] { fontPopUpButtonAction(); });
     connect(m_fontStylePopUpButton, &QComboBox::activated, this, [this] { fontStylePopUpButtonAction(); });
-    if (sizeControls & SizeRatioSlider) {
+    if (sizeControls & (SizeRatioSlider | SizePercentSlider)) {
+        m_sliderIsPercent = !(sizeControls & SizeRatioSlider);
         m_fontSizeSlider = new QSlider(Qt::Horizontal, this);
         m_fontSizeSlider->setObjectName(QStringLiteral("fontSizeSlider"));
-        m_fontSizeSlider->setRange(kSliderMin, kSliderMax);
+        if (m_sliderIsPercent)
+            m_fontSizeSlider->setRange(kMinPercent, kMaxPercent); // narrowed to the item's range at refresh
+        else
+            m_fontSizeSlider->setRange(kSliderMin, kSliderMax);
         form->addRow(QStringLiteral("サイズ"), m_fontSizeSlider);
         // The size is written when the knob is let go or moved by keys.
         connect(m_fontSizeSlider, &QSlider::sliderReleased, this, [this] { fontSizeSliderAction(); });
@@ -404,6 +410,14 @@ void Self::updateFontSizeSlider()
     if (!m_fontSizeSlider)
         return;
     const QSignalBlocker blocker(m_fontSizeSlider);
+    if (m_sliderIsPercent) {
+        KTDEObject *first = m_items.first();
+        int lo = kMinPercent, hi = kMaxPercent;
+        fontSizeRange(first, &lo, &hi);
+        m_fontSizeSlider->setRange(lo, hi);
+        m_fontSizeSlider->setValue(int(std::clamp<double>(fontSizeFromItem(first), lo, hi)));
+        return;
+    }
     m_fontSizeSlider->setValue(sliderValueWithFontSizeRatio(fontSizeRatio()));
 }
 
@@ -414,7 +428,8 @@ void Self::updateFontSizeControl()
         m_fontSizeTextField->setText(v == -1 ? QString() : KTDEInspectorNumber::format(v));
     if (m_fontSizeStepper) {
         const QSignalBlocker blocker(m_fontSizeStepper);
-        m_fontSizeStepper->setValue(v == -1 ? 12 : double(float(v)));
+        // Sizes that differ: the stepper stands at 12.
+        KTControllUtil::enableToStepperWithFloatValue(m_fontSizeStepper, v == -1 ? 12 : double(float(v)));
     }
     updateEnableFontSizeTextFieldAndStepper();
 }
@@ -440,30 +455,36 @@ void Self::updateFontColorWell()
 
 // ---- Actions.
 
-QString Self::familyOfSelectedTitle() const
-{
-    return KTFontUtil::familyNameFromLocalizedFamilyName(m_fontPopUpButton->currentText());
-}
-
 void Self::fontPopUpButtonAction()
 {
-    const QString family = familyOfSelectedTitle();
-    KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(family);
-    m_fontStylePopUpButton->setFontFamilyName(family);
-    const QString face = m_fontStylePopUpButton->selectedFontName();
-    setFontNameForItems(face.isEmpty() ? family : face);
+    setFontNameForItems(KTDEFontChoice::fontNameForChosenFamily(m_fontPopUpButton, m_fontStylePopUpButton));
 }
 
 void Self::fontStylePopUpButtonAction()
 {
-    const QString face = m_fontStylePopUpButton->selectedFontName();
-    setFontNameForItems(face.isEmpty() ? familyOfSelectedTitle() : face);
+    setFontNameForItems(KTDEFontChoice::fontNameForChosenFace(m_fontPopUpButton, m_fontStylePopUpButton));
+}
+
+void Self::fontSizePercentSliderAction()
+{
+    // The pane of one automatic item: the percentage goes to that item and
+    // its layout engine, as a step without a name of its own.
+    auto *item = m_items.isEmpty() ? nullptr : autoItem(m_items.first());
+    const qint64 percent = m_fontSizeSlider->value();
+    if (!item || item->detailFontSize() == percent)
+        return;
+    KTDEInspectorUndo::changeAsOneStep(m_undoManager, QString(), [&] { item->setDetailFontSize(percent); });
+    item->autoLayouter().SetSliderValue(percent);
 }
 
 void Self::fontSizeSliderAction()
 {
     if (!m_fontSizeSlider)
         return;
+    if (m_sliderIsPercent) {
+        fontSizePercentSliderAction();
+        return;
+    }
     const int ratio = fontSliderValueRatio();
     if (ratio != fontSizeRatio())
         setFontSizeForItemsWithFontSizeRatio(ratio);

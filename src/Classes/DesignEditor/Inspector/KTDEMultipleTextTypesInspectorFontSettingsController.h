@@ -26,8 +26,11 @@ class KTDEMultipleTextTypesInspectorFontSettingsController : public QWidget {
     Q_OBJECT
 public:
     using Items = QList<KTDEObject *>;
-    // Which size controls the host shows.
-    enum SizeControls { SizeRatioSlider = 1, SizePointFields = 2 };
+    // Which size controls the host shows. The percent slider is the one of
+    // the panes of a single automatic item: its value is the first item's
+    // size percentage itself, inside the item kind's range, and moving it
+    // writes that percentage to the first item (a step without a name).
+    enum SizeControls { SizeRatioSlider = 1, SizePointFields = 2, SizePercentSlider = 4 };
     // Point sizes and percentages the controls write (anything else typed is
     // held at the nearer edge).
     static constexpr double kMinFontSize = 1;
@@ -94,8 +97,8 @@ private:
     void updateFontSizeControl();
     void updateEnableFontSizeTextFieldAndStepper();
     void updateFontColorWell();
+    void fontSizePercentSliderAction();
     void writeEach(const QString &undoKey, const std::function<void(KTDEObject *)> &write);
-    QString familyOfSelectedTitle() const;
 
     Items m_items;
     vp::UndoManager *m_undoManager = nullptr;
@@ -106,5 +109,6 @@ private:
     QLineEdit *m_fontSizeTextField = nullptr;
     QDoubleSpinBox *m_fontSizeStepper = nullptr;
     KTColorWell *m_fontColorWell = nullptr;
+    bool m_sliderIsPercent = false;
     vp::ScopedObserver m_settingObserver;
 };

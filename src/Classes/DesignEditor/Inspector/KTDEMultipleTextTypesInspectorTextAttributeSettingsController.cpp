@@ -209,6 +209,7 @@ void Self::updateControls()
     const qint64 d = textDirection();
     m_direction->show(d);
     // Alignment means nothing while the direction is mixed.
+    KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, d == 1);
     m_alignment->setEnabled(d != -1);
     m_alignment->show(d == -1 ? kAlignmentNatural : textAlignment());
     const double k = textKern();

@@ -1,6 +1,7 @@
 // The name inspector of mixed recipient names and sender blocks.
 #include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
 
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
@@ -12,9 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace KTDENameOptions;
 
@@ -43,25 +45,8 @@ QWidget *KTDENameInspectorController::buildCompanyPage()
     m_options = std::make_unique<KTDEOptionControls>(
         page, [this](int option, qint64 value) { setOptionForItems(Option(option), value); });
     addCompanyOptionControls(*m_options);
-    auto *thresholdRow = new QWidget(page);
-    auto *row = new QHBoxLayout(thresholdRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("略す会社名の長さ"), thresholdRow));
-    m_thresholdField = new QLineEdit(thresholdRow);
-    m_thresholdField->setObjectName(QStringLiteral("companyNameThresholdTextField"));
-    m_thresholdStepper = new QSpinBox(thresholdRow);
-    m_thresholdStepper->setObjectName(QStringLiteral("companyNameThresholdStepper"));
-    m_thresholdStepper->setRange(0, kThresholdMax);
-    m_thresholdStepper->setKeyboardTracking(false);
-    row->addWidget(m_thresholdField);
-    row->addWidget(m_thresholdStepper);
-    page->layout()->addWidget(thresholdRow);
-    connect(m_thresholdField, &QLineEdit::editingFinished, this,
-            [this] { companyNameThresholdControlAction(m_thresholdField->text()); });
-    connect(m_thresholdStepper, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_thresholdStepper->signalsBlocked())
-            companyNameThresholdControlAction(QString::number(v));
-    });
+    addThresholdRow(page, "companyNameThresholdTextField", "companyNameThresholdStepper", &m_thresholdField,
+                    &m_thresholdStepper, [this](const QString &text, bool) { companyNameThresholdControlAction(text); });
     static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     return page;
 }
@@ -105,9 +90,7 @@ void KTDENameInspectorController::companyNameThresholdControlAction(const QStrin
         setupCompanyNameThresholdControls();
         return;
     }
-    // Leading digits are the number; text without one counts as 0.
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[0-9]+")).match(trimmed);
-    const qint64 v = m.hasMatch() ? std::min<qint64>(m.captured().left(6).toLongLong(), kThresholdMax) : 0;
+    const qint64 v = std::clamp<qint64>(KTDEInspectorNumber::leadingInteger(trimmed), 0, kThresholdMax);
     if (v != optionValue(CompanyNameThreshold))
         setOptionForItems(CompanyNameThreshold, v);
     else

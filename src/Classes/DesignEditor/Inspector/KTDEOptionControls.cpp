@@ -7,8 +7,11 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 void KTDEOptionControls::addRadioGroup(int option, const QString &title, const char *boxName,
                                        std::initializer_list<Button> buttons, int columns)
@@ -141,4 +144,29 @@ void addJointNameOptionControls(KTDEOptionControls &c)
                              "nameAndJointNameAlignmentOnlyLastNameBox",
                              {{"nameAndJointNameAlignmentOnlyLastNameTopOrLeftRadioButton", "上（左）揃え"},
                               {"nameAndJointNameAlignmentOnlyLastNameEvenPlacementRadioButton", "均等配置"}});
+}
+
+void addThresholdRow(QWidget *page, const char *fieldName, const char *stepperName, QLineEdit **field,
+                     QSpinBox **stepper, const std::function<void(const QString &, bool fromStepper)> &changed)
+{
+    auto *rowWidget = new QWidget(page);
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("略す会社名の長さ"), rowWidget));
+    QLineEdit *f = new QLineEdit(rowWidget);
+    f->setObjectName(QString::fromLatin1(fieldName));
+    QSpinBox *s = new QSpinBox(rowWidget);
+    s->setObjectName(QString::fromLatin1(stepperName));
+    s->setRange(0, 99);
+    s->setKeyboardTracking(false);
+    row->addWidget(f);
+    row->addWidget(s);
+    page->layout()->addWidget(rowWidget);
+    QObject::connect(f, &QLineEdit::editingFinished, rowWidget, [f, changed] { changed(f->text(), false); });
+    QObject::connect(s, &QSpinBox::valueChanged, rowWidget, [s, changed](int v) {
+        if (!s->signalsBlocked())
+            changed(QString::number(v), true);
+    });
+    *field = f;
+    *stepper = s;
 }

@@ -12,6 +12,8 @@
 #include <memory>
 
 class QCheckBox;
+class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 class KTDEOptionControls {
@@ -51,3 +53,8 @@ std::unique_ptr<KTDEOptionControls> newAddressOptionControls(QWidget *page, KTDE
 // options (without the length threshold) and the joint-name options.
 void addCompanyOptionControls(KTDEOptionControls &controls);
 void addJointNameOptionControls(KTDEOptionControls &controls);
+// The row of the company-type length threshold (a text field and a
+// stepper of 0 to 99) added to the page; both hand their text to changed,
+// with whether it came from the stepper.
+void addThresholdRow(QWidget *page, const char *fieldName, const char *stepperName, QLineEdit **field,
+                     QSpinBox **stepper, const std::function<void(const QString &, bool fromStepper)> &changed);

@@ -4,14 +4,16 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumberField.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/Util/KTTableView.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,21 +36,14 @@ const Paper kPapers[] = {
 };
 constexpr int kFreeRow = int(std::size(kPapers));
 
-// The paper list moves only up and down: the left and right arrow keys do
-// nothing, and typing does not select a row by its name.
-class KTDEPaperList : public QListWidget {
+// The paper names; typing selects no row by its name (the list's keyboard
+// search finds nothing).
+class KTDEPaperListModel : public QStringListModel {
 public:
-    using QListWidget::QListWidget;
-    void keyboardSearch(const QString &) override {}
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
+    using QStringListModel::QStringListModel;
+    QModelIndexList match(const QModelIndex &, int, const QVariant &, int, Qt::MatchFlags) const override
     {
-        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-            event->ignore();
-            return;
-        }
-        QListWidget::keyPressEvent(event);
+        return {};
     }
 };
 } // namespace
@@ -58,9 +53,18 @@ KTDEPaperSelectViewController::KTDEPaperSelectViewController(KTDEDocument *docum
     : KTDEAbstractSettingViewController(document, host, parent)
 {
     setObjectName(QStringLiteral("KTDEPaperSelectView"));
-    m_list = new KTDEPaperList(this);
+    m_list = new KTTableView(this);
     m_list->setObjectName(QStringLiteral("LayoutSizeList"));
-    m_list->addItems(paperNames());
+    m_list->setModel(new KTDEPaperListModel(paperNames(), m_list));
+    // One column of names that moves only up and down.
+    m_list->setIsIgnoreRightAndLeftArrowFunctionKey(true);
+    m_list->horizontalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *height = new KTDEInspectorLengthField(this);
     height->setObjectName(QStringLiteral("HeightField"));
     auto *width = new KTDEInspectorLengthField(this);
@@ -79,10 +83,11 @@ KTDEPaperSelectViewController::KTDEPaperSelectViewController(KTDEDocument *docum
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(fields);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_updating && row >= 0)
-            chooseRow(row);
-    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_updating && current.row() >= 0)
+                    chooseRow(current.row());
+            });
     updateView();
 }
 
@@ -119,14 +124,15 @@ void KTDEPaperSelectViewController::updateView()
         m_height->setValue(size.height());
         m_width->setValue(size.width());
     }
-    m_list->setCurrentRow(rowForSize(size));
-    m_list->scrollToItem(m_list->currentItem());
+    const int row = rowForSize(size);
+    m_list->selectRow(row);
+    m_list->scrollTo(m_list->model()->index(row, 0));
     m_updating = false;
 }
 
 QString KTDEPaperSelectViewController::selectedPaperType() const
 {
-    return m_list->currentItem() ? m_list->currentItem()->text() : QString();
+    return m_list->currentIndex().isValid() ? m_list->currentIndex().data().toString() : QString();
 }
 
 void KTDEPaperSelectViewController::chooseRow(int row)
@@ -146,7 +152,7 @@ void KTDEPaperSelectViewController::chooseRow(int row)
         host()->setPaperType(paperNames().value(rowForSize(document()->layoutSize())));
     if (row == kFreeRow) {
         m_updating = true;
-        m_list->setCurrentRow(kFreeRow);
+        m_list->selectRow(kFreeRow);
         m_updating = false;
     }
 }

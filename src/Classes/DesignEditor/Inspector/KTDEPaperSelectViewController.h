@@ -7,8 +7,8 @@
 
 #include <QPointer>
 
+class KTTableView;
 class QDoubleSpinBox;
-class QListWidget;
 
 class KTDEPaperSelectViewController : public KTDEAbstractSettingViewController {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     void updateView() override;
     QString selectedPaperType() const override;
-    QListWidget *layoutSizeList() const { return m_list; }
+    KTTableView *layoutSizeList() const { return m_list; }
     QDoubleSpinBox *heightField() const { return m_height; }
     QDoubleSpinBox *widthField() const { return m_width; }
     void chooseRow(int row);
@@ -34,7 +34,7 @@ private:
     static void setLayoutSize(KTDEDocument *d, QSizeF mm, QPointer<KTDEPaperSelectViewController> view);
     void sizeEdited();
 
-    QListWidget *m_list;
+    KTTableView *m_list;
     QDoubleSpinBox *m_height;
     QDoubleSpinBox *m_width;
     bool m_updating = false;

@@ -12,6 +12,7 @@
 
 #include "Platform/UI/Commands.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -72,13 +73,20 @@ QWidget *newSenderRow(QWidget *parent, QComboBox **popup, QPushButton **editButt
     (*editButton)->setObjectName(QStringLiteral("senderEditButton"));
     layout->addWidget(*popup, 1);
     layout->addWidget(*editButton);
-    QObject::connect(*editButton, &QPushButton::clicked, row, [] { editSenders(); });
+    QComboBox *senders = *popup;
+    // The chosen entry's tag is the sender's index, whatever its position.
+    QObject::connect(*editButton, &QPushButton::clicked, row, [senders] {
+        editSenders(senders->currentIndex() < 0 ? -1 : senders->currentData().toLongLong());
+    });
     return row;
 }
 
-void editSenders()
+void editSenders(qint64 senderIndex)
 {
-    vp::CommandRouter::shared().perform(QStringLiteral("editSenderSetting:"));
+    QAction carrier;
+    if (isChoosableSender(senderIndex))
+        carrier.setData(senderIndex);
+    vp::CommandRouter::shared().perform(QStringLiteral("editSenderSetting:"), &carrier);
 }
 
 } // namespace KTDESenderChoice

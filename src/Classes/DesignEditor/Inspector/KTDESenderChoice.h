@@ -43,9 +43,13 @@ bool chooseSender(qint64 tag, KTDESenderProtocol *item, KTDEDocument *document, 
                   vp::UndoManager *undoManager, QObject *owner, const std::function<void()> &refresh);
 
 // A row with the sender pop-up ("senderPopUpButton") and the button that
-// opens the sender settings ("senderEditButton").
+// opens the sender settings ("senderEditButton") on the sender chosen in
+// the pop-up.
 QWidget *newSenderRow(QWidget *parent, QComboBox **popup, QPushButton **editButton);
-// Opens the settings window at its senders.
-void editSenders();
+// Opens the settings window at its senders, showing the stored sender of
+// that index (the command "editSenderSetting:" with the index as its
+// action's data); an index that names no stored sender (the several-senders
+// entry, no entry) leaves the window on the sender it shows.
+void editSenders(qint64 senderIndex = -1);
 
 } // namespace KTDESenderChoice

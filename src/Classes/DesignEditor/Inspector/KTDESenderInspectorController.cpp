@@ -2,20 +2,31 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDENameOptions.h"
 #include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
 #include "Classes/DesignEditor/Inspector/KTDESenderChoice.h"
+#include "Classes/DesignEditor/Inspector/KTDESenderFontControls.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "ContactXMLItem.h"
 #include "KTCMContactXMLItemList.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
 
 using Self = KTDESenderInspectorController;
 
@@ -67,6 +78,15 @@ Self::KTDESenderInspectorController(KTDESettingViewHost *host, QWidget *parent)
     stylePage->layout()->addWidget(KTDESenderChoice::newSenderRow(stylePage, &m_senderPopup, &m_senderEdit));
     connect(m_senderPopup, &QComboBox::activated, this,
             [this](int index) { senderSelected(m_senderPopup->itemData(index).toLongLong()); });
+    m_individualSender = new QCheckBox(QStringLiteral("選択した連絡先ごとの差出人"), stylePage);
+    m_individualSender->setObjectName(QStringLiteral("individualSender"));
+    stylePage->layout()->addWidget(m_individualSender);
+    // clicked, not toggled: only the user's click changes contacts.
+    connect(m_individualSender, &QCheckBox::clicked, this, [this] {
+        if (this->host())
+            this->host()->changeIndividualSender();
+        updateIndividualSender();
+    });
     auto *form = new QFormLayout;
     m_layout = new QComboBox(stylePage);
     m_layout->setObjectName(QStringLiteral("styleFormatHome_"));
@@ -87,6 +107,15 @@ Self::KTDESenderInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_style->addRadioGroup(PostCodeType, QStringLiteral("郵便番号の形"), "stylePostalFormat_",
                            {{"postCodeForm0", "1行"}, {"postCodeForm1", "縦に2段"}});
     m_style->addCheckBox(PostCodeMark, QStringLiteral("〒マークを付ける"), "stylePrintPosalMark_");
+    auto *titles = new QWidget(stylePage);
+    auto *titleRow = new QHBoxLayout(titles);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    for (int line = 0; line < 4; ++line) {
+        m_contactTitles[line] = new QLabel(titles);
+        m_contactTitles[line]->setObjectName(QStringLiteral("contact%1_").arg(line + 1));
+        titleRow->addWidget(m_contactTitles[line]);
+    }
+    stylePage->layout()->addWidget(titles);
     m_style->addCheckBox(SideArrange1, QStringLiteral("連絡先1の数字を横組"), "yokogumi1_");
     m_style->addCheckBox(SideArrange2, QStringLiteral("連絡先2の数字を横組"), "yokogumi2_");
     m_style->addCheckBox(SideArrange3, QStringLiteral("連絡先3の数字を横組"), "yokogumi3_");
@@ -122,6 +151,10 @@ Self::KTDESenderInspectorController(KTDESettingViewHost *host, QWidget *parent)
                        [o, value](KTDEObject *item) { KTDENameOptions::setValueForItem(o, item, value); });
     });
     addCompanyOptionControls(*m_name);
+    addThresholdRow(companyPage, "companyNormalitySize_", "companyNormalitySizeStepper_", &m_thresholdField,
+                    &m_thresholdStepper, [this](const QString &text, bool fromStepper) {
+                        organizationNameThresholdChanged(text, fromStepper);
+                    });
     finishPage(companyPage);
     addTab(QStringLiteral("会社"), companyPage);
     QWidget *jointPage = newPage();
@@ -133,7 +166,14 @@ Self::KTDESenderInspectorController(KTDESettingViewHost *host, QWidget *parent)
                          "jointNameJoinLinePrintContinuation_");
     finishPage(jointPage);
     addTab(QStringLiteral("連名"), jointPage);
-    addFontTab();
+    QWidget *fontPage = newPage();
+    m_fonts = std::make_unique<KTDESenderFontControls>(
+        fontPage, [this] { return this->sender(); },
+        [this](const QString &undoKey, const std::function<void(KTDESender &)> &change) {
+            writeFirstItem(undoKey, [&change](KTDEObject *item) { change(static_cast<KTDESender &>(*item)); });
+        });
+    finishPage(fontPage);
+    addTab(QStringLiteral("フォント"), fontPage);
 }
 
 Self::~KTDESenderInspectorController() = default;
@@ -178,6 +218,87 @@ void Self::senderSelected(qint64 tag)
         updateView(); // the entry shown goes back to the item's sender
 }
 
+void Self::organizationNameThresholdChanged(const QString &text, bool fromStepper)
+{
+    KTDESender *s = sender();
+    if (!s)
+        return;
+    const QString key = QStringLiteral("organizationNameThreshold");
+    qint64 n = 0;
+    if (fromStepper) {
+        n = m_thresholdStepper->value();
+        m_thresholdField->setText(QString::number(n));
+    } else {
+        // Text that is no number counts as 0, and the field shows it.
+        n = KTDEInspectorNumber::leadingInteger(text);
+        if (n == 0)
+            m_thresholdField->setText(QStringLiteral("0"));
+        if (n == s->setting(key).toLongLong())
+            return;
+        const QSignalBlocker blocker(m_thresholdStepper);
+        m_thresholdStepper->setValue(int(std::clamp<qint64>(n, 0, 99)));
+    }
+    if (n == s->setting(key).toLongLong())
+        return;
+    // The block keeps it within 0 to 99; the refresh shows what it kept.
+    writeFirstItem(QStringLiteral("Set Property"),
+                   [key, n](KTDEObject *item) { static_cast<KTDESender *>(item)->setSetting(key, n); });
+    updateCompanyThreshold(*s);
+}
+
+void Self::updateCompanyThreshold(const KTDESender &s)
+{
+    const qint64 threshold = s.setting(QStringLiteral("organizationNameThreshold")).toLongLong();
+    {
+        const QSignalBlocker blocker(m_thresholdStepper);
+        m_thresholdStepper->setValue(int(threshold));
+    }
+    m_thresholdField->setText(QString::number(threshold));
+    // The length only matters while company types are abbreviated.
+    const bool abbreviated = s.setting(QStringLiteral("isOrganizationNameConvert")).toBool();
+    m_thresholdField->setEnabled(abbreviated);
+    m_thresholdStepper->setEnabled(abbreviated);
+}
+
+int Self::individualSenderState(const QList<ContactXMLItem *> &contacts)
+{
+    const auto own = std::count_if(contacts.begin(), contacts.end(),
+                                   [](const ContactXMLItem *c) { return c->hasIndivisualSender(); });
+    if (own == 0)
+        return 0;
+    if (own == contacts.size())
+        return 1;
+    std::set<qint64> numbers;
+    for (const ContactXMLItem *c : contacts) {
+        bool ok = false;
+        const qint64 n = c->senderNumber().toLongLong(&ok);
+        numbers.insert(ok ? n : -1);
+    }
+    return numbers.size() > 1 ? -1 : 0;
+}
+
+void Self::updateIndividualSender()
+{
+    const bool bound = host() && host()->isOpenContactList();
+    m_individualSender->setEnabled(bound);
+    const std::shared_ptr<KTCMContactXMLItemList> contacts = host() ? host()->selectedContactList() : nullptr;
+    const int state = bound && contacts ? individualSenderState(contacts->selectedItems()) : 0;
+    m_individualSender->setCheckState(state == 1 ? Qt::Checked : state == -1 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+QStringList Self::contactTitles(const KTDESender &s)
+{
+    static const char *const defaults[4] = {"電話", "ファクス", "E-mail", "携帯電話"};
+    const QVariantMap record =
+        vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")).value(int(s.senderID())).toMap();
+    QStringList titles;
+    for (int line = 0; line < 4; ++line) {
+        const QString title = record.value(QStringLiteral("Contact%1Title").arg(line + 1)).toString();
+        titles.append(title.isEmpty() ? QString::fromUtf8(defaults[line]) : title);
+    }
+    return titles;
+}
+
 void Self::updateEnabling(const KTDESender &s)
 {
     const bool outside = styleValue(s, PostCodePlaced) == 1;
@@ -208,5 +329,11 @@ void Self::updateControls(KTDEObject *item)
         m_address->show(o, KTDEAddressOptions::valueFromItem(KTDEAddressOptions::Option(o), s));
     for (int o = 0; o < KTDENameOptions::OptionCount; ++o)
         m_name->show(o, KTDENameOptions::valueFromItem(KTDENameOptions::Option(o), s));
+    updateCompanyThreshold(*s);
+    const QStringList titles = contactTitles(*s);
+    for (int line = 0; line < 4; ++line)
+        m_contactTitles[line]->setText(titles.at(line));
+    m_fonts->show(*s);
     updateEnabling(*s);
+    updateIndividualSender();
 }

@@ -39,6 +39,11 @@ public:
     // The contacts selected in the address book the window is bound to,
     // asked afresh at each question; none without a bound book.
     virtual std::shared_ptr<KTCMContactXMLItemList> selectedContactList() { return nullptr; }
+    // Whether the window is bound to an open address book.
+    virtual bool isOpenContactList() { return false; }
+    // Switches the selected contacts between the design's sender and one
+    // of their own, as the format bar's check box does.
+    virtual void changeIndividualSender() {}
     // Rescales a replaced picture so that its area matches the old one's.
     virtual void resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)
     {

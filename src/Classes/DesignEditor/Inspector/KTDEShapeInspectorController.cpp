@@ -375,7 +375,7 @@ void KTDEShapeInspectorController::doAddObservers()
     KTDEDesignViewInterface *view = list.isEmpty() ? nullptr : list.first()->designView();
     if (!view)
         return;
-    // The canvas posts as itself: its whole object, not the interface part.
+    // The canvas posts as its item host: the whole object behind the items' view.
     const void *canvas = dynamic_cast<const void *>(view);
     vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
     m_viewObservers.push_back(center.observe(QStringLiteral("KTDEDesignViewPenToolModeDidEndNotification"), canvas,

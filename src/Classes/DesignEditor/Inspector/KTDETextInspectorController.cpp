@@ -5,11 +5,14 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
+#include "Platform/UI/CharacterPalette.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -38,15 +41,6 @@ bool allSame(const QList<KTDETextArea *> &list, Read read)
     return std::all_of(list.begin(), list.end(), [&](KTDETextArea *t) { return read(t) == read(list.first()); });
 }
 
-QDoubleSpinBox *newStepper(QWidget *parent, const char *name, double low, double high)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(low, high);
-    s->setKeyboardTracking(false);
-    return s;
-}
-
 // The number of a field's text; -0 is 0. Nothing for a blank or unreadable text.
 std::optional<double> typedValue(const QString &text, double low, double high)
 {
@@ -58,20 +52,6 @@ std::optional<double> typedValue(const QString &text, double low, double high)
     return v;
 }
 
-// The alignment buttons of a direction (left, centre, right, justified):
-// their image names and titles.
-struct AlignmentLook {
-    const char *image;
-    const char *title;
-};
-const AlignmentLook kRowLooks[] = {{"deIS_TextAlign_RowLeft", "左"},
-                                   {"deIS_TextAlign_RowCenter", "中央"},
-                                   {"deIS_TextAlign_RowRight", "右"},
-                                   {"deIS_TextAlign_RowJustify", "均等"}};
-const AlignmentLook kColumnLooks[] = {{"deIS_TextAlign_ColTop", "上"},
-                                      {"deIS_TextAlign_ColCenter", "中央"},
-                                      {"deIS_TextAlign_ColBottom", "下"},
-                                      {"deIS_TextAlign_ColJustify", "均等"}};
 
 } // namespace
 
@@ -111,23 +91,9 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
 
     const auto numberRow = [&](const QString &title, const char *fieldName, QLineEdit *&field, const char *stepperName,
                                QDoubleSpinBox *&stepper, double low, double high, void (Self::*changed)(const QString &)) {
-        field = new QLineEdit(formHolder);
-        field->setObjectName(QString::fromLatin1(fieldName));
-        stepper = newStepper(formHolder, stepperName, low, high);
-        auto *row = new QHBoxLayout;
-        row->addWidget(field);
-        row->addWidget(stepper);
-        form->addRow(title, row);
-        QLineEdit *f = field;
-        QDoubleSpinBox *s = stepper;
-        connect(f, &QLineEdit::editingFinished, this, [this, f, changed] {
-            if (!m_settingControls)
-                (this->*changed)(f->text());
-        });
-        connect(s, &QDoubleSpinBox::valueChanged, this, [this, changed](double v) {
-            if (!m_settingControls)
-                (this->*changed)(QString::number(v));
-        });
+        form->addRow(title, KTDEPointFieldRow::newRow(
+                                formHolder, {fieldName, stepperName}, low, high, &field, &stepper,
+                                [this] { return m_settingControls; }, [this, changed](const QString &t) { (this->*changed)(t); }));
     };
     numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_", m_fontSizeStepper,
               kMinFontSize, kMaxFontSize, &Self::fontSizeChanged);
@@ -148,12 +114,18 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_boilerPlate->setObjectName(QStringLiteral("boilderPlate_"));
     m_fontPanelButton = new QPushButton(QStringLiteral("フォント…"), formHolder);
     m_fontPanelButton->setObjectName(QStringLiteral("fontPanelButton"));
+    m_emojiButton = new QPushButton(QStringLiteral("記号と絵文字…"), formHolder);
+    m_emojiButton->setObjectName(QStringLiteral("emojiButton"));
+    // The caret of the text being edited keeps the keyboard.
+    m_emojiButton->setFocusPolicy(Qt::NoFocus);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_boilerPlate);
     buttons->addWidget(m_fontPanelButton);
+    buttons->addWidget(m_emojiButton);
     form->addRow(QString(), buttons);
     connect(m_boilerPlate, &QPushButton::clicked, this, [this] { templateButtonClicked(); });
     connect(m_fontPanelButton, &QPushButton::clicked, this, [this] { fontPanelButtonClicked(); });
+    connect(m_emojiButton, &QPushButton::clicked, this, [this] { emojiButtonClicked(); });
 
     addTab(QStringLiteral("テキスト"), page);
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
@@ -408,6 +380,11 @@ void Self::fontPanelButtonClicked()
         host()->performDesignCommand(command, 0);
 }
 
+void Self::emojiButtonClicked()
+{
+    vp::CharacterPalette::shared()->showForWindow(window());
+}
+
 void Self::doAddObservers()
 {
     KTDETabbedInspector::doAddObservers();
@@ -490,24 +467,17 @@ void Self::showFontName(const QString &fontName)
 void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> value)
 {
     const bool shown = value && *value != KTDETextStorageHelper::MixedValue;
-    field->setText(shown ? KTDEInspectorNumber::format(*value) : QString());
-    field->setEnabled(true);
+    KTControllUtil::enableToTextFieldWithStringValue(field, shown ? KTDEInspectorNumber::format(*value) : QString());
     if (shown)
-        stepper->setValue(*value);
-    stepper->setEnabled(shown);
+        KTControllUtil::enableToStepperWithFloatValue(stepper, *value);
+    else
+        KTControllUtil::disableToStepper(stepper);
 }
 
 void Self::showDirection(bool vertical)
 {
     m_direction->show(vertical ? 1 : 0);
-    const AlignmentLook *looks = vertical ? kColumnLooks : kRowLooks;
-    const qint64 order[] = {kLeft, kCenter, kRight, kJustified};
-    for (int i = 0; i < 4; ++i)
-        if (QAbstractButton *b = m_alignment->button(order[i])) {
-            b->setText(QString::fromUtf8(looks[i].title));
-            b->setProperty("imageName", QString::fromLatin1(looks[i].image));
-        }
-    m_alignment->setEnabled(true);
+    KTDETextDirectionButtons::showAlignmentLooks(*m_alignment, vertical);
 }
 
 void Self::showSingle(KTDETextArea *item)

@@ -59,6 +59,9 @@ public:
     void templateButtonClicked();
     // Shows the shared font panel of the canvas.
     void fontPanelButtonClicked();
+    // Shows the character palette; what is chosen there goes to the caret
+    // of the text being edited in this window.
+    void emojiButtonClicked();
     // Inserts a boilerplate text into every item (one "Read Template" step).
     void insertString(const QString &text);
     void didSubmitString(const QString &text) override;
@@ -76,6 +79,7 @@ public:
     QDoubleSpinBox *lineMarginStepper() const { return m_lineMarginStepper; }
     KTColorWell *fontColorWell() const { return m_fontColorWell; }
     QPushButton *boilerPlateButton() const { return m_boilerPlate; }
+    QPushButton *emojiButton() const { return m_emojiButton; }
     QWidget *boilerPlatePopover() const { return m_boilerPlatePopover; }
 
 protected:
@@ -120,6 +124,7 @@ private:
     KTColorWell *m_fontColorWell = nullptr;
     QPushButton *m_boilerPlate = nullptr;
     QPushButton *m_fontPanelButton = nullptr;
+    QPushButton *m_emojiButton = nullptr;
     std::vector<vp::ScopedObserver> m_viewObservers;
     QPointer<QWidget> m_boilerPlatePopover;
     vp::ScopedObserver m_settingObserver;

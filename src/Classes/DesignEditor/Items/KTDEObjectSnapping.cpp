@@ -4,7 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Classes/Util/KTCMUserDefaultsUtil.h"
 
 #include <cmath>
 
@@ -44,12 +44,7 @@ KTDESnapEngine::Line snapLine(Pass pass)
 
 } // namespace
 
-bool KTDEObject::loadEtcSettingsUseSnapMode()
-{
-    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
-    const QVariant v = etc.value(QStringLiteral("UseSnapMode"));
-    return v.isValid() ? v.toBool() : true;
-}
+bool KTDEObject::loadEtcSettingsUseSnapMode() { return KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode(); }
 
 bool KTDEObject::isSnapToObject()
 {

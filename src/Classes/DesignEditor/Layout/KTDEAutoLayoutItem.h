@@ -43,6 +43,7 @@ public:
 
     // The engine of the last layout made for drawing.
     const KTDEAutoLayout &autoLayouter() const { return *m_engine; }
+    KTDEAutoLayout &autoLayouter() { return *m_engine; }
     bool needsLayout() const { return m_needMakeLayout; }
     void setNeedsLayout() { m_needMakeLayout = true; }
 

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTStringAdditions.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -42,24 +43,12 @@ bool isControl(QChar c)
 // CR and LF stay.
 QString controlsToSpaces(const QString &s, bool keepLines)
 {
-    QString out;
-    bool inRun = false;
-    for (QChar c : s) {
-        if (keepLines && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))) {
-            out.append(c);
-            inRun = false;
-            continue;
-        }
-        if (isControl(c)) {
-            if (!inRun)
-                out.append(QLatin1Char(' '));
-            inRun = true;
-            continue;
-        }
-        inRun = false;
-        out.append(c);
-    }
-    return out;
+    return KTString::stringByReplacingEverySeriesOfCharactersFromSet(
+        s,
+        [keepLines](QChar c) {
+            return isControl(c) && !(keepLines && (c == QLatin1Char('\r') || c == QLatin1Char('\n')));
+        },
+        QStringLiteral(" "));
 }
 
 // A field value of the memory format: its own CR and LF are removed so that
@@ -72,15 +61,10 @@ QString memoryField(const QString &s, qsizetype n)
     return v;
 }
 
+// Cut at a character boundary, then escaped (the answer may be longer than n).
 QString escaped(const QString &s, qsizetype n)
 {
-    QString out;
-    for (QChar c : KTDELayoutText::cutAtCharacterBoundary(s, n)) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char(';') || c == QLatin1Char(','))
-            out.append(QLatin1Char('\\'));
-        out.append(c);
-    }
-    return out;
+    return KTString::stringWithEscapedDocomoSpecialCharacters(KTDELayoutText::cutAtCharacterBoundary(s, n));
 }
 
 } // namespace

@@ -81,6 +81,21 @@ void KTDESubitem::setFontSize(double size)
         setWithUndo(&KTDESubitem::m_fontSize, size);
 }
 void KTDESubitem::setVertical(bool on) { setWithUndo(&KTDESubitem::m_isVertical, on); }
+void KTDESubitem::setTextKern(double kern)
+{
+    if (std::isfinite(kern))
+        setWithUndo(&KTDESubitem::m_kern, std::clamp(kern, -kKernLimit, kKernLimit) + 0.0);
+}
+void KTDESubitem::setLineSpacing(double spacing)
+{
+    if (std::isfinite(spacing))
+        setWithUndo(&KTDESubitem::m_lineSpacing, std::clamp(spacing, -kLineSpacingLimit, kLineSpacingLimit) + 0.0);
+}
+void KTDESubitem::setTextAlignment(qint64 alignment)
+{
+    if (alignment >= 0 && alignment <= 4)
+        setWithUndo(&KTDESubitem::m_alignment, alignment);
+}
 void KTDESubitem::setIsAddSubitemName(bool on) { setWithUndo(&KTDESubitem::m_isAddSubitemName, on); }
 void KTDESubitem::setSubitemName(const QString &name) { setWithUndo(&KTDESubitem::m_subitemName, name); }
 void KTDESubitem::setAutoHonorific(bool on) { setNotation(&KTDESubitemNotations::isAutoHonorific, on); }
@@ -202,8 +217,11 @@ double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImag
         vp::TextAttributes a;
         a.font = base.withSize(s);
         a.foregroundColor = m_fontColor;
+        if (m_kern != 0)
+            a.kern = m_kern;
         vp::ParagraphStyle p;
-        p.alignment = vp::TextAlignment::Left;
+        p.alignment = m_alignment == 4 ? vp::TextAlignment::Left : vp::TextAlignment(m_alignment);
+        p.lineSpacing = m_lineSpacing;
         a.paragraphStyle = p;
         // Shrunk texts are fitted on one line first, so they never need to wrap.
         (void)wrap;
@@ -251,21 +269,64 @@ double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImag
 
 // ---------------------------------------------------------------- stored form
 
+vp::TextAttributes KTDESubitem::textAttributes() const
+{
+    vp::TextAttributes a;
+    a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
+    a.foregroundColor = m_fontColor;
+    a.kern = m_kern;
+    vp::ParagraphStyle paragraph;
+    paragraph.alignment = vp::TextAlignment(m_alignment);
+    paragraph.lineSpacing = m_lineSpacing;
+    a.paragraphStyle = paragraph;
+    return a;
+}
+
+void KTDESubitem::applyTextAttributes(const vp::TextAttributes &a)
+{
+    if (a.font && !a.font->postScriptName().isEmpty())
+        m_fontName = a.font->postScriptName();
+    if (a.foregroundColor)
+        m_fontColor = *a.foregroundColor;
+    // Attributes without kerning or a paragraph style (designs of earlier
+    // versions) mean no kerning, flush left and no extra line spacing.
+    m_kern = a.kern && std::isfinite(*a.kern) ? std::clamp(*a.kern, -kKernLimit, kKernLimit) : 0.0;
+    m_alignment = 0;
+    m_lineSpacing = 0;
+    if (a.paragraphStyle) {
+        const qint64 alignment = qint64(a.paragraphStyle->alignment);
+        m_alignment = alignment >= 0 && alignment <= 4 ? alignment : 0;
+        if (std::isfinite(a.paragraphStyle->lineSpacing))
+            m_lineSpacing = std::clamp(a.paragraphStyle->lineSpacing, -kLineSpacingLimit, kLineSpacingLimit);
+    }
+}
+
+QVariantMap KTDESubitem::fontAttribute() const
+{
+    return vp::AttributedString::attributeDictionary(textAttributes());
+}
+
+void KTDESubitem::setFontAttribute(const QVariantMap &attributes)
+{
+    const QVariantMap old = fontAttribute();
+    applyTextAttributes(vp::AttributedString::attributesFromDictionary(attributes));
+    if (fontAttribute() == old)
+        return;
+    registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
+    didChange();
+}
+
 QVariantMap KTDESubitem::propertyListRepresentation() const
 {
     QVariantMap d = KTDEObject::propertyListRepresentation();
     const QByteArray text = KTDETextStorage::archivedData(vp::AttributedString(m_contents));
     if (!text.isEmpty())
         d.insert(QStringLiteral("Subitem"), text);
-    vp::TextAttributes a;
-    a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
-    a.foregroundColor = m_fontColor;
-    a.kern = 0;
     vp::AttributedString::registerArchiveCoders();
-    const QByteArray attr = KTDEObjectPlist::archive(vp::AttributedString::attributeDictionary(a));
+    const QByteArray attr = KTDEObjectPlist::archive(fontAttribute());
     if (!attr.isEmpty())
         d.insert(QStringLiteral("fontAttribute"), attr);
-    d.insert(QStringLiteral("fontSize"), qint64(m_fontSize));
+    d.insert(QStringLiteral("fontSize"), m_fontSize);
     d.insert(QStringLiteral("fontSizeType"), m_fontSizeType);
     d.insert(QStringLiteral("hyphenConvertType"), m_notations.hyphenConvertType);
     d.insert(QStringLiteral("numberConvertType"), m_notations.numberConvertType);
@@ -289,13 +350,8 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
     if (p.value(QStringLiteral("fontAttribute")).typeId() == QMetaType::QByteArray) {
         vp::AttributedString::registerArchiveCoders();
         const QVariant v = KTDEObjectPlist::unarchive(p.value(QStringLiteral("fontAttribute")).toByteArray());
-        if (v.typeId() == QMetaType::QVariantMap) {
-            const vp::TextAttributes a = vp::AttributedString::attributesFromDictionary(v.toMap());
-            if (a.font && !a.font->postScriptName().isEmpty())
-                m_fontName = a.font->postScriptName();
-            if (a.foregroundColor)
-                m_fontColor = *a.foregroundColor;
-        }
+        if (v.typeId() == QMetaType::QVariantMap)
+            applyTextAttributes(vp::AttributedString::attributesFromDictionary(v.toMap()));
     }
     auto integer = [&](const char *key, qint64 fallback) {
         const QVariant v = p.value(QString::fromLatin1(key));
@@ -328,14 +384,20 @@ QVariant KTDESubitem::valueForKey(const QString &key) const
         return m_isVertical;
     if (key == QLatin1String("fontSize"))
         return m_fontSize;
-    if (key != QLatin1String("fontAttribute") && p.contains(key) && key != QLatin1String("Subitem"))
+    if (key == QLatin1String("fontAttribute"))
+        return fontAttribute();
+    if (p.contains(key) && key != QLatin1String("Subitem"))
         return p.value(key);
     return KTDEObject::valueForKey(key);
 }
 
 bool KTDESubitem::setValueForKey(const QVariant &v, const QString &key)
 {
-    if (key == QLatin1String("subitemType"))
+    if (key == QLatin1String("fontAttribute")) {
+        if (v.typeId() != QMetaType::QVariantMap)
+            return false;
+        setFontAttribute(v.toMap());
+    } else if (key == QLatin1String("subitemType"))
         setItemType(v.toLongLong());
     else if (key == QLatin1String("fontSize"))
         setFontSize(v.toDouble());

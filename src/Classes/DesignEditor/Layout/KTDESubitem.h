@@ -10,6 +10,9 @@
 #include <functional>
 
 class ContactXMLItem;
+namespace vp {
+struct TextAttributes;
+}
 
 class KTDESubitem : public KTDEObject {
 public:
@@ -36,6 +39,24 @@ public:
     void setFontSize(double size);
     bool isVertical() const { return m_isVertical; }
     void setVertical(bool on);
+    // Kept in the text attributes of the stored form: the extra advance after
+    // each character and the extra space between lines (points), and the
+    // paragraph alignment (0 left, 1 right, 2 centre, 3 justified, 4 natural,
+    // drawn as left). Values outside the limits are held at the nearer one.
+    static constexpr double kKernLimit = 100;
+    static constexpr double kLineSpacingLimit = 500;
+    double textKern() const { return m_kern; }
+    void setTextKern(double kern);
+    double lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(double spacing);
+    qint64 textAlignment() const { return m_alignment; }
+    void setTextAlignment(qint64 alignment);
+    // Font (at 12 points), colour, kerning and paragraph style as the
+    // platform's attribute dictionary, the form the design file keeps; the
+    // setter takes what such a dictionary holds (undoable), a missing
+    // kerning or paragraph style counting as none.
+    QVariantMap fontAttribute() const;
+    void setFontAttribute(const QVariantMap &attributes);
     bool isAddSubitemName() const { return m_isAddSubitemName; }
     void setIsAddSubitemName(bool on);
     QString subitemName() const { return m_subitemName; }
@@ -70,6 +91,8 @@ public:
     bool setValueForKey(const QVariant &value, const QString &key) override;
 
 private:
+    vp::TextAttributes textAttributes() const;
+    void applyTextAttributes(const vp::TextAttributes &a);
     double drawText(QPainter &painter, const QString &text, const QImage &picture) const;
     // The contact's photo for field 7013, else none.
     QImage photoFor(const ContactXMLItem *contact, const QPainter &painter) const;
@@ -87,6 +110,9 @@ private:
     bool m_isAddSubitemName = false;
     QString m_subitemName = QStringLiteral("氏名");
     bool m_isVertical = false;
+    double m_kern = 0;
+    double m_lineSpacing = 0;
+    qint64 m_alignment = 0;
     QString m_contents;
     QString m_target;
     QImage m_picture;

@@ -2,7 +2,9 @@
 // receives the chosen text.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "KTOperation/KTOperationAPIConstants.h"
@@ -29,8 +31,8 @@ void KTDEDesignWindowBoilerPlate::didSubmitString(const QString &text)
     KTDEDesignView *c = m_window.canvas();
     if (!c)
         return;
-    c->addGraphicOfClass(QStringLiteral("KTDETextArea"));
-    const QList<KTDEObject *> created = c->selectedGraphics();
+    c->tools().addGraphicOfClass(QStringLiteral("KTDETextArea"));
+    const QList<KTDEObject *> created = c->designItemController()->selectedGraphics();
     if (created.size() == 1)
         if (auto *area = dynamic_cast<KTDETextArea *>(created.first()))
             area->setContents(text);

@@ -5,7 +5,10 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -67,7 +70,7 @@ bool KTDEDesignWindowCommands::setSelectedTool(int identifier)
     if (kind.isEmpty() || !c || !KTDEObject::isRegisteredClass(kind))
         return false;
     c->setFocus();
-    c->addGraphicOfClass(kind);
+    c->tools().addGraphicOfClass(kind);
     return true;
 }
 
@@ -122,7 +125,7 @@ void KTDEDesignWindowCommands::toggleShowPrintableArea()
 {
     KTDEUsageReport::send(kDesignWindowDisplayPrintAreaFunctionNo);
     if (KTDEDesignView *c = m_window.canvas())
-        c->setIsShowPrintableArea(!c->isShowPrintableArea());
+        c->display().setIsShowPrintableArea(!c->display().isShowPrintableArea());
 }
 
 void KTDEDesignWindowCommands::customizeToolbar()
@@ -142,8 +145,8 @@ void KTDEDesignWindowCommands::selectAddPhotoMenu()
 bool KTDEDesignWindowCommands::saveJpegFile()
 {
     if (KTDEDesignView *c = m_window.canvas()) {
-        c->endEditing();
-        c->endPenTool();
+        c->editing().endEditing();
+        c->tools().endPenTool();
     }
     m_window.modes().endStampMode();
     m_window.modes().forceEndHandPenMode();
@@ -204,7 +207,7 @@ bool KTDEDesignWindowCommands::validateMenuItem(const QString &command, QAction 
     if (command == QLatin1String("toggleShowPrintableArea:")) {
         if (item) {
             item->setCheckable(true);
-            item->setChecked(m_window.canvas() && m_window.canvas()->isShowPrintableArea());
+            item->setChecked(m_window.canvas() && m_window.canvas()->display().isShowPrintableArea());
         }
         return true;
     }

@@ -2,8 +2,13 @@
 // and answers what the document asks of its window.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Document/KTDEQuickLook.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -108,7 +113,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     (void)transformerRegistered;
     installSelectedContactProvider();
     buildWindow();
-    canvas()->setHandPenModeProvider([this] { return isHandPenMode(); });
+    canvas()->commands().setHandPenModeProvider([this] { return isHandPenMode(); });
     m_commands->registerCommands(commands());
     window()->installEventFilter(this);
     m_binding->startFollowingBooks();
@@ -186,7 +191,11 @@ KTDEBottomBar *KTDEDesignWindowController::bottomBar() const { return m_binding-
 
 KTDEScrollView *KTDEDesignWindowController::scrollView() const { return m_scrollView; }
 KTDEDesignView *KTDEDesignWindowController::canvas() const { return m_scrollView ? m_scrollView->designView() : nullptr; }
-KTDEDesignViewInterface *KTDEDesignWindowController::designView() const { return canvas(); }
+KTDEDesignViewInterface *KTDEDesignWindowController::designView() const
+{
+    KTDEDesignView *c = canvas();
+    return c ? &c->itemHost() : nullptr;
+}
 
 QMainWindow *KTDEDesignWindowController::makeWindow()
 {
@@ -211,7 +220,7 @@ void KTDEDesignWindowController::buildWindow()
     m_scrollView = new KTDEScrollView(row);
     if (KTDEDocument *d = designDocument()) {
         m_scrollView->designView()->setDrawDocument(d);
-        m_scrollView->designView()->setHasLayout(true);
+        m_scrollView->designView()->display().setHasLayout(true);
     }
     m_canvasKey = designView();
     windowsByCanvas().insert(m_canvasKey, this);
@@ -273,13 +282,13 @@ void KTDEDesignWindowController::documentWillSaveWithSaveOperation(KTDEDocument 
     if (operation == KTDESaveOperation::Autosave || operation == KTDESaveOperation::AutosaveInPlace)
         return;
     if (KTDEDesignView *c = canvas())
-        c->endEditing();
+        c->editing().endEditing();
     m_modes->endStampMode();
     m_modes->forceEndHandPenMode();
     vp::UndoManager *um = document.undoManager();
     um->disableUndoRegistration();
     if (KTDEDesignView *c = canvas())
-        c->clearSelection();
+        c->designItemController()->clearSelection();
     um->enableUndoRegistration();
 }
 
@@ -332,7 +341,7 @@ void KTDEDesignWindowController::prv_selectedItemDidChanged()
     KTDEDesignView *c = canvas();
     if (!c)
         return;
-    const QList<KTDEObject *> selection = c->selectedGraphics();
+    const QList<KTDEObject *> selection = c->designItemController()->selectedGraphics();
     if (!selection.isEmpty() && m_modes->isStampMode())
         m_modes->endStampMode();
     m_settings->prv_changeSettingViewWithItems(selection);

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
@@ -28,7 +29,7 @@ bool KTDEDesignWindowImages::exportJpeg()
     if (!d)
         return false;
     if (m_window.canvas())
-        m_window.canvas()->endEditing();
+        m_window.canvas()->editing().endEditing();
     return KTDEExportJpegWindowController::saveJpegFile(m_window.window(), *d, documentName(), m_window.binding().currentContact());
 }
 

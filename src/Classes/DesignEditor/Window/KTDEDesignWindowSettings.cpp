@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -135,8 +136,10 @@ QWidget *KTDEDesignWindowSettings::buildFormatBar(QWidget *parent)
         return m_window.binding().contactListAccessor().selectedObjects();
     });
     if (KTDEDesignView *c = m_window.canvas()) {
-        bar->addObservedDesignView(c, c);
-        connect(c, &QObject::destroyed, bar, [bar, c] { bar->removeObservedDesignView(c); });
+        // The canvas posts its notices as its item host.
+        KTDEDesignViewItemHost *host = &c->itemHost();
+        bar->addObservedDesignView(host, host);
+        connect(c, &QObject::destroyed, bar, [bar, host] { bar->removeObservedDesignView(host); });
     }
     // A size or position typed in the bar may move items past the sheet.
     m_formatValueObserver = vp::ScopedObserver(QString::fromLatin1(KTDEFormatViewController::ValueDidChangeNotification), bar,
@@ -237,6 +240,17 @@ std::shared_ptr<KTCMContactXMLItemList> KTDEDesignWindowSettings::selectedContac
     return KTCMContactXMLItemList::contactXMLItemList([guard] {
         return guard ? guard->binding().contactListAccessor().selectedObjects() : QList<ContactXMLItem *>();
     });
+}
+
+bool KTDEDesignWindowSettings::isOpenContactList()
+{
+    return m_window.binding().contactListAccessor().hasContactList();
+}
+
+void KTDEDesignWindowSettings::changeIndividualSender()
+{
+    if (m_formatViewController)
+        m_formatViewController->changeIndividualSender();
 }
 
 void KTDEDesignWindowSettings::createMask(int toolbarItemIdentifier)

@@ -62,6 +62,8 @@ public:
     bool validateDesignCommand(const QString &command, int tag) override;
     void performDesignCommand(const QString &command, int tag) override;
     std::shared_ptr<KTCMContactXMLItemList> selectedContactList() override;
+    bool isOpenContactList() override;
+    void changeIndividualSender() override;
     void createMask(int toolbarItemIdentifier) override;
     void removeMask() override;
     void selectMaskTabInInspector(bool maskWasSet) override;

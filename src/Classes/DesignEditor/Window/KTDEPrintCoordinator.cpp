@@ -9,6 +9,8 @@
 
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -273,7 +275,7 @@ bool KTDEPrintCoordinator::showPrintDocumentWindow()
     }
     m_printPanel.setIsUsingContactsInPrinting(prv_shouldUseContactsInPrinting());
     if (m_window.canvas())
-        m_window.canvas()->endEditing();
+        m_window.canvas()->editing().endEditing();
     QPrinter printer(QPrinter::HighResolution);
     vp::PrintInfo info = m_printInfo;
     info.duplex = false;
@@ -372,7 +374,7 @@ void KTDEPrintCoordinator::didEndPrintSheet(bool printed, vp::JobDisposition dis
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DocumentWillPrintNotification),
                                                              document());
     if (m_window.canvas())
-        m_window.canvas()->endEditing();
+        m_window.canvas()->editing().endEditing();
     if (const KTDEDocument *d = document())
         m_paperType = d->printInfo().paperName;
     // The entry point the print came from names it in the report.
@@ -450,7 +452,7 @@ void KTDEPrintCoordinator::checkPrintableArea()
     m_printableArea = check;
     if (KTDEDesignView *c = m_window.canvas()) {
         // The canvas draws the sheet at its origin: the printable rect relative to it.
-        c->setPrintableAreaRect(check.imageRect.translated(-check.layoutRect.topLeft()));
+        c->display().setPrintableAreaRect(check.imageRect.translated(-check.layoutRect.topLeft()));
         if (changed)
             c->update();
     }

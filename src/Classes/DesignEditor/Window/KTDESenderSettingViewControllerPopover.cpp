@@ -2,7 +2,10 @@
 // the double-clicked sender item, set up with the contacts selected in the
 // design window's bound address book. It closes when the user clicks
 // elsewhere, presses OK, or the item is no longer selected.
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -57,11 +60,11 @@ void showSenderPopover(KTDEDesignView *canvas, KTDEObject *item)
     const std::weak_ptr<KTDEObject> life = item->weak_from_this();
     QObject::connect(canvas, &KTDEDesignView::selectionDidChange, popover, [guard, canvas, life] {
         const KTDEObjectRef target = life.lock();
-        if (guard && (!target || !canvas->selectedGraphics().contains(target.get())))
+        if (guard && (!target || !canvas->designItemController()->selectedGraphics().contains(target.get())))
             guard->close();
     });
     // Next to the item, at its right edge.
-    const QRectF r = canvas->widgetRectForSheetRect(item->drawingBounds());
+    const QRectF r = canvas->itemHost().widgetRectForSheetRect(item->drawingBounds());
     popover->adjustSize();
     popover->move(canvas->mapToGlobal(QPoint(int(r.right()) + 4, int(r.center().y() - popover->height() / 2.0))));
     popover->show();
@@ -70,7 +73,7 @@ void showSenderPopover(KTDEDesignView *canvas, KTDEObject *item)
 // The canvas shows the chooser through this presenter; installed when the
 // window library loads.
 [[maybe_unused]] const bool installed = [] {
-    KTDEDesignView::setSenderPopoverPresenter(&showSenderPopover);
+    KTDEDesignViewEditing::setSenderPopoverPresenter(&showSenderPopover);
     return true;
 }();
 

@@ -1,8 +1,10 @@
 // The design window's temporary modes: hand pen, rolling stamp, collage.
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -53,8 +55,8 @@ KTDEObjectRef KTDETemporaryModeController::addPictureItem(const QImage &image, Q
     item->setImage(image);
     d->insertGraphicAtIndex(item, 0);
     if (KTDEDesignView *c = m_window.canvas()) {
-        c->clearSelection();
-        c->selectGraphic(item.get());
+        c->designItemController()->clearSelection();
+        c->designItemController()->selectGraphic(item.get());
     }
     return item;
 }
@@ -66,8 +68,8 @@ bool KTDETemporaryModeController::startHandPenMode()
     if (!KTDEHandPenTool::factory())
         return false;
     if (KTDEDesignView *c = m_window.canvas()) {
-        c->endEditing();
-        c->clearSelection();
+        c->editing().endEditing();
+        c->designItemController()->clearSelection();
     }
     endStampMode();
     m_handPen = KTDEHandPenTool::factory()(this);
@@ -116,8 +118,8 @@ bool KTDETemporaryModeController::startKorokoroStampMode()
         return false;
     // The selection clears first: a selection change ends the stamp mode.
     if (KTDEDesignView *c = m_window.canvas()) {
-        c->endEditing();
-        c->clearSelection();
+        c->editing().endEditing();
+        c->designItemController()->clearSelection();
     }
     forceEndHandPenMode();
     if (!m_stamp) {
@@ -159,10 +161,10 @@ void KTDETemporaryModeController::cancelStamp()
 void KTDETemporaryModeController::closeStamp()
 {
     if (KTDEDesignView *c = m_window.canvas()) {
-        c->clearSelection();
+        c->designItemController()->clearSelection();
         for (const auto &weak : std::as_const(m_stampItems))
             if (KTDEObjectRef item = weak.lock())
-                c->selectGraphic(item.get());
+                c->designItemController()->selectGraphic(item.get());
         c->setFocus();
     }
     endStampMode();

@@ -8,13 +8,56 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
+#include "Classes/Exchange/KTFileConverter.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/UI/OpenPanelTypes.h"
 #include "Platform/Foundation/Bundle.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <algorithm>
 
+#include <QFileDialog>
 #include <QMessageBox>
+
+namespace {
+
+// The file to import: delimited text by extension, old binary books (which
+// have none) by their signature, or any file.
+QString chooseImportFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("読み込む"));
+    dialog.setObjectName(QStringLiteral("ReadCSVOpenPanel"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    vp::OpenPanelTypes::setAllowedFileTypes(
+        dialog, QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")} + KTFileConverter::classicTypeCodes(),
+        &KTFileConverter::classicTypeCodeOfFile, QStringLiteral("カンマ区切り・タブ区切り・以前の住所録"),
+        {QStringLiteral("すべて (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// Adds an old binary book to the context: its greeting history moves to the
+// book's year. The context is unchanged when the file is refused.
+KTCSVImportResult importOldBook(vp::ManagedObjectContext *context, const QString &path)
+{
+    KTCSVImportResult result;
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(context);
+    converter.setIsAppend(true);
+    if (!converter.VarnoToContactInf(path)) {
+        result.error = converter.errorMessage();
+        return result;
+    }
+    result.contacts = converter.contacts();
+    KTCMContactListMigrationManager::migrateHistoryV20toV21(*context, &result.contacts);
+    return result;
+}
+
+} // namespace
 
 bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *context,
                                 const QList<const ContactXMLItem *> &shown, const QHash<QString, QString> &customNames,
@@ -104,23 +147,37 @@ QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const
 
 std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget *parent)
 {
-    KTCMReadCSVPanel panel(parent);
-    if (!panel.chooseFile())
+    const QString path = chooseImportFile(parent);
+    if (path.isEmpty())
         return std::nullopt;
+    if (KTCMVarnoOldDocumentReader::isOldBinaryFile(path)) {
+        ImportRequest request;
+        request.path = path;
+        request.isOldBook = true;
+        return request;
+    }
+    KTCMReadCSVPanel panel(parent);
+    panel.setReadCSVFilePath(path);
     panel.exec();
     if (panel.state() != KTCMReadCSVPanel::Run)
         return std::nullopt;
-    return ImportRequest{panel.readCSVFilePath(), panel.text(), panel.isCSV(), panel.isSkipFirstRec(), panel.assignDic()};
+    return ImportRequest{panel.readCSVFilePath(), false, panel.text(), panel.isCSV(), panel.isSkipFirstRec(),
+                         panel.assignDic()};
 }
 
 KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectContext *context,
                                              const ImportRequest &request)
 {
-    KTCSV csv;
-    csv.setManagedObjectContext(context);
-    csv.setDelimiterStr(request.isCSV ? QStringLiteral(",") : QStringLiteral("\t"));
-    csv.setEnableItemNames(request.skipFirstRecord);
-    const KTCSVImportResult result = csv.importFromCSV2(request.text, request.assignment);
+    KTCSVImportResult result;
+    if (request.isOldBook) {
+        result = importOldBook(context, request.path);
+    } else {
+        KTCSV csv;
+        csv.setManagedObjectContext(context);
+        csv.setDelimiterStr(request.isCSV ? QStringLiteral(",") : QStringLiteral("\t"));
+        csv.setEnableItemNames(request.skipFirstRecord);
+        result = csv.importFromCSV2(request.text, request.assignment);
+    }
     if (!result.error.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else

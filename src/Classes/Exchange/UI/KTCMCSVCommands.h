@@ -1,7 +1,8 @@
 // The CSV, tab-text, vCard and XML address format commands of the address-book window: the export
-// (export panel, then for delimited text the column panel, then the file) and the import (import
-// panel, then new contacts in the open book). The window groups the import
-// into one undo step.
+// (export panel, then for delimited text the column panel, then the file) and the import (the
+// file, then for delimited text the import panel, then new contacts in the open book; a book of
+// the earlier binary releases, known by its signature, is added as it is). The window groups the
+// import into one undo step.
 #pragma once
 
 #include "Classes/Exchange/KTCSV.h"
@@ -37,16 +38,19 @@ QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXM
 QString contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                        vp::Encoding encoding);
 
-// What the import panel settled: the decoded text and how to read it.
+// What the import panel settled: the decoded text and how to read it; for
+// an old binary book only its path.
 struct ImportRequest {
     QString path;
+    bool isOldBook = false;
     QString text;
     bool isCSV = true;
     bool skipFirstRecord = false;
     KTCSV::Assignment assignment;
 };
 
-// Runs the file dialog and the import panel; nothing when cancelled.
+// Runs the file dialog (delimited text and old books) and, for delimited
+// text, the import panel; nothing when cancelled.
 std::optional<ImportRequest> askImport(QWidget *parent);
 // Adds the contacts of the request to the context; the result's error is set
 // (and has been shown) when nothing was imported, the import-error window

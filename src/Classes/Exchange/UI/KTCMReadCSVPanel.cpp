@@ -119,19 +119,6 @@ KTCMReadCSVPanel::KTCMReadCSVPanel(QWidget *parent)
     resize(640, 480);
 }
 
-bool KTCMReadCSVPanel::chooseFile()
-{
-    QFileDialog dialog(parentWidget(), QStringLiteral("読み込む"));
-    dialog.setObjectName(QStringLiteral("ReadCSVOpenPanel"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("カンマ区切り・タブ区切り (*.csv *.txt *.tsv)"), QStringLiteral("すべて (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    setReadCSVFilePath(dialog.selectedFiles().constFirst());
-    return true;
-}
-
 void KTCMReadCSVPanel::setReadCSVFilePath(const QString &path)
 {
     m_path = path;

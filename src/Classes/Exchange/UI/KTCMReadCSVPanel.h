@@ -1,5 +1,5 @@
-// The import panel of CSV and tab text: the user picks the file, the
-// delimiter and the text encoding, says whether the first record holds
+// The import panel of CSV and tab text: for the file chosen, the user picks
+// the delimiter and the text encoding, says whether the first record holds
 // column titles, and assigns each column of the file to an item. Columns
 // whose title names an item are assigned automatically. Assignments can be
 // saved under a name and chosen again; the list used last ("CSV_ASSIGNLIST")
@@ -25,8 +25,6 @@ public:
 
     explicit KTCMReadCSVPanel(QWidget *parent = nullptr);
 
-    // Asks for the file in a file dialog; false when cancelled.
-    bool chooseFile();
     // Reads the file and assigns its columns; the type follows the extension
     // (".txt" and ".tsv" are tab text).
     void setReadCSVFilePath(const QString &path);

@@ -10,7 +10,8 @@ using namespace KTCMModel;
 
 QStringList GroupInfItem::archiveClasses()
 {
-    return {QStringLiteral("NSSortDescriptor"), QStringLiteral("KTCMPredicate"), QStringLiteral("KTSearchRuleSet"),
+    return {QStringLiteral("NSSortDescriptor"), QStringLiteral("KTCMPredicate"), QStringLiteral("KTCMPredicateUnit"),
+            QStringLiteral("KTCMPredicCond"), QStringLiteral("KTSearchRuleSet"),
             QStringLiteral("KTSearchRule")};
 }
 

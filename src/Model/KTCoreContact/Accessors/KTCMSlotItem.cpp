@@ -5,7 +5,10 @@
 #include "KTCMSlotItem.h"
 
 #include "ContactXMLItem.h"
+#include "KTCMModelSupport.h"
 #include "KTCMTextUtil.h"
+
+#include <QHash>
 
 QString KTCMOtherLabel()
 {
@@ -30,18 +33,37 @@ QVariant boxed(const QString &s)
 }
 } // namespace
 
+namespace {
+// "id" and 3 -> "id3", made once per thread for the layouts' key names (the
+// slot texts are read for every contact of a list, an import or a print).
+QString numberedKey(const char *base, int slot)
+{
+    constexpr int kCached = 32;
+    if (slot < 0 || slot >= kCached)
+        return QString::fromLatin1(base) + QString::number(slot);
+    thread_local QHash<const char *, QList<QString>> cache;
+    QList<QString> &keys = cache[base];
+    if (keys.isEmpty())
+        for (int i = 0; i < kCached; ++i)
+            keys << QString::fromLatin1(base) + QString::number(i);
+    return keys.at(slot);
+}
+} // namespace
+
 QString valueKey(const KTCMSlotLayout &s, int slot)
 {
-    return QString::fromLatin1(s.valueKey) + QString::number(slot);
+    return numberedKey(s.valueKey, slot);
 }
 
 QString labelKey(const KTCMSlotLayout &s, int slot)
 {
-    return QString::fromLatin1(s.labelKey) + QString::number(slot);
+    return numberedKey(s.labelKey, slot);
 }
 
 void stampOwners(vp::ManagedObject *o)
 {
+    if (!KTCMModel::enableUpdateLastUpdate())
+        return;
     for (const char *k : {"contactXMLItemHome", "contactXMLItemOffice", "contactXMLItemEtc"})
         if (auto *c = dynamic_cast<ContactXMLItem *>(o->toOne(QString::fromLatin1(k))))
             c->updateLastUpdate();

@@ -76,6 +76,27 @@ struct ManagedObjectContext::Impl {
         return values.data();
     }
 
+    // The same defaults as one block of values, which a new object copies
+    // (a copy of bytes and shared texts) rather than building its own.
+    std::vector<std::unique_ptr<AttributeValues>> defaultBlocks;
+
+    const AttributeValues *defaultBlock(const EntityDescription *entity)
+    {
+        const QVariant *values = defaultValues(entity);
+        if (!values)
+            return nullptr;
+        const size_t ei = size_t(entity->index());
+        if (ei >= defaultBlocks.size())
+            defaultBlocks.resize(ei + 1);
+        std::unique_ptr<AttributeValues> &block = defaultBlocks[ei];
+        const qsizetype n = qsizetype(entity->attributes().size());
+        if (!block || block->size() != n) {
+            block = std::make_unique<AttributeValues>();
+            block->assign(values, n);
+        }
+        return block.get();
+    }
+
     // The store's identifier, made once and shared by the IDs of its objects.
     ObjectID::StoreIdentifier storeIdentifier;
     const ObjectID::StoreIdentifier &sharedIdentifier(const QString &text)
@@ -87,7 +108,8 @@ struct ManagedObjectContext::Impl {
 
     // A new object of the entity: its attributes empty, or the entity's
     // attribute values when given (one for each attribute).
-    ManagedObject *make(const EntityDescription *entity, const QVariant *values = nullptr)
+    ManagedObject *make(const EntityDescription *entity, const QVariant *values = nullptr,
+                        const AttributeValues *start = nullptr)
     {
         ManagedObject *o = nullptr;
         if (entity->model() == q->m_model.get() && entity->index() >= 0) {
@@ -109,7 +131,9 @@ struct ManagedObjectContext::Impl {
         owned.emplace_back(o);
         o->setEntity(entity);
         o->m_context = q;
-        if (values)
+        if (start)
+            o->m_attributes = *start;
+        else if (values)
             o->m_attributes.assign(values, qsizetype(entity->attributes().size()));
         else
             o->m_attributes.reset(qsizetype(entity->attributes().size()));

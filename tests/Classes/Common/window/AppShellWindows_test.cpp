@@ -1,5 +1,5 @@
 // The application's commands as a user reaches them: File ▸ 新規デザイン…
-// opens the blank postcard in a design window; the start panel's buttons
+// opens the template selector, whose blank design is the blank postcard; the start panel's buttons
 // open panels in their modes; quitting with an edited address book asks
 // first; the about window's boxes and its licence; the address-book window's
 // commands that cannot run yet say why.
@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "KTStartPanel/KTStartPanel.h"
+#include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
@@ -130,7 +131,15 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     QAction *item = menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"));
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isEnabled()) << item->toolTip().toStdString();
+    bool selectorShown = false;
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        selectorShown = true;
+        auto *blank = selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"));
+        ASSERT_TRUE(blank);
+        QTest::mouseClick(blank, Qt::LeftButton);
+    });
     item->trigger();
+    EXPECT_TRUE(selectorShown);
     QCoreApplication::processEvents();
 
     ASSERT_EQ(controller->documents().size(), 1);

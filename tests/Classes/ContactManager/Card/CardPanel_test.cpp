@@ -22,6 +22,7 @@
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/Util/KTTextView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -844,13 +845,23 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
     // An appendix text is written when it loses the focus, cut to 250 characters.
     KTCMAppendixViewController *appendix = card.memoViewController()->appendixInfoViewController();
     card.memoViewController()->remarksTabView()->setCurrentWidget(appendix);
-    QPlainTextEdit *text = appendix->appendixTextView(2);
+    KTTextView *text = appendix->appendixTextView(2);
     text->setFocus();
     text->setPlainText(QString(251, QChar(0x3042)));
     text->document()->setModified(true);
     name()->lastNameField()->setFocus();
     settle();
     EXPECT_EQ(get(contacts[0], "appendixInf2").size(), 250);
+
+    // Tab in an appendix text goes on to the next control and types no tab.
+    text->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    const QString typed = text->toPlainText();
+    QTest::keyClick(text, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(text->toPlainText(), typed);
+    EXPECT_NE(QApplication::focusWidget(), text);
 }
 
 TEST_F(CardPanel, JointNamesMoveWithAllTheirValues)

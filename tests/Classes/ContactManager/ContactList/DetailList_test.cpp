@@ -156,6 +156,24 @@ TEST(DetailList, OrganizationRowKeepsItsMembersSelected)
     EXPECT_TRUE(v->isExpanded(f.orgRow(0)));
 }
 
+// Rows picked one after the other from the bottom up give their contacts and
+// records in the order of the rows, not in the order they were picked.
+TEST(DetailList, SelectedContactsComeInRowOrder)
+{
+    OrganizedList f;
+    QTreeView *v = f.list->outlineView();
+    v->expand(f.orgRow(1));
+    for (const QModelIndex &picked : {f.rowOf(f.e), f.rowOf(f.c), f.orgRow(0)})
+        v->selectionModel()->select(picked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // 亜商事 is closed: its row stands for both its members, hidden below it.
+    EXPECT_EQ(f.list->selectedContacts(), (QList<ContactXMLItem *> {f.a, f.b, f.c, f.e}));
+    const QList<KTCMContactListSelection> records = f.list->contactlistSelections();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0], (KTCMContactListSelection {f.a->uuid(), KTCMContactListSelection::Organization}));
+    EXPECT_EQ(records[1], (KTCMContactListSelection {f.c->uuid(), KTCMContactListSelection::Address}));
+    EXPECT_EQ(records[2], (KTCMContactListSelection {f.e->uuid(), KTCMContactListSelection::Address}));
+}
+
 TEST(DetailList, ArrowsCollapseAMultipleSelectionAndDeleteIsAsked)
 {
     OrganizedList f;

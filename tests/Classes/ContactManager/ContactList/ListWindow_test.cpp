@@ -6,6 +6,7 @@
 #include "KTCMContactListPane.h"
 #include "KTCMContactListModel.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMDepartmentViewController.h"
 #include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMContactListPaneRegistration.h"
@@ -31,16 +32,19 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUrl>
 
 TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
@@ -283,6 +287,10 @@ TEST(ListWindow, OrganizationRowsShowTheOrganizationTabOfTheCard)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->organizationNameTextField()->text(), u"株式会社テスト"_qs);
     EXPECT_EQ(view->departmentViewControllers().size(), 2);
+    // The views carry the names of their layouts.
+    EXPECT_EQ(view->objectName(), u"KTCMDetailCompanyView"_qs);
+    for (KTCMDepartmentViewController *department : view->departmentViewControllers())
+        EXPECT_EQ(department->objectName(), u"KTCMDepartmentView"_qs);
     // Renaming it there renames every member.
     view->organizationNameTextField()->setText(u"テスト商事"_qs);
     view->setOrganizationNameAction(view->organizationNameTextField());
@@ -359,6 +367,46 @@ TEST(ListWindow, ColumnMovesAndFittedWidthsUndoInOneStep)
     w.list->undo();
     for (int c = 0; c < w.list->model()->columnCount(); ++c)
         EXPECT_EQ(w.outline()->columnWidth(c), before[c]) << w.list->model()->columns()[c].toStdString();
+}
+
+// "最適な表示幅を適用" in a column header's menu fits the column to the three
+// values widest in display width (full-width characters count double), wherever
+// they stand in the list, plus the sort arrow's margin.
+TEST(ListWindow, FittingAColumnMeasuresItsThreeWidestValues)
+{
+    ListWindow w(6);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 6);
+    // The widest value comes last; "WWWWW" may be wide on screen but counts 5,
+    // less than the 6 of three full-width characters, so it is not measured.
+    const QStringList names {u"いいい"_qs, u"WWWWW"_qs, u"ううう"_qs, u"あ"_qs, QString(), u"ええええ"_qs};
+    for (int i = 0; i < shown.size(); ++i)
+        shown[i]->setLastName(names[i]);
+    const int column = w.column(u"lastName"_qs);
+    ASSERT_GE(column, 0);
+    QHeaderView *h = w.outline()->header();
+    const QFontMetrics cell(w.outline()->font());
+    const int margin = std::max(25, cell.horizontalAdvance(u"mmmm"_qs));
+    int expected = QFontMetrics(h->font()).horizontalAdvance(w.title(u"lastName"_qs));
+    for (const QString &widest : {u"ええええ"_qs, u"いいい"_qs, u"ううう"_qs})
+        expected = std::max(expected, cell.horizontalAdvance(widest) + margin);
+
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                if (a->text() == u"最適な表示幅を適用"_qs) {
+                    chosen = true;
+                    a->trigger();
+                }
+            menu->close();
+        }
+    });
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    emit h->customContextMenuRequested(at);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(w.outline()->columnWidth(column), expected);
 }
 
 TEST(ListWindow, ReturnGoesOnToTheNextCellAndAddsAContactAtTheEnd)

@@ -11,13 +11,26 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/SortDescriptor.h"
 #include "KTCMContactSection.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
+
+namespace {
+// The form in which the organization filter names an organization: trimmed,
+// normalised, its company-type word in one written form.
+QString listedOrganization(const ContactXMLItem *c)
+{
+    using C = KTTextConversion;
+    const QString trimmed = C::ktTrimWhiteSpaces(c->organizationName());
+    return trimmed.isEmpty() ? QString() : C::ktFilterItemCompanyTitleValue(C::ktFilterItemValue(trimmed));
+}
+} // namespace
 
 namespace {
 
@@ -201,10 +214,10 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     QHash<QString, int> perName;
     int blank = 0;
     for (ContactXMLItem *c : contacts) {
-        if (c->organizationName().trimmed().isEmpty())
+        if (listedOrganization(c).isEmpty())
             ++blank;
         else
-            ++perName[c->organizationName().trimmed()];
+            ++perName[listedOrganization(c)];
     }
     ASSERT_GT(perName.size(), 1);
     ASSERT_GT(blank, 0);
@@ -217,7 +230,7 @@ TEST(Sections, EveryModeOverAGeneratedBook)
         const QString name = s->name.section(u' ', -1);
         EXPECT_EQ(int(s->children.size()), perName.value(name)) << s->name.toStdString();
         for (const auto &m : s->children)
-            EXPECT_EQ(m->contact->organizationName().trimmed(), name);
+            EXPECT_EQ(listedOrganization(m->contact), name);
         const int letter = Util::indexLetterPosition(s->index);
         EXPECT_GE(letter, lastLetter);
         lastLetter = letter;
@@ -261,12 +274,14 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     }
     EXPECT_EQ(inDistricts, contacts.size());
 
-    // Creation dates, seen from a fixed day.
+    // Creation dates, seen from a fixed day: earlier years by year.
     vp::Clock::setFixed(QDateTime(QDate(2030, 1, 1), QTime(12, 0)));
     manager.setSectionMode(4);
     const auto dates = manager.contentsUsingPredicateInContacts(contacts, kByReading, false);
     for (const auto &s : dates->children)
-        EXPECT_EQ(s->name, u"1年より前"_qs);
+        for (const auto &m : s->children)
+            EXPECT_EQ(s->name, QStringLiteral("%1年").arg(m->contact->dateOfCreation().toTimeZone(
+                                   QTimeZone(QByteArrayLiteral("Asia/Tokyo"))).date().year()));
     vp::Clock::setFixed(contacts.front()->dateOfCreation());
     const auto today = manager.contentsUsingPredicateInContacts(contacts, kByReading, false);
     ASSERT_FALSE(today->children.empty());
@@ -308,11 +323,11 @@ TEST(Sections, OrganizedContentsGroupEveryMemberOnce)
             for (const auto &c : n.children) {
                 if (c->kind == KTCMListNode::Organization) {
                     for (const auto &m : c->children)
-                        EXPECT_EQ(m->contact->organizationName().trimmed(), c->name);
+                        EXPECT_EQ(listedOrganization(m->contact), c->name);
                 } else if (c->kind == KTCMListNode::Section) {
                     check(*c);
                 } else {
-                    EXPECT_TRUE(c->contact->organizationName().trimmed().isEmpty());
+                    EXPECT_TRUE(listedOrganization(c->contact).isEmpty());
                 }
             }
         };

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -133,6 +134,35 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     w.choose(QStringLiteral("連絡先"));
     EXPECT_EQ(w.shown(), nullptr);
     EXPECT_EQ(w.c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
+}
+
+// A click on a greeting mark steps it to the next of the New Year marks
+// (none, "送", "喪") and back to none, for the selected contact.
+TEST(HistoryViews, AClickOnAGreetingMarkStepsToTheNextMark)
+{
+    HistoryWindow w(2);
+    const QList<ContactXMLItem *> shown = w.book->arrangedContacts();
+    w.book->setSelectedContacts({shown[0]});
+    w.choose(QStringLiteral("挨拶状"));
+    KTCMAbstractHistoryViewController *greetings = w.shown();
+    ASSERT_TRUE(greetings);
+    KTCMAbstractHistoryDataSource *ds = greetings->dataSource();
+    ASSERT_TRUE(firstEntry(ds).isValid());
+    // The first category of the book is a New Year one: three marks.
+    ASSERT_EQ(KTCMAbstractHistoryDataSource::choicesForColumn(QStringLiteral("sent"),
+                                                              ds->proxyAt(firstEntry(ds))->lastTarget()).size(), 3);
+    const QModelIndex sent = firstEntry(ds).siblingAtColumn(int(ds->columnIdentifiers().indexOf(QStringLiteral("sent"))));
+    ASSERT_TRUE(sent.isValid());
+    QTreeView *outline = greetings->outlineView();
+    const QStringList marks {QString(), QStringLiteral("送"), QStringLiteral("喪")};
+    int state = ds->data(sent, Qt::EditRole).toInt();
+    ASSERT_GE(state, 0);
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(sent).center());
+        state = (state + 1) % 3;
+        EXPECT_EQ(ds->data(sent, Qt::EditRole).toInt(), state) << click;
+        EXPECT_EQ(ds->data(sent, Qt::DisplayRole).toString(), marks[state]) << click;
+    }
 }
 
 TEST(HistoryViews, ASingleClickOnTheSelectedRowEditsReturnMovesOnAndUndoRestores)

@@ -11,6 +11,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Util/KTViewSelectbarButtonCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
@@ -425,6 +426,16 @@ TEST(MainWindow, ViewSelectorChoosesTheViewType)
     EXPECT_EQ(chosen, QList<int>{2});
     EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(0), 999);
     EXPECT_EQ(KTCMViewSelectorBarController::historyViewTypeForSelectBarType(5), 5);
+
+    // The type buttons write their titles white in a dark appearance, in the
+    // control text colour otherwise.
+    auto *cell = qobject_cast<KTViewSelectbarButtonCell *>(gifts);
+    ASSERT_TRUE(cell);
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider([] { return true; });
+    EXPECT_EQ(cell->titleColor(), QColor(Qt::white));
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider([] { return false; });
+    EXPECT_EQ(cell->titleColor(), cell->palette().color(QPalette::ButtonText));
+    KTViewSelectbarButtonCell::setDarkAppearanceProvider({});
     doc->close();
 }
 

@@ -5,16 +5,19 @@
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMWindowPlacement.h"
 
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -54,6 +57,26 @@ TEST(WindowLifecycle, DeletingAnOpenBookTakesItsWindowFirst)
     doc->close();
     delete doc;
     EXPECT_TRUE(window.isNull());
+    flushDeferredDeletes();
+}
+
+// Opening a book's window makes the book's own folder, named by its unique
+// identifier, in the shared common folder (the folder missing before).
+TEST(WindowLifecycle, OpeningABookMakesItsFolderInTheCommonFolder)
+{
+    BookEnvironment env;
+    KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
+    const QString oldCommon = config->varnoCommonPath();
+    const QString common = env.path(QStringLiteral("common/VARNO_common"));
+    config->setVarnoCommonPath(common);
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
+    ASSERT_TRUE(doc);
+    const QString uniqueID = doc->addressBook()->root()->uniqueID();
+    ASSERT_FALSE(uniqueID.isEmpty());
+    EXPECT_TRUE(QFileInfo(common + QLatin1Char('/') + uniqueID).isDir());
+    doc->close();
+    delete doc;
+    config->setVarnoCommonPath(oldCommon);
     flushDeferredDeletes();
 }
 

@@ -125,8 +125,8 @@ TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
         const char *reasonPart;
     } items[] = {
         {"連絡先と同期", false, "同期"},
-        {"条件を指定して検索…", false, "検索"},
-        {"検索と置換…", false, "置換"},
+        {"条件を指定して検索…", true, ""},
+        {"検索と置換…", true, ""},
         {"連絡先を削除", false, "選択されていません"},
         {"新規連絡先", true, ""},
         {"読み込む…", true, ""},

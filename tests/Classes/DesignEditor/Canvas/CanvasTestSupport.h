@@ -2,12 +2,19 @@
 // private settings, for the canvas tests. Helpers turn sheet points into
 // widget pixels for QTest mouse events.
 #pragma once
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemArrangement.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewHitTesting.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemMenu.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -36,7 +43,7 @@ inline void ensureWidgetApp()
 class CanvasWindow : public KTDEDocumentWindowController {
 public:
     KTDEDesignView *canvas = nullptr;
-    KTDEDesignViewInterface *designView() const override { return canvas; }
+    KTDEDesignViewInterface *designView() const override { return canvas ? &canvas->itemHost() : nullptr; }
     void invalidateGraphic(KTDEObject *g) override
     {
         if (canvas)
@@ -61,7 +68,7 @@ protected:
         window.canvas = canvas;
         doc->addWindowController(&window);
         canvas->setDrawDocument(doc.get());
-        canvas->setHasLayout(true);
+        canvas->display().setHasLayout(true);
         scroll->setScaleFactor(1);
         scroll->show();
         QCoreApplication::processEvents();
@@ -73,6 +80,7 @@ protected:
     }
 
     KTDEDesignItemController *controller() { return canvas->designItemController(); }
+    KTDEDesignItemArrangement &arrangement() { return controller()->arrangement(); }
     vp::UndoManager *undoManager() { return doc->undoManager(); }
     void endUndoGroup() { undoManager()->processEndOfEvent(); }
     void undo()

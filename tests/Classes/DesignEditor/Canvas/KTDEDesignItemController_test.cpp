@@ -66,7 +66,7 @@ TEST_F(ControllerTest, SelectAllSkipsFixedPicturesOutsideEditMode)
     controller()->selectAll();
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{r.get()}));
     controller()->clearSelection();
-    canvas->setIsEditMode(true);
+    canvas->designItemController()->setIsEditMode(true);
     controller()->selectAll();
     EXPECT_EQ(controller()->selectedGraphics().size(), 2);
 }
@@ -89,19 +89,19 @@ TEST_F(ControllerTest, ZOrderMovesKeepTheSelectionAsOneBlock)
     auto d = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     // Bring forward the front-most item with another further back.
     controller()->selectGraphics({a.get(), c.get()});
-    controller()->bringToFront();
+    arrangement().bringToFront();
     EXPECT_EQ(order(), (QList<KTDEObject *>{a.get(), c.get(), b.get(), d.get()}));
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("最前面へ"));
     // Send backward a selection whose back-most item is last.
     controller()->clearSelection();
     controller()->selectGraphics({b.get(), d.get()});
-    controller()->sendToBack();
+    arrangement().sendToBack();
     EXPECT_EQ(order(), (QList<KTDEObject *>{a.get(), c.get(), b.get(), d.get()}));
     controller()->clearSelection();
     controller()->selectGraphic(a.get());
-    controller()->sendToFullBack();
+    arrangement().sendToFullBack();
     EXPECT_EQ(order().last(), a.get());
-    controller()->bringToFullFront();
+    arrangement().bringToFullFront();
     EXPECT_EQ(order().first(), a.get());
 }
 
@@ -120,7 +120,7 @@ TEST_P(AlignTable, MovesEachItemToTheTarget)
     auto d = add<KTDERectangle>(QRectF(100, 60, 10, 40));
     controller()->selectGraphics({a.get(), b.get(), d.get()});
     endUndoGroup();
-    controller()->alignItemTo(c.tag);
+    arrangement().alignItemTo(c.tag);
     const QList<KTDEObject *> items = {a.get(), b.get(), d.get()};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(items[i]->bounds().x(), c.xs[i], 1e-9) << "tag " << c.tag << " item " << i;
@@ -147,7 +147,7 @@ TEST_F(ControllerTest, UnknownAlignTagChangesNothingAndNamesNothing)
     auto b = add<KTDERectangle>(QRectF(30, 30, 10, 10));
     controller()->selectGraphics({a.get(), b.get()});
     undoManager()->setActionName("before");
-    controller()->alignItemTo(5);
+    arrangement().alignItemTo(5);
     EXPECT_EQ(a->bounds(), QRectF(0, 0, 10, 10));
     EXPECT_EQ(undoManager()->undoActionName(), "before");
 }
@@ -156,8 +156,8 @@ TEST_F(ControllerTest, DistributingOneItemIsRefused)
 {
     auto a = add<KTDERectangle>(QRectF(3, 4, 10, 10));
     controller()->selectGraphic(a.get());
-    controller()->alignItemTo(10);
-    controller()->alignItemTo(3);
+    arrangement().alignItemTo(10);
+    arrangement().alignItemTo(3);
     EXPECT_EQ(a->bounds(), QRectF(3, 4, 10, 10));
     EXPECT_TRUE(std::isfinite(a->bounds().x()));
 }
@@ -168,10 +168,10 @@ TEST_F(ControllerTest, MovesToTheSheetPlaceEachItemOnItsOwn)
     auto b = add<KTDERectangle>(QRectF(40, 50, 20, 20));
     controller()->selectGraphics({a.get(), b.get()});
     const QRectF sheet = canvas->layoutRect();
-    controller()->moveItemTo(8);
+    arrangement().moveItemTo(8);
     EXPECT_NEAR(a->bounds().right(), sheet.right(), 1e-9);
     EXPECT_NEAR(b->bounds().right(), sheet.right(), 1e-9);
-    controller()->moveItemTo(2);
+    arrangement().moveItemTo(2);
     EXPECT_NEAR(a->bounds().center().y(), sheet.center().y(), 1e-9);
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Bounds"));
 }
@@ -182,7 +182,7 @@ TEST_F(ControllerTest, SameWidthUsesTheFirstSelectedItem)
     auto b = add<KTDERectangle>(QRectF(0, 0, 30, 10));
     controller()->selectGraphic(b.get());
     controller()->selectGraphic(a.get());
-    controller()->makeSameWidth();
+    arrangement().makeSameWidth();
     EXPECT_EQ(a->bounds().width(), 30);
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Make Same Width"));
 }
@@ -192,14 +192,14 @@ TEST_F(ControllerTest, FlipsMirrorThePictureAngle)
     auto pic = add<KTDEImage>(QRectF(0, 0, 40, 20));
     pic->setBoundsRotation(30);
     controller()->selectGraphic(pic.get());
-    controller()->flipHrizonal();
+    arrangement().flipHrizonal();
     EXPECT_NEAR(pic->angle(), 150, 1e-9);
     EXPECT_TRUE(pic->flippedHorizontally());
     auto other = add<KTDEImage>(QRectF(0, 0, 40, 20));
     other->setBoundsRotation(30);
     controller()->clearSelection();
     controller()->selectGraphic(other.get());
-    controller()->flipVertical();
+    arrangement().flipVertical();
     EXPECT_NEAR(other->angle(), 330, 1e-9);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ControllerTest, DeleteRemovesDeletableItemsWithUndo)
     auto b = add<KTDERectangle>(QRectF(20, 0, 10, 10));
     controller()->selectGraphics({a.get(), b.get()});
     endUndoGroup();
-    controller()->deleteWithType(0);
+    arrangement().deleteWithType(0);
     EXPECT_TRUE(doc->graphics().isEmpty());
     EXPECT_TRUE(controller()->selectedGraphics().isEmpty());
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Delete"));

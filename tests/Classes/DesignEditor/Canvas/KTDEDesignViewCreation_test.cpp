@@ -51,7 +51,7 @@ TEST_F(CreationTest, ToolItemsCascadeByThreeMillimetres)
 {
     const QList<QPointF> expected = {{27.5, 51.5}, {30.5, 54.5}, {33.5, 57.5}};
     for (const QPointF &want : expected) {
-        canvas->addGraphicOfClass("KTDERectangle");
+        canvas->tools().addGraphicOfClass("KTDERectangle");
         KTDEObject *g = doc->graphics().first().get();
         EXPECT_NEAR(g->xPositionInMM(), want.x(), 1e-6);
         EXPECT_NEAR(g->yPositionInMM(), want.y(), 1e-6);
@@ -76,7 +76,7 @@ TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
     };
     QList<QRectF> placed;
     for (const Place &p : places) {
-        canvas->addGraphicOfClass(p.kind);
+        canvas->tools().addGraphicOfClass(p.kind);
         ASSERT_FALSE(doc->graphics().isEmpty()) << p.kind;
         KTDEObject *g = doc->graphics().first().get();
         ASSERT_EQ(g->className(), QString::fromLatin1(p.kind));
@@ -92,7 +92,7 @@ TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
     }
     // The recipient's postcode boxes sit 12 mm below the top, 8 mm from the right.
     EXPECT_NEAR(placed.first().right(), 92.4, 1e-6);
-    canvas->addGraphicOfClass("KTDEAutoAddress");
+    canvas->tools().addGraphicOfClass("KTDEAutoAddress");
     EXPECT_NEAR(doc->graphics().first()->xPositionInMM(), 76.7, 1e-6);
     EXPECT_NEAR(doc->graphics().first()->yPositionInMM(), 28, 1e-6);
 }
@@ -100,7 +100,7 @@ TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
 TEST_F(CreationTest, AddressItemsOfOtherSheetsAreCentred)
 {
     doc->setLayoutSize(QSizeF(148, 100));
-    canvas->addGraphicOfClass("KTDEAutoPostalCode");
+    canvas->tools().addGraphicOfClass("KTDEAutoPostalCode");
     KTDEObject *g = doc->graphics().first().get();
     EXPECT_NEAR(g->xPositionInMM(), (148 - 48.7) / 2, 1e-6);
     EXPECT_NEAR(g->yPositionInMM(), (100 - 8.9) / 2, 1e-6);
@@ -109,7 +109,7 @@ TEST_F(CreationTest, AddressItemsOfOtherSheetsAreCentred)
 TEST_F(CreationTest, CreationIsUndoneAndRedoneByName)
 {
     endUndoGroup();
-    canvas->addGraphicOfClass("KTDERectangle");
+    canvas->tools().addGraphicOfClass("KTDERectangle");
     endUndoGroup();
     const QString createItem = KTDEDesignItemController::undoString("Create Item");
     EXPECT_EQ(undoManager()->undoActionName(), createItem);
@@ -123,10 +123,10 @@ TEST_F(CreationTest, CreationIsUndoneAndRedoneByName)
 
 TEST_F(CreationTest, EmptyTextAreaIsRemovedWhenEditingEnds)
 {
-    canvas->addGraphicOfClass("KTDETextArea");
+    canvas->tools().addGraphicOfClass("KTDETextArea");
     ASSERT_EQ(doc->graphics().size(), 1);
-    EXPECT_EQ(canvas->editingGraphic(), doc->graphics().first().get());
-    canvas->endEditing();
+    EXPECT_EQ(canvas->editing().editingGraphic(), doc->graphics().first().get());
+    canvas->editing().endEditing();
     EXPECT_TRUE(doc->graphics().isEmpty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(CreationTest, RollerStampsAreSelectedOrRemovedTogether)
     canvas->stamps().resetKorokoroStamp();
     EXPECT_TRUE(canvas->stamps().creatingStampArray().isEmpty());
     // Any new item ends stamp mode.
-    canvas->addGraphicOfClass("KTDERectangle");
+    canvas->tools().addGraphicOfClass("KTDERectangle");
     EXPECT_EQ(endRequests, 1);
 }
 

@@ -106,9 +106,9 @@ TEST_F(DropTest, PictureDroppedOnAStarBecomesAMask)
     EXPECT_NEAR(pic->widthInMM(), 34.5 * 170 / 113.0, 1e-3);
     EXPECT_NEAR(pic->bounds().center().x(), star->bounds().center().x(), 1e-6);
     EXPECT_EQ(group->maskObject().get(), star.get());
-    EXPECT_EQ(canvas->editingGraphic(), group);
+    EXPECT_EQ(canvas->editing().editingGraphic(), group);
     // Taking the mask off gives the picture back in the group's place.
-    canvas->endEditing();
+    canvas->editing().endEditing();
     controller()->clearSelection();
     controller()->selectGraphic(group);
     canvas->commands().performAction("removeMask:");
@@ -194,7 +194,7 @@ TEST_F(DropTest, DragsAreRefusedWhereTheyCannotLand)
     EXPECT_FALSE(accepts(text.get(), QPointF(250, 350)));
     // Nothing lands while the hand pen draws.
     bool handPen = true;
-    canvas->setHandPenModeProvider([&] { return handPen; });
+    canvas->commands().setHandPenModeProvider([&] { return handPen; });
     EXPECT_FALSE(accepts(picture.get(), QPointF(250, 350)));
     EXPECT_FALSE(accepts(colour.get(), QPointF(80, 80)));
     drop(imageData(QSize(20, 20)), QPointF(250, 350));

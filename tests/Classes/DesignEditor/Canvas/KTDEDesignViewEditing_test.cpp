@@ -46,7 +46,7 @@ TEST_F(EditingTest, ArrowKeysNudgeByOneOrFiveMillimetres)
     key(Qt::Key_Up);
     EXPECT_NEAR(a->bounds().y(), 50 - pt(1), 1e-9);
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Nudge"));
-    EXPECT_TRUE(canvas->knobsHidden());
+    EXPECT_TRUE(canvas->display().knobsHidden());
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_NEAR(a->bounds().x(), 50 - pt(5), 1e-9);
     undo();
@@ -122,7 +122,7 @@ TEST_F(EditingTest, CommandsFollowTheirEnablingRules)
     EXPECT_TRUE(canvas->commands().validateAction("alignItemTo:"));
     EXPECT_TRUE(canvas->commands().validateAction("createGroupItem:"));
     bool handPen = true;
-    canvas->setHandPenModeProvider([&] { return handPen; });
+    canvas->commands().setHandPenModeProvider([&] { return handPen; });
     EXPECT_FALSE(canvas->commands().validateAction("copy:"));
     handPen = false;
     canvas->commands().performAction("createGroupItem:");
@@ -143,8 +143,8 @@ TEST_F(EditingTest, DraggingAnAnchorPointOfAnEditedPath)
     std::shared_ptr<KTDEBezierPath> path = KTDEBezierPath::initWithPath(outline);
     ASSERT_TRUE(path);
     doc->insertGraphicAtIndex(path, 0);
-    canvas->startEditingGraphicWithEvent(path.get(), nullptr);
-    ASSERT_EQ(canvas->editingGraphic(), path.get());
+    canvas->editing().startEditingGraphicWithEvent(path.get(), nullptr);
+    ASSERT_EQ(canvas->editing().editingGraphic(), path.get());
     const QRectF before = path->bounds();
     // The path pulls its drag events itself: they wait in the queue.
     auto post = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
@@ -216,10 +216,10 @@ TEST_F(EditingTest, EditPathSwapsTheShapeAndUndoSwapsItBack)
     canvas->commands().performAction("editPath:");
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics().first()->className(), "KTDEBezierPath");
-    EXPECT_EQ(canvas->editingGraphic(), doc->graphics().first().get());
-    EXPECT_TRUE(canvas->isPenToolMode());
-    canvas->endEditing();
-    canvas->endPenTool();
+    EXPECT_EQ(canvas->editing().editingGraphic(), doc->graphics().first().get());
+    EXPECT_TRUE(canvas->tools().isPenToolMode());
+    canvas->editing().endEditing();
+    canvas->tools().endPenTool();
     undo();
     EXPECT_EQ(doc->graphics().first().get(), r.get());
     for (KTDEObject *g : controller()->selectedGraphics())
@@ -239,8 +239,8 @@ TEST_F(EditingTest, SharedActionsReachTheCanvasByName)
 
 TEST_F(EditingTest, PenClicksPlaceAnchorsAndEscapeDropsASinglePoint)
 {
-    canvas->addGraphicOfClass("KTDEBezierPath");
-    EXPECT_TRUE(canvas->isPenToolMode());
+    canvas->tools().addGraphicOfClass("KTDEBezierPath");
+    EXPECT_TRUE(canvas->tools().isPenToolMode());
     click(QPointF(20, 20));
     ASSERT_EQ(doc->graphics().size(), 1);
     auto *path = dynamic_cast<KTDEBezierPath *>(doc->graphics().first().get());
@@ -251,17 +251,17 @@ TEST_F(EditingTest, PenClicksPlaceAnchorsAndEscapeDropsASinglePoint)
     EXPECT_EQ(path->numberOfAnchorPoint(), 3);
     doubleClick(QPointF(80, 80));
     release(QPointF(80, 80));
-    EXPECT_FALSE(canvas->isPenToolMode());
+    EXPECT_FALSE(canvas->tools().isPenToolMode());
     EXPECT_EQ(doc->graphics().size(), 1);
 
-    canvas->addGraphicOfClass("KTDEBezierPath");
+    canvas->tools().addGraphicOfClass("KTDEBezierPath");
     endUndoGroup();
     const bool couldUndo = undoManager()->canUndo();
     click(QPointF(150, 150));
     ASSERT_EQ(doc->graphics().size(), 2);
     key(Qt::Key_Escape);
     EXPECT_EQ(doc->graphics().size(), 1);
-    EXPECT_FALSE(canvas->isPenToolMode());
+    EXPECT_FALSE(canvas->tools().isPenToolMode());
     endUndoGroup();
     EXPECT_EQ(undoManager()->canUndo(), couldUndo);
 }
@@ -287,9 +287,9 @@ TEST_F(EditingTest, SecretModeHidesAddresseeItems)
     doc->insertGraphicAtIndex(contact, 0);
     red(QRectF(100, 20, 40, 40));
     EXPECT_TRUE(isRed(pixelAt(render(), QPointF(40, 40))));
-    canvas->beginExportToQuickLookInSecret();
+    canvas->display().beginExportToQuickLookInSecret();
     const QImage secret = render();
-    canvas->endExportToQuickLookInSecret();
+    canvas->display().endExportToQuickLookInSecret();
     EXPECT_TRUE(isWhite(pixelAt(secret, QPointF(40, 40))));
     EXPECT_TRUE(isRed(pixelAt(secret, QPointF(120, 40))));
 }
@@ -307,9 +307,9 @@ TEST_F(EditingTest, SecretGroupsDrawWithoutTheirAddresseeItems)
     auto group = std::make_shared<KTDEGroup>();
     group->setGroupItems({contact, other});
     doc->insertGraphicAtIndex(group, 0);
-    canvas->beginExportToQuickLookInSecret();
+    canvas->display().beginExportToQuickLookInSecret();
     const QImage secret = render();
-    canvas->endExportToQuickLookInSecret();
+    canvas->display().endExportToQuickLookInSecret();
     EXPECT_TRUE(isWhite(pixelAt(secret, QPointF(40, 40))));
     EXPECT_TRUE(isRed(pixelAt(secret, QPointF(120, 40))));
     EXPECT_TRUE(isRed(pixelAt(render(), QPointF(40, 40))));
@@ -329,7 +329,7 @@ TEST_F(EditingTest, ItemsAreDrawnWhereTheZoomPutsThem)
 
 TEST_F(EditingTest, PrintableAreaFrameIsDashedGreen)
 {
-    canvas->setPrintableAreaRect(QRectF(10, 10, 200, 300));
+    canvas->display().setPrintableAreaRect(QRectF(10, 10, 200, 300));
     auto greenOnLeftEdge = [&] {
         const QImage img = render();
         int green = 0, gaps = 0;
@@ -343,7 +343,7 @@ TEST_F(EditingTest, PrintableAreaFrameIsDashedGreen)
         return std::make_pair(green, gaps);
     };
     EXPECT_EQ(greenOnLeftEdge().first, 0);
-    canvas->setIsShowPrintableArea(true);
+    canvas->display().setIsShowPrintableArea(true);
     const auto [green, gaps] = greenOnLeftEdge();
     EXPECT_GT(green, 100);
     EXPECT_GT(gaps, 50); // dashed
@@ -357,19 +357,19 @@ TEST_F(EditingTest, SnapLinesAndHandlesAreDrawn)
     // The lower-right knob sits on the corner.
     const QRgb knob = pixelAt(img, QPointF(60, 60));
     EXPECT_FALSE(isRed(knob));
-    canvas->beginExportToJPEG();
+    canvas->display().beginExportToJPEG();
     EXPECT_TRUE(isRed(pixelAt(render(), QPointF(59, 59))));
-    canvas->endExportToJPEG();
+    canvas->display().endExportToJPEG();
 }
 
 TEST_F(EditingTest, TypingInPlaceGoesThroughTheInputMethodBothWays)
 {
     for (bool vertical : {false, true}) {
-        canvas->addGraphicOfClass("KTDETextArea");
-        auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
+        canvas->tools().addGraphicOfClass("KTDETextArea");
+        auto *text = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
         ASSERT_TRUE(text);
         text->setVertical(vertical);
-        QPointer<QWidget> editor = canvas->editorView();
+        QPointer<QWidget> editor = canvas->editing().editorView();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->parentWidget(), canvas);
         EXPECT_TRUE(editor->isVisible());
@@ -393,7 +393,7 @@ TEST_F(EditingTest, TypingInPlaceGoesThroughTheInputMethodBothWays)
         // The editor sits over its item at the current zoom.
         const QRect where = canvas->canvasTransform().mapRect(text->bounds()).toAlignedRect();
         EXPECT_LE((editor->geometry().center() - where.center()).manhattanLength(), 40);
-        canvas->endEditing();
+        canvas->editing().endEditing();
         // Its widget goes with the editing.
         EXPECT_TRUE(!editor || !editor->isVisible());
         EXPECT_EQ(doc->graphics().size(), vertical ? 2 : 1);

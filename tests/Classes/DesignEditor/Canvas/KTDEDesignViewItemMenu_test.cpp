@@ -70,7 +70,7 @@ TEST_F(ItemMenuTest, RightClickShowsTheItemMenuWithTheCommandsOfTheSelection)
     rightClick(QPointF(60, 60));
     ASSERT_TRUE(menu());
     EXPECT_TRUE(menu()->isVisible());
-    EXPECT_TRUE(canvas->isContextMenu());
+    EXPECT_TRUE(canvas->itemMenu().isShowing());
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{pic.get()}));
     struct Row {
         const char *title;
@@ -89,7 +89,7 @@ TEST_F(ItemMenuTest, RightClickShowsTheItemMenuWithTheCommandsOfTheSelection)
     entry(QStringLiteral("ロック"))->trigger();
     EXPECT_TRUE(pic->isLocked());
     closeMenu();
-    EXPECT_FALSE(canvas->isContextMenu());
+    EXPECT_FALSE(canvas->itemMenu().isShowing());
 
     // Locked now: the menu offers to unlock it and says why it cannot be deleted.
     rightClick(QPointF(60, 60));
@@ -210,7 +210,7 @@ TEST_F(ItemMenuTest, ZoomCommandsSetTheStepsAndFitToTheWindow)
     canvas->commands().performAction("zoomOut:");
     EXPECT_EQ(scroll->scaleFactor(), 3);
     // Zoom stays available while the hand pen draws; item commands do not.
-    canvas->setHandPenModeProvider([] { return true; });
+    canvas->commands().setHandPenModeProvider([] { return true; });
     EXPECT_TRUE(canvas->commands().validateAction("zoomOut:"));
     EXPECT_FALSE(canvas->commands().validateAction("selectAll:"));
 }

@@ -129,10 +129,10 @@ TEST(CanvasRotateKnob, HitSquareAboveTheTopEdge)
 {
     KTDEGeometry geo;
     geo.setBounds(QRectF(0, 0, 100, 40));
-    EXPECT_TRUE(KTDEDesignView::isRotateHandleUnderPoint(QPointF(50, -20), QRectF(0, 0, 100, 40), geo, 1));
-    EXPECT_FALSE(KTDEDesignView::isRotateHandleUnderPoint(QPointF(50, -30), QRectF(0, 0, 100, 40), geo, 1));
+    EXPECT_TRUE(KTDEDesignViewHitTesting::isRotateHandleUnderPoint(QPointF(50, -20), QRectF(0, 0, 100, 40), geo, 1));
+    EXPECT_FALSE(KTDEDesignViewHitTesting::isRotateHandleUnderPoint(QPointF(50, -30), QRectF(0, 0, 100, 40), geo, 1));
     // At zoom 2 the knob stands 10 sheet points above the edge.
-    EXPECT_TRUE(KTDEDesignView::isRotateHandleUnderPoint(QPointF(50, -10), QRectF(0, 0, 100, 40), geo, 2));
+    EXPECT_TRUE(KTDEDesignViewHitTesting::isRotateHandleUnderPoint(QPointF(50, -10), QRectF(0, 0, 100, 40), geo, 2));
 }
 
 TEST(CanvasCursors, OneCursorPerCompassSector)
@@ -178,7 +178,7 @@ TEST_F(MouseTest, DraggingTheRotationKnobTurnsTheItem)
     const QPointF top = a->geometry().rotatePoint(QPointF(40, 20));
     EXPECT_NEAR(top.x(), 60, 0.01);
     EXPECT_NEAR(top.y(), 40, 0.01);
-    EXPECT_FALSE(canvas->isRotating());
+    EXPECT_FALSE(canvas->mouse().isRotating());
 }
 
 TEST_F(MouseTest, DraggingPastTheEdgeScrolls)
@@ -205,9 +205,9 @@ TEST_F(MouseTest, SnapTieGoesToTheItemFurtherBack)
     press(QPointF(30, 30));
     moveTo(QPointF(110, 30));
     EXPECT_NEAR(a->bounds().left(), 97, 1e-6);
-    EXPECT_TRUE(canvas->snapEngine().snapLineDic().contains("SnapLineLeft"));
+    EXPECT_TRUE(canvas->itemHost().snapEngine().snapLineDic().contains("SnapLineLeft"));
     release(QPointF(110, 30));
-    EXPECT_TRUE(canvas->snapEngine().snapLineDic().isEmpty());
+    EXPECT_TRUE(canvas->itemHost().snapEngine().snapLineDic().isEmpty());
     (void)front;
     (void)back;
 }
@@ -219,7 +219,7 @@ TEST_F(MouseTest, ControlSuspendsSnapping)
     press(QPointF(30, 30));
     moveTo(QPointF(110, 30), Qt::MetaModifier);
     EXPECT_NEAR(a->bounds().left(), 100, 1e-6);
-    EXPECT_TRUE(canvas->snapEngine().snapLineDic().isEmpty());
+    EXPECT_TRUE(canvas->itemHost().snapEngine().snapLineDic().isEmpty());
     release(QPointF(110, 30));
 }
 
@@ -233,7 +233,7 @@ TEST_F(MouseTest, GuidesAttractOnlyWithRulersShown)
     scroll->setRulersVisible(true);
     drag(QPointF(30, 30), QPointF(110, 30));
     EXPECT_NEAR(a->bounds().left(), 104, 1e-4);
-    EXPECT_FALSE(canvas->snapEngine().snapLineDic().contains("SnapLineLeft"));
+    EXPECT_FALSE(canvas->itemHost().snapEngine().snapLineDic().contains("SnapLineLeft"));
 }
 
 TEST_F(MouseTest, LayoutChangeMovesGuidesByHalfTheDifference)

@@ -26,7 +26,7 @@ TEST_F(PenTrackingTest, PointDragFollowsEachEventWithoutHoldingThePress)
     std::shared_ptr<KTDEBezierPath> path = corner();
     ASSERT_TRUE(path);
     doc->insertGraphicAtIndex(path, 0);
-    canvas->startEditingGraphicWithEvent(path.get(), nullptr);
+    canvas->editing().startEditingGraphicWithEvent(path.get(), nullptr);
     press(QPointF(120, 120));
     // The press has returned and the canvas tracks the drag.
     EXPECT_TRUE(canvas->mouse().isTracking());
@@ -42,12 +42,12 @@ TEST_F(PenTrackingTest, APathRemovedDuringItsDragIsLeftAlone)
 {
     std::shared_ptr<KTDEBezierPath> path = corner();
     doc->insertGraphicAtIndex(path, 0);
-    canvas->startEditingGraphicWithEvent(path.get(), nullptr);
+    canvas->editing().startEditingGraphicWithEvent(path.get(), nullptr);
     press(QPointF(120, 120));
     moveTo(QPointF(120, 140));
     ASSERT_TRUE(canvas->mouse().isTracking());
     // The path leaves the design and is freed while the button is down.
-    canvas->endEditing();
+    canvas->editing().endEditing();
     doc->removeGraphic(path.get());
     undoManager()->removeAllActions();
     std::weak_ptr<KTDEBezierPath> gone = path;
@@ -61,7 +61,7 @@ TEST_F(PenTrackingTest, APathRemovedDuringItsDragIsLeftAlone)
 
 TEST_F(PenTrackingTest, PenDragPullsTheControlHandlesOfTheNewPoint)
 {
-    canvas->addGraphicOfClass("KTDEBezierPath");
+    canvas->tools().addGraphicOfClass("KTDEBezierPath");
     click(QPointF(20, 20));
     ASSERT_EQ(doc->graphics().size(), 1);
     auto *path = dynamic_cast<KTDEBezierPath *>(doc->graphics().first().get());
@@ -74,12 +74,12 @@ TEST_F(PenTrackingTest, PenDragPullsTheControlHandlesOfTheNewPoint)
     EXPECT_EQ(path->numberOfAnchorPoint(), 2);
     // The drag pulled the new point's handle to where the button went up.
     EXPECT_EQ(path->lastControlPoint(), QPointF(130, 50));
-    EXPECT_TRUE(canvas->isPenToolMode());
+    EXPECT_TRUE(canvas->tools().isPenToolMode());
 }
 
 TEST_F(PenTrackingTest, PenCursorTellsWhatAClickDoes)
 {
-    canvas->addGraphicOfClass("KTDEBezierPath");
+    canvas->tools().addGraphicOfClass("KTDEBezierPath");
     send(QEvent::MouseMove, QPointF(50, 50), Qt::NoButton, Qt::NoModifier);
     const QCursor add = canvas->cursor();
     EXPECT_NE(add.shape(), Qt::ArrowCursor);
@@ -98,12 +98,12 @@ TEST_F(PenTrackingTest, PenCursorTellsWhatAClickDoes)
 TEST_F(PenTrackingTest, PenPanelShowsWhileANewPathIsDrawn)
 {
     KTDEBezierPathHUDPanelController::resetClosedByUser();
-    canvas->addGraphicOfClass("KTDEBezierPath");
+    canvas->tools().addGraphicOfClass("KTDEBezierPath");
     KTCMFloatingPalette *pen = canvas->hudPanelPresenter()->factory().bezierPathHUDController()->window();
     ASSERT_TRUE(pen);
     EXPECT_TRUE(pen->isVisible());
     QTest::keyClick(canvas, Qt::Key_Escape);
-    EXPECT_FALSE(canvas->isPenToolMode());
+    EXPECT_FALSE(canvas->tools().isPenToolMode());
     EXPECT_FALSE(pen->isVisible());
 }
 

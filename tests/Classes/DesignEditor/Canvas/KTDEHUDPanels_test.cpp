@@ -137,7 +137,7 @@ TEST_F(HUDTest, SelectingAPolygonShowsItsPanelBelowIt)
     ASSERT_TRUE(pc);
     ASSERT_TRUE(pc->window());
     EXPECT_TRUE(pc->window()->isVisible());
-    const QRectF r = canvas->widgetRectForSheetRect(poly->outerBounds());
+    const QRectF r = canvas->itemHost().widgetRectForSheetRect(poly->outerBounds());
     EXPECT_EQ(pc->window()->y(), canvas->mapToGlobal(QPoint(0, int(r.bottom()) + 40)).y());
     // The slider changes the number of corners, undoably.
     pc->slider()->setValue(5);

@@ -80,9 +80,9 @@ TEST_F(RulerTest, MovesAreEchoedOnTheRulers)
     controller()->selectGraphic(a.get());
     press(QPointF(30, 30));
     moveTo(QPointF(50, 30), Qt::MetaModifier);
-    EXPECT_NEAR(canvas->rulerEchoRect().left(), 40, 1e-6);
+    EXPECT_NEAR(canvas->itemHost().rulerEchoRect().left(), 40, 1e-6);
     release(QPointF(50, 30));
-    EXPECT_TRUE(canvas->rulerEchoRect().isNull());
+    EXPECT_TRUE(canvas->itemHost().rulerEchoRect().isNull());
 }
 
 } // namespace

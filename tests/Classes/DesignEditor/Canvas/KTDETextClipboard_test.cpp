@@ -18,17 +18,17 @@ protected:
     // A text item being edited, holding the text.
     KTDETextArea *editText(const QString &text)
     {
-        canvas->addGraphicOfClass("KTDETextArea");
-        auto *t = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
+        canvas->tools().addGraphicOfClass("KTDETextArea");
+        auto *t = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
         if (t)
             editor()->insertText(text);
         return t;
     }
-    KTDETextAreaInPlaceEditor *editor() { return canvas->textEditor(); }
+    KTDETextAreaInPlaceEditor *editor() { return canvas->editing().textEditor(); }
     void keys(QKeySequence::StandardKey k)
     {
         const QKeySequence seq(k);
-        QTest::keySequence(canvas->editorView(), seq);
+        QTest::keySequence(canvas->editing().editorView(), seq);
     }
 };
 

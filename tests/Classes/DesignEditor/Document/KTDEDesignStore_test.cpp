@@ -10,6 +10,7 @@
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -589,4 +590,47 @@ TEST_F(DesignStoreTest, WindowStatusLoadsFromTheStoredRow)
     ASSERT_TRUE(doc->loadDesignWindowStatus(&status));
     EXPECT_EQ(status.width, 900);
     EXPECT_EQ(status.height, 582);
+}
+
+TEST_F(DesignStoreTest, SingleFieldsKeepTheirTextAttributes)
+{
+    KTDEDocument doc;
+    doc.setLayoutSize(QSizeF(100, 148));
+    auto field = std::make_shared<KTDESubitem>();
+    field->setBounds(QRectF(20, 20, 200, 30));
+    field->setItemType(1000);
+    const std::optional<vp::Font> gothic = vp::Font::withName(QStringLiteral("IPAGothic"), 12);
+    ASSERT_TRUE(gothic);
+    field->setFontName(gothic->postScriptName());
+    field->setFontColor(vp::Color::fromQColor(Qt::red));
+    field->setTextKern(1.5);
+    field->setLineSpacing(4);
+    field->setTextAlignment(2);
+    doc.insertGraphicAtIndex(field, 0);
+    // A field as earlier versions stored it: its attributes have a font and
+    // a colour only.
+    auto plain = std::make_shared<KTDESubitem>();
+    plain->setBounds(QRectF(20, 60, 200, 30));
+    doc.insertGraphicAtIndex(plain, 0);
+    const QString file = path(QStringLiteral("fields.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(save(doc, file, KTDESaveOperation::SaveAs, &error)) << qPrintable(error.localizedDescription());
+    auto reopened = open(file, &error);
+    ASSERT_TRUE(reopened) << qPrintable(error.localizedDescription());
+    QList<KTDESubitem *> fields;
+    for (const KTDEObjectRef &o : reopened->graphics())
+        if (auto *s = dynamic_cast<KTDESubitem *>(o.get()))
+            fields.append(s);
+    ASSERT_EQ(fields.size(), 2);
+    KTDESubitem *back = fields.at(0)->bounds().top() < fields.at(1)->bounds().top() ? fields.at(0) : fields.at(1);
+    KTDESubitem *other = back == fields.at(0) ? fields.at(1) : fields.at(0);
+    EXPECT_EQ(back->fontName(), gothic->postScriptName());
+    EXPECT_EQ(back->fontColor().toQColor(), QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(back->textKern(), 1.5);
+    EXPECT_DOUBLE_EQ(back->lineSpacing(), 4);
+    EXPECT_EQ(back->textAlignment(), 2);
+    EXPECT_EQ(other->fontName(), plain->fontName());
+    EXPECT_DOUBLE_EQ(other->textKern(), 0);
+    EXPECT_EQ(other->textAlignment(), 0);
+    EXPECT_FALSE(reopened->undoManager()->canUndo());
 }

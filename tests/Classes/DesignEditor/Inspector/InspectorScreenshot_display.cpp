@@ -7,6 +7,8 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDETextInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDENameInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDESenderInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMaskInspectorController.h"
@@ -14,10 +16,14 @@
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
+
+#include <QAbstractButton>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -51,6 +57,29 @@ protected:
         const QPoint origin = area->mapToGlobal(QPoint(0, 0));
         QScreen *screen = area->screen();
         return screen->grabWindow(0, origin.x(), origin.y(), area->width(), area->height()).toImage();
+    }
+
+    // A widget as the screen shows it.
+    static QImage grabWidget(QWidget *w)
+    {
+        QCoreApplication::processEvents();
+        w->repaint();
+        QCoreApplication::processEvents();
+        const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+        return w->screen()->grabWindow(0, origin.x(), origin.y(), w->width(), w->height()).toImage();
+    }
+    // The dark pixels' mean column, -1 without any.
+    static double inkColumn(const QImage &image)
+    {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 110) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n : -1;
     }
 
     // Colours and the share of the commonest one: a drawn pane has text,
@@ -118,4 +147,32 @@ TEST_F(InspectorScreenshot, AddressNameAndSenderInspectorsDrawTheirControls)
 
     ASSERT_TRUE(qobject_cast<KTDESenderInspectorController *>(select({sender.get()})));
     expectDrawn(grabSettings(), QStringLiteral("sender-inspector"));
+}
+
+TEST_F(InspectorScreenshot, AlignmentPicturesAndTheSenderFontPageAreDrawn)
+{
+    auto text = add<KTDETextArea>(QRectF(20, 20, 120, 40));
+    text->setContents(vp::AttributedString(QStringLiteral("謹賀新年")));
+    auto field = add<KTDESubitem>(QRectF(20, 100, 120, 20));
+    auto sender = add<KTDESender>(QRectF(200, 40, 60, 260));
+
+    auto *inspector = qobject_cast<KTDETextInspectorController *>(select({text.get()}));
+    ASSERT_TRUE(inspector);
+    expectDrawn(grabSettings(), QStringLiteral("text-inspector"));
+    // Lines flush left have their ink further left than lines flush right.
+    const double left = inkColumn(grabWidget(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)));
+    const double right = inkColumn(grabWidget(inspector->alignmentButtons()->button(KTDETextInspectorController::kRight)));
+    ASSERT_GE(left, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_LT(left + 1, right);
+
+    auto *fields = qobject_cast<KTDEItemInspectorController *>(select({field.get()}));
+    ASSERT_TRUE(fields);
+    ASSERT_TRUE(fields->selectTab(QStringLiteral("文字")));
+    expectDrawn(grabSettings(), QStringLiteral("field-text-inspector"));
+
+    auto *senders = qobject_cast<KTDESenderInspectorController *>(select({sender.get()}));
+    ASSERT_TRUE(senders);
+    ASSERT_TRUE(senders->selectTab(QStringLiteral("フォント")));
+    expectDrawn(grabSettings(), QStringLiteral("sender-font-inspector"));
 }

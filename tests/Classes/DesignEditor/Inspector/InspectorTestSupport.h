@@ -2,6 +2,7 @@
 #pragma once
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -52,9 +53,9 @@ protected:
     // Selects the items on the canvas; answers the pane the settings area shows.
     QWidget *select(const QList<KTDEObject *> &items)
     {
-        window->canvas()->clearSelection();
+        window->canvas()->designItemController()->clearSelection();
         for (KTDEObject *item : items)
-            window->canvas()->selectGraphic(item);
+            window->canvas()->designItemController()->selectGraphic(item);
         return window->settingScrollView()->widget();
     }
 

@@ -9,6 +9,8 @@
 #include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoAddressInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoCustomerBarcodeInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEAutoItemPane.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAutoPostalCodeInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEOptionControls.h"
 #include "Classes/DesignEditor/Inspector/KTDEPostCodeInspectorController.h"
@@ -21,6 +23,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QTest>
 
 using namespace KTDEAddressOptions;
@@ -260,4 +263,45 @@ TEST_F(AddressInspectors, OnePostalCodeAndOneBarcode)
     barcodePane->thick()->setCurrentIndex(barcodePane->thick()->findData(7));
     emit barcodePane->thick()->activated(barcodePane->thick()->currentIndex());
     EXPECT_EQ(barcode->barCodeWidth(), 7);
+}
+
+TEST_F(AddressInspectors, SizeSliderOfOneItemIsItsOwnPercentage)
+{
+    auto address = add<KTDEAutoAddress>(QRectF(20, 20, 80, 120));
+    auto code = add<KTDEAutoPostalCode>(QRectF(120, 20, 60, 12));
+    struct Case {
+        KTDEAutoLayoutItem *item;
+        int smallest, largest;
+    };
+    const Case cases[] = {{address.get(), 80, 120}, {code.get(), 80, 110}};
+    vp::UndoManager *um = design->undoManager();
+    for (const Case &c : cases) {
+        c.item->setDetailFontSize(95);
+        auto *pane = qobject_cast<KTDEAutoItemPane *>(select({c.item}));
+        ASSERT_TRUE(pane) << c.item->className().toStdString();
+        QSlider *slider = pane->fontSettings()->fontSizeSlider();
+        ASSERT_TRUE(slider);
+        EXPECT_EQ(slider->minimum(), c.smallest);
+        EXPECT_EQ(slider->maximum(), c.largest);
+        EXPECT_EQ(slider->value(), 95);
+        um->processEndOfEvent();
+        um->removeAllActions();
+        // A key moves the knob one step; the item and its layout take it.
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.item->detailFontSize(), 96);
+        EXPECT_EQ(c.item->autoLayouter().sliderValue(), 96);
+        um->processEndOfEvent();
+        ASSERT_TRUE(um->canUndo());
+        EXPECT_TRUE(um->undoActionName().isEmpty()) << um->undoActionName().toStdString();
+        um->undo();
+        EXPECT_EQ(c.item->detailFontSize(), 95);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(slider->value(), 95);
+        // The knob stays inside the range: so does what is written.
+        slider->setValue(c.largest);
+        emit slider->sliderReleased();
+        EXPECT_EQ(c.item->detailFontSize(), c.largest);
+    }
 }

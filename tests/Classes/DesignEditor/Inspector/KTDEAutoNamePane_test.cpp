@@ -41,7 +41,7 @@ protected:
     // The canvas as the user sees it, with nothing selected.
     QImage canvasImage()
     {
-        window->canvas()->clearSelection();
+        window->canvas()->designItemController()->clearSelection();
         QImage image = window->canvas()->grab().toImage();
         return image;
     }

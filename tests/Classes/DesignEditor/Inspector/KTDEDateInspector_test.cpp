@@ -4,10 +4,14 @@
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEDateInspectorController.h"
+#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -127,4 +131,43 @@ TEST_F(DateInspector, KerningAndDirection)
     EXPECT_TRUE(date->isVertical());
     EXPECT_TRUE(other->isVertical());
     EXPECT_EQ(um->undoActionName(), undoName("Set Direction"));
+}
+
+TEST_F(DateInspector, FontsOfSeveralDates)
+{
+    date->setFontSize(10);
+    other->setFontSize(12);
+    auto *inspector = qobject_cast<KTDEDateInspectorController *>(select({date.get(), other.get()}));
+    ASSERT_TRUE(inspector);
+    KTDEMultipleTextTypesInspectorFontSettingsController *fonts = inspector->fontSettings();
+    ASSERT_TRUE(fonts && fonts->fontSizeTextField() && fonts->fontSizeStepper());
+    // Sizes that differ: an empty field, the stepper at 12.
+    EXPECT_TRUE(fonts->fontSizeTextField()->text().isEmpty());
+    EXPECT_DOUBLE_EQ(fonts->fontSizeStepper()->value(), 12);
+    vp::UndoManager *um = design->undoManager();
+    um->processEndOfEvent();
+    um->removeAllActions();
+    commit(fonts->fontSizeTextField(), QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(date->fontSize(), 14);
+    EXPECT_DOUBLE_EQ(other->fontSize(), 14);
+    EXPECT_EQ(fonts->fontSizeTextField()->text(), QStringLiteral("14"));
+    EXPECT_DOUBLE_EQ(fonts->fontSizeStepper()->value(), 14);
+    um->processEndOfEvent();
+    um->undo();
+    EXPECT_DOUBLE_EQ(date->fontSize(), 10);
+    EXPECT_DOUBLE_EQ(other->fontSize(), 12);
+    EXPECT_TRUE(fonts->fontSizeTextField()->text().isEmpty());
+    // A family goes to both dates, which keep it by its display name.
+    QComboBox *family = fonts->fontPopUpButton();
+    int row = family->findText(QStringLiteral("IPAゴシック"), Qt::MatchContains);
+    if (row < 0)
+        row = family->findText(QStringLiteral("Gothic"), Qt::MatchContains);
+    ASSERT_GE(row, 0);
+    family->setCurrentIndex(row);
+    emit family->activated(row);
+    EXPECT_EQ(date->fontName(), other->fontName());
+    ASSERT_TRUE(date->font());
+    EXPECT_TRUE(date->font()->postScriptName().contains(QStringLiteral("Gothic")));
+    EXPECT_EQ(date->fontName(), date->font()->displayName());
+    EXPECT_GE(fonts->fontPopUpButton()->currentIndex(), 0);
 }

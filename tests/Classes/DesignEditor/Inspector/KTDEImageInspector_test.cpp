@@ -81,7 +81,7 @@ protected:
     // The one selected item of the canvas, or none.
     KTDEObject *selected() const
     {
-        const QList<KTDEObject *> s = window->canvas()->selectedGraphics();
+        const QList<KTDEObject *> s = window->canvas()->designItemController()->selectedGraphics();
         return s.size() == 1 ? s.first() : nullptr;
     }
     static bool drop(QWidget *well, QMimeData *data)

@@ -4,6 +4,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Inspector/KTDEGroupInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDELockInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
@@ -38,7 +39,7 @@ protected:
         auto b = addRectangle(QRectF(50, y, 30, 20));
         select({a.get(), b.get()});
         window->canvas()->commands().performAction(QStringLiteral("createGroupItem:"));
-        const QList<KTDEObject *> selection = window->canvas()->selectedGraphics();
+        const QList<KTDEObject *> selection = window->canvas()->designItemController()->selectedGraphics();
         EXPECT_EQ(selection.size(), 1);
         return selection.isEmpty() ? nullptr : selection.first();
     }
@@ -175,7 +176,7 @@ TEST_F(InspectorWindow, DeselectingDetachesTheInspectorFromItsItems)
     auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->items(), QList<KTDEObject *>{group});
-    window->canvas()->clearSelection();
+    window->canvas()->designItemController()->clearSelection();
     EXPECT_EQ(shownPane(), nullptr);
     EXPECT_FALSE(inspector->haveItems());
 }
@@ -200,11 +201,11 @@ TEST_F(InspectorWindow, ThePenToolShowsTheShapeInspectorWithoutItems)
     select({rect.get()});
     auto *shape = qobject_cast<KTDEShapeInspectorController *>(shownPane());
     ASSERT_TRUE(shape);
-    window->canvas()->clearSelection();
+    window->canvas()->designItemController()->clearSelection();
     EXPECT_EQ(shownPane(), nullptr);
-    window->canvas()->startPenTool();
+    window->canvas()->tools().startPenTool();
     EXPECT_EQ(shownPane(), shape); // the window's own, kept shape inspector
     EXPECT_TRUE(shape->haveItems());
     EXPECT_TRUE(shape->items().isEmpty());
-    window->canvas()->endPenTool();
+    window->canvas()->tools().endPenTool();
 }

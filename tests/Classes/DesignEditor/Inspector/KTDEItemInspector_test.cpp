@@ -132,3 +132,62 @@ TEST_F(ItemInspector, SizeFieldRefusesTextItCannotReadAndFollowsTheMode)
     EXPECT_FALSE(fonts->fontSizeTextField()->isEnabled());
     EXPECT_FALSE(fonts->fontSizeStepper()->isEnabled());
 }
+
+TEST_F(ItemInspector, KerningLineSpacingAndAlignmentOfTheField)
+{
+    ASSERT_TRUE(inspector);
+    vp::UndoManager *um = design->undoManager();
+    struct Case {
+        QLineEdit *field;
+        const char *typed;
+        double (KTDESubitem::*read)() const;
+        double stored;
+        const char *shown;
+        const char *undoKey; // none: no new step
+    };
+    const Case cases[] = {
+        {inspector->kernField(), "1.5", &KTDESubitem::textKern, 1.5, "1.5", "Set Kernning"},
+        {inspector->kernField(), "1.5", &KTDESubitem::textKern, 1.5, "1.5", nullptr},
+        {inspector->kernField(), "abc", &KTDESubitem::textKern, 1.5, "1.5", nullptr},
+        {inspector->kernField(), "9999", &KTDESubitem::textKern, 1.5, "1.5", nullptr},
+        {inspector->kernField(), "-0", &KTDESubitem::textKern, 0, "0", "Set Kernning"},
+        {inspector->lineMarginField(), "４", &KTDESubitem::lineSpacing, 4, "4", "Set LineMargin"},
+        {inspector->lineMarginField(), "", &KTDESubitem::lineSpacing, 4, "4", nullptr},
+    };
+    for (const Case &c : cases) {
+        um->removeAllActions();
+        commit(c.field, QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ((field.get()->*c.read)(), c.stored) << c.typed;
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(um->canUndo(), c.undoKey != nullptr) << c.typed;
+        if (c.undoKey)
+            EXPECT_EQ(um->undoActionName(), undoName(c.undoKey)) << c.typed;
+    }
+    // The steppers write too.
+    inspector->kernStepper()->setValue(2);
+    EXPECT_DOUBLE_EQ(field->textKern(), 2);
+    EXPECT_EQ(inspector->kernField()->text(), QStringLiteral("2"));
+    um->undo();
+    EXPECT_DOUBLE_EQ(field->textKern(), 0);
+    EXPECT_EQ(inspector->kernField()->text(), QStringLiteral("0"));
+
+    // Each alignment button sets the alignment it shows.
+    const std::pair<const char *, qint64> buttons[] = {{"textAlignmentCenterSquareButton", 2},
+                                                       {"textAlignmentRightSquareButton", 1},
+                                                       {"textAlignmentJustifiedSquareButton", 3},
+                                                       {"textAlignmentLeftSquareButton", 0}};
+    for (const auto &[name, alignment] : buttons) {
+        um->removeAllActions();
+        inspector->findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+        EXPECT_EQ(field->textAlignment(), alignment) << name;
+        EXPECT_EQ(inspector->alignment()->shownValue(), alignment) << name;
+        EXPECT_EQ(um->undoActionName(), undoName("Set Align")) << name;
+    }
+    // The buttons' pictures and names follow the writing direction.
+    QAbstractButton *left = inspector->alignment()->button(0);
+    EXPECT_EQ(left->property("imageName").toString(), QStringLiteral("deIS_TextAlign_RowLeft"));
+    inspector->direction()->button(1)->click();
+    EXPECT_TRUE(field->isVertical());
+    EXPECT_EQ(left->property("imageName").toString(), QStringLiteral("deIS_TextAlign_ColTop"));
+    EXPECT_EQ(left->toolTip(), QStringLiteral("上揃え"));
+}

@@ -12,6 +12,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESettingViewControllerFactory.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/Util/KTTableView.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -65,9 +65,9 @@ TEST_F(PaperSelectPane, ChoosingARowSetsTheSizeAndUndoShowsThePaperSettingsAgain
 {
     KTDEPaperSelectViewController *paper = showPaperSettings();
     ASSERT_TRUE(paper);
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 0);
     vp::UndoManager *um = design->undoManager();
-    paper->layoutSizeList()->setCurrentRow(16);
+    paper->layoutSizeList()->selectRow(16);
     QCoreApplication::processEvents();
     EXPECT_EQ(design->layoutSize(), QSizeF(210, 297));
     EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
@@ -78,15 +78,15 @@ TEST_F(PaperSelectPane, ChoosingARowSetsTheSizeAndUndoShowsThePaperSettingsAgain
     um->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
     EXPECT_EQ(window->settingViewController(), paper);
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 0);
     um->redo();
     EXPECT_EQ(design->layoutSize(), QSizeF(210, 297));
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 16);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 16);
 
     // "フリー" keeps the size and stays chosen for typing one.
-    paper->layoutSizeList()->setCurrentRow(22);
+    paper->layoutSizeList()->selectRow(22);
     EXPECT_EQ(design->layoutSize(), QSizeF(210, 297));
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 22);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 22);
     EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("Ａ４用紙 - 縦（縦297mm × 横210mm）"));
 }
 
@@ -119,15 +119,15 @@ TEST_F(PaperSelectPane, TheListMovesOnlyUpAndDown)
 {
     KTDEPaperSelectViewController *paper = showPaperSettings();
     ASSERT_TRUE(paper);
-    QListWidget *list = paper->layoutSizeList();
+    KTTableView *list = paper->layoutSizeList();
     list->setFocus();
     for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right})
         QTest::keyClick(list, Qt::Key(key));
     QTest::keyClicks(list, QStringLiteral("A")); // no selection by typing
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->currentIndex().row(), 1);
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
 }
 

@@ -2,6 +2,7 @@
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -115,7 +116,7 @@ TEST_F(ShapeInspector, AMaskShapeIsEditedThroughItsGroup)
     picture->setImage(image);
     select({picture.get()});
     window->settingsArea().createMask(9);
-    const QList<KTDEObject *> made = window->canvas()->selectedGraphics();
+    const QList<KTDEObject *> made = window->canvas()->designItemController()->selectedGraphics();
     ASSERT_EQ(made.size(), 1);
     auto *group = dynamic_cast<KTDEMaskGroup *>(made.first());
     ASSERT_TRUE(group && group->maskObject());
@@ -138,9 +139,9 @@ TEST_F(ShapeInspector, AFontChangeOnTheCanvasLetsGoOfTheColourWells)
     ASSERT_TRUE(inspector);
     inspector->lineColorWell()->activate(true);
     ASSERT_TRUE(inspector->lineColorWell()->isActive());
-    // The canvas announces it as itself.
+    // The canvas announces it as its item host.
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), window->canvas());
+        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &window->canvas()->itemHost());
     EXPECT_FALSE(inspector->lineColorWell()->isActive());
     KTColorWell::sharedColorPanel()->hide();
 }

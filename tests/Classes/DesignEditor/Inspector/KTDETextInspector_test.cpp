@@ -4,13 +4,16 @@
 // items, boilerplate insertion and one named undo step per change.
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Inspector/KTDETextInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/CharacterPalette.h"
 
 #include <QAbstractButton>
+#include <QMainWindow>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -55,7 +58,7 @@ protected:
     // Starts editing the item in place with the selection given.
     void edit(KTDETextArea *item, vp::TextRange selection)
     {
-        window->canvas()->startEditingGraphicWithEvent(item, nullptr);
+        window->canvas()->editing().startEditingGraphicWithEvent(item, nullptr);
         ASSERT_NE(item->textView(), nullptr);
         item->textView()->setSelectedRange(selection);
     }
@@ -129,13 +132,13 @@ TEST_F(TextInspector, DirectionFlipsTheBoxOnlyWhenItChanges)
 {
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
-    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->text(), QStringLiteral("左"));
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->toolTip(), QStringLiteral("左揃え"));
     inspector->directionButtons()->button(1)->click();
     EXPECT_TRUE(area->isVertical());
     EXPECT_EQ(area->bounds().size(), QSizeF(40, 120));
     // The alignment buttons of vertical text run top to bottom.
-    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->text(), QStringLiteral("上"));
-    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kRight)->text(), QStringLiteral("下"));
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kLeft)->toolTip(), QStringLiteral("上揃え"));
+    EXPECT_EQ(inspector->alignmentButtons()->button(KTDETextInspectorController::kRight)->toolTip(), QStringLiteral("下揃え"));
     EXPECT_EQ(undo()->undoActionName(), undoName("Set Direction"));
     inspector->textDirectionClicked(1);
     EXPECT_EQ(area->bounds().size(), QSizeF(40, 120));
@@ -310,4 +313,64 @@ TEST_F(TextInspector, TheBoilerplateButtonOpensThePicker)
     inspector->didCancel();
     EXPECT_TRUE(!inspector->boilerPlatePopover() || !inspector->boilerPlatePopover()->isVisible());
     EXPECT_EQ(area->contents()->string(), QStringLiteral("abc\ndef"));
+}
+
+TEST_F(TextInspector, AlignmentButtonsShowPicturesOfTheDirection)
+{
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    struct Look {
+        qint64 alignment;
+        const char *row, *rowName, *column, *columnName;
+    };
+    const Look looks[] = {
+        {KTDETextInspectorController::kLeft, "deIS_TextAlign_RowLeft", "左揃え", "deIS_TextAlign_ColTop", "上揃え"},
+        {KTDETextInspectorController::kCenter, "deIS_TextAlign_RowCenter", "中央揃え", "deIS_TextAlign_ColCenter", "中央揃え"},
+        {KTDETextInspectorController::kRight, "deIS_TextAlign_RowRight", "右揃え", "deIS_TextAlign_ColBottom", "下揃え"},
+        {KTDETextInspectorController::kJustified, "deIS_TextAlign_RowJustify", "均等割付", "deIS_TextAlign_ColJustify",
+         "均等割付"},
+    };
+    QList<QImage> horizontal;
+    for (const Look &l : looks) {
+        QAbstractButton *b = inspector->alignmentButtons()->button(l.alignment);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->text().isEmpty()) << l.row;
+        ASSERT_FALSE(b->icon().isNull()) << l.row;
+        EXPECT_EQ(b->property("imageName").toString(), QString::fromLatin1(l.row));
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(l.rowName));
+        EXPECT_EQ(b->accessibleName(), QString::fromUtf8(l.rowName));
+        horizontal.append(b->icon().pixmap(16, 16).toImage());
+    }
+    // Four different pictures.
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(horizontal.at(i), horizontal.at(j)) << i << j;
+    inspector->directionButtons()->button(1)->click();
+    ASSERT_TRUE(area->isVertical());
+    for (int i = 0; i < 4; ++i) {
+        QAbstractButton *b = inspector->alignmentButtons()->button(looks[i].alignment);
+        EXPECT_EQ(b->property("imageName").toString(), QString::fromLatin1(looks[i].column));
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(looks[i].columnName));
+        EXPECT_NE(b->icon().pixmap(16, 16).toImage(), horizontal.at(i)) << looks[i].column;
+    }
+}
+
+TEST_F(TextInspector, CharacterPaletteInsertsAtTheCaret)
+{
+    QMainWindow *w = window->window();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    ASSERT_NO_FATAL_FAILURE(edit(area.get(), {2, 0}));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(inspector->emojiButton(), Qt::LeftButton);
+    vp::CharacterPalette *palette = vp::CharacterPalette::shared();
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "the caret keeps the keyboard";
+    EXPECT_TRUE(palette->chooseCharacter(QStringLiteral("〒")));
+    EXPECT_EQ(area->textView()->textStorage()->string(), QStringLiteral("ab〒c\ndef"));
+    palette->hide();
 }

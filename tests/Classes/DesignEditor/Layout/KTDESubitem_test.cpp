@@ -4,7 +4,12 @@
 #include "JointNameItem.h"
 #include "LayoutItemsTestSupport.h"
 
+#include "Platform/Graphics/AttributedString.h"
+
 #include <QBuffer>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -209,3 +214,92 @@ TEST_F(Subitem, PhotoIsScaledCentredAndTheRightWayUp)
     const QImage text = render(c, false);
     EXPECT_NE(text.pixel(60, 75), qRgb(0, 0, 255));
 }
+
+namespace {
+
+// The columns of the image that hold ink (not white).
+std::pair<int, int> inkColumns(const QImage &image)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+QImage drawn(KTDESubitem &item, const ContactXMLItem *c)
+{
+    QImage out(220, 40, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    item.drawForContact(p, c);
+    return out;
+}
+
+TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
+{
+    ContactXMLItem *c = person();
+    KTDESubitem item;
+    item.setItemType(1000);
+    item.setFontSize(12);
+    item.setBounds(QRectF(10, 5, 200, 30));
+    const auto [left, leftEnd] = inkColumns(drawn(item, c));
+    ASSERT_LT(left, 40) << "flush left by default";
+    item.setTextAlignment(1);
+    const auto [right, rightEnd] = inkColumns(drawn(item, c));
+    EXPECT_GT(right, left + 60);
+    EXPECT_GT(rightEnd, 180);
+    item.setTextAlignment(2);
+    const auto [centre, centreEnd] = inkColumns(drawn(item, c));
+    EXPECT_NEAR((centre + centreEnd) / 2.0, 110, 8);
+    item.setTextAlignment(0);
+    item.setTextKern(6);
+    const auto [kerned, kernedEnd] = inkColumns(drawn(item, c));
+    EXPECT_GT(kernedEnd - kerned, leftEnd - left + 20) << "four gaps of 6 points more";
+    // Held at the limits; values that are no number change nothing.
+    item.setTextKern(1e9);
+    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitem::kKernLimit);
+    item.setTextKern(std::nan(""));
+    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitem::kKernLimit);
+    item.setLineSpacing(-1e9);
+    EXPECT_DOUBLE_EQ(item.lineSpacing(), -KTDESubitem::kLineSpacingLimit);
+    item.setTextAlignment(9);
+    EXPECT_EQ(item.textAlignment(), 0);
+
+    // The stored form keeps them in the text attributes, and a size between
+    // whole points as it is.
+    item.setFontSize(10.5);
+    item.setTextKern(1.5);
+    item.setLineSpacing(4);
+    item.setTextAlignment(3);
+    const QVariantMap plist = item.propertyListRepresentation();
+    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto *s = dynamic_cast<KTDESubitem *>(loaded.get());
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->textKern(), 1.5);
+    EXPECT_DOUBLE_EQ(s->lineSpacing(), 4);
+    EXPECT_EQ(s->textAlignment(), 3);
+    EXPECT_EQ(s->fontName(), item.fontName());
+    EXPECT_DOUBLE_EQ(s->fontSize(), 10.5);
+
+    // Attributes written before these settings existed (a font and a colour
+    // only) read as no kerning, no spacing, flush left.
+    vp::TextAttributes old;
+    old.font = vp::Font::named(item.fontName(), 12);
+    old.foregroundColor = vp::Color::black();
+    vp::AttributedString::registerArchiveCoders();
+    QVariantMap oldPlist = plist;
+    oldPlist.insert(QStringLiteral("fontAttribute"),
+                    KTDEObjectPlist::archive(vp::AttributedString::attributeDictionary(old)));
+    auto oldLoaded = KTDEObject::graphicWithPropertyListRepresentation(oldPlist);
+    auto *o = dynamic_cast<KTDESubitem *>(oldLoaded.get());
+    ASSERT_TRUE(o);
+    EXPECT_DOUBLE_EQ(o->textKern(), 0);
+    EXPECT_DOUBLE_EQ(o->lineSpacing(), 0);
+    EXPECT_EQ(o->textAlignment(), 0);
+}
+
+} // namespace

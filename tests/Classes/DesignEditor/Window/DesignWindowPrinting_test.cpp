@@ -21,6 +21,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -4,7 +4,10 @@
 // on a right click.
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
@@ -75,14 +78,14 @@ protected:
 
 TEST_F(CanvasInWindowTest, DoubleClickOnASenderItemChoosesTheDesignsSender)
 {
-    canvas->addGraphicOfClass("KTDESender");
-    canvas->addGraphicOfClass("KTDEAutoSenderPostalCode");
+    canvas->tools().addGraphicOfClass("KTDESender");
+    canvas->tools().addGraphicOfClass("KTDEAutoSenderPostalCode");
     // The card holds one text already, at the back.
     ASSERT_EQ(design->graphics().size(), 3);
     auto *zip = dynamic_cast<KTDEAutoSenderPostalCode *>(design->graphics().at(0).get());
     auto *block = dynamic_cast<KTDESender *>(design->graphics().at(1).get());
     ASSERT_TRUE(zip && block);
-    canvas->endEditing();
+    canvas->editing().endEditing();
     design->undoManager()->processEndOfEvent();
     EXPECT_EQ(popover(), nullptr);
 
@@ -104,15 +107,15 @@ TEST_F(CanvasInWindowTest, DoubleClickOnASenderItemChoosesTheDesignsSender)
     EXPECT_EQ(design->undoManager()->undoActionName(),
               vp::localizedString(QStringLiteral("Set Sender"), QStringLiteral("UndoStrings")));
     // Deselecting the item closes the chooser.
-    canvas->clearSelection();
+    canvas->designItemController()->clearSelection();
     QCoreApplication::processEvents();
     EXPECT_EQ(popover(), nullptr);
 }
 
 TEST_F(CanvasInWindowTest, ASingleClickOnASenderItemShowsNoChooser)
 {
-    canvas->addGraphicOfClass("KTDESender");
-    canvas->endEditing();
+    canvas->tools().addGraphicOfClass("KTDESender");
+    canvas->editing().endEditing();
     KTDEObject *block = design->graphics().first().get();
     const QPointF local = canvas->mapFromCanvas(block->bounds().center());
     QMouseEvent press(QEvent::MouseButtonPress, local, canvas->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
@@ -127,7 +130,7 @@ TEST_F(CanvasInWindowTest, ASingleClickOnASenderItemShowsNoChooser)
 TEST_F(CanvasInWindowTest, AddressItemsFromTheToolsDoNotStackAtTheCentre)
 {
     for (const char *kind : {"KTDEAutoPostalCode", "KTDEAutoAddress", "KTDEAutoName"})
-        canvas->addGraphicOfClass(QString::fromLatin1(kind));
+        canvas->tools().addGraphicOfClass(QString::fromLatin1(kind));
     ASSERT_EQ(design->graphics().size(), 4);
     const QRectF zip = design->graphics().at(2)->bounds();
     const QRectF address = design->graphics().at(1)->bounds();
@@ -142,7 +145,7 @@ TEST_F(CanvasInWindowTest, AddressItemsFromTheToolsDoNotStackAtTheCentre)
 
 TEST_F(CanvasInWindowTest, RightClickOpensTheItemMenu)
 {
-    canvas->addGraphicOfClass("KTDERectangle");
+    canvas->tools().addGraphicOfClass("KTDERectangle");
     KTDEObject *r = design->graphics().first().get();
     // On its outline, away from the knobs of the selected rectangle.
     const QRectF b = r->bounds();

@@ -1,6 +1,8 @@
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
@@ -281,7 +283,7 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
     };
     EXPECT_TRUE(enabled("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"));
     ASSERT_TRUE(window->modes().startHandPenMode());
-    EXPECT_TRUE(window->canvas()->isHandPenMode());
+    EXPECT_TRUE(window->canvas()->commands().isHandPenMode());
     // Drawing with the pen leaves only the view items of the toolbar.
     EXPECT_TRUE(enabled("1E97D55B-048D-4327-9F98-60BE9A4B51EE"));
     EXPECT_TRUE(enabled("ScaletoolbarItemIdentifier"));
@@ -452,7 +454,7 @@ TEST_F(WindowTest, ClosingAWindowInTheMiddleOfItsWorkLeavesTheDesignWhole)
     auto shape = std::make_shared<KTDERectangle>();
     shape->setBounds(QRectF(40, 200, 60, 40));
     design->insertGraphicAtIndex(shape, 0);
-    window->canvas()->selectGraphic(shape.get());
+    window->canvas()->designItemController()->selectGraphic(shape.get());
     QCoreApplication::processEvents();
     ASSERT_NE(window->settingViewController(), nullptr);
     KTDEStampTool::setFactory([](KTDEStampToolDelegate *) { return std::make_unique<FakeStamp>(); });

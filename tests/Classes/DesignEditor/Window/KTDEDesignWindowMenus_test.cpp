@@ -7,6 +7,10 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewDisplay.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -24,6 +28,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/Util/KTSharing.h"
+#include "Classes/Util/KTTableView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -33,7 +38,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,12 +108,12 @@ protected:
     QList<KTDEObjectRef> addRectangles(const QList<QRectF> &frames)
     {
         QList<KTDEObjectRef> out;
-        window->canvas()->clearSelection();
+        window->canvas()->designItemController()->clearSelection();
         for (const QRectF &r : frames) {
             auto item = std::make_shared<KTDERectangle>();
             item->setBounds(r);
             design->insertGraphicAtIndex(item, 0);
-            window->canvas()->selectGraphic(item.get());
+            window->canvas()->designItemController()->selectGraphic(item.get());
             out.append(item);
         }
         return out;
@@ -207,11 +211,11 @@ TEST_F(DesignWindowUI, ChoicesSendTheirUsageReports)
     window->toolbarController()->selectViewOpMenu(1);
     ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("定規を表示")}));
     // The printable-area outline reports once, from the toolbar or the menu.
-    const bool shown = window->canvas()->isShowPrintableArea();
+    const bool shown = window->canvas()->display().isShowPrintableArea();
     window->toolbarController()->selectViewOpMenu(2);
-    EXPECT_NE(window->canvas()->isShowPrintableArea(), shown);
+    EXPECT_NE(window->canvas()->display().isShowPrintableArea(), shown);
     ASSERT_TRUE(choose({QStringLiteral("表示"), QStringLiteral("印刷可能範囲を表示")}));
-    EXPECT_EQ(window->canvas()->isShowPrintableArea(), shown);
+    EXPECT_EQ(window->canvas()->display().isShowPrintableArea(), shown);
     EXPECT_EQ(sent, (QStringList{QStringLiteral("I8-0002"), QStringLiteral("I1-0001"), QStringLiteral("M4-0002"),
                                  QStringLiteral("I1-0002"), QStringLiteral("I1-0002")}));
 }
@@ -219,7 +223,7 @@ TEST_F(DesignWindowUI, ChoicesSendTheirUsageReports)
 TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
 {
     const QList<KTDEObjectRef> items = addRectangles({QRectF(10, 10, 40, 20), QRectF(60, 60, 80, 50)});
-    ASSERT_EQ(window->canvas()->selectedGraphics().size(), 2);
+    ASSERT_EQ(window->canvas()->designItemController()->selectedGraphics().size(), 2);
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("同じ幅にする")}));
     EXPECT_DOUBLE_EQ(items[0]->bounds().width(), items[1]->bounds().width());
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("ロック")}));
@@ -255,24 +259,24 @@ TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLine
     EXPECT_FALSE(entry(outline)->isEnabled());
 
     KTDEDesignView *canvas = window->canvas();
-    canvas->addGraphicOfClass(QStringLiteral("KTDETextArea"));
-    auto *text = dynamic_cast<KTDETextArea *>(canvas->editingGraphic());
-    ASSERT_TRUE(text && canvas->textEditor());
-    canvas->textEditor()->insertText(QStringLiteral("一行目\n二行目\n三行目"));
+    canvas->tools().addGraphicOfClass(QStringLiteral("KTDETextArea"));
+    auto *text = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
+    ASSERT_TRUE(text && canvas->editing().textEditor());
+    canvas->editing().textEditor()->insertText(QStringLiteral("一行目\n二行目\n三行目"));
     const vp::Color blue = vp::Color::fromRGB(0, 0, 1);
     vp::AttributedString coloured = text->contents()->attributedString();
     coloured.setForegroundColor(blue, {0, coloured.length()});
     text->setContents(coloured);
 
     // The caret in the second line: that line and its line feed, the caret kept.
-    canvas->textEditor()->setSelectedRange({5, 0});
+    canvas->editing().textEditor()->setSelectedRange({5, 0});
     QCoreApplication::processEvents(); // each command its own undo step
     ASSERT_TRUE(choose(underline));
     QCoreApplication::processEvents();
     auto attributes = [text](qsizetype i) { return text->contents()->attributedString().attributesAt(i); };
     for (qsizetype i = 0; i < text->contents()->length(); ++i)
         EXPECT_EQ(attributes(i).underlineStyle.value_or(0) == 1, i >= 4 && i < 8) << i;
-    EXPECT_EQ(canvas->textEditor()->selectedRange(), (vp::TextRange{5, 0}));
+    EXPECT_EQ(canvas->editing().textEditor()->selectedRange(), (vp::TextRange{5, 0}));
     // Again: the line loses its underline; undo brings it back.
     ASSERT_TRUE(choose(underline));
     EXPECT_FALSE(attributes(5).underlineStyle.value_or(0));
@@ -281,15 +285,15 @@ TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLine
     EXPECT_EQ(attributes(5).underlineStyle.value_or(0), 1);
 
     // A selection is outlined in its own text colour, and only the selection.
-    canvas->textEditor()->setSelectedRange({0, 2});
+    canvas->editing().textEditor()->setSelectedRange({0, 2});
     ASSERT_TRUE(choose(outline));
     EXPECT_EQ(attributes(0).strokeWidth.value_or(0), KTDETextAreaInPlaceEditor::kOutlineStrokeWidth);
     EXPECT_EQ(attributes(1).strokeColor, blue);
     EXPECT_FALSE(attributes(2).strokeWidth);
-    EXPECT_EQ(canvas->textEditor()->selectedRange(), (vp::TextRange{0, 2}));
+    EXPECT_EQ(canvas->editing().textEditor()->selectedRange(), (vp::TextRange{0, 2}));
 
     // The text as the design file stores it keeps both.
-    canvas->endEditing();
+    canvas->editing().endEditing();
     const std::optional<vp::AttributedString> back =
         KTDETextStorage::textFromArchivedData(KTDETextStorage::archivedData(text->contents()->attributedString()));
     ASSERT_TRUE(back);
@@ -399,7 +403,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     ASSERT_TRUE(paper);
     EXPECT_EQ(window->settingScrollView()->widget(), paper);
     EXPECT_EQ(paper->selectedPaperType(), QStringLiteral("はがき - 縦（縦148mm × 横100mm）"));
-    paper->layoutSizeList()->setCurrentRow(1);
+    paper->layoutSizeList()->selectRow(1);
     QCoreApplication::processEvents(); // each change its own undo step, as separate clicks are
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
     EXPECT_EQ(window->printCoordinator().paperType(), QStringLiteral("はがき - 横（縦100mm × 横148mm）"));
@@ -411,7 +415,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     EXPECT_EQ(design->layoutSize(), QSizeF(148, 100));
     design->undoManager()->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
-    EXPECT_EQ(paper->layoutSizeList()->currentRow(), 0);
+    EXPECT_EQ(paper->layoutSizeList()->currentIndex().row(), 0);
     // Selecting an item shows its inspector in the area in place of the paper settings.
     addRectangles({QRectF(5, 5, 10, 10)});
     EXPECT_TRUE(qobject_cast<KTDEShapeInspectorController *>(window->settingViewController()));

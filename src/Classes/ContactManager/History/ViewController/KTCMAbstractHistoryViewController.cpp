@@ -6,6 +6,7 @@
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryCellDelegate.h"
 
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "Classes/Util/ImageAndTextCell.h"
 #include "KTCMAddressBook.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "KTCMUndoManager.h"
@@ -71,6 +72,18 @@ KTCMAbstractHistoryViewController::KTCMAbstractHistoryViewController(
     m_outline->setObjectName(QStringLiteral("historyOutlineView"));
     m_outline->setModel(m_dataSource.get());
     m_outline->setItemDelegate(new KTCMHistoryCellDelegate(m_outline));
+    // The greeting marks step to the next mark with each click; "複数" stands
+    // for contacts whose marks differ.
+    if (viewType() == 1)
+        for (const QString &id : {QStringLiteral("sent"), QStringLiteral("recieved")}) {
+            const int column = int(m_dataSource->columnIdentifiers().indexOf(id));
+            if (column < 0)
+                continue;
+            auto *marks = new KTMultipleStateCell(m_outline);
+            marks->setTitleArray(KTCMAbstractHistoryDataSource::choicesForColumn(id, nullptr));
+            marks->setExceptionalTitle(QStringLiteral("複数"));
+            m_outline->setItemDelegateForColumn(column, marks);
+        }
     m_outline->setDragEnabled(m_dataSource->isDraggable());
     m_outline->setAcceptDrops(m_dataSource->isDraggable());
     layout->addWidget(m_outline, 1);

@@ -315,7 +315,7 @@ TEST_F(WindowWithPanes, ContextMenuOffersTheGroupCommandsForItsRow)
         bool enabled;
     } expected[] = {
         {"AddGroup:", "新規タグ", true},         {"addFolder:", "新規フォルダ", true},
-        {"addSmartGroup:", "新規スマートグループ…", false}, {"editGroupName:", "名前を変更", true},
+        {"addSmartGroup:", "新規スマートグループ…", true}, {"editGroupName:", "名前を変更", true},
         {"editSearchCondition:", "検索条件を編集…", false}, {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", false},
         {"upItem:", "上へ移動", false},          {"downItem:", "下へ移動", true},
         {"delete:", "削除", true},
@@ -326,8 +326,6 @@ TEST_F(WindowWithPanes, ContextMenuOffersTheGroupCommandsForItsRow)
         EXPECT_EQ(a->text(), QString::fromUtf8(e.title));
         EXPECT_EQ(a->isEnabled(), e.enabled) << e.command;
     }
-    // What cannot run yet says why.
-    EXPECT_FALSE(byCommand.value(QStringLiteral("addSmartGroup:"))->toolTip().isEmpty());
     // System groups are neither renamed nor deleted.
     std::unique_ptr<QMenu> system(sidebar->contextMenuForRow(1));
     for (QAction *a : system->actions())

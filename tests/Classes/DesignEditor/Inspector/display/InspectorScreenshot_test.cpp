@@ -51,7 +51,7 @@ TEST_F(InspectorScreenshot, TheFormatBarAndTheLockPaneAreDrawnOnTheDisplay)
     auto b = add<KTDERectangle>(QRectF(50, 10, 30, 20));
     select({a.get(), b.get()});
     window->canvas()->commands().performAction(QStringLiteral("createGroupItem:"));
-    QList<KTDEObject *> selection = window->canvas()->selectedGraphics();
+    QList<KTDEObject *> selection = window->canvas()->designItemController()->selectedGraphics();
     ASSERT_EQ(selection.size(), 1);
     auto rect = add<KTDERectangle>(QRectF(20, 120, 60, 60));
     selection.append(rect.get());

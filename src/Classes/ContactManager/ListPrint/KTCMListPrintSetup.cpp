@@ -1,0 +1,153 @@
+// The print path of contact lists.
+#include "KTCMListPrintSetup.h"
+
+#include "KTCMContactListPrintView.h"
+#include "KTCMPrintText.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXML.h"
+#include "GroupInfItem.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Print/PrintOperation.h"
+
+
+namespace KTCMListPrintSetup {
+
+vp::PrintInfo printInfoForOrientation(QPageLayout::Orientation orientation)
+{
+    vp::PrintInfo info;
+    info.orientation = orientation;
+    const QSizeF a4(595.28, 841.89);
+    info.paperSize = orientation == QPageLayout::Landscape ? a4.transposed() : a4;
+    return info;
+}
+
+KTCMContactListPrintSetting printSettingForBook(KTCMAddressBook *book)
+{
+    KTCMContactListPrintSetting setting(book);
+    setting.load(vp::UserDefaults::standard());
+    QStringList list{QStringLiteral("index")};
+    if (book && book->root())
+        list += book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList());
+    setting.setContactListDispItemForPreset(list);
+    if (const auto *p = setting.selectedPreset(); p && p->isContactListPresetType())
+        setting.setDisplayItems(setting.dispItemsFromIdentifiersForUserPreset(p->displayItems()));
+    return setting;
+}
+
+void selectPreset(KTCMContactListPrintSetting &setting, qsizetype index)
+{
+    setting.setSelectedPresetIndex(index);
+    const auto *p = setting.selectedPreset();
+    setting.setDisplayItems(p ? setting.dispItemsFromIdentifiersForUserPreset(p->displayItems())
+                              : QList<KTCMDispItem>());
+}
+
+std::optional<KTCMPrintHistoryQuery> filterForSetting(const KTCMContactListPrintSetting &setting)
+{
+    const auto *p = setting.selectedPreset();
+    if (!p || p->isContactListPresetType())
+        return std::nullopt;
+    KTCMPrintHistoryQuery query;
+    query.presetType = p->presetType();
+    query.predicate = p->filter().predicate().value_or(vp::Predicate());
+    query.historyPredicate = p->filter().historyPredicate().value_or(vp::Predicate());
+    return query;
+}
+
+void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetting &setting)
+{
+    ContactXML *root = book ? book->root() : nullptr;
+    if (!root)
+        return;
+    const std::pair<qint32, const char *> kinds[] = {{KTCMContactListPrintSettingPreset::HistoryGift, "giftEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryAppointment,
+                                                      "appointmentEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryInvitation,
+                                                      "invitationEventFilter"},
+                                                     {KTCMContactListPrintSettingPreset::HistoryCommunicationLog,
+                                                      "communicationLogEventFilter"}};
+    for (qsizetype i = 0; i < setting.presets().size(); ++i) {
+        KTCMContactListPrintSettingPreset *preset = setting.presetAtIndex(i);
+        for (const auto &[type, key] : kinds) {
+            if (preset->presetType() != type)
+                continue;
+            const QByteArray data = root->valueForKey(QString::fromLatin1(key)).toByteArray();
+            if (data.isEmpty())
+                continue;
+            auto stored = KTCMPrintFilter::fromArchivedData(data);
+            if (stored && stored->isSetPredicate()) {
+                KTCMPrintFilter copy = stored->deepCopy();
+                copy.setEventFilterType(1);
+                copy.setPresetType(preset->presetType());
+                preset->setFilter(copy);
+            }
+        }
+    }
+}
+
+QString presetName(const QString &typed)
+{
+    return KTCMPrintText::firstCharacters(typed, 10);
+}
+
+GroupInfItem *groupNamed(KTCMAddressBook *book, const QString &name)
+{
+    if (!book || !book->managedObjectContext())
+        return nullptr;
+    for (GroupInfItem *g : KTCMGroupListUtil::groups(book->managedObjectContext()))
+        if (g->groupName() == name || KTCMGroupListUtil::shownGroupName(g) == name)
+            return g;
+    return nullptr;
+}
+
+std::shared_ptr<KTCMPrintDocument> prepareDocument(KTCMAddressBook *book, const KTCMPrintOption &option,
+                                                   const KTCMContactListPrintSetting &setting, GroupInfItem *group,
+                                                   const vp::PrintInfo &info, vp::Error *error)
+{
+    auto document = std::make_shared<KTCMPrintDocument>(book, KTCMPrintDocument::printInfoFromPrintInfo(info, &option));
+    document->setPrintOption(option);
+    document->setPrintSetting(setting);
+    if (group)
+        document->setTargetGroup(group);
+    document->setPrintFilter(filterForSetting(setting));
+    if (auto failure = document->prepare()) {
+        if (error)
+            *error = *failure;
+        return nullptr;
+    }
+    return document;
+}
+
+namespace {
+
+vp::PrintInfo jobInfo(const KTCMPrintDocument &document)
+{
+    // The pages carry their own margins: the job draws at the paper's corner.
+    vp::PrintInfo info = document.printInfo();
+    info.margins = {};
+    return info;
+}
+
+} // namespace
+
+bool printToPdf(std::shared_ptr<const KTCMPrintDocument> document, const QString &path, vp::Error *error,
+                int *pagesWritten)
+{
+    KTCMContactListPrintView view(document);
+    vp::PrintOperation operation(view, jobInfo(*document));
+    const bool ok = operation.runToPdf(path, error);
+    if (pagesWritten)
+        *pagesWritten = ok ? operation.pagesDrawn() : 0;
+    return ok;
+}
+
+bool printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, QPrinter &printer, vp::Error *error)
+{
+    KTCMContactListPrintView view(document);
+    vp::PrintOperation operation(view, jobInfo(*document));
+    return operation.runOnPrinter(printer, error);
+}
+
+} // namespace KTCMListPrintSetup

@@ -1,0 +1,145 @@
+// The contact-list print preview of an address-book window: a window modal
+// to it that shows the current page of the printout as a PDF, with the
+// group, preset, section style, lines per contact, font and the detail
+// options (column fitting, column header, row shading, ruled lines, paper
+// orientation, margins, header and footer), page navigation, zoom, an
+// error view, and Print (to a printer queue), Save as PDF and Cancel.
+//
+// The preview owns the options and the print setting it edits; every
+// render works on copies of them taken when it starts. The options are
+// kept in the user defaults, the print setting in the book and the user
+// defaults, when the preview prints or closes.
+#pragma once
+
+#include "KTCMContactListPrintSetting.h"
+#include "KTCMPrintOption.h"
+#include "KTCMPrintPreviewRenderer.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Print/PrintInfo.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class GroupInfItem;
+class KTCMAddressBook;
+class KTCMPrintCustomLabelWindowController;
+class KTCMPrintFilterViewController;
+class QBuffer;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+namespace vp {
+class SegmentedControl;
+}
+
+class KTCMPrintPreviewViewController : public QDialog {
+    Q_OBJECT
+public:
+    KTCMPrintPreviewViewController(KTCMAddressBook *book, QWidget *parent);
+    ~KTCMPrintPreviewViewController() override;
+
+    // Shows the preview window modal to the address-book window and starts
+    // the first render; the setting and options are read from where they are kept.
+    static KTCMPrintPreviewViewController *openForBook(KTCMAddressBook *book, QWidget *window);
+
+    KTCMPrintOption &printOption() { return m_option; }
+    KTCMContactListPrintSetting &printSetting() { return m_setting; }
+    KTCMPrintPreviewRenderer &renderer() { return *m_renderer; }
+    KTCMPrintFilterViewController *filterPopover() const { return m_filterPopover; }
+    int selectedGroupIndex() const { return m_selectedGroupIndex; }
+    bool canPrint() const;
+    bool hasError() const;
+
+    // Test hooks: the print dialog (answers whether to print, after setting
+    // up the printer) and the save panel (the chosen path, empty to cancel).
+    using PrintDialogRunner = std::function<bool(QPrinter &printer)>;
+    static void setPrintDialogRunner(PrintDialogRunner runner);
+    using SavePathChooser = std::function<QString(QWidget *parent)>;
+    static void setSavePathChooser(SavePathChooser chooser);
+    // A custom label dialog runner: the label, or none for Cancel.
+    using CustomLabelRunner = std::function<std::optional<QString>(KTCMPrintCustomLabelWindowController &dialog)>;
+    static void setCustomLabelRunner(CustomLabelRunner runner);
+    // The name a new preset gets (the names in use given), none for Cancel.
+    using PresetNameRunner = std::function<std::optional<QString>(const QStringList &names)>;
+    static void setPresetNameRunner(PresetNameRunner runner);
+
+    // Print to a printer (the print dialog first) and save as PDF.
+    void printButtonClicked();
+    void savePdfButtonClicked();
+    void cancelButtonClicked();
+
+private:
+    void setup();
+    void buildWindow();
+    QWidget *buildDetailArea();
+    void fillGroupPopUp();
+    void fillPresetPopUp();
+    void presetPopUpSelected(int index);
+    void saveAsUserPreset();
+    void removeUserPreset();
+    void applyLinesRule();
+    void refreshFilterButton();
+    void filterButtonClicked();
+    void headerFooterPopUpSelected(int position);
+    void refreshHeaderFooterMenus();
+    void observeOption();
+    void updateControlsFromOption();
+    void previewDidUpdate();
+    void saveSettings();
+    bool printDocumentToPrinter();
+    KTCMPrintPreviewRenderer::Snapshot snapshot() const;
+    QList<GroupInfItem *> groups() const;
+
+    KTCMAddressBook *m_book;
+    KTCMPrintOption m_option;
+    KTCMContactListPrintSetting m_setting;
+    vp::PrintInfo m_printInfo;
+    int m_selectedGroupIndex = 0;
+    bool m_printAfterRender = false;
+    KTCMPrintPreviewRenderer *m_renderer = nullptr;
+    std::vector<vp::ScopedObserver> m_observers;
+
+    QPdfView *m_pdfView = nullptr;
+    QPdfDocument *m_pdf = nullptr;
+    QBuffer *m_pdfBuffer = nullptr;
+    QStackedWidget *m_previewStack = nullptr;
+    QWidget *m_errorView = nullptr;
+    QLabel *m_errorTitle = nullptr;
+    QLabel *m_errorRecoverySuggestion = nullptr;
+    QLabel *m_pageNumberField = nullptr;
+    vp::SegmentedControl *m_backwardControl = nullptr;
+    vp::SegmentedControl *m_forwardControl = nullptr;
+    vp::SegmentedControl *m_zoomControl = nullptr;
+    QProgressBar *m_progressIndicator = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_savePdfButton = nullptr;
+    QPushButton *m_toggleDisplayButton = nullptr;
+    QWidget *m_detailArea = nullptr;
+    QComboBox *m_groupListPopup = nullptr;
+    QComboBox *m_presetPopup = nullptr;
+    QPushButton *m_filterButton = nullptr;
+    KTCMPrintFilterViewController *m_filterPopover = nullptr;
+    QComboBox *m_styleListPopup = nullptr;
+    QComboBox *m_printLinesPopup = nullptr;
+    QFontComboBox *m_fontList = nullptr;
+    QDoubleSpinBox *m_fontSize = nullptr;
+    QComboBox *m_columnType = nullptr;
+    QComboBox *m_columnHeaderType = nullptr;
+    QCheckBox *m_rowBackground = nullptr;
+    QComboBox *m_orientation = nullptr;
+    QList<QComboBox *> m_ruledLines;
+    QList<QDoubleSpinBox *> m_margins;
+    QList<QComboBox *> m_headerFooterPopUps;
+};

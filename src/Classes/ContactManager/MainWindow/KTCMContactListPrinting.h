@@ -1,0 +1,24 @@
+// Where the address-book window opens the print preview of its contact
+// list and the display-item sheet of its list's columns: the list-printing
+// library sets both once at start-up. Without them the window's commands
+// stay disabled with their reason.
+#pragma once
+
+#include <functional>
+
+class KTCMAddressBook;
+class QWidget;
+
+namespace KTCMContactListPrinting {
+
+using Opener = std::function<void(KTCMAddressBook *book, QWidget *window)>;
+void setOpener(Opener opener);
+const Opener &opener();
+
+// Runs the display-item sheet of a view type (0..5) of the book's list;
+// true when the user saved new columns.
+using DisplayItemsEditor = std::function<bool(KTCMAddressBook *book, QWidget *window, int viewType)>;
+void setDisplayItemsEditor(DisplayItemsEditor editor);
+const DisplayItemsEditor &displayItemsEditor();
+
+} // namespace KTCMContactListPrinting

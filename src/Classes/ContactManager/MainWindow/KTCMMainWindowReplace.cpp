@@ -1,0 +1,33 @@
+// The address-book window's find-and-replace: the sheet over the window.
+#include "KTCMMainWindowController.h"
+
+#include "KTCMPaneFactory.h"
+#include "KTCMReplaceWindowController.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+
+#include <QMainWindow>
+#include <QSet>
+
+void KTCMMainWindowController::replaceInDocument()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book || !window())
+        return;
+    commitEditing();
+    // The list's contacts in the order it shows them make the selected
+    // group's contacts; every other contact of the book follows them in
+    // "all contacts".
+    QList<ContactXMLItem *> shown = book->arrangedContacts();
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        if (auto displayed = factory->displayedContacts(m_listPane))
+            shown = *displayed;
+    QList<ContactXMLItem *> all = shown;
+    const QSet<ContactXMLItem *> inList(shown.begin(), shown.end());
+    for (ContactXMLItem *c : book->contacts())
+        if (!inList.contains(c))
+            all << c;
+    auto *sheet = new KTCMReplaceWindowController(book, all, shown, this, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}

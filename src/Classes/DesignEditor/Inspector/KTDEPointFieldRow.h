@@ -1,0 +1,27 @@
+// A value in points (size, kerning, line spacing) as the inspectors show it:
+// a text field with a stepper beside it, in a row of their own. Both hand
+// the new value as text to one action (the stepper its value), except while
+// the pane sets its controls.
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLineEdit;
+class QWidget;
+
+namespace KTDEPointFieldRow {
+// A row with the title in front, added to the page's layout; its layout is
+// a QHBoxLayout for the controls that follow.
+QWidget *newTitledRow(QWidget *page, const QString &title);
+struct Names {
+    const char *field;
+    const char *stepper;
+};
+// The row, to be put into the parent's layout.
+QHBoxLayout *newRow(QWidget *parent, Names names, double low, double high, QLineEdit **field,
+                    QDoubleSpinBox **stepper, const std::function<bool()> &isSettingControls,
+                    const std::function<void(const QString &)> &changed);
+} // namespace KTDEPointFieldRow

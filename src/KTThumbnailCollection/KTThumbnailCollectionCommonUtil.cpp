@@ -1,0 +1,133 @@
+#include "KTThumbnailCollectionCommonUtil.h"
+
+#include "KTCommon/KTCommonConfig.h"
+#include "KTLog/KTLog.h"
+#include "KTTemplateDataFavoriteHandler.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// The text after the first "_", or the whole field without one.
+QString afterUnderscore(const QString &field)
+{
+    const int i = field.indexOf(QLatin1Char('_'));
+    return i < 0 ? field : field.mid(i + 1);
+}
+
+QString image(const QString &name)
+{
+    return vp::Bundle::mainBundle().pathForResource(name, QStringLiteral("png"), QStringLiteral("img"));
+}
+
+// The platform's "SELF LIKE[c] S": * and ? are wildcards, the rest literal.
+bool likeIgnoringCase(const QString &value, const QString &pattern)
+{
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
+    return re.match(value).hasMatch();
+}
+
+} // namespace
+
+std::shared_ptr<KTTemplateData> KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(
+    const QStringList &row, const QString &destinationPath, const QString &appPath, bool isFavorite)
+{
+    if (row.size() < 8)
+        return nullptr;
+    KTTemplateData::Row r;
+    r.uniqueId = row.at(0);
+    r.version = row.at(1);
+    r.displayName = row.at(2);
+    r.category = afterUnderscore(row.at(3));
+    r.subCategory = afterUnderscore(row.at(4));
+    r.thumbnailPath = row.at(5);
+    r.contensPath = row.at(6);
+    r.keyword = row.at(7);
+    r.directoryPath = destinationPath;
+    r.serverPath = contentsServerBase();
+    r.applicationPath = appPath;
+    r.isFavorite = isFavorite;
+    QString why;
+    auto item = KTTemplateData::initWithTemplateData(r, &why);
+    if (!item)
+        KTAppLogError(QStringLiteral("Catalogue row skipped: %1").arg(why));
+    return item;
+}
+
+QString KTThumbnailCollectionCommonUtil::commonDestinationPath(const QString &name)
+{
+    const QString common = KTCommonConfig::sharedKTCommonConfig()->commonDirectoryPath();
+    return common.isEmpty() ? QString() : QStringLiteral("%1/%2").arg(common, name);
+}
+
+QString KTThumbnailCollectionCommonUtil::commonAppPath()
+{
+    const QString version = KTCommonConfig::sharedKTCommonConfig()->version();
+    if (version.isEmpty())
+        return {};
+    const QString found = vp::Paths::findResource(QStringLiteral("SharedSupport/") + version);
+    return found.isEmpty() ? QString() : found;
+}
+
+QString KTThumbnailCollectionCommonUtil::contentsServerBase()
+{
+    return vp::UserDefaults::standard().stringForKey(QStringLiteral("KTContentServerURL")).trimmed();
+}
+
+QString KTThumbnailCollectionCommonUtil::existFileCacheOrLocalOrApp(const QString &cache, const QString &local,
+                                                                    const QString &appPath, bool isCopy)
+{
+    if (!cache.isEmpty() && QFileInfo::exists(cache))
+        return cache;
+    if (!local.isEmpty() && QFileInfo::exists(local))
+        return local;
+    if (isCopy) {
+        if (local.isEmpty() || appPath.isEmpty() || !QFileInfo::exists(appPath))
+            return {};
+        QDir().mkpath(QFileInfo(local).path());
+        if (!QFile::copy(appPath, local) && !QFileInfo::exists(local))
+            return {};
+        return QFileInfo::exists(local) ? local : QString();
+    }
+    if (!appPath.isEmpty() && QFileInfo::exists(appPath))
+        return appPath;
+    return {};
+}
+
+QString KTThumbnailCollectionCommonUtil::thumbnailLodingImagePath() { return image(QStringLiteral("thumbnail_loading")); }
+QString KTThumbnailCollectionCommonUtil::thumbnailOfflineImagePath() { return image(QStringLiteral("thumbnail_offline")); }
+QString KTThumbnailCollectionCommonUtil::thumbnailDonwloadFaileImagePath() { return image(QStringLiteral("thumbnail_failed")); }
+QString KTThumbnailCollectionCommonUtil::thumbnailNoDataImagePath() { return image(QStringLiteral("thumbnail_nodata")); }
+QString KTThumbnailCollectionCommonUtil::favoriteImagePath() { return image(QStringLiteral("Favo")); }
+QString KTThumbnailCollectionCommonUtil::notFavoritePath() { return image(QStringLiteral("notFavo")); }
+
+QStringList KTThumbnailCollectionCommonUtil::createCompleteListWithSearchString(const QString &text,
+                                                                               const QStringList &displayList,
+                                                                               const QStringList &keywordList)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QStringList *list : {&displayList, &keywordList})
+        for (const QString &s : *list)
+            if (s.startsWith(text, Qt::CaseInsensitive) && !likeIgnoringCase(s, text) && !seen.contains(s)) {
+                seen.insert(s);
+                result.append(s);
+            }
+    return result;
+}

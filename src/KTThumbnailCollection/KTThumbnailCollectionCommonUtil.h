@@ -1,0 +1,40 @@
+// Operations both catalogue browsers share: items from catalogue rows,
+// where a file is found (cache, local, application copy), the status and
+// favourite pictures, and the search completion candidates.
+#pragma once
+
+#include "KTTemplateData.h"
+
+#include <QStringList>
+
+class KTThumbnailCollectionCommonUtil {
+public:
+    // A new item from one catalogue row (the CR of a CRLF file already
+    // stripped); nothing when the row has fewer than 8 fields or unsafe
+    // paths (logged with the row's identifier).
+    static std::shared_ptr<KTTemplateData> createTemplateDataFromCsvData(const QStringList &row,
+                                                                         const QString &destinationPath,
+                                                                         const QString &appPath, bool isFavorite);
+    // "<common folder>/<name>", or empty without a common folder.
+    static QString commonDestinationPath(const QString &name);
+    // The application's own copy of catalogues, thumbnails and contents.
+    static QString commonAppPath();
+    // The content server's base URL (empty: offline).
+    static QString contentsServerBase();
+    // The cache path when it exists, else the local path when it exists;
+    // with isCopy the application's file is copied to the local path first
+    // and the local path is answered; without, the application path when
+    // that exists. Empty when none.
+    static QString existFileCacheOrLocalOrApp(const QString &cache, const QString &local, const QString &appPath,
+                                              bool isCopy);
+    static QString thumbnailLodingImagePath();
+    static QString thumbnailOfflineImagePath();
+    static QString thumbnailDonwloadFaileImagePath();
+    static QString thumbnailNoDataImagePath();
+    static QString favoriteImagePath();
+    static QString notFavoritePath();
+    // Names, then keywords, that begin with the text (ignoring case) and are
+    // not the text itself; repeats removed, first kept.
+    static QStringList createCompleteListWithSearchString(const QString &text, const QStringList &displayList,
+                                                          const QStringList &keywordList);
+};

@@ -1,0 +1,68 @@
+// The thumbnail cell of the catalogue browsers, drawn by a delegate over a
+// list model: the picture (decoded off the main thread), the title (editable
+// in place with F2; the end of an edit is posted), and the favourite star,
+// shown on a favourite always and on any other cell while the pointer is
+// over it; a click on the star toggles the item's mark. Header rows (a
+// section's name) span the whole width.
+#pragma once
+
+#include "LayerImageView.h"
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+// Roles a catalogue model answers for the cells.
+enum KTThumbnailCollectionRole {
+    KTThumbnailImagePathRole = Qt::UserRole + 1, // QString
+    KTThumbnailIsHeaderRole,                     // bool
+    KTThumbnailIsFavoriteRole,                   // bool, settable
+    KTThumbnailShowsFavoriteButtonRole,          // bool
+};
+
+inline const QString KTThumbnailCollectionViewItemDoubleClick = QStringLiteral("KTThumbnailCollectionViewItemDoubleClick");
+inline const QString KTThumbnailCollectionViewItemTextDidEndEditingNotification =
+    QStringLiteral("KTThumbnailCollectionViewItemTextDidEndEditingNotification");
+inline const QString KTThumbnailCollectionViewItemUserInfoKeyItem = QStringLiteral("KTThumbnailCollectionViewItemUserInfoKeyItem");
+inline const QString KTCollectionViewReturnKeyNotificationName = QStringLiteral("KTCollectionViewReturnKeyNotificationName");
+
+class KTThumbnailCollectionViewItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit KTThumbnailCollectionViewItem(QListView *view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The side of the square cells.
+    void setItemSide(int side) { m_side = side; }
+    int itemSide() const { return m_side; }
+    static constexpr int kHeaderHeight = 40;
+    static constexpr int kTitleHeight = 22;
+    // Where the star sits in a cell.
+    static QRect favoriteButtonRect(const QRect &cell);
+    static QRect imageRect(const QRect &cell);
+    LayerImageView &images() { return m_images; }
+
+private:
+    QListView *m_view;
+    int m_side = 160;
+    mutable LayerImageView m_images;
+};
+
+// The catalogue grid: Return posts a notification instead of moving on,
+// Shift with an arrow never extends the selection, and a double click on
+// a cell posts the double-click notification with the row.
+class KTCollectionView : public QListView {
+    Q_OBJECT
+public:
+    explicit KTCollectionView(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};

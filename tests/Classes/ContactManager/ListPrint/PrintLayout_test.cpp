@@ -1,0 +1,206 @@
+// The layout of a printed contact list: pages over columns and rows, page
+// numbers and rectangles, running numbers and row parity across page
+// breaks, sections, one-page scaling and the layout errors.
+#include "ListPrintTestSupport.h"
+
+#include "Classes/ContactManager/ListPrint/KTCMContactListPrintView.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Default option: 10-point text, rows of 15 points and 1-point lines, a
+// header and a footer band of 16 points, a column header of 15 points with a
+// double line under it on the first page.
+KTCMPrintOption option()
+{
+    KTCMPrintOption o;
+    return o;
+}
+
+// The draw height that holds `rows` rows on the first page of a plain list
+// with the default option (page overhead 16 + 16 + 15 + 1 + 3).
+double heightForRows(int rows)
+{
+    return 51.0 + 16.0 * rows + 5.0;
+}
+
+} // namespace
+
+TEST(ListPrintLayout, NoContactsGiveOnePageOfTheDrawRectangle)
+{
+    ListPrintBook b;
+    GroupInfItem *tag = KTCMGroupListUtil::newUserGroup(b.book.managedObjectContext());
+    b.addNumbered(3);
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(400, 500);
+    KTCMPrintOption o;
+    o.setTopMargin(10);
+    o.setLeftMargin(20);
+    KTCMPrintDocument d(&b.book, info);
+    d.setPrintOption(o);
+    d.setPrintSetting(b.settingWith({u"index"_qs, u"compName"_qs}));
+    d.setTargetGroup(tag);
+    EXPECT_FALSE(d.prepare());
+    ASSERT_EQ(d.pages().size(), 1u);
+    EXPECT_EQ(d.pages().front()->pageNumber(), 1u);
+    EXPECT_EQ(d.pages().front()->pageRect(), QRectF(0, 0, 380, 490));
+    EXPECT_EQ(d.printSize(), QSizeF(380, 490));
+}
+
+// Three columns each wider than half the page stand on three horizontal
+// pages; 20 rows at 12 a page make two vertical pages: six pages in order.
+TEST(ListPrintLayout, ThreeByTwoPagesAreNumberedRowByRow)
+{
+    ListPrintBook b;
+    b.addNumbered(20);
+    const double W = 40, Hd = heightForRows(12);
+    auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs, u"lastNamePronunciation"_qs}),
+                        QSizeF(W, Hd));
+    ASSERT_EQ(d->pages().size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(d->pages().at(i)->pageNumber(), i + 1);
+    EXPECT_EQ(d->pages().at(1)->pageRect(), QRectF(W, 0, W, Hd));
+    EXPECT_EQ(d->pages().at(3)->pageRect(), QRectF(0, Hd, W, Hd));
+    EXPECT_EQ(d->printSize(), QSizeF(3 * W, 2 * Hd));
+    // Each horizontal page holds one column, widened or narrowed to the page.
+    for (size_t i = 0; i < 3; ++i) {
+        const auto &item = d->pages().at(i)->pageItems().front();
+        ASSERT_EQ(item->dispItems().size(), 1);
+        EXPECT_DOUBLE_EQ(item->drawRect().width(), W);
+    }
+    KTCMContactListPrintView view(d);
+    int first = 0, count = 0;
+    EXPECT_TRUE(view.knowsPageRange(&first, &count));
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(view.rectForPage(4), QRectF(0, Hd, W, Hd));
+    EXPECT_EQ(view.rectForPage(0), QRectF());
+    EXPECT_EQ(view.rectForPage(7), QRectF());
+}
+
+// The rows of a multi-page list stretch so that the first page ends flush
+// with the draw rectangle; the running number and the row shading go on
+// across the break.
+TEST(ListPrintLayout, RunningNumberAndParityContinueAcrossPages)
+{
+    ListPrintBook b;
+    b.addNumbered(20);
+    const double Hd = heightForRows(11);
+    auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, Hd));
+    ASSERT_EQ(d->pages().size(), 2u);
+    const KTCMPrintPageItem &first = *d->pages().at(0)->pageItems().front();
+    const KTCMPrintPageItem &second = *d->pages().at(1)->pageItems().front();
+    const qsizetype rows = first.rowRects().size();
+    EXPECT_EQ(rows, 11);
+    EXPECT_EQ(second.rowRects().size(), 9);
+    EXPECT_EQ(first.startIndex(), 0u);
+    EXPECT_EQ(second.startIndex(), quint64(rows));
+    EXPECT_TRUE(first.isStartOdd());
+    EXPECT_EQ(second.isStartOdd(), rows % 2 == 0);
+    // The stretched rows still leave the footer band on the page.
+    const KTCMPrintPage &page = *d->pages().at(0);
+    EXPECT_LE(first.drawRect().bottom() + page.footerRect().height(), Hd + 1e-6);
+    EXPECT_GT(first.metadata().lineHeight, option().lineHeight());
+}
+
+TEST(ListPrintLayout, AListThatFitsKeepsTheRowHeight)
+{
+    ListPrintBook b;
+    b.addNumbered(3);
+    auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, heightForRows(11)));
+    ASSERT_EQ(d->pages().size(), 1u);
+    EXPECT_DOUBLE_EQ(d->pages().front()->pageItems().front()->metadata().lineHeight, option().lineHeight());
+}
+
+TEST(ListPrintLayout, IndexColumnIsMeasuredWithTheNumberAfterTheLast)
+{
+    ListPrintBook b;
+    b.addNumbered(99);
+    KTCMPrintOption o;
+    o.setPrintColumnTypeValue(0);
+    auto narrow = b.document(o, b.settingWith({u"index"_qs, u"checkMark"_qs}), QSizeF(2000, 20000));
+    // Widths as measured, before the page widening: one page holds both.
+    const double margins = 2 * o.columnMargin();
+    const double index = std::max(KTCMPrintText::width(u"番号"_qs, o.font()), KTCMPrintText::width(u"100"_qs, o.font())) + margins;
+    const double factor = (2000 - (1 + 2)) / (index + 24.0);
+    EXPECT_NEAR(narrow->columnWidths().value(u"index"_qs), index * factor, 1e-6);
+    EXPECT_NEAR(narrow->columnWidths().value(u"checkMark"_qs), 24.0 * factor, 1e-6);
+}
+
+TEST(ListPrintLayout, OnePageScalingWidensOrFailsBelowTheSmallestFont)
+{
+    ListPrintBook b;
+    b.addNumbered(4);
+    KTCMPrintOption o;
+    o.setPrintColumnTypeValue(1);
+    const auto setting = b.settingWith({u"index"_qs, u"compName"_qs});
+    auto wide = b.document(o, setting, QSizeF(2000, 800));
+    double sum = 0;
+    for (const double w : wide->columnWidths())
+        sum += w;
+    EXPECT_NEAR(sum, 2000 - (1 + 2), 1e-6) << "the columns fill the page exactly";
+    EXPECT_DOUBLE_EQ(wide->pages().front()->printOption().fontSize(), 10.0) << "the font is not enlarged";
+
+    // Columns far wider than the page would need a font of 4 points or less.
+    KTCMPrintDocument d(&b.book, [] {
+        vp::PrintInfo i;
+        i.paperSize = QSizeF(2000, 800);
+        return i;
+    }());
+    d.setPrintOption(o);
+    d.setPrintSetting(setting);
+    d.setTargetGroup(b.allContacts());
+    ASSERT_FALSE(d.prepare());
+    const size_t before = d.pages().size();
+    vp::PrintInfo narrow;
+    narrow.paperSize = QSizeF(20, 800);
+    d.setPrintInfo(narrow);
+    const auto error = d.prepare();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->is(QString::fromLatin1(vp::KTErrorDomain), 1000));
+    EXPECT_EQ(d.pages().size(), before) << "the previous pages stay";
+}
+
+TEST(ListPrintLayout, APageTooShortForARowIsAnError)
+{
+    ListPrintBook b;
+    b.addNumbered(2);
+    vp::Error error;
+    auto d = b.document(option(), b.settingWith({u"compName"_qs}), QSizeF(300, 60), &error);
+    EXPECT_TRUE(error.is(QString::fromLatin1(vp::KTErrorDomain), 1000));
+    EXPECT_TRUE(d->pages().empty());
+}
+
+// Sections by reading: every section is named by its syllabary row; a
+// section cut by a page break goes on under the same name, and with the
+// column header on the first line only it has no header line there.
+TEST(ListPrintLayout, SectionsRepeatTheirNameAfterAPageBreak)
+{
+    ListPrintBook b;
+    for (int i = 0; i < 30; ++i)
+        b.add(QStringLiteral("赤井%1").arg(i), QStringLiteral("あかい"));
+    for (int i = 0; i < 3; ++i)
+        b.add(QStringLiteral("加藤%1").arg(i), QStringLiteral("かとう"));
+    KTCMPrintOption o;
+    o.setPrintStyleTypeValue(1);
+    auto d = b.document(o, b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, 500));
+    ASSERT_GE(d->pages().size(), 2u);
+    const auto &firstItems = d->pages().at(0)->pageItems();
+    const auto &secondItems = d->pages().at(1)->pageItems();
+    ASSERT_FALSE(firstItems.empty());
+    ASSERT_FALSE(secondItems.empty());
+    const QString a = firstItems.front()->metadata().sectionName;
+    EXPECT_TRUE(a == u"あ"_qs || a == u"ア"_qs) << a.toStdString();
+    EXPECT_EQ(secondItems.front()->metadata().sectionName, a);
+    EXPECT_TRUE(firstItems.front()->metadata().printColumnHeaderLine);
+    EXPECT_FALSE(secondItems.front()->metadata().printColumnHeaderLine);
+    EXPECT_TRUE(secondItems.front()->columnHeaderRect().isNull());
+    // The running number goes on in the continued section, and restarts in the next one.
+    EXPECT_EQ(secondItems.front()->startIndex(), quint64(firstItems.front()->rowRects().size()));
+    const KTCMPrintPageItem &last = *secondItems.back();
+    const QString ka = last.metadata().sectionName;
+    EXPECT_TRUE(ka == u"か"_qs || ka == u"カ"_qs) << ka.toStdString();
+    EXPECT_EQ(last.startIndex(), 0u);
+    EXPECT_TRUE(last.isStartOdd());
+}

@@ -1,0 +1,481 @@
+// The contact-list print preview driven through its window: reached from
+// the address-book window's print menu, renders merged while one runs,
+// page navigation, a layout that shrinks under the page shown, the error
+// view, the header and footer pop-ups, and saving the list as PDF.
+#include "PreviewTestSupport.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
+#include "ContactXML.h"
+#include "ContactXMLItem.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Classes/ContactManager/ListPrint/KTCMDispItemSettingSheet.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintFilterViewController.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintHeaderFooterMenus.h"
+#include "GroupInfItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/SegmentedControl.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+#include "Platform/UI/Commands.h"
+#include <QPushButton>
+#include <QSemaphore>
+
+namespace {
+
+QComboBox *combo(QWidget *w, const char *name)
+{
+    return w->findChild<QComboBox *>(QString::fromLatin1(name));
+}
+
+// Chooses the item of a pop-up whose data is the tag, as a click does.
+void choose(QComboBox *box, int tag)
+{
+    const int i = box->findData(tag);
+    ASSERT_GE(i, 0) << tag;
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+void chooseTitle(QComboBox *box, const QString &title)
+{
+    const int i = box->findText(title);
+    ASSERT_GE(i, 0) << title.toStdString();
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+void clickSegment(QWidget *w, const char *control, int segment)
+{
+    auto *c = w->findChild<vp::SegmentedControl *>(QString::fromLatin1(control));
+    ASSERT_TRUE(c);
+    QTest::mouseClick(c->segmentButton(segment), Qt::LeftButton);
+}
+
+bool enabled(QWidget *w, const char *control)
+{
+    return w->findChild<vp::SegmentedControl *>(QString::fromLatin1(control))->isEnabled();
+}
+
+// The preset with few columns, one page wide.
+const QString kNarrowPreset = QStringLiteral("氏名と電話番号");
+
+} // namespace
+
+TEST_F(PreviewWindowTest, ReachedFromThePrintMenuShowsTheFirstPage)
+{
+    KTCMMainWindow *doc = open(12);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("連絡先リストをプリント"));
+    ASSERT_TRUE(waitForRenders());
+    auto *view = preview->findChild<QPdfView *>(QStringLiteral("pdfView"));
+    ASSERT_TRUE(view->document());
+    EXPECT_EQ(view->document()->pageCount(), 1) << "only the page shown is rendered";
+    EXPECT_EQ(pageField(), QStringLiteral("1/%1").arg(preview->renderer().lastPage()));
+    EXPECT_TRUE(preview->findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled());
+    // The rendered page is text, with the book's name in the header.
+    const QString text = view->document()->getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Book"))) << text.toStdString();
+}
+
+// Three font changes while a layout renders lead to exactly one more layout.
+TEST_F(PreviewWindowTest, ChangesDuringARenderMergeIntoOneLayout)
+{
+    KTCMMainWindow *doc = open(8);
+    ASSERT_TRUE(doc);
+    QSemaphore entered, release;
+    KTCMPrintPreviewRenderer::setRenderGate([&] {
+        entered.release();
+        release.acquire();
+    });
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(entered.tryAcquire(1, 30000)) << "the first render did not start";
+    auto *size = preview->findChild<QDoubleSpinBox *>(QStringLiteral("fontSize"));
+    for (double s : {11.0, 12.0, 13.0})
+        size->setValue(s);
+    // A colour-only change as well: absorbed by the pending layout.
+    preview->printOption().setFontColor(vp::Color::fromRGB(0.2, 0.2, 0.2));
+    KTCMPrintPreviewRenderer::setRenderGate({});
+    release.release();
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(preview->renderer().layoutCount(), 2);
+    // The second layout printed the last size.
+    EXPECT_EQ(preview->printOption().fontSize(), 13.0);
+}
+
+TEST_F(PreviewWindowTest, OnePageDisablesNavigation)
+{
+    KTCMMainWindow *doc = open(1);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("1/1"));
+    EXPECT_FALSE(enabled(preview, "forwardControl"));
+    EXPECT_FALSE(enabled(preview, "backwardControl"));
+    EXPECT_TRUE(enabled(preview, "zoomControl"));
+}
+
+namespace {
+
+// A tag whose contacts, printed with the narrow preset at five lines a
+// contact, make exactly `pages` pages.
+GroupInfItem *tagOfPages(KTCMAddressBook *book, int pages)
+{
+    KTCMContactListPrintSetting setting = KTCMListPrintSetup::printSettingForBook(book);
+    for (qsizetype i = 0; i < setting.presets().size(); ++i)
+        if (setting.presets().at(i).settingName() == kNarrowPreset)
+            KTCMListPrintSetup::selectPreset(setting, i);
+    KTCMPrintOption option;
+    option.setNumOfPrintLines(5);
+    const vp::PrintInfo info = KTCMListPrintSetup::printInfoForOrientation(QPageLayout::Portrait);
+    option.updatePaperInfo(info);
+    GroupInfItem *tag = KTCMGroupListUtil::newUserGroup(book->managedObjectContext());
+    for (ContactXMLItem *c : book->contacts()) {
+        KTCMGroupListUtil::assignContactToGroup(c, tag);
+        vp::Error error;
+        auto d = KTCMListPrintSetup::prepareDocument(book, option, setting, tag, info, &error);
+        if (d && int(d->pages().size()) == pages)
+            return tag;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Five pages: forward only on the first, both in the middle, backward only
+// on the last; a page seen before shows again from the cache. Then the list
+// shrinks to two pages while page 4 is shown: page 2 is shown.
+TEST_F(PreviewWindowTest, NavigationOverFivePagesAndAShrinkingLayout)
+{
+    KTCMMainWindow *doc = open(80);
+    ASSERT_TRUE(doc);
+    KTCMAddressBook *book = doc->mainWindowController()->addressBook();
+    GroupInfItem *five = tagOfPages(book, 5);
+    ASSERT_TRUE(five);
+    five->setValueForKey(QStringLiteral("五ページ"), QStringLiteral("groupName"));
+    GroupInfItem *two = tagOfPages(book, 2);
+    ASSERT_TRUE(two);
+    two->setValueForKey(QStringLiteral("二ページ"), QStringLiteral("groupName"));
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
+    choose(combo(preview, "printLinesPopup"), 5);
+    chooseTitle(combo(preview, "groupListPopup"), QStringLiteral("五ページ"));
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_EQ(preview->renderer().lastPage(), 5) << pageField().toStdString();
+    EXPECT_EQ(pageField(), QStringLiteral("1/5"));
+    EXPECT_TRUE(enabled(preview, "forwardControl"));
+    EXPECT_FALSE(enabled(preview, "backwardControl"));
+
+    clickSegment(preview, "forwardControl", 0);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("2/5"));
+    EXPECT_TRUE(enabled(preview, "forwardControl"));
+    EXPECT_TRUE(enabled(preview, "backwardControl"));
+    clickSegment(preview, "forwardControl", 1);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("5/5"));
+    EXPECT_FALSE(enabled(preview, "forwardControl"));
+    EXPECT_TRUE(enabled(preview, "backwardControl"));
+    const int layouts = preview->renderer().layoutCount();
+    clickSegment(preview, "backwardControl", 0);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("1/5"));
+    EXPECT_EQ(preview->renderer().layoutCount(), layouts) << "pages are shown without a new layout";
+
+    for (int i = 0; i < 3; ++i) {
+        clickSegment(preview, "forwardControl", 0);
+        ASSERT_TRUE(waitForRenders());
+    }
+    ASSERT_EQ(pageField(), QStringLiteral("4/5"));
+    chooseTitle(combo(preview, "groupListPopup"), QStringLiteral("二ページ"));
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("2/2"));
+    EXPECT_FALSE(enabled(preview, "forwardControl"));
+    EXPECT_TRUE(enabled(preview, "backwardControl"));
+}
+
+TEST_F(PreviewWindowTest, ALayoutErrorShowsTheErrorViewAndBlocksPrinting)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    // Margins that leave no room for a row.
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin"))->setValue(100);
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("bottomMargin"))->setValue(100);
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("leftMargin"))->setValue(0);
+    preview->printOption().setTopMargin(830);
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_TRUE(preview->hasError());
+    EXPECT_TRUE(preview->findChild<QWidget *>(QStringLiteral("errorView"))->isVisible());
+    EXPECT_EQ(preview->findChild<QLabel *>(QStringLiteral("errorTitle"))->text(),
+              vp::localizedString(QStringLiteral("print rect error.")));
+    EXPECT_FALSE(preview->findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled());
+    EXPECT_EQ(pageField(), QStringLiteral("-/-"));
+    EXPECT_FALSE(enabled(preview, "forwardControl"));
+    // A change that fits again renders without the error.
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin"))->setValue(10);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_FALSE(preview->hasError());
+    EXPECT_TRUE(preview->findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled());
+}
+
+// A custom label typed for the header's left position is offered in all six
+// pop-ups; when no position uses it any more it leaves them.
+TEST_F(PreviewWindowTest, CustomHeaderLabels)
+{
+    KTCMMainWindow *doc = open(2);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    KTCMPrintPreviewViewController::setCustomLabelRunner([](KTCMPrintCustomLabelWindowController &dialog) {
+        dialog.labelName()->setText(QString(40, u'あ'));
+        EXPECT_EQ(dialog.label().size(), 30) << "cut to 30 characters";
+        dialog.labelName()->setText(QString());
+        EXPECT_FALSE(dialog.isOkButtonEnable());
+        dialog.labelName()->setText(QStringLiteral("社外秘"));
+        EXPECT_TRUE(dialog.isOkButtonEnable());
+        return std::optional<QString>(dialog.label());
+    });
+    QComboBox *left = combo(preview, "headerLeftPopUp");
+    choose(left, 3);
+    KTCMPrintPreviewViewController::setCustomLabelRunner({});
+    EXPECT_EQ(preview->printOption().header.left.type(), 99);
+    EXPECT_EQ(preview->printOption().header.left.customString(), QStringLiteral("社外秘"));
+    QComboBox *footerRight = combo(preview, "footerRightPopUp");
+    EXPECT_EQ(footerRight->itemText(0), QStringLiteral("社外秘"));
+    chooseTitle(footerRight, QStringLiteral("社外秘"));
+    EXPECT_EQ(preview->printOption().footer.right.customString(), QStringLiteral("社外秘"));
+    ASSERT_TRUE(waitForRenders());
+    const QString text = preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
+    EXPECT_GE(text.count(QStringLiteral("社外秘")), 2) << text.toStdString();
+    choose(left, 2);
+    choose(footerRight, 2);
+    EXPECT_EQ(left->findText(QStringLiteral("社外秘")), -1);
+    EXPECT_EQ(left->itemText(0), QStringLiteral("ファイル名"));
+}
+
+TEST_F(PreviewWindowTest, SaveAsPdfWritesEveryPage)
+{
+    KTCMMainWindow *doc = open(60);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    const QString path = env.path(QStringLiteral("list.pdf"));
+    KTCMPrintPreviewViewController::setSavePathChooser([path](QWidget *) { return path; });
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+    KTCMPrintPreviewViewController::setSavePathChooser({});
+    QPdfDocument saved;
+    saved.load(path);
+    EXPECT_EQ(saved.pageCount(), preview->renderer().lastPage());
+    // The options are kept for the next time.
+    EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("KTPrintPreviewSettings")).isValid());
+}
+
+// A render prints what was set when it started: a preset chosen while it
+// runs reaches only the next render.
+TEST_F(PreviewWindowTest, ARenderPrintsTheSettingsOfItsStart)
+{
+    KTCMMainWindow *doc = open(4);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    QSemaphore entered, release;
+    KTCMPrintPreviewRenderer::setRenderGate([&] {
+        entered.release();
+        release.acquire();
+    });
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("fontSize"))->setValue(11);
+    ASSERT_TRUE(entered.tryAcquire(1, 30000));
+    chooseTitle(combo(preview, "presetPopup"), QStringLiteral("会社と部署"));
+    QStringList texts;
+    QObject::connect(&preview->renderer(), &KTCMPrintPreviewRenderer::pageChanged, preview, [&] {
+        QPdfDocument pdf;
+        QBuffer buffer;
+        buffer.setData(preview->renderer().currentPdf());
+        buffer.open(QIODevice::ReadOnly);
+        pdf.load(&buffer);
+        texts << (pdf.pageCount() > 0 ? pdf.getAllText(0).text() : QString());
+    });
+    KTCMPrintPreviewRenderer::setRenderGate({});
+    release.release();
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_FALSE(texts.at(0).contains(QStringLiteral("役職"))) << texts.at(0).toStdString();
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("役職"))) << texts.at(1).toStdString();
+}
+
+// Renders leave no file behind in the temporary folder.
+TEST_F(PreviewWindowTest, RendersLeaveNoTemporaryFiles)
+{
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const QString tmp = env.path(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    KTCMMainWindow *doc = open(30);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    preview->findChild<QDoubleSpinBox *>(QStringLiteral("fontSize"))->setValue(20);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
+    qputenv("TMPDIR", oldTmp);
+}
+
+// The history filter of a gift preset, edited in its popover, narrows the
+// printed entries; the list preset has no filter to edit.
+TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
+{
+    KTCMMainWindow *doc = open(6);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    auto *filterButton = preview->findChild<QPushButton *>(QStringLiteral("filterButton"));
+    EXPECT_FALSE(filterButton->isEnabled());
+    EXPECT_FALSE(filterButton->toolTip().isEmpty());
+    chooseTitle(combo(preview, "presetPopup"), QStringLiteral("贈答の履歴"));
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_TRUE(filterButton->isEnabled());
+    const auto pageText = [this] {
+        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
+    };
+    QString eventName;
+    for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
+        for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
+            if (eventName.isEmpty())
+                eventName = g->valueForKey(QStringLiteral("eventName")).toString();
+    ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
+    EXPECT_TRUE(pageText().contains(eventName));
+
+    QTest::mouseClick(filterButton, Qt::LeftButton);
+    KTCMPrintFilterViewController *popover = preview->filterPopover();
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_FALSE(popover->findChild<QPushButton *>(QStringLiteral("okButton"))->isVisible())
+        << "a print filter takes effect at once";
+    popover->findChild<QCheckBox *>(QStringLiteral("filterEventNameCheckbox"))->setChecked(true);
+    QComboBox *names = popover->findChild<QComboBox *>(QStringLiteral("eventNameCombobox"));
+    ASSERT_TRUE(names->isVisible());
+    names->setCurrentText(QStringLiteral("ありえない行事"));
+    popover->close();
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_FALSE(pageText().contains(eventName)) << pageText().toStdString();
+    EXPECT_TRUE(preview->printSetting().selectedPreset()->filter().isSetPredicate());
+}
+
+// The list's display options, with the card hidden, open the display-item
+// sheet; the columns chosen there are the list's and are printed.
+TEST_F(PreviewWindowTest, TheDisplayItemSheetSetsTheListColumns)
+{
+    KTCMMainWindow *doc = open(4);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    if (c->isCardPanelActive())
+        vp::CommandRouter::shared().perform(QStringLiteral("showCardViewAction:"));
+    ASSERT_FALSE(c->isCardPanelActive());
+    QAction *options = vp::CommandRouter::shared().action(QStringLiteral("atesakiListViewOption:"));
+    ASSERT_EQ(vp::CommandRouter::shared().validate(QStringLiteral("atesakiListViewOption:"), options),
+              vp::CommandResponse::Enabled);
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto *sheet = qobject_cast<KTCMDispItemSettingSheet *>(QApplication::activeModalWidget());
+        if (!sheet) {
+            ADD_FAILURE() << "no display-item sheet";
+            return;
+        }
+        answered = true;
+        sheet->categoryPopUp()->setCurrentIndex(3); // その他の情報
+        QListWidget *available = sheet->availableList();
+        for (int i = 0; i < available->count(); ++i)
+            if (available->item(i)->data(Qt::UserRole).toString() == QLatin1String("hobby"))
+                available->item(i)->setSelected(true);
+        sheet->addSelected();
+        QListWidget *shown = sheet->displayedList();
+        QListWidgetItem *hobby = shown->item(shown->count() - 1);
+        hobby->setText(QStringLiteral("好きなこと"));
+        sheet->accept();
+    });
+    options->trigger();
+    ASSERT_TRUE(answered);
+    KTCMAddressBook *book = c->addressBook();
+    const QStringList stored = book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList());
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.last(), QStringLiteral("hobby"));
+    EXPECT_EQ(book->itemNameFromIdentifier(QStringLiteral("hobby")), QStringLiteral("好きなこと"));
+    // The list shows the new column.
+    auto *list = listPaneOf(c);
+    ASSERT_TRUE(list);
+    QStringList headers;
+    QAbstractItemModel *model = list->listController()->outlineView()->model();
+    for (int i = 0; i < model->columnCount(); ++i)
+        headers << model->headerData(i, Qt::Horizontal).toString();
+    EXPECT_TRUE(headers.contains(QStringLiteral("好きなこと"))) << headers.join(u',').toStdString();
+    // One undo step brings the old columns back, in the list too.
+    book->undoManager()->undo();
+    EXPECT_NE(book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList()).value(stored.size() - 1),
+              QStringLiteral("hobby"));
+    const auto columnHeaders = [&] {
+        QStringList out;
+        QAbstractItemModel *m = list->listController()->outlineView()->model();
+        for (int i = 0; i < m->columnCount(); ++i)
+            out << m->headerData(i, Qt::Horizontal).toString();
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !columnHeaders().contains(QStringLiteral("好きなこと")); }, 5000))
+        << columnHeaders().join(u',').toStdString();
+}
+
+// The columns shown become a preset of the user's, kept in the book for the
+// next preview; a name already taken or empty is refused, a long one cut
+// to 10 characters; the user's preset can be removed again.
+TEST_F(PreviewWindowTest, UserPresetsAreSavedNamedAndRemoved)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    QComboBox *presets = combo(preview, "presetPopup");
+    chooseTitle(presets, kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    const qsizetype factory = preview->printSetting().presets().size();
+    for (const QString &refused : {QString(), kNarrowPreset}) {
+        KTCMPrintPreviewViewController::setPresetNameRunner([refused](const QStringList &) { return refused; });
+        chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+        EXPECT_EQ(preview->printSetting().presets().size(), factory) << refused.toStdString();
+    }
+    KTCMPrintPreviewViewController::setPresetNameRunner(
+        [](const QStringList &) { return QStringLiteral("年末の連絡先リストです"); });
+    chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+    KTCMPrintPreviewViewController::setPresetNameRunner({});
+    ASSERT_EQ(preview->printSetting().presets().size(), factory + 2) << "a separator and the preset";
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    EXPECT_TRUE(preview->printSetting().selectedPreset()->isUserPresetType());
+    EXPECT_EQ(presets->currentText(), QStringLiteral("年末の連絡先リストで"));
+    // Kept with the book: the next preview offers it.
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    presets = combo(preview, "presetPopup");
+    ASSERT_GE(presets->findText(QStringLiteral("年末の連絡先リストで")), 0);
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    chooseTitle(presets, QStringLiteral("このプリセットを削除"));
+    EXPECT_EQ(preview->printSetting().presets().size(), factory);
+    EXPECT_EQ(presets->findText(QStringLiteral("年末の連絡先リストで")), -1);
+}

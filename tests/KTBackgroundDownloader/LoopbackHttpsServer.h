@@ -1,0 +1,163 @@
+// A small HTTPS server on 127.0.0.1 for tests, with a self-signed
+// certificate made by the test (openssl, no network) that this process is
+// told to trust. It lives on the thread that made it (run that thread's
+// events while waiting, see waitUntil), records the request targets and
+// answers as the handler says: a body, a status, silence (a stall), a
+// redirect, or a body cut short of its announced length.
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace testing_https {
+
+struct Reply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/octet-stream";
+    QByteArray location;     // a Location header (for 30x)
+    bool neverAnswer = false; // keep the connection open and silent
+    qint64 announcedLength = -1; // Content-Length to send when not the body's size
+    bool noLength = false;   // send no Content-Length (close ends the body)
+    int delayMs = 0;         // answer after this long (a real server's latency)
+};
+
+class LoopbackHttpsServer {
+public:
+    LoopbackHttpsServer()
+    {
+        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
+        const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                       QStringLiteral("-out"), cert});
+        openssl.waitForFinished(60000);
+        QFile k(key), c(cert);
+        if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly))
+            return;
+        m_key = QSslKey(k.readAll(), QSsl::Rsa);
+        m_certificate = QSslCertificate(c.readAll());
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(m_certificate);
+        config.setPrivateKey(m_key);
+        m_server.setSslConfiguration(config);
+        // The client side of this process trusts the test's certificate.
+        QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+        QList<QSslCertificate> cas = client.caCertificates();
+        cas.append(m_certificate);
+        client.setCaCertificates(cas);
+        QSslConfiguration::setDefaultConfiguration(client);
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.serverPort(); }
+    QString baseURL() const { return QStringLiteral("https://127.0.0.1:%1").arg(port()); }
+
+    std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
+
+    QList<QByteArray> targets() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_targets;
+    }
+    int requestCount(const QByteArray &target) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(m_targets.count(target));
+    }
+    // The most requests the server had open at once.
+    int peakOpen() const { return m_peakOpen; }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answered] {
+            buffer->append(socket->readAll());
+            if (*answered || buffer->indexOf("\r\n\r\n") < 0)
+                return;
+            *answered = true;
+            const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            const QByteArray target = first.size() >= 2 ? first.at(1) : QByteArray();
+            {
+                QMutexLocker lock(&m_mutex);
+                m_targets.append(target);
+            }
+            m_peakOpen = std::max(m_peakOpen, ++m_open);
+            QObject::connect(socket, &QObject::destroyed, &m_server, [this] { --m_open; });
+            const Reply reply = handler(target);
+            if (reply.neverAnswer)
+                return;
+            auto send = [socket, reply] {
+                QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType
+                    + "\r\nConnection: close\r\n";
+                if (!reply.noLength)
+                    head += "Content-Length: "
+                        + QByteArray::number(reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size())
+                        + "\r\n";
+                if (!reply.location.isEmpty())
+                    head += "Location: " + reply.location + "\r\n";
+                socket->write(head + "\r\n" + reply.body);
+                socket->flush();
+                socket->disconnectFromHost();
+            };
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, send);
+            else
+                send();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTemporaryDir m_dir;
+    QSslKey m_key;
+    QSslCertificate m_certificate;
+    QSslServer m_server;
+    mutable QMutex m_mutex;
+    QList<QByteArray> m_targets;
+    int m_open = 0;
+    int m_peakOpen = 0;
+};
+
+// Runs this thread's events until the condition holds or the time is up.
+template <typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace testing_https

@@ -1,0 +1,199 @@
+// list-render on generated books: the PDF has the pages the layout made,
+// every page its number, the running number goes on across page breaks and
+// a section cut by a break shows its heading again on the next page.
+#include "BookTestSupport.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
+#include "Platform/Graphics/Font.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication *app()
+{
+    static int argc = 1;
+    static char name[] = "list_render_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *a = [] {
+        vp::initializeFonts();
+        auto *application = new QApplication(argc, argv);
+        registerContactListPane();
+        return application;
+    }();
+    return a;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(300000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+int pdfPages(const QString &pdf)
+{
+    const ToolRun r = run(QStringLiteral("pdfinfo"), {pdf});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(r.out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), pdf, QStringLiteral("-")})
+        .out;
+}
+
+// The preset "氏名と電話番号" of the factory presets: few columns, one page wide.
+constexpr int kNarrowPreset = 2;
+
+// The layout the tool makes, computed here from the same book and settings.
+std::shared_ptr<KTCMPrintDocument> expectedLayout(KTCMAddressBook &book, int preset)
+{
+    KTCMContactListPrintSetting setting = KTCMListPrintSetup::printSettingForBook(&book);
+    KTCMListPrintSetup::selectPreset(setting, preset);
+    const vp::PrintInfo info = KTCMListPrintSetup::printInfoForOrientation(QPageLayout::Portrait);
+    KTCMPrintOption option;
+    option.load(vp::UserDefaults::standard());
+    option.updatePaperInfo(info);
+    vp::Error error;
+    return KTCMListPrintSetup::prepareDocument(
+        &book, option, setting,
+        KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, book.managedObjectContext()), info,
+        &error);
+}
+
+class ListRenderTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { app(); }
+    BookEnvironment env;
+};
+
+} // namespace
+
+TEST_P(ListRenderTest, PagesNumbersAndAContinuousIndex)
+{
+    const int contacts = GetParam();
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, contacts);
+    const QString pdf = env.path(QStringLiteral("out.pdf"));
+    const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), {bookPath, pdf, QStringLiteral("--preset"),
+                                                       QString::number(kNarrowPreset)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    auto book = openBook(bookPath);
+    ASSERT_TRUE(book);
+    auto layout = expectedLayout(*book, kNarrowPreset);
+    ASSERT_TRUE(layout);
+    const int pages = pdfPages(pdf);
+    EXPECT_EQ(pages, int(layout->pages().size()));
+    ASSERT_GT(pages, 0);
+
+    // Every page has its number in the footer; the first column counts 1..n
+    // over all pages without a gap or a repeat.
+    int expected = 1;
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+\\S"));
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pageText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("- %1 -").arg(p))) << "page " << p;
+        for (const QString &line : text.split(u'\n')) {
+            if (line.contains(QStringLiteral("- %1 -").arg(p)))
+                continue;
+            const auto m = row.match(line);
+            if (m.hasMatch()) {
+                EXPECT_EQ(m.captured(1).toInt(), expected) << "page " << p << ": " << line.toStdString();
+                expected = m.captured(1).toInt() + 1;
+            }
+        }
+    }
+    EXPECT_EQ(expected - 1, contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, ListRenderTest, ::testing::Values(1, 99, 250, 2000));
+
+// Sections by reading with three lines a contact: sections run over page
+// breaks, and each page shows the heading of every section on it.
+TEST(ListRender, SectionHeadsRepeatOnTheNextPage)
+{
+    app();
+    BookEnvironment env;
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 250);
+    KTCMPrintOption stored;
+    stored.setPrintStyleTypeValue(1);
+    stored.setNumOfPrintLinesValue(3);
+    stored.save(vp::UserDefaults::standard());
+    ASSERT_TRUE(vp::UserDefaults::standard().synchronize());
+    const QString pdf = env.path(QStringLiteral("sections.pdf"));
+    const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), {bookPath, pdf, QStringLiteral("--preset"),
+                                                       QString::number(kNarrowPreset)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    auto book = openBook(bookPath);
+    auto layout = expectedLayout(*book, kNarrowPreset);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(pdfPages(pdf), int(layout->pages().size()));
+    int continued = 0;
+    QString lastName;
+    for (size_t i = 0; i < layout->pages().size(); ++i) {
+        const auto &items = layout->pages().at(i)->pageItems();
+        ASSERT_FALSE(items.empty());
+        const QString text = pageText(pdf, int(i) + 1);
+        for (const auto &item : items)
+            EXPECT_TRUE(text.contains(item->metadata().sectionName))
+                << "page " << i + 1 << " lacks " << item->metadata().sectionName.toStdString();
+        if (items.front()->metadata().sectionName == lastName)
+            ++continued;
+        lastName = items.back()->metadata().sectionName;
+    }
+    EXPECT_GT(continued, 0) << "no section ran over a page break";
+}
+
+TEST(ListRender, WrongArgumentsAndMissingFiles)
+{
+    app();
+    BookEnvironment env;
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {}).exitCode, 2);
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {QStringLiteral("--help")}).exitCode, 0);
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {env.path(u"none.vrb29"_qs), env.path(u"o.pdf"_qs)}).exitCode, 1);
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 3);
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER),
+                  {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--orientation"), QStringLiteral("sideways")})
+                  .exitCode,
+              2);
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER),
+                  {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--group"), QStringLiteral("ありません")})
+                  .exitCode,
+              1);
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--preset"),
+                                                   QStringLiteral("999")})
+                  .exitCode,
+              2);
+    const ToolRun landscape = run(QStringLiteral(VP_LIST_RENDER),
+                              {bookPath, env.path(u"l.pdf"_qs), QStringLiteral("--orientation"), QStringLiteral("landscape")});
+    ASSERT_EQ(landscape.exitCode, 0) << landscape.err.toStdString();
+    const ToolRun info = run(QStringLiteral("pdfinfo"), {env.path(u"l.pdf"_qs)});
+    EXPECT_TRUE(info.out.contains(QStringLiteral("841.89 x 595.28")) || info.out.contains(QStringLiteral("842 x 595")))
+        << info.out.toStdString();
+}
