@@ -3,6 +3,8 @@
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -42,6 +44,8 @@ QString urlErrorText(long code)
     case URLErrorHTTPTooManyRedirects: return QStringLiteral("リダイレクトが多すぎます。");
     case URLErrorNotConnectedToInternet: return QStringLiteral("インターネット接続がオフラインのようです。");
     case URLErrorBadServerResponse: return QStringLiteral("サーバから不正な応答がありました。");
+    case URLErrorCannotDecodeContentData: return QStringLiteral("受け取ったデータが正しくありません。");
+    case URLErrorCannotCreateFile: return QStringLiteral("ファイルを作成できませんでした。");
     case URLErrorSecureConnectionFailed:
         return QStringLiteral("SSLエラーが起きたため、サーバへのセキュリティ保護された接続を確立できません。");
     default: return QStringLiteral("不明なエラーが起きました。");
@@ -194,6 +198,17 @@ struct Transfer {
     HttpProgress progress;
     QUrl url;
     HttpRequest request;
+    // Set for a transfer whose body goes to a file rather than to memory.
+    struct ToFile {
+        QString path;
+        QByteArray expectedSha256;
+        HttpDownloadCompletion completion;
+        std::unique_ptr<QSaveFile> file;
+        QCryptographicHash hash{QCryptographicHash::Sha256};
+        bool writeFailed = false;
+        qint64 received = 0;
+    };
+    std::unique_ptr<ToFile> toFile;
     bool timedOut = false;
     bool tooLarge = false;
     bool done = false;
@@ -207,9 +222,61 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
     t->done = true;
     t->progress = nullptr;
     t->session->finished();
+    if (t->toFile) {
+        std::unique_ptr<Transfer::ToFile> sink = std::move(t->toFile);
+        Error failure = error;
+        QByteArray digest;
+        const bool ok2xx = failure.isNull() && response && response->statusCode / 100 == 2;
+        if (ok2xx) {
+            digest = sink->hash.result().toHex();
+            const QByteArray length = response->headerValue("Content-Length");
+            bool announced = false;
+            const qint64 expected = length.trimmed().toLongLong(&announced);
+            if (announced && expected != sink->received)
+                failure = urlError(URLErrorNetworkConnectionLost, t->url);
+            else if (sink->writeFailed || !sink->file || !sink->file->isOpen())
+                failure = urlError(URLErrorCannotCreateFile, t->url,
+                                   QStringLiteral("Cannot write %1.").arg(sink->path));
+            else if (!sink->expectedSha256.isEmpty()
+                     && digest != sink->expectedSha256.trimmed().toLower())
+                failure = urlError(URLErrorCannotDecodeContentData, t->url,
+                                   QStringLiteral("The body's SHA-256 does not match."));
+            else if (!sink->file->commit())
+                failure = urlError(URLErrorCannotCreateFile, t->url,
+                                   QStringLiteral("Cannot write %1.").arg(sink->path));
+        }
+        if (sink->file && sink->file->isOpen())
+            sink->file->cancelWriting();
+        sink->file.reset(); // removes the temporary file unless it was committed
+        if (sink->completion)
+            sink->completion(response, digest, failure);
+        t->completion = nullptr;
+        return;
+    }
     if (t->completion)
         t->completion(data, response, error);
     t->completion = nullptr;
+}
+
+// Moves what has arrived of a file transfer's body onto its file.
+void drainToFile(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
+{
+    Transfer::ToFile *sink = t->toFile.get();
+    if (!sink || t->done)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool success = status.isValid() && status.toInt() / 100 == 2;
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray chunk = reply->read(256 * 1024);
+        if (chunk.isEmpty())
+            break;
+        if (!success || sink->writeFailed)
+            continue;
+        sink->hash.addData(chunk);
+        sink->received += chunk.size();
+        if (sink->file->write(chunk) != chunk.size())
+            sink->writeFailed = true;
+    }
 }
 
 void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
@@ -237,6 +304,11 @@ void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
         response.url = reply->url();
         response.statusCode = answered ? status.toInt() : 0;
         response.headers = reply->rawHeaderPairs();
+        if (t->toFile) {
+            drainToFile(t, reply);
+            deliver(t, std::nullopt, response, Error());
+            return;
+        }
         deliver(t, reply->readAll(), response, Error());
         return;
     }
@@ -248,6 +320,15 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     if (t->session->isCancelled()) {
         deliver(t, std::nullopt, std::nullopt, urlError(URLErrorCancelled, t->url));
         return;
+    }
+    if (t->toFile) {
+        t->toFile->file = std::make_unique<QSaveFile>(t->toFile->path);
+        if (!t->toFile->file->open(QIODevice::WriteOnly)) {
+            deliver(t, std::nullopt, std::nullopt,
+                    urlError(URLErrorCannotCreateFile, t->url,
+                             QStringLiteral("Cannot write %1.").arg(t->toFile->path)));
+            return;
+        }
     }
     QNetworkRequest request(t->url);
     for (const auto &[name, value] : t->request.headers)
@@ -262,6 +343,11 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     else
         reply = manager->sendCustomRequest(request, method, t->request.body.value_or(QByteArray()));
     t->session->replies.append(reply);
+    if (t->toFile) {
+        // Reading as data arrives keeps at most this much of the body in memory.
+        reply->setReadBufferSize(1024 * 1024);
+        QObject::connect(reply, &QIODevice::readyRead, reply, [t, reply] { drainToFile(t, reply); });
+    }
 
     const HttpSessionConfiguration &config = t->session->configuration;
     auto *idle = new QTimer(reply);
@@ -301,6 +387,43 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
     idle->start();
     total->start();
+}
+
+// Queues a transfer on the network thread, or answers at once when it cannot run.
+void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated,
+                   const std::shared_ptr<Transfer> &t, const HttpRequest &request)
+{
+    const QUrl &url = request.url;
+    t->session = d;
+    t->url = url;
+    t->request = request;
+    {
+        QMutexLocker lock(&d->mutex);
+        ++d->running;
+    }
+    QObject *context = NetworkThread::instance().context();
+    if (!context) {
+        // No application object, so no thread to run on: answer at once.
+        deliver(t, std::nullopt, std::nullopt,
+                urlError(URLErrorUnknown, url, QStringLiteral("no application object")));
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    long refusal = 0;
+    if (invalidated)
+        refusal = URLErrorCancelled;
+    else if (!url.isValid())
+        refusal = URLErrorBadURL;
+    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        refusal = URLErrorUnsupportedURL;
+    else if (url.host().isEmpty())
+        refusal = URLErrorBadURL;
+    QMetaObject::invokeMethod(context, [t, refusal] {
+        if (refusal)
+            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
+        else
+            startTransfer(t);
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -345,40 +468,23 @@ void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpCompletion
 void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpProgress progress,
                                       HttpCompletion completion)
 {
-    const QUrl &url = request.url;
     auto t = std::make_shared<Transfer>();
-    t->session = d;
     t->completion = std::move(completion);
     t->progress = std::move(progress);
-    t->url = url;
-    t->request = request;
-    {
-        QMutexLocker lock(&d->mutex);
-        ++d->running;
-    }
-    QObject *context = NetworkThread::instance().context();
-    if (!context) {
-        // No application object, so no thread to run on: answer at once.
-        deliver(t, std::nullopt, std::nullopt,
-                urlError(URLErrorUnknown, url, QStringLiteral("no application object")));
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    long refusal = 0;
-    if (isInvalidated())
-        refusal = URLErrorCancelled;
-    else if (!url.isValid())
-        refusal = URLErrorBadURL;
-    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        refusal = URLErrorUnsupportedURL;
-    else if (url.host().isEmpty())
-        refusal = URLErrorBadURL;
-    QMetaObject::invokeMethod(context, [t, refusal] {
-        if (refusal)
-            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
-        else
-            startTransfer(t);
-    }, Qt::QueuedConnection);
+    queueTransfer(d, isInvalidated(), t, request);
+}
+
+void HttpSession::downloadTaskWithRequest(const HttpRequest &request, const QString &path,
+                                          const QByteArray &sha256Hex, HttpProgress progress,
+                                          HttpDownloadCompletion completion)
+{
+    auto t = std::make_shared<Transfer>();
+    t->progress = std::move(progress);
+    t->toFile = std::make_unique<Transfer::ToFile>();
+    t->toFile->path = path;
+    t->toFile->expectedSha256 = sha256Hex;
+    t->toFile->completion = std::move(completion);
+    queueTransfer(d, isInvalidated(), t, request);
 }
 
 void HttpSession::invalidateAndCancel()

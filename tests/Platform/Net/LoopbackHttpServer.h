@@ -27,6 +27,7 @@ struct Reply {
     QByteArray contentType = "text/plain";
     bool neverAnswer = false; // keep the connection open and silent
     int dribbleMs = 0;        // send the body one byte at a time with this pause
+    qsizetype sendOnly = -1;  // announce the whole body but close after this many bytes
 };
 
 class LoopbackHttpServer {
@@ -86,7 +87,7 @@ private:
                 + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
                 + "\r\nConnection: close\r\n\r\n";
             if (reply.dribbleMs <= 0) {
-                socket->write(head + reply.body);
+                socket->write(head + (reply.sendOnly >= 0 ? reply.body.left(reply.sendOnly) : reply.body));
                 socket->disconnectFromHost();
                 return;
             }
