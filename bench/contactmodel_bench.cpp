@@ -54,34 +54,6 @@ QString bookPath(int version, int n)
     return path;
 }
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-double statusBytes(const char *field)
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    double kb = 0;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
-            kb = std::atof(line + n + 1);
-    std::fclose(f);
-    return kb * 1024;
-}
-
-// Gives freed memory back and starts a new resident high-water mark; returns
-// the resident size it starts from.
-double startPeak()
-{
-    malloc_trim(0);
-    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return statusBytes("VmRSS");
-}
-
 constexpr double MB = 1024.0 * 1024.0;
 
 std::shared_ptr<vp::ManagedObjectContext> open(const QString &path)

@@ -2,17 +2,25 @@
 // "KTMG" container against AES-256-ECB of OpenSSL alone on the same data, and
 // the fonts at launch: the first install of a font package (unpacked and
 // registered) and the registration of a launch that finds them in place.
+// A 20 MB body from a loopback server streamed to disk beside the same body
+// held in memory; peak_MB is the highest resident size during the transfer
+// above what the process held before it (the server's own copy included in
+// both, so the difference is what streaming saves).
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Network/KTArchive.h"
 #include "Classes/Network/KTCryptor.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "FontFixtures.h"
+#include "HeapBytes.h"
+#include "LoopbackHttpServer.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Net/HttpSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,6 +28,10 @@
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -197,5 +209,64 @@ void BM_FontRegistrationAtLaunch(benchmark::State &state)
         benchmark::DoNotOptimize(KTCryptorUtil::installFont(&error));
 }
 BENCHMARK(BM_FontRegistrationAtLaunch)->Unit(benchmark::kMillisecond);
+
+constexpr qsizetype downloadSize = 20 * 1024 * 1024;
+
+// Runs one download of the 20 MB body and reports its peak resident growth.
+template <typename Start>
+void measureDownload(benchmark::State &state, Start start)
+{
+    app();
+    static const QByteArray body = sample(downloadSize);
+    testing_http::LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        testing_http::Reply r;
+        r.body = body;
+        r.contentType = "application/octet-stream";
+        return r;
+    };
+    const QUrl url = QUrl::fromEncoded(server.baseURL() + "/content.bin");
+    double peak = 0;
+    for (auto _ : state) {
+        const double rss = startPeak();
+        auto done = std::make_shared<std::atomic<int>>(0); // 1 ok, -1 failed
+        start(url, done);
+        if (!testing_http::waitUntil([&] { return done->load() != 0; }, 60000) || done->load() < 0) {
+            state.SkipWithError("download failed");
+            return;
+        }
+        peak = std::max(peak, statusBytes("VmHWM") - rss);
+    }
+    state.counters["peak_MB"] = peak / (1024.0 * 1024.0);
+    state.SetBytesProcessed(state.iterations() * downloadSize);
+}
+
+void BM_DownloadStreamedToDisk(benchmark::State &state)
+{
+    const QString path = home().filePath(QStringLiteral("download.bin"));
+    measureDownload(state, [&](const QUrl &url, const std::shared_ptr<std::atomic<int>> &done) {
+        vp::HttpRequest request;
+        request.url = url;
+        vp::HttpSession::create()->downloadTaskWithRequest(
+            request, path, QByteArray(), {},
+            [done](const std::optional<vp::HttpResponse> &response, const QByteArray &, const vp::Error &error) {
+                done->store(error.isNull() && response && response->statusCode == 200 ? 1 : -1);
+            });
+    });
+    QFile::remove(path);
+}
+BENCHMARK(BM_DownloadStreamedToDisk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DownloadHeldInMemory(benchmark::State &state)
+{
+    measureDownload(state, [](const QUrl &url, const std::shared_ptr<std::atomic<int>> &done) {
+        vp::HttpSession::create()->dataTaskWithURL(
+            url, [done](const std::optional<QByteArray> &data, const std::optional<vp::HttpResponse> &,
+                        const vp::Error &error) {
+                done->store(error.isNull() && data && data->size() == downloadSize ? 1 : -1);
+            });
+    });
+}
+BENCHMARK(BM_DownloadHeldInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

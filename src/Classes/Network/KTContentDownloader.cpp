@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -108,41 +107,54 @@ struct Run : std::enable_shared_from_this<Run> {
             finish(failure("KTIBDownloadErrorMessageTextServer", item.serverPath));
             return;
         }
+        // Each body is streamed onto its staged path and checked as it comes.
+        const QString staged = staging->filePath(relative[next]);
+        if (!QDir().mkpath(QFileInfo(staged).absolutePath())) {
+            finish(failure("KTIBDownloadErrorMessageTextMoveFailed", staged));
+            return;
+        }
         auto self = shared_from_this();
-        session->dataTaskWithURL(url, [self](const std::optional<QByteArray> &data,
-                                             const std::optional<vp::HttpResponse> &response, const vp::Error &error) {
-            const QByteArray body = data.value_or(QByteArray());
-            const int status = response ? response->statusCode : 0;
-            KTThreadManager::performOnMainThreadLater([self, body, status, error] { self->received(body, status, error); });
-        });
+        const int index = next;
+        vp::HttpRequest request;
+        request.url = url;
+        session->downloadTaskWithRequest(
+            request, staged, item.sha256.toLatin1(),
+            [self, index](qint64 received, qint64 expected) {
+                KTThreadManager::performOnMainThreadLater([self, index, received, expected] {
+                    if (!self->ended && self->next == index && self->progress)
+                        self->progress(index, int(self->files.size()), self->bytes + received, received, expected);
+                });
+            },
+            [self](const std::optional<vp::HttpResponse> &response, const QByteArray &, const vp::Error &error) {
+                const int status = response ? response->statusCode : 0;
+                KTThreadManager::performOnMainThreadLater([self, status, error] { self->received(status, error); });
+            });
     }
 
-    void received(const QByteArray &body, int status, const vp::Error &error)
+    void received(int status, const vp::Error &error)
     {
         if (ended)
             return;
         const KTDownloadItem &item = files[next];
+        if (error.is(QString::fromLatin1(vp::URLErrorDomain), vp::URLErrorCannotDecodeContentData)) {
+            finish(failure("KTCMUpdateDicDownloadErrorMessageTextChecksum", item.name));
+            return;
+        }
+        if (error.is(QString::fromLatin1(vp::URLErrorDomain), vp::URLErrorCannotCreateFile)) {
+            finish(failure("KTIBDownloadErrorMessageTextMoveFailed", staging->filePath(relative[next])));
+            return;
+        }
         vp::Error failed = error;
         if (!failed.isNull() || !KTDownloadUtil::isSuccessfulCommunication(status, &failed) || status != 200) {
             finish(!failed.isNull() ? failed
                                     : failure("KTIBDownloadErrorMessageTextDownloadFailed", QStringLiteral("HTTP %1").arg(status)));
             return;
         }
-        if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != item.sha256) {
-            finish(failure("KTCMUpdateDicDownloadErrorMessageTextChecksum", item.name));
-            return;
-        }
-        const QString staged = staging->filePath(relative[next]);
-        QDir().mkpath(QFileInfo(staged).absolutePath());
-        QSaveFile f(staged);
-        if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit()) {
-            finish(failure("KTIBDownloadErrorMessageTextMoveFailed", staged));
-            return;
-        }
+        const qint64 size = QFileInfo(staging->filePath(relative[next])).size();
         ++next;
-        bytes += body.size();
+        bytes += size;
         if (progress)
-            progress(next, int(files.size()), bytes);
+            progress(next, int(files.size()), bytes, 0, -1);
         step();
     }
 };
@@ -181,6 +193,8 @@ KTContentDownloader::Cancel KTContentDownloader::downloadAll(const KTDownloadIte
     }
     vp::HttpSessionConfiguration config;
     config.timeoutIntervalForRequest = KTDownloadUtil::downloadTimeoutInterval();
+    // Bodies go to disk, not to memory, so a content file may be large.
+    config.maximumBodySize = qint64(4) * 1024 * 1024 * 1024;
     run->session = vp::HttpSession::create(config);
     run->step();
     std::weak_ptr<Run> weak = run;

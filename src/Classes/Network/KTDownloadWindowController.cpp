@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 KTDownloadWindowController *KTDownloadWindowController::sharedProgressPanelController()
 {
     static QPointer<KTDownloadWindowController> shared;
@@ -82,17 +84,19 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
         return Finished;
     }
     begin(QStringLiteral("コンテンツをダウンロードしています…"));
-    m_bar->setRange(0, int(files.size()));
+    // Each file is a hundred steps of the bar so progress shows within a file.
+    m_bar->setRange(0, int(files.size()) * 100);
     m_bar->setValue(0);
     m_progressText->setText(vp::localizedString(QStringLiteral("KTIBDownloadIsEstimating")));
     m_cancel->show();
     QPointer<KTDownloadWindowController> self(this);
     m_cancelRun = KTContentDownloader::downloadAll(
         tree, rootFolder,
-        [self](int done, int total, qint64 bytes) {
+        [self](int done, int total, qint64 bytes, qint64 fileReceived, qint64 fileExpected) {
             if (!self || !self->m_bar)
                 return;
-            self->m_bar->setValue(done);
+            const int within = fileExpected > 0 ? int(std::min<qint64>(100, fileReceived * 100 / fileExpected)) : 0;
+            self->m_bar->setValue(done * 100 + within);
             self->m_progressText->setText(
                 QStringLiteral("%1 / %2  %3").arg(done).arg(total).arg(KTDownloadUtil::formattedBytes(bytes, 1)));
         },

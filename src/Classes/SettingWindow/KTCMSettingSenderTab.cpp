@@ -358,7 +358,10 @@ void KTCMSettingSenderTab::showFieldContextMenu(QLineEdit *edit, const QPoint &p
         menu->addSeparator();
         add("姓名辞書で氏名を引く...", [] { KTCMNameDicPanelController::nameDicPanelController()->show(); });
         QAction *gaiji = menu->addAction(QStringLiteral("人名外字入力..."));
+        // The gaiji panel answers the card window's fields only.
         gaiji->setEnabled(false);
+        gaiji->setToolTip(vp::localizedString(QStringLiteral("GaijiNotInSettingWindow")));
+        menu->setToolTipsVisible(true);
     } else if (key == QLatin1String("PostCode")) {
         menu->addSeparator();
         add("郵便番号から住所を引く...", &KTCMSettingSenderTab::clickPostCodeToAddress);

@@ -3,6 +3,8 @@
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -42,6 +44,8 @@ QString urlErrorText(long code)
     case URLErrorHTTPTooManyRedirects: return QStringLiteral("リダイレクトが多すぎます。");
     case URLErrorNotConnectedToInternet: return QStringLiteral("インターネット接続がオフラインのようです。");
     case URLErrorBadServerResponse: return QStringLiteral("サーバから不正な応答がありました。");
+    case URLErrorCannotDecodeContentData: return QStringLiteral("受け取ったデータが正しくありません。");
+    case URLErrorCannotCreateFile: return QStringLiteral("ファイルを作成できませんでした。");
     case URLErrorSecureConnectionFailed:
         return QStringLiteral("SSLエラーが起きたため、サーバへのセキュリティ保護された接続を確立できません。");
     default: return QStringLiteral("不明なエラーが起きました。");
@@ -193,6 +197,18 @@ struct Transfer {
     HttpCompletion completion;
     HttpProgress progress;
     QUrl url;
+    HttpRequest request;
+    // Set for a transfer whose body goes to a file rather than to memory.
+    struct ToFile {
+        QString path;
+        QByteArray expectedSha256;
+        HttpDownloadCompletion completion;
+        std::unique_ptr<QSaveFile> file;
+        QCryptographicHash hash{QCryptographicHash::Sha256};
+        bool writeFailed = false;
+        qint64 received = 0;
+    };
+    std::unique_ptr<ToFile> toFile;
     bool timedOut = false;
     bool tooLarge = false;
     bool done = false;
@@ -206,9 +222,61 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
     t->done = true;
     t->progress = nullptr;
     t->session->finished();
+    if (t->toFile) {
+        std::unique_ptr<Transfer::ToFile> sink = std::move(t->toFile);
+        Error failure = error;
+        QByteArray digest;
+        const bool ok2xx = failure.isNull() && response && response->statusCode / 100 == 2;
+        if (ok2xx) {
+            digest = sink->hash.result().toHex();
+            const QByteArray length = response->headerValue("Content-Length");
+            bool announced = false;
+            const qint64 expected = length.trimmed().toLongLong(&announced);
+            if (announced && expected != sink->received)
+                failure = urlError(URLErrorNetworkConnectionLost, t->url);
+            else if (sink->writeFailed || !sink->file || !sink->file->isOpen())
+                failure = urlError(URLErrorCannotCreateFile, t->url,
+                                   QStringLiteral("Cannot write %1.").arg(sink->path));
+            else if (!sink->expectedSha256.isEmpty()
+                     && digest != sink->expectedSha256.trimmed().toLower())
+                failure = urlError(URLErrorCannotDecodeContentData, t->url,
+                                   QStringLiteral("The body's SHA-256 does not match."));
+            else if (!sink->file->commit())
+                failure = urlError(URLErrorCannotCreateFile, t->url,
+                                   QStringLiteral("Cannot write %1.").arg(sink->path));
+        }
+        if (sink->file && sink->file->isOpen())
+            sink->file->cancelWriting();
+        sink->file.reset(); // removes the temporary file unless it was committed
+        if (sink->completion)
+            sink->completion(response, digest, failure);
+        t->completion = nullptr;
+        return;
+    }
     if (t->completion)
         t->completion(data, response, error);
     t->completion = nullptr;
+}
+
+// Moves what has arrived of a file transfer's body onto its file.
+void drainToFile(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
+{
+    Transfer::ToFile *sink = t->toFile.get();
+    if (!sink || t->done)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool success = status.isValid() && status.toInt() / 100 == 2;
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray chunk = reply->read(256 * 1024);
+        if (chunk.isEmpty())
+            break;
+        if (!success || sink->writeFailed)
+            continue;
+        sink->hash.addData(chunk);
+        sink->received += chunk.size();
+        if (sink->file->write(chunk) != chunk.size())
+            sink->writeFailed = true;
+    }
 }
 
 void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
@@ -236,6 +304,11 @@ void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
         response.url = reply->url();
         response.statusCode = answered ? status.toInt() : 0;
         response.headers = reply->rawHeaderPairs();
+        if (t->toFile) {
+            drainToFile(t, reply);
+            deliver(t, std::nullopt, response, Error());
+            return;
+        }
         deliver(t, reply->readAll(), response, Error());
         return;
     }
@@ -248,9 +321,33 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
         deliver(t, std::nullopt, std::nullopt, urlError(URLErrorCancelled, t->url));
         return;
     }
+    if (t->toFile) {
+        t->toFile->file = std::make_unique<QSaveFile>(t->toFile->path);
+        if (!t->toFile->file->open(QIODevice::WriteOnly)) {
+            deliver(t, std::nullopt, std::nullopt,
+                    urlError(URLErrorCannotCreateFile, t->url,
+                             QStringLiteral("Cannot write %1.").arg(t->toFile->path)));
+            return;
+        }
+    }
     QNetworkRequest request(t->url);
-    QNetworkReply *reply = NetworkThread::instance().manager()->get(request);
+    for (const auto &[name, value] : t->request.headers)
+        request.setRawHeader(name, value);
+    QNetworkAccessManager *manager = NetworkThread::instance().manager();
+    const QByteArray method = t->request.method.toUpper();
+    QNetworkReply *reply = nullptr;
+    if (method == "GET" && !t->request.body)
+        reply = manager->get(request);
+    else if (method == "HEAD")
+        reply = manager->head(request);
+    else
+        reply = manager->sendCustomRequest(request, method, t->request.body.value_or(QByteArray()));
     t->session->replies.append(reply);
+    if (t->toFile) {
+        // Reading as data arrives keeps at most this much of the body in memory.
+        reply->setReadBufferSize(1024 * 1024);
+        QObject::connect(reply, &QIODevice::readyRead, reply, [t, reply] { drainToFile(t, reply); });
+    }
 
     const HttpSessionConfiguration &config = t->session->configuration;
     auto *idle = new QTimer(reply);
@@ -292,6 +389,43 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     total->start();
 }
 
+// Queues a transfer on the network thread, or answers at once when it cannot run.
+void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated,
+                   const std::shared_ptr<Transfer> &t, const HttpRequest &request)
+{
+    const QUrl &url = request.url;
+    t->session = d;
+    t->url = url;
+    t->request = request;
+    {
+        QMutexLocker lock(&d->mutex);
+        ++d->running;
+    }
+    QObject *context = NetworkThread::instance().context();
+    if (!context) {
+        // No application object, so no thread to run on: answer at once.
+        deliver(t, std::nullopt, std::nullopt,
+                urlError(URLErrorUnknown, url, QStringLiteral("no application object")));
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    long refusal = 0;
+    if (invalidated)
+        refusal = URLErrorCancelled;
+    else if (!url.isValid())
+        refusal = URLErrorBadURL;
+    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        refusal = URLErrorUnsupportedURL;
+    else if (url.host().isEmpty())
+        refusal = URLErrorBadURL;
+    QMetaObject::invokeMethod(context, [t, refusal] {
+        if (refusal)
+            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
+        else
+            startTransfer(t);
+    }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 HttpSession::HttpSession(const HttpSessionConfiguration &configuration)
@@ -314,43 +448,43 @@ const HttpSessionConfiguration &HttpSession::configuration() const
 
 void HttpSession::dataTaskWithURL(const QUrl &url, HttpCompletion completion)
 {
-    dataTaskWithURL(url, HttpProgress(), std::move(completion));
+    HttpRequest request;
+    request.url = url;
+    dataTaskWithRequest(request, HttpProgress(), std::move(completion));
 }
 
 void HttpSession::dataTaskWithURL(const QUrl &url, HttpProgress progress, HttpCompletion completion)
 {
+    HttpRequest request;
+    request.url = url;
+    dataTaskWithRequest(request, std::move(progress), std::move(completion));
+}
+
+void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion)
+{
+    dataTaskWithRequest(request, HttpProgress(), std::move(completion));
+}
+
+void HttpSession::dataTaskWithRequest(const HttpRequest &request, HttpProgress progress,
+                                      HttpCompletion completion)
+{
     auto t = std::make_shared<Transfer>();
-    t->session = d;
     t->completion = std::move(completion);
     t->progress = std::move(progress);
-    t->url = url;
-    {
-        QMutexLocker lock(&d->mutex);
-        ++d->running;
-    }
-    QObject *context = NetworkThread::instance().context();
-    if (!context) {
-        // No application object, so no thread to run on: answer at once.
-        deliver(t, std::nullopt, std::nullopt,
-                urlError(URLErrorUnknown, url, QStringLiteral("no application object")));
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    long refusal = 0;
-    if (isInvalidated())
-        refusal = URLErrorCancelled;
-    else if (!url.isValid())
-        refusal = URLErrorBadURL;
-    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        refusal = URLErrorUnsupportedURL;
-    else if (url.host().isEmpty())
-        refusal = URLErrorBadURL;
-    QMetaObject::invokeMethod(context, [t, refusal] {
-        if (refusal)
-            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
-        else
-            startTransfer(t);
-    }, Qt::QueuedConnection);
+    queueTransfer(d, isInvalidated(), t, request);
+}
+
+void HttpSession::downloadTaskWithRequest(const HttpRequest &request, const QString &path,
+                                          const QByteArray &sha256Hex, HttpProgress progress,
+                                          HttpDownloadCompletion completion)
+{
+    auto t = std::make_shared<Transfer>();
+    t->progress = std::move(progress);
+    t->toFile = std::make_unique<Transfer::ToFile>();
+    t->toFile->path = path;
+    t->toFile->expectedSha256 = sha256Hex;
+    t->toFile->completion = std::move(completion);
+    queueTransfer(d, isInvalidated(), t, request);
 }
 
 void HttpSession::invalidateAndCancel()

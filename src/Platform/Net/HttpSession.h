@@ -38,6 +38,8 @@ enum URLErrorCode : long {
     URLErrorHTTPTooManyRedirects = -1007,
     URLErrorNotConnectedToInternet = -1009,
     URLErrorBadServerResponse = -1011,
+    URLErrorCannotDecodeContentData = -1016,
+    URLErrorCannotCreateFile = -3000,
     URLErrorDataLengthExceedsMaximum = -1103,
     URLErrorSecureConnectionFailed = -1200,
 };
@@ -62,6 +64,15 @@ struct HttpSessionConfiguration {
     qint64 maximumBodySize = qint64(64) * 1024 * 1024;
 };
 
+// What to send: method ("GET", "POST", "HEAD" …), URL, header fields (a
+// later field of a name replaces an earlier one) and an optional body.
+struct HttpRequest {
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::optional<QByteArray> body;
+};
+
 // data: the body (nullopt when no answer came); response: nullopt when no
 // answer came; error: null on success.
 using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
@@ -71,6 +82,13 @@ using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
 // Bytes of the body received so far and the total the server announced (-1
 // when it sent no length); called on the network thread as data arrives.
 using HttpProgress = std::function<void(qint64 received, qint64 expected)>;
+
+// A body streamed to a file. response: nullopt when no answer came;
+// sha256Hex: the lowercase hex SHA-256 of the body received (empty when the
+// status was not 2xx); error: null on success, URLErrorCannotDecodeContentData
+// when the body's digest is not the one asked for.
+using HttpDownloadCompletion = std::function<void(const std::optional<HttpResponse> &response,
+                                                  const QByteArray &sha256Hex, const Error &error)>;
 
 class HttpSession {
 public:
@@ -87,6 +105,19 @@ public:
     void dataTaskWithURL(const QUrl &url, HttpCompletion completion);
     // The same, reporting the body's progress before the completion.
     void dataTaskWithURL(const QUrl &url, HttpProgress progress, HttpCompletion completion);
+    // The same for a request with its method, header fields and body.
+    void dataTaskWithRequest(const HttpRequest &request, HttpCompletion completion);
+    void dataTaskWithRequest(const HttpRequest &request, HttpProgress progress,
+                             HttpCompletion completion);
+
+    // Streams the body of a 2xx answer to a temporary file beside `path`,
+    // hashing it as it arrives, and renames it onto `path` only when the body
+    // came whole and, when `sha256Hex` is not empty, its digest matches. On
+    // any failure, a non-2xx status or a cancel, `path` is left as it was and
+    // no temporary file stays. Memory stays bounded whatever the body's size.
+    void downloadTaskWithRequest(const HttpRequest &request, const QString &path,
+                                 const QByteArray &sha256Hex, HttpProgress progress,
+                                 HttpDownloadCompletion completion);
 
     // Cancels every transfer still running (their completions get
     // URLErrorCancelled) and refuses new ones.

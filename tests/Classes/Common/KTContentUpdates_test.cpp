@@ -21,7 +21,10 @@
 #include <QDBusMessage>
 #include <QThread>
 #include <QDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -677,4 +680,66 @@ TEST(DownloadUtil, StatusesErrorsAndProgressTexts)
     EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b"), QStringLiteral("/a/b")));
     EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/a/b/../../etc"), QStringLiteral("/a/b")));
     EXPECT_FALSE(KTDownloadUtil::isChildAtPath(QStringLiteral("/x/a/b/c"), QStringLiteral("/a/b")));
+}
+
+// The content server over HTTPS, with a certificate made here that the test
+// trusts: plain HTTP stays off, and the checked files arrive.
+TEST(ContentOverHttps, ARunOverHttpsInstallsTheCheckedFiles)
+{
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   dir.filePath(QStringLiteral("cert.pem"))});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(dir.filePath(QStringLiteral("cert.pem")));
+    ASSERT_EQ(certs.size(), 1);
+    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(certs.first());
+    server.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificates(certs);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    qputenv("VARNO_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("VARNO_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    vp::UserDefaults::resetStandardUserDefaults();
+    testing_http::LoopbackHttpServer https(server);
+    ASSERT_TRUE(https.baseURL().startsWith("https://"));
+    const QByteArray design = "design over tls";
+    https.handler = [&](const QByteArray &target) {
+        testing_http::Reply r;
+        if (target == "/VARNO29/new/a.vrd29")
+            r.body = design;
+        else
+            r.status = 404;
+        return r;
+    };
+    const QVariantMap tree{{QStringLiteral("name"), QStringLiteral("new")},
+                           {QStringLiteral("children"),
+                            QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("a.vrd29")},
+                                                     {QStringLiteral("sha256"), sha(design)}}}}};
+    const QString root = KTContentUpdateController::userContentsDirectory();
+    vp::Error error;
+    const auto items = KTDownloadItem::downloadItemWithServerPath(QString::fromLatin1(https.baseURL() + "/VARNO29/new"), root,
+                                                                  tree, &error);
+    ASSERT_TRUE(items);
+    KTDownloadWindowController *window = KTDownloadWindowController::sharedProgressPanelController();
+    window->setShowsErrors(false);
+    window->downloadingAllContents(*items, root);
+    EXPECT_TRUE(testing_http::waitUntil([&] { return window->downloadStatus() != KTDownloadWindowController::Running; }));
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished)
+        << window->lastError().localizedDescription().toStdString();
+    QFile installed(root + QStringLiteral("a.vrd29"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), design);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    vp::UserDefaults::resetStandardUserDefaults();
 }

@@ -3,6 +3,10 @@
 #include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMutex>
 #include <QThread>
 
@@ -245,4 +249,131 @@ TEST(HttpSession, DefaultLimitsAreMinutesAndMegabytesNotDays)
     const vp::HttpSessionConfiguration config;
     EXPECT_LE(config.timeoutIntervalForResource, 600.0);
     EXPECT_GT(config.maximumBodySize, 0);
+}
+
+namespace {
+
+struct DownloadOutcome {
+    QMutex mutex;
+    bool done = false;
+    std::optional<vp::HttpResponse> response;
+    QByteArray sha256;
+    vp::Error error;
+    qint64 lastReceived = 0;
+    int progressCalls = 0;
+};
+
+QByteArray sha256Hex(const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Each answer is streamed onto a file that already holds "old": only a whole
+// 2xx body with the right digest replaces it, and no temporary file stays.
+TEST(HttpSession, DownloadToFileReplacesTheFileOnlyWhenWholeAndMatching)
+{
+    QByteArray large(6 * 1024 * 1024 + 123, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 131) >> 3);
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        qsizetype sendOnly;
+        QByteArray expectedSha;
+        bool replaced;
+        long errorCode;
+    };
+    const Case cases[] = {
+        {"large body, digest matches", 200, large, -1, sha256Hex(large), true, 0},
+        {"no digest asked for", 200, "small", -1, QByteArray(), true, 0},
+        {"digest in upper case", 200, "small", -1, sha256Hex("small").toUpper(), true, 0},
+        {"wrong digest", 200, large, -1, sha256Hex("other"), false, vp::URLErrorCannotDecodeContentData},
+        {"truncated body", 200, large, 1024 * 1024, sha256Hex(large), false, vp::URLErrorNetworkConnectionLost},
+        {"error status", 404, "not here", -1, QByteArray(), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("content.bin"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        LoopbackHttpServer server;
+        server.handler = [&c](const QByteArray &) {
+            Reply r;
+            r.status = c.status;
+            r.body = c.body;
+            r.sendOnly = c.sendOnly;
+            return r;
+        };
+        auto o = std::make_shared<DownloadOutcome>();
+        vp::HttpRequest request;
+        request.url = local(server, "/content.bin");
+        vp::HttpSession::create()->downloadTaskWithRequest(
+            request, path, c.expectedSha,
+            [o](qint64 received, qint64) {
+                QMutexLocker lock(&o->mutex);
+                o->lastReceived = received;
+                ++o->progressCalls;
+            },
+            [o](const std::optional<vp::HttpResponse> &response, const QByteArray &sha, const vp::Error &error) {
+                QMutexLocker lock(&o->mutex);
+                o->response = response;
+                o->sha256 = sha;
+                o->error = error;
+                o->done = true;
+            });
+        ASSERT_TRUE(waitUntil([&] {
+            QMutexLocker lock(&o->mutex);
+            return o->done;
+        }));
+        EXPECT_EQ(readAll(path), c.replaced ? c.body : QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("content.bin")});
+        if (c.errorCode == 0) {
+            EXPECT_TRUE(o->error.isNull()) << o->error.localizedDescription().toStdString();
+            ASSERT_TRUE(o->response.has_value());
+            EXPECT_EQ(o->response->statusCode, c.status);
+        } else {
+            EXPECT_EQ(o->error.code(), c.errorCode);
+        }
+        if (c.replaced) {
+            EXPECT_EQ(o->sha256, sha256Hex(c.body));
+            EXPECT_EQ(o->lastReceived, c.body.size());
+        }
+        if (c.body.size() > 4 * 1024 * 1024 && c.replaced)
+            EXPECT_GT(o->progressCalls, 1); // progress within the one file
+    }
+}
+
+TEST(HttpSession, DownloadToAFolderThatCannotBeWrittenFailsWithoutSending)
+{
+    LoopbackHttpServer server;
+    auto o = std::make_shared<DownloadOutcome>();
+    vp::HttpRequest request;
+    request.url = local(server, "/x");
+    vp::HttpSession::create()->downloadTaskWithRequest(
+        request, QStringLiteral("/nonexistent-folder-for-test/x.bin"), QByteArray(), {},
+        [o](const std::optional<vp::HttpResponse> &, const QByteArray &, const vp::Error &error) {
+            QMutexLocker lock(&o->mutex);
+            o->error = error;
+            o->done = true;
+        });
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker lock(&o->mutex);
+        return o->done;
+    }));
+    EXPECT_EQ(o->error.code(), vp::URLErrorCannotCreateFile);
+    EXPECT_TRUE(server.targets.isEmpty());
 }

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testing_http {
 
@@ -24,25 +27,37 @@ struct Reply {
     QByteArray contentType = "text/plain";
     bool neverAnswer = false; // keep the connection open and silent
     int dribbleMs = 0;        // send the body one byte at a time with this pause
+    qsizetype sendOnly = -1;  // announce the whole body but close after this many bytes
 };
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer()
+    // Plain HTTP, or HTTPS with the given configuration (certificate and key).
+    explicit LoopbackHttpServer(const std::optional<QSslConfiguration> &tls = std::nullopt)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
+        if (tls) {
+            auto *ssl = new QSslServer;
+            ssl->setSslConfiguration(*tls);
+            m_owned.reset(ssl);
+        } else {
+            m_owned.reset(new QTcpServer);
+        }
+        m_tls = tls.has_value();
+        QTcpServer &server = *m_owned;
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [this] {
+            while (QTcpSocket *socket = m_owned->nextPendingConnection())
                 serve(socket);
         });
     }
 
-    bool isListening() const { return m_server.isListening(); }
-    quint16 port() const { return m_server.serverPort(); }
-    QByteArray baseURL() const { return "http://127.0.0.1:" + QByteArray::number(port()); }
+    bool isListening() const { return m_owned->isListening(); }
+    quint16 port() const { return m_owned->serverPort(); }
+    QByteArray baseURL() const { return (m_tls ? "https" : "http") + QByteArray("://127.0.0.1:") + QByteArray::number(port()); }
 
     std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
     QList<QByteArray> targets; // request targets, in arrival order
+    QList<QByteArray> requests; // whole requests (head and body), in arrival order
 
 private:
     void serve(QTcpSocket *socket)
@@ -53,6 +68,14 @@ private:
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->isEmpty())
                 return;
+            // A body announced by its length is waited for.
+            qsizetype length = 0;
+            for (const QByteArray &line : buffer->left(end).split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return;
+            requests.append(buffer->left(end + 4 + length));
             const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
             buffer->clear();
             const QByteArray target = first.size() >= 2 ? first.at(1) : QByteArray();
@@ -64,7 +87,7 @@ private:
                 + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
                 + "\r\nConnection: close\r\n\r\n";
             if (reply.dribbleMs <= 0) {
-                socket->write(head + reply.body);
+                socket->write(head + (reply.sendOnly >= 0 ? reply.body.left(reply.sendOnly) : reply.body));
                 socket->disconnectFromHost();
                 return;
             }
@@ -85,7 +108,8 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_owned;
+    bool m_tls = false;
 };
 
 // Runs this thread's events until the condition holds or the time is up.
