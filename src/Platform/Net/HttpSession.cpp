@@ -277,6 +277,12 @@ void drainToFile(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
         if (sink->file->write(chunk) != chunk.size())
             sink->writeFailed = true;
     }
+    // A file transfer reports what it has written: the network layer's own
+    // progress signal is throttled and may come only once for a fast body.
+    if (t->progress && success && !sink->writeFailed && sink->received > 0) {
+        const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        t->progress(sink->received, expected > 0 ? expected : -1);
+    }
 }
 
 void finishReply(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
@@ -381,7 +387,7 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t, overCap](qint64 received, qint64 expected) {
         overCap(received);
-        if (t->progress && !t->done && !t->tooLarge && received > 0)
+        if (t->progress && !t->toFile && !t->done && !t->tooLarge && received > 0)
             t->progress(received, expected > 0 ? expected : -1);
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] { finishReply(t, reply); });
