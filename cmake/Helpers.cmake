@@ -57,10 +57,9 @@ function(vp_add_test name)
     VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The test environment rides on the emulator hook so that ctest passes every
-  # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list);
-  # each run gets settings and data folders of its own.
+  # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list).
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources;${CMAKE_SOURCE_DIR}/cmake/isolated-test.sh")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
   include(GoogleTest)
   if(ARG_COST)
     # Under the sanitizers these long walks over whole data sets take many

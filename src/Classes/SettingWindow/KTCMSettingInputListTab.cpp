@@ -207,7 +207,9 @@ bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_listName && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
         commitEditing();
     // A drop between rows moves the dragged entry there; drops on a row are refused.
-    if (watched == m_table->viewport() && event->type() == QEvent::Drop) {
+    // The type comes first: while the table is destroyed its viewport still
+    // sends events here, and the half-gone table must not be asked for it.
+    if (event->type() == QEvent::Drop && watched == m_table->viewport()) {
         auto *drop = static_cast<QDropEvent *>(event);
         const QPoint pos = drop->position().toPoint();
         const int onRow = m_table->rowAt(pos.y());

@@ -39,8 +39,12 @@ struct ToolRun {
 // Runs a tool as a user would from a terminal without a display.
 ToolRun run(const QString &program, const QStringList &args)
 {
+    // The tool reads its settings (the senders among them) from a folder of
+    // its own, never from what another test left in the user's settings.
+    static QTemporaryDir settings;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARNO_CONFIG_HOME"), settings.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
