@@ -91,7 +91,9 @@ TEST(SearchItems, ThePopupEndsWithTheSeparatorAndTheChooser)
     // An item added from the chooser takes its place by sort index and is selected.
     const KTCMSearchItem *hobby = KTCMSearchItems::itemWithItemKeyName(QStringLiteral("searchHobby"));
     ASSERT_TRUE(hobby);
-    EXPECT_EQ(popup.addItem(*hobby, true), !items.contains(*hobby));
+    // Read before adding: the list is the pop-up's own and grows with the item.
+    const bool wasListed = items.contains(*hobby);
+    EXPECT_EQ(popup.addItem(*hobby, true), !wasListed);
     EXPECT_EQ(popup.itemIndexOfSelectedItem(), 56);
     EXPECT_FALSE(popup.addItem(*hobby, true));
 }
