@@ -48,8 +48,8 @@ bool makePackage(const QString &output, const QString &password, const QStringLi
         "import ktcontainer_pack as k\n"
         "buf = io.BytesIO()\n"
         "with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    for spec in sys.argv[3:]:\n"
-        "        name, path = spec.split('=', 1)\n"
+        "    for entry in sys.argv[3:]:\n"
+        "        name, path = entry.split('=', 1)\n"
         "        z.write(path, name)\n"
         "open(sys.argv[1], 'wb').write(k.seal(buf.getvalue(), sys.argv[2]))\n");
     return python(script, QStringList{output, password} + entries, why);

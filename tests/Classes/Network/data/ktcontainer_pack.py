@@ -80,8 +80,8 @@ def main(argv):
         open(argv[4], "wb").write(open_(open(argv[3], "rb").read(), password))
     elif cmd == "pack":
         files = []
-        for spec in argv[4:]:
-            name, path = spec.split("=", 1)
+        for entry in argv[4:]:
+            name, path = entry.split("=", 1)
             files.append((name, open(path, "rb").read()))
         open(argv[3], "wb").write(pack(password, files))
     elif cmd == "list":
