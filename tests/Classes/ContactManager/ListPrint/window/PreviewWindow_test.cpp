@@ -10,7 +10,7 @@
 #include "ContactXMLItem.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingSheet.h"
-#include "Classes/ContactManager/ListPrint/KTCMPrintFilterViewController.h"
+#include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilterViewController.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintHeaderFooterMenus.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
