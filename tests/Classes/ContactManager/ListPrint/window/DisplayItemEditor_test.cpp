@@ -8,6 +8,7 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Classes/ContactManager/ListPrint/KTCMContactListPrintSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableModels.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableView.h"
@@ -16,6 +17,7 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -92,6 +94,9 @@ protected:
     // runs `body` in it; false when no sheet came.
     bool inSheet(KTCMMainWindowController *c, const std::function<void(KTCMDispItemSettingPanelController &)> &body)
     {
+        // Commands go to the active window, which it is again once a sheet has gone.
+        c->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(c->window()));
         if (c->isCardPanelActive())
             vp::CommandRouter::shared().perform(QStringLiteral("showCardViewAction:"));
         QAction *options = vp::CommandRouter::shared().action(QStringLiteral("atesakiListViewOption:"));
@@ -255,4 +260,227 @@ TEST_F(DisplayItemEditorTest, OkIsOffWithoutItemsAndCancelSavesNothing)
     }));
     EXPECT_EQ(book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList()), stored);
     EXPECT_FALSE(book->undoManager()->canUndo());
+}
+
+namespace {
+
+void chooseTitle(QComboBox *box, const QString &title)
+{
+    const int i = box->findText(title);
+    ASSERT_GE(i, 0) << title.toStdString();
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+class PrintSettingPanelTest : public DisplayItemEditorTest {
+protected:
+    void TearDown() override
+    {
+        KTCMDispItemSettingViewController::setPresetNameRunner({});
+        DisplayItemEditorTest::TearDown();
+    }
+    // Chooses "プリセットをカスタマイズ…" in the preview's preset pop-up.
+    KTCMContactListPrintSettingPanelController *customize()
+    {
+        QComboBox *presets = preview->findChild<QComboBox *>(QStringLiteral("presetPopup"));
+        const QString before = presets->currentText();
+        chooseTitle(presets, QStringLiteral("プリセットをカスタマイズ…"));
+        EXPECT_EQ(presets->currentText(), before) << "the pop-up stays on its preset";
+        KTCMContactListPrintSettingPanelController *panel = preview->printSettingPanelController();
+        EXPECT_TRUE(panel->isVisible());
+        return panel;
+    }
+    QComboBox *previewPresets() const { return preview->findChild<QComboBox *>(QStringLiteral("presetPopup")); }
+};
+
+} // namespace
+
+// The shown columns become a preset of the user's in the print-setting
+// panel, kept in the book for the next preview; a name already taken or
+// empty is refused, a long one cut to 10 characters; removing the last
+// user preset takes its separator along.
+TEST_F(PrintSettingPanelTest, UserPresetsAreSavedNamedAndRemoved)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(previewPresets(), QStringLiteral("氏名と電話番号"));
+    ASSERT_TRUE(waitForRenders());
+    KTCMContactListPrintSettingPanelController *panel = customize();
+    KTCMDispItemSettingViewController *editor = panel->dispItemSettingViewController();
+    QComboBox *presets = editor->presetPopUpButton();
+    EXPECT_EQ(presets->currentText(), QStringLiteral("氏名と電話番号"));
+    EXPECT_FALSE(editor->removePresetButton()->isEnabled()) << "a factory preset stays";
+    const qsizetype factory = preview->printSetting().presets().size();
+    for (const QString &refused : {QString(), QStringLiteral("氏名と電話番号")}) {
+        KTCMDispItemSettingViewController::setPresetNameRunner([refused](const QStringList &) { return refused; });
+        chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+        EXPECT_EQ(preview->printSetting().presets().size(), factory) << refused.toStdString();
+        EXPECT_EQ(presets->currentText(), QStringLiteral("氏名と電話番号"));
+    }
+    // Cancelling the name sheet changes nothing either.
+    KTCMDispItemSettingViewController::setPresetNameRunner([](const QStringList &) { return std::nullopt; });
+    chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+    EXPECT_EQ(preview->printSetting().presets().size(), factory);
+    KTCMDispItemSettingViewController::setPresetNameRunner(
+        [](const QStringList &) { return QStringLiteral("年末の連絡先リストです"); });
+    chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
+    ASSERT_EQ(preview->printSetting().presets().size(), factory + 2) << "a separator and the preset";
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    EXPECT_TRUE(preview->printSetting().selectedPreset()->isUserPresetType());
+    EXPECT_EQ(presets->currentText(), QStringLiteral("年末の連絡先リストで"));
+    EXPECT_EQ(previewPresets()->currentText(), QStringLiteral("年末の連絡先リストで"));
+    EXPECT_TRUE(editor->removePresetButton()->isEnabled());
+
+    // Kept with the book once the panel is closed: the next preview offers it.
+    panel->close();
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_GE(previewPresets()->findText(QStringLiteral("年末の連絡先リストで")), 0);
+    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
+    panel = customize();
+    editor = panel->dispItemSettingViewController();
+    QTest::mouseClick(editor->removePresetButton(), Qt::LeftButton);
+    EXPECT_EQ(preview->printSetting().presets().size(), factory);
+    EXPECT_EQ(previewPresets()->findText(QStringLiteral("年末の連絡先リストで")), -1);
+    EXPECT_EQ(editor->presetPopUpButton()->findText(QStringLiteral("年末の連絡先リストで")), -1);
+    EXPECT_FALSE(editor->removePresetButton()->isEnabled());
+}
+
+// Items edited in the panel are printed at once; a history preset shows the
+// event items of its kind in place of the categories.
+TEST_F(PrintSettingPanelTest, EditsInThePanelReachThePreview)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    KTCMContactListPrintSettingPanelController *panel = customize();
+    KTCMDispItemSettingViewController *editor = panel->dispItemSettingViewController();
+    const int layouts = preview->renderer().layoutCount();
+    KTCMDispItemTableView *shown = editor->displayItemsTableView();
+    const qsizetype items = preview->printSetting().displayItems().size();
+    ASSERT_GE(items, 2);
+    clickRow(shown, 1);
+    QTest::keyClick(shown, Qt::Key_Delete);
+    EXPECT_EQ(preview->printSetting().displayItems().size(), items - 1);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_GT(preview->renderer().layoutCount(), layouts);
+
+    // The print switches.
+    ASSERT_TRUE(preview->printSetting().isPrintJointNameHonorificName());
+    QTest::mouseClick(panel->honorificCheckBox(), Qt::LeftButton, {}, QPoint(8, panel->honorificCheckBox()->height() / 2));
+    EXPECT_FALSE(preview->printSetting().isPrintJointNameHonorificName());
+    QTest::mouseClick(panel->contactCategoryCheckBox(), Qt::LeftButton, {},
+                      QPoint(8, panel->contactCategoryCheckBox()->height() / 2));
+    EXPECT_FALSE(preview->printSetting().isPrintContactCategory());
+
+    chooseTitle(editor->presetPopUpButton(), QStringLiteral("贈答の履歴"));
+    EXPECT_EQ(previewPresets()->currentText(), QStringLiteral("贈答の履歴"));
+    EXPECT_FALSE(editor->categorySegmentedControl()->isEnabled());
+    EXPECT_EQ(editor->currentCategoryTableView(), editor->availableTableView(5));
+    EXPECT_GE(rowOf(editor->availableTableView(5), QStringLiteral("giftEventName")), 0);
+    EXPECT_FALSE(preview->findChild<QComboBox *>(QStringLiteral("printLinesPopup"))->isEnabled());
+    chooseTitle(previewPresets(), QStringLiteral("住所録"));
+    EXPECT_TRUE(editor->categorySegmentedControl()->isEnabled());
+    EXPECT_EQ(editor->presetPopUpButton()->currentText(), QStringLiteral("住所録"));
+
+    // Printing closes the panel.
+    KTCMPrintPreviewViewController::setPrintDialogRunner([](QPrinter &) { return false; });
+    ASSERT_TRUE(waitForRenders());
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+    KTCMPrintPreviewViewController::setPrintDialogRunner({});
+    EXPECT_FALSE(panel->isVisible());
+}
+
+// The preset that follows the contact list takes the list's own column names.
+TEST_F(PrintSettingPanelTest, TheListPresetTakesTheListsColumnNames)
+{
+    KTCMMainWindow *doc = open(2);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(inSheet(c, [](KTCMDispItemSettingPanelController &sheet) {
+        KTCMDispItemTableView *shown = sheet.dispItemSettingViewController()->displayItemsTableView();
+        const int row = rowOf(shown, QStringLiteral("lastName"));
+        ASSERT_GE(row, 0);
+        shown->model()->setData(shown->model()->index(row, 0), QStringLiteral("苗字"), Qt::EditRole);
+        QTest::mouseClick(sheet.okButton(), Qt::LeftButton);
+    }));
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(previewPresets(), QStringLiteral("住所録"));
+    chooseTitle(previewPresets(), QStringLiteral("連絡先リストの表示項目"));
+    const QMap<QString, QString> names = preview->printSetting().customName();
+    EXPECT_EQ(names.value(QStringLiteral("lastName")), QStringLiteral("苗字"));
+    EXPECT_EQ(names.size(), 1) << "only the renamed column";
+    bool named = false;
+    for (const KTCMDispItem &item : preview->printSetting().displayItems())
+        if (item.identifier() == QLatin1String("lastName"))
+            named = item.name() == QStringLiteral("苗字");
+    EXPECT_TRUE(named);
+}
+
+// The fax option of the list sheet: shown with the contact details, it
+// puts each fax column right after its phone column or takes them all out;
+// the last phone column leaving takes the fax columns along. OK keeps the
+// option for the window's list in the same undo step; Cancel restores it.
+TEST_F(DisplayItemEditorTest, TheFaxOptionFollowsThePhoneColumns)
+{
+    KTCMMainWindow *doc = open(2);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = c->addressBook();
+    book->undoManager()->removeAllActions();
+    const auto hasFaxColumn = [&] { return listHeaders(c).contains(book->itemNameFromIdentifier(QStringLiteral("defaultFax"))); };
+    ASSERT_TRUE(hasFaxColumn());
+    ASSERT_TRUE(inSheet(c, [](KTCMDispItemSettingPanelController &sheet) {
+        KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
+        QCheckBox *fax = sheet.faxCheckBox();
+        EXPECT_FALSE(fax->isVisible()) << "only with the contact details";
+        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(2), Qt::LeftButton);
+        ASSERT_TRUE(fax->isVisible());
+        ASSERT_TRUE(fax->isChecked());
+        ASSERT_TRUE(shownIds(sheet).contains(QStringLiteral("defaultFax")));
+        QTest::mouseClick(fax, Qt::LeftButton, {}, QPoint(8, fax->height() / 2));
+        EXPECT_FALSE(fax->isChecked());
+        EXPECT_FALSE(shownIds(sheet).contains(QStringLiteral("defaultFax")));
+        // Back on, with the home phone shown as well: each fax after its phone.
+        QAbstractItemView *contacts = editor->currentCategoryTableView();
+        doubleClickRow(contacts, rowOf(contacts, QStringLiteral("homePhoneItems")));
+        QTest::mouseClick(fax, Qt::LeftButton, {}, QPoint(8, fax->height() / 2));
+        const QStringList ids = shownIds(sheet);
+        EXPECT_EQ(ids.indexOf(QStringLiteral("defaultFax")), ids.indexOf(QStringLiteral("phoneItems")) + 1);
+        EXPECT_EQ(ids.indexOf(QStringLiteral("homeFax")), ids.indexOf(QStringLiteral("homePhoneItems")) + 1);
+        EXPECT_FALSE(ids.contains(QStringLiteral("officeFax")));
+        // One phone leaving changes no fax column; the last one takes them all.
+        KTCMDispItemTableView *shown = editor->displayItemsTableView();
+        clickRow(shown, rowOf(shown, QStringLiteral("phoneItems")));
+        QTest::keyClick(shown, Qt::Key_Delete);
+        EXPECT_TRUE(shownIds(sheet).contains(QStringLiteral("defaultFax")));
+        EXPECT_TRUE(fax->isEnabled());
+        clickRow(shown, rowOf(shown, QStringLiteral("homePhoneItems")));
+        QTest::keyClick(shown, Qt::Key_Delete);
+        EXPECT_FALSE(shownIds(sheet).contains(QStringLiteral("defaultFax")));
+        EXPECT_FALSE(shownIds(sheet).contains(QStringLiteral("homeFax")));
+        EXPECT_FALSE(fax->isEnabled());
+        // Cancel: nothing changed.
+        QTest::mouseClick(fax, Qt::LeftButton, {}, QPoint(8, fax->height() / 2));
+        sheet.reject();
+    }));
+    EXPECT_FALSE(book->undoManager()->canUndo());
+    EXPECT_TRUE(hasFaxColumn());
+
+    ASSERT_TRUE(inSheet(c, [](KTCMDispItemSettingPanelController &sheet) {
+        KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
+        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(2), Qt::LeftButton);
+        QTest::mouseClick(sheet.faxCheckBox(), Qt::LeftButton, {}, QPoint(8, sheet.faxCheckBox()->height() / 2));
+        QTest::mouseClick(sheet.okButton(), Qt::LeftButton);
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hasFaxColumn(); }, 5000));
+    EXPECT_EQ(book->undoManager()->undoActionName(), QStringLiteral("表示項目の変更"));
+    book->undoManager()->undo();
+    EXPECT_FALSE(book->undoManager()->canUndo()) << "one step";
+    EXPECT_TRUE(QTest::qWaitFor(hasFaxColumn, 5000));
 }
