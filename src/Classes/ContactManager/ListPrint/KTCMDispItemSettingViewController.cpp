@@ -2,6 +2,7 @@
 #include "KTCMDispItemSettingViewController.h"
 
 #include "KTCMContactListPrintSetting.h"
+#include "KTCMDispItemCellDelegate.h"
 #include "KTCMDispItemSetting.h"
 #include "KTCMDispItemTableModels.h"
 #include "KTCMDispItemTableView.h"
@@ -103,6 +104,9 @@ KTCMDispItemSettingViewController::KTCMDispItemSettingViewController(QWidget *pa
         m_tabs->addWidget(table);
         connect(table, &QListView::doubleClicked, this,
                 [this, i](const QModelIndex &index) { availableItemDoubleClicked(i, index.row()); });
+        (new KTCMDispItemCellDelegate(KTCMDispItemCellDelegate::AddButton,
+                                      [this, i](int row) { availableItemDoubleClicked(i, row); }, table))
+            ->install(table);
     }
     grid->addWidget(m_tabs, 2, 0);
 
@@ -122,6 +126,10 @@ KTCMDispItemSettingViewController::KTCMDispItemSettingViewController(QWidget *pa
     m_displayed->setObjectName(QStringLiteral("displayItemsTableView"));
     m_displayedModel = new KTCMDispItemListModel(m_displayed);
     m_displayed->setModel(m_displayedModel);
+    (new KTCMDispItemCellDelegate(KTCMDispItemCellDelegate::RemoveButton, [this](int row) {
+        if (m_setting && row >= 0 && row < m_setting->displayItems().size())
+            removeFromDisplayItems({m_setting->displayItems().at(row)});
+    }, m_displayed))->install(m_displayed);
     grid->addWidget(m_displayed, 1, 2, 2, 1);
 
     auto *presets = new QHBoxLayout;
@@ -339,30 +347,32 @@ void KTCMDispItemSettingViewController::selectRowsOf(const QList<KTCMDispItem> &
     }
 }
 
-void KTCMDispItemSettingViewController::addToDisplayItems(const QList<KTCMDispItem> &items)
+void KTCMDispItemSettingViewController::changeDisplayItems(const QList<KTCMDispItem> &items, ItemsCallback will,
+                                                           const std::function<void()> &change, ItemsCallback did)
 {
     if (!m_setting || items.isEmpty())
         return;
     if (m_delegate)
-        m_delegate->dispItemSettingWillAddItems(*m_setting, items);
-    m_setting->addToDisplayItems(items);
+        (m_delegate->*will)(*m_setting, items);
+    change();
     reloadData();
     selectRowsOf(items);
     if (m_delegate)
-        m_delegate->dispItemSettingDidAddItems(*m_setting, items);
+        (m_delegate->*did)(*m_setting, items);
+}
+
+void KTCMDispItemSettingViewController::addToDisplayItems(const QList<KTCMDispItem> &items)
+{
+    changeDisplayItems(items, &KTCMDispItemSettingViewDelegate::dispItemSettingWillAddItems,
+                       [&] { m_setting->addToDisplayItems(items); },
+                       &KTCMDispItemSettingViewDelegate::dispItemSettingDidAddItems);
 }
 
 void KTCMDispItemSettingViewController::insertIntoDisplayItems(const QList<KTCMDispItem> &items, qsizetype index)
 {
-    if (!m_setting || items.isEmpty())
-        return;
-    if (m_delegate)
-        m_delegate->dispItemSettingWillInsertItems(*m_setting, items);
-    m_setting->insertIntoDisplayItems(items, std::clamp<qsizetype>(index, 0, m_setting->displayItems().size()));
-    reloadData();
-    selectRowsOf(items);
-    if (m_delegate)
-        m_delegate->dispItemSettingDidInsertItems(*m_setting, items);
+    changeDisplayItems(items, &KTCMDispItemSettingViewDelegate::dispItemSettingWillInsertItems, [&] {
+        m_setting->insertIntoDisplayItems(items, std::clamp<qsizetype>(index, 0, m_setting->displayItems().size()));
+    }, &KTCMDispItemSettingViewDelegate::dispItemSettingDidInsertItems);
 }
 
 void KTCMDispItemSettingViewController::removeFromDisplayItems(const QList<KTCMDispItem> &items)
@@ -405,15 +415,9 @@ void KTCMDispItemSettingViewController::removeFromDisplayItems(const QList<KTCMD
 
 void KTCMDispItemSettingViewController::moveDisplayItems(const QList<KTCMDispItem> &items, qsizetype index)
 {
-    if (!m_setting || items.isEmpty())
-        return;
-    if (m_delegate)
-        m_delegate->dispItemSettingWillMoveItems(*m_setting, items);
-    m_setting->moveDisplayItems(items, std::clamp<qsizetype>(index, 0, m_setting->displayItems().size()));
-    reloadData();
-    selectRowsOf(items);
-    if (m_delegate)
-        m_delegate->dispItemSettingDidMoveItems(*m_setting, items);
+    changeDisplayItems(items, &KTCMDispItemSettingViewDelegate::dispItemSettingWillMoveItems, [&] {
+        m_setting->moveDisplayItems(items, std::clamp<qsizetype>(index, 0, m_setting->displayItems().size()));
+    }, &KTCMDispItemSettingViewDelegate::dispItemSettingDidMoveItems);
 }
 
 bool KTCMDispItemSettingViewController::acceptDrop(const QMimeData *mime, int row)
@@ -450,25 +454,31 @@ void KTCMDispItemSettingViewController::availableItemDoubleClicked(int category,
     addToDisplayItems({itemForIdentifier(model->items().at(row).identifier())});
 }
 
-void KTCMDispItemSettingViewController::rebuildPresetPopUp()
+void KTCMDispItemSettingViewController::fillPresetPopUp(QComboBox *popUp, const KTCMContactListPrintSetting &setting,
+                                                         const QString &commandTitle, int commandTag)
 {
-    const QSignalBlocker block(m_presetPopUp);
-    m_presetPopUp->clear();
-    KTCMContactListPrintSetting *print = printSetting();
-    if (!print)
-        return;
-    const auto &presets = print->presets();
+    const QSignalBlocker block(popUp);
+    popUp->clear();
+    const auto &presets = setting.presets();
     for (qsizetype i = 0; i < presets.size(); ++i) {
         if (presets.at(i).isSeparatorPresetType())
-            m_presetPopUp->insertSeparator(m_presetPopUp->count());
+            popUp->insertSeparator(popUp->count());
         else
-            m_presetPopUp->addItem(presets.at(i).settingName(), int(i));
+            popUp->addItem(presets.at(i).settingName(), int(i));
     }
-    m_presetPopUp->insertSeparator(m_presetPopUp->count());
-    m_presetPopUp->addItem(QStringLiteral("プリセットとして保存…"), kSaveToPresetTag);
-    const int at = m_presetPopUp->findData(int(print->selectedPresetIndex()));
+    popUp->insertSeparator(popUp->count());
+    popUp->addItem(commandTitle, commandTag);
+    const int at = popUp->findData(int(setting.selectedPresetIndex()));
     if (at >= 0)
-        m_presetPopUp->setCurrentIndex(at);
+        popUp->setCurrentIndex(at);
+}
+
+void KTCMDispItemSettingViewController::rebuildPresetPopUp()
+{
+    if (KTCMContactListPrintSetting *print = printSetting())
+        fillPresetPopUp(m_presetPopUp, *print, QStringLiteral("プリセットとして保存…"), kSaveToPresetTag);
+    else
+        m_presetPopUp->clear();
 }
 
 void KTCMDispItemSettingViewController::presetSelected(int popUpIndex)

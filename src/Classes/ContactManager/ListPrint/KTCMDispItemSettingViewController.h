@@ -1,8 +1,9 @@
 // The display-item editor: the items of one category that a setting can
 // display (名前, 住所, 連絡先, その他, 挨拶状, and the history items of an
 // event view or preset) beside the items it displays, in order. Items move
-// over by double click, drag and drop and the add button, leave by the delete
-// key and the remove button, are reordered by dragging within the list and
+// over by double click, drag and drop and the add buttons (the one a row
+// shows under the mouse, and 追加 for the selected rows), leave by the delete
+// key and the remove buttons, are reordered by dragging within the list and
 // renamed in place. For print settings a pop-up chooses the preset, with
 // "save to preset" and a button that removes the user's preset.
 //
@@ -93,6 +94,12 @@ public:
     using PresetNameRunner = std::function<std::optional<QString>(const QStringList &names)>;
     static void setPresetNameRunner(PresetNameRunner runner);
 
+    // The presets of a setting as pop-up items (their index as data, a
+    // separator for a separator preset), then a separator and a command item;
+    // the selected preset is chosen.
+    static void fillPresetPopUp(QComboBox *popUp, const KTCMContactListPrintSetting &setting,
+                                const QString &commandTitle, int commandTag);
+
     // Takes a drop at a row of the displayed list: a move from the list
     // itself, an insertion from an available list.
     bool acceptDrop(const QMimeData *mime, int row);
@@ -111,6 +118,12 @@ public:
     QPushButton *removeButton() const { return m_remove; }
 
 private:
+    using ItemsCallback = void (KTCMDispItemSettingViewDelegate::*)(KTCMBaseDispItemSetting &,
+                                                                     const QList<KTCMDispItem> &);
+    // One edit of the displayed items between the delegate's will and did calls;
+    // the edited items are selected afterwards.
+    void changeDisplayItems(const QList<KTCMDispItem> &items, ItemsCallback will, const std::function<void()> &change,
+                            ItemsCallback did);
     KTCMContactListPrintSetting *printSetting() const;
     void fillCategory(int category);
     void rebuildPresetPopUp();

@@ -475,21 +475,9 @@ void KTCMPrintPreviewViewController::fillGroupPopUp()
 
 void KTCMPrintPreviewViewController::fillPresetPopUp()
 {
-    const QSignalBlocker block(m_presetPopup);
-    m_presetPopup->clear();
-    const auto &presets = m_setting.presets();
-    for (qsizetype i = 0; i < presets.size(); ++i) {
-        if (presets.at(i).isSeparatorPresetType())
-            m_presetPopup->insertSeparator(m_presetPopup->count());
-        else
-            m_presetPopup->addItem(presets.at(i).settingName(), int(i));
-    }
     // The presets are saved and removed in the print-setting panel.
-    m_presetPopup->insertSeparator(m_presetPopup->count());
-    m_presetPopup->addItem(QStringLiteral("プリセットをカスタマイズ…"), kCustomizePresetTag);
-    const int at = m_presetPopup->findData(int(m_setting.selectedPresetIndex()));
-    if (at >= 0)
-        m_presetPopup->setCurrentIndex(at);
+    KTCMDispItemSettingViewController::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
+                                                       kCustomizePresetTag);
 }
 
 void KTCMPrintPreviewViewController::presetPopUpSelected(int index)

@@ -9,6 +9,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/ListPrint/KTCMContactListPrintSettingPanelController.h"
+#include "Classes/ContactManager/ListPrint/KTCMDispItemCellDelegate.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableModels.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableView.h"
@@ -193,6 +194,33 @@ TEST_F(DisplayItemEditorTest, DragsAddMoveAndRemoveItems)
         QTest::keyClick(shown, Qt::Key_Delete);
         EXPECT_EQ(joined(shownIds(sheet)), joined(kept));
         EXPECT_TRUE(shown->selectedRows().isEmpty());
+    }));
+}
+
+// The round button a row shows under the mouse adds an available item (not
+// one already shown) or removes a shown one.
+TEST_F(DisplayItemEditorTest, TheRowButtonsAddAndRemove)
+{
+    KTCMMainWindow *doc = open(2);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(inSheet(doc->mainWindowController(), [](KTCMDispItemSettingPanelController &sheet) {
+        KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
+        const auto clickButton = [](QAbstractItemView *view, int row) {
+            const QPoint over = pointOfRow(view, row);
+            QTest::mouseMove(view->viewport(), over);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              KTCMDispItemCellDelegate::buttonRect(view->visualRect(view->model()->index(row, 0))).center());
+        };
+        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton);
+        QAbstractItemView *info = editor->currentCategoryTableView();
+        const QStringList before = shownIds(sheet);
+        clickButton(info, rowOf(info, QStringLiteral("hobby")));
+        EXPECT_EQ(joined(shownIds(sheet)), joined(before + QStringList{QStringLiteral("hobby")}));
+        clickButton(info, rowOf(info, QStringLiteral("hobby")));
+        EXPECT_EQ(joined(shownIds(sheet)), joined(before + QStringList{QStringLiteral("hobby")})) << "shown once";
+        KTCMDispItemTableView *shown = editor->displayItemsTableView();
+        clickButton(shown, 0);
+        EXPECT_EQ(joined(shownIds(sheet)), joined(before.mid(1) + QStringList{QStringLiteral("hobby")}));
     }));
 }
 
