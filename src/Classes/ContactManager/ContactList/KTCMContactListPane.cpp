@@ -14,6 +14,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -48,6 +49,7 @@ public:
     }
     QString displayName() override { return m_book->displayName(); }
     int viewType() override { return m_viewType; }
+    bool isDisplaysFaxWithPhone() override { return KTCMContactListPrinting::isDisplaysFaxWithPhone(m_window); }
     QString itemNameFromIdentifier(const QString &identifier) override { return m_book->itemNameFromIdentifier(identifier); }
     QMap<QString, int> columnWidths() override
     {

@@ -8,6 +8,7 @@
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
 #include "KTCMDragAndDropOperationHelper.h"
+#include "KTCMEventFilters.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListColumnFitting.h"
@@ -545,6 +546,11 @@ void KTCMListTableView::reload()
         const auto descriptors = KTCMListSortOrder::withoutSectionPriority(listSortDescriptors());
         // The entries first: a sort by a history column reads each contact's first entry.
         m_history->setHistoryType(m_host->viewType());
+        // The entries the shown history view's stored filter keeps.
+        const auto filter = KTCMEventFilters::eventFilterByHistoryType(rootOf(context), m_host->viewType());
+        m_history->setEventFilterPredicate(filter && filter->isSetPredicate()
+                                               ? filter->historyPredicate().value_or(vp::Predicate())
+                                               : vp::Predicate());
         m_history->rebuildHistoryCache(arranged, descriptors);
         KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
         // In the event views every contact's further entries are rows under it.

@@ -110,7 +110,7 @@ void KTCMContactListHistoryDataSource::rebuildHistoryCache(const QList<ContactXM
     if (sort.isEmpty())
         sort = {vp::SortDescriptor(QStringLiteral("dateData"), false)};
     for (ContactXMLItem *c : contacts) {
-        c->buildHistoryItemCache(entity, {}, {});
+        c->buildHistoryItemCache(entity, {}, m_eventFilter);
         if (auto cache = c->historyItemCache()) {
             QList<vp::ManagedObject *> list;
             list.reserve(cache->size());
@@ -132,7 +132,7 @@ KTCMContactListHistoryDataSource::historyItemsInContacts(const QList<ContactXMLI
         return out;
     for (ContactXMLItem *c : contacts)
         for (vp::ManagedObject *e : c->toMany(rel))
-            if (!e->isDeleted())
+            if (!e->isDeleted() && (m_eventFilter.isNull() || m_eventFilter.evaluate(vp::objectValue(e))))
                 out << e;
     return out;
 }

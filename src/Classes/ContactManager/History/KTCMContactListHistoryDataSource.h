@@ -6,6 +6,7 @@
 // of the column's category and year. History types follow the view types.
 #pragma once
 
+#include "Platform/Store/Predicate.h"
 #include "Platform/Store/SortDescriptor.h"
 
 #include <QList>
@@ -38,13 +39,19 @@ public:
     // The entry attribute an event column shows, else empty.
     static QString propertyNameForColumn(const QString &identifier);
 
+    // The entries the event views show: those the history filter of the
+    // current view keeps (null: every entry).
+    void setEventFilterPredicate(const vp::Predicate &filter) { m_eventFilter = filter; }
+    const vp::Predicate &eventFilterPredicate() const { return m_eventFilter; }
+
     // Fills every contact's history cache with its entries of the current
-    // kind, sorted by the list's descriptors mapped to entry attributes (by
+    // kind that pass the event filter, sorted by the list's descriptors mapped to entry attributes (by
     // date, newest first, when none maps); clears them outside the event views.
     void rebuildHistoryCache(const QList<ContactXMLItem *> &contacts,
                              const QList<vp::SortDescriptor> &listDescriptors) const;
     static QList<vp::SortDescriptor> filterHistorySortDescriptors(const QList<vp::SortDescriptor> &listDescriptors);
-    // The contacts' entries of the current kind, contact by contact.
+    // The contacts' entries of the current kind that pass the event filter,
+    // contact by contact.
     QList<vp::ManagedObject *> historyItemsInContacts(const QList<ContactXMLItem *> &contacts) const;
     // Appends entries of the current kind to their contacts' caches.
     void addNewHistoryItems(const QList<vp::ManagedObject *> &items) const;
@@ -81,4 +88,5 @@ private:
     vp::ManagedObjectContext *m_context;
     int m_type = 0;
     int m_year = 0;
+    vp::Predicate m_eventFilter;
 };

@@ -1,7 +1,7 @@
 // The print preview as the address-book window's list printing.
 #include "KTCMListPrintRegistration.h"
 
-#include "KTCMDispItemSettingSheet.h"
+#include "KTCMDispItemSettingPanelController.h"
 #include "KTCMPrintPreviewViewController.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
@@ -15,7 +15,7 @@ void registerContactListPrinting()
     KTCMContactListPrinting::setDisplayItemsEditor([](KTCMAddressBook *book, QWidget *window, int viewType) {
         if (!book)
             return false;
-        KTCMDispItemSettingSheet sheet(book, viewType, window);
+        KTCMDispItemSettingPanelController sheet(book, viewType, window);
         return sheet.exec() == QDialog::Accepted;
     });
 }

@@ -2,6 +2,7 @@
 #include "KTCMListPrintSetup.h"
 
 #include "KTCMContactListPrintView.h"
+#include "KTCMEventFilters.h"
 #include "KTCMPrintText.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -61,28 +62,19 @@ void copyBookFiltersIntoPresets(KTCMAddressBook *book, KTCMContactListPrintSetti
     ContactXML *root = book ? book->root() : nullptr;
     if (!root)
         return;
-    const std::pair<qint32, const char *> kinds[] = {{KTCMContactListPrintSettingPreset::HistoryGift, "giftEventFilter"},
-                                                     {KTCMContactListPrintSettingPreset::HistoryAppointment,
-                                                      "appointmentEventFilter"},
-                                                     {KTCMContactListPrintSettingPreset::HistoryInvitation,
-                                                      "invitationEventFilter"},
-                                                     {KTCMContactListPrintSettingPreset::HistoryCommunicationLog,
-                                                      "communicationLogEventFilter"}};
     for (qsizetype i = 0; i < setting.presets().size(); ++i) {
         KTCMContactListPrintSettingPreset *preset = setting.presetAtIndex(i);
-        for (const auto &[type, key] : kinds) {
-            if (preset->presetType() != type)
-                continue;
-            const QByteArray data = root->valueForKey(QString::fromLatin1(key)).toByteArray();
-            if (data.isEmpty())
-                continue;
-            auto stored = KTCMPrintFilter::fromArchivedData(data);
-            if (stored && stored->isSetPredicate()) {
-                KTCMPrintFilter copy = stored->deepCopy();
-                copy.setEventFilterType(1);
-                copy.setPresetType(preset->presetType());
-                preset->setFilter(copy);
-            }
+        const qint32 type = preset->presetType();
+        if (type < KTCMContactListPrintSettingPreset::HistoryGift ||
+            type > KTCMContactListPrintSettingPreset::HistoryCommunicationLog)
+            continue;
+        // The history views 2..5 keep the filters of the presets 6..9.
+        const auto stored = KTCMEventFilters::eventFilterByHistoryType(root, type - 4);
+        if (stored && stored->isSetPredicate()) {
+            KTCMPrintFilter copy = stored->deepCopy();
+            copy.setEventFilterType(1);
+            copy.setPresetType(type);
+            preset->setFilter(copy);
         }
     }
 }

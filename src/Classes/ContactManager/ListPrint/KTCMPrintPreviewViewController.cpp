@@ -3,8 +3,10 @@
 #include "KTCMPrintPreviewViewController.h"
 
 #include "KTCMListPrintSetup.h"
+#include "KTCMContactListPrintSettingPanelController.h"
 #include "KTCMPrintControls.h"
 #include "KTCMPrintFilterViewController.h"
+#include "Classes/ContactManager/MainWindow/KTCMViewSelectorBarController.h"
 #include "KTCMPrintHeaderFooterMenus.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -22,7 +24,6 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -51,14 +52,7 @@ KTCMPrintPreviewViewController::SavePathChooser &savePathChooser()
     return chooser;
 }
 
-constexpr int kSavePresetTag = -2;
-constexpr int kRemovePresetTag = -3;
-
-KTCMPrintPreviewViewController::PresetNameRunner &presetNameRunner()
-{
-    static KTCMPrintPreviewViewController::PresetNameRunner runner;
-    return runner;
-}
+constexpr int kCustomizePresetTag = -2;
 
 KTCMPrintPreviewViewController::CustomLabelRunner &customLabelRunner()
 {
@@ -80,10 +74,6 @@ void KTCMPrintPreviewViewController::setSavePathChooser(SavePathChooser chooser)
     savePathChooser() = std::move(chooser);
 }
 
-void KTCMPrintPreviewViewController::setPresetNameRunner(PresetNameRunner runner)
-{
-    presetNameRunner() = std::move(runner);
-}
 
 void KTCMPrintPreviewViewController::setCustomLabelRunner(CustomLabelRunner runner)
 {
@@ -112,6 +102,9 @@ KTCMPrintPreviewViewController::KTCMPrintPreviewViewController(KTCMAddressBook *
 KTCMPrintPreviewViewController::~KTCMPrintPreviewViewController()
 {
     m_observers.clear();
+    // The panel edits the setting this controller owns: it goes first.
+    delete m_settingPanel;
+    m_settingPanel = nullptr;
     // The renderer waits for its worker before the options it copies from go.
     delete m_renderer;
     m_renderer = nullptr;
@@ -283,6 +276,12 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     m_filterButton->setObjectName(QStringLiteral("filterButton"));
     form->addRow(QString(), m_filterButton);
     m_filterPopover = new KTCMPrintFilterViewController(this);
+    m_settingPanel = new KTCMContactListPrintSettingPanelController(&m_setting, [this] {
+        // The view the address-book window shows (both of its bars show the same).
+        const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        const auto *bar = window ? window->findChild<KTCMViewSelectorBarController *>() : nullptr;
+        return bar ? bar->selectedViewType() : 0;
+    }, this);
     connect(m_filterButton, &QPushButton::clicked, this, &KTCMPrintPreviewViewController::filterButtonClicked);
     connect(m_filterPopover, &KTCMPrintFilterViewController::filterChanged, this, [this] {
         refreshFilterButton();
@@ -424,6 +423,17 @@ void KTCMPrintPreviewViewController::observeOption()
     for (const char *name : {"KTCMDisplayItemDidUpdate", "KTCMDisplayItemDidReplace"})
         m_observers.push_back(center.observe(QString::fromLatin1(name), &m_setting,
                                              [this](const vp::Notification &) { m_renderer->previewShouldUpdate(); }));
+    m_observers.push_back(center.observe(QStringLiteral("KTCMDisplayItemPresetSelectionDidChange"), &m_setting,
+                                         [this](const vp::Notification &) { refreshPresetStatus(); }));
+    const void *editor = m_settingPanel->dispItemSettingViewController();
+    for (const char *name : {"KTCMDispItemSettingViewDidAddPreset", "KTCMDispItemSettingViewDidRemovePreset"})
+        m_observers.push_back(center.observe(QString::fromLatin1(name), editor,
+                                             [this](const vp::Notification &) { refreshPresetStatus(); }));
+    // No preset is chosen here while the panel asks for a new preset's name.
+    m_observers.push_back(center.observe(QStringLiteral("KTCMDispItemSettingViewAddPresetSheetWillBegin"), editor,
+                                         [this](const vp::Notification &) { m_presetPopup->setEnabled(false); }));
+    m_observers.push_back(center.observe(QStringLiteral("KTCMDispItemSettingViewAddPresetSheetDidEnd"), editor,
+                                         [this](const vp::Notification &) { m_presetPopup->setEnabled(true); }));
 }
 
 void KTCMPrintPreviewViewController::setup()
@@ -438,6 +448,9 @@ void KTCMPrintPreviewViewController::setup()
     KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
     KTCMListPrintSetup::copyBookFiltersIntoPresets(m_book, m_setting);
+    m_settingPanel->setup();
+    if (KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset())
+        m_filterPopover->setPrintFilter(&preset->filter());
     fillGroupPopUp();
     fillPresetPopUp();
     refreshHeaderFooterMenus();
@@ -462,104 +475,46 @@ void KTCMPrintPreviewViewController::fillGroupPopUp()
 
 void KTCMPrintPreviewViewController::fillPresetPopUp()
 {
-    const QSignalBlocker block(m_presetPopup);
-    m_presetPopup->clear();
-    const auto &presets = m_setting.presets();
-    for (qsizetype i = 0; i < presets.size(); ++i) {
-        if (presets.at(i).isSeparatorPresetType())
-            m_presetPopup->insertSeparator(m_presetPopup->count());
-        else
-            m_presetPopup->addItem(presets.at(i).settingName(), int(i));
-    }
-    // The commands that keep the columns shown as a preset of the user's, or remove one.
-    m_presetPopup->insertSeparator(m_presetPopup->count());
-    m_presetPopup->addItem(QStringLiteral("プリセットとして保存…"), kSavePresetTag);
-    const KTCMContactListPrintSettingPreset *selected = m_setting.selectedPreset();
-    if (selected && selected->isUserPresetType())
-        m_presetPopup->addItem(QStringLiteral("このプリセットを削除"), kRemovePresetTag);
-    const int at = m_presetPopup->findData(int(m_setting.selectedPresetIndex()));
-    if (at >= 0)
-        m_presetPopup->setCurrentIndex(at);
-}
-
-void KTCMPrintPreviewViewController::saveAsUserPreset()
-{
-    QStringList names;
-    for (const auto &p : m_setting.presets())
-        names << p.settingName();
-    const std::optional<QString> name =
-        presetNameRunner() ? presetNameRunner()(names) : [this, &names]() -> std::optional<QString> {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, QStringLiteral("プリセットとして保存"),
-                                                    QStringLiteral("プリセットの名前（10文字まで）:"), QLineEdit::Normal,
-                                                    QString(), &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
-    }();
-    const QString cut = name ? KTCMListPrintSetup::presetName(*name) : QString();
-    if (cut.isEmpty() || names.contains(cut)) {
-        if (name && !presetNameRunner())
-            QMessageBox::information(this, QStringLiteral("VarnoPellik"),
-                                     cut.isEmpty() ? QStringLiteral("プリセットの名前を入力してください。")
-                                                   : QStringLiteral("同じ名前のプリセットがあります。"));
-        fillPresetPopUp();
-        return;
-    }
-    const KTCMContactListPrintSettingPreset *from = m_setting.selectedPreset();
-    KTCMContactListPrintSettingPreset preset(cut);
-    // A history preset is kept as a history preset of the user's.
-    const qint32 type = from && from->presetType() >= 5 && from->presetType() <= 9 ? from->presetType() + 5
-                        : from && from->isUserPresetType()                        ? from->presetType()
-                                                                                  : KTCMContactListPrintSettingPreset::UserSetting;
-    preset.setPresetType(type);
-    preset.setDisplayItems(m_setting.displayItemIdentifiers());
-    if (from)
-        preset.setFilter([&] {
-            KTCMPrintFilter f = from->filter().deepCopy();
-            f.setPresetType(type);
-            return f;
-        }());
-    if (!m_setting.hasUserDefinedPreset()) {
-        KTCMContactListPrintSettingPreset separator;
-        separator.setPresetType(KTCMContactListPrintSettingPreset::Separator);
-        m_setting.addPreset(separator);
-    }
-    m_setting.addPreset(preset);
-    m_setting.setSelectedPresetIndex(m_setting.presets().size() - 1);
-    fillPresetPopUp();
-    applyLinesRule();
-}
-
-void KTCMPrintPreviewViewController::removeUserPreset()
-{
-    const qsizetype index = m_setting.selectedPresetIndex();
-    const KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
-    if (!preset || !preset->isUserPresetType())
-        return;
-    m_setting.removePresetAt(index);
-    // The separator goes with the last user preset.
-    if (!m_setting.presets().isEmpty() && m_setting.presets().last().isSeparatorPresetType())
-        m_setting.removePresetAt(m_setting.presets().size() - 1);
-    KTCMListPrintSetup::selectPreset(m_setting, 0);
-    fillPresetPopUp();
-    applyLinesRule();
+    // The presets are saved and removed in the print-setting panel.
+    KTCMDispItemSettingViewController::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
+                                                       kCustomizePresetTag);
 }
 
 void KTCMPrintPreviewViewController::presetPopUpSelected(int index)
 {
-    if (index == kSavePresetTag) {
-        saveAsUserPreset();
-        return;
-    }
-    if (index == kRemovePresetTag) {
-        removeUserPreset();
+    if (index == kCustomizePresetTag) {
+        showPrintSettingButtonClicked();
         return;
     }
     if (index == m_setting.selectedPresetIndex())
         return;
-    // The setting's own notification of its new items asks for the layout.
-    KTCMListPrintSetup::selectPreset(m_setting, index);
+    // The panel's editor tells the panel before and after; the setting's own
+    // notifications then refresh the pop-up and ask for the layout.
+    m_settingPanel->dispItemSettingViewController()->selectPreset(index);
+}
+
+void KTCMPrintPreviewViewController::showPrintSettingButtonClicked()
+{
+    fillPresetPopUp();
+    m_settingPanel->show();
+    m_settingPanel->raise();
+    m_settingPanel->activateWindow();
+}
+
+void KTCMPrintPreviewViewController::refreshPresetStatus()
+{
+    KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
+    m_filterPopover->setPrintFilter(preset ? &preset->filter() : nullptr);
+    if (!preset)
+        return;
     fillPresetPopUp();
     applyLinesRule();
+}
+
+void KTCMPrintPreviewViewController::closePrintSettingPanel()
+{
+    m_settingPanel->cancelPresetView();
+    m_settingPanel->close();
 }
 
 void KTCMPrintPreviewViewController::applyLinesRule()
@@ -729,7 +684,9 @@ void KTCMPrintPreviewViewController::saveSettings()
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
     m_option.save(defaults);
     defaults.synchronize();
-    m_setting.save(defaults);
+    // The panel's edits are kept once it is closed.
+    if (!m_settingPanel->isVisible())
+        m_setting.save(defaults);
 }
 
 void KTCMPrintPreviewViewController::printButtonClicked()
@@ -754,6 +711,7 @@ bool KTCMPrintPreviewViewController::printDocumentToPrinter()
     auto document = KTCMListPrintSetup::prepareDocument(m_book, s.option, s.setting, s.group, s.printInfo, &error);
     if (!document)
         return false;
+    closePrintSettingPanel();
     QPrinter printer(QPrinter::HighResolution);
     s.printInfo.applyTo(printer);
     const bool accepted = printDialogRunner() ? printDialogRunner()(printer) : [&] {
@@ -802,6 +760,7 @@ void KTCMPrintPreviewViewController::savePdfButtonClicked()
 void KTCMPrintPreviewViewController::cancelButtonClicked()
 {
     m_renderer->setTerminating(true);
+    closePrintSettingPanel();
     saveSettings();
     reject();
 }

@@ -25,6 +25,7 @@
 
 class GroupInfItem;
 class KTCMAddressBook;
+class KTCMContactListPrintSettingPanelController;
 class KTCMPrintCustomLabelWindowController;
 class KTCMPrintFilterViewController;
 class QBuffer;
@@ -58,6 +59,8 @@ public:
     KTCMContactListPrintSetting &printSetting() { return m_setting; }
     KTCMPrintPreviewRenderer &renderer() { return *m_renderer; }
     KTCMPrintFilterViewController *filterPopover() const { return m_filterPopover; }
+    // The floating panel that edits the printed items, presets and print switches.
+    KTCMContactListPrintSettingPanelController *printSettingPanelController() const { return m_settingPanel; }
     int selectedGroupIndex() const { return m_selectedGroupIndex; }
     bool canPrint() const;
     bool hasError() const;
@@ -71,14 +74,13 @@ public:
     // A custom label dialog runner: the label, or none for Cancel.
     using CustomLabelRunner = std::function<std::optional<QString>(KTCMPrintCustomLabelWindowController &dialog)>;
     static void setCustomLabelRunner(CustomLabelRunner runner);
-    // The name a new preset gets (the names in use given), none for Cancel.
-    using PresetNameRunner = std::function<std::optional<QString>(const QStringList &names)>;
-    static void setPresetNameRunner(PresetNameRunner runner);
 
     // Print to a printer (the print dialog first) and save as PDF.
     void printButtonClicked();
     void savePdfButtonClicked();
     void cancelButtonClicked();
+    // "customize preset": the pop-up stays on its preset and the print-setting panel comes to the front.
+    void showPrintSettingButtonClicked();
 
 private:
     void setup();
@@ -87,8 +89,8 @@ private:
     void fillGroupPopUp();
     void fillPresetPopUp();
     void presetPopUpSelected(int index);
-    void saveAsUserPreset();
-    void removeUserPreset();
+    void refreshPresetStatus();
+    void closePrintSettingPanel();
     void applyLinesRule();
     void refreshFilterButton();
     void filterButtonClicked();
@@ -131,6 +133,7 @@ private:
     QComboBox *m_presetPopup = nullptr;
     QPushButton *m_filterButton = nullptr;
     KTCMPrintFilterViewController *m_filterPopover = nullptr;
+    KTCMContactListPrintSettingPanelController *m_settingPanel = nullptr;
     QComboBox *m_styleListPopup = nullptr;
     QComboBox *m_printLinesPopup = nullptr;
     QFontComboBox *m_fontList = nullptr;

@@ -1,6 +1,9 @@
 // The opener of the contact-list print preview.
 #include "KTCMContactListPrinting.h"
 
+#include <QVariant>
+#include <QWidget>
+
 namespace {
 
 KTCMContactListPrinting::Opener &stored()
@@ -37,6 +40,18 @@ void setDisplayItemsEditor(DisplayItemsEditor editor)
 const DisplayItemsEditor &displayItemsEditor()
 {
     return storedEditor();
+}
+
+bool isDisplaysFaxWithPhone(const QWidget *window)
+{
+    const QVariant on = window ? window->window()->property("KTCMIsDisplaysFaxWithPhone") : QVariant();
+    return !on.isValid() || on.toBool();
+}
+
+void setIsDisplaysFaxWithPhone(QWidget *window, bool on)
+{
+    if (window)
+        window->window()->setProperty("KTCMIsDisplaysFaxWithPhone", on);
 }
 
 } // namespace KTCMContactListPrinting

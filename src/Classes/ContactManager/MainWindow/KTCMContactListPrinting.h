@@ -21,4 +21,9 @@ using DisplayItemsEditor = std::function<bool(KTCMAddressBook *book, QWidget *wi
 void setDisplayItemsEditor(DisplayItemsEditor editor);
 const DisplayItemsEditor &displayItemsEditor();
 
+// The fax option of a window's list: fax columns show beside their phone
+// columns (on until the display-item sheet turns it off; not stored).
+bool isDisplaysFaxWithPhone(const QWidget *window);
+void setIsDisplaysFaxWithPhone(QWidget *window, bool on);
+
 } // namespace KTCMContactListPrinting

@@ -189,6 +189,9 @@ void KTCMMainWindowController::windowDidLoad()
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
     for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()}) {
+        bar->setAddressBook(book);
+        connect(bar, &KTCMViewSelectorBarController::eventFilterDidChange, this,
+                [this, bar] { eventFilterDidChange(bar); });
         connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
             viewSelectorBarSelectionWillChange(type);
         });
@@ -998,6 +1001,7 @@ void KTCMMainWindowController::syncListWithCardVisibility()
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
+    applyEventFilter();
 }
 
 void KTCMMainWindowController::organizationSelectionDidChange()
@@ -1109,6 +1113,7 @@ void KTCMMainWindowController::viewTypeDidChange(int viewType)
 {
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setViewType(m_listPane, viewType);
+    applyEventFilter();
     updateCardView();
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});

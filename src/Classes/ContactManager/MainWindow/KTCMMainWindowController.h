@@ -158,6 +158,11 @@ public:
     KTCMAbstractHistoryViewController *cardHistoryViewController();
     // The gift or invitation sum of the card area's history view, or -1.
     qint64 cardHistorySum() const;
+    // The history filter of the shown dated history view narrows the full
+    // list to the contacts with a matching entry (KTCMMainWindowEventFilter.cpp).
+    void applyEventFilter();
+    // A bar's popover confirmed a filter: it is stored as one undo step.
+    void eventFilterDidChange(const KTCMViewSelectorBarController *bar);
     // A double click on a contact: the "KTEtcSettings" choices decide whether
     // it shows or hides the card or brings up a design window.
     void contactListWasDoubleClicked();

@@ -1,13 +1,19 @@
 // A segmented bar of the view types with the last three in one pop-up; the
 // history view controller of the chosen type comes from the history view
-// manager, and the chosen type is announced to the window.
+// manager, and the chosen type is announced to the window. The history
+// filter of the shown type is edited in a popover on a copy; OK hands the
+// copy to the window, which stores it.
 
 #include "KTCMViewSelectorBarController.h"
 
 #include "Classes/ContactManager/History/ViewController/KTCMAbstractHistoryViewController.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryOutlineView.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/Util/KTControllUtil.h"
 #include "Classes/Util/KTViewSelectbarButtonCell.h"
+#include "KTCMEventFilters.h"
+#include "KTCMPrintFilterViewController.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -57,15 +63,26 @@ KTCMViewSelectorBarController::KTCMViewSelectorBarController(QWidget *parent)
     m_eventFilter->setObjectName(QStringLiteral("eventFilterButton"));
     m_eventFilter->setText(QStringLiteral("絞り込み"));
     m_eventFilter->setEnabled(false);
-    m_eventFilter->setToolTip(QStringLiteral("履歴の絞り込みは、連絡先リストの印刷とともに使えるようになります。"));
     layout->addWidget(m_eventFilter);
+    connect(m_eventFilter, &QToolButton::clicked, this, &KTCMViewSelectorBarController::clickEventFilter);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         choose(id == 3 && isViewTypeContact() ? m_viewType : id);
     });
     selectViewTypeWithViewType(0);
 }
 
-KTCMViewSelectorBarController::~KTCMViewSelectorBarController() = default;
+KTCMViewSelectorBarController::~KTCMViewSelectorBarController()
+{
+    m_filterObserver.reset();
+    // The popover goes before the filter copy it points at.
+    delete m_filterViewController;
+}
+
+void KTCMViewSelectorBarController::setAddressBook(KTCMAddressBook *book)
+{
+    m_book = book;
+    updateEventFilterButtonStatus(m_cardVisible);
+}
 
 KTCMAbstractHistoryViewController *KTCMViewSelectorBarController::historyViewControllerForSelectedViewSelector()
 {
@@ -93,7 +110,36 @@ void KTCMViewSelectorBarController::selectViewTypeWithViewType(int viewType)
 void KTCMViewSelectorBarController::updateEventFilterButtonStatus(bool cardVisible)
 {
     m_cardVisible = cardVisible;
-    m_eventFilter->setVisible(!cardVisible && isFilterableViewType(m_viewType));
+    const bool shown = !cardVisible && isFilterableViewType(m_viewType);
+    m_eventFilter->setVisible(shown);
+    m_eventFilter->setEnabled(shown && m_book);
+    if (!m_book)
+        return;
+    const auto filter = KTCMEventFilters::eventFilterByHistoryType(m_book->root(), m_viewType);
+    KTButtonUtil::setButtonColorTitleColor(m_eventFilter, filter && filter->isSetPredicate()
+                                                              ? QColor(34, 151, 249)
+                                                              : palette().color(QPalette::ButtonText));
+}
+
+void KTCMViewSelectorBarController::clickEventFilter()
+{
+    if (!isFilterableViewType(m_viewType) || !m_book)
+        return;
+    const auto stored = KTCMEventFilters::eventFilterByHistoryType(m_book->root(), m_viewType);
+    if (!stored)
+        return;
+    if (!m_filterViewController) {
+        m_filterViewController = new KTCMPrintFilterViewController(this);
+        connect(m_filterViewController, &KTCMPrintFilterViewController::closed, this,
+                [this] { m_filterObserver.reset(); });
+    }
+    // The popover edits a copy: Cancel leaves the stored filter as it was.
+    auto copy = std::make_unique<KTCMPrintFilter>(stored->deepCopy());
+    m_filterViewController->setPrintFilter(copy.get());
+    m_editedFilter = std::move(copy);
+    m_filterObserver = vp::ScopedObserver(QStringLiteral("KTCMPrintFilterDidChange"), m_editedFilter.get(),
+                                          [this](const vp::Notification &) { emit eventFilterDidChange(); });
+    m_filterViewController->showBelow(m_eventFilter);
 }
 
 void KTCMViewSelectorBarController::choose(int viewType)

@@ -7,8 +7,13 @@
 
 #include <memory>
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 class KTCMAbstractHistoryViewController;
+class KTCMAddressBook;
 class KTCMHistoryViewManager;
+class KTCMPrintFilter;
+class KTCMPrintFilterViewController;
 class QButtonGroup;
 class QToolButton;
 
@@ -33,11 +38,17 @@ public:
     static int historyViewTypeForSelectBarType(int viewType);
     // Gifts, appointments, invitations and communication logs have an event filter.
     static bool isFilterableViewType(int viewType) { return viewType >= 2 && viewType <= 5; }
-    // The event filter button shows for a filterable type of the full list.
-    // Its editor comes with contact-list printing: until then it is
-    // disabled and says so.
+    // The book whose stored history filters the bar edits.
+    void setAddressBook(KTCMAddressBook *book);
+    // The event filter button (絞り込み) shows for a filterable type of the
+    // full list; its title is blue while the type's filter has a condition on.
     void updateEventFilterButtonStatus(bool cardVisible);
     QToolButton *eventFilterButton() const { return m_eventFilter; }
+    // Opens the filter popover on a copy of the shown type's stored filter.
+    void clickEventFilter();
+    KTCMPrintFilterViewController *filterViewController() const { return m_filterViewController; }
+    // The copy the popover edits (null while it is closed).
+    const KTCMPrintFilter *editedEventFilter() const { return m_editedFilter.get(); }
     static QString titleForViewType(int viewType);
 
 signals:
@@ -45,6 +56,8 @@ signals:
     // the edit in progress), then, when it differs, the did-change one.
     void viewSelectorBarSelectionWillChange(int newViewType);
     void viewSelectorBarSelectionDidChange(int viewType);
+    // OK in the filter popover confirmed editedEventFilter().
+    void eventFilterDidChange();
 
 private:
     void choose(int viewType);
@@ -54,4 +67,9 @@ private:
     bool m_cardVisible = false;
     int m_viewType = 0;
     std::unique_ptr<KTCMHistoryViewManager> m_historyViewManager;
+    KTCMAddressBook *m_book = nullptr;
+    KTCMPrintFilterViewController *m_filterViewController = nullptr;
+    std::unique_ptr<KTCMPrintFilter> m_editedFilter;
+    // Lives from opening the popover until it closes.
+    vp::ScopedObserver m_filterObserver;
 };

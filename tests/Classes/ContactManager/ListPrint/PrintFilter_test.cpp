@@ -3,7 +3,7 @@
 // filter, and the change notifications.
 #include "ListPrintTestSupport.h"
 
-#include "Classes/ContactManager/ListPrint/KTCMPrintFilter.h"
+#include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilter.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -340,11 +340,10 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
 
     // An event entry is added for the selection from the 住所録 menu's command.
     c->setCardViewType(3);
-    // The event views offer a filter; it waits for its editor and says so.
+    // The event views offer a filter.
     QToolButton *filter = c->shownViewSelector()->eventFilterButton();
     EXPECT_TRUE(filter->isVisibleTo(c->window()));
-    EXPECT_FALSE(filter->isEnabled());
-    EXPECT_FALSE(filter->toolTip().isEmpty());
+    EXPECT_TRUE(filter->isEnabled());
     book->setSelectedContacts({book->arrangedContacts().first()});
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Enabled);
     const qsizetype rows = listPaneOf(c)->listController()->model()->rowCount();

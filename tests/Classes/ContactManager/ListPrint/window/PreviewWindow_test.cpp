@@ -9,8 +9,7 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
-#include "Classes/ContactManager/ListPrint/KTCMDispItemSettingSheet.h"
-#include "Classes/ContactManager/ListPrint/KTCMPrintFilterViewController.h"
+#include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilterViewController.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintHeaderFooterMenus.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -23,7 +22,6 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QDir>
-#include <QListWidget>
 #include <QTimer>
 #include "Platform/UI/Commands.h"
 #include <QPushButton>
@@ -380,102 +378,3 @@ TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
     EXPECT_TRUE(preview->printSetting().selectedPreset()->filter().isSetPredicate());
 }
 
-// The list's display options, with the card hidden, open the display-item
-// sheet; the columns chosen there are the list's and are printed.
-TEST_F(PreviewWindowTest, TheDisplayItemSheetSetsTheListColumns)
-{
-    KTCMMainWindow *doc = open(4);
-    ASSERT_TRUE(doc);
-    KTCMMainWindowController *c = doc->mainWindowController();
-    if (c->isCardPanelActive())
-        vp::CommandRouter::shared().perform(QStringLiteral("showCardViewAction:"));
-    ASSERT_FALSE(c->isCardPanelActive());
-    QAction *options = vp::CommandRouter::shared().action(QStringLiteral("atesakiListViewOption:"));
-    ASSERT_EQ(vp::CommandRouter::shared().validate(QStringLiteral("atesakiListViewOption:"), options),
-              vp::CommandResponse::Enabled);
-    bool answered = false;
-    QTimer::singleShot(0, [&answered] {
-        auto *sheet = qobject_cast<KTCMDispItemSettingSheet *>(QApplication::activeModalWidget());
-        if (!sheet) {
-            ADD_FAILURE() << "no display-item sheet";
-            return;
-        }
-        answered = true;
-        sheet->categoryPopUp()->setCurrentIndex(3); // その他の情報
-        QListWidget *available = sheet->availableList();
-        for (int i = 0; i < available->count(); ++i)
-            if (available->item(i)->data(Qt::UserRole).toString() == QLatin1String("hobby"))
-                available->item(i)->setSelected(true);
-        sheet->addSelected();
-        QListWidget *shown = sheet->displayedList();
-        QListWidgetItem *hobby = shown->item(shown->count() - 1);
-        hobby->setText(QStringLiteral("好きなこと"));
-        sheet->accept();
-    });
-    options->trigger();
-    ASSERT_TRUE(answered);
-    KTCMAddressBook *book = c->addressBook();
-    const QStringList stored = book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList());
-    ASSERT_FALSE(stored.isEmpty());
-    EXPECT_EQ(stored.last(), QStringLiteral("hobby"));
-    EXPECT_EQ(book->itemNameFromIdentifier(QStringLiteral("hobby")), QStringLiteral("好きなこと"));
-    // The list shows the new column.
-    auto *list = listPaneOf(c);
-    ASSERT_TRUE(list);
-    QStringList headers;
-    QAbstractItemModel *model = list->listController()->outlineView()->model();
-    for (int i = 0; i < model->columnCount(); ++i)
-        headers << model->headerData(i, Qt::Horizontal).toString();
-    EXPECT_TRUE(headers.contains(QStringLiteral("好きなこと"))) << headers.join(u',').toStdString();
-    // One undo step brings the old columns back, in the list too.
-    book->undoManager()->undo();
-    EXPECT_NE(book->root()->displayItemsForKey(QStringLiteral("varno")).value_or(QStringList()).value(stored.size() - 1),
-              QStringLiteral("hobby"));
-    const auto columnHeaders = [&] {
-        QStringList out;
-        QAbstractItemModel *m = list->listController()->outlineView()->model();
-        for (int i = 0; i < m->columnCount(); ++i)
-            out << m->headerData(i, Qt::Horizontal).toString();
-        return out;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !columnHeaders().contains(QStringLiteral("好きなこと")); }, 5000))
-        << columnHeaders().join(u',').toStdString();
-}
-
-// The columns shown become a preset of the user's, kept in the book for the
-// next preview; a name already taken or empty is refused, a long one cut
-// to 10 characters; the user's preset can be removed again.
-TEST_F(PreviewWindowTest, UserPresetsAreSavedNamedAndRemoved)
-{
-    KTCMMainWindow *doc = open(3);
-    ASSERT_TRUE(doc);
-    ASSERT_TRUE(choosePrintContactList(doc));
-    ASSERT_TRUE(waitForRenders());
-    QComboBox *presets = combo(preview, "presetPopup");
-    chooseTitle(presets, kNarrowPreset);
-    ASSERT_TRUE(waitForRenders());
-    const qsizetype factory = preview->printSetting().presets().size();
-    for (const QString &refused : {QString(), kNarrowPreset}) {
-        KTCMPrintPreviewViewController::setPresetNameRunner([refused](const QStringList &) { return refused; });
-        chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
-        EXPECT_EQ(preview->printSetting().presets().size(), factory) << refused.toStdString();
-    }
-    KTCMPrintPreviewViewController::setPresetNameRunner(
-        [](const QStringList &) { return QStringLiteral("年末の連絡先リストです"); });
-    chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
-    KTCMPrintPreviewViewController::setPresetNameRunner({});
-    ASSERT_EQ(preview->printSetting().presets().size(), factory + 2) << "a separator and the preset";
-    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
-    EXPECT_TRUE(preview->printSetting().selectedPreset()->isUserPresetType());
-    EXPECT_EQ(presets->currentText(), QStringLiteral("年末の連絡先リストで"));
-    // Kept with the book: the next preview offers it.
-    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    ASSERT_TRUE(choosePrintContactList(doc));
-    ASSERT_TRUE(waitForRenders());
-    presets = combo(preview, "presetPopup");
-    ASSERT_GE(presets->findText(QStringLiteral("年末の連絡先リストで")), 0);
-    EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
-    chooseTitle(presets, QStringLiteral("このプリセットを削除"));
-    EXPECT_EQ(preview->printSetting().presets().size(), factory);
-    EXPECT_EQ(presets->findText(QStringLiteral("年末の連絡先リストで")), -1);
-}

@@ -116,8 +116,8 @@ TEST_F(ListLayout, TheFullListHasItsOwnBarAndBothBarsKeepOneType)
     ASSERT_NE(cardBar, listBar);
     EXPECT_TRUE(listBar->isVisibleTo(c->window()));
     EXPECT_FALSE(cardBar->isVisibleTo(c->window()));
-    // The list bar's event filter button shows for gifts (and stays disabled
-    // with its reason); the will-change call comes while the old type holds.
+    // The list bar's event filter button shows for gifts; the will-change
+    // call comes while the old type holds.
     QList<int> typesAtWillChange;
     QObject::connect(listBar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, c,
             [&](int) { typesAtWillChange << c->cardViewType(); });
@@ -127,8 +127,7 @@ TEST_F(ListLayout, TheFullListHasItsOwnBarAndBothBarsKeepOneType)
     EXPECT_EQ(cardBar->selectedViewType(), 2);
     EXPECT_TRUE(button(cardBar, 2)->isChecked());
     EXPECT_TRUE(listBar->eventFilterButton()->isVisibleTo(c->window()));
-    EXPECT_FALSE(listBar->eventFilterButton()->isEnabled());
-    EXPECT_FALSE(listBar->eventFilterButton()->toolTip().isEmpty());
+    EXPECT_TRUE(listBar->eventFilterButton()->isEnabled());
     // With the card the other bar shows, on the same type; a choice there
     // reaches the list bar too.
     c->setCardViewVisible(true);

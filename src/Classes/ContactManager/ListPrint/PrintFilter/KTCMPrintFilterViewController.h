@@ -3,7 +3,8 @@
 // such days, or on, after, before or between dates), the event name
 // (contains or equals; the gift subtypes offered for gifts) and, for gifts,
 // the category. A print filter's changes take effect at once; an event
-// filter (a history view's) is confirmed with OK and dropped with Cancel.
+// filter (a history view's) is confirmed with OK, which posts
+// "KTCMPrintFilterDidChange" (object: the filter), and dropped with Cancel.
 #pragma once
 
 #include "KTCMPrintFilter.h"
@@ -30,10 +31,18 @@ public:
     // Shows the popover below a control.
     void showBelow(QWidget *anchor);
 
+    // OK and Cancel, as their buttons do.
+    void okButtonClicked();
+    void cancelButtonClicked();
+
 signals:
-    // A condition changed (print filters), or OK confirmed the filter (event filters).
+    // A condition changed.
     void filterChanged();
-    void confirmed();
+    // The popover went away (OK, Cancel, a click outside, Escape).
+    void closed();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void durationPopUpSelected();

@@ -4,6 +4,7 @@
 #include "KTCMPrintControls.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QCheckBox>
@@ -132,11 +133,8 @@ KTCMPrintFilterViewController::KTCMPrintFilterViewController(QWidget *parent) : 
     m_okButton->setObjectName(QStringLiteral("okButton"));
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_okButton);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_okButton, &QPushButton::clicked, this, [this] {
-        emit confirmed();
-        close();
-    });
+    connect(m_cancelButton, &QPushButton::clicked, this, &KTCMPrintFilterViewController::cancelButtonClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &KTCMPrintFilterViewController::okButtonClicked);
 
     // Every control writes its field of the filter.
     const auto write = [this](auto apply) {
@@ -250,4 +248,26 @@ void KTCMPrintFilterViewController::showBelow(QWidget *anchor)
     if (anchor)
         move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     show();
+}
+
+void KTCMPrintFilterViewController::okButtonClicked()
+{
+    // A count being typed is taken first.
+    for (QSpinBox *box : {m_dateText, m_dateBeginText, m_dateEndText})
+        if (box->hasFocus())
+            box->interpretText();
+    if (m_filter)
+        vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMPrintFilterDidChange"), m_filter);
+    close();
+}
+
+void KTCMPrintFilterViewController::cancelButtonClicked()
+{
+    close();
+}
+
+void KTCMPrintFilterViewController::hideEvent(QHideEvent *event)
+{
+    QFrame::hideEvent(event);
+    emit closed();
 }
