@@ -32,6 +32,9 @@ public:
     // Shows the all-contacts group (a new contact would not be shown in the
     // group selected: a smart, search or duplicates group).
     virtual void selectAllContactsGroup() {}
+    // A new contact is about to be added: the shown history view's event
+    // filter is switched off (inside the add's undo step), so the contact shows.
+    virtual void disableEventFilter() {}
     // The document the list's notifications name as their object.
     virtual const void *document() { return nullptr; }
     // The identifier pasted payloads carry ("display name,file URL").

@@ -15,6 +15,8 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -42,6 +44,12 @@ public:
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
     GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
     void selectAllContactsGroup() override { m_book->selectGroupID(0); }
+    void disableEventFilter() override
+    {
+        if (auto *document = dynamic_cast<KTCMMainWindow *>(m_book->delegate()))
+            if (KTCMMainWindowController *controller = document->mainWindowController())
+                controller->disableEventFilter();
+    }
     const void *document() override { return m_book; }
     QString fileID() override
     {

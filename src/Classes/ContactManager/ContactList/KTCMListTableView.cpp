@@ -1434,8 +1434,14 @@ ContactXMLItem *KTCMListTableView::addContactWithoutEditing()
     if (KTCMContactListOperationHelper::needsResetSelectedGroupWhenAddingContact(m_host->selectedGroup()))
         m_host->selectAllContactsGroup();
     vp::Error error;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    m_host->disableEventFilter();
     ContactXMLItem *c =
         KTCMContactListOperationHelper::addContact(KTCMContactListOperationHelper::targetForHost(m_host), &error);
+    if (undo)
+        undo->endUndoGrouping();
     if (!c) {
         if (!error.localizedDescription().isEmpty())
             m_host->presentError(error.localizedDescription());

@@ -163,6 +163,9 @@ public:
     void applyEventFilter();
     // A bar's popover confirmed a filter: it is stored as one undo step.
     void eventFilterDidChange(const KTCMViewSelectorBarController *bar);
+    // Switches the shown history view's filter off, undoably (a new contact
+    // would be hidden by it); nothing while the card is shown or no condition is on.
+    void disableEventFilter();
     // A double click on a contact: the "KTEtcSettings" choices decide whether
     // it shows or hides the card or brings up a design window.
     void contactListWasDoubleClicked();

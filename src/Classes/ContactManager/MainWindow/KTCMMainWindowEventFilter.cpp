@@ -59,3 +59,21 @@ void KTCMMainWindowController::eventFilterDidChange(const KTCMViewSelectorBarCon
     undo->endUndoGrouping();
     applyEventFilter();
 }
+
+void KTCMMainWindowController::disableEventFilter()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book || !book->root() || isCardPanelActive())
+        return;
+    const auto filter = KTCMEventFilters::eventFilterByHistoryType(book->root(), cardViewType());
+    if (!filter || !filter->isSetPredicate())
+        return;
+    KTCMPrintFilter off = filter->deepCopy();
+    off.invalidate();
+    vp::UndoManager *undo = book->undoManager();
+    undo->beginUndoGrouping();
+    registerEventFilterRefresh(this, undo);
+    KTCMEventFilters::setEventFilterByHistoryType(book->root(), cardViewType(), off);
+    undo->endUndoGrouping();
+    applyEventFilter();
+}

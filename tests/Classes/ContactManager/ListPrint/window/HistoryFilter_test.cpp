@@ -153,3 +153,22 @@ TEST_F(HistoryFilterTest, TheCardHidesTheButtonAndShowsEveryContact)
     EXPECT_FALSE(c->viewSelector()->eventFilterButton()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == 6; }, 5000)) << shown(c).size();
 }
+
+TEST_F(HistoryFilterTest, ANewContactSwitchesTheFilterOffInItsUndoStep)
+{
+    KTCMMainWindowController *c = openGiftView(6);
+    ASSERT_TRUE(c);
+    KTCMPrintFilterViewController *popover = filterByEventName(QStringLiteral("歳暮"));
+    ASSERT_TRUE(popover);
+    popover->okButtonClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == yearEnd.size(); }, 5000));
+    // 新規連絡先: the filter would hide the new contact, so it goes off.
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("addAction:")));
+    EXPECT_FALSE(storedFilterIsSet());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == 7; }, 5000)) << shown(c).size();
+    // One undo takes the contact away and brings the filter back.
+    book->undoManager()->undo();
+    EXPECT_TRUE(storedFilterIsSet());
+    EXPECT_EQ(book->contacts().size(), 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == yearEnd.size(); }, 5000)) << shown(c).size();
+}
