@@ -73,7 +73,7 @@ struct Setup {
     {
         auto g = std::make_shared<T>();
         g->setBounds(r);
-        g->setDrawsFill(true);
+        g->style().setDrawsFill(true);
         g->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.2, 0.5, 0.8, 0.6)));
         doc.insertGraphicAtIndex(g, doc.graphics().size());
         return g;

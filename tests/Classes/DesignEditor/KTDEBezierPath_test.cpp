@@ -61,10 +61,10 @@ TEST_F(KTDEBezierPathTest, LineSegmentBoundsAngleAndKnobs)
     ASSERT_TRUE(b->isLineSegment());
     EXPECT_RECT_NEAR(b->bounds(), 0, 0, 10, 0, 1e-9);
     EXPECT_DOUBLE_EQ(b->angle(), 0);
-    EXPECT_EQ(b->knobMask(), 72);
+    EXPECT_EQ(b->handles().knobMask(), 72);
     auto g = pathOf({{0, 0}, {0, 0}, {10, 10}, {10, 10}, {10, 10}, {20, 0}, {20, 0}});
     EXPECT_RECT_NEAR(g->bounds(), 0, 0, 20, 10, 1e-9);
-    EXPECT_EQ(g->knobMask(), 510);
+    EXPECT_EQ(g->handles().knobMask(), 510);
 }
 
 TEST_F(KTDEBezierPathTest, SmoothAnchorHandlesFromItsNeighbours)
@@ -126,16 +126,16 @@ TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
     const QPointF expected = b->geometry().rotatePoint(QPointF(20, 0)); // angle 0: same
     EXPECT_EQ(p, expected);
     b->setAngle(90);
-    const QPointF turned = KTDEGeometry::affineForRotationByAngleCenter(90, b->center()).map(QPointF(20, 0));
+    const QPointF turned = KTDEGeometry::affineForRotationByAngleCenter(90, b->geometry().center()).map(QPointF(20, 0));
     EXPECT_NEAR(b->pointAtIndex(6).x(), turned.x(), 1e-9);
     EXPECT_NEAR(b->pointAtIndex(6).y(), turned.y(), 1e-9);
     // Doubling the width of a rotated path scales along the item's own axes.
     auto r = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}});
     r->setAngle(30);
     const double w0 = r->widthInMM();
-    const QPointF c = r->center();
+    const QPointF c = r->geometry().center();
     r->setWidthInMM(2 * w0);
-    const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->center()).inverted();
+    const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->geometry().center()).inverted();
     const QPointF a0 = back.map(r->pointAtIndex(0)), a2 = back.map(r->pointAtIndex(6));
     EXPECT_NEAR(std::fabs(a2.x() - a0.x()), 20, 1e-6);
     EXPECT_NEAR(std::fabs(a2.y() - a0.y()), 10, 1e-6);
@@ -258,10 +258,10 @@ TEST_F(KTDEBezierPathTest, CursorsHitAreasAndCapabilitiesWhileEditing)
     EXPECT_EQ(b->pointUnderPoint(QPointF(103.6, 0)), -1);
     view.scale = 1;
     auto pen = std::make_shared<KTDEBezierPath>();
-    EXPECT_FALSE(pen->copyable());
-    EXPECT_FALSE(pen->movable());
-    EXPECT_FALSE(pen->bringable());
-    EXPECT_FALSE(pen->deletable());
+    EXPECT_FALSE(pen->capabilities().copyable);
+    EXPECT_FALSE(pen->capabilities().movable);
+    EXPECT_FALSE(pen->capabilities().bringable);
+    EXPECT_FALSE(pen->capabilities().deletable);
     // An open path is hit on the chord from its last point back to its first.
     b->endEditingInView(&view);
     EXPECT_TRUE(b->hitTest(QPointF(50, 50), false));

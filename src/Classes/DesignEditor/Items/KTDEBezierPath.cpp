@@ -2,6 +2,9 @@
 // outline and bounds built from the points, rotation and scaling of the
 // points, the property-list form, pen-tool creation and point editing.
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
+
+#include "Classes/DesignEditor/Items/KTDEBezierPathHandles.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -27,7 +30,7 @@ bool isZeroRect(const QRectF &r) { return r.x() == 0 && r.y() == 0 && r.width() 
 
 } // namespace
 
-KTDEBezierPath::KTDEBezierPath() = default;
+KTDEBezierPath::KTDEBezierPath() { setHandles(std::make_unique<KTDEBezierPathHandles>(*this)); }
 
 std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPath &path)
 {
@@ -73,7 +76,7 @@ void KTDEBezierPath::setPointsUndoable(const QList<QPointF> &points, bool undoab
 {
     if (undoable) {
         const QList<QPointF> old = m_points;
-        registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
     }
     m_points = points;
     didChange();
@@ -88,7 +91,7 @@ void KTDEBezierPath::prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k)
     if (k < 0)
         return;
     const qint64 old = m_types[k];
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_setAnchorPointTypeAtIndex(old, k); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_setAnchorPointTypeAtIndex(old, k); });
     m_types[k] = type;
 }
 
@@ -96,13 +99,13 @@ void KTDEBezierPath::prv_appendAnchorPointType(qint64 type)
 {
     if (m_extentionFromEnd) {
         m_types.append(type);
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
             if (!o.m_types.isEmpty())
                 o.m_types.removeLast();
         });
     } else {
         m_types.prepend(type);
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
             if (!o.m_types.isEmpty())
                 o.m_types.removeFirst();
         });
@@ -112,7 +115,7 @@ void KTDEBezierPath::prv_appendAnchorPointType(qint64 type)
 void KTDEBezierPath::prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k)
 {
     k = std::clamp<qsizetype>(k, 0, m_types.size());
-    registerUndo<KTDEBezierPath>(this, [k](KTDEBezierPath &o) { o.prv_removeAnchorPointTypeAtIndex(k); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [k](KTDEBezierPath &o) { o.prv_removeAnchorPointTypeAtIndex(k); });
     m_types.insert(k, type);
     didChange();
 }
@@ -122,7 +125,7 @@ void KTDEBezierPath::prv_removeAnchorPointTypeAtIndex(qsizetype k)
     if (k < 0 || k >= m_types.size())
         return;
     const qint64 old = m_types[k];
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_insertAnchorPointTypeAtIndex(old, k); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_insertAnchorPointTypeAtIndex(old, k); });
     m_types.removeAt(k);
     didChange();
 }
@@ -226,7 +229,7 @@ void KTDEBezierPath::prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qs
     if (i < 0 || i >= n)
         return;
     const AnchorRecord old = prv_anchorPointAtIndex(k);
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_replaceAnchorPointWithAtIndex(old, k); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_replaceAnchorPointWithAtIndex(old, k); });
     m_points[i] = r.anchor;
     if (m_isPathClosed && k == 0) {
         m_points[n - 2] = r.entering;
@@ -252,7 +255,7 @@ void KTDEBezierPath::prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r,
     const qsizetype i = 3 * k;
     if (i <= 0 || i > m_points.size())
         return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
     // Before: ..., c1 (i-2), c2 (i-1), anchor (i). After: c1, entering, anchor, leaving, c2, former anchor.
     m_points.insert(i - 1, r.entering);
     m_points.insert(i, r.anchor);
@@ -265,7 +268,7 @@ void KTDEBezierPath::setPathClosed(bool on)
 {
     if (on == m_isPathClosed)
         return;
-    registerUndo<KTDEBezierPath>(this, [old = !on](KTDEBezierPath &o) { o.setPathClosed(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old = !on](KTDEBezierPath &o) { o.setPathClosed(old); });
     m_isPathClosed = on;
     didChange();
 }
@@ -281,7 +284,7 @@ QList<QPointF> KTDEBezierPath::transformPointsWithAffine(const QList<QPointF> &p
 
 QList<QPointF> KTDEBezierPath::prv_rotateControlPointsByDegree(double degrees) const
 {
-    return transformPointsWithAffine(m_points, KTDEGeometry::affineForRotationByAngleCenter(degrees, center()));
+    return transformPointsWithAffine(m_points, KTDEGeometry::affineForRotationByAngleCenter(degrees, geometry().center()));
 }
 
 void KTDEBezierPath::setAngle(double degrees)
@@ -305,7 +308,7 @@ void KTDEBezierPath::prv_removeSelectedPointIndex(qsizetype i)
 {
     if (!m_selected.contains(i))
         return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_appendSelectedPointIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_appendSelectedPointIndex(i); });
     m_selected.remove(i);
 }
 
@@ -313,14 +316,14 @@ void KTDEBezierPath::prv_appendSelectedPointIndex(qsizetype i)
 {
     if (i < 0 || m_selected.contains(i))
         return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removeSelectedPointIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removeSelectedPointIndex(i); });
     m_selected.insert(i);
 }
 
 void KTDEBezierPath::prv_clearSelectedPointIndex()
 {
     const QSet<qsizetype> old = m_selected;
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) {
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) {
         o.m_selected = old;
         if (KTDEDesignViewInterface *v = o.designView())
             v->setNeedsDisplay();
@@ -342,7 +345,7 @@ void KTDEBezierPath::prv_replacePointAtIndex(QPointF p, qsizetype i)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_replacePointAtIndex(old, i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_replacePointAtIndex(old, i); });
     m_points[i] = p;
 }
 
@@ -351,14 +354,14 @@ void KTDEBezierPath::prv_removePointAtIndex(qsizetype i)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_insertPointAtIndex(old, i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_insertPointAtIndex(old, i); });
     m_points.removeAt(i);
 }
 
 void KTDEBezierPath::prv_insertPointAtIndex(QPointF p, qsizetype i)
 {
     i = std::clamp<qsizetype>(i, 0, m_points.size());
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removePointAtIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removePointAtIndex(i); });
     m_points.insert(i, p);
 }
 
@@ -373,7 +376,7 @@ void KTDEBezierPath::prv_setLastControlPoint(QPointF p)
     if (p == m_lastControlPoint)
         return;
     const QPointF old = m_lastControlPoint;
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
     m_lastControlPoint = p;
 }
 
@@ -398,14 +401,14 @@ void KTDEBezierPath::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
         if (isUnset(c2))
             c2 = a;
         m_points << c1 << c2 << a;
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
             o.removeAnchorPointAtIndex(o.indexOfLastAnchorPoint());
         });
     } else {
         appendAnchorPointIntoFirst(a, c1, c2);
         if (m_extentionStartedIndex != -1)
             m_extentionStartedIndex += 3;
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
     }
     didChange();
 }
@@ -422,7 +425,7 @@ void KTDEBezierPath::movePointAtIndexToPoint(qsizetype i, QPointF p)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.movePointAtIndexToPoint(i, old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.movePointAtIndexToPoint(i, old); });
     m_points[i] = p;
     didChange();
 }
@@ -514,7 +517,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::origBezierPath() const
         if (m_isPathClosed)
             p.closePath();
     }
-    p.setLineWidth(strokeLineWidth());
+    p.setLineWidth(style().strokeLineWidth());
     return p;
 }
 
@@ -524,7 +527,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::bezierPathForDraw() const
     if (!p)
         return std::nullopt;
     vp::BezierPath b = KTDEBezierPathUtil::breakPathCount(*p, 10);
-    b.setLineWidth(strokeLineWidth());
+    b.setLineWidth(style().strokeLineWidth());
     return b;
 }
 
@@ -551,7 +554,7 @@ void KTDEBezierPath::prv_refreshBounds()
 void KTDEBezierPath::prv_rotateLineAngle(double degrees)
 {
     const double old = geometry().angle();
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_rotateLineAngle(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_rotateLineAngle(old); });
     geometry().setAngle(degrees);
 }
 
@@ -564,7 +567,7 @@ void KTDEBezierPath::prv_refreshLineSegmentBounds()
     const double d = KTDEGeometry::distanceFromTo(P0, P3);
     prv_rotateLineAngle(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P3, P0), 360));
     const QRectF old = geometry().bounds();
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.geometry().setBounds(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.geometry().setBounds(old); });
     setBounds(QRectF(M.x() - d / 2, M.y(), d, 0));
 }
 
@@ -573,10 +576,10 @@ void KTDEBezierPath::prv_importLineItem()
     if (!isLineSegment())
         return;
     const QList<QPointF> aside = m_points;
-    registerUndo<KTDEBezierPath>(this, [aside](KTDEBezierPath &o) { o.m_points = aside; });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [aside](KTDEBezierPath &o) { o.m_points = aside; });
     const QPointF P0 = m_points[0], P3 = m_points[3];
     const double d = KTDEGeometry::distanceFromTo(P0, P3);
-    const QPointF c = center();
+    const QPointF c = geometry().center();
     setBoundsRotation(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P0, P3) + 45, 360));
     const double side = d / 1.4142135623730951;
     setBounds(QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
@@ -640,21 +643,6 @@ void KTDEBezierPath::prv_importPointsFromPath(const vp::BezierPath &path)
     prv_refreshBounds();
 }
 
-qint64 KTDEBezierPath::knobMask() const
-{
-    if (isLineSegment()) {
-        const double a = angle();
-        if (a < 90)
-            return 72;
-        if (a < 180)
-            return 258;
-        if (a < 270)
-            return 72;
-        return 258;
-    }
-    return (bounds().height() > 1 && bounds().width() > 1) ? 510 : 330;
-}
-
 QRectF KTDEBezierPath::prv_inCreatingBounds() const
 {
     if (m_points.size() >= 2)
@@ -695,7 +683,7 @@ QRectF KTDEBezierPath::drawingBounds() const
         return prv_inCreatingBounds().adjusted(-50, -50, 50, 50);
     double m = 53;
     if (drawsStroke()) {
-        const double h = strokeLineWidth() / 2 + 1;
+        const double h = style().strokeLineWidth() / 2 + 1;
         m = h > 3 ? 50 + 11.5 * h : 53;
     }
     const QRectF grown = bounds().adjusted(-m, -m, m, m);
@@ -786,7 +774,7 @@ void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
 void KTDEBezierPath::setWidthInMM(double mm)
 {
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     KTDEObject::setWidthInMM(mm);
     const QRectF B1 = bounds();
     const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
@@ -797,7 +785,7 @@ void KTDEBezierPath::setWidthInMM(double mm)
 void KTDEBezierPath::setHeightInMM(double mm)
 {
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     KTDEObject::setHeightInMM(mm);
     const QRectF B1 = bounds();
     const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
@@ -814,7 +802,7 @@ double KTDEBezierPath::heightInMM() const
 
 QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPointF C0) const
 {
-    const QPointF C1 = center();
+    const QPointF C1 = geometry().center();
     const double a = angle();
     // R(θ) in the platform's sense turns from x towards y.
     QTransform t;
@@ -833,34 +821,11 @@ void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool
     KTDEPathObject::drawItem(p, view, selected);
 }
 
-void KTDEBezierPath::drawHilightInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
-{
-    p.save();
-    drawItem(p, view, selected);
-    drawHilightMaskInView(p, view, selected);
-    p.restore();
-    if (selected)
-        drawHandlesInView(p, view);
-    if (view)
-        view->resetCursorRects();
-}
-
-void KTDEBezierPath::drawOverLaysInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    const bool jpeg = view && view->isExportingToJPEG();
-    if (!(isEditing() && m_isExtendingPath) && !jpeg)
-        drawHandlesInView(p, view);
-    if ((m_isCreating || isEditing()) && !jpeg && !isRotating()) {
-        drawAnchorHandlesInView(p, view);
-        drawControlHandlesInView(p, view);
-    }
-}
-
 void KTDEBezierPath::drawAnchorHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
 {
     if (m_points.isEmpty())
         return;
-    const double s = drawingScaleWithView(view);
+    const double s = KTDEItemDrawing::drawingScaleWithView(view);
     const qsizetype last = m_points.size() - 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -888,7 +853,7 @@ void KTDEBezierPath::drawControlHandlesFromAnchorPointToControlPoint(QPainter &p
 {
     if (isUnset(C))
         return;
-    const double s = drawingScaleWithView(view);
+    const double s = KTDEItemDrawing::drawingScaleWithView(view);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(Qt::gray, 1 / s));
@@ -982,7 +947,7 @@ void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
         return;
     }
     if (isLineSegment()) {
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
         prv_refreshLineSegmentBounds();
     }
 }
@@ -1225,17 +1190,9 @@ bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
     return flag && pointTypeOn(point) != PointTypeNone;
 }
 
-bool KTDEBezierPath::hitTestOverLays(QPointF point, bool selected) const
-{
-    const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
-    if (KTDEObject::hitTestOverLays(point, flag))
-        return true;
-    return flag && pointTypeOn(point) != PointTypeNone;
-}
-
 void KTDEBezierPath::moveBy(QPointF d)
 {
-    if (!isPrinting() && !movable())
+    if (!state().isPrinting() && !capabilities().movable)
         return;
     setBounds(bounds().translated(d));
     setPoints(prv_moveControlPointsBy(d));
@@ -1245,7 +1202,7 @@ void KTDEBezierPath::moveByKeyBoard(QPointF d)
 {
     if (isEditing()) {
         moveSelectedPointByPoint(d);
-        setNeedsDisplayWithUndo();
+        KTDEItemUndo::setNeedsDisplayWithUndo(*this);
     } else {
         moveBy(d);
     }
@@ -1370,7 +1327,7 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     const QPointF L = e.location;
     qsizetype i = prv_isPointTypePoint(L) ? pointUnderPoint(L) : -1;
     const bool rulers = V && V->hasRuler();
-    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     if (m_isExtendingPath)
         return appendAnchorPointWithEvent(e, V, m_extentionFromEnd);
     if (i < 0 && e.option() && hitTestForCurve(L)) {
@@ -1381,7 +1338,7 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     if (i < 0) {
         if (e.command() && V)
             V->rotateByEvent(e);
-        if (const qint64 knob = knobUnderPoint(L)) {
+        if (const qint64 knob = handles().knobUnderPoint(L)) {
             if (V)
                 V->trackKnobOfGraphicWithEvent(knob, this, e);
             return true;
@@ -1448,7 +1405,7 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
         return -1;
     std::array<QPointF, 4> left, right;
     int k = 0;
-    if (!KTDEBezierPathUtil::splitPathAt(*outline, p, left, right, &k, 3 / drawingScaleWithView(V)))
+    if (!KTDEBezierPathUtil::splitPathAt(*outline, p, left, right, &k, 3 / KTDEItemDrawing::drawingScaleWithView(V)))
         return -1;
     if (3 * k > indexOfLastAnchorPoint())
         return -1;
@@ -1480,9 +1437,9 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
 
 void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
 {
-    if (!deletable())
+    if (!capabilities().deletable)
         return;
-    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     const QRectF D = drawingBounds();
     QList<qsizetype> sel = prv_selectedPointIndexes();
     std::reverse(sel.begin(), sel.end());
@@ -1511,7 +1468,7 @@ qint64 KTDEBezierPath::resizeByMovingKnob(qint64 knob, QPointF point, bool fixed
     if (isLineSegment())
         return resizeLineByMovingKnob(knob, point, fixedRatio);
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     const qint64 k = KTDEObject::resizeByMovingKnob(knob, point, fixedRatio);
     const QRectF B1 = bounds();
     const double sx = B0.width() > 0 ? B1.width() / B0.width() : 1;
@@ -1547,11 +1504,21 @@ QString KTDEBezierPath::knobNameWith(qint64 knob) { return KTDELine::knobNameWit
 
 // ---------------------------------------------------------------- capabilities
 
-bool KTDEBezierPath::heightEditable() const
+KTDEItemCapabilities KTDEBezierPath::capabilities() const
 {
-    if (isLineSegment() || numberOfAnchorPoint() < 2)
-        return false;
-    return KTDEObject::heightEditable();
+    KTDEItemCapabilities c = KTDEPathObject::capabilities();
+    const bool copyable = !isLocked() && !m_isExtendingPath && c.copyable;
+    c.copyable = copyable;
+    c.movable = c.resizable = c.rotatable = copyable;
+    c.widthEditable = copyable;
+    c.heightEditable = (isLineSegment() || numberOfAnchorPoint() < 2) ? false : copyable;
+    c.deletable = deletableWhenMask(false);
+    c.bringable = !m_isExtendingPath;
+    if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
+        c.cuttable = false;
+    c.canHideKnobs = !(isEditing() && !m_isExtendingPath);
+    c.editable = true;
+    return c;
 }
 
 bool KTDEBezierPath::deletableWhenMask(bool asMask) const
@@ -1566,21 +1533,7 @@ bool KTDEBezierPath::deletableWhenMask(bool asMask) const
         if (n <= m || n - m_selected.size() < m)
             return false;
     }
-    return KTDEObject::deletable();
-}
-
-bool KTDEBezierPath::copyable() const
-{
-    if (isLocked() || m_isExtendingPath)
-        return false;
-    return KTDEObject::copyable();
-}
-
-bool KTDEBezierPath::cuttable() const
-{
-    if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
-        return false;
-    return KTDEObject::cuttable();
+    return KTDEObject::capabilities().deletable;
 }
 
 void KTDEBezierPath::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0017")); }

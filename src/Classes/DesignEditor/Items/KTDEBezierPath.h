@@ -45,7 +45,6 @@ public:
     QString className() const override { return QStringLiteral("KTDEBezierPath"); }
     bool pathIsInViewCoordinates() const override { return true; }
     bool isCreating() const override { return m_isCreating; }
-    qint64 knobMask() const override;
     std::shared_ptr<KTDEObject> copy() const override;
 
     // ---- Points.
@@ -113,8 +112,6 @@ public:
     void moveSelectedPointByPoint(QPointF d);
     void prv_movePointAtIndexDiffSize(qsizetype i, QPointF d);
     static bool isAnchorPoint(qsizetype i) { return i >= 0 && i % 3 == 0; }
-    void flipHorizontally() override {}
-    void flipVertically() override {}
 
     // ---- Outline, bounds and property list.
     QVariantMap propertyListRepresentation() const override;
@@ -128,8 +125,6 @@ public:
     std::optional<vp::BezierPath> origBezierPath() const;
     std::optional<vp::BezierPath> bezierPathForDraw() const override;
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawHilightInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawOverLaysInView(QPainter &painter, KTDEDesignViewInterface *view) override;
     void drawAnchorHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
     void drawControlHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
     void drawControlHandlesFromAnchorPointToControlPoint(QPainter &painter, QPointF anchor, QPointF control,
@@ -142,7 +137,6 @@ public:
     // ---- Pen tool and editing.
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     bool appendAnchorPointWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view, bool isLast);
-    bool isEditable() const override { return true; }
     bool isExtendingPath() const { return m_isExtendingPath; }
     void setExtendingPath(bool on) { m_isExtendingPath = on; }
     bool extentionFromEnd() const { return m_extentionFromEnd; }
@@ -161,7 +155,6 @@ public:
     bool canRotateByMouse(QPointF p) const override { return !prv_isPointTypePoint(p); }
     qint64 cursorTypeWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) const;
     bool hitTest(QPointF point, bool selected) const override;
-    bool hitTestOverLays(QPointF point, bool selected) const override;
     void moveBy(QPointF offset) override;
     void moveByKeyBoard(QPointF offset) override;
     QList<QPointF> prv_moveControlPointsBy(QPointF d) const;
@@ -170,21 +163,8 @@ public:
     static QString knobNameWith(qint64 knob);
 
     // ---- Capabilities.
-    bool heightEditable() const override;
-    bool deletable() const override { return deletableWhenMask(false); }
+    KTDEItemCapabilities capabilities() const override;
     bool deletableWhenMask(bool asMask) const;
-    bool copyable() const override;
-    bool bringable() const override { return !m_isExtendingPath; }
-    bool movable() const override { return copyable(); }
-    bool resizable() const override { return copyable(); }
-    bool isRotatable() const override { return copyable(); }
-    bool cuttable() const override;
-    bool canHideKnobs() const override { return !(isEditing() && !m_isExtendingPath); }
-    void prv_setCustomHandle(const std::shared_ptr<KTDEAbstractCustomHandle> &) override {}
-    std::optional<vp::BezierPath> rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *) const override
-    {
-        return std::nullopt;
-    }
     void calledOperationAPI() const override;
 
 private:
