@@ -1,6 +1,7 @@
 // The canvas's mouse: the press dispatch to the trackers, the pen tool's
 // presses, the cursor over handles and the pulled events of item-driven drags.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
@@ -149,7 +150,7 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
         if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_view.editing().editingGraphic()))
             path = dynamic_cast<KTDEBezierPath *>(mg->maskObject().get());
         const qint64 type =
-            path ? path->cursorTypeWithEvent(e, &m_view.itemHost()) : KTDEBezierPath::PenCursorAddAnchor;
+            path ? KTDEBezierPathHitTest::cursorTypeWithEvent(*path, e) : KTDEBezierPath::PenCursorAddAnchor;
         m_view.setCursor(KTDECanvasCursors::penCursor(int(type)));
         return;
     }

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPathHandles.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -48,7 +49,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathO
     plist.remove(QStringLiteral("BezierPath"));
     plist.remove(QStringLiteral("CustomHandle"));
     b->loadPropertyListRepresentation(plist);
-    b->m_selected.clear();
+    b->m_selection.stored().clear();
     if (outline)
         b->prv_importPointsFromPath(*outline);
     b->m_isExtendingPath = false;
@@ -62,7 +63,7 @@ std::shared_ptr<KTDEObject> KTDEBezierPath::copy() const
     auto &b = static_cast<KTDEBezierPath &>(*c);
     b.m_points = m_points;
     b.m_isPathClosed = m_isPathClosed;
-    b.m_types = m_types;
+    b.m_anchors.storedTypes() = m_anchors.storedTypes();
     b.m_isExtendingPath = false;
     b.geometry().setAngle(angle());
     return c;
@@ -79,188 +80,6 @@ void KTDEBezierPath::setPointsUndoable(const QList<QPointF> &points, bool undoab
         KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
     }
     m_points = points;
-    didChange();
-}
-
-void KTDEBezierPath::prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    if (k >= m_types.size()) {
-        prv_appendAnchorPointType(type);
-        return;
-    }
-    if (k < 0)
-        return;
-    const qint64 old = m_types[k];
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_setAnchorPointTypeAtIndex(old, k); });
-    m_types[k] = type;
-}
-
-void KTDEBezierPath::prv_appendAnchorPointType(qint64 type)
-{
-    if (m_extentionFromEnd) {
-        m_types.append(type);
-        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
-            if (!o.m_types.isEmpty())
-                o.m_types.removeLast();
-        });
-    } else {
-        m_types.prepend(type);
-        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
-            if (!o.m_types.isEmpty())
-                o.m_types.removeFirst();
-        });
-    }
-}
-
-void KTDEBezierPath::prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    k = std::clamp<qsizetype>(k, 0, m_types.size());
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [k](KTDEBezierPath &o) { o.prv_removeAnchorPointTypeAtIndex(k); });
-    m_types.insert(k, type);
-    didChange();
-}
-
-void KTDEBezierPath::prv_removeAnchorPointTypeAtIndex(qsizetype k)
-{
-    if (k < 0 || k >= m_types.size())
-        return;
-    const qint64 old = m_types[k];
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_insertAnchorPointTypeAtIndex(old, k); });
-    m_types.removeAt(k);
-    didChange();
-}
-
-void KTDEBezierPath::prv_toggleAnchorPointTypeAtIndex(qsizetype k)
-{
-    const qint64 t = prv_anchorPointTypeAtIndex(k);
-    if (t == AnchorSmooth)
-        prv_changeAnchorPointTypeAtIndex(AnchorNoControlPoint, k);
-    else if (t == AnchorCorner || t == AnchorNoControlPoint)
-        prv_changeAnchorPointTypeAtIndex(AnchorSmooth, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    if (prv_anchorPointTypeAtIndex(k) == type)
-        return;
-    if (type == AnchorSmooth)
-        prv_changeAnchorPointTypeToSmoothPointAtIndex(k);
-    else if (type == AnchorNoControlPoint)
-        prv_changeAnchorPointTypeToNoControlPointAtIndex(k);
-    prv_setAnchorPointTypeAtIndex(type, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeToSmoothPointAtIndex(qsizetype k)
-{
-    const AnchorRecord rec = prv_anchorPointAtIndex(k);
-    const QPointF A = rec.anchor;
-    const QPointF P = prv_prevAnchorPointAtIndex(k).anchor;
-    const QPointF N = prv_nextAnchorPointAtIndex(k).anchor;
-    const double delta = KTDEGeometry::angleFromToCenter(P, N, A);
-    const double thP = KTDEGeometry::relativeAngleCenter(P, A);
-    const double thN = KTDEGeometry::relativeAngleCenter(N, A);
-    double lIn, lOut;
-    if (prv_anchorPointTypeAtIndex(k) == AnchorCorner) {
-        lIn = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.entering);
-        lOut = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.leaving);
-    } else {
-        lIn = double(0.2f) * KTDEGeometry::distanceFromTo(A, P);
-        lOut = double(0.2f) * KTDEGeometry::distanceFromTo(A, N);
-    }
-    const double w = std::fmod(std::fabs(delta), 360.0);
-    const double h = (180 - w) / 2;
-    const double s = delta < 0 ? h : -h;
-    const double r = M_PI / 180;
-    AnchorRecord out;
-    out.anchor = A;
-    out.entering = A + lIn * QPointF(std::cos((thP - s) * r), std::sin((thP - s) * r));
-    out.leaving = A + lOut * QPointF(std::cos((thN + s) * r), std::sin((thN + s) * r));
-    prv_replaceAnchorPointWithAtIndex(out, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeToNoControlPointAtIndex(qsizetype k)
-{
-    const QPointF a = prv_anchorPointAtIndex(k).anchor;
-    prv_replaceAnchorPointWithAtIndex({a, a, a}, k);
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_anchorPointAtIndex(qsizetype k) const
-{
-    AnchorRecord r;
-    const qsizetype n = m_points.size();
-    const qsizetype i = 3 * k;
-    if (i < 0 || i >= n)
-        return r;
-    r.anchor = m_points[i];
-    if (m_isPathClosed && (k == 0 || i >= n - 1)) {
-        r.entering = n >= 2 ? m_points[n - 2] : r.anchor;
-        r.leaving = n >= 2 ? m_points[1] : r.anchor;
-    } else if (!m_isPathClosed && k == 0) {
-        r.leaving = n >= 2 ? m_points[1] : QPointF();
-        r.entering = QPointF();
-    } else if (!m_isPathClosed && i >= n - 1) {
-        r.entering = m_points[i - 1];
-        r.leaving = QPointF();
-    } else {
-        r.entering = m_points[i - 1];
-        r.leaving = m_points[i + 1];
-    }
-    return r;
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_prevAnchorPointAtIndex(qsizetype k) const
-{
-    if (k == 0)
-        return prv_anchorPointAtIndex(indexOfLastAnchorPoint() / 3 - 1);
-    return prv_anchorPointAtIndex(k - 1);
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_nextAnchorPointAtIndex(qsizetype k) const
-{
-    if (k + 1 == numberOfAnchorPoint())
-        return prv_anchorPointAtIndex(1);
-    return prv_anchorPointAtIndex(k + 1);
-}
-
-void KTDEBezierPath::prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qsizetype k)
-{
-    const qsizetype n = m_points.size();
-    const qsizetype i = 3 * k;
-    if (i < 0 || i >= n)
-        return;
-    const AnchorRecord old = prv_anchorPointAtIndex(k);
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_replaceAnchorPointWithAtIndex(old, k); });
-    m_points[i] = r.anchor;
-    if (m_isPathClosed && k == 0) {
-        m_points[n - 2] = r.entering;
-        m_points[1] = r.leaving;
-    } else if (m_isPathClosed && i >= n - 1) {
-        m_points[0] = r.anchor;
-        m_points[n - 2] = r.entering;
-        m_points[1] = r.leaving;
-    } else if (!m_isPathClosed && k == 0) {
-        if (n > 1)
-            m_points[1] = r.leaving;
-    } else if (!m_isPathClosed && i >= n - 1) {
-        m_points[i - 1] = r.entering;
-    } else {
-        m_points[i - 1] = r.entering;
-        m_points[i + 1] = r.leaving;
-    }
-    didChange();
-}
-
-void KTDEBezierPath::prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r, qsizetype k, qint64 type)
-{
-    const qsizetype i = 3 * k;
-    if (i <= 0 || i > m_points.size())
-        return;
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
-    // Before: ..., c1 (i-2), c2 (i-1), anchor (i). After: c1, entering, anchor, leaving, c2, former anchor.
-    m_points.insert(i - 1, r.entering);
-    m_points.insert(i, r.anchor);
-    m_points.insert(i + 1, r.leaving);
-    m_types.insert(std::clamp<qsizetype>(k, 0, m_types.size()), type);
     didChange();
 }
 
@@ -294,48 +113,6 @@ void KTDEBezierPath::setAngle(double degrees)
     const double now = angle();
     if (now != old)
         m_points = prv_rotateControlPointsByDegree(now - old);
-}
-
-// ---------------------------------------------------------------- selection
-
-void KTDEBezierPath::prv_setSelectedPointIndex(qsizetype i)
-{
-    m_selected.clear();
-    prv_appendSelectedPointIndex(i);
-}
-
-void KTDEBezierPath::prv_removeSelectedPointIndex(qsizetype i)
-{
-    if (!m_selected.contains(i))
-        return;
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_appendSelectedPointIndex(i); });
-    m_selected.remove(i);
-}
-
-void KTDEBezierPath::prv_appendSelectedPointIndex(qsizetype i)
-{
-    if (i < 0 || m_selected.contains(i))
-        return;
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removeSelectedPointIndex(i); });
-    m_selected.insert(i);
-}
-
-void KTDEBezierPath::prv_clearSelectedPointIndex()
-{
-    const QSet<qsizetype> old = m_selected;
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) {
-        o.m_selected = old;
-        if (KTDEDesignViewInterface *v = o.designView())
-            v->setNeedsDisplay();
-    });
-    m_selected.clear();
-}
-
-QList<qsizetype> KTDEBezierPath::prv_selectedPointIndexes() const
-{
-    QList<qsizetype> l(m_selected.begin(), m_selected.end());
-    std::sort(l.begin(), l.end());
-    return l;
 }
 
 // ---------------------------------------------------------------- primitives
@@ -439,8 +216,8 @@ void KTDEBezierPath::removeAnchorPointAtIndex(qsizetype i)
     }
     if (!isAnchorPoint(i) || i >= m_points.size())
         return;
-    prv_removeSelectedPointIndex(i);
-    prv_removeAnchorPointTypeAtIndex(i / 3);
+    m_selection.remove(i);
+    m_anchors.removeTypeAt(i / 3);
     const qsizetype L = m_points.size() - 1;
     if (i != 0 && i != L) {
         prv_removePointsInRange(i - 1, 3);
@@ -464,11 +241,11 @@ void KTDEBezierPath::removeAnchorPointAtIndex(qsizetype i)
 
 void KTDEBezierPath::moveSelectedPointByPoint(QPointF d)
 {
-    if (m_selected.isEmpty()) {
+    if (m_selection.stored().isEmpty()) {
         moveBy(d);
         return;
     }
-    for (qsizetype i : prv_selectedPointIndexes())
+    for (qsizetype i : m_selection.indexes())
         prv_movePointAtIndexDiffSize(i, d);
     prv_refreshBounds();
 }
@@ -637,7 +414,7 @@ void KTDEBezierPath::prv_importPointsFromPath(const vp::BezierPath &path)
     if (!closed)
         types << (straightIn ? 3 : 2);
     m_isPathClosed = closed;
-    prv_setAnchorPointTypes(types);
+    m_anchors.storedTypes() = types;
     setPoints(pts);
     setPoints(prv_rotateControlPointsByDegree(angle()));
     prv_refreshBounds();
@@ -718,7 +495,7 @@ QVariantMap KTDEBezierPath::propertyListRepresentation() const
     d.insert(QStringLiteral("BezierPoints"), pts);
     d.insert(QStringLiteral("BezierIsPathClosed"), m_isPathClosed);
     QVariantList types;
-    for (qint64 t : m_types)
+    for (qint64 t : m_anchors.storedTypes())
         types << t;
     d.insert(QStringLiteral("BezierPathAnchorPointTypes"), types);
     return d;
@@ -765,10 +542,10 @@ void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
         QList<qint64> t;
         for (const QVariant &v : p.value(QStringLiteral("BezierPathAnchorPointTypes")).toList())
             t << v.toLongLong();
-        m_types = t;
+        m_anchors.storedTypes() = t;
     }
     if (numberOfAnchorPoint() >= 1)
-        m_selected.insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
+        m_selection.stored().insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
 }
 
 void KTDEBezierPath::setWidthInMM(double mm)
@@ -819,87 +596,6 @@ QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPoint
 void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     KTDEPathObject::drawItem(p, view, selected);
-}
-
-void KTDEBezierPath::drawAnchorHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    if (m_points.isEmpty())
-        return;
-    const double s = KTDEItemDrawing::drawingScaleWithView(view);
-    const qsizetype last = m_points.size() - 1;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (qsizetype i = 0; i <= last; i += 3) {
-        if (m_isPathClosed && i == last && i != 0)
-            continue;
-        QColor fill;
-        if (m_isCreating)
-            fill = Qt::red;
-        else if (isEditing())
-            fill = m_selected.contains(i) ? Qt::white : Qt::red;
-        else
-            continue;
-        const QPointF a = m_points[i];
-        const QRectF r(a.x() - 3 / s, a.y() - 3 / s, 7 / s, 7 / s);
-        p.setBrush(fill);
-        p.setPen(QPen(Qt::black, 1 / s));
-        p.drawEllipse(r);
-    }
-    p.restore();
-}
-
-void KTDEBezierPath::drawControlHandlesFromAnchorPointToControlPoint(QPainter &p, QPointF A, QPointF C,
-                                                                     KTDEDesignViewInterface *view)
-{
-    if (isUnset(C))
-        return;
-    const double s = KTDEItemDrawing::drawingScaleWithView(view);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(Qt::gray, 1 / s));
-    p.drawLine(A, C);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(C.x() - 3 / s, C.y() - 3 / s, 7 / s, 7 / s));
-    p.fillRect(QRectF(C.x(), C.y(), 1 / s, 1 / s), Qt::gray);
-    p.restore();
-}
-
-void KTDEBezierPath::drawControlHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    if (m_points.isEmpty())
-        return;
-    const qsizetype L = m_points.size() - 1;
-    if (m_isExtendingPath) {
-        const QPointF E = m_extentionFromEnd ? m_points[L] : m_points[0];
-        if (!isUnset(m_lastControlPoint) && !(!m_extentionFromEnd && m_points.size() > 1 && m_points[1] == E))
-            drawControlHandlesFromAnchorPointToControlPoint(p, E, m_lastControlPoint, view);
-        if (m_points.size() > 1) {
-            if (m_extentionFromEnd)
-                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[L - 1], view);
-            else
-                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[1], view);
-        }
-        return;
-    }
-    if (!isEditing() || m_selected.isEmpty() || m_points.size() <= 1)
-        return;
-    for (qsizetype d : prv_selectedPointIndexes()) {
-        if (d > L || prv_anchorPointTypeAtIndex(d / 3) == AnchorNoControlPoint)
-            continue;
-        const QPointF A = m_points[d];
-        if (d == 0) {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
-            if (m_isPathClosed)
-                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
-        } else if (d == L) {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
-            if (m_isPathClosed)
-                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
-        } else {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d - 1], view);
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d + 1], view);
-        }
-    }
 }
 
 // ---------------------------------------------------------------- pen tool
@@ -956,7 +652,7 @@ void KTDEBezierPath::selectLastAnchorPoint()
 {
     if (numberOfAnchorPoint() < 1)
         return;
-    prv_setSelectedPointIndexes({m_isPathClosed ? 0 : indexOfLastAnchorPoint()});
+    m_selection.stored() = QSet<qsizetype>{m_isPathClosed ? 0 : indexOfLastAnchorPoint()};
 }
 
 bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V, bool isLast)
@@ -992,29 +688,29 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
                 m_points[1] = mirror;
             m_lastControlPoint = L;
             const qsizetype k = o / 3;
-            if (k < m_types.size())
-                m_types[k] = AnchorSmooth;
+            if (k < m_anchors.storedTypes().size())
+                m_anchors.storedTypes()[k] = AnchorSmooth;
             if (m_isPathClosed) {
-                const qsizetype other = o != 0 ? 0 : m_types.size() - 1;
-                if (other >= 0 && other < m_types.size())
-                    m_types[other] = AnchorSmooth;
+                const qsizetype other = o != 0 ? 0 : m_anchors.storedTypes().size() - 1;
+                if (other >= 0 && other < m_anchors.storedTypes().size())
+                    m_anchors.storedTypes()[other] = AnchorSmooth;
             }
         }
     } else if (e.type == KTDEEvent::LeftMouseDown && e.clickCount == 1) {
-        const qsizetype h = pointUnderPoint(L);
+        const qsizetype h = KTDEBezierPathHitTest::pointUnderPoint(*this, L);
         if (h >= 0 && ((m_extentionFromEnd && h == indexOfLastAnchorPoint()) || (!m_extentionFromEnd && h == 0)))
             return finishNothing();
         if (m_points.isEmpty()) {
             appendFirstAnchorPoint(L);
-            m_types.append(AnchorNoControlPoint);
+            m_anchors.storedTypes().append(AnchorNoControlPoint);
         } else {
-            if (m_extentionStartedIndex != -1 && pointUnderPoint(L) == m_extentionStartedIndex)
+            if (m_extentionStartedIndex != -1 && KTDEBezierPathHitTest::pointUnderPoint(*this, L) == m_extentionStartedIndex)
                 return finishNothing();
             const qsizetype otherIndex = m_extentionFromEnd ? 0 : indexOfLastAnchorPoint();
             const qint64 expected = m_extentionFromEnd ? PointTypeFirstAnchor : PointTypeLastAnchor;
             const QPointF O = m_points[otherIndex];
-            const qint64 tO = prv_anchorPointTypeAtIndex(otherIndex / 3);
-            if (pointTypeOn(L) == expected) {
+            const qint64 tO = m_anchors.typeAt(otherIndex / 3);
+            if (KTDEBezierPathHitTest::pointTypeOn(*this, L) == expected) {
                 if (numberOfAnchorPoint() < 2)
                     return finishNothing();
                 if (isUnset(m_lastControlPoint))
@@ -1022,17 +718,17 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
                 appendAnchorPoint(O, m_lastControlPoint, O);
                 m_isPathClosed = true;
                 if (m_extentionFromEnd)
-                    m_types.append(tO);
+                    m_anchors.storedTypes().append(tO);
                 else
-                    m_types.prepend(tO);
+                    m_anchors.storedTypes().prepend(tO);
             } else {
                 const QPointF pending = m_lastControlPoint;
                 appendAnchorPoint(L, pending, L);
                 if (m_extentionFromEnd) {
-                    m_types.append(AnchorNoControlPoint);
+                    m_anchors.storedTypes().append(AnchorNoControlPoint);
                 } else {
                     const bool untouched = m_points.size() > 3 && pending == m_points[3];
-                    m_types.prepend(untouched || isUnset(pending) ? AnchorNoControlPoint : AnchorSmooth);
+                    m_anchors.storedTypes().prepend(untouched || isUnset(pending) ? AnchorNoControlPoint : AnchorSmooth);
                 }
             }
         }
@@ -1074,120 +770,14 @@ void KTDEBezierPath::prv_endEditingIfClosed(KTDEDesignViewInterface *V)
         endEditingInView(nullptr);
 }
 
-qsizetype KTDEBezierPath::pointUnderPoint(QPointF p) const
-{
-    const double s = viewScale();
-    auto hit = [&](QPointF q) { return QRectF(q.x() - 6 / s, q.y() - 6 / s, 13 / s, 13 / s).contains(p); };
-    const qsizetype count = m_points.size();
-    if (count == 0)
-        return -1;
-    qsizetype prevAnchor = 0;
-    for (qsizetype i = count - 1; i >= 0; --i) {
-        qsizetype e, n;
-        if (i == 0) {
-            e = 0;
-            n = 1;
-        } else if (i % 3 == 0) {
-            e = i;
-            n = i - 1;
-        } else if (i % 3 == 1) {
-            e = i - 1;
-            n = i - 2;
-        } else if (i + 2 < count) {
-            e = i + 1;
-            n = i + 2;
-        } else {
-            e = prevAnchor;
-            n = i;
-        }
-        prevAnchor = e;
-        if (!m_selected.contains(e))
-            continue;
-        if (!(isAnchorPoint(n) || prv_anchorPointTypeAtIndex(e / 3) != AnchorNoControlPoint))
-            continue;
-        if (m_isPathClosed) {
-            if (n == count - 1 || n == count - 2)
-                continue;
-            if (n == -1)
-                n = count - 2;
-        } else if (n == -1) {
-            continue;
-        }
-        if (n < 0 || n >= count || isAnchorPoint(n))
-            continue;
-        if (hit(m_points[n]))
-            return n;
-    }
-    for (qsizetype i = (count - 1) / 3 * 3; i >= 0; i -= 3) {
-        if (m_isPathClosed && i == count - 1 && i != 0)
-            continue;
-        if (hit(m_points[i]))
-            return i;
-    }
-    return -1;
-}
-
-bool KTDEBezierPath::hitTestForCurve(QPointF p) const
-{
-    const std::optional<vp::BezierPath> o = origBezierPath();
-    return o && o->strokeHitTest(p, 3 / viewScale());
-}
-
-qint64 KTDEBezierPath::pointTypeOn(QPointF p) const
-{
-    const qsizetype i = pointUnderPoint(p);
-    const qsizetype last = indexOfLastAnchorPoint();
-    if (i >= 0) {
-        if (i == 0)
-            return PointTypeFirstAnchor;
-        if (i == last)
-            return PointTypeLastAnchor;
-        if (isAnchorPoint(i))
-            return PointTypeAnchor;
-        for (qsizetype a : m_selected) {
-            const qsizetype b = a == 0 ? last : a;
-            if (i == a + 1 || i == b - 1)
-                return PointTypeControlPoint;
-        }
-    }
-    return hitTestForCurve(p) ? PointTypeCurve : PointTypeNone;
-}
-
-bool KTDEBezierPath::prv_isPointTypePoint(QPointF p) const
-{
-    const qint64 t = pointTypeOn(p);
-    return t >= 1 && t <= 4;
-}
-
-qint64 KTDEBezierPath::cursorTypeWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *) const
-{
-    const qint64 t = pointTypeOn(e.location);
-    if (m_isExtendingPath) {
-        if (m_isPathClosed)
-            return PenCursorAddAnchor;
-        if (m_extentionFromEnd)
-            return t == PointTypeFirstAnchor ? PenCursorClosePath : PenCursorAddAnchor;
-        return t == PointTypeLastAnchor ? PenCursorClosePath : PenCursorAddAnchor;
-    }
-    if (!isEditing())
-        return PenCursorArrow;
-    switch (t) {
-    case PointTypeNone: return PenCursorArrow;
-    case PointTypeFirstAnchor:
-    case PointTypeLastAnchor:
-    case PointTypeAnchor: return PenCursorMoveAnchor;
-    case PointTypeControlPoint: return PenCursorControlPoint;
-    case PointTypeCurve: return e.option() ? PenCursorInsertAnchor : PenCursorArrow;
-    default: return PenCursorArrow;
-    }
-}
+bool KTDEBezierPath::canRotateByMouse(QPointF p) const { return !KTDEBezierPathHitTest::isPointTypePoint(*this, p); }
 
 bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
 {
     const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
     if (KTDEPathObject::hitTest(point, flag))
         return true;
-    return flag && pointTypeOn(point) != PointTypeNone;
+    return flag && KTDEBezierPathHitTest::pointTypeOn(*this, point) != PointTypeNone;
 }
 
 void KTDEBezierPath::moveBy(QPointF d)
@@ -1258,7 +848,7 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
             if (V)
                 V->startPenToolWithItem(this);
         } else {
-            prv_toggleAnchorPointTypeAtIndex(i / 3);
+            m_anchors.toggleTypeAt(i / 3);
             prv_refreshBounds();
             if (V)
                 V->setNeedsDisplayInRect(d.redraw.united(drawingBounds()));
@@ -1287,11 +877,11 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
         } else {
             const qsizetype k = d.owner / 3;
             if (ev->command())
-                prv_setAnchorPointTypeAtIndex(AnchorCorner, k);
+                m_anchors.setTypeAt(AnchorCorner, k);
             else if (ev->option())
-                prv_setAnchorPointTypeAtIndex(AnchorSmooth, k);
+                m_anchors.setTypeAt(AnchorSmooth, k);
             const bool hasOpposite = d.opposite >= 0 && (m_isPathClosed || (i != 1 && i != last - 1));
-            if (prv_anchorPointTypeAtIndex(k) == AnchorSmooth && hasOpposite) {
+            if (m_anchors.typeAt(k) == AnchorSmooth && hasOpposite) {
                 const QPointF o = m_points[d.owner];
                 if (ev->option()) {
                     movePointAtIndexToPoint(d.opposite, 2 * o - c);
@@ -1325,12 +915,12 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
 bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
 {
     const QPointF L = e.location;
-    qsizetype i = prv_isPointTypePoint(L) ? pointUnderPoint(L) : -1;
+    qsizetype i = KTDEBezierPathHitTest::isPointTypePoint(*this, L) ? KTDEBezierPathHitTest::pointUnderPoint(*this, L) : -1;
     const bool rulers = V && V->hasRuler();
     KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     if (m_isExtendingPath)
         return appendAnchorPointWithEvent(e, V, m_extentionFromEnd);
-    if (i < 0 && e.option() && hitTestForCurve(L)) {
+    if (i < 0 && e.option() && KTDEBezierPathHitTest::hitTestForCurve(*this, L)) {
         i = prv_splitCurveAtPoint(L, V);
         if (i < 0)
             return false;
@@ -1354,14 +944,14 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     }
     if (isAnchorPoint(i)) {
         if (e.shift() || e.command()) {
-            if (m_selected.contains(i))
-                prv_removeSelectedPointIndex(i);
+            if (m_selection.stored().contains(i))
+                m_selection.remove(i);
             else
-                prv_appendSelectedPointIndex(i);
-        } else if (!m_selected.contains(i)) {
-            prv_setSelectedPointIndex(i);
+                m_selection.append(i);
+        } else if (!m_selection.stored().contains(i)) {
+            m_selection.setSelectedPointIndex(i);
         }
-    } else if (m_selected.isEmpty()) {
+    } else if (m_selection.stored().isEmpty()) {
         return false;
     }
     // The drag: the canvas hands its events to prv_pointDragStep.
@@ -1410,8 +1000,8 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
     if (3 * k > indexOfLastAnchorPoint())
         return -1;
     const QRectF D = drawingBounds();
-    AnchorRecord A = prv_anchorPointAtIndex(k - 1);
-    AnchorRecord N = prv_nextAnchorPointAtIndex(k - 1);
+    AnchorRecord A = m_anchors.anchorAt(k - 1);
+    AnchorRecord N = m_anchors.nextAnchorAt(k - 1);
     const bool curve = A.leaving != A.anchor || N.entering != N.anchor;
     const QPointF S = left[3];
     AnchorRecord rec;
@@ -1419,16 +1009,16 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
     if (curve) {
         A.leaving = left[1];
         N.entering = right[2];
-        prv_replaceAnchorPointWithAtIndex(A, k - 1);
-        prv_replaceAnchorPointWithAtIndex(N, k);
+        m_anchors.replaceAnchorAt(A, k - 1);
+        m_anchors.replaceAnchorAt(N, k);
         rec = {S, left[2], right[1]};
         type = AnchorSmooth;
     } else {
         rec = {S, S, S};
         type = AnchorNoControlPoint;
     }
-    prv_insertAnchorPointAtIndexWithType(rec, k, type);
-    prv_setSelectedPointIndex(3 * k);
+    m_anchors.insertAnchorAtWithType(rec, k, type);
+    m_selection.setSelectedPointIndex(3 * k);
     if (V)
         V->setNeedsDisplayInRect(D.united(drawingBounds()));
     didChange();
@@ -1441,12 +1031,12 @@ void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
         return;
     KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     const QRectF D = drawingBounds();
-    QList<qsizetype> sel = prv_selectedPointIndexes();
+    QList<qsizetype> sel = m_selection.indexes();
     std::reverse(sel.begin(), sel.end());
     auto keep = weak_from_this().lock();
     for (qsizetype i : sel)
         removeAnchorPointAtIndex(i);
-    prv_clearSelectedPointIndex();
+    m_selection.clear();
     prv_refreshBounds();
     if (V)
         V->setNeedsDisplayInRect(D.united(drawingBounds()));
@@ -1526,11 +1116,11 @@ bool KTDEBezierPath::deletableWhenMask(bool asMask) const
     if (m_isExtendingPath)
         return false;
     if (isEditing()) {
-        if (m_selected.isEmpty())
+        if (m_selection.stored().isEmpty())
             return false;
         const qsizetype m = (m_isPathClosed ? 3 : 2) + (asMask ? 1 : 0);
         const qsizetype n = numberOfAnchorPoint();
-        if (n <= m || n - m_selected.size() < m)
+        if (n <= m || n - m_selection.stored().size() < m)
             return false;
     }
     return KTDEObject::capabilities().deletable;

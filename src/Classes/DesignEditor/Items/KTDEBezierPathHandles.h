@@ -17,6 +17,10 @@ public:
     }
     bool hitTestOverLays(QPointF point, bool selected) const override;
     void drawOverLaysInView(QPainter &painter, KTDEDesignViewInterface *view) override;
+    // The anchors (red while drawn, white when selected) and the control
+    // handles of the selected anchors or of the pen's end.
+    static void drawAnchorHandles(const KTDEBezierPath &path, QPainter &painter, KTDEDesignViewInterface *view);
+    static void drawControlHandles(const KTDEBezierPath &path, QPainter &painter, KTDEDesignViewInterface *view);
 
 private:
     KTDEBezierPath &m_path;

@@ -1,5 +1,6 @@
 // The mask group's handles, handed on to the member of the current mode.
 #include "Classes/DesignEditor/Items/KTDEMaskGroupHandles.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHandles.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -31,8 +32,8 @@ void KTDEMaskGroupHandles::drawHandlesInView(QPainter &p, KTDEDesignViewInterfac
         g->handles().drawHandlesInView(p, view);
     if (m_group.isPenToolMode())
         if (auto *b = dynamic_cast<KTDEBezierPath *>(m_group.maskObject().get())) {
-            b->drawAnchorHandlesInView(p, view);
-            b->drawControlHandlesInView(p, view);
+            KTDEBezierPathHandles::drawAnchorHandles(*b, p, view);
+            KTDEBezierPathHandles::drawControlHandles(*b, p, view);
         }
 }
 
