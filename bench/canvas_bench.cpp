@@ -73,7 +73,7 @@ struct Setup {
     {
         auto g = std::make_shared<T>();
         g->setBounds(r);
-        g->setDrawsFill(true);
+        g->style().setDrawsFill(true);
         g->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.2, 0.5, 0.8, 0.6)));
         doc.insertGraphicAtIndex(g, doc.graphics().size());
         return g;
@@ -134,7 +134,7 @@ void BM_DragStepWithSnapping300(benchmark::State &state)
         s.add<KTDERectangle>(QRectF(5 + (i % 20) * 13.3, 5 + (i / 20) * 27.1, 9 + i % 5, 11 + i % 7));
     KTDEObject *moved = s.doc.graphics()[150].get();
     s.canvas()->designItemController()->selectGraphic(moved);
-    const QPointF start = moved->center();
+    const QPointF start = moved->geometry().center();
     sendMouse(s.canvas(), QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(s.canvas(), QEvent::MouseMove, start + QPointF(5, 5), Qt::LeftButton);
     int k = 0;

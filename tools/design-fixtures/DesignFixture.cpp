@@ -92,7 +92,7 @@ public:
         t->setVertical(vertical);
         t->setBounds(rect(vertical ? 40 : 120, vertical ? 120 : 40));
         if (fill)
-            t->setBackgroundColor(color());
+            t->style().setBackgroundColor(color());
         if (angle != 0)
             t->setBoundsRotation(angle);
         return t;
@@ -117,10 +117,10 @@ public:
     {
         auto s = std::make_shared<T>();
         s->setBounds(rect(w, h));
-        s->setStrokeColor(color());
+        s->style().setStrokeColor(color());
         s->setStrokeLineWidth(1 + int(number(0, 3)));
         s->setFillColor(color());
-        s->setDrawsFill(true);
+        s->style().setDrawsFill(true);
         return s;
     }
     std::shared_ptr<KTDEBezierPath> freePath()
@@ -139,7 +139,7 @@ public:
         p[QStringLiteral("BezierPathAnchorPointTypes")] = QVariantList{qint64(1), qint64(2), qint64(1)};
         b->loadPropertyListRepresentation(p);
         b->prv_refreshBounds();
-        b->setStrokeColor(color());
+        b->style().setStrokeColor(color());
         return b;
     }
     std::shared_ptr<KTDEMaskGroup> mask()

@@ -45,10 +45,10 @@ TEST_F(DateFixture, NewDateDefaults)
     EXPECT_EQ(date->alignment(), 0);
     EXPECT_EQ(date->textAlignment(), 0);
     EXPECT_EQ(date->kerning(), 0);
-    EXPECT_FALSE(date->canSetFillColor());
+    EXPECT_FALSE(date->capabilities().canSetFillColor);
     EXPECT_FALSE(date->drawsStroke());
     date->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
-    EXPECT_NE(date->fillColor() ? *date->fillColor() : vp::Color(), vp::Color::fromRGB(1, 0, 0));
+    EXPECT_NE(date->style().fillColor() ? *date->style().fillColor() : vp::Color(), vp::Color::fromRGB(1, 0, 0));
 }
 
 TEST_F(DateFixture, TextOfEachFormatForTheClocksDay)

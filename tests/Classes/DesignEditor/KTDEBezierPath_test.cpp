@@ -2,6 +2,7 @@
 // rotation and scaling, conversion from shapes, the property-list form, the
 // pen tool and point editing.
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -61,26 +62,26 @@ TEST_F(KTDEBezierPathTest, LineSegmentBoundsAngleAndKnobs)
     ASSERT_TRUE(b->isLineSegment());
     EXPECT_RECT_NEAR(b->bounds(), 0, 0, 10, 0, 1e-9);
     EXPECT_DOUBLE_EQ(b->angle(), 0);
-    EXPECT_EQ(b->knobMask(), 72);
+    EXPECT_EQ(b->handles().knobMask(), 72);
     auto g = pathOf({{0, 0}, {0, 0}, {10, 10}, {10, 10}, {10, 10}, {20, 0}, {20, 0}});
     EXPECT_RECT_NEAR(g->bounds(), 0, 0, 20, 10, 1e-9);
-    EXPECT_EQ(g->knobMask(), 510);
+    EXPECT_EQ(g->handles().knobMask(), 510);
 }
 
 TEST_F(KTDEBezierPathTest, SmoothAnchorHandlesFromItsNeighbours)
 {
     auto b = pathOf({{0, 0}, {0, 0}, {5, 5}, {5, 5}, {5, 5}, {10, 0}, {10, 0}}, false, {3, 3, 3});
-    b->prv_changeAnchorPointTypeAtIndex(2, 1);
-    const auto rec = b->prv_anchorPointAtIndex(1);
+    b->anchors().changeTypeAt(2, 1);
+    const auto rec = b->anchors().anchorAt(1);
     EXPECT_NEAR(rec.entering.x(), 3.5857864, 1e-6);
     EXPECT_NEAR(rec.entering.y(), 5, 1e-6);
     EXPECT_NEAR(rec.leaving.x(), 6.4142136, 1e-6);
     EXPECT_NEAR(rec.leaving.y(), 5, 1e-6);
-    b->prv_toggleAnchorPointTypeAtIndex(1);
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 3);
-    EXPECT_EQ(b->prv_anchorPointAtIndex(1).entering, QPointF(5, 5));
-    b->prv_toggleAnchorPointTypeAtIndex(1);
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 2);
+    b->anchors().toggleTypeAt(1);
+    EXPECT_EQ(b->anchors().typeAt(1), 3);
+    EXPECT_EQ(b->anchors().anchorAt(1).entering, QPointF(5, 5));
+    b->anchors().toggleTypeAt(1);
+    EXPECT_EQ(b->anchors().typeAt(1), 2);
 }
 
 TEST_F(KTDEBezierPathTest, RemovingAnchors)
@@ -106,7 +107,7 @@ TEST_F(KTDEBezierPathTest, MovingASelectedAnchorTakesItsHandles)
 {
     auto b = pathOf({{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 6}, {9, 9}, {10, 10}}, false, {2, 2, 2});
     doc->insertGraphicAtIndex(b, 0);
-    b->prv_setSelectedPointIndexes({3});
+    b->selection().stored() = QSet<qsizetype>{3};
     b->moveSelectedPointByPoint(QPointF(1, 2));
     EXPECT_EQ(b->pointAtIndex(2), QPointF(5, 6));
     EXPECT_EQ(b->pointAtIndex(3), QPointF(6, 7));
@@ -126,16 +127,16 @@ TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
     const QPointF expected = b->geometry().rotatePoint(QPointF(20, 0)); // angle 0: same
     EXPECT_EQ(p, expected);
     b->setAngle(90);
-    const QPointF turned = KTDEGeometry::affineForRotationByAngleCenter(90, b->center()).map(QPointF(20, 0));
+    const QPointF turned = KTDEGeometry::affineForRotationByAngleCenter(90, b->geometry().center()).map(QPointF(20, 0));
     EXPECT_NEAR(b->pointAtIndex(6).x(), turned.x(), 1e-9);
     EXPECT_NEAR(b->pointAtIndex(6).y(), turned.y(), 1e-9);
     // Doubling the width of a rotated path scales along the item's own axes.
     auto r = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}});
     r->setAngle(30);
     const double w0 = r->widthInMM();
-    const QPointF c = r->center();
+    const QPointF c = r->geometry().center();
     r->setWidthInMM(2 * w0);
-    const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->center()).inverted();
+    const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->geometry().center()).inverted();
     const QPointF a0 = back.map(r->pointAtIndex(0)), a2 = back.map(r->pointAtIndex(6));
     EXPECT_NEAR(std::fabs(a2.x() - a0.x()), 20, 1e-6);
     EXPECT_NEAR(std::fabs(a2.y() - a0.y()), 10, 1e-6);
@@ -150,7 +151,7 @@ TEST_F(KTDEBezierPathTest, ConvertingARotatedRectangle)
     auto b = KTDEBezierPath::initWithKTDEPath(rect);
     EXPECT_EQ(b->points().size(), 13);
     EXPECT_TRUE(b->isPathClosed());
-    EXPECT_EQ(b->prv_anchorPointTypes().size(), 4);
+    EXPECT_EQ(b->anchors().types().size(), 4);
     EXPECT_FALSE(b->isExtendingPath());
     const QPointF corner = rect.geometry().rotatePoint(QPointF(0, 0));
     EXPECT_NEAR(b->pointAtIndex(0).x(), corner.x(), 1e-9);
@@ -169,7 +170,7 @@ TEST_F(KTDEBezierPathTest, PropertyListRoundTripAndDamage)
     auto back = std::static_pointer_cast<KTDEBezierPath>(KTDEObject::graphicWithPropertyListRepresentation(p));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->points(), b->points());
-    EXPECT_TRUE(back->prv_containsSelectedPointIndex(3));
+    EXPECT_TRUE(back->selection().contains(3));
     QVariantMap bad = p;
     bad["BezierPoints"] = QVariantList{"{0, 0}", "{1, 1}"};
     EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(bad));
@@ -179,7 +180,7 @@ TEST_F(KTDEBezierPathTest, PropertyListRoundTripAndDamage)
     bad["BezierPoints"] = p.value("BezierPoints");
     auto noTypes = std::static_pointer_cast<KTDEBezierPath>(KTDEObject::graphicWithPropertyListRepresentation(bad));
     ASSERT_TRUE(noTypes);
-    EXPECT_TRUE(noTypes->prv_anchorPointTypes().isEmpty());
+    EXPECT_TRUE(noTypes->anchors().types().isEmpty());
 }
 
 TEST_F(KTDEBezierPathTest, PenToolClicksMakeAStraightSegment)
@@ -199,7 +200,7 @@ TEST_F(KTDEBezierPathTest, PenToolClicksMakeAStraightSegment)
     EXPECT_TRUE(b->isLineSegment());
     EXPECT_RECT_NEAR(b->bounds(), 10, 10, 40, 0, 1e-9);
     EXPECT_DOUBLE_EQ(b->angle(), 0);
-    EXPECT_EQ(b->prv_anchorPointTypes(), (QList<qint64>{3, 3}));
+    EXPECT_EQ(b->anchors().types(), (QList<qint64>{3, 3}));
 }
 
 TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
@@ -210,14 +211,14 @@ TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
     b->startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {20, 10}), ev(KTDEEvent::LeftMouseUp, {20, 10})};
     b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(0), 2);
+    EXPECT_EQ(b->anchors().typeAt(0), 2);
     EXPECT_EQ(b->lastControlPoint(), QPointF(20, 10));
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {60, 20}), ev(KTDEEvent::LeftMouseUp, {60, 20})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view);
     EXPECT_EQ(b->pointAtIndex(1), QPointF(20, 10));
     EXPECT_EQ(b->pointAtIndex(2), QPointF(40, 0));
     EXPECT_EQ(b->lastControlPoint(), QPointF(60, 20));
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 2);
+    EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {30, 60})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {30, 60}), &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 10})};
@@ -250,18 +251,18 @@ TEST_F(KTDEBezierPathTest, CursorsHitAreasAndCapabilitiesWhileEditing)
     auto b = pathOf({{0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}}, false, {3, 3, 3});
     doc->insertGraphicAtIndex(b, 0);
     b->startEditingWithEvent(nullptr, &view);
-    EXPECT_EQ(b->cursorTypeWithEvent(ev(KTDEEvent::MouseMoved, {50, 0}, 1, Qt::AltModifier), &view), 3);
-    EXPECT_EQ(b->cursorTypeWithEvent(ev(KTDEEvent::MouseMoved, {50, 0}), &view), 0);
-    EXPECT_EQ(b->cursorTypeWithEvent(ev(KTDEEvent::MouseMoved, {100, 0}), &view), 5);
+    EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {50, 0}, 1, Qt::AltModifier)), 3);
+    EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {50, 0})), 0);
+    EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {100, 0})), 5);
     view.scale = 2;
-    EXPECT_EQ(b->pointUnderPoint(QPointF(103, 0)), 3);
-    EXPECT_EQ(b->pointUnderPoint(QPointF(103.6, 0)), -1);
+    EXPECT_EQ(KTDEBezierPathHitTest::pointUnderPoint(*b, QPointF(103, 0)), 3);
+    EXPECT_EQ(KTDEBezierPathHitTest::pointUnderPoint(*b, QPointF(103.6, 0)), -1);
     view.scale = 1;
     auto pen = std::make_shared<KTDEBezierPath>();
-    EXPECT_FALSE(pen->copyable());
-    EXPECT_FALSE(pen->movable());
-    EXPECT_FALSE(pen->bringable());
-    EXPECT_FALSE(pen->deletable());
+    EXPECT_FALSE(pen->capabilities().copyable);
+    EXPECT_FALSE(pen->capabilities().movable);
+    EXPECT_FALSE(pen->capabilities().bringable);
+    EXPECT_FALSE(pen->capabilities().deletable);
     // An open path is hit on the chord from its last point back to its first.
     b->endEditingInView(&view);
     EXPECT_TRUE(b->hitTest(QPointF(50, 50), false));
@@ -279,13 +280,13 @@ TEST_F(KTDEBezierPathTest, OptionClickInsertsAnAnchorAndDeleteRemovesOne)
     EXPECT_EQ(b->numberOfAnchorPoint(), 5);
     EXPECT_EQ(b->pointAtIndex(3), QPointF(50, 0));
     EXPECT_EQ(b->pointAtIndex(2), QPointF(50, 0));
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 3);
-    EXPECT_TRUE(b->prv_containsSelectedPointIndex(3));
+    EXPECT_EQ(b->anchors().typeAt(1), 3);
+    EXPECT_TRUE(b->selection().contains(3));
     b->deleteForEditingInView(&view);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
     EXPECT_EQ(b->pointAtIndex(3), QPointF(100, 0));
     // Everything selected: too few anchors would remain, nothing happens.
-    b->prv_setSelectedPointIndexes({0, 3, 6, 9});
+    b->selection().stored() = QSet<qsizetype>{0, 3, 6, 9};
     b->deleteForEditingInView(&view);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
 }
@@ -297,7 +298,7 @@ TEST_F(KTDEBezierPathTest, DoubleClicksToggleInnerAnchorsAndExtendEnds)
     b->startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 0}, 2)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 0}, 2), &view);
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 2);
+    EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {20, 10}, 2)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {20, 10}, 2), &view);
     EXPECT_TRUE(b->isExtendingPath());
@@ -350,7 +351,7 @@ TEST_F(KTDEBezierPathTest, DraggingHandlesWithModifiers)
     auto b = pathOf({{0, 0}, {0, 0}, {80, 0}, {100, 0}, {120, 0}, {200, 0}, {200, 0}}, false, {3, 2, 3});
     doc->insertGraphicAtIndex(b, 0);
     b->startEditingWithEvent(nullptr, &view);
-    b->prv_setSelectedPointIndexes({3});
+    b->selection().stored() = QSet<qsizetype>{3};
     // Option: the opposite handle mirrors the dragged one through the anchor.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 20}, 1, Qt::AltModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 20}, 1, Qt::AltModifier)};
@@ -362,7 +363,7 @@ TEST_F(KTDEBezierPathTest, DraggingHandlesWithModifiers)
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 40}, 1, Qt::ControlModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 40}, 1, Qt::ControlModifier)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 20}, 1, Qt::ControlModifier), &view);
-    EXPECT_EQ(b->prv_anchorPointTypeAtIndex(1), 1);
+    EXPECT_EQ(b->anchors().typeAt(1), 1);
     EXPECT_NEAR(b->pointAtIndex(2).y(), -20, 1e-9);
     // Shift: the handle stays on a 45-degree direction at the mouse distance.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {131, 29}, 1, Qt::ShiftModifier),

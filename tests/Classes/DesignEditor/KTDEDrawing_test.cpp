@@ -83,7 +83,7 @@ protected:
         r = next(60, 0);
         auto line = shape<KTDELine>(r);
         line->setAngle(0);
-        line->setStrokeColor(red());
+        line->style().setStrokeColor(red());
         line->setStrokeLineWidth(8);
         out.append({"line", line, r.center()});
         r = next();
@@ -173,7 +173,7 @@ TEST_F(KTDEDrawingTest, SelectedItemsShowKnobsAndLockedOnesCrosses)
 {
     auto r = shape<KTDERectangle>(QRectF(50, 50, 100, 100));
     r->setFillColor(KTDEMakeColor(vp::Color::white()));
-    r->setDrawsStroke(false);
+    r->style().setDrawsStroke(false);
     QImage img(200, 200, QImage::Format_ARGB32);
     img.fill(Qt::white);
     {

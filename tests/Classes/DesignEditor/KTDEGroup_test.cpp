@@ -70,11 +70,11 @@ TEST_F(KTDEGroupTest, RotatingTurnsEveryChildAboutTheGroupCentreAndUndoes)
     EXPECT_DOUBLE_EQ(a->angle(), 90);
     EXPECT_DOUBLE_EQ(b->angle(), 90);
     // Centre (10, 10) around the group centre (50, 10) by 90° on screen.
-    EXPECT_NEAR(a->center().x(), 50, 1e-9);
-    EXPECT_NEAR(a->center().y(), 50, 1e-9);
+    EXPECT_NEAR(a->geometry().center().x(), 50, 1e-9);
+    EXPECT_NEAR(a->geometry().center().y(), 50, 1e-9);
     undo();
-    EXPECT_NEAR(a->center().x(), 10, 1e-9);
-    EXPECT_NEAR(a->center().y(), 10, 1e-9);
+    EXPECT_NEAR(a->geometry().center().x(), 10, 1e-9);
+    EXPECT_NEAR(a->geometry().center().y(), 10, 1e-9);
     EXPECT_DOUBLE_EQ(a->angle(), 0);
 }
 
@@ -203,7 +203,7 @@ TEST_F(KTDEMaskGroupTest, ResizingAndRotatingInGroupModeCarryThePicture)
     r->setBoundsRotation(30);
     EXPECT_NEAR(r->maskObject()->angle(), 30, 1e-9);
     EXPECT_NEAR(r->imageObject()->angle(), 30, 1e-9);
-    EXPECT_NEAR(r->imageObject()->center().x(), 50, 1e-9);
+    EXPECT_NEAR(r->imageObject()->geometry().center().x(), 50, 1e-9);
 }
 
 TEST_F(KTDEMaskGroupTest, PictureModeTouchesOnlyThePicture)

@@ -159,10 +159,10 @@ TEST_F(KTDEImageTest, FlipsMirrorTheDrawing)
     img.setMovable(false);
     out = renderItem(img);
     EXPECT_TRUE(isWhite(out.pixel(50, 10)));
-    img.setExportingToThumnailAndPreviewForNetPrint(true);
+    img.state().setExportingToThumnailAndPreviewForNetPrint(true);
     out = renderItem(img);
     EXPECT_FALSE(isWhite(out.pixel(50, 10)));
-    EXPECT_FALSE(img.maskable());
+    EXPECT_FALSE(img.capabilities().maskable);
 }
 
 TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)

@@ -20,13 +20,13 @@ TEST_F(KTDEObjectTest, NewItemHasTheConstructionValues)
     EXPECT_EQ(o.bounds(), QRectF(0, 0, 1, 1));
     EXPECT_EQ(o.angle(), 0);
     EXPECT_FALSE(o.drawsFill());
-    EXPECT_EQ(*o.fillColor(), vp::Color::white());
+    EXPECT_EQ(*o.style().fillColor(), vp::Color::white());
     EXPECT_TRUE(o.drawsStroke());
-    EXPECT_EQ(*o.strokeColor(), vp::Color::black());
-    EXPECT_EQ(o.strokeLineWidth(), 1);
+    EXPECT_EQ(*o.style().strokeColor(), vp::Color::black());
+    EXPECT_EQ(o.style().strokeLineWidth(), 1);
     EXPECT_FALSE(o.isLocked());
-    EXPECT_EQ(o.rotationUnit(), 0);
-    EXPECT_EQ(o.knobMask(), 0x1FE);
+    EXPECT_EQ(o.state().rotationUnit(), 0);
+    EXPECT_EQ(o.handles().knobMask(), 0x1FE);
 }
 
 TEST_F(KTDEObjectTest, StrokeWidthRules)
@@ -34,11 +34,11 @@ TEST_F(KTDEObjectTest, StrokeWidthRules)
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     endUndoGroup();
     r->setStrokeLineWidth(-2);
-    EXPECT_EQ(r->strokeLineWidth(), 0);
+    EXPECT_EQ(r->style().strokeLineWidth(), 0);
     EXPECT_FALSE(r->drawsStroke());
     auto z = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     z->setStrokeLineWidth(0);
-    EXPECT_EQ(z->strokeLineWidth(), 0);
+    EXPECT_EQ(z->style().strokeLineWidth(), 0);
     EXPECT_TRUE(z->drawsStroke());
     endUndoGroup();
     EXPECT_TRUE(doc->undoManager()->canUndo());
@@ -51,35 +51,35 @@ TEST_F(KTDEObjectTest, StrokeWidthRules)
 TEST_F(KTDEObjectTest, ColourSettersSetTheDrawFlagsAndCompareByIdentity)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
-    r->setStrokeColor(nullptr);
+    r->style().setStrokeColor(nullptr);
     EXPECT_FALSE(r->drawsStroke());
-    r->setBackgroundColor(nullptr);
+    r->style().setBackgroundColor(nullptr);
     EXPECT_FALSE(r->drawsFill());
     const KTDEColorRef red = KTDEMakeColor(vp::Color::fromRGB(1, 0, 0));
-    r->setStrokeColor(red);
-    r->setDrawsStroke(false);
+    r->style().setStrokeColor(red);
+    r->style().setDrawsStroke(false);
     doc->undoManager()->removeAllActions();
     // Same object again: no undo step, but the draw flag follows.
-    r->setStrokeColor(red);
+    r->style().setStrokeColor(red);
     endUndoGroup();
     EXPECT_TRUE(r->drawsStroke());
     undo();
     EXPECT_FALSE(r->drawsStroke());
-    EXPECT_EQ(r->strokeColor(), red);
+    EXPECT_EQ(r->style().strokeColor(), red);
     // An equal colour in another object is a change.
     r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
-    EXPECT_NE(r->fillColor(), red);
+    EXPECT_NE(r->style().fillColor(), red);
 }
 
 TEST_F(KTDEObjectTest, UndoOfAFillColourRestoresTheObjectAndNotifies)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
-    const KTDEColorRef before = r->fillColor();
+    const KTDEColorRef before = r->style().fillColor();
     endUndoGroup();
     r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0, 1, 0)));
     NotificationCounter changes(QStringLiteral("KTDEObjectDidChange"), r.get());
     undo();
-    EXPECT_EQ(r->fillColor(), before);
+    EXPECT_EQ(r->style().fillColor(), before);
     EXPECT_EQ(changes.count, 1);
 }
 
@@ -88,18 +88,18 @@ TEST_F(KTDEObjectTest, LockingDisablesTheLockDependentCapabilities)
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     r->setLocked(true);
     EXPECT_TRUE(r->isLocked());
-    EXPECT_FALSE(r->movable());
-    EXPECT_FALSE(r->resizable());
-    EXPECT_FALSE(r->deletable());
-    EXPECT_FALSE(r->copyable());
-    EXPECT_FALSE(r->cuttable());
-    EXPECT_FALSE(r->flippable());
-    EXPECT_FALSE(r->isRotatable());
+    EXPECT_FALSE(r->capabilities().movable);
+    EXPECT_FALSE(r->capabilities().resizable);
+    EXPECT_FALSE(r->capabilities().deletable);
+    EXPECT_FALSE(r->capabilities().copyable);
+    EXPECT_FALSE(r->capabilities().cuttable);
+    EXPECT_FALSE(r->capabilities().flippable);
+    EXPECT_FALSE(r->capabilities().rotatable);
     // A kind that cannot be locked is never locked.
     KTDEObject plain;
     plain.setLocked(true);
     EXPECT_FALSE(plain.isLocked());
-    EXPECT_TRUE(plain.movable());
+    EXPECT_TRUE(plain.capabilities().movable);
 }
 
 TEST_F(KTDEObjectTest, LockingAnItemBeingEditedEndsTheEditing)
@@ -146,16 +146,16 @@ TEST_F(KTDEObjectTest, CopyKeepsBoundsColoursAndHandleButNotTheAngle)
     EXPECT_EQ(c->bounds(), r->bounds());
     EXPECT_EQ(c->angle(), 0);
     EXPECT_EQ(r->angle(), 45);
-    EXPECT_EQ(c->strokeLineWidth(), 3);
-    EXPECT_EQ(c->fillColor(), r->fillColor());
+    EXPECT_EQ(c->style().strokeLineWidth(), 3);
+    EXPECT_EQ(c->style().fillColor(), r->style().fillColor());
     // The copy has a handle of its own, in the same place.
-    ASSERT_TRUE(c->prv_customHandle() && r->prv_customHandle());
-    EXPECT_NE(c->prv_customHandle(), r->prv_customHandle());
-    EXPECT_EQ(c->prv_customHandle()->className(), r->prv_customHandle()->className());
+    ASSERT_TRUE(c->handles().customHandle() && r->handles().customHandle());
+    EXPECT_NE(c->handles().customHandle(), r->handles().customHandle());
+    EXPECT_EQ(c->handles().customHandle()->className(), r->handles().customHandle()->className());
     // Moving the copy's handle leaves the original's where it was.
-    const QPointF before = r->customHandlePoint();
-    c->moveCustomHandleWithPoint(c->bounds().center());
-    EXPECT_EQ(r->customHandlePoint(), before);
+    const QPointF before = r->handles().customHandlePoint();
+    c->handles().moveCustomHandleWithPoint(c->bounds().center());
+    EXPECT_EQ(r->handles().customHandlePoint(), before);
 }
 
 TEST_F(KTDEObjectTest, AGroupCopyOwnsCopiesOfItsChildren)
@@ -210,11 +210,11 @@ TEST_F(KTDEObjectTest, RotatedItemGrowsAwayFromItsFixedKnob)
     KTDERectangle r;
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setAngle(90);
-    const QPointF anchor = r.rotatedKnobCenter(1);
+    const QPointF anchor = r.handles().rotatedKnobCenter(1);
     r.startBoundsManipulation();
-    r.resizeByMovingKnob(8, r.rotatedKnobCenter(8) + QPointF(20, -30), false);
+    r.resizeByMovingKnob(8, r.handles().rotatedKnobCenter(8) + QPointF(20, -30), false);
     r.stopBoundsManipulation();
-    const QPointF after = r.rotatedKnobCenter(1);
+    const QPointF after = r.handles().rotatedKnobCenter(1);
     EXPECT_NEAR(after.x(), anchor.x(), 1e-9);
     EXPECT_NEAR(after.y(), anchor.y(), 1e-9);
 }
@@ -242,11 +242,11 @@ TEST_F(KTDEObjectTest, TypedWidthKeepsTheMinimumRatioAndOuterCorner)
     KTDERectangle r;
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setWidthInMM(0.1);
-    EXPECT_DOUBLE_EQ(r.width(), 1.1338582846123404);
+    EXPECT_DOUBLE_EQ(r.bounds().width(), 1.1338582846123404);
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setFixedRatio(true);
     r.setWidthInMM(KTDEUtil::convertMm(200));
-    EXPECT_NEAR(r.height(), 100, 1e-9);
+    EXPECT_NEAR(r.bounds().height(), 100, 1e-9);
     r.setFixedRatio(false);
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setAngle(30);
@@ -260,18 +260,18 @@ TEST_F(KTDEObjectTest, KnobHitAreasAndDrawingBoundsFollowTheZoom)
 {
     auto r = add<KTDERectangle>(QRectF(100, 100, 50, 50));
     view.scale = 2;
-    EXPECT_EQ(r->knobUnderPoint(QPointF(103.5, 100)), 1);
-    EXPECT_EQ(r->knobUnderPoint(QPointF(103.6, 100)), 0);
+    EXPECT_EQ(r->handles().knobUnderPoint(QPointF(103.5, 100)), 1);
+    EXPECT_EQ(r->handles().knobUnderPoint(QPointF(103.6, 100)), 0);
     view.scale = 1;
-    EXPECT_EQ(r->knobUnderPoint(QPointF(104, 100)), 1);
+    EXPECT_EQ(r->handles().knobUnderPoint(QPointF(104, 100)), 1);
     EXPECT_FALSE(r->hitTest(QPointF(96.5, 96.5), false));
     EXPECT_TRUE(r->hitTest(QPointF(96.5, 96.5), true));
     // Two overlapping knob squares: the lower number wins.
     auto tiny = add<KTDERectangle>(QRectF(0, 0, 2, 2));
-    EXPECT_EQ(tiny->knobUnderPoint(QPointF(1, 0)), 1);
+    EXPECT_EQ(tiny->handles().knobUnderPoint(QPointF(1, 0)), 1);
     r->setStrokeLineWidth(10);
     EXPECT_RECT_NEAR(r->drawingBounds(), 100 - 120, 100 - 120, 50 + 240, 50 + 240, 1e-9);
-    r->setDrawsStroke(false);
+    r->style().setDrawsStroke(false);
     EXPECT_RECT_NEAR(r->drawingBounds(), 100 - 55, 100 - 55, 50 + 110, 50 + 110, 1e-9);
 }
 
@@ -279,8 +279,8 @@ TEST_F(KTDEObjectTest, RotatedKnobsAreHitAtTheirRotatedCentres)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 100, 100));
     r->setAngle(45);
-    const QPointF c = r->rotatedKnobCenter(3);
-    EXPECT_EQ(r->knobUnderPoint(c + QPointF(1, 1)), 3);
+    const QPointF c = r->handles().rotatedKnobCenter(3);
+    EXPECT_EQ(r->handles().knobUnderPoint(c + QPointF(1, 1)), 3);
 }
 
 TEST_F(KTDEObjectTest, CreationUsesTheCanvasDefaultBounds)
@@ -290,8 +290,8 @@ TEST_F(KTDEObjectTest, CreationUsesTheCanvasDefaultBounds)
     EXPECT_FALSE(r.createWithEvent(KTDEEvent(), &view));
     view.newBounds = QRectF(10, 20, 45, 45);
     EXPECT_TRUE(r.createWithEvent(KTDEEvent(), &view));
-    EXPECT_NEAR(r.width(), KTDEUtil::convertPoint(45), 1e-9);
-    EXPECT_EQ(r.startPoint(), QPointF(KTDEUtil::convertPoint(10), KTDEUtil::convertPoint(20)));
+    EXPECT_NEAR(r.bounds().width(), KTDEUtil::convertPoint(45), 1e-9);
+    EXPECT_EQ(r.state().startPoint(), QPointF(KTDEUtil::convertPoint(10), KTDEUtil::convertPoint(20)));
 }
 
 TEST_F(KTDEObjectTest, RemoveSelfIsUndoneWithReselection)
@@ -310,7 +310,7 @@ TEST_F(KTDEObjectTest, BasePropertyListKeys)
 {
     KTDERectangle r;
     r.setFillColor(KTDEMakeColor(vp::Color::white()));
-    r.setDrawsFill(false);
+    r.style().setDrawsFill(false);
     r.setStrokeLineWidth(1);
     r.setBounds(QRectF(0, 0, 1, 1));
     const QVariantMap p = r.propertyListRepresentation();
@@ -334,19 +334,19 @@ TEST_F(KTDEObjectTest, PropertyListRoundTripKeepsTheBaseValues)
     r.setStrokeLineWidth(2.5);
     r.setAngle(30);
     r.setLocked(true);
-    r.prv_customHandle()->setDistanceX(12);
+    r.handles().customHandle()->setDistanceX(12);
     vp::Error e;
     auto back = KTDEObject::graphicWithPropertyListRepresentation(r.propertyListRepresentation(), &e);
     ASSERT_TRUE(back) << qPrintable(e.localizedDescription());
     EXPECT_EQ(back->className(), QStringLiteral("KTDERoundedRectangle"));
     EXPECT_EQ(back->bounds(), r.bounds());
-    EXPECT_EQ(*back->fillColor(), *r.fillColor());
-    EXPECT_EQ(back->strokeLineWidth(), 2.5);
+    EXPECT_EQ(*back->style().fillColor(), *r.style().fillColor());
+    EXPECT_EQ(back->style().strokeLineWidth(), 2.5);
     // The angle is applied before the lock, so a locked item keeps it.
     EXPECT_DOUBLE_EQ(back->angle(), 30);
     EXPECT_TRUE(back->isLocked());
-    ASSERT_TRUE(back->prv_customHandle());
-    EXPECT_EQ(back->prv_customHandle()->distanceX(), 12);
+    ASSERT_TRUE(back->handles().customHandle());
+    EXPECT_EQ(back->handles().customHandle()->distanceX(), 12);
 }
 
 TEST_F(KTDEObjectTest, PropertyListFlagsAndClassNames)
@@ -356,7 +356,7 @@ TEST_F(KTDEObjectTest, PropertyListFlagsAndClassNames)
     p["DrawsFill"] = "yes";
     auto r = KTDEObject::graphicWithPropertyListRepresentation(p);
     ASSERT_TRUE(r);
-    EXPECT_TRUE(r->strokeColor());
+    EXPECT_TRUE(r->style().strokeColor());
     EXPECT_FALSE(r->drawsStroke());
     EXPECT_FALSE(r->drawsFill());
     p["Class"] = "KTDERectangle";
@@ -388,8 +388,8 @@ TEST_F(KTDEObjectTest, DamagedPropertyListsAreRefusedOrIgnored)
     p["CustomHandle"] = QByteArray("\x00\x01", 2);
     auto r = KTDEObject::graphicWithPropertyListRepresentation(p);
     ASSERT_TRUE(r);
-    EXPECT_FALSE(r->fillColor());
-    EXPECT_TRUE(std::isfinite(r->strokeLineWidth()));
+    EXPECT_FALSE(r->style().fillColor());
+    EXPECT_TRUE(std::isfinite(r->style().strokeLineWidth()));
 }
 
 TEST_F(KTDEObjectTest, KeyValueAccessToTheBaseFields)

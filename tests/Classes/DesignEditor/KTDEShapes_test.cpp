@@ -26,8 +26,8 @@ TEST_F(KTDEShapesTest, PathShapeDefaults)
     EXPECT_EQ(r.lineType(), 2);
     EXPECT_EQ(r.lineStyle(), 2);
     EXPECT_EQ(r.fillType(), 1);
-    EXPECT_NEAR(r.strokeLineWidth(), 72 / 25.4, 1e-12);
-    EXPECT_DOUBLE_EQ(r.fillColor()->redComponent(), 0.8117647058823529);
+    EXPECT_NEAR(r.style().strokeLineWidth(), 72 / 25.4, 1e-12);
+    EXPECT_DOUBLE_EQ(r.style().fillColor()->redComponent(), 0.8117647058823529);
     EXPECT_TRUE(r.drawsFill());
     EXPECT_TRUE(r.lockable());
     KTDELine l;
@@ -52,20 +52,20 @@ TEST_F(KTDEShapesTest, LineKnobsFollowTheAngleAndHitTests)
     KTDELine l;
     l.setBounds(QRectF(0, 50, 100, 0));
     l.setAngle(135);
-    EXPECT_EQ(l.knobMask(), 258);
+    EXPECT_EQ(l.handles().knobMask(), 258);
     l.setAngle(0);
-    EXPECT_EQ(l.knobMask(), 72);
+    EXPECT_EQ(l.handles().knobMask(), 72);
     EXPECT_TRUE(l.hitTest(QPointF(50, 52), false));
     EXPECT_FALSE(l.hitTest(QPointF(50, 54), false));
     // A vertical line: within half the stroke width plus 2 points.
     l.setAngle(90);
     const double x = l.outerBounds().x();
-    EXPECT_TRUE(l.hitTest(QPointF(x + l.strokeLineWidth() * 0.5 + 1.9, 50), false));
-    EXPECT_FALSE(l.hitTest(QPointF(x + l.strokeLineWidth() * 0.5 + 2.1, 50), false));
+    EXPECT_TRUE(l.hitTest(QPointF(x + l.style().strokeLineWidth() * 0.5 + 1.9, 50), false));
+    EXPECT_FALSE(l.hitTest(QPointF(x + l.style().strokeLineWidth() * 0.5 + 2.1, 50), false));
     EXPECT_EQ(KTDELine::knobNameWith(8), QStringLiteral("LowerRightKnob"));
     EXPECT_EQ(KTDELine::knobNameWith(0), QStringLiteral("NoKnob"));
     EXPECT_DOUBLE_EQ(l.heightInMM(), double(0.4f));
-    EXPECT_FALSE(l.heightEditable());
+    EXPECT_FALSE(l.capabilities().heightEditable);
 }
 
 TEST_F(KTDEShapesTest, LineEndDragKeepsTheOtherEnd)
@@ -79,8 +79,8 @@ TEST_F(KTDEShapesTest, LineEndDragKeepsTheOtherEnd)
     l->stopBoundsManipulation();
     EXPECT_EQ(k, 3);
     EXPECT_NEAR(l->angle(), 0, 1e-9);
-    EXPECT_NEAR(l->width(), 150, 1e-9);
-    EXPECT_NEAR(l->center().x(), 75, 1e-9);
+    EXPECT_NEAR(l->bounds().width(), 150, 1e-9);
+    EXPECT_NEAR(l->geometry().center().x(), 75, 1e-9);
     // Shift: 45-degree steps at the mouse distance.
     l->startBoundsManipulation();
     l->resizeByMovingKnob(3, QPointF(100, 10), true);
@@ -95,13 +95,13 @@ TEST_F(KTDEShapesTest, RoundedRectangleRadiusIsCappedByHalfTheHeight)
 {
     KTDERoundedRectangle r;
     r.setBounds(QRectF(0, 0, 100, 10));
-    EXPECT_NEAR(r.prv_customHandle()->distanceX(), KTDEUtil::convertPoint(5), 1e-12);
+    EXPECT_NEAR(r.handles().customHandle()->distanceX(), KTDEUtil::convertPoint(5), 1e-12);
     const QRectF b = r.bezierPath()->bounds();
     EXPECT_NEAR(b.width(), 100, 1e-6);
     // The corner cut is at most 5 points: the top edge starts at x = 5.
     EXPECT_NEAR(r.bezierPath()->elementAt(0).points[0].x(), 5, 1e-9);
-    r.moveCustomHandleWithPoint(QPointF(80, 0));
-    EXPECT_DOUBLE_EQ(r.prv_customHandle()->distanceX(), 50);
+    r.handles().moveCustomHandleWithPoint(QPointF(80, 0));
+    EXPECT_DOUBLE_EQ(r.handles().customHandle()->distanceX(), 50);
 }
 
 TEST_F(KTDEShapesTest, NaturalSizesAndArcFlips)
@@ -202,15 +202,15 @@ TEST_F(KTDEShapesTest, BalloonsKeepTheirTails)
 TEST_F(KTDEShapesTest, ArrowHandleLimits)
 {
     auto a = add<KTDEArrowPath>(QRectF(0, 0, 100, 60));
-    auto h = a->prv_customHandle();
+    auto h = a->handles().customHandle();
     ASSERT_TRUE(h);
-    a->moveCustomHandleWithPoint(QPointF(50, -20));
+    a->handles().moveCustomHandleWithPoint(QPointF(50, -20));
     EXPECT_DOUBLE_EQ(h->distanceY(), 0);
-    a->moveCustomHandleWithPoint(QPointF(50, 100));
+    a->handles().moveCustomHandleWithPoint(QPointF(50, 100));
     EXPECT_DOUBLE_EQ(h->distanceY(), 30);
-    a->moveCustomHandleWithPoint(QPointF(-30, 10));
+    a->handles().moveCustomHandleWithPoint(QPointF(-30, 10));
     EXPECT_DOUBLE_EQ(h->distanceX(), 100);
-    a->moveCustomHandleWithPoint(QPointF(60, 20));
+    a->handles().moveCustomHandleWithPoint(QPointF(60, 20));
     a->setBounds(QRectF(0, 0, 100, 30));
     EXPECT_DOUBLE_EQ(h->distanceY(), 10);
     a->setBounds(QRectF(0, 0, 20, 30));
@@ -223,7 +223,7 @@ TEST_F(KTDEShapesTest, EveryShapeRoundTripsItsPropertyList)
                            "KTDEArc",     "KTDEPolygon",        "KTDEStar",                    "KTDECircleBalloon",
                            "KTDEArrowPath", "KTDERoundedRectangleBalloon"};
     for (const char *k : kinds) {
-        auto item = KTDEObject::createWithClassName(QString::fromLatin1(k));
+        auto item = KTDEItemRegistry::createWithClassName(QString::fromLatin1(k));
         ASSERT_TRUE(item) << k;
         item->setBounds(QRectF(10, 20, 80, 40));
         item->setAngle(30);
@@ -243,7 +243,7 @@ TEST_F(KTDEShapesTest, DrawingHonoursFillLineAndStyle)
     auto r = std::make_shared<KTDERectangle>();
     r->setBounds(QRectF(20, 20, 100, 100));
     r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
-    r->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
+    r->style().setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
     r->setStrokeLineWidth(6);
     QImage img = renderItem(*r);
     EXPECT_EQ(img.pixelColor(70, 70), QColor(255, 0, 0));
@@ -323,9 +323,9 @@ TEST_F(KTDEShapesTest, RotatedLineKeepsItsFixedEndWhileDragged)
                                   l->geometry().rotatePoint(QPointF(b.right(), b.bottom())));
         };
         const auto [e1, e2] = ends();
-        const qint64 mask = l->knobMask();
+        const qint64 mask = l->handles().knobMask();
         const qint64 knob = (mask & (1 << 1)) ? 1 : 3;
-        const QPointF grabbed = l->rotatedKnobCenter(knob);
+        const QPointF grabbed = l->handles().rotatedKnobCenter(knob);
         const QPointF fixed = (grabbed - e1).manhattanLength() < 1e-6 ? e2 : e1;
         const QPointF to = grabbed + QPointF(7, -11);
         l->startBoundsManipulation();
@@ -359,7 +359,7 @@ TEST_F(KTDEShapesTest, ToolUsageReportsNameTheirFunction)
     };
     for (const auto &[cls, fn] : cases) {
         sent.clear();
-        KTDEObject::createWithClassName(QString::fromLatin1(cls))->calledOperationAPI();
+        KTDEItemRegistry::createWithClassName(QString::fromLatin1(cls))->calledOperationAPI();
         if (fn)
             EXPECT_EQ(sent, QStringList{QString::fromLatin1(fn)}) << cls;
         else

@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDESnapEngine.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
+#include "Classes/DesignEditor/Items/KTDEObjectResizing.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
 
@@ -51,19 +52,19 @@ TEST_F(KTDESnappingTest, NoSnappingWhenRotatedMaskControlOrSettingOff)
     add<KTDERectangle>(QRectF(0, 0, 50, 300));
     auto r = add<KTDERectangle>(QRectF(100, 100, 100, 50));
     view.selected = {r.get()};
-    r->setIsPushControlKey(true);
+    r->state().setIsPushControlKey(true);
     view.snapEngine().setSnapLineDic({{QStringLiteral("SnapLineLeft"), QRectF(0, 0, 1, 1)}});
-    EXPECT_FALSE(r->isSnapToObject());
+    EXPECT_FALSE(KTDEObjectResizing::isSnapToObject(*r));
     EXPECT_TRUE(view.snapEngine().snapLineDic().isEmpty());
-    r->setIsPushControlKey(false);
-    r->setIsMask(true);
-    EXPECT_FALSE(r->isSnapToObject());
-    r->setIsMask(false);
+    r->state().setIsPushControlKey(false);
+    r->state().setIsMask(true);
+    EXPECT_FALSE(KTDEObjectResizing::isSnapToObject(*r));
+    r->state().setIsMask(false);
     r->setAngle(0.5);
-    EXPECT_FALSE(r->isSnapToObject());
+    EXPECT_FALSE(KTDEObjectResizing::isSnapToObject(*r));
     r->setAngle(0);
     vp::UserDefaults::standard().setObject(QVariantMap{{"UseSnapMode", false}}, QStringLiteral("KTEtcSettings"));
-    EXPECT_FALSE(r->isSnapToObject());
+    EXPECT_FALSE(KTDEObjectResizing::isSnapToObject(*r));
     drag(*r, 4, QPointF(52.5, 125));
     EXPECT_NEAR(r->bounds().left(), 52.5, 1e-9);
 }
@@ -125,7 +126,7 @@ TEST_F(KTDESnappingTest, LineEndSnapsAtAnyAngleButNotAsMask)
     drag(*l, 3, QPointF(198, 50));
     EXPECT_NEAR(l->outerBounds().right(), 200, 1e-6);
     EXPECT_NEAR(l->outerBounds().left(), 0, 1e-6);
-    l->setIsMask(true);
+    l->state().setIsMask(true);
     EXPECT_FALSE(KTDESnapEngine::isLineSnapToObject(*l));
     const QRectF r = KTDESnapEngine::boundsRoundFloat(QRectF(1.23456789, 0, 10.0000004, 5), 6);
     EXPECT_DOUBLE_EQ(r.x(), 1.234568);

@@ -52,7 +52,7 @@ TEST_F(Editing, ARotatedItemIsEditedUprightAndGetsItsAngleBack)
     ASSERT_NE(item->textView(), nullptr);
     EXPECT_TRUE(item->isEditing());
     EXPECT_EQ(item->angle(), 0);
-    EXPECT_FALSE(item->isRotatable());
+    EXPECT_FALSE(item->capabilities().rotatable);
     EXPECT_EQ(view.editing, item.get());
     EXPECT_EQ(item->textView()->frame(), item->bounds());
     EXPECT_EQ(item->textView()->textStorage(), item->contents()); // the item's own text

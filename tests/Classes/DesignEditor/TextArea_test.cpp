@@ -153,7 +153,7 @@ TEST_F(TextAreaDrawing, EmptyTextDrawsOnlyItsFillAndKeepsTheFlag)
     item->drawInView(p, nullptr, false);
     ASSERT_TRUE(item->hasHiddenChars());
     item->setContents(QString());
-    item->setDrawsFill(true);
+    item->style().setDrawsFill(true);
     item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     img.fill(Qt::white);
     item->drawInView(p, nullptr, false);
@@ -172,7 +172,7 @@ TEST_F(TextAreaDrawing, CrossHandleReplacesAKnobAndIsHitByClicks)
     img.fill(Qt::white);
     QPainter p(&img);
     item->drawInView(p, nullptr, false);
-    item->drawKnobsInView(p, &view);
+    item->handles().drawKnobsInView(p, &view);
     p.end();
     // The blue square at the middle of the bottom edge.
     EXPECT_EQ(img.pixelColor(78, 68), QColor(39, 155, 237));

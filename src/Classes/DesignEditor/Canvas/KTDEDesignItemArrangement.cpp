@@ -180,7 +180,7 @@ void KTDEDesignItemArrangement::distribute(bool horizontal)
     if (items.size() < 2)
         return;
     std::stable_sort(items.begin(), items.end(), [horizontal](KTDEObject *a, KTDEObject *b) {
-        return (horizontal ? a->xPositionCompare(*b) : a->yPositionCompare(*b)) < 0;
+        return horizontal ? a->bounds().x() < b->bounds().x() : a->bounds().y() < b->bounds().y();
     });
     auto middle = [horizontal](KTDEObject *g) {
         const QRectF r = g->outerBounds();

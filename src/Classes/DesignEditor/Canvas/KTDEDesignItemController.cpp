@@ -326,6 +326,6 @@ QPointF KTDEDesignItemController::centerForSelectedGraphics() const
         return QPointF();
     QPointF sum;
     for (KTDEObject *g : m_selected)
-        sum += g->center();
+        sum += g->geometry().center();
     return sum / double(m_selected.size());
 }

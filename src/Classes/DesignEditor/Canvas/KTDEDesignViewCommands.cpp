@@ -101,7 +101,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
     if (a == QLatin1String("ClickFlipVertical:") || a == QLatin1String("ClickFlipHrizonal:") ||
         a == QLatin1String("flipVertical:") || a == QLatin1String("flipHrizonal:"))
         return any([](KTDEObject *g) {
-            if (!g->flippable())
+            if (!g->capabilities().flippable)
                 return false;
             if (g->className() == QLatin1String("KTDEImage"))
                 return true;
@@ -109,10 +109,10 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
             return mg && g->className() == QLatin1String("KTDEMaskGroup") && mg->mode() == 2;
         });
     if (a == QLatin1String("makeNaturalSize:"))
-        return any([](KTDEObject *g) { return g->hasNaturalSize(); });
+        return any([](KTDEObject *g) { return g->capabilities().hasNaturalSize; });
     if (a == QLatin1String("bringToFront:") || a == QLatin1String("bringToFullFront:") ||
         a == QLatin1String("sendToBack:") || a == QLatin1String("sendToFullBack:"))
-        return !sel.isEmpty() && std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->bringable(); });
+        return !sel.isEmpty() && std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->capabilities().bringable; });
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         const bool hasSelection = editor->selectedRange().length > 0;
         if (a == QLatin1String("copy:") || a == QLatin1String("cut:"))
@@ -147,7 +147,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
     if (a == QLatin1String("removeGroupItem:"))
         return any([](KTDEObject *g) { return dynamic_cast<KTDEGroup *>(g) && !g->isLocked(); });
     if (a == QLatin1String("addMask:"))
-        return sel.size() == 1 && !sel[0]->isLocked() && sel[0]->maskable();
+        return sel.size() == 1 && !sel[0]->isLocked() && sel[0]->capabilities().maskable;
     if (a == QLatin1String("removeMask:"))
         return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
     if (a == QLatin1String("orderFrontFontPanel:"))

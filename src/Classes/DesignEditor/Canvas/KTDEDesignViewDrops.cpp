@@ -283,7 +283,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     case DropKind::Color: {
         KTDEObject *g = m_view.hitTesting().graphicUnderPoint(p);
         QColor c = qvariant_cast<QColor>(md->colorData());
-        if (g && g->canSetFillColor() && c.isValid()) {
+        if (g && g->capabilities().canSetFillColor && c.isValid()) {
             c.setAlphaF(1);
             g->setFillColor(KTDEMakeColor(vp::Color::fromQColor(c)));
             if (document)

@@ -41,7 +41,7 @@ KTDEObject *KTDEDesignViewHitTesting::graphicUnderPoint(QPointF p)
     const QList<KTDEObject *> selected = c->selectedGraphics();
     for (KTDEObject *g : selected) {
         m_hitRotateHandle = isHitRotateHandleWithPoint(g, p);
-        if (g->hitTestOverLays(p, true) || (m_hitRotateHandle && c->isGraphicSelected(g)))
+        if (g->handles().hitTestOverLays(p, true) || (m_hitRotateHandle && c->isGraphicSelected(g)))
             return g;
     }
     for (KTDEObject *g : c->graphics()) {
@@ -115,5 +115,5 @@ QPointF KTDEDesignViewHitTesting::rotationCenterOfGraphic(KTDEObject *item)
 {
     if (auto *mg = dynamic_cast<KTDEMaskGroup *>(item))
         return mg->graphicCenterForCurrentMode();
-    return item->center();
+    return item->geometry().center();
 }

@@ -31,7 +31,7 @@ void nudgeSelectionBy(KTDEDesignView &view, QPointF mm)
     const QList<KTDEObject *> items = KTDESelectionHelper::helperWithObjects(sel).movableObjects();
     if (items.isEmpty())
         return;
-    if (std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->canHideKnobs(); })) {
+    if (std::all_of(sel.begin(), sel.end(), [](KTDEObject *g) { return g->capabilities().canHideKnobs; })) {
         view.display().hideKnobsForAWhile();
         view.invalidateGraphics(sel);
     }

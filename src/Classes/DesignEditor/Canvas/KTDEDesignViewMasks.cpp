@@ -20,12 +20,12 @@
 
 void KTDEDesignViewMasks::resizeImageForNewMask(KTDEImage &P, const KTDEObject &M)
 {
-    if (!(M.width() < P.width() || M.height() < P.height()))
+    if (!(M.bounds().width() < P.bounds().width() || M.bounds().height() < P.bounds().height()))
         return;
-    const double L = KTDEUtil::convertMm(1.15 * std::min(M.width(), M.height()));
+    const double L = KTDEUtil::convertMm(1.15 * std::min(M.bounds().width(), M.bounds().height()));
     const bool fixed = P.isFixedRatio();
     P.setFixedRatio(true);
-    if (P.width() < P.height())
+    if (P.bounds().width() < P.bounds().height())
         P.setWidthInMM(L);
     else
         P.setHeightInMM(L);
@@ -117,7 +117,7 @@ void KTDEDesignViewMasks::removeMask()
 bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEObject *T)
 {
     KTDEDocument *document = m_view.drawDocument();
-    if (!P || !T || !P->maskable() || !document)
+    if (!P || !T || !P->capabilities().maskable || !document)
         return false;
     if (auto *shape = dynamic_cast<KTDEPathObject *>(T)) {
         auto G = std::dynamic_pointer_cast<KTDEMaskGroup>(

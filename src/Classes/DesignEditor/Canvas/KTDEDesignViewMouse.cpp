@@ -1,6 +1,7 @@
 // The canvas's mouse: the press dispatch to the trackers, the pen tool's
 // presses, the cursor over handles and the pulled events of item-driven drags.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMouse.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 
 #include "Classes/DesignEditor/Canvas/KTDECanvasCursors.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
@@ -149,14 +150,14 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
         if (auto *mg = dynamic_cast<KTDEMaskGroup *>(m_view.editing().editingGraphic()))
             path = dynamic_cast<KTDEBezierPath *>(mg->maskObject().get());
         const qint64 type =
-            path ? path->cursorTypeWithEvent(e, &m_view.itemHost()) : KTDEBezierPath::PenCursorAddAnchor;
+            path ? KTDEBezierPathHitTest::cursorTypeWithEvent(*path, e) : KTDEBezierPath::PenCursorAddAnchor;
         m_view.setCursor(KTDECanvasCursors::penCursor(int(type)));
         return;
     }
     for (KTDEObject *g : m_view.designItemController()->selectedGraphics()) {
         const bool rotateHit = m_view.hitTesting().isHitRotateHandleWithPoint(g, e.location);
         const QPointF centre = KTDEDesignViewHitTesting::rotationCenterOfGraphic(g);
-        if (g->isRotatable() && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
+        if (g->capabilities().rotatable && g->canRotateByMouse(e.location) && (rotateHit || e.command()) &&
             (rotateHit || g->hitTest(e.location, true))) {
             if (auto c = KTDECanvasCursors::rotationCursorForOctadrant(
                     KTDEGeometry::octadrantAtPointCenter(e.location, centre))) {
@@ -164,9 +165,9 @@ void KTDEDesignViewMouse::updateCursorForPoint(const KTDEEvent &e)
                 return;
             }
         }
-        if (const qint64 knob = g->knobUnderPoint(e.location); knob && g->movable()) {
+        if (const qint64 knob = g->handles().knobUnderPoint(e.location); knob && g->capabilities().movable) {
             if (auto c = KTDECanvasCursors::resizeCursorForOctadrant(
-                    KTDEGeometry::octadrantAtPointCenter(g->rotatedKnobCenter(knob), centre))) {
+                    KTDEGeometry::octadrantAtPointCenter(g->handles().rotatedKnobCenter(knob), centre))) {
                 m_view.setCursor(*c);
                 return;
             }
@@ -198,9 +199,9 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
         if (g) {
             if (g->isLocked() && !dynamic_cast<KTDEMaskGroup *>(g))
                 return;
-            const qint64 knob = g->knobUnderPoint(e.location);
-            const bool handle = g->customHandleUnderPoint(e.location);
-            if (g->isEditable()) {
+            const qint64 knob = g->handles().knobUnderPoint(e.location);
+            const bool handle = g->handles().customHandleUnderPoint(e.location);
+            if (g->capabilities().editable) {
                 if (!(dynamic_cast<KTDEBezierPath *>(g) && (knob || handle)))
                     m_view.editing().startEditingGraphicWithEvent(g, &e);
                 return;
@@ -229,7 +230,7 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
     const bool rotation = e.command() || m_view.hitTesting().hitRotateHandle();
     if (!g) {
         for (KTDEObject *s : m_view.designItemController()->selectedGraphics())
-            if (!s->isLocked() && s->customHandleUnderPoint(p)) {
+            if (!s->isLocked() && s->handles().customHandleUnderPoint(p)) {
                 startTracker(makeCustomHandleTracker(m_view, s), e);
                 return;
             }
@@ -238,16 +239,16 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
         m_view.designItemController()->clearSelection();
     if (g && m_view.designItemController()->canSelectGraphic(g)) {
         if (!e.shift() && wasSelected) {
-            if (rotation && g->isRotatable()) {
+            if (rotation && g->capabilities().rotatable) {
                 rotateByEvent(e);
                 return;
             }
-            if (g->resizable()) {
-                if (g->customHandleUnderPoint(p)) {
+            if (g->capabilities().resizable) {
+                if (g->handles().customHandleUnderPoint(p)) {
                     startTracker(makeCustomHandleTracker(m_view, g), e);
                     return;
                 }
-                if (const qint64 knob = g->knobUnderPoint(p)) {
+                if (const qint64 knob = g->handles().knobUnderPoint(p)) {
                     trackKnobOfGraphicWithEvent(knob, g, e);
                     return;
                 }
@@ -286,7 +287,7 @@ void KTDEDesignViewMouse::handleRightPress(const KTDEEvent &e)
     m_view.editing().endEditing();
     if (g) {
         if (!e.shift()) {
-            const qint64 knob = wasSelected ? g->knobUnderPoint(e.location) : 0;
+            const qint64 knob = wasSelected ? g->handles().knobUnderPoint(e.location) : 0;
             if (knob) {
                 trackKnobOfGraphicWithEvent(knob, g, e);
                 return;

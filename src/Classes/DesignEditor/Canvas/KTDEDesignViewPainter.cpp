@@ -59,7 +59,7 @@ void KTDEDesignViewPainter::drawItems(QPainter &p, const QRectF &dirty) const
         p.save();
         p.setClipRect(db, Qt::IntersectClip);
         if (g == dropTarget)
-            g->drawHilightInView(p, &m_view.itemHost(), false);
+            g->handles().drawHilightInView(p, &m_view.itemHost(), false);
         else if (m_view.display().isExportingToQuickLookInSecret() && dynamic_cast<KTDEGroup *>(g))
             static_cast<KTDEGroup *>(g)->drawInViewWithoutAutoItem(p, &m_view.itemHost(), false);
         else
@@ -160,7 +160,7 @@ void KTDEDesignViewPainter::drawSelectedHandles(QPainter &p, const QRectF &dirty
             clip.adjust(-3 / s, -3 / s, 3 / s, 3 / s);
         p.save();
         p.setClipRect(clip, Qt::IntersectClip);
-        g->drawOverLaysInView(p, &m_view.itemHost());
+        g->handles().drawOverLaysInView(p, &m_view.itemHost());
         p.restore();
     }
 }

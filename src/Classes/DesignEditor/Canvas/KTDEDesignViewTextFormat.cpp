@@ -84,7 +84,7 @@ void KTDEDesignViewTextFormat::changeDocumentBackgroundColor(const KTDEColorRef 
         QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
     for (KTDEObject *g : m_view.designItemController()->selectedGraphics())
         if (auto *t = dynamic_cast<KTDETextArea *>(g))
-            t->setBackgroundColor(color);
+            t->style().setBackgroundColor(color);
     if (KTDEDocument *document = m_view.drawDocument())
         document->undoManager()->setActionName(
             KTDEDesignItemController::undoString(QStringLiteral("Set Fill Color")));

@@ -53,7 +53,7 @@ KTDEObjectRef KTDEDesignViewTools::createGraphicOfClass(const QString &className
         document->insertGraphicAtIndex(item, 0);
         m_view.designItemController()->selectGraphic(item.get());
         item->didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());
-        if (item->isEditable())
+        if (item->capabilities().editable)
             m_view.editing().startEditingGraphicWithEvent(item.get(), nullptr);
     } else {
         item->didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());

@@ -176,7 +176,7 @@ public:
         if (e.location == m_prev)
             return true;
         m_view.invalidateGraphic(m_item.get());
-        m_item->setIsPushControlKey(e.control());
+        m_item->state().setIsPushControlKey(e.control());
         m_view.itemHost().snapEngine().setMinMoved(QPointF(100, 100));
         m_view.itemHost().snapEngine().clearSnapLines();
         m_knob = m_item->resizeByMovingKnob(m_knob, e.location, e.shift());
@@ -188,10 +188,10 @@ public:
             double a = m_item->angle();
             if (a >= 359.5 && a < 360.05)
                 a = 0;
-            tip = QString::asprintf("角度 : %.1lf °  長さ : %.1lf mm", a, KTDEUtil::convertMm(m_item->width()));
+            tip = QString::asprintf("角度 : %.1lf °  長さ : %.1lf mm", a, KTDEUtil::convertMm(m_item->bounds().width()));
         } else {
-            tip = QString::asprintf("幅 : %.1lf mm  高さ : %.1lf mm", KTDEUtil::convertMm(m_item->width()),
-                                    KTDEUtil::convertMm(m_item->height()));
+            tip = QString::asprintf("幅 : %.1lf mm  高さ : %.1lf mm", KTDEUtil::convertMm(m_item->bounds().width()),
+                                    KTDEUtil::convertMm(m_item->bounds().height()));
         }
         showTip(m_view, tip, e.location);
         post(m_view, KTDEDesignViewMouse::GraphicsDidResizeNotification);
@@ -240,7 +240,7 @@ public:
         if (m_rulers)
             m_view.itemHost().continueEchoingMoveToRulers(m_item->rulerBounds());
         m_view.invalidateGraphic(m_item.get());
-        m_item->moveCustomHandleWithPoint(e.location);
+        m_item->handles().moveCustomHandleWithPoint(e.location);
         m_view.invalidateGraphic(m_item.get());
         return true;
     }

@@ -64,7 +64,7 @@ void KTDEAbstractHUDPanelController::objectDidChanged()
 {
     updateView();
     if (m_window && m_item)
-        m_window->setVisible(!m_item->needsHideHUD());
+        m_window->setVisible(!m_item->capabilities().needsHideHUD);
 }
 
 // ---------------------------------------------------------------- pen panel

@@ -104,7 +104,7 @@ void KTDEHUDPanelPresenter::placeCurrentPanel()
         return;
     KTDEObject *item = m_current->item();
     KTCMFloatingPalette *w = m_current->window();
-    if (item->needsHideHUD()) {
+    if (item->capabilities().needsHideHUD) {
         w->hide();
         return;
     }

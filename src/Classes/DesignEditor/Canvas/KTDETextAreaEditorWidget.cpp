@@ -105,7 +105,7 @@ void KTDETextAreaEditorWidget::setFrame(const QRectF &frame, KTDEDesignViewInter
     if (!m_widget)
         return;
     auto *w = static_cast<EditorWidget *>(m_widget.data());
-    const double s = view ? KTDEObject::drawingScaleWithView(view) : 1.0;
+    const double s = view ? KTDEItemDrawing::drawingScaleWithView(view) : 1.0;
     w->scale = s;
     const QRectF r = view ? view->widgetRectForSheetRect(frame)
                           : QRectF(frame.x() * s, frame.y() * s, frame.width() * s, frame.height() * s);

@@ -1,5 +1,6 @@
 // The open walk and the builders of the built-in stored kinds.
 #include "Classes/DesignEditor/Document/KTDEDesignStoreReader.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
@@ -276,13 +277,13 @@ KTDEObjectRef KTDEDesignStoreReader::textAreaFromRow(const ManagedObject &row)
     }
     const double angle = storedAngle(row);
     if (background)
-        item->setBackgroundColor(background);
+        item->style().setBackgroundColor(background);
     item->setContents(text);
     item->setBounds(storedBounds(row));
     item->setBoundsRotation(angle);
     item->setFixedRatio(boolValue(&row, QStringLiteral("dimensionIsFixedRatio")));
     item->setVertical(boolValue(&row, QStringLiteral("isVertical")));
-    item->setBoundsRotationNoUndo(angle);
+    KTDEItemUndo::setBoundsRotationNoUndo(*item, angle);
     return item;
 }
 
@@ -296,7 +297,7 @@ KTDEObjectRef KTDEDesignStoreReader::dateFromRow(const ManagedObject &row)
     item->setVertical(boolValue(&row, QStringLiteral("dimensionIsVertical")));
     item->setContents(vp::AttributedString(QStringLiteral("dummy"), vp::AttributedString::attributesFromDictionary(attributes)));
     item->setIsKanji(boolValue(&row, QStringLiteral("isKanji")));
-    item->setBoundsRotationNoUndo(storedAngle(row));
+    KTDEItemUndo::setBoundsRotationNoUndo(*item, storedAngle(row));
     return item;
 }
 
@@ -380,11 +381,11 @@ KTDEObjectRef KTDEDesignStoreReader::shapeFromRow(const ManagedObject &row)
         m_skipped = true;
         return nullptr;
     }
-    item->setGradiation(boolValue(&row, QStringLiteral("isGradiation")));
-    item->setGradiationDirection(row.valueForKey(QStringLiteral("gradiationDirection")).toString());
-    item->setGradiationPattern(intValue(&row, QStringLiteral("gradiationPattern")));
-    item->setFillColor1(archivedColor(row, QStringLiteral("fillColor1")));
-    item->setFillColor2(archivedColor(row, QStringLiteral("fillColor2")));
+    item->style().setGradiation(boolValue(&row, QStringLiteral("isGradiation")));
+    item->style().setGradiationDirection(row.valueForKey(QStringLiteral("gradiationDirection")).toString());
+    item->style().setGradiationPattern(intValue(&row, QStringLiteral("gradiationPattern")));
+    item->style().setFillColor1(archivedColor(row, QStringLiteral("fillColor1")));
+    item->style().setFillColor2(archivedColor(row, QStringLiteral("fillColor2")));
     if (auto *path = dynamic_cast<KTDEBezierPath *>(item.get()))
         path->selectLastAnchorPoint();
     readLock(row, *item);

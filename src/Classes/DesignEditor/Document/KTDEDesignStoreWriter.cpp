@@ -1,5 +1,6 @@
 // The save walk and the writers of the built-in stored kinds.
 #include "Classes/DesignEditor/Document/KTDEDesignStoreWriter.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
@@ -34,12 +35,12 @@ public:
     explicit UnrotatedScope(KTDEObject &item) : m_item(item), m_angle(item.angle())
     {
         if (m_angle != 0)
-            m_item.setBoundsRotationNoUndo(0);
+            KTDEItemUndo::setBoundsRotationNoUndo(m_item, 0);
     }
     ~UnrotatedScope()
     {
         if (m_angle != 0)
-            m_item.setBoundsRotationNoUndo(m_angle);
+            KTDEItemUndo::setBoundsRotationNoUndo(m_item, m_angle);
     }
     double angle() const { return m_angle; }
 
@@ -218,10 +219,10 @@ bool KTDEDesignStoreWriter::writeStringItem(KTDEObject &o, qint64 sequence, Mana
     const QRectF bounds = unrotatedBounds(item, &angle);
     const vp::AttributedString text = item.contents() ? item.contents()->attributedString() : vp::AttributedString();
     QVariant rootObject = QVariant::fromValue(text);
-    if (item.drawsFill() && item.fillColor()) {
+    if (item.drawsFill() && item.style().fillColor()) {
         QVariantMap d;
         d.insert(QStringLiteral("KTDETextArea_TextStorage_AttributeName"), rootObject);
-        d.insert(QStringLiteral("KTDETextArea_bgColor_AttributeName"), QVariant::fromValue(*item.fillColor()));
+        d.insert(QStringLiteral("KTDETextArea_bgColor_AttributeName"), QVariant::fromValue(*item.style().fillColor()));
         rootObject = d;
     }
     auto archived = KTDEStoreArchive::archive(rootObject);
@@ -314,13 +315,13 @@ bool KTDEDesignStoreWriter::writeShapeItem(KTDEPathObject &item, qint64 sequence
     ManagedObject *row = insertRows(QStringLiteral("ShapeItem"), sequence, root, group, &index);
     if (!row)
         return false;
-    row->setValueForKey(item.isGradiation(), QStringLiteral("isGradiation"));
-    if (!item.gradiationDirection().isNull())
-        row->setValueForKey(item.gradiationDirection(), QStringLiteral("gradiationDirection"));
-    row->setValueForKey(item.gradiationPattern(), QStringLiteral("gradiationPattern"));
-    if (item.fillColor1() && !writeArchive(*row, QStringLiteral("fillColor1"), QVariant::fromValue(*item.fillColor1())))
+    row->setValueForKey(item.style().isGradiation(), QStringLiteral("isGradiation"));
+    if (!item.style().gradiationDirection().isNull())
+        row->setValueForKey(item.style().gradiationDirection(), QStringLiteral("gradiationDirection"));
+    row->setValueForKey(item.style().gradiationPattern(), QStringLiteral("gradiationPattern"));
+    if (item.style().fillColor1() && !writeArchive(*row, QStringLiteral("fillColor1"), QVariant::fromValue(*item.style().fillColor1())))
         return false;
-    if (item.fillColor2() && !writeArchive(*row, QStringLiteral("fillColor2"), QVariant::fromValue(*item.fillColor2())))
+    if (item.style().fillColor2() && !writeArchive(*row, QStringLiteral("fillColor2"), QVariant::fromValue(*item.style().fillColor2())))
         return false;
     if (!writeArchive(*row, QStringLiteral("shapeData"), item.propertyListRepresentation()))
         return false;

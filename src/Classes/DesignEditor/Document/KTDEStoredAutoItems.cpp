@@ -190,7 +190,7 @@ void registerByKeyKind(const char *className, const char *entity, const QStringL
         const QString stored = row.valueForKey(QStringLiteral("deClassName")).toString();
         if (!classNames.isEmpty() && classNames.contains(stored))
             cls = stored;
-        KTDEObjectRef item = KTDEObject::createWithClassName(cls);
+        KTDEObjectRef item = KTDEItemRegistry::createWithClassName(cls);
         if (!item) {
             vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
                                           QStringLiteral("This program cannot show items of the kind %1.")

@@ -93,7 +93,7 @@ void KTDEAbstractInspectorController::promiseAfterUpdateView()
 bool KTDEAbstractInspectorController::isAnyItemRotating() const
 {
     for (KTDEObject *item : items())
-        if (item->isRotating())
+        if (item->state().isRotating())
             return true;
     return false;
 }

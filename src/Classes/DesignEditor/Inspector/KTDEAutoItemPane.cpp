@@ -26,7 +26,7 @@ KTDEObject *KTDEAutoItemPane::firstItem() const
 void KTDEAutoItemPane::updateView()
 {
     KTDEObject *item = firstItem();
-    if (!item || item->isRotating())
+    if (!item || item->state().isRotating())
         return;
     refreshSettings(m_fontSettings, nullptr);
     updateControls(item);

@@ -65,7 +65,7 @@ std::optional<double> KTDEFormatViewObjects::angleOfFrontObject() const
         };
         std::stable_sort(sorted.begin(), sorted.end(), [&](KTDEObject *a, KTDEObject *b) { return position(a) < position(b); });
     }
-    const auto rotatable = std::find_if(sorted.begin(), sorted.end(), [](KTDEObject *o) { return o->isRotatable(); });
+    const auto rotatable = std::find_if(sorted.begin(), sorted.end(), [](KTDEObject *o) { return o->capabilities().rotatable; });
     return (rotatable != sorted.end() ? *rotatable : sorted.first())->angle();
 }
 
@@ -109,15 +109,15 @@ void KTDEFormatViewObjects::setAngle(double degrees)
 
 bool KTDEFormatViewObjects::widthEditable() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->widthEditable(); });
+    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->capabilities().widthEditable; });
 }
 bool KTDEFormatViewObjects::heightEditable() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->heightEditable(); });
+    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->capabilities().heightEditable; });
 }
 bool KTDEFormatViewObjects::isMovable() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->movable(); });
+    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->capabilities().movable; });
 }
 bool KTDEFormatViewObjects::isRotatable() const
 {
@@ -125,9 +125,9 @@ bool KTDEFormatViewObjects::isRotatable() const
         return false;
     bool any = false;
     for (KTDEObject *o : m_items) {
-        if (!o->lockable() && !o->isRotatable())
+        if (!o->lockable() && !o->capabilities().rotatable)
             return false;
-        any = any || o->isRotatable();
+        any = any || o->capabilities().rotatable;
     }
     return any;
 }
@@ -147,7 +147,7 @@ bool KTDEFormatViewObjects::hasSenderItem() const
 }
 bool KTDEFormatViewObjects::isRotating() const
 {
-    return !m_items.isEmpty() && m_items.first()->isRotating();
+    return !m_items.isEmpty() && m_items.first()->state().isRotating();
 }
 
 void KTDEFormatViewObjects::startRotating()
@@ -155,8 +155,8 @@ void KTDEFormatViewObjects::startRotating()
     double unit = 0;
     for (KTDEObject *o : m_items) {
         o->setIsRotating(true);
-        if (o->rotationUnit() != 0)
-            unit = o->rotationUnit();
+        if (o->state().rotationUnit() != 0)
+            unit = o->state().rotationUnit();
     }
     for (KTDEObject *o : m_items)
         if (o->isEditing() && dynamic_cast<KTDETextArea *>(o))

@@ -418,11 +418,11 @@ void KTDEImageInspectorController::updateView()
         return;
     const QList<KTDEImage *> list = pictures();
     for (KTDEImage *p : list)
-        if (p->isRotating())
+        if (p->state().isRotating())
             return;
     m_settingControls = true;
     const Items selected = originalItems();
-    setEditMode(!selected.isEmpty() && KTDEObject::isEditMode(selected.first()->designView()));
+    setEditMode(!selected.isEmpty() && KTDEItemDrawing::isEditMode(selected.first()->designView()));
     updateFilterThumbnailCollection();
     updateMaskCollection();
     updateValueControls();
@@ -611,8 +611,8 @@ void KTDEImageInspectorController::chooseMask(int index)
             const auto to = made->maskObject();
             to->setLineType(from->lineType());
             to->setLineStyle(from->lineStyle());
-            to->setStrokeLineWidth(from->strokeLineWidth());
-            to->setStrokeColor(from->strokeColor());
+            to->setStrokeLineWidth(from->style().strokeLineWidth());
+            to->style().setStrokeColor(from->style().strokeColor());
         }
     }
     window->selectMaskTabInInspector(index > 0);

@@ -332,8 +332,8 @@ void KTDEPlacementInspectorController::changeAngleStepper(double s)
     double u = 0;
     for (KTDEObject *item : m_obj.items()) {
         item->setIsRotating(true);
-        if (item->rotationUnit() != 0)
-            u = item->rotationUnit();
+        if (item->state().rotationUnit() != 0)
+            u = item->state().rotationUnit();
     }
     const double angle = s == a ? 359 - u : (a < s ? s + u : s - u);
     applyValue(Value::Angle, angle);

@@ -254,7 +254,7 @@ void KTDEQRCodeInspectorController::updateView()
     if (isUpdatingItemsAttributes())
         return;
     KTDEQRCode *code = firstCode();
-    if (!code || code->isRotating()) {
+    if (!code || code->state().isRotating()) {
         if (!code)
             updatePlacement();
         return;

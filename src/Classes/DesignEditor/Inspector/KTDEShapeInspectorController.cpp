@@ -166,8 +166,8 @@ void KTDEShapeInspectorController::buildControls()
             return;
         const KTDEColorRef color = KTDEMakeColor(vp::Color::fromQColor(c));
         changeShapes(QStringLiteral("Set Line Color"), [color](KTDEPathObject *s) {
-            s->setStrokeColor(color);
-            s->setDrawsStroke(true);
+            s->style().setStrokeColor(color);
+            s->style().setDrawsStroke(true);
         });
     });
     connect(m_fillColor, &KTColorWell::colorChanged, this, [this](const QColor &c) {
@@ -176,7 +176,7 @@ void KTDEShapeInspectorController::buildControls()
         const KTDEColorRef color = KTDEMakeColor(vp::Color::fromQColor(c));
         changeShapes(QStringLiteral("Set Fill Color"), [color](KTDEPathObject *s) {
             s->setFillColor(color);
-            s->setDrawsFill(true);
+            s->style().setDrawsFill(true);
         });
     });
 }
@@ -273,8 +273,8 @@ void KTDEShapeInspectorController::prv_updateLineControls(const QList<KTDEPathOb
     }
     const bool sameStyle = allSame(list, [](KTDEPathObject *s) { return s->lineStyle(); });
     selectTag(m_lineStyle, sameStyle ? std::optional<qint64>(list.first()->lineStyle()) : std::nullopt);
-    if (allSame(list, [](KTDEPathObject *s) { return s->strokeLineWidth(); })) {
-        const double mm = KTDEUtil::convertMm(list.first()->strokeLineWidth());
+    if (allSame(list, [](KTDEPathObject *s) { return s->style().strokeLineWidth(); })) {
+        const double mm = KTDEUtil::convertMm(list.first()->style().strokeLineWidth());
         const int row = m_lineWidth->findText(KTDEInspectorNumber::format(mm));
         m_lineWidth->setCurrentIndex(row);
         m_lineWidth->setEditText(KTDEInspectorNumber::format(mm));
@@ -284,9 +284,9 @@ void KTDEShapeInspectorController::prv_updateLineControls(const QList<KTDEPathOb
         m_lineWidth->setEditText(text);
     }
     const bool sameColor_ = std::all_of(list.begin(), list.end(), [&](KTDEPathObject *s) {
-        return sameColor(s->strokeColor(), list.first()->strokeColor());
+        return sameColor(s->style().strokeColor(), list.first()->style().strokeColor());
     });
-    m_lineColor->setColor(sameColor_ ? wellColor(list.first()->strokeColor()) : QColor(Qt::black));
+    m_lineColor->setColor(sameColor_ ? wellColor(list.first()->style().strokeColor()) : QColor(Qt::black));
 }
 
 void KTDEShapeInspectorController::prv_updateFillControls(const QList<KTDEPathObject *> &list)
@@ -308,9 +308,9 @@ void KTDEShapeInspectorController::prv_updateFillControls(const QList<KTDEPathOb
     m_fillType->setEnabled(!hidden);
     selectTag(m_fillType, hidden ? std::nullopt : std::optional<qint64>(list.first()->fillType()));
     const bool sameColor_ = std::all_of(list.begin(), list.end(), [&](KTDEPathObject *s) {
-        return sameColor(s->fillColor(), list.first()->fillColor());
+        return sameColor(s->style().fillColor(), list.first()->style().fillColor());
     });
-    m_fillColor->setColor(sameColor_ ? wellColor(list.first()->fillColor()) : QColor(Qt::black));
+    m_fillColor->setColor(sameColor_ ? wellColor(list.first()->style().fillColor()) : QColor(Qt::black));
 }
 
 void KTDEShapeInspectorController::prv_updateLockState()
@@ -343,7 +343,7 @@ void KTDEShapeInspectorController::lineWidthEntered()
         return;
     }
     const double points = KTDEUtil::convertPoint(*mm);
-    if (allSame(list, [](KTDEPathObject *s) { return s->strokeLineWidth(); }) && list.first()->strokeLineWidth() == points)
+    if (allSame(list, [](KTDEPathObject *s) { return s->style().strokeLineWidth(); }) && list.first()->style().strokeLineWidth() == points)
         return;
     changeShapes(QStringLiteral("Set Line Width"), [points](KTDEPathObject *s) { s->setStrokeLineWidth(points); });
 }

@@ -8,6 +8,29 @@
 
 KTDE_REGISTER_ITEM(KTDEArc)
 
+namespace {
+
+// The arc's code for where the creating drag started against the bounds'
+// top left: 1 or 2 on the left edge, -1 or -2 right of it, 0 otherwise.
+qint64 directionOfCreating(const QRectF &b, QPointF start)
+{
+    const double x = b.x(), y = b.y(), sx = start.x(), sy = start.y();
+    if (sx == x) {
+        if (sy > y)
+            return 1;
+        if (sy == y)
+            return 2;
+    } else if (sx > x) {
+        if (sy > y)
+            return -1;
+        if (sy == y)
+            return -2;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::shared_ptr<KTDEObject> KTDEArc::copy() const
 {
     auto c = KTDEObject::copy();
@@ -43,7 +66,7 @@ void KTDEArc::bezierPathForStrokeAndPathForFill(std::optional<vp::BezierPath> *s
                                                 std::optional<vp::BezierPath> *fill) const
 {
     if (isCreating())
-        m_direction = directionOfCreating();
+        m_direction = directionOfCreating(bounds(), state().startPoint());
     const QRectF b = bounds();
     const double minX = b.left(), maxX = b.right(), minY = b.top(), maxY = b.bottom();
     const double midX = b.center().x(), midY = b.center().y();
@@ -63,7 +86,7 @@ void KTDEArc::bezierPathForStrokeAndPathForFill(std::optional<vp::BezierPath> *s
     vp::BezierPath s;
     s.moveTo(S);
     s.curveTo(E, c1, c2);
-    s.setLineWidth(strokeLineWidth());
+    s.setLineWidth(style().strokeLineWidth());
     vp::BezierPath f;
     f.moveTo(corner);
     f.lineTo(S);
@@ -87,20 +110,20 @@ void KTDEArc::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool select
     std::optional<vp::BezierPath> s, f;
     bezierPathForStrokeAndPathForFill(&s, &f);
     if (s && f) {
-        if (drawsFill() && fillColor())
-            f->fill(p, fillColor()->toQColor());
-        if (drawsStroke() && strokeColor()) {
+        if (drawsFill() && style().fillColor())
+            f->fill(p, style().fillColor()->toQColor());
+        if (drawsStroke() && style().strokeColor()) {
             prv_updatetLineDashStyleToPath(*s);
-            s->stroke(p, strokeColor()->toQColor());
+            s->stroke(p, style().strokeColor()->toQColor());
         }
     }
     if (selected)
-        drawHandlesInView(p, view);
+        handles().drawHandlesInView(p, view);
 }
 
 bool KTDEArc::hitTest(QPointF point, bool selected) const
 {
-    if (selected && knobUnderPoint(point) != 0)
+    if (selected && handles().knobUnderPoint(point) != 0)
         return true;
     std::optional<vp::BezierPath> f;
     bezierPathForStrokeAndPathForFill(nullptr, &f);

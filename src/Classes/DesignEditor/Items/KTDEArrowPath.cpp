@@ -10,7 +10,7 @@ KTDEArrowPath::KTDEArrowPath()
 {
     const double s = KTDEUtil::convertPoint(45);
     setBounds(QRectF(0, 0, s, s));
-    prv_setCustomHandle(createCustomHandle());
+    handles().setCustomHandle(createCustomHandle());
 }
 
 std::shared_ptr<KTDEAbstractCustomHandle> KTDEArrowPath::createCustomHandle()
@@ -23,14 +23,14 @@ bool KTDEArrowPath::createWithEvent(const KTDEEvent &e, KTDEDesignViewInterface 
 {
     if (!KTDEPathObject::createWithEvent(e, view))
         return false;
-    prv_setCustomHandle(createCustomHandle());
+    handles().setCustomHandle(createCustomHandle());
     return true;
 }
 
 void KTDEArrowPath::prv_appendArrowPathToBezierPath(vp::BezierPath &p) const
 {
     const QRectF b = bounds();
-    const auto h = prv_customHandle();
+    const auto h = handles().customHandle();
     const double dx = h ? h->distanceX() : 0, dy = h ? h->distanceY() : 0;
     const double X = b.x(), Y = b.y(), W = b.width(), H = b.height();
     const double headX = X + W - dx;

@@ -8,7 +8,7 @@ public:
     KTDEArrowPath();
     QString className() const override { return QStringLiteral("KTDEArrowPath"); }
     std::optional<vp::BezierPath> bezierPath() const override;
-    std::shared_ptr<KTDEAbstractCustomHandle> createCustomHandle() override;
+    std::shared_ptr<KTDEAbstractCustomHandle> createCustomHandle();
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void prv_appendArrowPathToBezierPath(vp::BezierPath &path) const;
     void calledOperationAPI() const override;

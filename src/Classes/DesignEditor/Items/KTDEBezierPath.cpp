@@ -2,6 +2,10 @@
 // outline and bounds built from the points, rotation and scaling of the
 // points, the property-list form, pen-tool creation and point editing.
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
+
+#include "Classes/DesignEditor/Items/KTDEBezierPathHandles.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -27,7 +31,7 @@ bool isZeroRect(const QRectF &r) { return r.x() == 0 && r.y() == 0 && r.width() 
 
 } // namespace
 
-KTDEBezierPath::KTDEBezierPath() = default;
+KTDEBezierPath::KTDEBezierPath() { setHandles(std::make_unique<KTDEBezierPathHandles>(*this)); }
 
 std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPath &path)
 {
@@ -45,7 +49,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathO
     plist.remove(QStringLiteral("BezierPath"));
     plist.remove(QStringLiteral("CustomHandle"));
     b->loadPropertyListRepresentation(plist);
-    b->m_selected.clear();
+    b->m_selection.stored().clear();
     if (outline)
         b->prv_importPointsFromPath(*outline);
     b->m_isExtendingPath = false;
@@ -59,7 +63,7 @@ std::shared_ptr<KTDEObject> KTDEBezierPath::copy() const
     auto &b = static_cast<KTDEBezierPath &>(*c);
     b.m_points = m_points;
     b.m_isPathClosed = m_isPathClosed;
-    b.m_types = m_types;
+    b.m_anchors.storedTypes() = m_anchors.storedTypes();
     b.m_isExtendingPath = false;
     b.geometry().setAngle(angle());
     return c;
@@ -73,191 +77,9 @@ void KTDEBezierPath::setPointsUndoable(const QList<QPointF> &points, bool undoab
 {
     if (undoable) {
         const QList<QPointF> old = m_points;
-        registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.setPoints(old); });
     }
     m_points = points;
-    didChange();
-}
-
-void KTDEBezierPath::prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    if (k >= m_types.size()) {
-        prv_appendAnchorPointType(type);
-        return;
-    }
-    if (k < 0)
-        return;
-    const qint64 old = m_types[k];
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_setAnchorPointTypeAtIndex(old, k); });
-    m_types[k] = type;
-}
-
-void KTDEBezierPath::prv_appendAnchorPointType(qint64 type)
-{
-    if (m_extentionFromEnd) {
-        m_types.append(type);
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
-            if (!o.m_types.isEmpty())
-                o.m_types.removeLast();
-        });
-    } else {
-        m_types.prepend(type);
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
-            if (!o.m_types.isEmpty())
-                o.m_types.removeFirst();
-        });
-    }
-}
-
-void KTDEBezierPath::prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    k = std::clamp<qsizetype>(k, 0, m_types.size());
-    registerUndo<KTDEBezierPath>(this, [k](KTDEBezierPath &o) { o.prv_removeAnchorPointTypeAtIndex(k); });
-    m_types.insert(k, type);
-    didChange();
-}
-
-void KTDEBezierPath::prv_removeAnchorPointTypeAtIndex(qsizetype k)
-{
-    if (k < 0 || k >= m_types.size())
-        return;
-    const qint64 old = m_types[k];
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_insertAnchorPointTypeAtIndex(old, k); });
-    m_types.removeAt(k);
-    didChange();
-}
-
-void KTDEBezierPath::prv_toggleAnchorPointTypeAtIndex(qsizetype k)
-{
-    const qint64 t = prv_anchorPointTypeAtIndex(k);
-    if (t == AnchorSmooth)
-        prv_changeAnchorPointTypeAtIndex(AnchorNoControlPoint, k);
-    else if (t == AnchorCorner || t == AnchorNoControlPoint)
-        prv_changeAnchorPointTypeAtIndex(AnchorSmooth, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeAtIndex(qint64 type, qsizetype k)
-{
-    if (prv_anchorPointTypeAtIndex(k) == type)
-        return;
-    if (type == AnchorSmooth)
-        prv_changeAnchorPointTypeToSmoothPointAtIndex(k);
-    else if (type == AnchorNoControlPoint)
-        prv_changeAnchorPointTypeToNoControlPointAtIndex(k);
-    prv_setAnchorPointTypeAtIndex(type, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeToSmoothPointAtIndex(qsizetype k)
-{
-    const AnchorRecord rec = prv_anchorPointAtIndex(k);
-    const QPointF A = rec.anchor;
-    const QPointF P = prv_prevAnchorPointAtIndex(k).anchor;
-    const QPointF N = prv_nextAnchorPointAtIndex(k).anchor;
-    const double delta = KTDEGeometry::angleFromToCenter(P, N, A);
-    const double thP = KTDEGeometry::relativeAngleCenter(P, A);
-    const double thN = KTDEGeometry::relativeAngleCenter(N, A);
-    double lIn, lOut;
-    if (prv_anchorPointTypeAtIndex(k) == AnchorCorner) {
-        lIn = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.entering);
-        lOut = double(0.8f) * KTDEGeometry::distanceFromTo(A, rec.leaving);
-    } else {
-        lIn = double(0.2f) * KTDEGeometry::distanceFromTo(A, P);
-        lOut = double(0.2f) * KTDEGeometry::distanceFromTo(A, N);
-    }
-    const double w = std::fmod(std::fabs(delta), 360.0);
-    const double h = (180 - w) / 2;
-    const double s = delta < 0 ? h : -h;
-    const double r = M_PI / 180;
-    AnchorRecord out;
-    out.anchor = A;
-    out.entering = A + lIn * QPointF(std::cos((thP - s) * r), std::sin((thP - s) * r));
-    out.leaving = A + lOut * QPointF(std::cos((thN + s) * r), std::sin((thN + s) * r));
-    prv_replaceAnchorPointWithAtIndex(out, k);
-}
-
-void KTDEBezierPath::prv_changeAnchorPointTypeToNoControlPointAtIndex(qsizetype k)
-{
-    const QPointF a = prv_anchorPointAtIndex(k).anchor;
-    prv_replaceAnchorPointWithAtIndex({a, a, a}, k);
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_anchorPointAtIndex(qsizetype k) const
-{
-    AnchorRecord r;
-    const qsizetype n = m_points.size();
-    const qsizetype i = 3 * k;
-    if (i < 0 || i >= n)
-        return r;
-    r.anchor = m_points[i];
-    if (m_isPathClosed && (k == 0 || i >= n - 1)) {
-        r.entering = n >= 2 ? m_points[n - 2] : r.anchor;
-        r.leaving = n >= 2 ? m_points[1] : r.anchor;
-    } else if (!m_isPathClosed && k == 0) {
-        r.leaving = n >= 2 ? m_points[1] : QPointF();
-        r.entering = QPointF();
-    } else if (!m_isPathClosed && i >= n - 1) {
-        r.entering = m_points[i - 1];
-        r.leaving = QPointF();
-    } else {
-        r.entering = m_points[i - 1];
-        r.leaving = m_points[i + 1];
-    }
-    return r;
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_prevAnchorPointAtIndex(qsizetype k) const
-{
-    if (k == 0)
-        return prv_anchorPointAtIndex(indexOfLastAnchorPoint() / 3 - 1);
-    return prv_anchorPointAtIndex(k - 1);
-}
-
-KTDEBezierPath::AnchorRecord KTDEBezierPath::prv_nextAnchorPointAtIndex(qsizetype k) const
-{
-    if (k + 1 == numberOfAnchorPoint())
-        return prv_anchorPointAtIndex(1);
-    return prv_anchorPointAtIndex(k + 1);
-}
-
-void KTDEBezierPath::prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qsizetype k)
-{
-    const qsizetype n = m_points.size();
-    const qsizetype i = 3 * k;
-    if (i < 0 || i >= n)
-        return;
-    const AnchorRecord old = prv_anchorPointAtIndex(k);
-    registerUndo<KTDEBezierPath>(this, [old, k](KTDEBezierPath &o) { o.prv_replaceAnchorPointWithAtIndex(old, k); });
-    m_points[i] = r.anchor;
-    if (m_isPathClosed && k == 0) {
-        m_points[n - 2] = r.entering;
-        m_points[1] = r.leaving;
-    } else if (m_isPathClosed && i >= n - 1) {
-        m_points[0] = r.anchor;
-        m_points[n - 2] = r.entering;
-        m_points[1] = r.leaving;
-    } else if (!m_isPathClosed && k == 0) {
-        if (n > 1)
-            m_points[1] = r.leaving;
-    } else if (!m_isPathClosed && i >= n - 1) {
-        m_points[i - 1] = r.entering;
-    } else {
-        m_points[i - 1] = r.entering;
-        m_points[i + 1] = r.leaving;
-    }
-    didChange();
-}
-
-void KTDEBezierPath::prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r, qsizetype k, qint64 type)
-{
-    const qsizetype i = 3 * k;
-    if (i <= 0 || i > m_points.size())
-        return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
-    // Before: ..., c1 (i-2), c2 (i-1), anchor (i). After: c1, entering, anchor, leaving, c2, former anchor.
-    m_points.insert(i - 1, r.entering);
-    m_points.insert(i, r.anchor);
-    m_points.insert(i + 1, r.leaving);
-    m_types.insert(std::clamp<qsizetype>(k, 0, m_types.size()), type);
     didChange();
 }
 
@@ -265,7 +87,7 @@ void KTDEBezierPath::setPathClosed(bool on)
 {
     if (on == m_isPathClosed)
         return;
-    registerUndo<KTDEBezierPath>(this, [old = !on](KTDEBezierPath &o) { o.setPathClosed(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old = !on](KTDEBezierPath &o) { o.setPathClosed(old); });
     m_isPathClosed = on;
     didChange();
 }
@@ -281,7 +103,7 @@ QList<QPointF> KTDEBezierPath::transformPointsWithAffine(const QList<QPointF> &p
 
 QList<QPointF> KTDEBezierPath::prv_rotateControlPointsByDegree(double degrees) const
 {
-    return transformPointsWithAffine(m_points, KTDEGeometry::affineForRotationByAngleCenter(degrees, center()));
+    return transformPointsWithAffine(m_points, KTDEGeometry::affineForRotationByAngleCenter(degrees, geometry().center()));
 }
 
 void KTDEBezierPath::setAngle(double degrees)
@@ -293,48 +115,6 @@ void KTDEBezierPath::setAngle(double degrees)
         m_points = prv_rotateControlPointsByDegree(now - old);
 }
 
-// ---------------------------------------------------------------- selection
-
-void KTDEBezierPath::prv_setSelectedPointIndex(qsizetype i)
-{
-    m_selected.clear();
-    prv_appendSelectedPointIndex(i);
-}
-
-void KTDEBezierPath::prv_removeSelectedPointIndex(qsizetype i)
-{
-    if (!m_selected.contains(i))
-        return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_appendSelectedPointIndex(i); });
-    m_selected.remove(i);
-}
-
-void KTDEBezierPath::prv_appendSelectedPointIndex(qsizetype i)
-{
-    if (i < 0 || m_selected.contains(i))
-        return;
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removeSelectedPointIndex(i); });
-    m_selected.insert(i);
-}
-
-void KTDEBezierPath::prv_clearSelectedPointIndex()
-{
-    const QSet<qsizetype> old = m_selected;
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) {
-        o.m_selected = old;
-        if (KTDEDesignViewInterface *v = o.designView())
-            v->setNeedsDisplay();
-    });
-    m_selected.clear();
-}
-
-QList<qsizetype> KTDEBezierPath::prv_selectedPointIndexes() const
-{
-    QList<qsizetype> l(m_selected.begin(), m_selected.end());
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
 // ---------------------------------------------------------------- primitives
 
 void KTDEBezierPath::prv_replacePointAtIndex(QPointF p, qsizetype i)
@@ -342,7 +122,7 @@ void KTDEBezierPath::prv_replacePointAtIndex(QPointF p, qsizetype i)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_replacePointAtIndex(old, i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_replacePointAtIndex(old, i); });
     m_points[i] = p;
 }
 
@@ -351,14 +131,14 @@ void KTDEBezierPath::prv_removePointAtIndex(qsizetype i)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_insertPointAtIndex(old, i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.prv_insertPointAtIndex(old, i); });
     m_points.removeAt(i);
 }
 
 void KTDEBezierPath::prv_insertPointAtIndex(QPointF p, qsizetype i)
 {
     i = std::clamp<qsizetype>(i, 0, m_points.size());
-    registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removePointAtIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [i](KTDEBezierPath &o) { o.prv_removePointAtIndex(i); });
     m_points.insert(i, p);
 }
 
@@ -373,7 +153,7 @@ void KTDEBezierPath::prv_setLastControlPoint(QPointF p)
     if (p == m_lastControlPoint)
         return;
     const QPointF old = m_lastControlPoint;
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
     m_lastControlPoint = p;
 }
 
@@ -398,14 +178,14 @@ void KTDEBezierPath::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
         if (isUnset(c2))
             c2 = a;
         m_points << c1 << c2 << a;
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) {
             o.removeAnchorPointAtIndex(o.indexOfLastAnchorPoint());
         });
     } else {
         appendAnchorPointIntoFirst(a, c1, c2);
         if (m_extentionStartedIndex != -1)
             m_extentionStartedIndex += 3;
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
     }
     didChange();
 }
@@ -422,7 +202,7 @@ void KTDEBezierPath::movePointAtIndexToPoint(qsizetype i, QPointF p)
     if (i < 0 || i >= m_points.size())
         return;
     const QPointF old = m_points[i];
-    registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.movePointAtIndexToPoint(i, old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old, i](KTDEBezierPath &o) { o.movePointAtIndexToPoint(i, old); });
     m_points[i] = p;
     didChange();
 }
@@ -436,8 +216,8 @@ void KTDEBezierPath::removeAnchorPointAtIndex(qsizetype i)
     }
     if (!isAnchorPoint(i) || i >= m_points.size())
         return;
-    prv_removeSelectedPointIndex(i);
-    prv_removeAnchorPointTypeAtIndex(i / 3);
+    m_selection.remove(i);
+    m_anchors.removeTypeAt(i / 3);
     const qsizetype L = m_points.size() - 1;
     if (i != 0 && i != L) {
         prv_removePointsInRange(i - 1, 3);
@@ -461,11 +241,11 @@ void KTDEBezierPath::removeAnchorPointAtIndex(qsizetype i)
 
 void KTDEBezierPath::moveSelectedPointByPoint(QPointF d)
 {
-    if (m_selected.isEmpty()) {
+    if (m_selection.stored().isEmpty()) {
         moveBy(d);
         return;
     }
-    for (qsizetype i : prv_selectedPointIndexes())
+    for (qsizetype i : m_selection.indexes())
         prv_movePointAtIndexDiffSize(i, d);
     prv_refreshBounds();
 }
@@ -514,7 +294,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::origBezierPath() const
         if (m_isPathClosed)
             p.closePath();
     }
-    p.setLineWidth(strokeLineWidth());
+    p.setLineWidth(style().strokeLineWidth());
     return p;
 }
 
@@ -524,7 +304,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::bezierPathForDraw() const
     if (!p)
         return std::nullopt;
     vp::BezierPath b = KTDEBezierPathUtil::breakPathCount(*p, 10);
-    b.setLineWidth(strokeLineWidth());
+    b.setLineWidth(style().strokeLineWidth());
     return b;
 }
 
@@ -551,7 +331,7 @@ void KTDEBezierPath::prv_refreshBounds()
 void KTDEBezierPath::prv_rotateLineAngle(double degrees)
 {
     const double old = geometry().angle();
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_rotateLineAngle(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_rotateLineAngle(old); });
     geometry().setAngle(degrees);
 }
 
@@ -564,7 +344,7 @@ void KTDEBezierPath::prv_refreshLineSegmentBounds()
     const double d = KTDEGeometry::distanceFromTo(P0, P3);
     prv_rotateLineAngle(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P3, P0), 360));
     const QRectF old = geometry().bounds();
-    registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.geometry().setBounds(old); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.geometry().setBounds(old); });
     setBounds(QRectF(M.x() - d / 2, M.y(), d, 0));
 }
 
@@ -573,10 +353,10 @@ void KTDEBezierPath::prv_importLineItem()
     if (!isLineSegment())
         return;
     const QList<QPointF> aside = m_points;
-    registerUndo<KTDEBezierPath>(this, [aside](KTDEBezierPath &o) { o.m_points = aside; });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [aside](KTDEBezierPath &o) { o.m_points = aside; });
     const QPointF P0 = m_points[0], P3 = m_points[3];
     const double d = KTDEGeometry::distanceFromTo(P0, P3);
-    const QPointF c = center();
+    const QPointF c = geometry().center();
     setBoundsRotation(std::fmod(360 - KTDEGeometry::relativeAngleCenter(P0, P3) + 45, 360));
     const double side = d / 1.4142135623730951;
     setBounds(QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
@@ -634,25 +414,10 @@ void KTDEBezierPath::prv_importPointsFromPath(const vp::BezierPath &path)
     if (!closed)
         types << (straightIn ? 3 : 2);
     m_isPathClosed = closed;
-    prv_setAnchorPointTypes(types);
+    m_anchors.storedTypes() = types;
     setPoints(pts);
     setPoints(prv_rotateControlPointsByDegree(angle()));
     prv_refreshBounds();
-}
-
-qint64 KTDEBezierPath::knobMask() const
-{
-    if (isLineSegment()) {
-        const double a = angle();
-        if (a < 90)
-            return 72;
-        if (a < 180)
-            return 258;
-        if (a < 270)
-            return 72;
-        return 258;
-    }
-    return (bounds().height() > 1 && bounds().width() > 1) ? 510 : 330;
 }
 
 QRectF KTDEBezierPath::prv_inCreatingBounds() const
@@ -695,7 +460,7 @@ QRectF KTDEBezierPath::drawingBounds() const
         return prv_inCreatingBounds().adjusted(-50, -50, 50, 50);
     double m = 53;
     if (drawsStroke()) {
-        const double h = strokeLineWidth() / 2 + 1;
+        const double h = style().strokeLineWidth() / 2 + 1;
         m = h > 3 ? 50 + 11.5 * h : 53;
     }
     const QRectF grown = bounds().adjusted(-m, -m, m, m);
@@ -730,7 +495,7 @@ QVariantMap KTDEBezierPath::propertyListRepresentation() const
     d.insert(QStringLiteral("BezierPoints"), pts);
     d.insert(QStringLiteral("BezierIsPathClosed"), m_isPathClosed);
     QVariantList types;
-    for (qint64 t : m_types)
+    for (qint64 t : m_anchors.storedTypes())
         types << t;
     d.insert(QStringLiteral("BezierPathAnchorPointTypes"), types);
     return d;
@@ -777,16 +542,16 @@ void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
         QList<qint64> t;
         for (const QVariant &v : p.value(QStringLiteral("BezierPathAnchorPointTypes")).toList())
             t << v.toLongLong();
-        m_types = t;
+        m_anchors.storedTypes() = t;
     }
     if (numberOfAnchorPoint() >= 1)
-        m_selected.insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
+        m_selection.stored().insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
 }
 
 void KTDEBezierPath::setWidthInMM(double mm)
 {
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     KTDEObject::setWidthInMM(mm);
     const QRectF B1 = bounds();
     const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
@@ -797,7 +562,7 @@ void KTDEBezierPath::setWidthInMM(double mm)
 void KTDEBezierPath::setHeightInMM(double mm)
 {
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     KTDEObject::setHeightInMM(mm);
     const QRectF B1 = bounds();
     const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
@@ -814,7 +579,7 @@ double KTDEBezierPath::heightInMM() const
 
 QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPointF C0) const
 {
-    const QPointF C1 = center();
+    const QPointF C1 = geometry().center();
     const double a = angle();
     // R(θ) in the platform's sense turns from x towards y.
     QTransform t;
@@ -831,110 +596,6 @@ QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPoint
 void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     KTDEPathObject::drawItem(p, view, selected);
-}
-
-void KTDEBezierPath::drawHilightInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
-{
-    p.save();
-    drawItem(p, view, selected);
-    drawHilightMaskInView(p, view, selected);
-    p.restore();
-    if (selected)
-        drawHandlesInView(p, view);
-    if (view)
-        view->resetCursorRects();
-}
-
-void KTDEBezierPath::drawOverLaysInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    const bool jpeg = view && view->isExportingToJPEG();
-    if (!(isEditing() && m_isExtendingPath) && !jpeg)
-        drawHandlesInView(p, view);
-    if ((m_isCreating || isEditing()) && !jpeg && !isRotating()) {
-        drawAnchorHandlesInView(p, view);
-        drawControlHandlesInView(p, view);
-    }
-}
-
-void KTDEBezierPath::drawAnchorHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    if (m_points.isEmpty())
-        return;
-    const double s = drawingScaleWithView(view);
-    const qsizetype last = m_points.size() - 1;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (qsizetype i = 0; i <= last; i += 3) {
-        if (m_isPathClosed && i == last && i != 0)
-            continue;
-        QColor fill;
-        if (m_isCreating)
-            fill = Qt::red;
-        else if (isEditing())
-            fill = m_selected.contains(i) ? Qt::white : Qt::red;
-        else
-            continue;
-        const QPointF a = m_points[i];
-        const QRectF r(a.x() - 3 / s, a.y() - 3 / s, 7 / s, 7 / s);
-        p.setBrush(fill);
-        p.setPen(QPen(Qt::black, 1 / s));
-        p.drawEllipse(r);
-    }
-    p.restore();
-}
-
-void KTDEBezierPath::drawControlHandlesFromAnchorPointToControlPoint(QPainter &p, QPointF A, QPointF C,
-                                                                     KTDEDesignViewInterface *view)
-{
-    if (isUnset(C))
-        return;
-    const double s = drawingScaleWithView(view);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(Qt::gray, 1 / s));
-    p.drawLine(A, C);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(C.x() - 3 / s, C.y() - 3 / s, 7 / s, 7 / s));
-    p.fillRect(QRectF(C.x(), C.y(), 1 / s, 1 / s), Qt::gray);
-    p.restore();
-}
-
-void KTDEBezierPath::drawControlHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    if (m_points.isEmpty())
-        return;
-    const qsizetype L = m_points.size() - 1;
-    if (m_isExtendingPath) {
-        const QPointF E = m_extentionFromEnd ? m_points[L] : m_points[0];
-        if (!isUnset(m_lastControlPoint) && !(!m_extentionFromEnd && m_points.size() > 1 && m_points[1] == E))
-            drawControlHandlesFromAnchorPointToControlPoint(p, E, m_lastControlPoint, view);
-        if (m_points.size() > 1) {
-            if (m_extentionFromEnd)
-                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[L - 1], view);
-            else
-                drawControlHandlesFromAnchorPointToControlPoint(p, E, m_points[1], view);
-        }
-        return;
-    }
-    if (!isEditing() || m_selected.isEmpty() || m_points.size() <= 1)
-        return;
-    for (qsizetype d : prv_selectedPointIndexes()) {
-        if (d > L || prv_anchorPointTypeAtIndex(d / 3) == AnchorNoControlPoint)
-            continue;
-        const QPointF A = m_points[d];
-        if (d == 0) {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
-            if (m_isPathClosed)
-                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
-        } else if (d == L) {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[L - 1], view);
-            if (m_isPathClosed)
-                drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[1], view);
-        } else {
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d - 1], view);
-            drawControlHandlesFromAnchorPointToControlPoint(p, A, m_points[d + 1], view);
-        }
-    }
 }
 
 // ---------------------------------------------------------------- pen tool
@@ -982,7 +643,7 @@ void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
         return;
     }
     if (isLineSegment()) {
-        registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
         prv_refreshLineSegmentBounds();
     }
 }
@@ -991,7 +652,7 @@ void KTDEBezierPath::selectLastAnchorPoint()
 {
     if (numberOfAnchorPoint() < 1)
         return;
-    prv_setSelectedPointIndexes({m_isPathClosed ? 0 : indexOfLastAnchorPoint()});
+    m_selection.stored() = QSet<qsizetype>{m_isPathClosed ? 0 : indexOfLastAnchorPoint()};
 }
 
 bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V, bool isLast)
@@ -1027,29 +688,29 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
                 m_points[1] = mirror;
             m_lastControlPoint = L;
             const qsizetype k = o / 3;
-            if (k < m_types.size())
-                m_types[k] = AnchorSmooth;
+            if (k < m_anchors.storedTypes().size())
+                m_anchors.storedTypes()[k] = AnchorSmooth;
             if (m_isPathClosed) {
-                const qsizetype other = o != 0 ? 0 : m_types.size() - 1;
-                if (other >= 0 && other < m_types.size())
-                    m_types[other] = AnchorSmooth;
+                const qsizetype other = o != 0 ? 0 : m_anchors.storedTypes().size() - 1;
+                if (other >= 0 && other < m_anchors.storedTypes().size())
+                    m_anchors.storedTypes()[other] = AnchorSmooth;
             }
         }
     } else if (e.type == KTDEEvent::LeftMouseDown && e.clickCount == 1) {
-        const qsizetype h = pointUnderPoint(L);
+        const qsizetype h = KTDEBezierPathHitTest::pointUnderPoint(*this, L);
         if (h >= 0 && ((m_extentionFromEnd && h == indexOfLastAnchorPoint()) || (!m_extentionFromEnd && h == 0)))
             return finishNothing();
         if (m_points.isEmpty()) {
             appendFirstAnchorPoint(L);
-            m_types.append(AnchorNoControlPoint);
+            m_anchors.storedTypes().append(AnchorNoControlPoint);
         } else {
-            if (m_extentionStartedIndex != -1 && pointUnderPoint(L) == m_extentionStartedIndex)
+            if (m_extentionStartedIndex != -1 && KTDEBezierPathHitTest::pointUnderPoint(*this, L) == m_extentionStartedIndex)
                 return finishNothing();
             const qsizetype otherIndex = m_extentionFromEnd ? 0 : indexOfLastAnchorPoint();
             const qint64 expected = m_extentionFromEnd ? PointTypeFirstAnchor : PointTypeLastAnchor;
             const QPointF O = m_points[otherIndex];
-            const qint64 tO = prv_anchorPointTypeAtIndex(otherIndex / 3);
-            if (pointTypeOn(L) == expected) {
+            const qint64 tO = m_anchors.typeAt(otherIndex / 3);
+            if (KTDEBezierPathHitTest::pointTypeOn(*this, L) == expected) {
                 if (numberOfAnchorPoint() < 2)
                     return finishNothing();
                 if (isUnset(m_lastControlPoint))
@@ -1057,17 +718,17 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
                 appendAnchorPoint(O, m_lastControlPoint, O);
                 m_isPathClosed = true;
                 if (m_extentionFromEnd)
-                    m_types.append(tO);
+                    m_anchors.storedTypes().append(tO);
                 else
-                    m_types.prepend(tO);
+                    m_anchors.storedTypes().prepend(tO);
             } else {
                 const QPointF pending = m_lastControlPoint;
                 appendAnchorPoint(L, pending, L);
                 if (m_extentionFromEnd) {
-                    m_types.append(AnchorNoControlPoint);
+                    m_anchors.storedTypes().append(AnchorNoControlPoint);
                 } else {
                     const bool untouched = m_points.size() > 3 && pending == m_points[3];
-                    m_types.prepend(untouched || isUnset(pending) ? AnchorNoControlPoint : AnchorSmooth);
+                    m_anchors.storedTypes().prepend(untouched || isUnset(pending) ? AnchorNoControlPoint : AnchorSmooth);
                 }
             }
         }
@@ -1109,133 +770,19 @@ void KTDEBezierPath::prv_endEditingIfClosed(KTDEDesignViewInterface *V)
         endEditingInView(nullptr);
 }
 
-qsizetype KTDEBezierPath::pointUnderPoint(QPointF p) const
-{
-    const double s = viewScale();
-    auto hit = [&](QPointF q) { return QRectF(q.x() - 6 / s, q.y() - 6 / s, 13 / s, 13 / s).contains(p); };
-    const qsizetype count = m_points.size();
-    if (count == 0)
-        return -1;
-    qsizetype prevAnchor = 0;
-    for (qsizetype i = count - 1; i >= 0; --i) {
-        qsizetype e, n;
-        if (i == 0) {
-            e = 0;
-            n = 1;
-        } else if (i % 3 == 0) {
-            e = i;
-            n = i - 1;
-        } else if (i % 3 == 1) {
-            e = i - 1;
-            n = i - 2;
-        } else if (i + 2 < count) {
-            e = i + 1;
-            n = i + 2;
-        } else {
-            e = prevAnchor;
-            n = i;
-        }
-        prevAnchor = e;
-        if (!m_selected.contains(e))
-            continue;
-        if (!(isAnchorPoint(n) || prv_anchorPointTypeAtIndex(e / 3) != AnchorNoControlPoint))
-            continue;
-        if (m_isPathClosed) {
-            if (n == count - 1 || n == count - 2)
-                continue;
-            if (n == -1)
-                n = count - 2;
-        } else if (n == -1) {
-            continue;
-        }
-        if (n < 0 || n >= count || isAnchorPoint(n))
-            continue;
-        if (hit(m_points[n]))
-            return n;
-    }
-    for (qsizetype i = (count - 1) / 3 * 3; i >= 0; i -= 3) {
-        if (m_isPathClosed && i == count - 1 && i != 0)
-            continue;
-        if (hit(m_points[i]))
-            return i;
-    }
-    return -1;
-}
-
-bool KTDEBezierPath::hitTestForCurve(QPointF p) const
-{
-    const std::optional<vp::BezierPath> o = origBezierPath();
-    return o && o->strokeHitTest(p, 3 / viewScale());
-}
-
-qint64 KTDEBezierPath::pointTypeOn(QPointF p) const
-{
-    const qsizetype i = pointUnderPoint(p);
-    const qsizetype last = indexOfLastAnchorPoint();
-    if (i >= 0) {
-        if (i == 0)
-            return PointTypeFirstAnchor;
-        if (i == last)
-            return PointTypeLastAnchor;
-        if (isAnchorPoint(i))
-            return PointTypeAnchor;
-        for (qsizetype a : m_selected) {
-            const qsizetype b = a == 0 ? last : a;
-            if (i == a + 1 || i == b - 1)
-                return PointTypeControlPoint;
-        }
-    }
-    return hitTestForCurve(p) ? PointTypeCurve : PointTypeNone;
-}
-
-bool KTDEBezierPath::prv_isPointTypePoint(QPointF p) const
-{
-    const qint64 t = pointTypeOn(p);
-    return t >= 1 && t <= 4;
-}
-
-qint64 KTDEBezierPath::cursorTypeWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *) const
-{
-    const qint64 t = pointTypeOn(e.location);
-    if (m_isExtendingPath) {
-        if (m_isPathClosed)
-            return PenCursorAddAnchor;
-        if (m_extentionFromEnd)
-            return t == PointTypeFirstAnchor ? PenCursorClosePath : PenCursorAddAnchor;
-        return t == PointTypeLastAnchor ? PenCursorClosePath : PenCursorAddAnchor;
-    }
-    if (!isEditing())
-        return PenCursorArrow;
-    switch (t) {
-    case PointTypeNone: return PenCursorArrow;
-    case PointTypeFirstAnchor:
-    case PointTypeLastAnchor:
-    case PointTypeAnchor: return PenCursorMoveAnchor;
-    case PointTypeControlPoint: return PenCursorControlPoint;
-    case PointTypeCurve: return e.option() ? PenCursorInsertAnchor : PenCursorArrow;
-    default: return PenCursorArrow;
-    }
-}
+bool KTDEBezierPath::canRotateByMouse(QPointF p) const { return !KTDEBezierPathHitTest::isPointTypePoint(*this, p); }
 
 bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
 {
     const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
     if (KTDEPathObject::hitTest(point, flag))
         return true;
-    return flag && pointTypeOn(point) != PointTypeNone;
-}
-
-bool KTDEBezierPath::hitTestOverLays(QPointF point, bool selected) const
-{
-    const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
-    if (KTDEObject::hitTestOverLays(point, flag))
-        return true;
-    return flag && pointTypeOn(point) != PointTypeNone;
+    return flag && KTDEBezierPathHitTest::pointTypeOn(*this, point) != PointTypeNone;
 }
 
 void KTDEBezierPath::moveBy(QPointF d)
 {
-    if (!isPrinting() && !movable())
+    if (!state().isPrinting() && !capabilities().movable)
         return;
     setBounds(bounds().translated(d));
     setPoints(prv_moveControlPointsBy(d));
@@ -1245,7 +792,7 @@ void KTDEBezierPath::moveByKeyBoard(QPointF d)
 {
     if (isEditing()) {
         moveSelectedPointByPoint(d);
-        setNeedsDisplayWithUndo();
+        KTDEItemUndo::setNeedsDisplayWithUndo(*this);
     } else {
         moveBy(d);
     }
@@ -1301,7 +848,7 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
             if (V)
                 V->startPenToolWithItem(this);
         } else {
-            prv_toggleAnchorPointTypeAtIndex(i / 3);
+            m_anchors.toggleTypeAt(i / 3);
             prv_refreshBounds();
             if (V)
                 V->setNeedsDisplayInRect(d.redraw.united(drawingBounds()));
@@ -1330,11 +877,11 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
         } else {
             const qsizetype k = d.owner / 3;
             if (ev->command())
-                prv_setAnchorPointTypeAtIndex(AnchorCorner, k);
+                m_anchors.setTypeAt(AnchorCorner, k);
             else if (ev->option())
-                prv_setAnchorPointTypeAtIndex(AnchorSmooth, k);
+                m_anchors.setTypeAt(AnchorSmooth, k);
             const bool hasOpposite = d.opposite >= 0 && (m_isPathClosed || (i != 1 && i != last - 1));
-            if (prv_anchorPointTypeAtIndex(k) == AnchorSmooth && hasOpposite) {
+            if (m_anchors.typeAt(k) == AnchorSmooth && hasOpposite) {
                 const QPointF o = m_points[d.owner];
                 if (ev->option()) {
                     movePointAtIndexToPoint(d.opposite, 2 * o - c);
@@ -1368,12 +915,12 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
 bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
 {
     const QPointF L = e.location;
-    qsizetype i = prv_isPointTypePoint(L) ? pointUnderPoint(L) : -1;
+    qsizetype i = KTDEBezierPathHitTest::isPointTypePoint(*this, L) ? KTDEBezierPathHitTest::pointUnderPoint(*this, L) : -1;
     const bool rulers = V && V->hasRuler();
-    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     if (m_isExtendingPath)
         return appendAnchorPointWithEvent(e, V, m_extentionFromEnd);
-    if (i < 0 && e.option() && hitTestForCurve(L)) {
+    if (i < 0 && e.option() && KTDEBezierPathHitTest::hitTestForCurve(*this, L)) {
         i = prv_splitCurveAtPoint(L, V);
         if (i < 0)
             return false;
@@ -1381,7 +928,7 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     if (i < 0) {
         if (e.command() && V)
             V->rotateByEvent(e);
-        if (const qint64 knob = knobUnderPoint(L)) {
+        if (const qint64 knob = handles().knobUnderPoint(L)) {
             if (V)
                 V->trackKnobOfGraphicWithEvent(knob, this, e);
             return true;
@@ -1397,14 +944,14 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     }
     if (isAnchorPoint(i)) {
         if (e.shift() || e.command()) {
-            if (m_selected.contains(i))
-                prv_removeSelectedPointIndex(i);
+            if (m_selection.stored().contains(i))
+                m_selection.remove(i);
             else
-                prv_appendSelectedPointIndex(i);
-        } else if (!m_selected.contains(i)) {
-            prv_setSelectedPointIndex(i);
+                m_selection.append(i);
+        } else if (!m_selection.stored().contains(i)) {
+            m_selection.setSelectedPointIndex(i);
         }
-    } else if (m_selected.isEmpty()) {
+    } else if (m_selection.stored().isEmpty()) {
         return false;
     }
     // The drag: the canvas hands its events to prv_pointDragStep.
@@ -1448,13 +995,13 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
         return -1;
     std::array<QPointF, 4> left, right;
     int k = 0;
-    if (!KTDEBezierPathUtil::splitPathAt(*outline, p, left, right, &k, 3 / drawingScaleWithView(V)))
+    if (!KTDEBezierPathUtil::splitPathAt(*outline, p, left, right, &k, 3 / KTDEItemDrawing::drawingScaleWithView(V)))
         return -1;
     if (3 * k > indexOfLastAnchorPoint())
         return -1;
     const QRectF D = drawingBounds();
-    AnchorRecord A = prv_anchorPointAtIndex(k - 1);
-    AnchorRecord N = prv_nextAnchorPointAtIndex(k - 1);
+    AnchorRecord A = m_anchors.anchorAt(k - 1);
+    AnchorRecord N = m_anchors.nextAnchorAt(k - 1);
     const bool curve = A.leaving != A.anchor || N.entering != N.anchor;
     const QPointF S = left[3];
     AnchorRecord rec;
@@ -1462,16 +1009,16 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
     if (curve) {
         A.leaving = left[1];
         N.entering = right[2];
-        prv_replaceAnchorPointWithAtIndex(A, k - 1);
-        prv_replaceAnchorPointWithAtIndex(N, k);
+        m_anchors.replaceAnchorAt(A, k - 1);
+        m_anchors.replaceAnchorAt(N, k);
         rec = {S, left[2], right[1]};
         type = AnchorSmooth;
     } else {
         rec = {S, S, S};
         type = AnchorNoControlPoint;
     }
-    prv_insertAnchorPointAtIndexWithType(rec, k, type);
-    prv_setSelectedPointIndex(3 * k);
+    m_anchors.insertAnchorAtWithType(rec, k, type);
+    m_selection.setSelectedPointIndex(3 * k);
     if (V)
         V->setNeedsDisplayInRect(D.united(drawingBounds()));
     didChange();
@@ -1480,16 +1027,16 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
 
 void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
 {
-    if (!deletable())
+    if (!capabilities().deletable)
         return;
-    registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.setNeedsDisplayWithUndo(); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
     const QRectF D = drawingBounds();
-    QList<qsizetype> sel = prv_selectedPointIndexes();
+    QList<qsizetype> sel = m_selection.indexes();
     std::reverse(sel.begin(), sel.end());
     auto keep = weak_from_this().lock();
     for (qsizetype i : sel)
         removeAnchorPointAtIndex(i);
-    prv_clearSelectedPointIndex();
+    m_selection.clear();
     prv_refreshBounds();
     if (V)
         V->setNeedsDisplayInRect(D.united(drawingBounds()));
@@ -1511,7 +1058,7 @@ qint64 KTDEBezierPath::resizeByMovingKnob(qint64 knob, QPointF point, bool fixed
     if (isLineSegment())
         return resizeLineByMovingKnob(knob, point, fixedRatio);
     const QRectF B0 = bounds();
-    const QPointF C0 = center();
+    const QPointF C0 = geometry().center();
     const qint64 k = KTDEObject::resizeByMovingKnob(knob, point, fixedRatio);
     const QRectF B1 = bounds();
     const double sx = B0.width() > 0 ? B1.width() / B0.width() : 1;
@@ -1547,11 +1094,21 @@ QString KTDEBezierPath::knobNameWith(qint64 knob) { return KTDELine::knobNameWit
 
 // ---------------------------------------------------------------- capabilities
 
-bool KTDEBezierPath::heightEditable() const
+KTDEItemCapabilities KTDEBezierPath::capabilities() const
 {
-    if (isLineSegment() || numberOfAnchorPoint() < 2)
-        return false;
-    return KTDEObject::heightEditable();
+    KTDEItemCapabilities c = KTDEPathObject::capabilities();
+    const bool copyable = !isLocked() && !m_isExtendingPath && c.copyable;
+    c.copyable = copyable;
+    c.movable = c.resizable = c.rotatable = copyable;
+    c.widthEditable = copyable;
+    c.heightEditable = (isLineSegment() || numberOfAnchorPoint() < 2) ? false : copyable;
+    c.deletable = deletableWhenMask(false);
+    c.bringable = !m_isExtendingPath;
+    if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
+        c.cuttable = false;
+    c.canHideKnobs = !(isEditing() && !m_isExtendingPath);
+    c.editable = true;
+    return c;
 }
 
 bool KTDEBezierPath::deletableWhenMask(bool asMask) const
@@ -1559,28 +1116,14 @@ bool KTDEBezierPath::deletableWhenMask(bool asMask) const
     if (m_isExtendingPath)
         return false;
     if (isEditing()) {
-        if (m_selected.isEmpty())
+        if (m_selection.stored().isEmpty())
             return false;
         const qsizetype m = (m_isPathClosed ? 3 : 2) + (asMask ? 1 : 0);
         const qsizetype n = numberOfAnchorPoint();
-        if (n <= m || n - m_selected.size() < m)
+        if (n <= m || n - m_selection.stored().size() < m)
             return false;
     }
-    return KTDEObject::deletable();
-}
-
-bool KTDEBezierPath::copyable() const
-{
-    if (isLocked() || m_isExtendingPath)
-        return false;
-    return KTDEObject::copyable();
-}
-
-bool KTDEBezierPath::cuttable() const
-{
-    if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
-        return false;
-    return KTDEObject::cuttable();
+    return KTDEObject::capabilities().deletable;
 }
 
 void KTDEBezierPath::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0017")); }

@@ -3,6 +3,8 @@
 // already applied; open or closed (the closing anchor copies the first).
 // Drawn and extended with the pen tool, edited point by point.
 #pragma once
+#include "Classes/DesignEditor/Items/KTDEBezierPathAnchors.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPathSelection.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 
 #include <QList>
@@ -32,10 +34,7 @@ public:
     static constexpr const char *GraphicsDidModifiedInPenToolModeNotification =
         "KTDEDesignViewGraphicsDidModifiedInPenToolModeNotification";
 
-    // An anchor with its entering and leaving control points.
-    struct AnchorRecord {
-        QPointF anchor, entering, leaving;
-    };
+    using AnchorRecord = KTDEBezierAnchorRecord;
 
     KTDEBezierPath();
     // A path imported from an outline, not extending.
@@ -45,29 +44,17 @@ public:
     QString className() const override { return QStringLiteral("KTDEBezierPath"); }
     bool pathIsInViewCoordinates() const override { return true; }
     bool isCreating() const override { return m_isCreating; }
-    qint64 knobMask() const override;
     std::shared_ptr<KTDEObject> copy() const override;
 
     // ---- Points.
     void setPoints(const QList<QPointF> &points) { setPointsUndoable(points, true); }
     void setPointsUndoable(const QList<QPointF> &points, bool undoable);
     const QList<QPointF> &points() const { return m_points; }
-    const QList<qint64> &prv_anchorPointTypes() const { return m_types; }
-    void prv_setAnchorPointTypes(const QList<qint64> &t) { m_types = t; }
-    qint64 prv_anchorPointTypeAtIndex(qsizetype k) const { return k >= 0 && k < m_types.size() ? m_types[k] : 0; }
-    void prv_setAnchorPointTypeAtIndex(qint64 type, qsizetype k);
-    void prv_appendAnchorPointType(qint64 type);
-    void prv_insertAnchorPointTypeAtIndex(qint64 type, qsizetype k);
-    void prv_removeAnchorPointTypeAtIndex(qsizetype k);
-    void prv_toggleAnchorPointTypeAtIndex(qsizetype k);
-    void prv_changeAnchorPointTypeAtIndex(qint64 type, qsizetype k);
-    void prv_changeAnchorPointTypeToSmoothPointAtIndex(qsizetype k);
-    void prv_changeAnchorPointTypeToNoControlPointAtIndex(qsizetype k);
-    AnchorRecord prv_anchorPointAtIndex(qsizetype k) const;
-    AnchorRecord prv_prevAnchorPointAtIndex(qsizetype k) const;
-    AnchorRecord prv_nextAnchorPointAtIndex(qsizetype k) const;
-    void prv_replaceAnchorPointWithAtIndex(const AnchorRecord &r, qsizetype k);
-    void prv_insertAnchorPointAtIndexWithType(const AnchorRecord &r, qsizetype k, qint64 type);
+    // The anchors' types and their control points; the selected anchors.
+    KTDEBezierPathAnchors &anchors() { return m_anchors; }
+    const KTDEBezierPathAnchors &anchors() const { return m_anchors; }
+    KTDEBezierPathSelection &selection() { return m_selection; }
+    const KTDEBezierPathSelection &selection() const { return m_selection; }
     void setPathClosed(bool on);
     bool isPathClosed() const { return m_isPathClosed; }
     void setAngle(double degrees) override;
@@ -77,15 +64,6 @@ public:
         return transformPointsWithAffine(m_points, t);
     }
     static QList<QPointF> transformPointsWithAffine(const QList<QPointF> &points, const QTransform &t);
-
-    // ---- Selection of anchors (point indexes, multiples of 3).
-    void prv_setSelectedPointIndex(qsizetype i);
-    bool prv_containsSelectedPointIndex(qsizetype i) const { return m_selected.contains(i); }
-    void prv_removeSelectedPointIndex(qsizetype i);
-    void prv_appendSelectedPointIndex(qsizetype i);
-    void prv_clearSelectedPointIndex();
-    QList<qsizetype> prv_selectedPointIndexes() const;
-    void prv_setSelectedPointIndexes(const QSet<qsizetype> &s) { m_selected = s; }
 
     void prv_importPointsFromPath(const vp::BezierPath &path);
     void prv_importLineItem();
@@ -113,8 +91,6 @@ public:
     void moveSelectedPointByPoint(QPointF d);
     void prv_movePointAtIndexDiffSize(qsizetype i, QPointF d);
     static bool isAnchorPoint(qsizetype i) { return i >= 0 && i % 3 == 0; }
-    void flipHorizontally() override {}
-    void flipVertically() override {}
 
     // ---- Outline, bounds and property list.
     QVariantMap propertyListRepresentation() const override;
@@ -128,12 +104,6 @@ public:
     std::optional<vp::BezierPath> origBezierPath() const;
     std::optional<vp::BezierPath> bezierPathForDraw() const override;
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawHilightInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawOverLaysInView(QPainter &painter, KTDEDesignViewInterface *view) override;
-    void drawAnchorHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
-    void drawControlHandlesInView(QPainter &painter, KTDEDesignViewInterface *view);
-    void drawControlHandlesFromAnchorPointToControlPoint(QPainter &painter, QPointF anchor, QPointF control,
-                                                         KTDEDesignViewInterface *view);
     void setWidthInMM(double mm) override;
     void setHeightInMM(double mm) override;
     double heightInMM() const override;
@@ -142,7 +112,6 @@ public:
     // ---- Pen tool and editing.
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     bool appendAnchorPointWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view, bool isLast);
-    bool isEditable() const override { return true; }
     bool isExtendingPath() const { return m_isExtendingPath; }
     void setExtendingPath(bool on) { m_isExtendingPath = on; }
     bool extentionFromEnd() const { return m_extentionFromEnd; }
@@ -154,14 +123,8 @@ public:
     qsizetype prv_splitCurveAtPoint(QPointF point, KTDEDesignViewInterface *view);
     void deleteForEditingInView(KTDEDesignViewInterface *view) override;
     void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
-    qsizetype pointUnderPoint(QPointF p) const;
-    bool hitTestForCurve(QPointF p) const;
-    qint64 pointTypeOn(QPointF p) const;
-    bool prv_isPointTypePoint(QPointF p) const;
-    bool canRotateByMouse(QPointF p) const override { return !prv_isPointTypePoint(p); }
-    qint64 cursorTypeWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) const;
+    bool canRotateByMouse(QPointF p) const override;
     bool hitTest(QPointF point, bool selected) const override;
-    bool hitTestOverLays(QPointF point, bool selected) const override;
     void moveBy(QPointF offset) override;
     void moveByKeyBoard(QPointF offset) override;
     QList<QPointF> prv_moveControlPointsBy(QPointF d) const;
@@ -170,21 +133,8 @@ public:
     static QString knobNameWith(qint64 knob);
 
     // ---- Capabilities.
-    bool heightEditable() const override;
-    bool deletable() const override { return deletableWhenMask(false); }
+    KTDEItemCapabilities capabilities() const override;
     bool deletableWhenMask(bool asMask) const;
-    bool copyable() const override;
-    bool bringable() const override { return !m_isExtendingPath; }
-    bool movable() const override { return copyable(); }
-    bool resizable() const override { return copyable(); }
-    bool isRotatable() const override { return copyable(); }
-    bool cuttable() const override;
-    bool canHideKnobs() const override { return !(isEditing() && !m_isExtendingPath); }
-    void prv_setCustomHandle(const std::shared_ptr<KTDEAbstractCustomHandle> &) override {}
-    std::optional<vp::BezierPath> rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *) const override
-    {
-        return std::nullopt;
-    }
     void calledOperationAPI() const override;
 
 private:
@@ -198,10 +148,10 @@ private:
 
     QList<QPointF> m_points;
     bool m_isPathClosed = false;
-    QList<qint64> m_types;
+    KTDEBezierPathAnchors m_anchors{*this};
     QPointF m_lastControlPoint = UnsetPoint;
     bool m_isExtendingPath = true;
-    QSet<qsizetype> m_selected;
+    KTDEBezierPathSelection m_selection{*this};
     bool m_extentionFromEnd = true;
     qsizetype m_extentionStartedIndex = -1;
     bool m_isCreating = false;

@@ -45,7 +45,7 @@ std::shared_ptr<KTDEObject> KTDEComment::copy() const
 void KTDEComment::setContents(const vp::AttributedString &text)
 {
     const vp::AttributedString old = m_contents->attributedString();
-    registerUndo<KTDEComment>(this, [old](KTDEComment &o) { o.setContents(old); });
+    KTDEItemUndo::registerUndo<KTDEComment>(this, [old](KTDEComment &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
     didChange();
 }
@@ -55,8 +55,8 @@ void KTDEComment::setContents(const QString &plainText) { setContents(vp::Attrib
 void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     const QRectF b = bounds();
-    if (drawsFill() && fillColor())
-        p.fillRect(b, fillColor()->toQColor());
+    if (drawsFill() && style().fillColor())
+        p.fillRect(b, style().fillColor()->toQColor());
     if (view && view->editingGraphic() == this) {
         p.save();
         p.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 1));

@@ -199,9 +199,9 @@ void KTDEDate::setVertical(bool vertical)
     if (vertical == m_isVertical)
         return;
     const bool old = m_isVertical;
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setVertical(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setVertical(old); });
     m_isVertical = vertical;
-    setUndoActionName(QStringLiteral("Set Direction"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Direction"));
     didChange();
 }
 
@@ -212,9 +212,9 @@ void KTDEDate::setIsKanji(bool kanji)
     if (kanji && KTDateFormatter::formatTypeIsNotKanji(m_dateFormatType))
         setDateFormatType(KTDateFormatter::alternativeFormatForIsKanji(m_dateFormatType, true));
     const bool old = m_isKanji;
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setIsKanji(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setIsKanji(old); });
     m_isKanji = kanji;
-    setUndoActionName(QStringLiteral("Set Numeric Notation"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Numeric Notation"));
     didChange();
 }
 
@@ -223,9 +223,9 @@ void KTDEDate::setDateFormatType(qint64 type)
     if (type == m_dateFormatType)
         return;
     const qint64 old = m_dateFormatType;
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setDateFormatType(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setDateFormatType(old); });
     m_dateFormatType = type;
-    setUndoActionName(QStringLiteral("Set Date Format"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Date Format"));
     didChange();
 }
 
@@ -280,9 +280,9 @@ void KTDEDate::setFontName(const QString &displayName)
     if (!f.isValid())
         return;
     const QString old = fontName();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontName(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontName(old); });
     setFont(f);
-    setUndoActionName(QStringLiteral("Set Font"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Font"));
     didChange();
 }
 
@@ -296,8 +296,8 @@ void KTDEDate::setFontSize(double size)
     if (!f)
         return;
     const double old = fontSize();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontSize(old); });
-    setUndoActionName(QStringLiteral("Set Size"));
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontSize(old); });
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Size"));
     setFont(*f);
 }
 
@@ -313,9 +313,9 @@ void KTDEDate::setFontColor(const vp::Color &color)
     if (color == fontColor())
         return;
     const vp::Color old = fontColor();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontColor(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontColor(old); });
     setContentsAttribute([&](vp::TextAttributes &a) { a.foregroundColor = color; });
-    setUndoActionName(QStringLiteral("Set Font Color"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Font Color"));
     didChange();
 }
 
@@ -354,9 +354,9 @@ void KTDEDate::setAlignment(qint64 index)
     if (index == alignment())
         return;
     const qint64 old = alignment();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setAlignment(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setAlignment(old); });
     writeParagraphAlignment(platformAlignmentForIndex(index));
-    setUndoActionName(QStringLiteral("Set Align"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Align"));
     didChange();
 }
 
@@ -365,9 +365,9 @@ void KTDEDate::setTextAlignment(int platformAlignment)
     if (platformAlignment == textAlignment() || platformAlignment < 0 || platformAlignment > 4)
         return;
     const int old = textAlignment();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setTextAlignment(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setTextAlignment(old); });
     writeParagraphAlignment(vp::TextAlignment(platformAlignment));
-    setUndoActionName(QStringLiteral("Set Align"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Align"));
     didChange();
 }
 
@@ -382,9 +382,9 @@ void KTDEDate::setKerning(double kern)
     if (!std::isfinite(kern) || kern == kerning())
         return;
     const double old = kerning();
-    registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setKerning(old); });
+    KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setKerning(old); });
     setContentsAttribute([&](vp::TextAttributes &a) { a.kern = kern; });
-    setUndoActionName(QStringLiteral("Set Kerning"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Kerning"));
     didChange();
 }
 

@@ -27,7 +27,12 @@ public:
 
     bool drawsStroke() const override { return false; }
     bool canDrawStroke() const override { return false; }
-    bool canSetFillColor() const override { return false; }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEObject::capabilities();
+        c.canSetFillColor = false;
+        return c;
+    }
     void setFillColor(const KTDEColorRef &) override {}
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     // The date text for now, the format type and the kanji flag.

@@ -105,13 +105,13 @@ void KTDEGroup::prepareRotationUnit()
 {
     double u = 0;
     for (const KTDEObjectRef &c : m_groupItems)
-        u = std::max(u, c->rotationUnit());
+        u = std::max(u, c->state().rotationUnit());
     setRotationUnit(u);
 }
 
 bool KTDEGroup::hitTest(QPointF point, bool selected) const
 {
-    if (hitTestOverLays(point, selected))
+    if (handles().hitTestOverLays(point, selected))
         return true;
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i)
         if (m_groupItems[i]->hitTest(point, selected))
@@ -131,13 +131,13 @@ bool KTDEGroup::intersectsRect(const QRectF &rect) const
 
 void KTDEGroup::moveBy(QPointF d)
 {
-    if (!isPrinting() && !movable())
+    if (!state().isPrinting() && !capabilities().movable)
         return;
     KTDEObject::moveBy(d);
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i) {
         KTDEObject &c = *m_groupItems[i];
         // Members move with the group even when they would refuse alone.
-        const bool wasPrinting = c.isPrinting();
+        const bool wasPrinting = c.state().isPrinting();
         if (!wasPrinting)
             c.startPrinting();
         c.moveBy(d);
@@ -180,9 +180,9 @@ void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double de
     if (um)
         um->disableUndoRegistration();
     child.setBoundsRotation(child.angle() - delta);
-    const QPointF d = child.center() - C;
+    const QPointF d = child.geometry().center() - C;
     const double t = delta * 0.017453292519943295;
-    const bool wasPrinting = child.isPrinting();
+    const bool wasPrinting = child.state().isPrinting();
     if (!wasPrinting)
         child.startPrinting();
     child.moveBy(QPointF(std::cos(t) * d.x() - std::sin(t) * d.y() - d.x(),
@@ -196,11 +196,11 @@ void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double de
 void KTDEGroup::setBoundsRotation(double v)
 {
     const double a0 = angle();
-    const QPointF C = center();
+    const QPointF C = geometry().center();
     KTDEObject::setBoundsRotation(v);
     if (angle() == a0)
         return;
-    if (rotationUnit() != 0)
+    if (state().rotationUnit() != 0)
         v = angle();
     const double delta = a0 - v;
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i)
@@ -268,7 +268,7 @@ qint64 KTDEGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio
 
 void KTDEGroup::setWidthInMM(double mm)
 {
-    if (!resizable() || !std::isfinite(mm))
+    if (!capabilities().resizable || !std::isfinite(mm))
         return;
     const QRectF B = bounds(), OB = outerBounds();
     const QSizeF mx = KTDEObject::maxSize();
@@ -280,7 +280,7 @@ void KTDEGroup::setWidthInMM(double mm)
 
 void KTDEGroup::setHeightInMM(double mm)
 {
-    if (!resizable() || !std::isfinite(mm))
+    if (!capabilities().resizable || !std::isfinite(mm))
         return;
     const QRectF B = bounds(), OB = outerBounds();
     const QSizeF mx = KTDEObject::maxSize();
@@ -315,7 +315,7 @@ bool KTDEGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth, vp:
         return true; // loads without children
     for (qsizetype i = 0; i < props.size(); ++i) {
         const QString cls = classes[i].toString();
-        auto child = KTDEObject::createWithClassName(cls);
+        auto child = KTDEItemRegistry::createWithClassName(cls);
         if (!child)
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4864,
                                                  QStringLiteral("未知のデザインアイテムの種類です（%1）。").arg(cls)));
@@ -333,7 +333,7 @@ void KTDEGroup::loadPropertyListRepresentation(const QVariantMap &p)
         QList<KTDEObjectRef> children;
         for (qsizetype i = 0; i < props.size(); ++i) {
             // Unknown kinds are skipped; the rest of the group still loads.
-            auto child = KTDEObject::createWithClassName(classes[i].toString());
+            auto child = KTDEItemRegistry::createWithClassName(classes[i].toString());
             if (!child)
                 continue;
             child->loadPropertyListRepresentation(props[i].toMap());

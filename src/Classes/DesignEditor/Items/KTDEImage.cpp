@@ -1,5 +1,6 @@
 // The picture item.
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -122,7 +123,7 @@ void KTDEImage::setImage(const KTDEImageRef &image)
     }
     const QRectF B = bounds();
     const KTDEImageRef old = m_image;
-    registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setImage(old); });
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setImage(old); });
     m_image = I;
     m_originalSize = (I && !I->isNull()) ? QSizeF(I->size()) : B.size();
     KTDE_clearCachedImage();
@@ -142,7 +143,7 @@ void KTDEImage::setFlippedHorizontally(bool on)
 {
     if (on == flippedHorizontally())
         return;
-    registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedHorizontally(old); });
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedHorizontally(old); });
     geometry().setFlippedHorizontally(on);
     didChange();
 }
@@ -151,7 +152,7 @@ void KTDEImage::setFlippedVertically(bool on)
 {
     if (on == flippedVertically())
         return;
-    registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedVertically(old); });
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedVertically(old); });
     geometry().setFlippedVertically(on);
     didChange();
 }
@@ -161,8 +162,8 @@ void KTDEImage::setSetting(qint64 &field, qint64 v, void (KTDEImage::*setter)(qi
     if (v == field)
         return;
     const qint64 old = field;
-    registerUndo<KTDEImage>(this, [old, setter](KTDEImage &o) { (o.*setter)(old); });
-    setUndoActionName(QString::fromLatin1(actionKey));
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old, setter](KTDEImage &o) { (o.*setter)(old); });
+    KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(actionKey));
     field = v;
     didChange();
 }
@@ -194,8 +195,8 @@ void KTDEImage::setFilterID(const QString &id)
     if (!checkChangeFilterID(id))
         return;
     const QString old = m_filterID;
-    registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setFilterID(old); });
-    setUndoActionName(QStringLiteral("ChangeImageFilter"));
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setFilterID(old); });
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
     m_filterID = id;
     didChange();
 }
@@ -211,8 +212,8 @@ void KTDEImage::setAutoAdjust(bool on)
     if (on == m_autoAdjust)
         return;
     const bool old = m_autoAdjust;
-    registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setAutoAdjust(old); });
-    setUndoActionName(QStringLiteral("ChangeImageFilter"));
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setAutoAdjust(old); });
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
     m_autoAdjust = on;
     didChange();
 }
@@ -228,12 +229,12 @@ void KTDEImage::changeAutoAdjustFilterID(bool on, const QString &id)
         um->beginUndoGrouping();
     const bool oldOn = m_autoAdjust;
     const QString oldID = m_filterID;
-    registerUndo<KTDEImage>(this, [oldOn, oldID](KTDEImage &o) { o.changeAutoAdjustFilterID(oldOn, oldID); });
+    KTDEItemUndo::registerUndo<KTDEImage>(this, [oldOn, oldID](KTDEImage &o) { o.changeAutoAdjustFilterID(oldOn, oldID); });
     m_autoAdjust = on;
     m_filterID = id;
     if (um) {
         um->endUndoGrouping();
-        setUndoActionName(QStringLiteral("ChangeImageFilter"));
+        KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
     }
     didChange();
 }
@@ -252,7 +253,7 @@ void KTDEImage::revertToOriginal()
     setFilterID(QString());
     if (um) {
         um->endUndoGrouping();
-        setUndoActionName(QStringLiteral("RevertImageToOriginal"));
+        KTDEItemUndo::setUndoActionName(*this, QStringLiteral("RevertImageToOriginal"));
     }
 }
 
@@ -271,10 +272,10 @@ void KTDEImage::setBoundsRotation(double v)
     if (v == old)
         return;
     setAngle(v);
-    if (!isManipulatingBounds()) {
+    if (!state().isManipulatingBounds()) {
         didChange();
-        prv_performResizeViewWithScroll();
-        registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setBoundsRotation(old); });
+        KTDEResizeViewWithScroll(*this);
+        KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setBoundsRotation(old); });
     }
     if (KTDEDesignViewInterface *view = designView())
         view->setNeedsDisplayInRect(oldDrawing.united(drawingBounds()));
@@ -313,7 +314,7 @@ QTransform KTDEImage::prv_imageTransform() const
 
 void KTDEImage::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 {
-    if (!view && !m_isMovable && !exportingToThumnailAndPreviewForNetPrint())
+    if (!view && !m_isMovable && !state().exportingToThumnailAndPreviewForNetPrint())
         return;
     if (!m_image || m_image->isNull())
         return;
@@ -371,7 +372,7 @@ bool KTDEImage::setImageFile(const QString &path)
 
 bool KTDEImage::hitTest(QPointF point, bool selected) const
 {
-    if (selected && knobUnderPoint(point) != 0)
+    if (selected && handles().knobUnderPoint(point) != 0)
         return true;
     if (!KTDEObject::hitTest(point, false))
         return false;
@@ -423,7 +424,7 @@ void KTDEImage::loadPropertyListRepresentation(const QVariantMap &p)
     KTDEObject::loadPropertyListRepresentation(p);
     if (p.contains(QStringLiteral("Image"))) {
         const double a = angle();
-        setBoundsRotationNoUndo(0);
+        KTDEItemUndo::setBoundsRotationNoUndo(*this, 0);
         registerImageCoder();
         const QVariant v = KTDEObjectPlist::unarchive(p.value(QStringLiteral("Image")).toByteArray());
         if (v.canConvert<ArchivedImage>()) {
@@ -431,7 +432,7 @@ void KTDEImage::loadPropertyListRepresentation(const QVariantMap &p)
                 setImage(*img);
         }
         if (a != 0)
-            setBoundsRotationNoUndo(a);
+            KTDEItemUndo::setBoundsRotationNoUndo(*this, a);
     }
     if (p.contains(QStringLiteral("FlippedHorizontally")))
         setFlippedHorizontally(KTDEObjectPlist::yes(p.value(QStringLiteral("FlippedHorizontally"))));

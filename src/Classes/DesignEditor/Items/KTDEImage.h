@@ -89,7 +89,12 @@ public:
     void setAlpha(double a) { m_alpha = a; }
     double alpha() const { return m_alpha; }
     bool hitTest(QPointF point, bool selected) const override;
-    bool maskable() const override { return isLocked() ? false : m_isMovable; }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEObject::capabilities();
+        c.maskable = isLocked() ? false : m_isMovable;
+        return c;
+    }
 
     // The picture scaled down to kMaxImageSide when it is larger.
     static QImage limitedImage(const QImage &image);

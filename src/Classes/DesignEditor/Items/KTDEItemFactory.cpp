@@ -24,7 +24,7 @@ bool isPathClass(const QString &className)
     auto it = cache.find(className);
     if (it != cache.end())
         return *it;
-    const KTDEObjectRef probe = KTDEObject::createWithClassName(className);
+    const KTDEObjectRef probe = KTDEItemRegistry::createWithClassName(className);
     const bool path = probe && dynamic_cast<KTDEPathObject *>(probe.get());
     cache.insert(className, path);
     return path;
@@ -64,7 +64,7 @@ QRectF toPoints(const QRectF &mm)
 
 KTDEObjectRef KTDEItemFactory::createItemOfClass(const QString &className) const
 {
-    KTDEObjectRef item = KTDEObject::createWithClassName(className);
+    KTDEObjectRef item = KTDEItemRegistry::createWithClassName(className);
     if (item)
         item->setDocument(&m_document);
     return item;

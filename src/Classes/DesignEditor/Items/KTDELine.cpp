@@ -1,16 +1,33 @@
 // The straight line item.
 #include "Classes/DesignEditor/Items/KTDELine.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
+#include "Classes/DesignEditor/Items/KTDEPathObjectHandles.h"
 
 #include <cmath>
 
 KTDE_REGISTER_ITEM(KTDELine)
 
+namespace {
+
+// A line shows the two knobs at its ends.
+class LineHandles : public KTDEPathObjectHandles {
+public:
+    explicit LineHandles(KTDELine &line) : KTDEPathObjectHandles(line), m_line(line) {}
+    qint64 knobMask() const override { return m_line.startsAtLowerLeft() ? 72 : 258; }
+
+private:
+    KTDELine &m_line;
+};
+
+} // namespace
+
 KTDELine::KTDELine()
 {
+    setHandles(std::make_unique<LineHandles>(*this));
     setAngle(315);
     setFillType(FillTypeNone);
-    setDrawsFill(false);
+    style().setDrawsFill(false);
 }
 
 std::shared_ptr<KTDEObject> KTDELine::copy() const { return KTDEObject::copy(); }
@@ -32,11 +49,11 @@ std::optional<vp::BezierPath> KTDELine::bezierPath() const
 
 bool KTDELine::hitTest(QPointF point, bool selected) const
 {
-    if (selected && knobUnderPoint(point) != 0)
+    if (selected && handles().knobUnderPoint(point) != 0)
         return true;
     const QRectF ob = outerBounds();
     if (ob.width() == 0)
-        return std::fabs(point.x() - ob.x()) <= strokeLineWidth() * 0.5 + 2;
+        return std::fabs(point.x() - ob.x()) <= style().strokeLineWidth() * 0.5 + 2;
     const std::optional<vp::BezierPath> p = rotatedPath();
     return p && p->strokeHitTest(point, 3 / drawingScale());
 }
@@ -51,13 +68,13 @@ QString KTDELine::knobNameWith(qint64 k)
 
 qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool fixedRatio)
 {
-    item.setNewKnob(k);
+    item.state().setNewKnob(k);
     const double a = item.angle();
     const QRectF B0 = item.bounds();
     QRectF O0 = item.outerBounds();
     const qint64 f = (a >= 90 && a < 270) ? k : 9 - k;
-    const QPointF F = KTDEObject::pointOnKnobCenter(f, O0);
-    const QPointF C0 = item.center();
+    const QPointF F = KTDEKnobs::pointOnKnobCenter(f, O0);
+    const QPointF C0 = item.geometry().center();
     double u = std::fmod(540 - std::fmod(KTDEGeometry::relativeAngleCenter(p, F) + 360, 360), 360);
     if (fixedRatio) {
         const double d = KTDEGeometry::distanceFromTo(p, F);
@@ -68,8 +85,8 @@ qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool 
     const double L = KTDEGeometry::distanceFromTo(F, p);
     QPointF M = (F + p) / 2.0;
     item.setBounds(QRectF(B0.topLeft() + (M - C0), QSizeF(L, B0.height())));
-    item.setAngleWithUndo(n);
-    item.setBounds(item.bounds().translated(M - item.center()));
+    KTDEItemUndo::setAngleWithUndo(item, n);
+    item.setBounds(item.bounds().translated(M - item.geometry().center()));
     if (O0.width() == 0)
         O0.setWidth(double(0.000001f));
     if (O0.height() == 0)
@@ -78,13 +95,13 @@ qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool 
     if (view && KTDESnapEngine::isLineSnapToObject(item)) {
         M = view->snapEngine().lineSnapping(p, F, fixedRatio, k, item.bounds(), B0, C0, M, O0, item.outerBounds(), a,
                                             item);
-        item.setBounds(item.bounds().translated(M - item.center()));
+        item.setBounds(item.bounds().translated(M - item.geometry().center()));
     }
     if (KTDEDesignViewInterface *v = item.designView()) {
         v->snapLineConfirm();
         v->setNeedsDisplay();
     }
-    return item.newKnob();
+    return item.state().newKnob();
 }
 
 qint64 KTDELine::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)

@@ -11,15 +11,19 @@ public:
     bool startsAtLowerLeft() const;
     bool drawsFill() const override { return false; }
     bool canDrawFill() const override { return false; }
-    bool hasNaturalSize() const override { return false; }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEPathObject::capabilities();
+        c.hasNaturalSize = false;
+        c.heightEditable = false;
+        return c;
+    }
     std::optional<vp::BezierPath> bezierPath() const override;
-    qint64 knobMask() const override { return startsAtLowerLeft() ? 72 : 258; }
     bool hitTest(QPointF point, bool selected) const override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     static QString knobNameWith(qint64 knob);
     double heightInMM() const override { return double(0.4f); }
     void setHeightInMM(double) override {}
-    bool heightEditable() const override { return false; }
     void calledOperationAPI() const override;
 
     // The line resize shared with straight bezier paths: returns the knob.

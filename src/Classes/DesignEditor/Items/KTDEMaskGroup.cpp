@@ -1,6 +1,8 @@
 // The mask group item.
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 
+#include "Classes/DesignEditor/Items/KTDEMaskGroupHandles.h"
+
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
@@ -30,7 +32,7 @@ bool isBezier(const KTDEObject *o) { return dynamic_cast<const KTDEBezierPath *>
 
 } // namespace
 
-KTDEMaskGroup::KTDEMaskGroup() = default;
+KTDEMaskGroup::KTDEMaskGroup() { setHandles(std::make_unique<KTDEMaskGroupHandles>(*this)); }
 
 KTDEMaskGroup::~KTDEMaskGroup()
 {
@@ -85,7 +87,7 @@ bool KTDEMaskGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth,
     if (depth >= KTDEObjectPlist::kMaxNesting)
         return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("MaskItemMaskObject")));
     const QString cls = p.value(QStringLiteral("MaskItemMaskObjectClass")).toString();
-    if (auto m = KTDEObject::createWithClassName(cls)) {
+    if (auto m = KTDEItemRegistry::createWithClassName(cls)) {
         if (!dynamic_cast<KTDEPathObject *>(m.get()))
             return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("MaskItemMaskObjectClass")));
         if (!m->validatePropertyListAtDepth(p.value(QStringLiteral("MaskItemMaskObject")).toMap(), depth + 1, error))
@@ -105,7 +107,7 @@ void KTDEMaskGroup::loadPropertyListRepresentation(const QVariantMap &p)
         return;
     KTDEObject::loadPropertyListRepresentation(p);
     auto m = std::dynamic_pointer_cast<KTDEPathObject>(
-        KTDEObject::createWithClassName(p.value(QStringLiteral("MaskItemMaskObjectClass")).toString()));
+        KTDEItemRegistry::createWithClassName(p.value(QStringLiteral("MaskItemMaskObjectClass")).toString()));
     if (m) {
         m->loadPropertyListRepresentation(p.value(QStringLiteral("MaskItemMaskObject")).toMap());
         setMaskObject(m);
@@ -160,7 +162,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
     if (m_mask) {
         p.save();
         if (!isBezier(m_mask.get()))
-            p.setTransform(m_mask->affine(), true);
+            p.setTransform(m_mask->geometry().affine(), true);
         if (!(m_mode == ModeGroup && m_mask->lineType() == KTDEPathObject::LineTypeNone))
             m_mask->drawItem(p, view, selected);
         p.restore();
@@ -168,37 +170,11 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
     p.restore();
 }
 
-void KTDEMaskGroup::drawHilightMaskInView(QPainter &p, KTDEDesignViewInterface *, bool)
-{
-    std::optional<vp::BezierPath> path = maskPath();
-    if (!path)
-        return;
-    p.save();
-    p.setTransform(geometry().affine().inverted(), true);
-    path->fill(p, hilightMaskColor().toQColor());
-    path->setLineWidth(hilightLineWidth() / drawingScale());
-    path->stroke(p, hilightLineColor().toQColor());
-    p.restore();
-}
-
-void KTDEMaskGroup::drawHandlesInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    if (view && view->isRotating())
-        return;
-    if (KTDEObject *g = graphicForMode())
-        g->drawHandlesInView(p, view);
-    if (isPenToolMode())
-        if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get())) {
-            b->drawAnchorHandlesInView(p, view);
-            b->drawControlHandlesInView(p, view);
-        }
-}
-
 QRectF KTDEMaskGroup::drawingBounds() const
 {
     double m = std::floor(4 / drawingScale());
     if (drawsStroke())
-        m = std::max(strokeLineWidth() * 0.5 + 1, m);
+        m = std::max(style().strokeLineWidth() * 0.5 + 1, m);
     QRectF u;
     if (m_image)
         u = m_image->drawingBounds();
@@ -213,7 +189,7 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
         return;
     const std::shared_ptr<KTDEPathObject> old = m_mask;
     observe(nullptr, m_maskToken);
-    registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
+    KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
     m_mask = shape;
     if (m_mask) {
         m_mask->setDocument(document());
@@ -231,12 +207,12 @@ void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
         return;
     const std::shared_ptr<KTDEImage> old = m_image;
     observe(nullptr, m_imageToken);
-    registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
+    KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
     m_image = image;
     if (m_image) {
         m_image->setDocument(document());
         observe(m_image.get(), m_imageToken);
-        setFixedRatio(m_image->fixedRatioField());
+        setFixedRatio(m_image->state().fixedRatio());
     }
     didChange();
 }
@@ -270,7 +246,7 @@ void KTDEMaskGroup::startPenToolWithEventInView(const KTDEEvent *e, KTDEDesignVi
         auto b = KTDEBezierPath::initWithKTDEPath(*m_mask);
         b->setDocument(document());
         setMaskObject(b);
-        registerUndo<KTDEMaskGroup>(this, [view](KTDEMaskGroup &o) { o.endPenToolInView(view); });
+        KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [view](KTDEMaskGroup &o) { o.endPenToolInView(view); });
     }
     if (view) {
         view->setEditingGraphic(this, nullptr);
@@ -292,7 +268,7 @@ void KTDEMaskGroup::endPenToolInView(KTDEDesignViewInterface *view)
 
 void KTDEMaskGroup::moveBy(QPointF d)
 {
-    if (!isPrinting() && !movable())
+    if (!state().isPrinting() && !capabilities().movable)
         return;
     startBoundsManipulation();
     if (m_mode == ModeGroup || m_mode == ModeMask)
@@ -322,7 +298,7 @@ void KTDEMaskGroup::setFixedRatio(bool on)
         m_mask->setFixedRatio(on);
 }
 
-bool KTDEMaskGroup::isFixedRatio() const { return m_image ? m_image->fixedRatioField() : true; }
+bool KTDEMaskGroup::isFixedRatio() const { return m_image ? m_image->state().fixedRatio() : true; }
 
 void KTDEMaskGroup::setIsRotating(bool on)
 {
@@ -341,14 +317,14 @@ void KTDEMaskGroup::setBoundsRotation(double v)
         m_image->setBoundsRotation(v);
     else if (m_mode == ModeGroup) {
         const double old = angle();
-        if (!isManipulatingBounds()) {
+        if (!state().isManipulatingBounds()) {
             didChange();
-            registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setBoundsRotation(old); });
+            KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setBoundsRotation(old); });
         }
         setAngle(v);
-        if (!isManipulatingBounds()) {
+        if (!state().isManipulatingBounds()) {
             didChange();
-            prv_performResizeViewWithScroll();
+            KTDEResizeViewWithScroll(*this);
         }
     }
 }
@@ -420,7 +396,7 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
     KTDEObject *g = graphicForMode();
     if (!g)
         return knob;
-    g->setIsMask(true);
+    g->state().setIsMask(true);
     const qint64 k = g->resizeByMovingKnob(knob, point, fixedRatio);
     didChange();
     return k;
@@ -490,8 +466,8 @@ void KTDEMaskGroup::prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInte
     if (e.clickCount == 1) {
         if (view)
             view->selectAndTrackMouseWithEvent(e);
-    } else if (e.clickCount >= 2 && !m_mask->isLocked() && m_mask->knobUnderPoint(e.location) == 0 &&
-               !m_mask->customHandleUnderPoint(e.location)) {
+    } else if (e.clickCount >= 2 && !m_mask->isLocked() && m_mask->handles().knobUnderPoint(e.location) == 0 &&
+               !m_mask->handles().customHandleUnderPoint(e.location)) {
         startPenToolWithEventInView(&e, view);
     }
 }
@@ -527,7 +503,7 @@ bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *v
 void KTDEMaskGroup::deleteForEditingInView(KTDEDesignViewInterface *view)
 {
     if (m_mode == ModeMask && m_mask && m_mask->isEditing()) {
-        if (deletable())
+        if (capabilities().deletable)
             m_mask->deleteForEditingInView(view);
         return;
     }
@@ -563,39 +539,31 @@ void KTDEMaskGroup::deleteForEditingInView(KTDEDesignViewInterface *view)
         view->selectGraphic(survivor.get());
 }
 
-bool KTDEMaskGroup::deletable() const
+KTDEItemCapabilities KTDEMaskGroup::capabilities() const
 {
+    KTDEItemCapabilities c = KTDECompositeObject::capabilities();
     if (m_mode == ModeMask && m_mask) {
         if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get()))
-            return b->deletableWhenMask(true);
-        return m_mask->deletable();
+            c.deletable = b->deletableWhenMask(true);
+        else
+            c.deletable = m_mask->capabilities().deletable;
     }
-    return KTDEObject::deletable();
-}
-
-bool KTDEMaskGroup::resizable() const
-{
-    if (isLocked() && m_mode == ModeImage && m_image)
-        return m_image->resizable();
-    return KTDEObject::resizable();
-}
-bool KTDEMaskGroup::isRotatable() const
-{
-    if (isLocked() && m_mode == ModeImage && m_image)
-        return m_image->isRotatable();
-    return KTDEObject::isRotatable();
-}
-bool KTDEMaskGroup::movable() const
-{
-    if (isLocked() && m_mode == ModeImage && m_image)
-        return m_image->movable();
-    return KTDEObject::movable();
-}
-bool KTDEMaskGroup::flippable() const
-{
-    if (isLocked() && m_mode == ModeImage && m_image)
-        return m_image->flippable();
-    return KTDEObject::flippable();
+    // A locked group in picture mode moves, turns and resizes as its picture allows.
+    if (isLocked() && m_mode == ModeImage && m_image) {
+        const KTDEItemCapabilities image = m_image->capabilities();
+        c.resizable = image.resizable;
+        c.rotatable = image.rotatable;
+        c.movable = image.movable;
+        c.flippable = image.flippable;
+    }
+    c.widthEditable = c.resizable;
+    if (m_mode == ModeImage)
+        c.heightEditable = m_image ? m_image->capabilities().heightEditable : false;
+    else
+        c.heightEditable = m_mask ? m_mask->capabilities().heightEditable : false;
+    c.canHideKnobs = !(m_mode == ModeMask && m_mask && m_mask->isEditing());
+    c.editable = true;
+    return c;
 }
 
 void KTDEMaskGroup::setLocked(bool on)
@@ -603,31 +571,6 @@ void KTDEMaskGroup::setLocked(bool on)
     KTDEObject::setLocked(on);
     if (m_mask)
         m_mask->setLocked(on);
-}
-
-bool KTDEMaskGroup::customHandleUnderPoint(QPointF p) const
-{
-    const KTDEObject *g = graphicForMode();
-    return g && g->customHandleUnderPoint(p);
-}
-
-void KTDEMaskGroup::moveCustomHandleWithPoint(QPointF p)
-{
-    if (KTDEObject *g = graphicForMode())
-        g->moveCustomHandleWithPoint(p);
-    didChange();
-}
-
-std::optional<vp::BezierPath> KTDEMaskGroup::rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *v) const
-{
-    const KTDEObject *g = graphicForMode();
-    return g ? g->rotatedCustomHandlePathWithView(v) : std::nullopt;
-}
-
-qint64 KTDEMaskGroup::knobUnderPoint(QPointF p) const
-{
-    const KTDEObject *g = graphicForMode();
-    return g ? g->knobUnderPoint(p) : 0;
 }
 
 bool KTDEMaskGroup::intersectsRect(const QRectF &r) const
@@ -650,13 +593,6 @@ bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
         return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));
     const KTDEObject *g = graphicForMode();
     return g && g->hitTest(p, selected);
-}
-
-bool KTDEMaskGroup::hitTestOverLays(QPointF p, bool selected) const
-{
-    if (m_mode == ModeMask)
-        return m_mask && m_mask->hitTestOverLays(p, selected);
-    return KTDEObject::hitTestOverLays(p, selected);
 }
 
 QRectF KTDEMaskGroup::outerBounds() const
@@ -693,7 +629,7 @@ void KTDEMaskGroup::setMaskObjectBounds(const QRectF &r)
     if (!m_mask)
         return;
     const QRectF old = m_mask->bounds();
-    const QPointF oldCenter = m_mask->center();
+    const QPointF oldCenter = m_mask->geometry().center();
     m_mask->setBounds(r);
     if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get()); b && old.width() > 0 && old.height() > 0)
         b->setPoints(b->scaleControlPointsBy(r.width() / old.width(), r.height() / old.height(), oldCenter));
@@ -727,13 +663,13 @@ void KTDEMaskGroup::setAngle(double v)
     const double a1 = m_mask->angle();
     if (m_mode == ModeGroup && m_image && a0 != a1) {
         const double delta = a0 - a1;
-        const QTransform t = KTDEGeometry::affineForRotationByAngleCenter(-delta, m_mask->center());
-        const QPointF target = t.map(m_image->center());
+        const QTransform t = KTDEGeometry::affineForRotationByAngleCenter(-delta, m_mask->geometry().center());
+        const QPointF target = t.map(m_image->geometry().center());
         withoutUndo(*m_image, [&] {
-            const bool wasPrinting = m_image->isPrinting();
+            const bool wasPrinting = m_image->state().isPrinting();
             if (!wasPrinting)
                 m_image->startPrinting();
-            m_image->moveBy(target - m_image->center());
+            m_image->moveBy(target - m_image->geometry().center());
             if (!wasPrinting)
                 m_image->stopPrinting();
         });
@@ -793,13 +729,6 @@ void KTDEMaskGroup::setHeightInMM(double mm)
     else
         g->setHeightInMM(mm);
 }
-bool KTDEMaskGroup::heightEditable() const
-{
-    if (m_mode == ModeImage)
-        return m_image ? m_image->heightEditable() : false;
-    return m_mask ? m_mask->heightEditable() : false;
-}
-bool KTDEMaskGroup::canHideKnobs() const { return !(m_mode == ModeMask && m_mask && m_mask->isEditing()); }
 bool KTDEMaskGroup::canRotateByMouse(QPointF p) const
 {
     if (m_mode == ModeMask && m_mask)
@@ -809,7 +738,7 @@ bool KTDEMaskGroup::canRotateByMouse(QPointF p) const
 QPointF KTDEMaskGroup::graphicCenterForCurrentMode() const
 {
     const KTDEObject *g = graphicForMode();
-    return g ? g->center() : QPointF();
+    return g ? g->geometry().center() : QPointF();
 }
 
 void KTDEMaskGroup::prv_updateBounds()

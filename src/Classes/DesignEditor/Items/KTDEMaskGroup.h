@@ -24,8 +24,6 @@ public:
     void setDocument(KTDEDocument *document) override;
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawHilightMaskInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawHandlesInView(QPainter &painter, KTDEDesignViewInterface *view) override;
     QRectF drawingBounds() const override;
 
     void setMaskObject(const std::shared_ptr<KTDEPathObject> &shape);
@@ -51,25 +49,15 @@ public:
     void startPrinting() override;
     void stopPrinting() override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
-    bool isEditable() const override { return true; }
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void endEditingInView(KTDEDesignViewInterface *view) override;
     bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void deleteForEditingInView(KTDEDesignViewInterface *view) override;
-    bool deletable() const override;
-    bool resizable() const override;
-    bool isRotatable() const override;
-    bool movable() const override;
-    bool flippable() const override;
+    KTDEItemCapabilities capabilities() const override;
     bool lockable() const override { return true; }
     void setLocked(bool on) override;
-    bool customHandleUnderPoint(QPointF point) const override;
-    void moveCustomHandleWithPoint(QPointF point) override;
-    std::optional<vp::BezierPath> rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *view) const override;
-    qint64 knobUnderPoint(QPointF point) const override;
     bool intersectsRect(const QRectF &rect) const override;
     bool hitTest(QPointF point, bool selected) const override;
-    bool hitTestOverLays(QPointF point, bool selected) const override;
     QRectF outerBounds() const override;
     QRectF rulerBounds() const override;
     void setBounds(const QRectF &r) override;
@@ -85,16 +73,16 @@ public:
     void setWidthInMM(double mm) override;
     double heightInMM() const override;
     void setHeightInMM(double mm) override;
-    bool heightEditable() const override;
-    bool canHideKnobs() const override;
     bool canRotateByMouse(QPointF point) const override;
     QPointF graphicCenterForCurrentMode() const;
 
     void prv_updateBounds();
     void prv_resizeImageObjectWithOldMaskBounds(const QRectF &newMask, const QRectF &oldMask);
 
-private:
+    // The mask's outline in view coordinates, or none without a mask.
     std::optional<vp::BezierPath> maskPath() const;
+
+private:
     void observe(KTDEObject *member, vp::ObserverToken &token);
     void prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);
     void prv_editImageWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);

@@ -1,6 +1,9 @@
 // Resize snapping of items: while a knob is dragged, the dragged edge or the
 // item's centre line is moved onto a nearby edge or centre line of another
 // item, or onto a ruler marker, by the canvas's snap engine.
+#include "Classes/DesignEditor/Items/KTDEObjectResizing.h"
+
+#include "Classes/DesignEditor/Items/KTDEKnobs.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -44,34 +47,30 @@ KTDESnapEngine::Line snapLine(Pass pass)
 
 } // namespace
 
-bool KTDEObject::loadEtcSettingsUseSnapMode() { return KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode(); }
-
-bool KTDEObject::isSnapToObject()
+bool KTDEObjectResizing::isSnapToObject(KTDEObject &item)
 {
-    if (!loadEtcSettingsUseSnapMode())
+    if (!KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode())
         return false;
-    if (angle() != 0 || isMask())
+    if (item.angle() != 0 || item.state().isMask())
         return false;
-    if (!isPushControlKey())
+    if (!item.state().isPushControlKey())
         return true;
-    if (KTDEDesignViewInterface *v = designView()) {
+    if (KTDEDesignViewInterface *v = item.designView()) {
         v->snapEngine().clearSnapLines();
         v->setNeedsDisplay();
     }
     return false;
 }
 
-QRectF KTDEObject::minDistanceKnobSnapBounds(const QRectF &R0, const QRectF &l, const QRectF &r, const QRectF &t,
-                                             const QRectF &b, qint64 knob)
+namespace {
+
+bool isLessThanMinSnapMove(const QRectF &candidate, const QRectF &current, QPointF P, qint64 knob)
 {
-    const QPointF P = pointOnKnobCenter(knob, R0);
-    QRectF result;
-    for (const QRectF &c : {l, r, t, b})
-        result = minDistanceKnobBounds(result, c, P, knob);
-    return result;
+    return KTDEGeometry::distanceFromTo(KTDEKnobs::pointOnKnobCenter(knob, candidate), P) <
+           KTDEGeometry::distanceFromTo(KTDEKnobs::pointOnKnobCenter(knob, current), P);
 }
 
-QRectF KTDEObject::minDistanceKnobBounds(const QRectF &current, const QRectF &candidate, QPointF P, qint64 knob)
+QRectF minDistanceKnobBounds(const QRectF &current, const QRectF &candidate, QPointF P, qint64 knob)
 {
     if (isZero(current) && !isZero(candidate))
         return candidate;
@@ -80,13 +79,15 @@ QRectF KTDEObject::minDistanceKnobBounds(const QRectF &current, const QRectF &ca
     return current;
 }
 
-bool KTDEObject::isLessThanMinSnapMove(const QRectF &candidate, const QRectF &current, QPointF P, qint64 knob)
+QRectF minDistanceKnobSnapBounds(const QRectF &R0, const QRectF &l, const QRectF &r, const QRectF &t, const QRectF &b,
+                                 qint64 knob)
 {
-    return KTDEGeometry::distanceFromTo(pointOnKnobCenter(knob, candidate), P) <
-           KTDEGeometry::distanceFromTo(pointOnKnobCenter(knob, current), P);
+    const QPointF P = KTDEKnobs::pointOnKnobCenter(knob, R0);
+    QRectF result;
+    for (const QRectF &c : {l, r, t, b})
+        result = minDistanceKnobBounds(result, c, P, knob);
+    return result;
 }
-
-namespace {
 
 // One pass of the family, parameterised by its line: the engine snaps the
 // line, then the bounds follow the dragged knob.
@@ -178,7 +179,7 @@ QRectF runPass(KTDEObject &self, KTDESnapEngine &v, Pass pass, const QRectF &B, 
     }
     }
     if (fixed) {
-        result = self.resizeFixedRatioTrueOfBounds(B, O, knob, self.minSize(), vk);
+        result = KTDEObjectResizing::resizeFixedRatioTrueOfBounds(B, O, knob, self.minSize(), vk);
         if (pass == Pass::Top || pass == Pass::Bottom || pass == Pass::VCenter)
             v.setHorizontalHapticFeedBack(0);
     }
@@ -191,76 +192,41 @@ QRectF runPass(KTDEObject &self, KTDESnapEngine &v, Pass pass, const QRectF &B, 
 
 } // namespace
 
-QRectF KTDEObject::snapResizeBoundsToLeft(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
-                                          bool f)
+QRectF KTDEObjectResizing::snapResizeBounds(KTDEObject &item, const QRectF &R0, const QRectF &O, qint64 knob,
+                                            QPointF m, bool fixedRatio)
 {
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::Left, B, O, D, k, m, f) : B;
-}
-QRectF KTDEObject::snapResizeBoundsToRight(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
-                                           bool f)
-{
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::Right, B, O, D, k, m, f) : B;
-}
-QRectF KTDEObject::snapResizeBoundsToTop(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
-                                         bool f)
-{
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::Top, B, O, D, k, m, f) : B;
-}
-QRectF KTDEObject::snapResizeBoundsToBottom(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k, QPointF m,
-                                            bool f)
-{
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::Bottom, B, O, D, k, m, f) : B;
-}
-QRectF KTDEObject::snapResizeBoundsToHorizontalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
-                                                      QPointF m, bool f)
-{
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::HCenter, B, O, D, k, m, f) : B;
-}
-QRectF KTDEObject::snapResizeBoundsToVerticalCenter(const QRectF &B, const QRectF &O, const QRectF &D, qint64 k,
-                                                    QPointF m, bool f)
-{
-    KTDEDesignViewInterface *v = designView();
-    return v ? runPass(*this, v->snapEngine(), Pass::VCenter, B, O, D, k, m, f) : B;
-}
-
-QRectF KTDEObject::snapResizeBounds(const QRectF &R0, const QRectF &O, qint64 knob, QPointF m, bool fixedRatio)
-{
-    KTDEDesignViewInterface *view = designView();
+    KTDEDesignViewInterface *view = item.designView();
     if (!view)
         return R0;
     KTDESnapEngine *v = &view->snapEngine();
     v->setHorizontalHapticFeedBack(0);
     v->setVerticalHapticFeedBack(0);
     v->setMinResized(100);
+    auto pass = [&](Pass p, const QRectF &from, const QRectF &snapped) {
+        return runPass(item, *v, p, from, O, snapped, knob, m, fixedRatio);
+    };
     QRectF R = R0, D = R0;
     QRectF cl, cr, ct, cb;
     if (leftKnob(knob) || rightKnob(knob)) {
-        const QRectF H1 = snapResizeBoundsToHorizontalCenter(R, O, D, knob, m, fixedRatio);
+        const QRectF H1 = pass(Pass::HCenter, R, D);
         if (v->isSnappingHorizontalCenter())
             D = H1;
-        const QRectF H2 = leftKnob(knob) ? snapResizeBoundsToLeft(H1, O, D, knob, m, fixedRatio)
-                                         : snapResizeBoundsToRight(H1, O, D, knob, m, fixedRatio);
+        const QRectF H2 = pass(leftKnob(knob) ? Pass::Left : Pass::Right, H1, D);
         R = H2;
         if (!sameRect(H2, R0))
             (leftKnob(knob) ? cl : cr) = H2;
     }
     if (upperKnob(knob) || lowerKnob(knob)) {
         const QRectF S = R;
-        const QRectF V1 = snapResizeBoundsToVerticalCenter(R, O, D, knob, m, fixedRatio);
+        const QRectF V1 = pass(Pass::VCenter, R, D);
         if (v->isSnappingVerticalCenter())
             D = V1;
-        const QRectF V2 = upperKnob(knob) ? snapResizeBoundsToTop(V1, O, D, knob, m, fixedRatio)
-                                          : snapResizeBoundsToBottom(V1, O, D, knob, m, fixedRatio);
+        const QRectF V2 = pass(upperKnob(knob) ? Pass::Top : Pass::Bottom, V1, D);
         R = V2;
         if (!sameRect(V2, S))
             (upperKnob(knob) ? ct : cb) = V2;
     }
-    if (fixedRatio || fixedRatioField()) {
+    if (fixedRatio || item.state().fixedRatio()) {
         const QRectF M = minDistanceKnobSnapBounds(R0, cl, cr, ct, cb, knob);
         if (!isZero(M))
             R = M;

@@ -1,6 +1,8 @@
 // Path shapes base.
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 
+#include "Classes/DesignEditor/Items/KTDEPathObjectHandles.h"
+
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -124,6 +126,7 @@ std::optional<vp::BezierPath> KTDEPathObject::pathFromArchive(const QByteArray &
 
 KTDEPathObject::KTDEPathObject()
 {
+    setHandles(std::make_unique<KTDEPathObjectHandles>(*this));
     m_bezierPath.reset();
     initializeLine();
     initializeFill();
@@ -133,7 +136,7 @@ void KTDEPathObject::initializeFill()
 {
     setFillType(FillTypeFill);
     setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.8117647058823529, 0.8117647058823529, 0.8117647058823529, 1)));
-    setDrawsFill(true);
+    style().setDrawsFill(true);
 }
 
 void KTDEPathObject::initializeLine()
@@ -141,12 +144,12 @@ void KTDEPathObject::initializeLine()
     setLineType(LineTypeLine);
     setLineStyle(LineStyleSolid);
     setStrokeLineWidth(KTDEUtil::convertPoint(1));
-    setStrokeColor(KTDEMakeColor(vp::Color::black()));
+    style().setStrokeColor(KTDEMakeColor(vp::Color::black()));
 }
 
 void KTDEPathObject::prv_updatetLineDashStyleToPath(vp::BezierPath &path) const
 {
-    const double w = strokeLineWidth();
+    const double w = style().strokeLineWidth();
     if (m_lineStyle == LineStyleDashed)
         path.setLineDash({2 * w, 2 * w}, 0);
     else if (m_lineStyle == LineStyleDotted)
@@ -160,16 +163,16 @@ void KTDEPathObject::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const std::optional<vp::BezierPath> F = bezierPathForDraw();
     if (!F)
         return;
-    if (drawsFill() && m_fillType != FillTypeNone && fillColor())
-        F->fill(p, fillColor()->toQColor());
+    if (drawsFill() && m_fillType != FillTypeNone && style().fillColor())
+        F->fill(p, style().fillColor()->toQColor());
     std::optional<vp::BezierPath> S = bezierPath();
     if (!S)
         return;
-    if (drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && strokeColor()) {
+    if (drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && style().strokeColor()) {
         prv_updatetLineDashStyleToPath(*S);
         S->setLineCapStyle(vp::BezierPath::LineCap::Butt);
         S->setLineJoinStyle(vp::BezierPath::LineJoin::Miter);
-        S->stroke(p, strokeColor()->toQColor());
+        S->stroke(p, style().strokeColor()->toQColor());
     }
     prv_drawEmptyPath(p, *S, view);
 }
@@ -177,7 +180,7 @@ void KTDEPathObject::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 void KTDEPathObject::prv_drawEmptyPath(QPainter &p, const vp::BezierPath &path, KTDEDesignViewInterface *view)
 {
     // Only on screen: never when printing or exporting.
-    if (!view || isPrinting() || view->isExportingToJPEG())
+    if (!view || state().isPrinting() || view->isExportingToJPEG())
         return;
     if (!(drawsStroke() && m_lineType == LineTypeNone && m_fillType == FillTypeNone))
         return;
@@ -196,32 +199,12 @@ void KTDEPathObject::prv_drawEmptyPath(QPainter &p, const vp::BezierPath &path, 
     p.restore();
 }
 
-void KTDEPathObject::drawHilightMaskInView(QPainter &p, KTDEDesignViewInterface *, bool)
-{
-    std::optional<vp::BezierPath> P = bezierPath();
-    if (!P) {
-        const QPolygonF poly = geometry().rotatedPath();
-        vp::BezierPath r;
-        if (poly.size() >= 4) {
-            r.moveTo(poly[0]);
-            for (int i = 1; i < 4; ++i)
-                r.lineTo(poly[i]);
-            r.closePath();
-        }
-        P = r;
-    }
-    P->fill(p, hilightMaskColor().toQColor());
-    P->setLineWidth(hilightLineWidth() / drawingScale());
-    P->setLineDash({}, 0);
-    P->stroke(p, hilightLineColor().toQColor());
-}
-
 void KTDEPathObject::setBezierPath(const std::optional<vp::BezierPath> &path)
 {
     if (path == m_bezierPath)
         return;
     const std::optional<vp::BezierPath> old = m_bezierPath;
-    registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setBezierPath(old); });
+    KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setBezierPath(old); });
     m_bezierPath = path;
     didChange();
 }
@@ -231,7 +214,7 @@ std::optional<vp::BezierPath> KTDEPathObject::rotatedPath() const
     const std::optional<vp::BezierPath> p = bezierPath();
     if (!p)
         return std::nullopt;
-    return p->transformed(affine());
+    return p->transformed(geometry().affine());
 }
 
 void KTDEPathObject::setLineType(qint64 t)
@@ -239,7 +222,7 @@ void KTDEPathObject::setLineType(qint64 t)
     if (t == m_lineType)
         return;
     const qint64 old = m_lineType;
-    registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineType(old); });
+    KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineType(old); });
     m_lineType = t;
     didChange();
 }
@@ -249,7 +232,7 @@ void KTDEPathObject::setLineStyle(qint64 s)
     if (s == m_lineStyle)
         return;
     const qint64 old = m_lineStyle;
-    registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineStyle(old); });
+    KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineStyle(old); });
     m_lineStyle = s;
     didChange();
 }
@@ -259,14 +242,14 @@ void KTDEPathObject::setFillType(qint64 t)
     if (t == m_fillType)
         return;
     const qint64 old = m_fillType;
-    registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setFillType(old); });
+    KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setFillType(old); });
     m_fillType = t;
     didChange();
 }
 
 void KTDEPathObject::setStrokeLineWidth(double width)
 {
-    if (strokeLineWidth() > width) {
+    if (style().strokeLineWidth() > width) {
         const QRectF before = drawingBounds();
         KTDEObject::setStrokeLineWidth(width);
         if (KTDEDesignViewInterface *v = designView())
@@ -305,7 +288,7 @@ void KTDEPathObject::loadPropertyListRepresentation(const QVariantMap &p)
 
 bool KTDEPathObject::hitTest(QPointF point, bool selected) const
 {
-    if (selected && knobUnderPoint(point) != 0)
+    if (selected && handles().knobUnderPoint(point) != 0)
         return true;
     const auto *bez = dynamic_cast<const KTDEBezierPath *>(this);
     std::optional<vp::BezierPath> O = bez ? bezierPath() : rotatedPath();
@@ -317,7 +300,7 @@ bool KTDEPathObject::hitTest(QPointF point, bool selected) const
     }
     if (drawsFill() && m_fillType != FillTypeNone) {
         if (KTDEObject::hitTest(point, selected))
-            return fillColor() && fillColor()->alpha() > 0;
+            return style().fillColor() && style().fillColor()->alpha() > 0;
     }
     return false;
 }

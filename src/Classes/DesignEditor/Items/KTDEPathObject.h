@@ -24,7 +24,6 @@ public:
         KTDEObject::startEditingWithEvent(event, view);
     }
     void prv_drawEmptyPath(QPainter &painter, const vp::BezierPath &path, KTDEDesignViewInterface *view);
-    void drawHilightMaskInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 
     // The stored outline (undoable; shapes that build their outline from the
     // bounds override bezierPath instead).
@@ -55,7 +54,7 @@ protected:
     // The item's stroke settings applied to a new outline.
     vp::BezierPath &withStroke(vp::BezierPath &path) const
     {
-        path.setLineWidth(strokeLineWidth());
+        path.setLineWidth(style().strokeLineWidth());
         return path;
     }
 

@@ -22,7 +22,7 @@ void KTDEPolygon::setPolygonNumber(qint64 n)
     if (n == m_polygonNumber)
         return;
     const qint64 old = m_polygonNumber;
-    registerUndo<KTDEPolygon>(this, [old](KTDEPolygon &o) { o.setPolygonNumber(old); });
+    KTDEItemUndo::registerUndo<KTDEPolygon>(this, [old](KTDEPolygon &o) { o.setPolygonNumber(old); });
     m_polygonNumber = n;
     didChange();
 }

@@ -24,7 +24,13 @@ public:
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
-    bool needsHideHUD() const override { return isLocked() ? true : KTDEObject::needsHideHUD(); }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEPathObject::capabilities();
+        if (isLocked())
+            c.needsHideHUD = true;
+        return c;
+    }
     void calledOperationAPI() const override;
 
     // Most corners drawn; counts from outside data beyond it are refused.

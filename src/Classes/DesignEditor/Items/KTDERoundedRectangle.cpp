@@ -9,7 +9,7 @@
 
 KTDE_REGISTER_ITEM(KTDERoundedRectangle)
 
-KTDERoundedRectangle::KTDERoundedRectangle() { prv_setCustomHandle(createCustomHandle()); }
+KTDERoundedRectangle::KTDERoundedRectangle() { handles().setCustomHandle(createCustomHandle()); }
 
 std::shared_ptr<KTDEAbstractCustomHandle> KTDERoundedRectangle::createCustomHandle()
 {
@@ -18,7 +18,7 @@ std::shared_ptr<KTDEAbstractCustomHandle> KTDERoundedRectangle::createCustomHand
 
 std::optional<vp::BezierPath> KTDERoundedRectangle::bezierPath() const
 {
-    const auto h = prv_customHandle();
+    const auto h = handles().customHandle();
     const double r = std::min(h ? h->distanceX() : 0.0, prv_limitRadius());
     vp::BezierPath p;
     KTDEBezierPathUtil::appendBezierPathWithRoundingRectRadius(p, bounds(), std::max(r, 0.0));

@@ -8,7 +8,7 @@ public:
     QString className() const override { return QStringLiteral("KTDERoundedRectangle"); }
     std::optional<vp::BezierPath> bezierPath() const override;
     void makeNaturalSize() override { KTDERectangle::makeSquare(*this); }
-    std::shared_ptr<KTDEAbstractCustomHandle> createCustomHandle() override;
+    std::shared_ptr<KTDEAbstractCustomHandle> createCustomHandle();
     double prv_limitRadius() const { return bounds().height() * 0.5; }
     void calledOperationAPI() const override;
 };

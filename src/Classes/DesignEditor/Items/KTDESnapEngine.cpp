@@ -1,6 +1,7 @@
 // The snapping rules of the canvas: edges and centre lines against other
 // items and the rulers' guides, for moves and knob resizes.
 #include "Classes/DesignEditor/Items/KTDESnapEngine.h"
+#include "Classes/Util/KTCMUserDefaultsUtil.h"
 
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
@@ -194,7 +195,7 @@ QPointF KTDESnapEngine::snapMove(const QList<KTDEObject *> &moved, const QRectF 
 
 bool KTDESnapEngine::isSnapToGraphics(const QList<KTDEObject *> &moved, bool controlKey)
 {
-    if (!KTDEObject::loadEtcSettingsUseSnapMode())
+    if (!KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode())
         return false;
     for (KTDEObject *g : moved)
         if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->mode() != 3)

@@ -2,6 +2,8 @@
 // centre lines or the guides, and the knob and angle bookkeeping of a line
 // that turns through the quadrants.
 #include "Classes/DesignEditor/Items/KTDESnapEngine.h"
+#include "Classes/Util/KTCMUserDefaultsUtil.h"
+#include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -30,7 +32,7 @@ QPointF KTDESnapEngine::lineEndPass(Line line, QPointF Q, const QRectF &O, const
     }
     if (!flag)
         return Q;
-    const qint64 k = g.newKnob();
+    const qint64 k = g.state().newKnob();
     const double a = g.angle();
     const bool vertical90 = a == 90 || a == 270;
     const bool flat = a == 0 || a == 180;
@@ -82,7 +84,7 @@ QPointF KTDESnapEngine::lineEndPass(Line line, QPointF Q, const QRectF &O, const
 
 bool KTDESnapEngine::isSnappingLeft(double a, const KTDEObject &g)
 {
-    const qint64 k = g.newKnob();
+    const qint64 k = g.state().newKnob();
     if ((k == 1 || k == 6) && in(a, 90, 270))
         return false;
     if ((k == 8 || k == 3) && (in(a, 270, 360) || in(a, 0, 90)))
@@ -92,7 +94,7 @@ bool KTDESnapEngine::isSnappingLeft(double a, const KTDEObject &g)
 
 bool KTDESnapEngine::isSnappingRight(double a, const KTDEObject &g)
 {
-    const qint64 k = g.newKnob();
+    const qint64 k = g.state().newKnob();
     if ((k == 3 || k == 8) && in(a, 90, 270))
         return false;
     if ((k == 6 || k == 1) && (in(a, 270, 360) || in(a, 0, 90)))
@@ -102,7 +104,7 @@ bool KTDESnapEngine::isSnappingRight(double a, const KTDEObject &g)
 
 bool KTDESnapEngine::isSnappingTop(double a, const KTDEObject &g)
 {
-    const qint64 k = g.newKnob();
+    const qint64 k = g.state().newKnob();
     if ((k == 1 || k == 6) && in(a, 0, 180))
         return false;
     if ((k == 8 || k == 3) && in(a, 180, 360))
@@ -112,7 +114,7 @@ bool KTDESnapEngine::isSnappingTop(double a, const KTDEObject &g)
 
 bool KTDESnapEngine::isSnappingBottom(double a, const KTDEObject &g)
 {
-    const qint64 k = g.newKnob();
+    const qint64 k = g.state().newKnob();
     if ((k == 1 || k == 6) && in(a, 180, 360))
         return false;
     if ((k == 8 || k == 3) && in(a, 0, 180))
@@ -122,9 +124,9 @@ bool KTDESnapEngine::isSnappingBottom(double a, const KTDEObject &g)
 
 bool KTDESnapEngine::isLineSnapToObject(KTDEObject &g)
 {
-    if (!KTDEObject::loadEtcSettingsUseSnapMode() || g.isMask())
+    if (!KTCMUserDefaultsUtil::loadEtcSettingsUseSnapMode() || g.state().isMask())
         return false;
-    if (!g.isPushControlKey())
+    if (!g.state().isPushControlKey())
         return true;
     if (KTDEDesignViewInterface *v = g.designView()) {
         v->snapEngine().clearSnapLines();
@@ -135,22 +137,22 @@ bool KTDESnapEngine::isLineSnapToObject(KTDEObject &g)
 
 double KTDESnapEngine::angleAndKnobCalc(double a, double b, KTDEObject &g)
 {
-    if (g.newKnob() == 8 && in(b, 270, 360))
+    if (g.state().newKnob() == 8 && in(b, 270, 360))
         a += 180;
-    if (g.newKnob() == 8 && in(b, 90, 180))
+    if (g.state().newKnob() == 8 && in(b, 90, 180))
         a -= 180;
     double e = std::fmod(a + 360, 360);
     if ((in(b, 90, 180) || in(b, 270, 360)) && (in(e, 0, 90) || in(e, 180, 270)))
-        g.setNewKnob(g.newKnob() == 8 ? 3 : 6);
-    if (in(b, 180, 270) && g.newKnob() == 3)
+        g.state().setNewKnob(g.state().newKnob() == 8 ? 3 : 6);
+    if (in(b, 180, 270) && g.state().newKnob() == 3)
         e += 180;
-    if (in(b, 0, 90) && g.newKnob() == 3)
+    if (in(b, 0, 90) && g.state().newKnob() == 3)
         e -= 180;
     const double r = std::fmod(e + 360, 360);
     if (!in(b, 180, 270) && !in(b, 0, 90))
         return r;
     if (in(r, 90, 180) || in(r, 270, 360))
-        g.setNewKnob(g.newKnob() == 3 ? 8 : 1);
+        g.state().setNewKnob(g.state().newKnob() == 3 ? 8 : 1);
     return r;
 }
 
@@ -198,7 +200,7 @@ QPointF KTDESnapEngine::lineSnapping(QPointF P, QPointF F, bool fixedRatio, qint
     }
     QPointF result = newCenter;
     if (m_hSnap || m_vSnap || m_hCenter || m_vCenter) {
-        g.setNewKnob(knob);
+        g.state().setNewKnob(knob);
         const double A = KTDEGeometry::relativeAngleCenter(Q, F);
         double E = std::fmod(540 - std::fmod(A + 360, 360), 360);
         if (fixedRatio) {
@@ -210,7 +212,7 @@ QPointF KTDESnapEngine::lineSnapping(QPointF P, QPointF F, bool fixedRatio, qint
         const QPointF C = (Q + F) / 2.0;
         g.setBounds(QRectF(oldBounds.topLeft() + (C - oldCenter), QSizeF(KTDEGeometry::distanceFromTo(F, Q),
                                                                           bounds.height())));
-        g.setAngleWithUndo(G);
+        KTDEItemUndo::setAngleWithUndo(g, G);
         m_hSnap = m_vSnap = m_hCenter = m_vCenter = false;
         result = C;
     }

@@ -53,6 +53,16 @@ double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExten
 
 QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
 
+// The text area's knobs: one of them is the cross of hidden text.
+class TextAreaHandles : public KTDEObjectHandles {
+public:
+    explicit TextAreaHandles(KTDETextArea &text) : KTDEObjectHandles(text), m_text(text) {}
+    void drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view) override { m_text.drawKnobsInView(p, view); }
+
+private:
+    KTDETextArea &m_text;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -60,6 +70,7 @@ QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
 KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
 {
     KTDETextStorage::registerArchiveCoders();
+    setHandles(std::make_unique<TextAreaHandles>(*this));
     m_backupBounds = bounds();
     setFillColor(KTDEMakeColor(vp::Color::clear()));
     vp::NotificationCenter::defaultCenter().addObserver(
@@ -118,7 +129,7 @@ void KTDETextArea::sendUsageReport() { KTDEUsageReport::send(QString::fromLatin1
 void KTDETextArea::prv_replaceContents(const vp::AttributedString &text)
 {
     const vp::AttributedString old = m_contents->attributedString();
-    registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
+    KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
     didChange();
     if (m_editor)
@@ -138,7 +149,7 @@ void KTDETextArea::setContents(const KTDETextStorageRef &storage)
         return;
     }
     const vp::AttributedString old = m_contents->attributedString();
-    registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
+    KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     didChange();
     if (m_editor)
         m_editor->didChangeText();
@@ -172,14 +183,14 @@ void KTDETextArea::setVertical(bool vertical)
         };
         vp::UndoManager *um = undoManager();
         if (um && um->isUndoing()) {
-            registerUndo<KTDETextArea>(this, itemStep);
-            registerUndo<KTDETextArea>(this, editorStep);
+            KTDEItemUndo::registerUndo<KTDETextArea>(this, itemStep);
+            KTDEItemUndo::registerUndo<KTDETextArea>(this, editorStep);
         } else {
-            registerUndo<KTDETextArea>(this, editorStep);
-            registerUndo<KTDETextArea>(this, itemStep);
+            KTDEItemUndo::registerUndo<KTDETextArea>(this, editorStep);
+            KTDEItemUndo::registerUndo<KTDETextArea>(this, itemStep);
         }
     } else {
-        registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setVertical(old); });
+        KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setVertical(old); });
     }
     m_isVertical = vertical;
     didChange();
@@ -276,9 +287,16 @@ QRectF KTDETextArea::prv_calcEdgeFixedBoundsWithOldBounds(const QRectF &O, const
     return r.translated(-(t.x() - l.x()), -(t.y() - l.y()));
 }
 
-bool KTDETextArea::isRotatable() const { return isEditing() ? false : KTDEObject::isRotatable(); }
+KTDEItemCapabilities KTDETextArea::capabilities() const
+{
+    KTDEItemCapabilities c = KTDEObject::capabilities();
+    c.editable = true;
+    if (isEditing())
+        c.rotatable = false;
+    return c;
+}
 
-bool KTDETextArea::canRotateByMouse(QPointF) const { return isRotatable(); }
+bool KTDETextArea::canRotateByMouse(QPointF) const { return capabilities().rotatable; }
 
 void KTDETextArea::setXPositionInMM(double mm)
 {
@@ -336,8 +354,8 @@ void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const QRectF b = bounds();
     if (isEditing())
         p.fillRect(b, QColor::fromRgbF(1, 1, 1, 0.5));
-    else if (drawsFill() && fillColor())
-        p.fillRect(b, fillColor()->toQColor());
+    else if (drawsFill() && style().fillColor())
+        p.fillRect(b, style().fillColor()->toQColor());
     if (!view || view->editingGraphic() != this) {
         vp::AttributedString copy = m_contents->attributedString();
         copy.setVerticalGlyphForm(m_isVertical ? 1 : 0, {0, copy.length()});
@@ -365,7 +383,7 @@ QRectF KTDETextArea::prv_corssHandleRectAtPoint(QPointF point, KTDEDesignViewInt
     if (!view)
         return QRectF();
     const QPointF q = geometry().rotatePoint(point);
-    const double s = drawingScaleWithView(view);
+    const double s = KTDEItemDrawing::drawingScaleWithView(view);
     return view->centerScanRect(QRectF(q.x() - 4 / s, q.y() - 4 / s, 10 / s, 10 / s));
 }
 
@@ -382,7 +400,7 @@ void KTDETextArea::drawCrossHandleAtPoint(QPainter &p, QPointF point, KTDEDesign
     const QRectF r = prv_corssHandleRectAtPoint(point, view);
     if (r.isNull())
         return;
-    const double s = drawingScaleWithView(view);
+    const double s = KTDEItemDrawing::drawingScaleWithView(view);
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
     p.fillRect(r, QColor(39, 155, 237));
     p.save();
@@ -398,7 +416,7 @@ void KTDETextArea::drawCrossHandleAtPoint(QPainter &p, QPointF point, KTDEDesign
 
 void KTDETextArea::drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view)
 {
-    const qint64 mask = knobMask();
+    const qint64 mask = handles().knobMask();
     const qint64 crossKnob = m_hasHiddenChars ? (m_isVertical ? 4 : 7) : 0;
     const QRectF b = bounds();
     for (qint64 k = 1; k <= 8; ++k) {
@@ -407,7 +425,7 @@ void KTDETextArea::drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view)
         if (k == crossKnob)
             drawCrossHandleAtPoint(p, prv_crossHandlePositionInGraphicBounds(b), view);
         else
-            drawHandleAtPoint(p, pointOnKnobCenter(k, b), view);
+            handles().drawHandleAtPoint(p, KTDEKnobs::pointOnKnobCenter(k, b), view);
     }
 }
 
@@ -529,7 +547,7 @@ void KTDETextArea::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewI
             view->setNeedsDisplay();
     }
     KTDEObject::startEditingWithEvent(event, view);
-    registerUndo<KTDETextArea>(this, [view](KTDETextArea &o) { o.endEditingInView(view); });
+    KTDEItemUndo::registerUndo<KTDETextArea>(this, [view](KTDETextArea &o) { o.endEditingInView(view); });
 
     const QSizeF paper = maxSize();
     const QSizeF mn = minSize();

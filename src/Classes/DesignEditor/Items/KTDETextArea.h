@@ -48,8 +48,9 @@ public:
     bool drawsStroke() const override { return false; }
     bool canDrawStroke() const override { return false; }
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void drawKnobsInView(QPainter &painter, KTDEDesignViewInterface *view) override;
     void drawCrossHandleAtPoint(QPainter &painter, QPointF point, KTDEDesignViewInterface *view);
+    // The knobs, the cross handle standing for the one of hidden text.
+    void drawKnobsInView(QPainter &painter, KTDEDesignViewInterface *view);
 
     // ---- Direction (undoable; the bounds do not change).
     bool isVertical() const { return m_isVertical; }
@@ -67,8 +68,7 @@ public:
     QRectF backupBounds() const { return m_backupBounds; }
     bool hasHiddenChars() const { return m_hasHiddenChars; }
 
-    bool isEditable() const override { return true; }
-    bool isRotatable() const override;
+    KTDEItemCapabilities capabilities() const override;
     bool canRotateByMouse(QPointF point) const override;
 
     void setXPositionInMM(double mm) override;

@@ -112,7 +112,7 @@ void KTDETextAreaAttributes::applyFontColorForAllCharacters(const std::optional<
         return;
     if (!m_item.isEditing()) {
         const vp::AttributedString old = m_item.contents()->attributedString();
-        m_item.registerUndo<KTDETextArea>(&m_item, [old](KTDETextArea &o) { o.setContents(old); });
+        KTDEItemUndo::registerUndo<KTDETextArea>(&m_item, [old](KTDETextArea &o) { o.setContents(old); });
     }
     m_item.helper()->applyFontColor(*color, m_item.contents()->wholeRange());
     m_item.didChange();

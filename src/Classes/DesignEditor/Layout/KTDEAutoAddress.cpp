@@ -67,7 +67,7 @@ void KTDEAutoAddress::setConvertType(int line, qint64 v)
     if (v == m_convert[line])
         return;
     const qint64 old = m_convert[line];
-    registerUndo<KTDEAutoAddress>(this, [line, old](KTDEAutoAddress &o) { o.setConvertType(line, old); });
+    KTDEItemUndo::registerUndo<KTDEAutoAddress>(this, [line, old](KTDEAutoAddress &o) { o.setConvertType(line, old); });
     m_convert[line] = v;
     changed();
 }
@@ -77,7 +77,7 @@ void KTDEAutoAddress::setHyphenConvertType(qint64 v)
     if (v == m_hyphenConvertType)
         return;
     const qint64 old = m_hyphenConvertType;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setHyphenConvertType(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setHyphenConvertType(old); });
     m_hyphenConvertType = v;
     changed();
 }
@@ -87,7 +87,7 @@ void KTDEAutoAddress::setPlexNumberHyphen(bool on)
     if (on == m_isPlexNumberHyphen)
         return;
     const bool old = m_isPlexNumberHyphen;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setPlexNumberHyphen(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setPlexNumberHyphen(old); });
     m_isPlexNumberHyphen = on;
     changed();
 }
@@ -97,7 +97,7 @@ void KTDEAutoAddress::setPrefectureDisplay(bool on)
     if (on == m_isPrefectureDisplay)
         return;
     const bool old = m_isPrefectureDisplay;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setPrefectureDisplay(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setPrefectureDisplay(old); });
     m_isPrefectureDisplay = on;
     changed();
 }
@@ -107,7 +107,7 @@ void KTDEAutoAddress::setAddress23Size(qint64 v)
     if (v == m_address23Size)
         return;
     const qint64 old = m_address23Size;
-    registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setAddress23Size(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoAddress>(this, [old](KTDEAutoAddress &o) { o.setAddress23Size(old); });
     m_address23Size = v;
     changed();
 }

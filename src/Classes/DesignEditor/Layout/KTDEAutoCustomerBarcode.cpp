@@ -80,7 +80,7 @@ void KTDEAutoCustomerBarcode::setVertical(bool on)
     if (on == m_isVertical)
         return;
     const bool old = m_isVertical;
-    registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setVertical(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setVertical(old); });
     m_isVertical = on;
     didChange();
 }
@@ -90,7 +90,7 @@ void KTDEAutoCustomerBarcode::setBarCodeWidth(qint64 width)
     if (width == m_barCodeWidth)
         return;
     const qint64 old = m_barCodeWidth;
-    registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setBarCodeWidth(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setBarCodeWidth(old); });
     m_barCodeWidth = width;
     didChange();
 }
@@ -105,7 +105,7 @@ void KTDEAutoCustomerBarcode::drawItem(QPainter &painter, KTDEDesignViewInterfac
     m_barcodeString.clear();
     if (CB::barSizeForAreaLength(length) == 0) {
         // Too short to print: the canvas says so, printed output stays blank.
-        if (view && !view->isExportingToJPEG() && !isPrinting())
+        if (view && !view->isExportingToJPEG() && !state().isPrinting())
             drawTooShortMark(painter, b, m_isVertical);
         return;
     }

@@ -116,7 +116,7 @@ void KTDEAutoLayoutItem::setContents(const QString &text)
     if (text == m_contents)
         return;
     const QString old = m_contents;
-    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setContents(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setContents(old); });
     m_contents = text;
     didChange();
 }
@@ -126,7 +126,7 @@ void KTDEAutoLayoutItem::setVertical(bool on)
     if (on == m_isVertical)
         return;
     const bool old = m_isVertical;
-    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setVertical(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setVertical(old); });
     m_isVertical = on;
     changed();
 }
@@ -136,7 +136,7 @@ void KTDEAutoLayoutItem::setFontName(const QString &name)
     if (name == m_fontName)
         return;
     const QString old = m_fontName;
-    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontName(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontName(old); });
     m_fontName = name;
     changed();
 }
@@ -146,7 +146,7 @@ void KTDEAutoLayoutItem::setFontColor(const vp::Color &color)
     if (color == m_fontColor)
         return;
     const vp::Color old = m_fontColor;
-    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontColor(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setFontColor(old); });
     m_fontColor = color;
     changed();
 }
@@ -156,7 +156,7 @@ void KTDEAutoLayoutItem::setDetailFontSize(qint64 size)
     if (size == m_detailFontSize)
         return;
     const qint64 old = m_detailFontSize;
-    registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setDetailFontSize(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setDetailFontSize(old); });
     m_detailFontSize = size;
     changed();
 }

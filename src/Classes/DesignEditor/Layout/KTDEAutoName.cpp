@@ -90,7 +90,7 @@ void KTDEAutoName::setSetting(Setting s, qint64 value)
     if (value == m_settings[s])
         return;
     const qint64 old = m_settings[s];
-    registerUndo<KTDEAutoName>(this, [s, old](KTDEAutoName &o) { o.setSetting(s, old); });
+    KTDEItemUndo::registerUndo<KTDEAutoName>(this, [s, old](KTDEAutoName &o) { o.setSetting(s, old); });
     m_settings[s] = value;
     changed();
 }

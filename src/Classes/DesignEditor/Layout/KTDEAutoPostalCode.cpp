@@ -43,7 +43,7 @@ void KTDEPostalCodeItemBase::setPostCodePrintType(qint64 type)
     if (type == m_printType)
         return;
     const qint64 old = m_printType;
-    registerUndo<KTDEPostalCodeItemBase>(this, [old](KTDEPostalCodeItemBase &o) { o.setPostCodePrintType(old); });
+    KTDEItemUndo::registerUndo<KTDEPostalCodeItemBase>(this, [old](KTDEPostalCodeItemBase &o) { o.setPostCodePrintType(old); });
     m_printType = type;
     changed();
 }
@@ -93,10 +93,10 @@ void KTDEPostalCodeItemBase::prepareDraw(QPainter &painter, KTDEDesignViewInterf
 {
     // The red guide boxes are for the screen (and the online-print preview);
     // printed output of print type 0 shows the digits alone.
-    const bool onScreen = view && !view->isExportingToJPEG() && !isPrinting();
+    const bool onScreen = view && !view->isExportingToJPEG() && !state().isPrinting();
     QRectF first;
     drawZipFrame(painter, &first, nullptr,
-                 m_printType == 0 && (onScreen || exportingToThumnailAndPreviewForNetPrint()));
+                 m_printType == 0 && (onScreen || state().exportingToThumnailAndPreviewForNetPrint()));
     engine.correctDrawZipcode(first.top(), first.top() + first.height());
 }
 
@@ -226,7 +226,7 @@ void KTDEAutoSenderPostalCode::setTargetSenderID(qint64 id)
     if (id == m_senderID)
         return;
     const qint64 old = m_senderID;
-    registerUndo<KTDEAutoSenderPostalCode>(this, [old](KTDEAutoSenderPostalCode &o) { o.setTargetSenderID(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoSenderPostalCode>(this, [old](KTDEAutoSenderPostalCode &o) { o.setTargetSenderID(old); });
     m_senderID = id;
     changed();
 }

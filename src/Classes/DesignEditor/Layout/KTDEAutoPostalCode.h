@@ -65,7 +65,12 @@ public:
     std::shared_ptr<KTDEObject> copy() const override;
     void setDocument(KTDEDocument *document) override;
     void calledOperationAPI() const override;
-    bool isEditable() const override { return true; }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEPostalCodeItemBase::capabilities();
+        c.editable = true;
+        return c;
+    }
     // A double-click shows the sender chooser.
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void initAsTemplate() override { initSenderID(); }

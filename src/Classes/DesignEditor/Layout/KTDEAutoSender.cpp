@@ -67,7 +67,7 @@ void KTDEAutoSender::setContents(const QString &text)
     if (text == m_contents)
         return;
     const QString old = m_contents;
-    registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setContents(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setContents(old); });
     m_contents = text;
     didChange();
 }
@@ -77,7 +77,7 @@ void KTDEAutoSender::setVertical(bool on)
     if (on == m_isVertical)
         return;
     const bool old = m_isVertical;
-    registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setVertical(old); });
+    KTDEItemUndo::registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setVertical(old); });
     m_isVertical = on;
     didChange();
 }
@@ -101,8 +101,8 @@ void KTDEAutoSender::makeNaturalSize()
 void KTDEAutoSender::drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected)
 {
     const QRectF b = bounds();
-    if (drawsFill() && fillColor())
-        painter.fillRect(b, fillColor()->toQColor());
+    if (drawsFill() && style().fillColor())
+        painter.fillRect(b, style().fillColor()->toQColor());
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
     m_contents = kPlaceholder; // no undo, no change report

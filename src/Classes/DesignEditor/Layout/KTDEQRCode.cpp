@@ -88,10 +88,10 @@ void KTDEQRCode::setField(Field f, const QString &value)
     if (value == m_fields[f] && value.isNull() == m_fields[f].isNull())
         return;
     const QString old = m_fields[f];
-    registerUndo<KTDEQRCode>(this, [f, old](KTDEQRCode &o) { o.setField(f, old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [f, old](KTDEQRCode &o) { o.setField(f, old); });
     m_fields[f] = value;
     if (*kUndoNames[f])
-        setUndoActionName(QString::fromLatin1(kUndoNames[f]));
+        KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(kUndoNames[f]));
     didChange();
 }
 
@@ -108,9 +108,9 @@ void KTDEQRCode::setCodeType(qint64 codeType)
     if (codeType == m_codeType)
         return;
     const qint64 old = m_codeType;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setCodeType(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setCodeType(old); });
     m_codeType = codeType;
-    setUndoActionName(QStringLiteral("Set QR Code Type"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set QR Code Type"));
     didChange();
 }
 
@@ -119,13 +119,13 @@ void KTDEQRCode::setViewIndex(qint64 index)
     if (index == m_viewIndex)
         return;
     const qint64 old = m_viewIndex;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setViewIndex(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setViewIndex(old); });
     m_viewIndex = index;
     if (index >= 0 && index <= 2) {
         m_carrier = kCarrierOfView[index];
         m_codeType = kCodeTypeOfView[index];
     }
-    setUndoActionName(QStringLiteral("Set QR Code Type"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set QR Code Type"));
     didChange();
 }
 
@@ -145,10 +145,10 @@ void KTDEQRCode::setErrorCorrectionRateIndex(qint64 index)
     if (index == m_levelIndex)
         return;
     const qint64 old = m_levelIndex;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setErrorCorrectionRateIndex(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setErrorCorrectionRateIndex(old); });
     m_levelIndex = index;
     fitItemRect();
-    setUndoActionName(QStringLiteral("Set Error Correction"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Error Correction"));
     didChange();
 }
 
@@ -165,10 +165,10 @@ void KTDEQRCode::setVersion(qint64 version)
     if (version == m_version)
         return;
     const qint64 old = m_version;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setVersion(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setVersion(old); });
     m_version = version;
     fitItemRect();
-    setUndoActionName(QStringLiteral("Set Version"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Version"));
     didChange();
 }
 
@@ -177,10 +177,10 @@ void KTDEQRCode::setSizeOfCell(double mm)
     if (!std::isfinite(mm) || mm <= 0 || mm > 1000 || mm == m_sizeOfCell)
         return;
     const double old = m_sizeOfCell;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setSizeOfCell(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setSizeOfCell(old); });
     m_sizeOfCell = mm;
     fitItemRect();
-    setUndoActionName(QStringLiteral("Set Cell Size"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Cell Size"));
     didChange();
 }
 
@@ -189,7 +189,7 @@ void KTDEQRCode::setIsAutoSized(bool on)
     if (on == m_isAutoSized)
         return;
     const bool old = m_isAutoSized;
-    registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setIsAutoSized(old); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setIsAutoSized(old); });
     m_isAutoSized = on;
     if (!on) {
         if (m_sizeOfCell < 0.35)
@@ -198,21 +198,21 @@ void KTDEQRCode::setIsAutoSized(bool on)
             setVersion(10);
     }
     fitItemRect();
-    setUndoActionName(QStringLiteral("Set Auto Size"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Auto Size"));
     didChange();
 }
 
 void KTDEQRCode::resetSetting()
 {
     const qint64 oldLevel = errorCorrectionRate();
-    registerUndo<KTDEQRCode>(this, [oldLevel](KTDEQRCode &o) { o.setErrorCorrectionRate(oldLevel); });
+    KTDEItemUndo::registerUndo<KTDEQRCode>(this, [oldLevel](KTDEQRCode &o) { o.setErrorCorrectionRate(oldLevel); });
     setErrorCorrectionRate(1);
     setIsAutoSized(false);
     setSizeOfCell(0.35);
     const int v = preferedQRCodeVersion();
     if (v > 0)
         setVersion(v);
-    setUndoActionName(QStringLiteral("Set Default"));
+    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Default"));
     didChange();
 }
 
@@ -346,8 +346,8 @@ void KTDEQRCode::makeNaturalSize()
 void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
     const QRectF b = bounds();
-    if (drawsFill() && fillColor())
-        painter.fillRect(b, fillColor()->toQColor());
+    if (drawsFill() && style().fillColor())
+        painter.fillRect(b, style().fillColor()->toQColor());
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
     const QByteArray bytes = data();

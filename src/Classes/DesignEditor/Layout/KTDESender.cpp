@@ -199,7 +199,7 @@ void KTDESender::setDocument(KTDEDocument *document)
 void KTDESender::setSenderID(qint64 id)
 {
     const qint64 old = m_senderID;
-    registerUndo<KTDESender>(this, [old](KTDESender &o) { o.setSenderID(old); });
+    KTDEItemUndo::registerUndo<KTDESender>(this, [old](KTDESender &o) { o.setSenderID(old); });
     m_senderID = id;
     getSenderData();
     changed();
@@ -240,7 +240,7 @@ void KTDESender::setSetting(const QString &key, const QVariant &value)
     if (m_settings.value(key) == v)
         return;
     const QVariant old = m_settings.value(key);
-    registerUndo<KTDESender>(this, [key, old](KTDESender &o) { o.setSetting(key, old); });
+    KTDEItemUndo::registerUndo<KTDESender>(this, [key, old](KTDESender &o) { o.setSetting(key, old); });
     m_settings.insert(key, v);
     changed();
 }

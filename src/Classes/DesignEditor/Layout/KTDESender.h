@@ -25,7 +25,12 @@ public:
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void setDocument(KTDEDocument *document) override;
     void initAsTemplate() override;
-    bool isEditable() const override { return true; }
+    KTDEItemCapabilities capabilities() const override
+    {
+        KTDEItemCapabilities c = KTDEAutoLayoutItem::capabilities();
+        c.editable = true;
+        return c;
+    }
     // A double-click shows the sender chooser.
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
 

@@ -56,7 +56,7 @@ void KTDESubitem::setWithUndo(T KTDESubitem::*member, const T &value)
     if (this->*member == value)
         return;
     const T old = this->*member;
-    registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setWithUndo(member, old); });
+    KTDEItemUndo::registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setWithUndo(member, old); });
     this->*member = value;
     didChange();
 }
@@ -67,7 +67,7 @@ void KTDESubitem::setNotation(T KTDESubitemNotations::*member, const T &value)
     if (m_notations.*member == value)
         return;
     const T old = m_notations.*member;
-    registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setNotation(member, old); });
+    KTDEItemUndo::registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setNotation(member, old); });
     m_notations.*member = value;
     didChange();
 }
@@ -117,7 +117,7 @@ void KTDESubitem::setItemTypeNotations(qint64 identifier, const KTDESubitemNotat
 {
     const qint64 oldType = m_subitemType;
     const KTDESubitemNotations oldNotations = m_notations;
-    registerUndo<KTDESubitem>(this, [oldType, oldNotations](KTDESubitem &o) {
+    KTDEItemUndo::registerUndo<KTDESubitem>(this, [oldType, oldNotations](KTDESubitem &o) {
         o.setItemTypeNotations(oldType, oldNotations);
     });
     m_subitemType = identifier;
@@ -312,7 +312,7 @@ void KTDESubitem::setFontAttribute(const QVariantMap &attributes)
     applyTextAttributes(vp::AttributedString::attributesFromDictionary(attributes));
     if (fontAttribute() == old)
         return;
-    registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
+    KTDEItemUndo::registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
     didChange();
 }
 

@@ -90,44 +90,44 @@ QList<KTDEObject *> filter(const QList<KTDEObject *> &l, const std::function<boo
 
 } // namespace
 
-bool KTDESelectionHelper::hasMovableObject() const { return any(m_objects, [](auto o) { return o->movable(); }); }
-bool KTDESelectionHelper::hasCopyableObject() const { return any(m_objects, [](auto o) { return o->copyable(); }); }
-bool KTDESelectionHelper::hasDeletableObject() const { return any(m_objects, [](auto o) { return o->deletable(); }); }
-bool KTDESelectionHelper::hasCuttableObject() const { return any(m_objects, [](auto o) { return o->cuttable(); }); }
+bool KTDESelectionHelper::hasMovableObject() const { return any(m_objects, [](auto o) { return o->capabilities().movable; }); }
+bool KTDESelectionHelper::hasCopyableObject() const { return any(m_objects, [](auto o) { return o->capabilities().copyable; }); }
+bool KTDESelectionHelper::hasDeletableObject() const { return any(m_objects, [](auto o) { return o->capabilities().deletable; }); }
+bool KTDESelectionHelper::hasCuttableObject() const { return any(m_objects, [](auto o) { return o->capabilities().cuttable; }); }
 bool KTDESelectionHelper::hasRotatableObject() const
 {
-    return any(m_objects, [](auto o) { return o->isRotatable(); });
+    return any(m_objects, [](auto o) { return o->capabilities().rotatable; });
 }
-bool KTDESelectionHelper::hasResizableObject() const { return any(m_objects, [](auto o) { return o->resizable(); }); }
+bool KTDESelectionHelper::hasResizableObject() const { return any(m_objects, [](auto o) { return o->capabilities().resizable; }); }
 bool KTDESelectionHelper::hasLockableObject() const { return any(m_objects, lockableNow); }
 bool KTDESelectionHelper::hasUnlockableObject() const { return any(m_objects, unlockableNow); }
 QList<KTDEObject *> KTDESelectionHelper::copyableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->copyable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().copyable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::movableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->movable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().movable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::deletableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->deletable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().deletable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::cuttableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->cuttable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().cuttable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::rotatableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->isRotatable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().rotatable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::resizableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->resizable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().resizable; });
 }
 QList<KTDEObject *> KTDESelectionHelper::lockableObjects() const { return filter(m_objects, lockableNow); }
 QList<KTDEObject *> KTDESelectionHelper::unlockableObjects() const { return filter(m_objects, unlockableNow); }
 QList<KTDEObject *> KTDESelectionHelper::flipppableObjects() const
 {
-    return filter(m_objects, [](auto o) { return o->flippable(); });
+    return filter(m_objects, [](auto o) { return o->capabilities().flippable; });
 }

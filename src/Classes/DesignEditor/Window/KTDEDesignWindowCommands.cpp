@@ -67,7 +67,7 @@ bool KTDEDesignWindowCommands::setSelectedTool(int identifier)
 {
     const QString kind = itemClassFromToolbarItemID(identifier);
     KTDEDesignView *c = m_window.canvas();
-    if (kind.isEmpty() || !c || !KTDEObject::isRegisteredClass(kind))
+    if (kind.isEmpty() || !c || !KTDEItemRegistry::isRegisteredClass(kind))
         return false;
     c->setFocus();
     c->tools().addGraphicOfClass(kind);
@@ -79,7 +79,7 @@ void KTDEDesignWindowCommands::selectDesignMenu(int tag)
     const QString kind = itemClassFromToolbarItemID(tag);
     if (kind.isEmpty())
         return;
-    if (KTDEObjectRef prototype = KTDEObject::createWithClassName(kind))
+    if (KTDEObjectRef prototype = KTDEItemRegistry::createWithClassName(kind))
         prototype->calledOperationAPI();
     setSelectedTool(tag);
 }
@@ -223,7 +223,7 @@ bool KTDEDesignWindowCommands::validateMenuItem(const QString &command, QAction 
         return vp::CommandRouter::shared().validate(QStringLiteral("showPhotoPanel:")) == vp::CommandResponse::Enabled;
     if (command == QLatin1String("selectDesignMenu:")) {
         const QString kind = itemClassFromToolbarItemID(item ? item->data().toInt() : 0);
-        return !kind.isEmpty() && KTDEObject::isRegisteredClass(kind);
+        return !kind.isEmpty() && KTDEItemRegistry::isRegisteredClass(kind);
     }
     return true;
 }

@@ -285,7 +285,7 @@ QString KTDEToolBarController::unavailableReason(const QString &identifier, int 
         return text("KTDEToolbarNoHandPen");
     if (identifier == kPrint && tag == 3)
         return text("KTDEToolbarNoNetPrint");
-    if (identifier == kQRCode && !KTDEObject::isRegisteredClass(QStringLiteral("KTDEQRCode")))
+    if (identifier == kQRCode && !KTDEItemRegistry::isRegisteredClass(QStringLiteral("KTDEQRCode")))
         return text("KTDEToolbarNoQRCode");
     return QString();
 }
@@ -342,7 +342,7 @@ bool KTDEToolBarController::validateMenuItem(const QString &identifier, const QA
     if (!unavailableReason(identifier, tag).isEmpty())
         return false;
     if (identifier == kText)
-        return KTDEObject::isRegisteredClass(textItemClassForTag(tag));
+        return KTDEItemRegistry::isRegisteredClass(textItemClassForTag(tag));
     const QAction *item = actionForIdentifier(identifier);
     return item && validateToolbarItem(item);
 }

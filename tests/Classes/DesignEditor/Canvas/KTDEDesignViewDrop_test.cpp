@@ -87,8 +87,8 @@ TEST_F(DropTest, ColourDroppedOnAnItemFillsIt)
     md->setColorData(QColor(Qt::red));
     endUndoGroup();
     drop(md, QPointF(80, 80));
-    ASSERT_TRUE(r->fillColor());
-    EXPECT_EQ(r->fillColor()->toQColor(), QColor(Qt::red));
+    ASSERT_TRUE(r->style().fillColor());
+    EXPECT_EQ(r->style().fillColor()->toQColor(), QColor(Qt::red));
     EXPECT_TRUE(r->drawsFill());
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Fill Color"));
 }

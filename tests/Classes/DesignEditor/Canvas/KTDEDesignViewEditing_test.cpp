@@ -27,9 +27,9 @@ protected:
     std::shared_ptr<KTDERectangle> red(QRectF r, qsizetype index = -1)
     {
         auto item = add<KTDERectangle>(r, index);
-        item->setDrawsFill(true);
+        item->style().setDrawsFill(true);
         item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
-        item->setDrawsStroke(false);
+        item->style().setDrawsStroke(false);
         return item;
     }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(canvas, Qt::Key(k), m); }
@@ -282,7 +282,7 @@ TEST_F(EditingTest, SecretModeHidesAddresseeItems)
 {
     auto contact = std::make_shared<FakeContactItem>();
     contact->setBounds(QRectF(20, 20, 40, 40));
-    contact->setDrawsFill(true);
+    contact->style().setDrawsFill(true);
     contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     doc->insertGraphicAtIndex(contact, 0);
     red(QRectF(100, 20, 40, 40));
@@ -298,11 +298,11 @@ TEST_F(EditingTest, SecretGroupsDrawWithoutTheirAddresseeItems)
 {
     auto contact = std::make_shared<FakeContactItem>();
     contact->setBounds(QRectF(20, 20, 40, 40));
-    contact->setDrawsFill(true);
+    contact->style().setDrawsFill(true);
     contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     auto other = std::make_shared<KTDERectangle>();
     other->setBounds(QRectF(100, 20, 40, 40));
-    other->setDrawsFill(true);
+    other->style().setDrawsFill(true);
     other->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     auto group = std::make_shared<KTDEGroup>();
     group->setGroupItems({contact, other});

@@ -21,8 +21,8 @@ protected:
         CanvasFixture::SetUp();
         a = add<KTDERectangle>(QRectF(20, 20, 40, 40));
         b = add<KTDERectangle>(QRectF(150, 20, 40, 40));
-        a->setDrawsFill(true);
-        b->setDrawsFill(true);
+        a->style().setDrawsFill(true);
+        b->style().setDrawsFill(true);
         endUndoGroup();
     }
 };

@@ -118,7 +118,7 @@ TEST_F(FormatBar, AnglesShowAndTurnAsTheDialAndFieldSay)
     for (const Typed &t : {Typed{"12.345", 12.3}, Typed{"12.35", 12.4}, Typed{"-0", 0}}) {
         type(bar()->itemAngleField(), t.text);
         EXPECT_NEAR(r->angle(), t.angle, 1e-9) << t.text.toStdString();
-        EXPECT_FALSE(r->isRotating());
+        EXPECT_FALSE(r->state().isRotating());
     }
     // Differing angles: the field is empty and cannot be typed into.
     auto other = rectangle(40, 45);
@@ -156,7 +156,7 @@ TEST_F(FormatBar, TheIndividualSenderBoxSwitchesTheSelectedContactsOwnSenders)
     source.setSelectionIndexes({0, 1, 2});
     EXPECT_FALSE(box->isEnabled()); // the design has no sender item yet
 
-    auto sender = KTDEObject::createWithClassName(QStringLiteral("KTDESender"));
+    auto sender = KTDEItemRegistry::createWithClassName(QStringLiteral("KTDESender"));
     ASSERT_TRUE(sender);
     sender->setDocument(design.get());
     design->insertGraphicAtIndex(sender, 0);

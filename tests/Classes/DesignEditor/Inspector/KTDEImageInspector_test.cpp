@@ -236,7 +236,7 @@ TEST_F(ImageInspector, MasksAreSetChangedAndTakenOffThroughTheChooser)
     ASSERT_TRUE(oval);
     ASSERT_TRUE(oval->maskObject());
     EXPECT_EQ(oval->maskObject()->className(), QStringLiteral("KTDECircle"));
-    EXPECT_DOUBLE_EQ(oval->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(2));
+    EXPECT_DOUBLE_EQ(oval->maskObject()->style().strokeLineWidth(), KTDEUtil::convertPoint(2));
     EXPECT_EQ(oval->maskObject()->lineStyle(), KTDEPathObject::LineStyleDashed);
 
     // No mask: the picture again, in the picture inspector on its mask tab.
@@ -312,7 +312,7 @@ TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
     width->lineEdit()->setText(QStringLiteral("３"));
     QTest::keyClick(width->lineEdit(), Qt::Key_Return);
     auto *group = static_cast<KTDEMaskGroup *>(first);
-    EXPECT_DOUBLE_EQ(group->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(3));
+    EXPECT_DOUBLE_EQ(group->maskObject()->style().strokeLineWidth(), KTDEUtil::convertPoint(3));
     EXPECT_EQ(um()->undoActionName(), undoName("Set Line Width"));
 
     EXPECT_EQ(pane<KTDEMaskInspectorController>({first, second}), masks);

@@ -23,7 +23,7 @@ std::shared_ptr<KTDEObject> make(const QString &name)
 {
     // "KTDEMaskGroup#2" is a mask group in mode 2.
     const QStringList parts = name.split(QLatin1Char('#'));
-    auto item = KTDEObject::createWithClassName(parts.first());
+    auto item = KTDEItemRegistry::createWithClassName(parts.first());
     if (item && parts.size() > 1)
         static_cast<KTDEMaskGroup *>(item.get())->setMode(parts.at(1).toInt());
     return item;
@@ -103,9 +103,9 @@ TEST(InspectorBase, TenRefreshRequestsInOneTurnGiveOneRefresh)
 TEST(InspectorBase, ObservesOnlyItsCurrentItemsAndIgnoresListsItDoesNotServe)
 {
     printtest::application();
-    auto a = KTDEObject::createWithClassName(QStringLiteral("KTDERectangle"));
-    auto b = KTDEObject::createWithClassName(QStringLiteral("KTDERectangle"));
-    auto text = KTDEObject::createWithClassName(QStringLiteral("KTDETextArea"));
+    auto a = KTDEItemRegistry::createWithClassName(QStringLiteral("KTDERectangle"));
+    auto b = KTDEItemRegistry::createWithClassName(QStringLiteral("KTDERectangle"));
+    auto text = KTDEItemRegistry::createWithClassName(QStringLiteral("KTDETextArea"));
     CountingInspector inspector;
     EXPECT_FALSE(inspector.haveItems());
     inspector.setItems(QList<KTDEObject *>{a.get()});

@@ -167,7 +167,7 @@ TEST_F(InspectorWindow, TheAngleFieldAndStepperTurnEveryItem)
     placement->itemAngleStepper()->stepDown();
     EXPECT_NEAR(rect->angle(), 359, 1e-9);
     EXPECT_EQ(placement->itemAngleField()->text(), QStringLiteral("359"));
-    EXPECT_FALSE(rect->isRotating());
+    EXPECT_FALSE(rect->state().isRotating());
 }
 
 TEST_F(InspectorWindow, DeselectingDetachesTheInspectorFromItsItems)

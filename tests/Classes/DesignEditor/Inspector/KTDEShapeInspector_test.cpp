@@ -57,33 +57,33 @@ TEST_F(ShapeInspector, LineWidthInMillimetresBothWays)
     vp::UndoManager *um = design->undoManager();
     um->removeAllActions();
     enterWidth(inspector->lineWidthComboBox(), QStringLiteral("２"));
-    EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), 2 * 72 / 25.4);
+    EXPECT_DOUBLE_EQ(rect->style().strokeLineWidth(), 2 * 72 / 25.4);
     EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Set Line Width"), QStringLiteral("UndoStrings")));
     // Below 0.1 mm, negative, or not a number: the width stays.
     for (const QString &bad : {QStringLiteral("0.05"), QStringLiteral("-1"), QStringLiteral("x")}) {
         enterWidth(inspector->lineWidthComboBox(), bad);
-        EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), 2 * 72 / 25.4) << bad.toStdString();
+        EXPECT_DOUBLE_EQ(rect->style().strokeLineWidth(), 2 * 72 / 25.4) << bad.toStdString();
         EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("2"));
     }
     um->undo();
-    EXPECT_DOUBLE_EQ(rect->strokeLineWidth(), KTDEUtil::convertPoint(0.5));
+    EXPECT_DOUBLE_EQ(rect->style().strokeLineWidth(), KTDEUtil::convertPoint(0.5));
 }
 
 TEST_F(ShapeInspector, ALineAndARectangleTakeNoFillAndShareColours)
 {
     auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
     auto line = add<KTDELine>(QRectF(10, 100, 50, 0));
-    rect->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
-    line->setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
-    rect->setDrawsStroke(false);
+    rect->style().setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    line->style().setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
+    rect->style().setDrawsStroke(false);
     KTDEShapeInspectorController *inspector = selectShapes({rect.get(), line.get()});
     ASSERT_TRUE(inspector);
     EXPECT_FALSE(inspector->fillTypePopUpButton()->isEnabled());
     EXPECT_EQ(inspector->fillTypePopUpButton()->currentData().toLongLong(), 0);
     EXPECT_EQ(inspector->lineColorWell()->color(), QColor(Qt::black)); // colours differ
     inspector->lineColorWell()->setColor(QColor(0, 128, 0));
-    EXPECT_EQ(rect->strokeColor()->toQColor(), QColor(0, 128, 0));
-    EXPECT_EQ(line->strokeColor()->toQColor(), QColor(0, 128, 0));
+    EXPECT_EQ(rect->style().strokeColor()->toQColor(), QColor(0, 128, 0));
+    EXPECT_EQ(line->style().strokeColor()->toQColor(), QColor(0, 128, 0));
     EXPECT_TRUE(rect->drawsStroke());
 }
 
@@ -128,7 +128,7 @@ TEST_F(ShapeInspector, AMaskShapeIsEditedThroughItsGroup)
     EXPECT_TRUE(inspector->fillBox()->isHidden());
     EXPECT_FALSE(inspector->lockCheckBox()->isHidden());
     enterWidth(inspector->lineWidthComboBox(), QStringLiteral("1.5"));
-    EXPECT_DOUBLE_EQ(group->maskObject()->strokeLineWidth(), KTDEUtil::convertPoint(1.5));
+    EXPECT_DOUBLE_EQ(group->maskObject()->style().strokeLineWidth(), KTDEUtil::convertPoint(1.5));
     EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("1.5"));
 }
 

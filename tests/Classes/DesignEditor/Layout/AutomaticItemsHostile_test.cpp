@@ -35,7 +35,7 @@ TEST_F(Hostile, DamagedPropertyListsLoadAndDraw)
                              QVariant(-1e308), QVariant(QStringLiteral("YES")), QVariant(QByteArray("\x00\x01garbage", 9)),
                              QVariant(QVariantList{1, 2}), QVariant(QVariantMap{{QStringLiteral("x"), 1}})};
     for (const char *kind : kKinds) {
-        auto item = KTDEObject::createWithClassName(QString::fromLatin1(kind));
+        auto item = KTDEItemRegistry::createWithClassName(QString::fromLatin1(kind));
         ASSERT_TRUE(item) << kind;
         item->setBounds(QRectF(10, 10, 200, 120));
         const QVariantMap good = item->propertyListRepresentation();
@@ -48,7 +48,7 @@ TEST_F(Hostile, DamagedPropertyListsLoadAndDraw)
                                   "CustomerBarcodeBarWidth", "fontSize", "SizeOfCell"})
                 if (rng() % 4 == 0)
                     p.insert(QString::fromLatin1(k), junk[rng() % std::size(junk)]);
-            auto loaded = KTDEObject::createWithClassName(QString::fromLatin1(kind));
+            auto loaded = KTDEItemRegistry::createWithClassName(QString::fromLatin1(kind));
             loaded->loadPropertyListRepresentation(p);
             loaded->setContactXMLItem(c);
             QImage img(240, 160, QImage::Format_ARGB32);

@@ -86,7 +86,7 @@ protected:
     }
     void addAddressItem()
     {
-        auto item = KTDEObject::createWithClassName(QStringLiteral("KTDEAutoAddress"));
+        auto item = KTDEItemRegistry::createWithClassName(QStringLiteral("KTDEAutoAddress"));
         ASSERT_TRUE(item);
         item->setBounds(QRectF(20, 100, 200, 40));
         design->insertGraphicAtIndex(item, 0);

@@ -50,7 +50,7 @@ public:
     static void registerOnce()
     {
         static const bool done = [] {
-            KTDEObject::registerClass(QStringLiteral("KTDETestAddresseeText"),
+            KTDEItemRegistry::registerClass(QStringLiteral("KTDETestAddresseeText"),
                                       [] { return std::make_shared<AddresseeText>(); });
             return true;
         }();

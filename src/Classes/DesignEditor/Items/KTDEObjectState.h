@@ -1,0 +1,56 @@
+// The working state of one design item: what the canvas is doing with it
+// (editing, a bounds drag, a turn, Control held, the knob being dragged),
+// whether it is being printed or exported, its lock and mask flags, the
+// fixed-ratio setting, and the bounds and point a drag or creation started at.
+// Plain stored values; the item's own setters add undo and propagation.
+#pragma once
+#include <QPointF>
+#include <QRectF>
+
+class KTDEObjectState {
+public:
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool on) { m_editing = on; }
+    bool isManipulatingBounds() const { return m_manipulatingBounds; }
+    void setManipulatingBounds(bool on) { m_manipulatingBounds = on; }
+    bool isPrinting() const { return m_printing; }
+    void setPrinting(bool on) { m_printing = on; }
+    bool isRotating() const { return m_rotating; }
+    void setRotating(bool on) { m_rotating = on; }
+    // The step turns snap to (0: none).
+    double rotationUnit() const { return m_rotationUnit; }
+    void setRotationUnit(double unit) { m_rotationUnit = unit; }
+    bool isPushControlKey() const { return m_isPushControlKey; }
+    void setIsPushControlKey(bool on) { m_isPushControlKey = on; }
+    qint64 newKnob() const { return m_newKnob; }
+    void setNewKnob(qint64 k) { m_newKnob = k; }
+    bool exportingToThumnailAndPreviewForNetPrint() const { return m_exportingForNetPrint; }
+    void setExportingToThumnailAndPreviewForNetPrint(bool on) { m_exportingForNetPrint = on; }
+    // The stored lock (the item answers locked only when its kind is lockable).
+    bool lockFlag() const { return m_isLocked; }
+    void setLockFlag(bool on) { m_isLocked = on; }
+    bool isMask() const { return m_isMask; }
+    void setIsMask(bool on) { m_isMask = on; }
+    // The stored fixed-ratio setting (kinds may answer their own).
+    bool fixedRatio() const { return m_isFixedRatio; }
+    void setFixedRatio(bool on) { m_isFixedRatio = on; }
+    QRectF originalBounds() const { return m_origBounds; }
+    void setOriginalBounds(const QRectF &r) { m_origBounds = r; }
+    QPointF startPoint() const { return m_startPoint; }
+    void setStartPoint(QPointF p) { m_startPoint = p; }
+
+private:
+    bool m_editing = false;
+    bool m_manipulatingBounds = false;
+    bool m_printing = false;
+    bool m_rotating = false;
+    double m_rotationUnit = 0;
+    bool m_isPushControlKey = false;
+    qint64 m_newKnob = 0;
+    bool m_exportingForNetPrint = false;
+    bool m_isLocked = false;
+    bool m_isMask = false;
+    bool m_isFixedRatio = false;
+    QRectF m_origBounds;
+    QPointF m_startPoint;
+};
