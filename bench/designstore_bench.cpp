@@ -40,7 +40,7 @@ std::unique_ptr<KTDEDocument> design(DesignFixtures::Kind kind)
 bool save(KTDEDocument &doc, const QString &path, KTDESaveOperation op)
 {
     vp::Error e;
-    return doc.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), op, &e);
+    return doc.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), op, &e);
 }
 
 DesignFixtures::Kind kindOf(const benchmark::State &state)
@@ -76,7 +76,7 @@ void BM_SaveAfterOneEdit(benchmark::State &state)
     save(*doc, path, KTDESaveOperation::SaveAs);
     for (auto _ : state) {
         doc->graphics().first()->moveBy(QPointF(1, 0));
-        doc->updateChangeCount(KTDEDocument::ChangeDone);
+        doc->changes().updateChangeCount(KTDEDocumentChanges::ChangeDone);
         if (!save(*doc, path, KTDESaveOperation::AutosaveInPlace))
             state.SkipWithError("save failed");
     }
@@ -108,7 +108,7 @@ void BM_Open(benchmark::State &state)
     for (auto _ : state) {
         KTDEDocument doc;
         vp::Error e;
-        if (!doc.readFromURL(path, QStringLiteral("KTDEDocument"), &e))
+        if (!doc.store().readFromURL(path, QStringLiteral("KTDEDocument"), &e))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc.graphics().size());
     }

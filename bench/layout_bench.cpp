@@ -294,10 +294,10 @@ void BM_QRCodeItemPerCardIntoPdf(benchmark::State &state)
 {
     app();
     KTDEQRCode q;
-    q.setSenderName(QStringLiteral("山田太郎"));
-    q.setSenderNamePronunciation(QStringLiteral("やまだたろう"));
-    q.setPhone1(QStringLiteral("03-1234-5678"));
-    q.setEMail1(QStringLiteral("taro@example.jp"));
+    q.setField(KTDEQRPayload::SenderName, QStringLiteral("山田太郎"));
+    q.setField(KTDEQRPayload::SenderNamePronunciation, QStringLiteral("やまだたろう"));
+    q.setField(KTDEQRPayload::Phone1, QStringLiteral("03-1234-5678"));
+    q.setField(KTDEQRPayload::EMail1, QStringLiteral("taro@example.jp"));
     q.setBounds(QRectF(200, 330, 70, 70));
     PostcardPdf pdf;
     qsizetype pages = 0;

@@ -78,7 +78,7 @@ protected:
             DesignFixtures::fill(document, {});
             made = keep.path() + QStringLiteral("/made.vrd29");
             vp::Error error;
-            EXPECT_TRUE(document.writeSafelyToURL(made, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+            EXPECT_TRUE(document.store().writeSafelyToURL(made, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
                 << error.localizedDescription().toStdString();
         }
         QDir().mkpath(QFileInfo(path(relative)).path());

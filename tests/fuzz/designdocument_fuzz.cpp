@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fuzz::scratchFile(data, size, ".vrd29");
     KTDEDocument document;
     vp::Error error;
-    if (document.readFromURL(path, QStringLiteral("KTDEDocument"), &error)) {
+    if (document.store().readFromURL(path, QStringLiteral("KTDEDocument"), &error)) {
         for (const KTDEObjectRef &item : document.graphics())
             (void)item->propertyListRepresentation();
     } else if (error.isNull()) {

@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         const QString path = QDir::temp().filePath(QStringLiteral("vp-seed-design-%1.vrd29").arg(int(kind)));
         QFile::remove(path);
         vp::Error error;
-        if (doc.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+        if (doc.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
             seed("designdocument", QFileInfo(path).fileName(), fileBytes(path));
         QFile::remove(path);
         QList<KTDEObject *> items;

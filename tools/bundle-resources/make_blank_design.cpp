@@ -42,7 +42,7 @@ int writeDesign(const QString &output, const QSizeF &size)
     document.setLayoutSize(size);
     document.undoManager()->enableUndoRegistration();
     vp::Error error;
-    if (!document.writeSafelyToURL(output, KTDEDocumentFile::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
+    if (!document.store().writeSafelyToURL(output, KTDEDocumentFile::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
                                    &error))
         return fail(error.localizedDescription());
     return 0;

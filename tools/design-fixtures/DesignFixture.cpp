@@ -258,9 +258,9 @@ public:
 #endif
 #ifdef VP_FIXTURE_HAS_QRCODE
         auto qr = std::make_shared<KTDEQRCode>();
-        qr->setSenderName(QStringLiteral("山田 太郎"));
-        qr->setPhone1(QStringLiteral("03-1234-5678"));
-        qr->setEMail1(QStringLiteral("taro@example.jp"));
+        qr->setField(KTDEQRPayload::SenderName, QStringLiteral("山田 太郎"));
+        qr->setField(KTDEQRPayload::Phone1, QStringLiteral("03-1234-5678"));
+        qr->setField(KTDEQRPayload::EMail1, QStringLiteral("taro@example.jp"));
         qr->setCarrier(1);
         qr->setBounds(rect(60, 60));
         items << qr;
@@ -328,7 +328,7 @@ void fill(KTDEDocument &document, const Options &options)
         KTDELabelProperties sheet;
         QVariantMap d = sheet.dictionaryPresentation();
         d.insert(QStringLiteral("printOrientation"), qint64(0));
-        document.setLabelLayoutInfoDict(d);
+        document.labelSheet().setLabelLayoutInfoDict(d);
         document.setLayoutSize(QSizeF(sheet.labelWidth(), sheet.labelHeight()));
         break;
     }

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     KTDEDocument document;
     DesignFixtures::fill(document, options);
     vp::Error error;
-    if (!document.writeSafelyToURL(output, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error)) {
+    if (!document.store().writeSafelyToURL(output, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error)) {
         std::fprintf(stderr, "make_design: %s\n", qPrintable(error.localizedDescription()));
         return 1;
     }

@@ -12,7 +12,7 @@
 
 KTDEDocument::KTDEDocument()
     : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_sender(*this), m_printSettings(*this),
-      m_closing(*this), m_store(*this)
+      m_closing(*this), m_store(*this), m_labelSheet(*this), m_changes(m_undoManager)
 {
 }
 
@@ -60,7 +60,7 @@ void KTDEDocument::insertGraphicAtIndex(const KTDEObjectRef &item, qsizetype ind
     }
     m_undoManager.registerUndo(this, [this, index] { removeGraphicAtIndex(index); });
     m_graphics.insert(index, item);
-    ++m_contentGeneration;
+    m_changes.contentDidChange();
     item->setDocument(this);
     invalidateGraphic(item.get());
     for (KTDEDocumentWindowController *c : m_windowControllers)
@@ -83,7 +83,7 @@ void KTDEDocument::removeGraphicAtIndex(qsizetype index)
     if (item->isEditing())
         item->endEditing();
     m_graphics.removeAt(index);
-    ++m_contentGeneration;
+    m_changes.contentDidChange();
     invalidateGraphic(item.get());
     m_undoManager.registerUndo(this, [this, item, index] { insertGraphicAtIndex(item, index); });
     postInsertOrRemove();
@@ -111,7 +111,7 @@ void KTDEDocument::moveGraphicToIndex(KTDEObject *item, qsizetype n)
     const KTDEObjectRef ref = m_graphics.at(c);
     m_undoManager.registerUndo(this, [this, ref, back] { moveGraphicToIndex(ref.get(), back); });
     m_graphics.removeAt(c);
-    ++m_contentGeneration;
+    m_changes.contentDidChange();
     m_graphics.insert(c < n ? n - 1 : n, ref);
     invalidateGraphic(ref.get());
 }
@@ -158,41 +158,12 @@ void KTDEDocument::setLayoutSize(QSizeF mm)
     info.insert(QStringLiteral("oldLayoutWidth"), m_layoutSize.width());
     info.insert(QStringLiteral("oldLayoutHeight"), m_layoutSize.height());
     m_layoutSize = mm;
-    ++m_contentGeneration;
+    m_changes.contentDidChange();
     m_printSettings.updatePrintPaperForLayout();
     if (!m_windowControllers.isEmpty())
         m_windowControllers.first()->checkPrintableArea();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(LayoutRectDidChangeNotification),
                                                              this, info);
-}
-
-void KTDEDocument::setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict)
-{
-    if (dict == m_labelLayoutInfoDict)
-        return;
-    const std::optional<QVariantMap> old = m_labelLayoutInfoDict;
-    m_undoManager.registerUndo(this, [this, old] { setLabelLayoutInfoDict(old); });
-    m_labelLayoutInfoDict = dict;
-}
-
-void KTDEDocument::updateChangeCount(int kind)
-{
-    if (kind != ChangeCleared)
-        ++m_contentGeneration;
-    switch (kind) {
-    case ChangeDone:
-        ++m_changeCount;
-        break;
-    case ChangeUndone:
-        --m_changeCount;
-        break;
-    case ChangeCleared:
-        m_changeCount = 0;
-        m_undoManager.removeAllActions();
-        break;
-    default:
-        break;
-    }
 }
 
 bool KTDEDocument::validateMenuItem(const QString &action, bool defaultAnswer) const
@@ -211,19 +182,6 @@ bool KTDEDocument::validateMenuItem(const QString &action, bool defaultAnswer) c
     if (action == QStringLiteral("saveDocument:"))
         return !m_flags.ignoresSaveDocumentAction();
     return defaultAnswer;
-}
-
-bool KTDEDocument::isPostCardSizeWithDoc(const KTDEDocument *d)
-{
-    if (!d)
-        return false;
-    const QSizeF s = d->layoutSize();
-    return (s.width() == 148 && s.height() == 100) || (s.width() == 100 && s.height() == 148);
-}
-
-bool KTDEDocument::isNotPostCardOrLabelLayout(const KTDEDocument *document) const
-{
-    return !isPostCardSizeWithDoc(document) || isLabelDesign();
 }
 
 void KTDEDocument::didOpenFile(const QString &path, const QString &currentTypeName)

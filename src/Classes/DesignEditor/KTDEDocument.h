@@ -1,16 +1,20 @@
 // The document of one card, envelope or label design: the ordered item list
-// (index 0 is the front-most item), the layout size in millimetres, the label
-// sheet definition of a label design, the design's sender, the Quick Look
-// images for the next save and the flags that steer saving, closing and
-// reverting. Every list operation registers its inverse with the document's
-// undo manager (without an action name: the calling command names it).
+// (index 0 is the front-most item) and the layout size in millimetres, with
+// its parts: the label sheet (labelSheet()), the design's sender, the change
+// count (changes()), the store with the Quick Look images of the next save
+// (store()), the print settings, the file, closing, and the flags that steer
+// saving, closing and reverting. Every list operation registers its inverse
+// with the document's undo manager (without an action name: the calling
+// command names it).
 //
-// Saving, reading, printing and the window come in their own files; the
-// window controllers reach the document through KTDEDocumentWindowController.
+// The parts come in their own files under Document/; the window controllers
+// reach the document through KTDEDocumentWindowController.
 #pragma once
+#include "Classes/DesignEditor/Document/KTDEDocumentChanges.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentClosing.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFlags.h"
+#include "Classes/DesignEditor/Document/KTDEDocumentLabelSheet.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentPrintSettings.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentSender.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentStore.h"
@@ -48,7 +52,8 @@ public:
     virtual bool isWindowFullScreen() const { return false; }
     virtual bool validatePrintDocument() const { return true; }
     virtual bool validateNetPrintDocument() const { return true; }
-    // Makes the Quick Look images of the next save (setTumbnail, setPreview)
+    // Makes the Quick Look images of the next save (the store's setTumbnail,
+    // setPreview)
     // and answers true; false leaves it to the document, which draws them
     // itself (KTDEQuickLook).
     virtual bool createImagesForQuickLook(KTDEDocument &) { return false; }
@@ -72,10 +77,6 @@ public:
     static constexpr const char *ObjectInsertOrRemoveNotification = "KTDEObjectInsertOrRemove";
     static constexpr const char *LayoutRectDidChangeNotification = "KTDEDocumentLayoutRectDidChangeNotification";
     static constexpr const char *WillCloseNotification = "KTDEDocumentWillClose";
-    // The change kind sent after a save or a revert (the count is cleared).
-    static constexpr int ChangeCleared = 2;
-    static constexpr int ChangeDone = 0;
-    static constexpr int ChangeUndone = 1;
 
     KTDEDocument();
     virtual ~KTDEDocument();
@@ -128,28 +129,17 @@ public:
     KTDEDocumentSender &sender() { return m_sender; }
     const KTDEDocumentSender &sender() const { return m_sender; }
 
-    // ---- Label sheet (nil for designs that are not label designs).
-    const std::optional<QVariantMap> &labelLayoutInfoDict() const { return m_labelLayoutInfoDict; }
-    void setLabelLayoutInfoDict(const std::optional<QVariantMap> &dict);
-    // Without an undo step (the read walk).
-    void setLabelLayoutInfoDictNoUndo(const std::optional<QVariantMap> &dict) { m_labelLayoutInfoDict = dict; }
-    bool isLabelDesign() const { return m_labelLayoutInfoDict.has_value(); }
-    // A label design's default content: postal code, address and name of the
-    // addressee inside a 5 mm margin (nothing on labels under 30 x 20 mm).
-    void initAsEmptyLabelDesign();
+    // ---- Label sheet (none for designs that are not label designs) and
+    // the card-size checks.
+    KTDEDocumentLabelSheet &labelSheet() { return m_labelSheet; }
+    const KTDEDocumentLabelSheet &labelSheet() const { return m_labelSheet; }
 
-    // ---- State.
-    void updateChangeCount(int kind);
-    qint64 changeCount() const { return m_changeCount; }
-    // Grows with every change of the design (never goes back), so cached
-    // renderings know when they are stale.
-    quint64 contentGeneration() const { return m_contentGeneration; }
-    bool isDocumentEdited() const { return m_changeCount != 0; }
+    // ---- The change count and the content generation.
+    KTDEDocumentChanges &changes() { return m_changes; }
+    const KTDEDocumentChanges &changes() const { return m_changes; }
     // Menu validation by action name ("printDocument:", "saveDocument:", ...);
     // other actions answer the default.
     bool validateMenuItem(const QString &action, bool defaultAnswer = true) const;
-    bool isNotPostCardOrLabelLayout(const KTDEDocument *document) const;
-    static bool isPostCardSizeWithDoc(const KTDEDocument *document);
 
     // ---- The file and the names.
     KTDEDocumentFile &file() { return m_file; }
@@ -161,35 +151,14 @@ public:
     // ---- Closing and reverting.
     KTDEDocumentClosing &closing() { return m_closing; }
 
-    // ---- Reading and saving (the design store).
+    // ---- Reading and saving (the design store, with the stored rows and
+    // the Quick Look images of the next save).
     KTDEDocumentStore &store() { return m_store; }
     const KTDEDocumentStore &store() const { return m_store; }
-    bool readFromURL(const QString &path, const QString &typeName, vp::Error *error)
-    {
-        return m_store.readFromURL(path, typeName, error);
-    }
-    bool writeSafelyToURL(const QString &path, const QString &typeName, KTDESaveOperation operation,
-                          vp::Error *error)
-    {
-        return m_store.writeSafelyToURL(path, typeName, operation, error);
-    }
-    // The stored rows (after a read or a save), or none.
-    vp::ManagedObjectContext *managedObjectContext() const { return m_store.managedObjectContext(); }
-    // Makes a label sheet read from a label-layout file (skip and copy keys
-    // added) this new design's sheet: the printer and paper remembered for
-    // label designs, the file's print orientation, the label as the layout
-    // size (turned in landscape).
-    void readFromLabelLayoutXML(const QVariantMap &labelSheet);
 
     // ---- Print settings (printer, paper, orientation).
     KTDEDocumentPrintSettings &printSettings() { return m_printSettings; }
     const KTDEDocumentPrintSettings &printSettings() const { return m_printSettings; }
-
-    // ---- Quick Look images for the next save.
-    QByteArray thumbnail() const { return m_thumbnail; }
-    void setTumbnail(const QByteArray &data) { m_thumbnail = data; }
-    QByteArray preview() const { return m_preview; }
-    void setPreview(const QByteArray &data) { m_preview = data; }
 
     // ---- Flags that steer saving, closing and reverting.
     KTDEDocumentFlags &flags() { return m_flags; }
@@ -198,8 +167,8 @@ public:
 
 private:
     void postInsertOrRemove();
-    // The store sets the change count a read leaves (migrated or fonts replaced).
-    friend class KTDEDocumentStore;
+    // A new label design's content replaces the items without undo steps.
+    friend class KTDEDocumentLabelSheet;
 
 
     std::shared_ptr<KTDEDocument *> m_lifetime;
@@ -207,14 +176,12 @@ private:
     QList<KTDEDocumentWindowController *> m_windowControllers;
     QList<KTDEObjectRef> m_graphics;
     QSizeF m_layoutSize;
-    std::optional<QVariantMap> m_labelLayoutInfoDict;
-    QByteArray m_thumbnail, m_preview;
     KTDEDocumentFlags m_flags;
     KTDEDocumentSender m_sender;
     KTDEDocumentFile m_file;
-    qint64 m_changeCount = 0;
     KTDEDocumentPrintSettings m_printSettings;
     KTDEDocumentClosing m_closing;
     KTDEDocumentStore m_store;
-    quint64 m_contentGeneration = 1;
+    KTDEDocumentLabelSheet m_labelSheet;
+    KTDEDocumentChanges m_changes;
 };

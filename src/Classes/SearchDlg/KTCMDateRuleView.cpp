@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -19,7 +18,7 @@ QDate today()
 
 } // namespace
 
-KTCMDateRuleView::KTCMDateRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
+KTCMDateRuleView::KTCMDateRuleView(QWidget *parent) : KTCMRangeRuleView(parent)
 {
     fillPopup(m_cond,
               {QStringLiteral("searchDlg_date_on"), QStringLiteral("searchDlg_date_noton"),
@@ -31,7 +30,6 @@ KTCMDateRuleView::KTCMDateRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
                QStringLiteral("searchDlg_date_18months"), QStringLiteral("searchDlg_date_none")},
               {310, 311, 312, 313, 314, 315, 316, 317, 318, 319, 320, 321, 322, 323});
     m_date1 = new QDateEdit(this);
-    m_label = new QLabel(QStringLiteral("〜"), this);
     m_date2 = new QDateEdit(this);
     m_date1->setObjectName(QStringLiteral("date1"));
     m_date2->setObjectName(QStringLiteral("date2"));
@@ -41,22 +39,9 @@ KTCMDateRuleView::KTCMDateRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
         d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         d->setDate(today());
     }
-    layout()->addWidget(m_date1);
-    layout()->addWidget(m_label);
-    layout()->addWidget(m_date2);
+    addRange(m_date1, m_date2);
     connect(m_cond, &QComboBox::currentIndexChanged, this, &KTCMDateRuleView::selectCond);
     applyForm(0);
-}
-
-void KTCMDateRuleView::applyForm(int form)
-{
-    if (form == m_FormType)
-        return;
-    m_FormType = form;
-    m_date1->setVisible(form != 2);
-    m_label->setVisible(form == 1);
-    m_date2->setVisible(form == 1);
-    emit orgSizeChanged();
 }
 
 void KTCMDateRuleView::selectCond()
@@ -69,25 +54,8 @@ void KTCMDateRuleView::selectCond()
 
 void KTCMDateRuleView::validateControls(bool enabled)
 {
-    KTCMRuleTypeView::validateControls(enabled);
-    m_date1->setEnabled(enabled);
-    m_date2->setEnabled(enabled);
-    m_label->setEnabled(enabled);
-}
-
-void KTCMDateRuleView::initValues()
-{
-    KTCMRuleTypeView::initValues();
-    selectCond();
-}
-
-QWidget *KTCMDateRuleView::setTabOrder(QWidget *before, QWidget *after)
-{
-    KTCMRuleTypeView::setTabOrder(before, m_date1);
-    QWidget::setTabOrder(m_date1, m_date2);
-    if (after)
-        QWidget::setTabOrder(m_date2, after);
-    return m_date2;
+    KTCMRangeRuleView::validateControls(enabled);
+    rangeMark()->setEnabled(enabled);
 }
 
 bool KTCMDateRuleView::load2PredicateUnit(KTCMPredicateUnit &unit)

@@ -1,8 +1,6 @@
 #include "KTCMIntRuleView.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -21,7 +19,7 @@ QVariant leadingNumber(const QString &text)
 
 } // namespace
 
-KTCMIntRuleView::KTCMIntRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
+KTCMIntRuleView::KTCMIntRuleView(QWidget *parent) : KTCMRangeRuleView(parent)
 {
     fillPopup(m_cond,
               {QStringLiteral("searchDlg_int_equal"), QStringLiteral("searchDlg_int_not"),
@@ -30,16 +28,13 @@ KTCMIntRuleView::KTCMIntRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
               {5, 6, 7, 8, 9, 10});
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("value"));
-    m_label = new QLabel(QStringLiteral("〜"), this);
     m_value2 = new QLineEdit(this);
     m_value2->setObjectName(QStringLiteral("value2"));
     for (QLineEdit *f : {m_value, m_value2}) {
         f->setFixedWidth(80);
         connect(f, &QLineEdit::textEdited, this, [this, f] { keepDigits(f); });
     }
-    layout()->addWidget(m_value);
-    layout()->addWidget(m_label);
-    layout()->addWidget(m_value2);
+    addRange(m_value, m_value2);
     connect(m_cond, &QComboBox::currentIndexChanged, this, &KTCMIntRuleView::selectCond);
     selectCond();
 }
@@ -60,35 +55,7 @@ void KTCMIntRuleView::selectCond()
 {
     m_value->clear();
     m_value2->clear();
-    const int form = m_cond->currentData().toInt() == 9 ? 1 : 0;
-    if (form == m_FormType)
-        return;
-    m_FormType = form;
-    m_label->setVisible(form == 1);
-    m_value2->setVisible(form == 1);
-    emit orgSizeChanged();
-}
-
-void KTCMIntRuleView::validateControls(bool enabled)
-{
-    KTCMRuleTypeView::validateControls(enabled);
-    m_value->setEnabled(enabled);
-    m_value2->setEnabled(enabled);
-}
-
-void KTCMIntRuleView::initValues()
-{
-    KTCMRuleTypeView::initValues();
-    selectCond();
-}
-
-QWidget *KTCMIntRuleView::setTabOrder(QWidget *before, QWidget *after)
-{
-    KTCMRuleTypeView::setTabOrder(before, m_value);
-    QWidget::setTabOrder(m_value, m_value2);
-    if (after)
-        QWidget::setTabOrder(m_value2, after);
-    return m_value2;
+    applyForm(m_cond->currentData().toInt() == 9 ? 1 : 0);
 }
 
 bool KTCMIntRuleView::load2PredicateUnit(KTCMPredicateUnit &unit)

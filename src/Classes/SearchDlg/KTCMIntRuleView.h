@@ -2,12 +2,11 @@
 // than, less than, between (with a second field); at most ten leading digits.
 #pragma once
 
-#include "KTCMRuleView.h"
+#include "KTCMRangeRuleView.h"
 
-class QLabel;
 class QLineEdit;
 
-class KTCMIntRuleView : public KTCMRuleTypeView {
+class KTCMIntRuleView : public KTCMRangeRuleView {
     Q_OBJECT
 public:
     explicit KTCMIntRuleView(QWidget *parent = nullptr);
@@ -15,12 +14,8 @@ public:
     qint64 viewType() const override { return 2; }
     QLineEdit *value() const { return m_value; }
     QLineEdit *value2() const { return m_value2; }
-    int formType() const { return m_FormType; }
 
-    void selectCond();
-    void validateControls(bool enabled) override;
-    void initValues() override;
-    QWidget *setTabOrder(QWidget *before, QWidget *after) override;
+    void selectCond() override;
     bool load2PredicateUnit(KTCMPredicateUnit &unit) override;
     bool restoreFromPredicateUnit(const KTCMPredicateUnit &unit) override;
 
@@ -28,6 +23,4 @@ private:
     void keepDigits(QLineEdit *field);
     QLineEdit *m_value = nullptr;
     QLineEdit *m_value2 = nullptr;
-    QLabel *m_label = nullptr;
-    int m_FormType = -1;
 };

@@ -57,7 +57,7 @@ qint64 KTCMReceiverInfRuleView::subKeyForEntry(int entry)
     return entry >= 0 && entry < 16 ? kEntrySubKeys[entry] : 0;
 }
 
-KTCMReceiverInfRuleView::KTCMReceiverInfRuleView(QWidget *parent) : KTCMRuleTypeView(parent)
+KTCMReceiverInfRuleView::KTCMReceiverInfRuleView(QWidget *parent) : KTCMConditionRuleView(parent)
 {
     QStringList fields;
     QList<int> tags;
@@ -113,12 +113,6 @@ void KTCMReceiverInfRuleView::validateControls(bool enabled)
     m_value->setEnabled(enabled);
     m_TextField->setEnabled(enabled);
     m_fuzzy->setEnabled(enabled);
-}
-
-void KTCMReceiverInfRuleView::initValues()
-{
-    KTCMRuleTypeView::initValues();
-    selectCond();
 }
 
 QWidget *KTCMReceiverInfRuleView::setTabOrder(QWidget *before, QWidget *after)

@@ -4,13 +4,13 @@
 // messaging, e-mail, URL or social kinds), which is itself the condition.
 #pragma once
 
-#include "KTCMRuleView.h"
+#include "KTCMConditionRuleView.h"
 
 class QAction;
 class QLineEdit;
 class QToolButton;
 
-class KTCMReceiverInfRuleView : public KTCMRuleTypeView {
+class KTCMReceiverInfRuleView : public KTCMConditionRuleView {
     Q_OBJECT
 public:
     explicit KTCMReceiverInfRuleView(QWidget *parent = nullptr);
@@ -23,9 +23,8 @@ public:
     // The sub key a sub-field entry writes.
     static qint64 subKeyForEntry(int entry);
 
-    void selectCond();
+    void selectCond() override;
     void validateControls(bool enabled) override;
-    void initValues() override;
     QWidget *setTabOrder(QWidget *before, QWidget *after) override;
     bool load2PredicateUnit(KTCMPredicateUnit &unit) override;
     bool restoreFromPredicateUnit(const KTCMPredicateUnit &unit) override;

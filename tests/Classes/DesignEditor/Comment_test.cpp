@@ -35,7 +35,7 @@ TEST(Comment, DrawingLeavesUndoAndChangeStateAlone)
     c->setContents(QStringLiteral("x"));
     doc->undoManager()->processEndOfEvent();
     doc->undoManager()->removeAllActions();
-    const qint64 changes = doc->changeCount();
+    const qint64 changes = doc->changes().changeCount();
     int notices = 0;
     vp::NotificationCenter::defaultCenter().addObserver(&notices, QStringLiteral("KTDEObjectDidChange"), c.get(),
                                                         [&](const vp::Notification &) { ++notices; });
@@ -48,7 +48,7 @@ TEST(Comment, DrawingLeavesUndoAndChangeStateAlone)
     vp::NotificationCenter::defaultCenter().removeObserver(&notices);
     EXPECT_EQ(notices, 0);
     EXPECT_FALSE(doc->undoManager()->canUndo());
-    EXPECT_EQ(doc->changeCount(), changes);
+    EXPECT_EQ(doc->changes().changeCount(), changes);
     // A real change is undoable and announced.
     c->setContents(QStringLiteral("y"));
     doc->undoManager()->processEndOfEvent();

@@ -145,13 +145,13 @@ TEST_F(KTDEDocumentTest, ChangeSenderReachesNestedGroupsButNotMaskGroups)
 TEST_F(KTDEDocumentTest, PostcardAndMenuQueries)
 {
     doc->setLayoutSize(QSizeF(100, 148));
-    EXPECT_FALSE(doc->isNotPostCardOrLabelLayout(doc.get()));
-    doc->setLabelLayoutInfoDict(QVariantMap{{"labelWidth", 50}});
-    EXPECT_TRUE(doc->isNotPostCardOrLabelLayout(doc.get()));
+    EXPECT_FALSE(doc->labelSheet().isNotPostCardOrLabelLayout(doc.get()));
+    doc->labelSheet().setLabelLayoutInfoDict(QVariantMap{{"labelWidth", 50}});
+    EXPECT_TRUE(doc->labelSheet().isNotPostCardOrLabelLayout(doc.get()));
     undo();
-    EXPECT_FALSE(doc->isLabelDesign());
+    EXPECT_FALSE(doc->labelSheet().isLabelDesign());
     doc->setLayoutSize(QSizeF(210, 297));
-    EXPECT_TRUE(doc->isNotPostCardOrLabelLayout(doc.get()));
+    EXPECT_TRUE(doc->labelSheet().isNotPostCardOrLabelLayout(doc.get()));
     window.quickHelp = true;
     EXPECT_FALSE(doc->validateMenuItem(QStringLiteral("printDocument:")));
     window.quickHelp = false;
@@ -181,10 +181,10 @@ TEST_F(KTDEDocumentTest, ClearingTheChangeCountRemovesUndoActions)
 {
     add<KTDERectangle>({});
     endUndoGroup();
-    doc->updateChangeCount(KTDEDocument::ChangeDone);
-    EXPECT_TRUE(doc->isDocumentEdited());
-    doc->updateChangeCount(KTDEDocument::ChangeCleared);
-    EXPECT_FALSE(doc->isDocumentEdited());
+    doc->changes().updateChangeCount(KTDEDocumentChanges::ChangeDone);
+    EXPECT_TRUE(doc->changes().isDocumentEdited());
+    doc->changes().updateChangeCount(KTDEDocumentChanges::ChangeCleared);
+    EXPECT_FALSE(doc->changes().isDocumentEdited());
     EXPECT_FALSE(doc->undoManager()->canUndo());
     EXPECT_EQ(doc->graphicsWithClass<KTDERectangle>().size(), 1);
     EXPECT_EQ(doc->graphicsWithClass<KTDEGroup>().size(), 0);

@@ -48,7 +48,7 @@ TEST(StartPanelScreenshot, TheDesignListShowsItsPreviewOnTheDisplay)
     DesignFixtures::fill(document, {});
     vp::Error error;
     const QString card = folder.path() + QStringLiteral("/年賀状.vrd29");
-    ASSERT_TRUE(document.writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+    ASSERT_TRUE(document.store().writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
         << error.localizedDescription().toStdString();
     KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
     KTPushAnimator::setDuration(0);

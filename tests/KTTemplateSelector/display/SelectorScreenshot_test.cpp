@@ -5,30 +5,16 @@
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
+#include "RealDisplayTest.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-int coloursIn(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> colours;
-    const QRect r = region.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-} // namespace
 
 TEST(SelectorScreenshot, TheBlankDesignsShowWithTheirThumbnails)
 {

@@ -75,7 +75,7 @@ protected:
         text->setContents(QStringLiteral("DESIGN"));
         d.insertGraphicAtIndex(text, 0);
         vp::Error error;
-        ASSERT_TRUE(d.writeSafelyToURL(design, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+        ASSERT_TRUE(d.store().writeSafelyToURL(design, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
             << error.localizedDescription().toStdString();
         AddressBookFixture::Options o;
         o.contacts = 7;
@@ -101,7 +101,7 @@ TEST_F(DesignRenderTest, OnePagePerAddresseeInListOrder)
         options.vertical = false;
         DesignFixtures::fill(d, options);
         vp::Error error;
-        ASSERT_TRUE(d.writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error));
+        ASSERT_TRUE(d.store().writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error));
     }
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const ToolRun r = render({card, book, pdf});
@@ -162,7 +162,7 @@ TEST_F(DesignRenderTest, MakeDesignRunsHeadlessAndLaysOutAnAddressSide)
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     KTDEDocument d;
     vp::Error error;
-    ASSERT_TRUE(d.readFromURL(card, QStringLiteral("KTDEDocument"), &error)) << error.localizedDescription().toStdString();
+    ASSERT_TRUE(d.store().readFromURL(card, QStringLiteral("KTDEDocument"), &error)) << error.localizedDescription().toStdString();
     QStringList kinds;
     const QList<KTDEObjectRef> items = d.graphics();
     for (const KTDEObjectRef &g : items)

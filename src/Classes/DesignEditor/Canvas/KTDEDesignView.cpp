@@ -352,14 +352,3 @@ void KTDEDesignView::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
 }
 
-// ---------------------------------------------------------------- text format
-
-void KTDEDesignView::changeFont(const std::function<vp::Font(const vp::Font &)> &convert)
-{
-    d->textFormat->changeFont(convert);
-}
-
-void KTDEDesignView::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
-{
-    d->textFormat->changeAttributes(convert);
-}

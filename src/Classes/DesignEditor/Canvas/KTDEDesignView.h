@@ -43,10 +43,6 @@ class KTDEDesignViewTextFormat;
 class KTDEDesignView : public QWidget {
     Q_OBJECT
 public:
-    // Posted with the item host as sender before a font-panel change.
-    static constexpr const char *FontAttributesWillChangeNotification =
-        "KTDEDesignViewFontAttributesWillChangeNotification";
-
     explicit KTDEDesignView(QWidget *parent = nullptr);
     ~KTDEDesignView() override;
 
@@ -102,10 +98,6 @@ public:
 
     // The whole canvas as an image at the current zoom (tests, previews).
     QImage renderToImage();
-
-    // Font-panel changes of the selected texts (the text format part's).
-    void changeFont(const std::function<vp::Font(const vp::Font &)> &convert);
-    void changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert);
 
 signals:
     void selectionDidChange();

@@ -115,7 +115,7 @@ void KTDEDesignViewPainter::drawPrintableArea(QPainter &p) const
 {
     const QRectF printable = m_view.display().printableAreaRect();
     if (!m_view.display().isShowPrintableArea() || printable.isEmpty() ||
-        (m_view.drawDocument() && m_view.drawDocument()->isLabelDesign()))
+        (m_view.drawDocument() && m_view.drawDocument()->labelSheet().isLabelDesign()))
         return;
     const double s = m_view.adjustedScaleFactor();
     // A one-pixel line whose dashes (6, 2, 3, 2, 3, 2 screen points) are

@@ -58,7 +58,7 @@ void KTDEDesignViewTextFormat::changeFont(const std::function<vp::Font(const vp:
 void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttributes(const vp::TextAttributes &)> &convert)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
+        QString::fromLatin1(FontAttributesWillChangeNotification), &m_view.itemHost());
     if (KTDETextAreaInPlaceEditor *editor = m_view.editing().textEditor()) {
         editor->commands().changeAttributes(convert);
         m_view.update();
@@ -81,7 +81,7 @@ void KTDEDesignViewTextFormat::changeAttributes(const std::function<vp::TextAttr
 void KTDEDesignViewTextFormat::changeDocumentBackgroundColor(const KTDEColorRef &color)
 {
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &m_view.itemHost());
+        QString::fromLatin1(FontAttributesWillChangeNotification), &m_view.itemHost());
     for (KTDEObject *g : m_view.designItemController()->selectedGraphics())
         if (auto *t = dynamic_cast<KTDETextArea *>(g))
             t->style().setBackgroundColor(color);
@@ -130,7 +130,7 @@ void KTDEDesignViewTextFormat::orderFrontFontPanel()
     QObject::connect(dialog, &QFontDialog::fontSelected, &m_view, [self](const QFont &chosen) {
         if (!self)
             return;
-        self->changeFont([chosen](const vp::Font &from) {
+        self->textFormat().changeFont([chosen](const vp::Font &from) {
             const double size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : from.pointSize();
             return vp::Font::withName(chosen.family(), size).value_or(from.withSize(size));
         });
@@ -152,7 +152,7 @@ void KTDEDesignViewTextFormat::orderFrontColorPanel(bool background)
             self->textFormat().changeDocumentBackgroundColor(KTDEMakeColor(colour));
             return;
         }
-        self->changeAttributes([colour](const vp::TextAttributes &from) {
+        self->textFormat().changeAttributes([colour](const vp::TextAttributes &from) {
             vp::TextAttributes a = from;
             a.foregroundColor = colour;
             return a;

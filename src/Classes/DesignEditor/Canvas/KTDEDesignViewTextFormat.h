@@ -1,6 +1,6 @@
 // The text formatting of the canvas: font-panel changes applied to the
 // selected text items (or to the selection of the text being edited), and
-// the font and colour dialogs that make them. A change posts the canvas's
+// the font and colour dialogs that make them. A change posts
 // FontAttributesWillChangeNotification first and names its undo step.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -12,6 +12,10 @@ class KTDEDesignView;
 
 class KTDEDesignViewTextFormat {
 public:
+    // Posted with the canvas's item host as sender before a font-panel change.
+    static constexpr const char *FontAttributesWillChangeNotification =
+        "KTDEDesignViewFontAttributesWillChangeNotification";
+
     explicit KTDEDesignViewTextFormat(KTDEDesignView &view) : m_view(view) {}
 
     // The font converted from the first character's (all text takes the

@@ -192,7 +192,7 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
 
     document.setLayoutSizeNoNotification(QSizeF(w, h));
     document.printSettings().setPrintInfoThisSide(printInfo);
-    document.setLabelLayoutInfoDictNoUndo(label);
+    document.labelSheet().setLabelLayoutInfoDictNoUndo(label);
     document.sender().setingSenderID(senderRows);
     for (const KTDEObjectRef &item : items)
         document.insertGraphicAtIndex(item, document.graphics().size());

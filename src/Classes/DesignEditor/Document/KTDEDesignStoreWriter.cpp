@@ -369,7 +369,7 @@ bool KTDEDesignStoreWriter::writeGroupItem(KTDEGroup &item, qint64 sequence, Man
 
 void KTDEDesignStoreWriter::writeLabelLayoutInfo(ManagedObject *root)
 {
-    const auto &dict = m_document.labelLayoutInfoDict();
+    const auto &dict = m_document.labelSheet().labelLayoutInfoDict();
     if (!dict)
         return;
     ManagedObject *row = m_context.insertNewObject(QStringLiteral("LabelLayoutInfo"));

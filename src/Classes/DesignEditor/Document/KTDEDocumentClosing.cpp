@@ -54,7 +54,7 @@ bool KTDEDocumentClosing::revertToContentsOfURL(const QString &path, const QStri
     m_document.undoManager()->disableUndoRegistration();
     m_document.setGraphics({});
     m_document.undoManager()->enableUndoRegistration();
-    const bool ok = m_document.readFromURL(path, typeName, error);
+    const bool ok = m_document.store().readFromURL(path, typeName, error);
     if (!ok) {
         // The file could not be read again: keep the design as it was rather
         // than an empty one a later save would write over the file.

@@ -72,7 +72,7 @@ void KTDEDocumentPrintSettings::applyPrintSetting()
 
 void KTDEDocumentPrintSettings::setUserDefaultsPrintInfo()
 {
-    const bool label = m_document.isLabelDesign();
+    const bool label = m_document.labelSheet().isLabelDesign();
     KTDEPrintInfo info = m_printInfo;
     const QString pageFormat = rememberedValue(label, "PrinterID");
     const QString paper = rememberedValue(label, "PaperName");
@@ -97,10 +97,10 @@ void KTDEDocumentPrintSettings::setUserDefaultsPrintInfo()
 
 void KTDEDocumentPrintSettings::initPageSettingPrintInfo()
 {
-    const bool label = m_document.isLabelDesign();
+    const bool label = m_document.labelSheet().isLabelDesign();
     KTDEPrintInfo info = m_printInfo;
     vp::ManagedObject *root = nullptr;
-    if (vp::ManagedObjectContext *context = m_document.managedObjectContext())
+    if (vp::ManagedObjectContext *context = m_document.store().managedObjectContext())
         if (const auto rows = context->fetch(QStringLiteral("DesignXML")); !rows.isEmpty())
             root = rows.first();
     auto stored = [&](const char *key) {
@@ -146,7 +146,7 @@ void KTDEDocumentPrintSettings::rememberChosenPrinter(const QString &printerName
 void KTDEDocumentPrintSettings::updatePrintPaperForLayout()
 {
     // A card prints on paper of its own size; a label sheet's paper is the sheet's.
-    if (m_document.isLabelDesign() || m_document.layoutSize().isEmpty())
+    if (m_document.labelSheet().isLabelDesign() || m_document.layoutSize().isEmpty())
         return;
     const QSizeF points(KTDEUtil::convertPoint(m_document.layoutSize().width()), KTDEUtil::convertPoint(m_document.layoutSize().height()));
     m_printInfo.orientation = orientationForLayout();

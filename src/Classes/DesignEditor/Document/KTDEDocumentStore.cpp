@@ -141,12 +141,12 @@ bool KTDEDocumentStore::makeQuickLookImages()
     if (!m_document.windowControllers().isEmpty() && m_document.windowControllers().first()->createImagesForQuickLook(m_document))
         return true;
     // The images follow the design: drawn again only after it changed.
-    if (m_quickLookGeneration == m_document.contentGeneration() && !m_document.thumbnail().isEmpty())
+    if (m_quickLookGeneration == m_document.changes().contentGeneration() && !m_thumbnail.isEmpty())
         return true;
     const KTDEQuickLook::Images images = KTDEQuickLook::jpegImages(m_document);
-    m_document.setTumbnail(images.thumbnail);
-    m_document.setPreview(images.preview);
-    m_quickLookGeneration = m_document.contentGeneration();
+    m_thumbnail = images.thumbnail;
+    m_preview = images.preview;
+    m_quickLookGeneration = m_document.changes().contentGeneration();
     return true;
 }
 
@@ -188,8 +188,8 @@ bool KTDEDocumentStore::writeSafelyToURL(const QString &path, const QString &typ
     makeQuickLookImages();
     QVariantMap metadata = context->metadata();
     metadata.insert(QString::fromLatin1(KTDEDesignModel::kVersionKey), qint64(KTDEDesignModel::kCurrentSchemaVersion));
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kThumbnailKey), KTDEQuickLook::archivedImageData(m_document.thumbnail()));
-    metadata.insert(QString::fromLatin1(KTDEDesignModel::kPreviewKey), KTDEQuickLook::archivedImageData(m_document.preview()));
+    metadata.insert(QString::fromLatin1(KTDEDesignModel::kThumbnailKey), KTDEQuickLook::archivedImageData(m_thumbnail));
+    metadata.insert(QString::fromLatin1(KTDEDesignModel::kPreviewKey), KTDEQuickLook::archivedImageData(m_preview));
     metadata.insert(QString::fromLatin1(KTDEDesignModel::kSavedVersionKey), KTSettingUtil::versionString());
     context->setMetadata(metadata);
 
@@ -213,12 +213,12 @@ bool KTDEDocumentStore::writeSafelyToURL(const QString &path, const QString &typ
             vp::UserDefaults::standard().setObject(etc, QStringLiteral("KTEtcSettings"));
         }
         // The printer and paper become the defaults of the next new design of this kind.
-        QVariantMap record = vp::UserDefaults::standard().dictionaryForKey(KTDEDocumentPrintSettings::printInfoDefaultsKey(m_document.isLabelDesign()));
+        QVariantMap record = vp::UserDefaults::standard().dictionaryForKey(KTDEDocumentPrintSettings::printInfoDefaultsKey(m_document.labelSheet().isLabelDesign()));
         const QString pageFormat = m_document.printSettings().printInfo().pageFormatText();
         if (!pageFormat.isEmpty())
             record.insert(QStringLiteral("PrinterID"), pageFormat);
         record.insert(QStringLiteral("PaperName"), m_document.printSettings().printInfo().paperName);
-        vp::UserDefaults::standard().setObject(record, KTDEDocumentPrintSettings::printInfoDefaultsKey(m_document.isLabelDesign()));
+        vp::UserDefaults::standard().setObject(record, KTDEDocumentPrintSettings::printInfoDefaultsKey(m_document.labelSheet().isLabelDesign()));
     }
     return true;
 }
@@ -265,7 +265,7 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
         context->insertNewObject(QStringLiteral("DesignXML"));
         setDefaultValues(*context);
         m_context = context;
-        m_document.readFromLabelLayoutXML(*label);
+        m_document.labelSheet().readFromLabelLayoutXML(*label);
         m_document.undoManager()->removeAllActions();
         return true;
     }
@@ -337,7 +337,7 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
     m_context = context;
     m_document.setLayoutSizeNoNotification(scratch.layoutSize());
     m_document.printSettings().setPrintInfoThisSide(scratch.printSettings().printInfo());
-    m_document.setLabelLayoutInfoDictNoUndo(scratch.labelLayoutInfoDict());
+    m_document.labelSheet().setLabelLayoutInfoDictNoUndo(scratch.labelSheet().labelLayoutInfoDict());
     m_document.sender().setSenderID(scratch.sender().senderID());
     const QList<KTDEObjectRef> items = scratch.graphics();
     for (const KTDEObjectRef &item : items)
@@ -350,7 +350,7 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
     // The stored printer and paper, else the remembered ones of this kind of design.
     m_document.printSettings().initPageSettingPrintInfo();
     m_document.undoManager()->removeAllActions();
-    m_document.m_changeCount = migrated || fontsReplaced ? 1 : 0;
+    m_document.changes().setChangeCountAfterRead(migrated || fontsReplaced ? 1 : 0);
     m_document.flags().setShouldDiscardWindowPosition(fromTemplate);
     return true;
 }

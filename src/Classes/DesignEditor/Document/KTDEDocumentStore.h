@@ -6,6 +6,7 @@
 #pragma once
 #include "Platform/Foundation/Error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -78,6 +79,12 @@ public:
     // fill or without a row. A design migrated on opening gets 900 x 582.
     bool loadDesignWindowStatus(KTDEWindowLayoutStatus *status) const;
 
+    // The Quick Look images of the next save (JPEG data).
+    QByteArray thumbnail() const { return m_thumbnail; }
+    void setTumbnail(const QByteArray &data) { m_thumbnail = data; }
+    QByteArray preview() const { return m_preview; }
+    void setPreview(const QByteArray &data) { m_preview = data; }
+
 private:
     bool makeQuickLookImages();
 
@@ -86,4 +93,5 @@ private:
     std::unique_ptr<KTDEPictureDataCache> m_pictureCache;
     std::unique_ptr<KTDEDesignMigrationManager> m_migrationManager;
     quint64 m_quickLookGeneration = 0;
+    QByteArray m_thumbnail, m_preview;
 };

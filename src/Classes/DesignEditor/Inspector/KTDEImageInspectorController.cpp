@@ -2,8 +2,6 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
-#include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
-#include "Classes/DesignEditor/Inspector/KTDEInspectorValueRow.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -12,8 +10,6 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
-#include "KTCommon/KTTabSegmentedControl.h"
-#include "KTImageFilter/KTImageFilterCollectionView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -22,28 +18,18 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-using namespace KTDEInspectorTabs;
 
 namespace {
 
-const QString kSelectTab = QStringLiteral("画像");
-const QString kMaskTab = QStringLiteral("マスク");
-const QString kAdjustTab = QStringLiteral("調整");
-const QString kFilterTab = QStringLiteral("フィルタ");
-const QString kAutoCorrection = QStringLiteral("autocorrection");
-const QString kEmptySelection = QStringLiteral("emptySelection");
 const QString kOpenFolderKey = QStringLiteral("OPENDLG_IMG");
 
 struct MaskEntry {
@@ -86,20 +72,6 @@ KTDEImageInspectorController::OpenPanelRunner &openPanelRunner()
     return runner;
 }
 
-bool autoAdjustOnly(const KTDEImage *p) { return p->autoAdjust() && p->filterID().isEmpty(); }
-
-template <typename Get>
-std::optional<int> common(const QList<KTDEImage *> &list, Get get)
-{
-    if (list.isEmpty())
-        return std::nullopt;
-    const qint64 first = get(list.first());
-    for (KTDEImage *p : list)
-        if (get(p) != first)
-            return std::nullopt;
-    return int(first);
-}
-
 // A chooser of entries drawn as icons in a grid.
 QListWidget *iconList(QWidget *parent, const char *name, int iconSide, QSize grid)
 {
@@ -138,12 +110,7 @@ KTDEImageInspectorController::KTDEImageInspectorController(KTDESettingViewHost *
     buildControls();
 }
 
-KTDEImageInspectorController::~KTDEImageInspectorController()
-{
-    // The selection page is owned here while it is out of the tab view.
-    if (m_imageSelectionTabItem && m_tabView->indexOf(m_imageSelectionTabItem) < 0)
-        delete m_imageSelectionTabItem;
-}
+KTDEImageInspectorController::~KTDEImageInspectorController() = default;
 
 void KTDEImageInspectorController::setOpenPanelRunner(OpenPanelRunner runner)
 {
@@ -200,39 +167,9 @@ void KTDEImageInspectorController::buildControls()
     top->addWidget(m_editableButton);
     content->addLayout(top);
 
-    m_tabSegmentedControl =
-        newSegments(this, {kSelectTab, kMaskTab, kAdjustTab, kFilterTab}, "tabSegmentedControl");
-    m_tabSegmentedControl->setSelectedSegment(0);
-    m_tabSegmentedControlForMultipleSelection =
-        newSegments(this, {kMaskTab, kAdjustTab, kFilterTab}, "tabSegmentedControlForMultipleSelection");
-    m_tabSegmentedControlForMultipleSelection->setSelectedSegment(0);
-    m_tabSegmentedControlForMultipleSelection->hide();
-    content->addWidget(m_tabSegmentedControl);
-    content->addWidget(m_tabSegmentedControlForMultipleSelection);
-    m_maskHorizontalLine = new QFrame(this);
-    m_maskHorizontalLine->setObjectName(QStringLiteral("maskHorizontalLine"));
-    m_maskHorizontalLine->setFrameShape(QFrame::HLine);
-    m_maskHorizontalLine->hide();
-    content->addWidget(m_maskHorizontalLine);
-    // The second row of tabs, for the mask inspector.
-    m_lowerSegmentedControl =
-        newSegments(this, {kAdjustTab, kFilterTab, vp::localizedString(QStringLiteral("ShapeLabelInMaskInspector"))},
-                    "lowerSegmentedControl");
-    m_lowerSegmentedControl->hide();
-    content->addWidget(m_lowerSegmentedControl);
-    for (KTTabSegmentedControl *c :
-         {m_tabSegmentedControl, m_tabSegmentedControlForMultipleSelection, m_lowerSegmentedControl})
-        connect(c, &KTTabSegmentedControl::action, this, [this, c] { selectSegment(c); });
-
-    m_tabView = new QStackedWidget(this);
-    m_tabView->setObjectName(QStringLiteral("tabView"));
-    m_imageSelectionTabItem = labelPage(buildSelectPage(), kSelectTab, QStringLiteral("select"));
-    m_tabView->addWidget(m_imageSelectionTabItem);
-    m_tabView->addWidget(labelPage(buildMaskPage(), kMaskTab));
-    m_tabView->addWidget(labelPage(buildAdjustPage(), kAdjustTab));
-    m_tabView->addWidget(labelPage(buildFilterPage(), kFilterTab));
-    m_imageSelectionTabItemIndex = m_tabView->indexOf(m_imageSelectionTabItem);
-    content->addWidget(m_tabView);
+    m_pages.buildTabs(content);
+    m_pages.buildPages(content, buildSelectPage(), buildMaskPage(), m_values.buildAdjustPage(this),
+                       m_values.buildFilterPage(this));
 }
 
 QWidget *KTDEImageInspectorController::buildSelectPage()
@@ -277,57 +214,6 @@ QWidget *KTDEImageInspectorController::buildMaskPage()
     return page;
 }
 
-QWidget *KTDEImageInspectorController::buildAdjustPage()
-{
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    m_brightness = new KTDEInspectorValueRow(page, QStringLiteral("brightness"), -100, 100);
-    m_contrast = new KTDEInspectorValueRow(page, QStringLiteral("contrast"), -100, 100);
-    m_saturation = new KTDEInspectorValueRow(page, QStringLiteral("saturation"), -100, 100);
-    m_imageAlpha = new KTDEInspectorValueRow(page, QStringLiteral("imageAlpha"), 0, 100);
-    form->addRow(QStringLiteral("明るさ"), m_brightness->widget());
-    form->addRow(QStringLiteral("コントラスト"), m_contrast->widget());
-    form->addRow(QStringLiteral("彩度"), m_saturation->widget());
-    form->addRow(QStringLiteral("不透明度"), m_imageAlpha->widget());
-    connect(m_brightness, &KTDEInspectorValueRow::valueChosen, this, [this](int v) {
-        changePictures(QStringLiteral("ChangeImageBrightness"), pictures(), [v](KTDEImage *p) { p->setBrightness(v); });
-    });
-    connect(m_contrast, &KTDEInspectorValueRow::valueChosen, this, [this](int v) {
-        changePictures(QStringLiteral("ChangeImageContrast"), pictures(), [v](KTDEImage *p) { p->setContrast(v); });
-    });
-    connect(m_saturation, &KTDEInspectorValueRow::valueChosen, this, [this](int v) {
-        changePictures(QStringLiteral("ChangeImageSaturation"), pictures(), [v](KTDEImage *p) { p->setSaturation(v); });
-    });
-    connect(m_imageAlpha, &KTDEInspectorValueRow::valueChosen, this, [this](int v) {
-        changePictures(QStringLiteral("ChangeImageAlpha"), pictures(), [v](KTDEImage *p) { p->setImageAlpha(v); });
-    });
-    m_revertButton = new QPushButton(QStringLiteral("元に戻す"), page);
-    m_revertButton->setObjectName(QStringLiteral("revertButton"));
-    connect(m_revertButton, &QPushButton::clicked, this, [this] { revertEdit(); });
-    form->addRow(m_revertButton);
-    return page;
-}
-
-QWidget *KTDEImageInspectorController::buildFilterPage()
-{
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    auto *picker = new KTImageFilterCollectionView(page);
-    m_filterThumbnailCollectionView = picker;
-    form->addRow(m_filterThumbnailCollectionView);
-    connect(picker, &KTImageFilterCollectionView::didSelectFilterItem, this, [this](const QString &id) {
-        if (!m_settingControls)
-            chooseFilter(id);
-    });
-    m_filterRate = new KTDEInspectorValueRow(page, QStringLiteral("filterRate"), 0, 100);
-    form->addRow(QStringLiteral("強さ"), m_filterRate->widget());
-    connect(m_filterRate, &KTDEInspectorValueRow::valueChosen, this, [this](int v) {
-        changePictures(QStringLiteral("ChangeImageFilterRate"), itemsWithoutAutoAdjust(),
-                       [v](KTDEImage *p) { p->setFilterRate(v); });
-    });
-    return page;
-}
-
 // ---------------------------------------------------------------- items
 
 QList<KTDEImage *> KTDEImageInspectorController::pictures() const
@@ -344,15 +230,6 @@ QList<KTDEImage *> KTDEImageInspectorController::pictures() const
     return out;
 }
 
-QList<KTDEImage *> KTDEImageInspectorController::itemsWithoutAutoAdjust() const
-{
-    QList<KTDEImage *> out;
-    for (KTDEImage *p : pictures())
-        if (!autoAdjustOnly(p))
-            out.append(p);
-    return out;
-}
-
 void KTDEImageInspectorController::setItems(const std::optional<Items> &list)
 {
     // A file still being written was meant for the pictures shown so far.
@@ -360,21 +237,6 @@ void KTDEImageInspectorController::setItems(const std::optional<Items> &list)
     KTDEPlacementHostingInspector::setItems(list);
     if (!list)
         m_imageView->setImage(QImage()); // a detached pane keeps no picture
-}
-
-bool KTDEImageInspectorController::isAllSameFilter() const
-{
-    const QList<KTDEImage *> list = pictures();
-    return std::all_of(list.begin(), list.end(), [&](KTDEImage *p) {
-        const QString a = p->filterID(), b = list.first()->filterID();
-        return a.isNull() == b.isNull() && a == b;
-    });
-}
-
-bool KTDEImageInspectorController::isAllAutoAdjust() const
-{
-    const QList<KTDEImage *> list = pictures();
-    return std::all_of(list.begin(), list.end(), autoAdjustOnly);
 }
 
 bool KTDEImageInspectorController::isHaveMaskItem() const
@@ -398,7 +260,7 @@ void KTDEImageInspectorController::setEditMode(bool on)
 {
     m_editableButton->setVisible(on);
     const QList<KTDEImage *> list = pictures();
-    const std::optional<int> movable = common(list, [](KTDEImage *p) { return qint64(p->isMovable()); });
+    const std::optional<int> movable = KTDEImageInspectorValues::commonValue(list, [](KTDEImage *p) { return qint64(p->isMovable()); });
     if (movable) {
         m_editableButton->setTristate(false);
         m_editableButton->setChecked(*movable != 0);
@@ -423,42 +285,16 @@ void KTDEImageInspectorController::updateView()
     m_settingControls = true;
     const Items selected = originalItems();
     setEditMode(!selected.isEmpty() && KTDEItemDrawing::isEditMode(selected.first()->designView()));
-    updateFilterThumbnailCollection();
+    m_values.update();
     updateMaskCollection();
-    updateValueControls();
-    m_filterRate->setEnabled(!isAllAutoAdjust());
-    updateImageSelectionTabItem();
+    m_pages.updateImageSelectionTabItem();
+    if (originalItems().size() < 2) {
+        const QList<KTDEImage *> list = pictures();
+        const KTDEImageRef image = list.isEmpty() ? nullptr : list.first()->image();
+        m_imageView->setImage(image ? *image : QImage());
+    }
     m_settingControls = false;
     updatePlacement();
-}
-
-void KTDEImageInspectorController::updateValueControls()
-{
-    const QList<KTDEImage *> list = pictures();
-    m_brightness->showValue(common(list, [](KTDEImage *p) { return p->brightness(); }), 0);
-    m_contrast->showValue(common(list, [](KTDEImage *p) { return p->contrast(); }), 0);
-    m_saturation->showValue(common(list, [](KTDEImage *p) { return p->saturation(); }), 0);
-    m_imageAlpha->showValue(common(list, [](KTDEImage *p) { return p->imageAlpha(); }), m_imageAlpha->maximum());
-    const QList<KTDEImage *> rated = isAllAutoAdjust() ? list : itemsWithoutAutoAdjust();
-    m_filterRate->showValue(common(rated, [](KTDEImage *p) { return p->filterRate(); }), m_filterRate->maximum());
-}
-
-void KTDEImageInspectorController::updateFilterThumbnailCollection()
-{
-    auto *picker = static_cast<KTImageFilterCollectionView *>(m_filterThumbnailCollectionView);
-    const QList<KTDEImage *> list = pictures();
-    KTDEImage *first = list.isEmpty() ? nullptr : list.first();
-    if (first && first->image())
-        picker->setImage(*first->image());
-    QString id;
-    if (first && !isAllSameFilter())
-        id = kEmptySelection;
-    else if (first && autoAdjustOnly(first))
-        id = kAutoCorrection;
-    else if (first)
-        id = first->filterID();
-    picker->setSelectionItemID(id.isEmpty() ? QString() : id);
-    picker->ensureVisible();
 }
 
 void KTDEImageInspectorController::updateMaskCollection()
@@ -492,58 +328,6 @@ void KTDEImageInspectorController::updateMaskCollection()
     }
 }
 
-// ---------------------------------------------------------------- tabs
-
-bool KTDEImageInspectorController::hasImageSelectionTabItem() const
-{
-    return m_imageSelectionTabItem && m_tabView->indexOf(m_imageSelectionTabItem) >= 0;
-}
-
-void KTDEImageInspectorController::updateImageSelectionTabItem()
-{
-    if (!m_imageSelectionTabItem)
-        return;
-    if (originalItems().size() < 2) {
-        if (!hasImageSelectionTabItem())
-            m_tabView->insertWidget(std::min(m_imageSelectionTabItemIndex, int(m_tabView->count())),
-                                    m_imageSelectionTabItem);
-        m_tabSegmentedControl->show();
-        m_tabSegmentedControlForMultipleSelection->hide();
-        const QString lower = selectedLabel(m_lowerSegmentedControl);
-        selectPageWithLabel(m_tabView, lower.isEmpty() ? selectedLabel(m_tabSegmentedControl) : lower);
-        const QList<KTDEImage *> list = pictures();
-        const KTDEImageRef image = list.isEmpty() ? nullptr : list.first()->image();
-        m_imageView->setImage(image ? *image : QImage());
-    } else {
-        if (hasImageSelectionTabItem())
-            m_tabView->removeWidget(m_imageSelectionTabItem);
-        m_tabSegmentedControl->hide();
-        m_tabSegmentedControlForMultipleSelection->show();
-        selectPageWithLabel(m_tabView, selectedLabel(m_tabSegmentedControlForMultipleSelection));
-    }
-}
-
-void KTDEImageInspectorController::selectSegment(KTTabSegmentedControl *sender)
-{
-    if ((sender == m_tabSegmentedControl || sender == m_tabSegmentedControlForMultipleSelection) &&
-        !m_lowerSegmentedControl->isHidden())
-        m_lowerSegmentedControl->setSelectedSegment(-1);
-    else if (sender == m_lowerSegmentedControl)
-        m_tabSegmentedControl->setSelectedSegment(-1);
-    selectPageWithLabel(m_tabView, selectedLabel(sender));
-}
-
-void KTDEImageInspectorController::selectMaskTab()
-{
-    if (originalItems().size() < 2) {
-        selectLabel(m_tabSegmentedControl, kMaskTab);
-        m_lowerSegmentedControl->setSelectedSegment(-1);
-    } else {
-        selectLabel(m_tabSegmentedControlForMultipleSelection, kMaskTab);
-    }
-    selectPageWithLabel(m_tabView, kMaskTab);
-}
-
 // ---------------------------------------------------------------- edits
 
 void KTDEImageInspectorController::changePictures(const QString &undoKey, const QList<KTDEImage *> &list,
@@ -570,19 +354,6 @@ void KTDEImageInspectorController::editableButtonClicked()
     const bool movable = m_editableButton->isChecked();
     for (KTDEImage *p : pictures())
         p->setMovable(movable);
-}
-
-void KTDEImageInspectorController::revertEdit()
-{
-    changePictures(QStringLiteral("RevertImageToOriginal"), pictures(), [](KTDEImage *p) { p->revertToOriginal(); });
-}
-
-void KTDEImageInspectorController::chooseFilter(const QString &filterID)
-{
-    const bool automatic = filterID == kAutoCorrection;
-    const QString id = automatic ? QString() : filterID;
-    changePictures(QStringLiteral("ChangeImageFilter"), pictures(),
-                   [automatic, id](KTDEImage *p) { p->changeAutoAdjustFilterID(automatic, id); });
 }
 
 void KTDEImageInspectorController::chooseMask(int index)

@@ -4,22 +4,22 @@
 // a mask shape or takes them out again, the movable check box of template
 // editing, revert, and the placement pane below. It edits every selected
 // picture, and the picture of every selected mask group whose picture is
-// being edited. The mask inspector builds on it.
+// being edited. The rows of tabs with their pages (pages()) and the
+// adjustment and filter values (values()) are parts of their own. The mask
+// inspector builds on it.
 #pragma once
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorPages.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageInspectorValues.h"
 #include "Classes/DesignEditor/Inspector/KTDEPlacementHostingInspector.h"
 
 #include <functional>
 
 class KTDEImage;
 class KTDEImageView;
-class KTDEInspectorValueRow;
-class KTTabSegmentedControl;
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 
 class KTDEImageInspectorController : public KTDEPlacementHostingInspector {
     Q_OBJECT
@@ -53,23 +53,23 @@ public:
     void setEditMode(bool on);
 
     // Selection queries.
-    bool isAllSameFilter() const;
-    bool isAllAutoAdjust() const;
     bool isHaveMaskItem() const;
     bool isAllLocked() const;
 
     // Shows the mask tab (after a mask was set or taken off).
-    void selectMaskTab();
-    bool hasImageSelectionTabItem() const;
-    void selectSegment(KTTabSegmentedControl *sender);
+    void selectMaskTab() { m_pages.selectMaskTab(); }
 
     // What the controls do.
     void takeImageFrom(const QImage &image);
     void selectFileButtonClicked();
-    void revertEdit();
     void editableButtonClicked();
     void chooseMask(int index);
-    void chooseFilter(const QString &filterID);
+
+    // One undo step changing the pictures, then one refresh; nothing while
+    // the controls are being set from the pictures.
+    void changePictures(const QString &undoKey, const QList<KTDEImage *> &pictures,
+                        const std::function<void(KTDEImage *)> &change);
+    bool isSettingControls() const { return m_settingControls; }
 
     // The file panel: given the folder to start in, answers the chosen file
     // (empty when cancelled) and leaves the folder it ended in. Tests set one.
@@ -81,61 +81,30 @@ public:
     QCheckBox *editableButton() const { return m_editableButton; }
     QPushButton *selectFileButton() const { return m_selectFileButton; }
     QPushButton *imageBrowserButton() const { return m_imageBrowserButton; }
-    QPushButton *revertButton() const { return m_revertButton; }
     QLabel *captionLabel() const { return m_captionLabel; }
-    QStackedWidget *tabView() const { return m_tabView; }
-    KTTabSegmentedControl *tabSegmentedControl() const { return m_tabSegmentedControl; }
-    KTTabSegmentedControl *tabSegmentedControlForMultipleSelection() const { return m_tabSegmentedControlForMultipleSelection; }
-    KTTabSegmentedControl *lowerSegmentedControl() const { return m_lowerSegmentedControl; }
-    QFrame *maskHorizontalLine() const { return m_maskHorizontalLine; }
     QListWidget *maskCollectionView() const { return m_maskCollectionView; }
-    QListWidget *filterThumbnailCollectionView() const { return m_filterThumbnailCollectionView; }
-    KTDEInspectorValueRow *brightnessControls() const { return m_brightness; }
-    KTDEInspectorValueRow *contrastControls() const { return m_contrast; }
-    KTDEInspectorValueRow *saturationControls() const { return m_saturation; }
-    KTDEInspectorValueRow *imageAlphaControls() const { return m_imageAlpha; }
-    KTDEInspectorValueRow *filterRateControls() const { return m_filterRate; }
+    // The rows of tabs and the pages; the adjustment and filter values.
+    KTDEImageInspectorPages &pages() { return m_pages; }
+    KTDEImageInspectorValues &values() { return m_values; }
 
 protected:
     bool isValidObject(KTDEObject *item) const override { return acceptsItem(item); }
-    // The tabs of one selected item and of several.
-    void updateImageSelectionTabItem();
 
 private:
     void buildControls();
     QWidget *buildSelectPage();
     QWidget *buildMaskPage();
-    QWidget *buildAdjustPage();
-    QWidget *buildFilterPage();
-    void updateFilterThumbnailCollection();
     void updateMaskCollection();
-    void updateValueControls();
-    void changePictures(const QString &undoKey, const QList<KTDEImage *> &pictures,
-                        const std::function<void(KTDEImage *)> &change);
     void replaceFirstPicture(const QImage &image, bool keepAngle);
     void showReadError(const QString &path);
-    QList<KTDEImage *> itemsWithoutAutoAdjust() const;
 
     KTDEImageView *m_imageView = nullptr;
     QCheckBox *m_editableButton = nullptr;
     QPushButton *m_selectFileButton = nullptr;
     QPushButton *m_imageBrowserButton = nullptr;
-    QPushButton *m_revertButton = nullptr;
     QLabel *m_captionLabel = nullptr;
-    QStackedWidget *m_tabView = nullptr;
-    KTTabSegmentedControl *m_tabSegmentedControl = nullptr;
-    KTTabSegmentedControl *m_tabSegmentedControlForMultipleSelection = nullptr;
-    KTTabSegmentedControl *m_lowerSegmentedControl = nullptr;
-    QFrame *m_maskHorizontalLine = nullptr;
     QListWidget *m_maskCollectionView = nullptr;
-    QListWidget *m_filterThumbnailCollectionView = nullptr;
-    KTDEInspectorValueRow *m_brightness = nullptr;
-    KTDEInspectorValueRow *m_contrast = nullptr;
-    KTDEInspectorValueRow *m_saturation = nullptr;
-    KTDEInspectorValueRow *m_imageAlpha = nullptr;
-    KTDEInspectorValueRow *m_filterRate = nullptr;
-    // The picture-selection page, kept while it is out of the tab view.
-    QWidget *m_imageSelectionTabItem = nullptr;
-    int m_imageSelectionTabItemIndex = 0;
+    KTDEImageInspectorPages m_pages{*this};
+    KTDEImageInspectorValues m_values{*this};
     bool m_settingControls = false;
 };

@@ -82,6 +82,10 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
     addTab(QStringLiteral("項目"), page);
 
     QWidget *options = newPage();
+    // A check box's write of one notation option.
+    const auto notation = [](bool KTDESubitemNotations::*member) {
+        return [member](KTDESubitem &s, bool on) { s.setNotation(member, on); };
+    };
     const auto addBox = [&](Option o, const char *title, const char *name, auto write) {
         auto *box = new QCheckBox(QString::fromUtf8(title), options);
         box->setObjectName(QString::fromLatin1(name));
@@ -89,13 +93,15 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
         m_boxes[o] = box;
         connect(box, &QCheckBox::clicked, this, [this, box, write] {
             const bool on = box->isChecked();
-            writeItem(QStringLiteral("Set Property"), [write, on](KTDESubitem &s) { (s.*write)(on); });
+            writeItem(QStringLiteral("Set Property"), [write, on](KTDESubitem &s) { write(s, on); });
         });
     };
-    addBox(AutoHonorific, "敬称を自動で付ける", "autoHono_", &KTDESubitem::setAutoHonorific);
-    addBox(LastLineHidden, "最終行と同じなら表示しない", "lastLineHidden_", &KTDESubitem::setDisableLastLine);
-    addBox(OnlyOfficeName, "会社宛てのときだけ表示", "onlyOfficeName_", &KTDESubitem::setOnlyCompany);
-    addBox(ConvertOfficeName, "株式会社などを変換", "convertOfficeName_", &KTDESubitem::setOrganizationNameConvert);
+    addBox(AutoHonorific, "敬称を自動で付ける", "autoHono_", notation(&KTDESubitemNotations::isAutoHonorific));
+    addBox(LastLineHidden, "最終行と同じなら表示しない", "lastLineHidden_",
+           notation(&KTDESubitemNotations::isDisableLastLine));
+    addBox(OnlyOfficeName, "会社宛てのときだけ表示", "onlyOfficeName_", notation(&KTDESubitemNotations::isOnlyCompany));
+    addBox(ConvertOfficeName, "株式会社などを変換", "convertOfficeName_",
+           notation(&KTDESubitemNotations::isOrganizationNameConvert));
     // The notations as the field item prints them: digits 0 kanji with
     // 十, 1 as entered, 2 kanji digit by digit; hyphens 0 の, 1 ノ, 2 〜,
     // 3 as entered.
@@ -105,7 +111,7 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
                                   {2, "漢数字（〇）", "convertNumberKanjiDigits"}},
                                  3);
     m_convertNumber->setOnValue([this](qint64 v) {
-        writeItem(QStringLiteral("Set Property"), [v](KTDESubitem &s) { s.setNumberConvertType(v); });
+        writeItem(QStringLiteral("Set Property"), [v](KTDESubitem &s) { s.setNotation(&KTDESubitemNotations::numberConvertType, v); });
     });
     m_convertHyphen = radioGroup(options, QStringLiteral("ハイフン"), "convertHyphen_",
                                  {{3, "そのまま", "convertHyphenNotConvert"},
@@ -114,9 +120,9 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
                                   {2, "〜", "convertHyphenWavyLine"}},
                                  4);
     m_convertHyphen->setOnValue([this](qint64 v) {
-        writeItem(QStringLiteral("Set Property"), [v](KTDESubitem &s) { s.setHyphenConvertType(v); });
+        writeItem(QStringLiteral("Set Property"), [v](KTDESubitem &s) { s.setNotation(&KTDESubitemNotations::hyphenConvertType, v); });
     });
-    addBox(AddItemName, "項目名を付ける", "addItemName_", &KTDESubitem::setIsAddSubitemName);
+    addBox(AddItemName, "項目名を付ける", "addItemName_", [](KTDESubitem &s, bool on) { s.setIsAddSubitemName(on); });
     m_itemName = new QLineEdit(options);
     m_itemName->setObjectName(QStringLiteral("itemName_"));
     options->layout()->addWidget(m_itemName);
@@ -152,9 +158,9 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
                 row, {fieldName, stepperName}, -limit, limit, field, stepper, [this] { return m_settingControls; },
                 [this, changed](const QString &t) { (this->*changed)(t); }));
     };
-    numberRow(QStringLiteral("字間"), "kern_", "kernStepper_", KTDESubitem::kKernLimit, &m_kern, &m_kernStepper,
+    numberRow(QStringLiteral("字間"), "kern_", "kernStepper_", KTDESubitemStyle::kKernLimit, &m_kern, &m_kernStepper,
               &Self::kernChanged);
-    numberRow(QStringLiteral("行間"), "lineMargin_", "lineMarginStepper_", KTDESubitem::kLineSpacingLimit, &m_lineMargin,
+    numberRow(QStringLiteral("行間"), "lineMargin_", "lineMarginStepper_", KTDESubitemStyle::kLineSpacingLimit, &m_lineMargin,
               &m_lineMarginStepper, &Self::lineMarginChanged);
     static_cast<QVBoxLayout *>(text->layout())->addStretch(1);
     addTab(QStringLiteral("文字"), text);
@@ -290,7 +296,7 @@ std::optional<double> Self::takeNumber(const QString &text, double limit, QLineE
 void Self::kernChanged(const QString &text)
 {
     KTDESubitem *s = subitem();
-    const std::optional<double> v = takeNumber(text, KTDESubitem::kKernLimit, m_kern, m_kernStepper);
+    const std::optional<double> v = takeNumber(text, KTDESubitemStyle::kKernLimit, m_kern, m_kernStepper);
     if (!s || !v || *v == s->textKern())
         return;
     writeItem(QStringLiteral("Set Kernning"), [&](KTDESubitem &item) { item.setTextKern(*v); });
@@ -299,7 +305,7 @@ void Self::kernChanged(const QString &text)
 void Self::lineMarginChanged(const QString &text)
 {
     KTDESubitem *s = subitem();
-    const std::optional<double> v = takeNumber(text, KTDESubitem::kLineSpacingLimit, m_lineMargin, m_lineMarginStepper);
+    const std::optional<double> v = takeNumber(text, KTDESubitemStyle::kLineSpacingLimit, m_lineMargin, m_lineMarginStepper);
     if (!s || !v || *v == s->lineSpacing())
         return;
     writeItem(QStringLiteral("Set LineMargin"), [&](KTDESubitem &item) { item.setLineSpacing(*v); });

@@ -21,16 +21,16 @@ KTDEMaskInspectorController::KTDEMaskInspectorController(KTDESettingViewHost *ho
     setObjectName(QStringLiteral("KTDEMaskInspector"));
     captionLabel()->setText(vp::localizedString(QStringLiteral("MaskInspectorCaption")));
     createShapeTabIfNeeded();
-    tabView()->addWidget(m_shapeTabItem);
-    appendSegment(tabSegmentedControlForMultipleSelection(), shapeLabel());
+    pages().tabView()->addWidget(m_shapeTabItem);
+    appendSegment(pages().tabSegmentedControlForMultipleSelection(), shapeLabel());
     // One item selects its mask tab above; several select it in the row
     // for several.
-    selectLabel(tabSegmentedControl(), QStringLiteral("マスク"));
-    selectLabel(tabSegmentedControlForMultipleSelection(), QStringLiteral("マスク"));
+    selectLabel(pages().tabSegmentedControl(), QStringLiteral("マスク"));
+    selectLabel(pages().tabSegmentedControlForMultipleSelection(), QStringLiteral("マスク"));
     // The upper row keeps the picture and mask tabs; the lower row holds
     // the adjustments, the filter and the shape.
-    tabSegmentedControl()->setSegmentCount(std::max(0, tabSegmentedControl()->segmentCount() - 2));
-    tabSegmentedControl()->setMinimumWidth(0);
+    pages().tabSegmentedControl()->setSegmentCount(std::max(0, pages().tabSegmentedControl()->segmentCount() - 2));
+    pages().tabSegmentedControl()->setMinimumWidth(0);
     updateView();
 }
 
@@ -86,10 +86,10 @@ void KTDEMaskInspectorController::updateTabLayout()
 {
     // One group shows the second row of tabs under a line; several do not.
     const bool several = originalItems().size() >= 2;
-    lowerSegmentedControl()->setVisible(!several);
-    maskHorizontalLine()->setVisible(!several);
-    if (several && selectedLabel(tabSegmentedControlForMultipleSelection()) == shapeLabel())
-        selectPageWithLabel(tabView(), shapeLabel());
+    pages().lowerSegmentedControl()->setVisible(!several);
+    pages().maskHorizontalLine()->setVisible(!several);
+    if (several && selectedLabel(pages().tabSegmentedControlForMultipleSelection()) == shapeLabel())
+        selectPageWithLabel(pages().tabView(), shapeLabel());
 }
 
 bool KTDEMaskInspectorController::doPreSetItems(const Items &list)

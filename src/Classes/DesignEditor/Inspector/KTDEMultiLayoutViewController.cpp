@@ -168,13 +168,13 @@ void KTDEMultiLayoutViewController::initView()
 
 void KTDEMultiLayoutViewController::updateView()
 {
-    if (!document() || !document()->labelLayoutInfoDict())
+    if (!document() || !document()->labelSheet().labelLayoutInfoDict())
         return;
     m_updating = true;
     // A fresh copy each time: keys the stored definition lacks take their defaults.
     m_labelProperties.delegatedProperty() = KTDELabelProperties();
     m_labelProperties.setIsVertical(true);
-    m_labelProperties.loadFromDictionaryPresentation(*document()->labelLayoutInfoDict());
+    m_labelProperties.loadFromDictionaryPresentation(*document()->labelSheet().labelLayoutInfoDict());
     KTDELabelProperties &stored = m_labelProperties.delegatedProperty();
     stored.updateIsValidLabelSize();
 
@@ -218,7 +218,7 @@ QString KTDEMultiLayoutViewController::selectedPaperType() const { return m_pape
 
 void KTDEMultiLayoutViewController::valueChanged(const Field &f)
 {
-    if (m_updating || !document() || !document()->labelLayoutInfoDict())
+    if (m_updating || !document() || !document()->labelSheet().labelLayoutInfoDict())
         return;
     QAbstractSpinBox *box = m_fields.value(QString::fromLatin1(f.key));
     const double current = f.get(m_labelProperties);
@@ -243,7 +243,7 @@ void KTDEMultiLayoutViewController::valueChanged(const Field &f)
 
 void KTDEMultiLayoutViewController::paperNameChanged()
 {
-    if (m_updating || !document() || !document()->labelLayoutInfoDict())
+    if (m_updating || !document() || !document()->labelSheet().labelLayoutInfoDict())
         return;
     if (m_paperName->text() == m_labelProperties.delegatedProperty().paperName())
         return;
@@ -283,7 +283,7 @@ void KTDEMultiLayoutViewController::prv_updateDocument(bool withOrientation)
     // Keys the pane does not edit stay as stored, and an edit of a
     // definition without an orientation adds none (a label-layout file
     // brings its own).
-    const QVariantMap stored = document()->labelLayoutInfoDict().value_or(QVariantMap());
+    const QVariantMap stored = document()->labelSheet().labelLayoutInfoDict().value_or(QVariantMap());
     QVariantMap dict = stored;
     const QVariantMap presented = m_labelProperties.dictionaryPresentation();
     for (auto it = presented.constBegin(); it != presented.constEnd(); ++it)
@@ -297,10 +297,10 @@ void KTDEMultiLayoutViewController::storeDefinition(KTDEDocument *d, const QVari
                                                     QPointer<KTDEMultiLayoutViewController> view)
 {
     const QSizeF oldSize = d->layoutSize();
-    const QVariantMap oldDict = d->labelLayoutInfoDict().value_or(QVariantMap());
+    const QVariantMap oldDict = d->labelSheet().labelLayoutInfoDict().value_or(QVariantMap());
     vp::UndoManager *um = d->undoManager();
     um->beginUndoGrouping();
-    d->setLabelLayoutInfoDict(dict);
+    d->labelSheet().setLabelLayoutInfoDict(dict);
     if (layoutSize != oldSize)
         d->setLayoutSize(layoutSize);
     if (view) {
@@ -382,7 +382,7 @@ void KTDEMultiLayoutViewController::selectPaper()
 
 bool KTDEMultiLayoutViewController::loadLabelPropertiesFromFile(const QString &path)
 {
-    if (QFileInfo(path).suffix() != QLatin1String("xml") || !document() || !document()->labelLayoutInfoDict())
+    if (QFileInfo(path).suffix() != QLatin1String("xml") || !document() || !document()->labelSheet().labelLayoutInfoDict())
         return false;
     KTDELabelXMLLoader loader;
     if (!loader.loadLabelXML(path) || !loader.labelProperties()) {

@@ -6,11 +6,9 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorMultipleValues.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemFont.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
-#include "Classes/DesignEditor/Items/KTDEDate.h"
-#include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
-#include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -29,56 +27,13 @@
 #include <algorithm>
 #include <cmath>
 
-using KTDEItemKinds::isExactly;
+using namespace KTDEItemFont;
 using Self = KTDEMultipleTextTypesInspectorFontSettingsController;
 
 namespace {
 
 constexpr int kSliderMin = 0;
 constexpr int kSliderMax = 100;
-
-struct Range {
-    const char *className;
-    int smallest;
-    int largest;
-};
-// The percentages each kind's ratio runs over.
-constexpr Range kRanges[] = {
-    {"KTDEAutoPostalCode", 80, 110}, {"KTDEAutoAddress", 80, 120}, {"KTDEAutoName", 80, 120},
-    {"KTDEAutoSenderPostalCode", 80, 110}, {"KTDESender", 80, 120},
-};
-
-// The automatic items that keep one font, colour and percentage.
-KTDEAutoLayoutItem *autoItem(const KTDEObject *item)
-{
-    for (const char *c : {"KTDEAutoPostalCode", "KTDEAutoAddress", "KTDEAutoName", "KTDEAutoSenderPostalCode"})
-        if (isExactly(item, c))
-            return static_cast<KTDEAutoLayoutItem *>(const_cast<KTDEObject *>(item));
-    return nullptr;
-}
-KTDESender *senderBlock(const KTDEObject *item)
-{
-    return isExactly(item, "KTDESender") ? static_cast<KTDESender *>(const_cast<KTDEObject *>(item)) : nullptr;
-}
-KTDETextArea *textArea(const KTDEObject *item)
-{
-    return isExactly(item, "KTDETextArea") ? static_cast<KTDETextArea *>(const_cast<KTDEObject *>(item)) : nullptr;
-}
-KTDESubitem *subitem(const KTDEObject *item)
-{
-    return isExactly(item, "KTDESubitem") ? static_cast<KTDESubitem *>(const_cast<KTDEObject *>(item)) : nullptr;
-}
-KTDEDate *date(const KTDEObject *item)
-{
-    return isExactly(item, "KTDEDate") ? static_cast<KTDEDate *>(const_cast<KTDEObject *>(item)) : nullptr;
-}
-
-qint64 clampedPercent(double value)
-{
-    if (!std::isfinite(value))
-        return Self::kMinPercent;
-    return std::clamp<qint64>(qint64(std::floor(value)), Self::kMinPercent, Self::kMaxPercent);
-}
 
 } // namespace
 
@@ -144,74 +99,6 @@ KTDEMultipleTextTypesInspectorFontSettingsController::KTDEMultipleTextTypesInspe
 
 KTDEMultipleTextTypesInspectorFontSettingsController::~KTDEMultipleTextTypesInspectorFontSettingsController() = default;
 
-// ---- Readers of one item.
-
-QString Self::fontNameFromItem(const KTDEObject *item)
-{
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        return a->fontName();
-    if (KTDESender *s = senderBlock(item))
-        return s->allFontName();
-    if (KTDETextArea *t = textArea(item))
-        return t->attributes().fontName();
-    if (KTDESubitem *f = subitem(item))
-        return f->fontName();
-    if (KTDEDate *d = date(item)) {
-        const std::optional<vp::Font> font = d->font();
-        return font ? font->postScriptName() : QString();
-    }
-    return QString();
-}
-
-double Self::fontSizeFromItem(const KTDEObject *item)
-{
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        return double(a->detailFontSize());
-    if (KTDESender *s = senderBlock(item))
-        return double(s->allDetailFontSize());
-    if (KTDETextArea *t = textArea(item))
-        return t->attributes().fontSize().value_or(0);
-    if (KTDESubitem *f = subitem(item))
-        return f->fontSize();
-    if (KTDEDate *d = date(item))
-        return d->fontSize();
-    return 0;
-}
-
-bool Self::fontSizeRange(const KTDEObject *item, int *smallest, int *largest)
-{
-    for (const Range &r : kRanges)
-        if (isExactly(item, r.className)) {
-            *smallest = r.smallest;
-            *largest = r.largest;
-            return true;
-        }
-    return false;
-}
-
-int Self::fontSizeRatioFromItem(const KTDEObject *item)
-{
-    int lo = 0, hi = 0;
-    if (!fontSizeRange(item, &lo, &hi))
-        return KTDEFontSizeRatio::kNoRatio;
-    return KTDEFontSizeRatio::calcFontSizeRatio(fontSizeFromItem(item), hi, lo);
-}
-
-std::optional<vp::Color> Self::fontColorFromItem(const KTDEObject *item)
-{
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        return a->fontColor();
-    if (KTDESender *s = senderBlock(item))
-        return s->allFontColor();
-    if (KTDETextArea *t = textArea(item))
-        return t->attributes().fontColor();
-    if (KTDESubitem *f = subitem(item))
-        return f->fontColor();
-    if (KTDEDate *d = date(item))
-        return d->fontColor();
-    return vp::Color::black();
-}
-
 // ---- Common values.
 
 QString Self::fontName() const
@@ -272,66 +159,6 @@ vp::Color Self::fontColor() const
 }
 
 // ---- Writers.
-
-void Self::setFontNameForItem(KTDEObject *item, const QString &fontName)
-{
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        a->setFontName(fontName);
-    else if (KTDESender *s = senderBlock(item))
-        s->setAllFontName(fontName);
-    else if (KTDETextArea *t = textArea(item))
-        t->attributes().applyFontNameForAllCharacters(fontName);
-    else if (KTDESubitem *f = subitem(item))
-        f->setFontName(fontName);
-    else if (KTDEDate *d = date(item)) {
-        // A date keeps its font by display name.
-        if (const std::optional<vp::Font> font = vp::Font::withName(fontName, 12))
-            d->setFontName(font->displayName());
-    }
-}
-
-void Self::setFontSizeForItem(KTDEObject *item, double fontSize)
-{
-    if (!std::isfinite(fontSize))
-        return;
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        a->setDetailFontSize(clampedPercent(fontSize));
-    else if (KTDESender *s = senderBlock(item))
-        s->setAllDetailFontSize(clampedPercent(fontSize));
-    else if (KTDETextArea *t = textArea(item))
-        t->attributes().applyFontSizeForAllCharacters(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
-    else if (KTDESubitem *f = subitem(item))
-        f->setFontSize(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
-    else if (KTDEDate *d = date(item))
-        d->setFontSize(std::clamp(fontSize, kMinFontSize, kMaxFontSize));
-}
-
-void Self::setFontSizeForItemWithFontSizeRatio(KTDEObject *item, int ratio)
-{
-    int lo = 0, hi = 0;
-    if (!fontSizeRange(item, &lo, &hi))
-        return;
-    // The ratio stays inside the kind's range.
-    const qint64 percent = qint64(std::floor(KTDEFontSizeRatio::calcFontSize(std::clamp(ratio, 0, 100), hi, lo)));
-    if (KTDESender *s = senderBlock(item))
-        s->setAllDetailFontSize(percent);
-    else if (KTDEAutoLayoutItem *a = autoItem(item))
-        a->setDetailFontSize(percent);
-}
-
-void Self::setFontColorForItem(KTDEObject *item, const vp::Color &color)
-{
-    if (KTDEAutoLayoutItem *a = autoItem(item))
-        a->setFontColor(color);
-    else if (KTDESender *s = senderBlock(item))
-        s->setAllFontColor(color);
-    else if (KTDETextArea *t = textArea(item))
-        t->attributes().applyFontColorForAllCharacters(color);
-    else if (KTDESubitem *f = subitem(item))
-        f->setFontColor(color);
-    else if (KTDEDate *d = date(item))
-        d->setFontColor(color);
-}
 
 void Self::writeEach(const QString &undoKey, const std::function<void(KTDEObject *)> &write)
 {
@@ -438,7 +265,7 @@ void Self::updateEnableFontSizeTextFieldAndStepper()
 {
     // A field sized from its frame and text length takes no point size.
     const bool derived = std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) {
-        KTDESubitem *f = subitem(o);
+        KTDESubitem *f = KTDEItemKinds::isExactly(o, "KTDESubitem") ? static_cast<KTDESubitem *>(o) : nullptr;
         return f && f->fontSizeType() == 2;
     });
     if (m_fontSizeTextField)

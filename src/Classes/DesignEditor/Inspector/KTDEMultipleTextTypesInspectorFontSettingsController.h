@@ -4,6 +4,7 @@
 // ratio inside each item's size range (slider), and the colour. Each item
 // kind stores these its own way; a value common to all items is shown, a
 // mixed one as no family, an empty size or the slider's middle, and black.
+// One item's values are read and written through KTDEItemFont.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -31,12 +32,7 @@ public:
     // size percentage itself, inside the item kind's range, and moving it
     // writes that percentage to the first item (a step without a name).
     enum SizeControls { SizeRatioSlider = 1, SizePointFields = 2, SizePercentSlider = 4 };
-    // Point sizes and percentages the controls write (anything else typed is
-    // held at the nearer edge).
-    static constexpr double kMinFontSize = 1;
-    static constexpr double kMaxFontSize = 500;
-    static constexpr int kMinPercent = 10;
-    static constexpr int kMaxPercent = 400;
+    // The limits of what the controls write are KTDEItemFont's.
 
     explicit KTDEMultipleTextTypesInspectorFontSettingsController(int sizeControls, QWidget *parent = nullptr);
     ~KTDEMultipleTextTypesInspectorFontSettingsController() override;
@@ -52,24 +48,10 @@ public:
     int fontSizeRatio() const;
     vp::Color fontColor() const;
 
-    static QString fontNameFromItem(const KTDEObject *item);
-    // Points or percentage; 0 for an item without a size, -1 for a sender
-    // whose parts differ.
-    static double fontSizeFromItem(const KTDEObject *item);
-    static int fontSizeRatioFromItem(const KTDEObject *item);
-    // None when the item has no single colour.
-    static std::optional<vp::Color> fontColorFromItem(const KTDEObject *item);
-    // The percentage range of an item kind that has a size ratio.
-    static bool fontSizeRange(const KTDEObject *item, int *smallest, int *largest);
-
     void setFontNameForItems(const QString &fontName);
     void setFontSizeForItems(double fontSize);
     void setFontSizeForItemsWithFontSizeRatio(int ratio);
     void setFontColorForItems(const vp::Color &color);
-    static void setFontNameForItem(KTDEObject *item, const QString &fontName);
-    static void setFontSizeForItem(KTDEObject *item, double fontSize);
-    static void setFontSizeForItemWithFontSizeRatio(KTDEObject *item, int ratio);
-    static void setFontColorForItem(KTDEObject *item, const vp::Color &color);
 
     int sliderValueWithFontSizeRatio(int ratio) const;
     int fontSliderValueRatio() const;

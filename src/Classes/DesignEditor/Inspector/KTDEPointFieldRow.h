@@ -12,6 +12,12 @@ class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
+// The field and the stepper of one value.
+struct KTDEPointField {
+    QLineEdit *field = nullptr;
+    QDoubleSpinBox *stepper = nullptr;
+};
+
 namespace KTDEPointFieldRow {
 // A row with the title in front, added to the page's layout; its layout is
 // a QHBoxLayout for the controls that follow.

@@ -31,14 +31,11 @@ namespace {
 constexpr KTDEInspectorNumber::Range kVersionRange{1, QREncode::MaxVersion};
 constexpr KTDEInspectorNumber::Range kCellRange{0.35, 5};
 
-using Getter = QString (KTDEQRCode::*)() const;
-using Setter = void (KTDEQRCode::*)(const QString &);
 struct Value {
     const char *field;
     const char *label;
     int limit;
-    Getter get;
-    Setter set;
+    KTDEQRPayload::Field value;
 };
 
 // The fields of each kind in the order their values are written.
@@ -46,25 +43,23 @@ const QList<Value> &valuesOfKind(int kind)
 {
     using C = KTDEQRCodeInspectorController;
     static const QList<Value> kinds[3] = {
-        {{"docomoNameField", "名前", C::kNameLimit, &KTDEQRCode::senderName, &KTDEQRCode::setSenderName},
-         {"docomoNameKanaField", "よみ", C::kNameLimit, &KTDEQRCode::senderNamePronunciation,
-          &KTDEQRCode::setSenderNamePronunciation},
-         {"docomoTel1Field", "電話番号1", C::kPhoneLimit, &KTDEQRCode::phone1, &KTDEQRCode::setPhone1},
-         {"docomoTel2Field", "電話番号2", C::kPhoneLimit, &KTDEQRCode::phone2, &KTDEQRCode::setPhone2},
-         {"docomoMailField", "メール", C::kTextLimit, &KTDEQRCode::eMail1, &KTDEQRCode::setEMail1},
-         {"docomoMemoField", "メモ", C::kTextLimit, &KTDEQRCode::addressMemo, &KTDEQRCode::setAddressMemo}},
-        {{"nameField", "名前", C::kNameLimit, &KTDEQRCode::senderName, &KTDEQRCode::setSenderName},
-         {"nameKanaField", "よみ", C::kNameLimit, &KTDEQRCode::senderNamePronunciation,
-          &KTDEQRCode::setSenderNamePronunciation},
-         {"tel1Field", "電話番号1", C::kPhoneLimit, &KTDEQRCode::phone1, &KTDEQRCode::setPhone1},
-         {"tel2Field", "電話番号2", C::kPhoneLimit, &KTDEQRCode::phone2, &KTDEQRCode::setPhone2},
-         {"tel3Field", "電話番号3", C::kPhoneLimit, &KTDEQRCode::phone3, &KTDEQRCode::setPhone3},
-         {"mail1Field", "メール1", C::kTextLimit, &KTDEQRCode::eMail1, &KTDEQRCode::setEMail1},
-         {"mail2Field", "メール2", C::kTextLimit, &KTDEQRCode::eMail2, &KTDEQRCode::setEMail2},
-         {"mail3Field", "メール3", C::kTextLimit, &KTDEQRCode::eMail3, &KTDEQRCode::setEMail3},
-         {"memoField", "メモ", C::kTextLimit, &KTDEQRCode::addressMemo, &KTDEQRCode::setAddressMemo}},
-        {{"bookmarkTitleField", "タイトル", C::kTextLimit, &KTDEQRCode::bookMarksubject, &KTDEQRCode::setBookMarksubject},
-         {"bookmarkUrlField", "URL", C::kTextLimit, &KTDEQRCode::url, &KTDEQRCode::setUrl}},
+        {{"docomoNameField", "名前", C::kNameLimit, KTDEQRPayload::SenderName},
+         {"docomoNameKanaField", "よみ", C::kNameLimit, KTDEQRPayload::SenderNamePronunciation},
+         {"docomoTel1Field", "電話番号1", C::kPhoneLimit, KTDEQRPayload::Phone1},
+         {"docomoTel2Field", "電話番号2", C::kPhoneLimit, KTDEQRPayload::Phone2},
+         {"docomoMailField", "メール", C::kTextLimit, KTDEQRPayload::EMail1},
+         {"docomoMemoField", "メモ", C::kTextLimit, KTDEQRPayload::AddressMemo}},
+        {{"nameField", "名前", C::kNameLimit, KTDEQRPayload::SenderName},
+         {"nameKanaField", "よみ", C::kNameLimit, KTDEQRPayload::SenderNamePronunciation},
+         {"tel1Field", "電話番号1", C::kPhoneLimit, KTDEQRPayload::Phone1},
+         {"tel2Field", "電話番号2", C::kPhoneLimit, KTDEQRPayload::Phone2},
+         {"tel3Field", "電話番号3", C::kPhoneLimit, KTDEQRPayload::Phone3},
+         {"mail1Field", "メール1", C::kTextLimit, KTDEQRPayload::EMail1},
+         {"mail2Field", "メール2", C::kTextLimit, KTDEQRPayload::EMail2},
+         {"mail3Field", "メール3", C::kTextLimit, KTDEQRPayload::EMail3},
+         {"memoField", "メモ", C::kTextLimit, KTDEQRPayload::AddressMemo}},
+        {{"bookmarkTitleField", "タイトル", C::kTextLimit, KTDEQRPayload::BookMarksubject},
+         {"bookmarkUrlField", "URL", C::kTextLimit, KTDEQRPayload::Url}},
     };
     return kinds[std::clamp(kind, 0, 2)];
 }
@@ -266,7 +261,7 @@ void KTDEQRCodeInspectorController::updateView()
     for (int k = 0; k < 3; ++k) {
         const QList<Value> &values = valuesOfKind(k);
         for (int i = 0; i < values.size(); ++i)
-            showText(m_kindFields[k][i], (code->*values[i].get)());
+            showText(m_kindFields[k][i], code->payload().field(values[i].value));
     }
     updateOutputSettings(code);
     m_settingControls = false;
@@ -308,8 +303,8 @@ void KTDEQRCodeInspectorController::kindFieldsChanged(int kind)
             // Text the item already holds is left alone, so the step is
             // named after the value that changed.
             const QString text = m_kindFields[kind][i]->text().left(values[i].limit);
-            if (text != (code->*values[i].get)())
-                (code->*values[i].set)(text);
+            if (text != code->payload().field(values[i].value))
+                code->setField(values[i].value, text);
         }
     });
 }

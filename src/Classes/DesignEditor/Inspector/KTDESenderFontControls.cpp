@@ -2,7 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderFontControls.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEFontChoice.h"
-#include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemFont.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -107,7 +107,7 @@ void Self::show(const KTDESender &s)
 {
     m_showing = true;
     int smallest = 80, largest = 120;
-    KTDEMultipleTextTypesInspectorFontSettingsController::fontSizeRange(&s, &smallest, &largest);
+    KTDEItemFont::fontSizeRange(&s, &smallest, &largest);
     const bool same = s.setting(QString::fromLatin1(kSameFontKey)).toBool();
     KTControllUtil::setOnOffStateIsOn(m_sameAll, same);
     for (int p = 0; p < PartCount; ++p) {

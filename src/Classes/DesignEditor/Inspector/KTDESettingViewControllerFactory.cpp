@@ -266,7 +266,7 @@ KTDEAbstractSettingViewController *KTDESettingViewControllerFactory::viewControl
         return nullptr;
     if (m_documentSettings) {
         m_documentSettings->initView();
-    } else if (document->isLabelDesign()) {
+    } else if (document->labelSheet().isLabelDesign()) {
         m_documentSettings = new KTDEMultiLayoutViewController(document, m_host);
     } else {
         m_documentSettings = new KTDEPaperSelectViewController(document, m_host);

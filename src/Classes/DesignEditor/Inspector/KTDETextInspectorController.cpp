@@ -7,7 +7,6 @@
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
-#include "Platform/UI/CharacterPalette.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -89,17 +88,17 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
     connect(m_fontName, &QComboBox::activated, this, [this] { fontPopupButtonChanged(); });
     connect(m_fontStyle, &QComboBox::activated, this, [this] { fontStylePopUpButtonChanged(); });
 
-    const auto numberRow = [&](const QString &title, const char *fieldName, QLineEdit *&field, const char *stepperName,
-                               QDoubleSpinBox *&stepper, double low, double high, void (Self::*changed)(const QString &)) {
+    const auto numberRow = [&](const QString &title, const char *fieldName, KTDEPointField &controls,
+                               const char *stepperName, double low, double high, void (Self::*changed)(const QString &)) {
         form->addRow(title, KTDEPointFieldRow::newRow(
-                                formHolder, {fieldName, stepperName}, low, high, &field, &stepper,
+                                formHolder, {fieldName, stepperName}, low, high, &controls.field, &controls.stepper,
                                 [this] { return m_settingControls; }, [this, changed](const QString &t) { (this->*changed)(t); }));
     };
-    numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_", m_fontSizeStepper,
+    numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_",
               kMinFontSize, kMaxFontSize, &Self::fontSizeChanged);
-    numberRow(QStringLiteral("字間"), "kern_", m_kern, "kernStepper_", m_kernStepper, -kKernLimit, kKernLimit,
+    numberRow(QStringLiteral("字間"), "kern_", m_kern, "kernStepper_", -kKernLimit, kKernLimit,
               &Self::kernChanged);
-    numberRow(QStringLiteral("行間"), "lineMargin_", m_lineMargin, "lineMarginStepper_", m_lineMarginStepper,
+    numberRow(QStringLiteral("行間"), "lineMargin_", m_lineMargin, "lineMarginStepper_",
               -kLineMarginLimit, kLineMarginLimit, &Self::lineMarginChanged);
 
     m_fontColorWell = new KTColorWell(formHolder);
@@ -110,22 +109,7 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
             fontColorChanged(vp::Color::fromQColor(c));
     });
 
-    m_boilerPlate = new QPushButton(QStringLiteral("定型文…"), formHolder);
-    m_boilerPlate->setObjectName(QStringLiteral("boilderPlate_"));
-    m_fontPanelButton = new QPushButton(QStringLiteral("フォント…"), formHolder);
-    m_fontPanelButton->setObjectName(QStringLiteral("fontPanelButton"));
-    m_emojiButton = new QPushButton(QStringLiteral("記号と絵文字…"), formHolder);
-    m_emojiButton->setObjectName(QStringLiteral("emojiButton"));
-    // The caret of the text being edited keeps the keyboard.
-    m_emojiButton->setFocusPolicy(Qt::NoFocus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_boilerPlate);
-    buttons->addWidget(m_fontPanelButton);
-    buttons->addWidget(m_emojiButton);
-    form->addRow(QString(), buttons);
-    connect(m_boilerPlate, &QPushButton::clicked, this, [this] { templateButtonClicked(); });
-    connect(m_fontPanelButton, &QPushButton::clicked, this, [this] { fontPanelButtonClicked(); });
-    connect(m_emojiButton, &QPushButton::clicked, this, [this] { emojiButtonClicked(); });
+    form->addRow(QString(), m_pickers.buildButtons(formHolder));
 
     addTab(QStringLiteral("テキスト"), page);
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
@@ -134,19 +118,15 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
     // Set-up: the system font of 12 points, left aligned, no kerning or spacing.
     m_settingControls = true;
     showFontName(KTDEFonts::systemFontOfSize(kDefaultSize).postScriptName());
-    showNumber(m_fontSize, m_fontSizeStepper, kDefaultSize);
+    showNumber(m_fontSize, kDefaultSize);
     showDirection(false);
     m_alignment->show(kLeft);
-    showNumber(m_kern, m_kernStepper, 0.0);
-    showNumber(m_lineMargin, m_lineMarginStepper, 0.0);
+    showNumber(m_kern, 0.0);
+    showNumber(m_lineMargin, 0.0);
     m_settingControls = false;
 }
 
-Self::~KTDETextInspectorController()
-{
-    if (m_boilerPlatePopover)
-        m_boilerPlatePopover->deleteLater();
-}
+Self::~KTDETextInspectorController() = default;
 
 bool Self::acceptsItem(KTDEObject *item)
 {
@@ -299,8 +279,7 @@ void Self::fontStylePopUpButtonChanged()
     applyFontName(m_fontStyle->selectedFontName());
 }
 
-std::optional<double> Self::takeNumber(const QString &text, double low, double high, QLineEdit *field,
-                                       QDoubleSpinBox *stepper)
+std::optional<double> Self::takeNumber(const QString &text, double low, double high, const KTDEPointField &controls)
 {
     const std::optional<double> value = typedValue(text, low, high);
     if (!value) {
@@ -308,14 +287,14 @@ std::optional<double> Self::takeNumber(const QString &text, double low, double h
         return value;
     }
     m_settingControls = true;
-    showNumber(field, stepper, *value);
+    showNumber(controls, *value);
     m_settingControls = false;
     return value;
 }
 
 void Self::fontSizeChanged(const QString &text)
 {
-    const std::optional<double> size = takeNumber(text, kMinFontSize, kMaxFontSize, m_fontSize, m_fontSizeStepper);
+    const std::optional<double> size = takeNumber(text, kMinFontSize, kMaxFontSize, m_fontSize);
     if (!size)
         return;
     applyToItems(
@@ -325,7 +304,7 @@ void Self::fontSizeChanged(const QString &text)
 
 void Self::kernChanged(const QString &text)
 {
-    const std::optional<double> kern = takeNumber(text, -kKernLimit, kKernLimit, m_kern, m_kernStepper);
+    const std::optional<double> kern = takeNumber(text, -kKernLimit, kKernLimit, m_kern);
     if (!kern)
         return;
     applyToItems(
@@ -336,7 +315,7 @@ void Self::kernChanged(const QString &text)
 
 void Self::lineMarginChanged(const QString &text)
 {
-    const std::optional<double> spacing = takeNumber(text, -kLineMarginLimit, kLineMarginLimit, m_lineMargin, m_lineMarginStepper);
+    const std::optional<double> spacing = takeNumber(text, -kLineMarginLimit, kLineMarginLimit, m_lineMargin);
     if (!spacing)
         return;
     applyToItems(
@@ -373,18 +352,6 @@ void Self::fontColorChanged(const vp::Color &color)
     });
 }
 
-void Self::fontPanelButtonClicked()
-{
-    const QString command = QStringLiteral("orderFrontFontPanel:");
-    if (host() && host()->validateDesignCommand(command, 0))
-        host()->performDesignCommand(command, 0);
-}
-
-void Self::emojiButtonClicked()
-{
-    vp::CharacterPalette::shared()->showForWindow(window());
-}
-
 void Self::doAddObservers()
 {
     KTDETabbedInspector::doAddObservers();
@@ -401,27 +368,6 @@ void Self::doRemoveObservers()
 {
     m_viewObservers.clear();
     KTDETabbedInspector::doRemoveObservers();
-}
-
-void Self::templateButtonClicked()
-{
-    if (m_boilerPlatePopover)
-        m_boilerPlatePopover->close();
-    if (host())
-        host()->showBoilerPlatePicker(m_boilerPlate, this, m_boilerPlatePopover);
-}
-
-void Self::didCancel()
-{
-    if (m_boilerPlatePopover)
-        m_boilerPlatePopover->close();
-}
-
-void Self::didSubmitString(const QString &text)
-{
-    didCancel();
-    if (!text.isEmpty())
-        insertString(text);
 }
 
 void Self::insertString(const QString &text)
@@ -464,14 +410,15 @@ void Self::showFontName(const QString &fontName)
     m_fontStyle->updatePopUpMenuFromFontName(fontName);
 }
 
-void Self::showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> value)
+void Self::showNumber(const KTDEPointField &controls, std::optional<double> value)
 {
     const bool shown = value && *value != KTDETextStorageHelper::MixedValue;
-    KTControllUtil::enableToTextFieldWithStringValue(field, shown ? KTDEInspectorNumber::format(*value) : QString());
+    KTControllUtil::enableToTextFieldWithStringValue(controls.field,
+                                                     shown ? KTDEInspectorNumber::format(*value) : QString());
     if (shown)
-        KTControllUtil::enableToStepperWithFloatValue(stepper, *value);
+        KTControllUtil::enableToStepperWithFloatValue(controls.stepper, *value);
     else
-        KTControllUtil::disableToStepper(stepper);
+        KTControllUtil::disableToStepper(controls.stepper);
 }
 
 void Self::showDirection(bool vertical)
@@ -488,26 +435,26 @@ void Self::showSingle(KTDETextArea *item)
     if (helper.isValid()) {
         const vp::TextRange r = targetShowRange(*text);
         showFontName(helper.fontNameInRange(r));
-        showNumber(m_fontSize, m_fontSizeStepper, helper.fontSizeInRange(r));
+        showNumber(m_fontSize, helper.fontSizeInRange(r));
         m_fontColorWell->setColor(helper.fontColorAt(r.location, vp::Color::black()).toQColor());
         m_alignment->show(helper.hasMultiTextAglignmentInRange(r) ? -1 : helper.textAlignment(r) > kJustified
                               ? kLeft
                               : helper.textAlignment(r));
-        showNumber(m_kern, m_kernStepper, helper.kernInRange(r));
-        showNumber(m_lineMargin, m_lineMarginStepper, helper.lineSpacingInRange(r));
+        showNumber(m_kern, helper.kernInRange(r));
+        showNumber(m_lineMargin, helper.lineSpacingInRange(r));
     } else if (KTDETextAreaEditor *editor = item->textView()) {
         // An empty item shows what will be typed next.
         const vp::TextAttributes typing = editor->typingAttributes();
         showFontName(typing.font ? typing.font->postScriptName() : QString());
-        showNumber(m_fontSize, m_fontSizeStepper,
+        showNumber(m_fontSize,
                    typing.font ? std::optional<double>(typing.font->pointSize()) : std::nullopt);
         m_fontColorWell->setColor(typing.foregroundColor.value_or(vp::Color::black()).toQColor());
         const vp::ParagraphStyle p = typing.paragraphStyle.value_or(vp::ParagraphStyle());
         m_alignment->show(int(p.alignment) > kJustified ? kLeft : int(p.alignment));
-        showNumber(m_kern, m_kernStepper, typing.kern.value_or(0));
-        showNumber(m_lineMargin, m_lineMarginStepper, p.lineSpacing);
+        showNumber(m_kern, typing.kern.value_or(0));
+        showNumber(m_lineMargin, p.lineSpacing);
     }
-    m_boilerPlate->setEnabled(true);
+    m_pickers.boilerPlateButton()->setEnabled(true);
 }
 
 void Self::showSeveral(const QList<KTDETextArea *> &list)
@@ -524,11 +471,11 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
         m_fontStyle->setEnabled(false);
     }
     if (first && allSame(list, [](KTDETextArea *t) { return t->attributes().fontSize(); }) && first->attributes().fontSize()) {
-        showNumber(m_fontSize, m_fontSizeStepper, first->attributes().fontSize());
+        showNumber(m_fontSize, first->attributes().fontSize());
     } else {
-        m_fontSize->clear();
-        m_fontSizeStepper->setEnabled(true);
-        m_fontSizeStepper->setValue(kDefaultSize);
+        m_fontSize.field->clear();
+        m_fontSize.stepper->setEnabled(true);
+        m_fontSize.stepper->setValue(kDefaultSize);
     }
     const bool sameColour = first && allSame(list, [](KTDETextArea *t) { return t->attributes().fontColor(); });
     m_fontColorWell->setColor(
@@ -550,19 +497,19 @@ void Self::showSeveral(const QList<KTDETextArea *> &list)
         m_alignment->show(-1);
         m_alignment->setEnabled(false);
     }
-    const auto sharedNumber = [&](QLineEdit *field, QDoubleSpinBox *stepper, double (KTDETextAreaAttributes::*read)() const,
+    const auto sharedNumber = [&](const KTDEPointField &controls, double (KTDETextAreaAttributes::*read)() const,
                                   double (KTDETextStorageHelper::*inRange)(vp::TextRange) const) {
         if (first && allSame(list, [&](KTDETextArea *t) { return (t->attributes().*read)(); })) {
-            showNumber(field, stepper, (helper.*inRange)(r));
+            showNumber(controls, (helper.*inRange)(r));
         } else {
-            field->clear();
-            stepper->setEnabled(true);
-            stepper->setValue(0);
+            controls.field->clear();
+            controls.stepper->setEnabled(true);
+            controls.stepper->setValue(0);
         }
     };
-    sharedNumber(m_kern, m_kernStepper, &KTDETextAreaAttributes::kern, &KTDETextStorageHelper::kernInRange);
-    sharedNumber(m_lineMargin, m_lineMarginStepper, &KTDETextAreaAttributes::lineMargin, &KTDETextStorageHelper::lineSpacingInRange);
-    m_boilerPlate->setEnabled(false);
+    sharedNumber(m_kern, &KTDETextAreaAttributes::kern, &KTDETextStorageHelper::kernInRange);
+    sharedNumber(m_lineMargin, &KTDETextAreaAttributes::lineMargin, &KTDETextStorageHelper::lineSpacingInRange);
+    m_pickers.boilerPlateButton()->setEnabled(false);
 }
 
 void Self::updateView()

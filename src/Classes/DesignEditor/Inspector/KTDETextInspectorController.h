@@ -10,9 +10,10 @@
 // nothing where the attribute differs.
 #pragma once
 #include "Classes/DesignEditor/Inspector/KTDEInspectorMultipleValues.h"
+#include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETabbedInspector.h"
+#include "Classes/DesignEditor/Inspector/KTDETextInspectorPickers.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
-#include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <functional>
@@ -25,9 +26,8 @@ class KTColorWell;
 class KTDETextArea;
 class QDoubleSpinBox;
 class QLineEdit;
-class QPushButton;
 
-class KTDETextInspectorController : public KTDETabbedInspector, public KTDEBoilerPlateDelegate {
+class KTDETextInspectorController : public KTDETabbedInspector {
     Q_OBJECT
 public:
     // Paragraph alignments of the buttons.
@@ -56,31 +56,20 @@ public:
     void kernChanged(const QString &text);
     void lineMarginChanged(const QString &text);
     void fontColorChanged(const vp::Color &color);
-    void templateButtonClicked();
-    // Shows the shared font panel of the canvas.
-    void fontPanelButtonClicked();
-    // Shows the character palette; what is chosen there goes to the caret
-    // of the text being edited in this window.
-    void emojiButtonClicked();
     // Inserts a boilerplate text into every item (one "Read Template" step).
     void insertString(const QString &text);
-    void didSubmitString(const QString &text) override;
-    void didCancel() override;
+    // The boilerplate, font panel and character palette buttons.
+    KTDETextInspectorPickers &pickers() { return m_pickers; }
 
     KTDEInspectorMultipleValues::RadioGroup *directionButtons() const { return m_direction.get(); }
     KTDEInspectorMultipleValues::RadioGroup *alignmentButtons() const { return m_alignment.get(); }
     FontPopUpButton *fontNamePopupButton() const { return m_fontName; }
     FontStylePopUpButton *fontStylePopUpButton() const { return m_fontStyle; }
-    QLineEdit *fontSizeField() const { return m_fontSize; }
-    QDoubleSpinBox *fontSizeStepper() const { return m_fontSizeStepper; }
-    QLineEdit *kernField() const { return m_kern; }
-    QDoubleSpinBox *kernStepper() const { return m_kernStepper; }
-    QLineEdit *lineMarginField() const { return m_lineMargin; }
-    QDoubleSpinBox *lineMarginStepper() const { return m_lineMarginStepper; }
+    // The size, kerning and line-spacing fields with their steppers.
+    const KTDEPointField &fontSizeControls() const { return m_fontSize; }
+    const KTDEPointField &kernControls() const { return m_kern; }
+    const KTDEPointField &lineMarginControls() const { return m_lineMargin; }
     KTColorWell *fontColorWell() const { return m_fontColorWell; }
-    QPushButton *boilerPlateButton() const { return m_boilerPlate; }
-    QPushButton *emojiButton() const { return m_emojiButton; }
-    QWidget *boilerPlatePopover() const { return m_boilerPlatePopover; }
 
 protected:
     bool isValidObject(KTDEObject *item) const override { return acceptsItem(item); }
@@ -103,10 +92,9 @@ private:
     void applyFontName(const QString &fontName);
     // The number typed into a field, shown in it and its stepper; none (and
     // the items' values shown again) for a blank or unreadable text.
-    std::optional<double> takeNumber(const QString &text, double low, double high, QLineEdit *field,
-                                     QDoubleSpinBox *stepper);
+    std::optional<double> takeNumber(const QString &text, double low, double high, const KTDEPointField &controls);
     void showFontName(const QString &fontName);
-    void showNumber(QLineEdit *field, QDoubleSpinBox *stepper, std::optional<double> value);
+    void showNumber(const KTDEPointField &controls, std::optional<double> value);
     void showDirection(bool vertical);
     void showSingle(KTDETextArea *item);
     void showSeveral(const QList<KTDETextArea *> &list);
@@ -115,18 +103,12 @@ private:
     std::unique_ptr<KTDEInspectorMultipleValues::RadioGroup> m_alignment;
     FontPopUpButton *m_fontName = nullptr;
     FontStylePopUpButton *m_fontStyle = nullptr;
-    QLineEdit *m_fontSize = nullptr;
-    QDoubleSpinBox *m_fontSizeStepper = nullptr;
-    QLineEdit *m_kern = nullptr;
-    QDoubleSpinBox *m_kernStepper = nullptr;
-    QLineEdit *m_lineMargin = nullptr;
-    QDoubleSpinBox *m_lineMarginStepper = nullptr;
+    KTDEPointField m_fontSize;
+    KTDEPointField m_kern;
+    KTDEPointField m_lineMargin;
     KTColorWell *m_fontColorWell = nullptr;
-    QPushButton *m_boilerPlate = nullptr;
-    QPushButton *m_fontPanelButton = nullptr;
-    QPushButton *m_emojiButton = nullptr;
+    KTDETextInspectorPickers m_pickers{*this, host()};
     std::vector<vp::ScopedObserver> m_viewObservers;
-    QPointer<QWidget> m_boilerPlatePopover;
     vp::ScopedObserver m_settingObserver;
     bool m_settingControls = false;
 };

@@ -2,7 +2,10 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
+
+using namespace KTDEAutoItemArchive;
 
 KTDE_REGISTER_ITEM(KTDEAutoAddress)
 

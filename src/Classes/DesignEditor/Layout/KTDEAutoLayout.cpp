@@ -319,8 +319,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 i = entries.size();
                 break;
             }
-            drawHUnionContactData(painter, unionContactText(e.ctrl.value), entries[++i].rect, e.ctrl.aux1 / 1000.0,
-                                  e.ctrl.aux2 / 1000.0);
+            drawHUnionContactData(painter, this->entries().unionContactText(e.ctrl.value), entries[++i].rect,
+                                  e.ctrl.aux1 / 1000.0, e.ctrl.aux2 / 1000.0);
             break;
         }
         default:

@@ -3,12 +3,15 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Graphics/AttributedString.h"
 
 #include <QPainter>
+
+using namespace KTDEAutoItemArchive;
 
 KTDEAutoLayoutItem::KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize)
     : m_engine(std::make_unique<KTDEAutoLayout>(layoutType)), m_fontName(fontName), m_detailFontSize(detailFontSize)
@@ -230,43 +233,6 @@ void KTDEAutoLayoutItem::copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const
 }
 
 // ---------------------------------------------------------------- stored form
-
-void KTDEAutoLayoutItem::putArchived(QVariantMap &plist, const QString &key, const QVariant &value)
-{
-    vp::AttributedString::registerArchiveCoders();
-    const QByteArray data = KTDEObjectPlist::archive(value);
-    if (!data.isEmpty())
-        plist.insert(key, data);
-}
-
-QVariant KTDEAutoLayoutItem::archivedValue(const QVariantMap &plist, const QString &key)
-{
-    const QVariant v = plist.value(key);
-    if (v.typeId() != QMetaType::QByteArray)
-        return {};
-    vp::AttributedString::registerArchiveCoders();
-    return KTDEObjectPlist::unarchive(v.toByteArray());
-}
-
-std::optional<qint64> KTDEAutoLayoutItem::archivedInteger(const QVariantMap &plist, const QString &key)
-{
-    const QVariant v = archivedValue(plist, key);
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (!v.isValid() || !ok)
-        return std::nullopt;
-    return n;
-}
-
-std::optional<double> KTDEAutoLayoutItem::archivedDouble(const QVariantMap &plist, const QString &key)
-{
-    const QVariant v = archivedValue(plist, key);
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    if (!v.isValid() || !ok || !std::isfinite(n))
-        return std::nullopt;
-    return n;
-}
 
 void KTDEAutoLayoutItem::loadFontAttribute(const QVariantMap &plist, const QString &key)
 {

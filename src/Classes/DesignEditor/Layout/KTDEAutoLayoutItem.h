@@ -94,12 +94,8 @@ protected:
     // A setter's common tail: relayout at the next drawing and report the change.
     void changed();
     void copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const;
-    // Archived values of the stored form; a value that fails to archive is
-    // left out, one that fails to unarchive is not used.
-    static void putArchived(QVariantMap &plist, const QString &key, const QVariant &value);
-    static QVariant archivedValue(const QVariantMap &plist, const QString &key);
-    static std::optional<qint64> archivedInteger(const QVariantMap &plist, const QString &key);
-    static std::optional<double> archivedDouble(const QVariantMap &plist, const QString &key);
+    // The font attributes from an archived entry of the stored form
+    // (KTDEAutoItemArchive).
     void loadFontAttribute(const QVariantMap &plist, const QString &key);
 
     // The stored text and direction as read and copied (no undo, no change report).

@@ -2,10 +2,13 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
 #include "Platform/Foundation/UserDefaults.h"
+
+using namespace KTDEAutoItemArchive;
 
 KTDE_REGISTER_ITEM(KTDEAutoName)
 

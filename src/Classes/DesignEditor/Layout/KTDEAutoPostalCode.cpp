@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 
 #include <cmath>
+
+using namespace KTDEAutoItemArchive;
 
 KTDE_REGISTER_ITEM(KTDEAutoPostalCode)
 KTDE_REGISTER_ITEM(KTDEAutoSenderPostalCode)

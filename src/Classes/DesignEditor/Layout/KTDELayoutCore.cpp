@@ -88,17 +88,17 @@ void KTDELayoutCore::makeLayout(KTDELayoutContext &ctx, const QRectF &rect, qint
 {
     const ContextScope bound(*this, ctx);
     m_layoutDir = qint16(direction == Vertical ? Vertical : Horizontal);
-    ClrLayoutArray();
+    m_entries.clear();
     ctx.setCurrentPart(0);
     const AtRect area{rect.y(), rect.x(), rect.y() + rect.height(), rect.x() + rect.width()};
     try {
         dispatch(area);
     } catch (const std::exception &e) {
         qCritical("Address layout failed (layout type %d): %s", int(m_layoutType), e.what());
-        ClrLayoutArray();
+        m_entries.clear();
     } catch (...) {
         qCritical("Address layout failed (layout type %d)", int(m_layoutType));
-        ClrLayoutArray();
+        m_entries.clear();
     }
     for (QString &a : m_address)
         a.clear();
@@ -146,14 +146,14 @@ void KTDELayoutCore::dispatch(const AtRect &area)
 
 void KTDELayoutCore::InitLayoutData(qint16 direction)
 {
-    AddLayoutArray(control(AtLayStart, m_layoutType, quint32(context().currentPart())));
-    AddLayoutArray(control(AtLayTypeAgain, m_layoutType, quint32(context().currentPart())));
-    AddLayoutArray(control(AtLayDirection, direction));
+    m_entries.add(control(AtLayStart, m_layoutType, quint32(context().currentPart())));
+    m_entries.add(control(AtLayTypeAgain, m_layoutType, quint32(context().currentPart())));
+    m_entries.add(control(AtLayDirection, direction));
 }
 
 void KTDELayoutCore::addSizeAtLayDataToLayoutArray(double fontSize)
 {
-    AddLayoutArray(control(AtLayFontSize, qint64(fontSize * 1000), quint32(context().currentPart())));
+    m_entries.add(control(AtLayFontSize, qint64(fontSize * 1000), quint32(context().currentPart())));
 }
 
 void KTDELayoutCore::SetLayoutData(const QString &text, AtRect &pos, double delta, bool isVert)
@@ -173,8 +173,8 @@ void KTDELayoutCore::SetLayoutData(const QString &text, AtRect &pos, double delt
             }
             const QString g = text.mid(i, j - i);
             auto unit = [&](int k) { return k < g.size() ? quint32(g.at(k).unicode()) : 0u; };
-            AddLayoutArray(control(AtLayUprightGroup, g.size(), 0, (unit(0) << 16) | unit(1)));
-            AddLayoutArray(boxEntry(pos, (unit(2) << 16) | unit(3)));
+            m_entries.add(control(AtLayUprightGroup, g.size(), 0, (unit(0) << 16) | unit(1)));
+            m_entries.add(boxEntry(pos, (unit(2) << 16) | unit(3)));
             advance(pos, delta, isVert);
             i = j;
             continue;
@@ -185,7 +185,7 @@ void KTDELayoutCore::SetLayoutData(const QString &text, AtRect &pos, double delt
             kind = (quint32(c) << 16) | text.at(i + 1).unicode();
             n = 2;
         }
-        AddLayoutArray(boxEntry(pos, kind));
+        m_entries.add(boxEntry(pos, kind));
         advance(pos, delta, isVert);
         i += n;
     }
@@ -250,7 +250,7 @@ void KTDELayoutCore::SetNameData(const QString &source, const AtRect &pos, doubl
             cell.left = pos.left + at;
             cell.right = cell.left + s;
         }
-        AddLayoutArray(boxEntry(cell, kind));
+        m_entries.add(boxEntry(cell, kind));
         at += s + g;
         i += u;
     }
@@ -388,20 +388,6 @@ AtPoint KTDELayoutCore::addressCell(const AtRect &A, double S, bool vert, int ce
     if (S <= 0)
         return {};
     return vert ? AtPoint{2 * A.width() / S, A.height() / N} : AtPoint{A.width() / N, 2 * A.height() / S};
-}
-
-void KTDELayoutCore::SetHUnionContactData(const QString &text, const AtRect &area, double width, double height)
-{
-    AtLayData e;
-    e.ctrl.code = AtLayJoinedContact;
-    e.ctrl.value = qint64(m_unionTexts.size());
-    e.ctrl.aux1 = quint32(std::clamp(width, 0.0, 4.0e6) * 1000);
-    e.ctrl.aux2 = quint32(std::clamp(height, 0.0, 4.0e6) * 1000);
-    m_unionTexts.push_back(text);
-    AddLayoutArray(e);
-    AtLayData a;
-    a.rect = area;
-    AddLayoutArray(a);
 }
 
 void KTDELayoutCore::adjustSenderAddress23Position(AtRect &pos2, AtRect &pos3, const AtRect &A, const int cells[3],
@@ -571,12 +557,12 @@ void KTDELayoutCore::makeZipChar(const AtRect &area)
             const char16_t c = text.at(i).unicode();
             if (c == 0x3000 || c == 0)
                 continue;
-            AddLayoutArray(boxEntry(boxes[i], c));
+            m_entries.add(boxEntry(boxes[i], c));
         }
     if (printType == 2) {
-        AddLayoutArray(control(AtLayZipFrame, 7, quint32(thick * 1000), quint32(thin * 1000)));
+        m_entries.add(control(AtLayZipFrame, 7, quint32(thick * 1000), quint32(thin * 1000)));
         for (int i = 0; i < 7; ++i)
-            AddLayoutArray(boxEntry(boxes[i]));
+            m_entries.add(boxEntry(boxes[i]));
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Layout/KTDELayoutContext.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutEntries.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutTypes.h"
 
 #include <QRectF>
@@ -49,12 +50,9 @@ public:
     // caller. Without a context, the calling thread's.
     void makeLayout(KTDELayoutContext &context, const QRectF &rect, qint64 direction);
     void makeLayout(const QRectF &rect, qint64 direction);
-    const KTVector &layoutArray() const { return m_layoutArray; }
-    // The text of a code-9 entry (empty for an index the layout did not make).
-    QString unionContactText(qint64 index) const
-    {
-        return index >= 0 && size_t(index) < m_unionTexts.size() ? m_unionTexts[size_t(index)] : QString();
-    }
+    const KTVector &layoutArray() const { return m_entries.array(); }
+    // The placed entries with the texts of the joined contact lines.
+    const KTDELayoutEntries &entries() const { return m_entries; }
 
     // Styles of a part (the part counts for the sender block only; -1 otherwise).
     QString GetLayoutFont(int part) const;
@@ -105,17 +103,6 @@ protected:
         KTDELayoutContext *m_previous;
     };
 
-    void ClrLayoutArray()
-    {
-        m_layoutArray.clear();
-        m_unionTexts.clear();
-    }
-    void AddLayoutArray(const AtLayData &entry) { m_layoutArray.push_back(entry); }
-    // A contact line set as one run across a vertical column (code 9): its
-    // text is kept beside the array, the entry holds its index, width and
-    // height, the next entry its area.
-    void SetHUnionContactData(const QString &text, const AtRect &area, double width, double height);
-
 private:
     void dispatch(const AtRect &area);
     void makeAdrsAdrsChar(const AtRect &area);
@@ -154,7 +141,6 @@ private:
     QString m_address[3];
     qint16 m_addressNum[3] = {4, 4, 4};
     double m_correctTop = 0, m_correctBot = 0;
-    KTVector m_layoutArray;
-    std::vector<QString> m_unionTexts;
+    KTDELayoutEntries m_entries;
     mutable KTDELayoutContext *m_context = nullptr;
 };

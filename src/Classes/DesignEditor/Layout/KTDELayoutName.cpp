@@ -195,8 +195,8 @@ std::pair<double, double> KTDELayoutCore::usedExtent(size_t from, bool isVert) c
 {
     double lo = 0, hi = 0;
     bool any = false;
-    for (size_t i = from; i < m_layoutArray.size(); ++i) {
-        const AtLayData &e = m_layoutArray[i];
+    for (size_t i = from; i < m_entries.array().size(); ++i) {
+        const AtLayData &e = m_entries.array()[i];
         if (e.kind == 0)
             continue;
         const double a = isVert ? e.rect.top : e.rect.left, b = isVert ? e.rect.bottom : e.rect.right;
@@ -508,7 +508,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
     };
     // A reading over the extent its name's characters took (sender).
     auto placeReading = [&](const QString &reading, Line *readingLine, size_t from, const Measured &nameFont) {
-        if (reading.isEmpty() || !readingLine || from >= m_layoutArray.size())
+        if (reading.isEmpty() || !readingLine || from >= m_entries.array().size())
             return;
         const auto [lo, hi] = usedExtent(from, g.vert);
         const int n = cnt(reading);
@@ -580,7 +580,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 AtRect r = line.rect;
                 g.setStart(r, g.start(prevGiven));
                 g.setEnd(r, g.end(prevGiven));
-                const size_t from = m_layoutArray.size();
+                const size_t from = m_entries.array().size();
                 place(e.mei, r, m, givenMode, prevC);
                 placeReading(e.meiKana, readingLine, from, m);
             }
@@ -629,10 +629,10 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                     g.setEnd(dot, g.start(givR));
                     place(QStringLiteral("・"), dot, m, 2, 2);
                 }
-                size_t from = m_layoutArray.size();
+                size_t from = m_entries.array().size();
                 place(e.sei, atRectClamp(seiR, nameBlock), m, 3, surnameCells);
                 placeReading(e.seiKana, readingLine, from, m);
-                from = m_layoutArray.size();
+                from = m_entries.array().size();
                 place(e.mei, atRectClamp(givR, nameBlock), m, givenMode, c);
                 placeReading(e.meiKana, readingLine, from, m);
                 prevGiven = givR;
@@ -642,7 +642,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 QString only = e.sei;
                 if (cnt(only) > 1 && rd.OnlySei == 1)
                     only += QLatin1Char(' ');
-                const size_t from = m_layoutArray.size();
+                const size_t from = m_entries.array().size();
                 place(only, part, m, 4, cells2(only));
                 placeReading(e.seiKana, readingLine, from, m);
             }
@@ -717,7 +717,7 @@ void KTDELayoutCore::MakeShimeiBlock(NameBlock &nb, AtRect &rName, AtRect &rB2, 
                 AtRect r = part;
                 g.setStart(r, pos);
                 g.setEnd(r, pos + cnt(p.text) * mc.pitch);
-                const size_t from = m_layoutArray.size();
+                const size_t from = m_entries.array().size();
                 place(p.text, r, mc, 1, cnt(p.text));
                 if (S)
                     placeReading(p.reading, readingLine, from, mc);

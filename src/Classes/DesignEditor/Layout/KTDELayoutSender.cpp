@@ -324,9 +324,9 @@ void KTDELayoutCore::makeSendNameChar(const AtRect &R)
             control.ctrl = {AtLayZipTextHorizontal, units.size(), mark ? 1u : 2u, 0u};
             area.rect = zr;
         }
-        AddLayoutArray(control);
-        AddLayoutArray(area);
-        AddLayoutArray(digits);
+        m_entries.add(control);
+        m_entries.add(area);
+        m_entries.add(digits);
     }
 
     // 9. Address.
@@ -497,7 +497,7 @@ void KTDELayoutCore::makeSendContactLines(const AtRect &bandIn, double nameStart
                 const double len = cnt(mem.text) * sideCell;
                 area.bottom = memberEnd;
                 area.top = std::max(band.top, memberEnd - len);
-                SetHUnionContactData(mem.text, area, pitch, sideCell);
+                m_entries.addJoinedContact(mem.text, area, pitch, sideCell);
                 continue;
             }
             if (V) {

@@ -2,10 +2,8 @@
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 
 #include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
-#include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
-#include "Classes/Util/KTStringAdditions.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -23,50 +21,6 @@ constexpr float kMinCell = 0.35f;
 constexpr qint64 kCarrierOfView[3] = {0, 1, 0};
 constexpr qint64 kCodeTypeOfView[3] = {0, 0, 1};
 
-const char *const kFieldKeys[] = {"SenderName", "SenderNamePronunciation", "Phone1", "Phone2", "Phone3",
-                                  "PhoneAV",    "EMail1",                  "EMail2", "EMail3", "AddressMemo",
-                                  "BookMarksubject", "Url", "TextMemo"};
-const char *const kFieldProperties[] = {"senderName", "senderNamePronunciation", "phone1", "phone2", "phone3",
-                                        "phoneAV",    "eMail1",                  "eMail2", "eMail3", "addressMemo",
-                                        "bookMarksubject", "url", "textMemo"};
-const char *const kUndoNames[] = {"Set Name", "Set Name Pronunciation", "Set Tel1", "Set Tel2", "Set Tel3",
-                                  "Set Tel AV", "Set Mail1", "Set Mail2", "Set Mail3", "Set Address Memo",
-                                  "Set Bookmark Memo", "Set Url", ""};
-
-bool isControl(QChar c)
-{
-    const auto cat = c.category();
-    return cat == QChar::Other_Control || cat == QChar::Other_Format;
-}
-
-// Runs of control and format characters become one space; with keepLines
-// CR and LF stay.
-QString controlsToSpaces(const QString &s, bool keepLines)
-{
-    return KTString::stringByReplacingEverySeriesOfCharactersFromSet(
-        s,
-        [keepLines](QChar c) {
-            return isControl(c) && !(keepLines && (c == QLatin1Char('\r') || c == QLatin1Char('\n')));
-        },
-        QStringLiteral(" "));
-}
-
-// A field value of the memory format: its own CR and LF are removed so that
-// it cannot add lines of its own.
-QString memoryField(const QString &s, qsizetype n)
-{
-    QString v = KTDELayoutText::cutAtCharacterBoundary(s, n);
-    v.remove(QLatin1Char('\r'));
-    v.remove(QLatin1Char('\n'));
-    return v;
-}
-
-// Cut at a character boundary, then escaped (the answer may be longer than n).
-QString escaped(const QString &s, qsizetype n)
-{
-    return KTString::stringWithEscapedDocomoSpecialCharacters(KTDELayoutText::cutAtCharacterBoundary(s, n));
-}
-
 } // namespace
 
 KTDEQRCode::KTDEQRCode() = default;
@@ -83,15 +37,15 @@ void KTDEQRCode::calledOperationAPI() const { KTDEUsageReport::send(QStringLiter
 
 // ---------------------------------------------------------------- fields and settings
 
-void KTDEQRCode::setField(Field f, const QString &value)
+void KTDEQRCode::setField(KTDEQRPayload::Field f, const QString &value)
 {
-    if (value == m_fields[f] && value.isNull() == m_fields[f].isNull())
+    const QString old = m_payload.field(f);
+    if (value == old && value.isNull() == old.isNull())
         return;
-    const QString old = m_fields[f];
     KTDEItemUndo::registerUndo<KTDEQRCode>(this, [f, old](KTDEQRCode &o) { o.setField(f, old); });
-    m_fields[f] = value;
-    if (*kUndoNames[f])
-        KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(kUndoNames[f]));
+    m_payload.setField(f, value);
+    if (*KTDEQRPayload::undoName(f))
+        KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(KTDEQRPayload::undoName(f)));
     didChange();
 }
 
@@ -228,59 +182,7 @@ int KTDEQRCode::preferedQRCodeVersion() const
 
 QString KTDEQRCode::encodedDataString() const
 {
-    QString C, M;
-    auto present = [](const QString &s) { return !s.isEmpty(); };
-    if (m_codeType == 1) {
-        if (present(m_fields[BookMarksubject]))
-            C += QStringLiteral("TITLE:%1;").arg(escaped(m_fields[BookMarksubject], 60));
-        if (present(m_fields[Url]))
-            C += QStringLiteral("URL:%1;").arg(escaped(m_fields[Url], 60));
-        if (!C.isEmpty())
-            C = QStringLiteral("MEBKM:%1;").arg(C);
-    } else if (m_codeType == 0) {
-        if (present(m_fields[SenderName])) {
-            M += QStringLiteral("NAME1:%1\r\n").arg(memoryField(m_fields[SenderName], 30));
-            C += QStringLiteral("N:%1;").arg(escaped(m_fields[SenderName], 30));
-        }
-        if (present(m_fields[SenderNamePronunciation])) {
-            M += QStringLiteral("NAME2:%1\r\n").arg(memoryField(m_fields[SenderNamePronunciation], 30));
-            C += QStringLiteral("SOUND:%1;").arg(escaped(m_fields[SenderNamePronunciation], 30));
-        }
-        int n = 0;
-        for (Field f : {Phone1, Phone2, Phone3})
-            if (present(m_fields[f]))
-                M += QStringLiteral("TEL%1:%2\r\n").arg(++n).arg(memoryField(m_fields[f], 20));
-        if (present(m_fields[Phone1]))
-            C += QStringLiteral("TEL:%1;").arg(escaped(m_fields[Phone1], 20));
-        if (present(m_fields[Phone2]))
-            C += QStringLiteral("TEL-AV:%1;").arg(escaped(m_fields[Phone2], 20));
-        n = 0;
-        for (Field f : {EMail1, EMail2, EMail3})
-            if (present(m_fields[f]))
-                M += QStringLiteral("MAIL%1:%2\r\n").arg(++n).arg(memoryField(m_fields[f], 60));
-        if (present(m_fields[EMail1]))
-            C += QStringLiteral("EMAIL:%1;").arg(escaped(m_fields[EMail1], 60));
-        const bool memo = present(m_fields[AddressMemo]);
-        if (memo)
-            C += QStringLiteral("NOTE:%1;").arg(escaped(m_fields[AddressMemo], 60));
-        if (!M.isEmpty() || memo)
-            M = QStringLiteral("MEMORY:%1\r\n%2").arg(memo ? memoryField(m_fields[AddressMemo], 60) : QString(), M);
-        if (!C.isEmpty())
-            C = QStringLiteral("MECARD:%1;").arg(C);
-    } else {
-        return {};
-    }
-    C = controlsToSpaces(C, false);
-    M = controlsToSpaces(M, true);
-    if (m_carrier == 0)
-        return C;
-    if (m_carrier == 1)
-        return M;
-    if (m_viewIndex == 0 || m_viewIndex == 2)
-        return C;
-    if (M.isEmpty() || C.isEmpty())
-        return {};
-    return M + C;
+    return m_payload.encodedDataString(m_carrier, m_codeType, m_viewIndex);
 }
 
 QByteArray KTDEQRCode::data() const
@@ -387,9 +289,12 @@ void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool
 QVariantMap KTDEQRCode::propertyListRepresentation() const
 {
     QVariantMap d = KTDEObject::propertyListRepresentation();
-    for (int f = 0; f < FieldCount; ++f)
-        if (!m_fields[f].isNull() || f != TextMemo)
-            d.insert(QString::fromLatin1(kFieldKeys[f]), m_fields[f].isNull() ? QString(QLatin1String("")) : m_fields[f]);
+    for (int i = 0; i < KTDEQRPayload::FieldCount; ++i) {
+        const auto f = KTDEQRPayload::Field(i);
+        const QString value = m_payload.field(f);
+        if (!value.isNull() || f != KTDEQRPayload::TextMemo)
+            d.insert(QString::fromLatin1(KTDEQRPayload::storedKey(f)), value.isNull() ? QString(QLatin1String("")) : value);
+    }
     d.insert(QStringLiteral("ErrorCorrectionRate"), errorCorrectionRate());
     d.insert(QStringLiteral("SizeOfCell"), m_sizeOfCell);
     d.insert(QStringLiteral("Carrier"), m_carrier);
@@ -402,9 +307,10 @@ QVariantMap KTDEQRCode::propertyListRepresentation() const
 void KTDEQRCode::loadPropertyListRepresentation(const QVariantMap &p)
 {
     KTDEObject::loadPropertyListRepresentation(p);
-    for (Field f : {SenderName, SenderNamePronunciation, Phone1, Phone2, Phone3, EMail1, EMail2, EMail3, AddressMemo,
-                    BookMarksubject, Url}) {
-        const QVariant v = p.value(QString::fromLatin1(kFieldKeys[f]));
+    using P = KTDEQRPayload;
+    for (P::Field f : {P::SenderName, P::SenderNamePronunciation, P::Phone1, P::Phone2, P::Phone3, P::EMail1, P::EMail2,
+                       P::EMail3, P::AddressMemo, P::BookMarksubject, P::Url}) {
+        const QVariant v = p.value(QString::fromLatin1(P::storedKey(f)));
         if (v.typeId() == QMetaType::QString)
             setField(f, v.toString());
     }
@@ -431,15 +337,15 @@ void KTDEQRCode::loadPropertyListRepresentation(const QVariantMap &p)
 
 QVariant KTDEQRCode::valueForKey(const QString &key) const
 {
-    for (int f = 0; f < FieldCount; ++f)
-        if (key == QLatin1String(kFieldProperties[f]))
-            return m_fields[f];
+    for (int f = 0; f < KTDEQRPayload::FieldCount; ++f)
+        if (key == QLatin1String(KTDEQRPayload::propertyName(KTDEQRPayload::Field(f))))
+            return m_payload.field(KTDEQRPayload::Field(f));
     if (key == QLatin1String("mailTo"))
-        return m_mailTo;
+        return m_payload.mailTo;
     if (key == QLatin1String("mailSubject"))
-        return m_mailSubject;
+        return m_payload.mailSubject;
     if (key == QLatin1String("mailBody"))
-        return m_mailBody;
+        return m_payload.mailBody;
     if (key == QLatin1String("carrier"))
         return m_carrier;
     if (key == QLatin1String("codeType"))
@@ -459,19 +365,19 @@ QVariant KTDEQRCode::valueForKey(const QString &key) const
 
 bool KTDEQRCode::setValueForKey(const QVariant &value, const QString &key)
 {
-    for (int f = 0; f < FieldCount; ++f)
-        if (key == QLatin1String(kFieldProperties[f])) {
-            setField(Field(f), value.toString());
+    for (int f = 0; f < KTDEQRPayload::FieldCount; ++f)
+        if (key == QLatin1String(KTDEQRPayload::propertyName(KTDEQRPayload::Field(f)))) {
+            setField(KTDEQRPayload::Field(f), value.toString());
             return true;
         }
     // None for the numeric settings is ignored.
     const bool none = !value.isValid() || value.isNull();
     if (key == QLatin1String("mailTo"))
-        m_mailTo = value.toString();
+        m_payload.mailTo = value.toString();
     else if (key == QLatin1String("mailSubject"))
-        m_mailSubject = value.toString();
+        m_payload.mailSubject = value.toString();
     else if (key == QLatin1String("mailBody"))
-        m_mailBody = value.toString();
+        m_payload.mailBody = value.toString();
     else if (key == QLatin1String("carrier")) {
         if (!none)
             setCarrier(value.toLongLong());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Layout/KTDEQRPayload.h"
 #include "Classes/DesignEditor/Layout/KTDEQRSymbol.h"
 
 #include <QImage>
@@ -19,30 +20,9 @@ public:
     std::shared_ptr<KTDEObject> copy() const override;
     void calledOperationAPI() const override;
 
-    // Payload fields.
-    QString senderName() const { return m_fields[SenderName]; }
-    QString senderNamePronunciation() const { return m_fields[SenderNamePronunciation]; }
-    QString phone1() const { return m_fields[Phone1]; }
-    QString phone2() const { return m_fields[Phone2]; }
-    QString phone3() const { return m_fields[Phone3]; }
-    QString eMail1() const { return m_fields[EMail1]; }
-    QString eMail2() const { return m_fields[EMail2]; }
-    QString eMail3() const { return m_fields[EMail3]; }
-    QString addressMemo() const { return m_fields[AddressMemo]; }
-    QString bookMarksubject() const { return m_fields[BookMarksubject]; }
-    QString url() const { return m_fields[Url]; }
-    void setSenderName(const QString &v) { setField(SenderName, v); }
-    void setSenderNamePronunciation(const QString &v) { setField(SenderNamePronunciation, v); }
-    void setPhone1(const QString &v) { setField(Phone1, v); }
-    void setPhone2(const QString &v) { setField(Phone2, v); }
-    void setPhone3(const QString &v) { setField(Phone3, v); }
-    void setPhoneAV(const QString &v) { setField(PhoneAV, v); }
-    void setEMail1(const QString &v) { setField(EMail1, v); }
-    void setEMail2(const QString &v) { setField(EMail2, v); }
-    void setEMail3(const QString &v) { setField(EMail3, v); }
-    void setAddressMemo(const QString &v) { setField(AddressMemo, v); }
-    void setBookMarksubject(const QString &v) { setField(BookMarksubject, v); }
-    void setUrl(const QString &v) { setField(Url, v); }
+    // The fields encoded; a change is one undo step.
+    const KTDEQRPayload &payload() const { return m_payload; }
+    void setField(KTDEQRPayload::Field f, const QString &value);
 
     // Settings.
     qint64 carrier() const { return m_carrier; }
@@ -92,27 +72,9 @@ public:
     bool setValueForKey(const QVariant &value, const QString &key) override;
 
 private:
-    enum Field {
-        SenderName,
-        SenderNamePronunciation,
-        Phone1,
-        Phone2,
-        Phone3,
-        PhoneAV,
-        EMail1,
-        EMail2,
-        EMail3,
-        AddressMemo,
-        BookMarksubject,
-        Url,
-        TextMemo,
-        FieldCount
-    };
-    void setField(Field f, const QString &value);
     double symbolSide() const;
 
-    QString m_fields[FieldCount];
-    QString m_mailTo, m_mailSubject, m_mailBody;
+    KTDEQRPayload m_payload;
     qint64 m_carrier = 0, m_codeType = 0, m_viewIndex = 0, m_levelIndex = 0, m_version = 7;
     bool m_isAutoSized = true;
     double m_sizeOfCell = 0.5;

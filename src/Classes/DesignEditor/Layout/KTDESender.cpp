@@ -3,12 +3,15 @@
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/AttributedString.h"
+
+using namespace KTDEAutoItemArchive;
 
 KTDE_REGISTER_ITEM(KTDESender)
 

@@ -19,25 +19,13 @@ KTDE_REGISTER_ITEM(KTDESubitem)
 
 namespace {
 
-vp::TextLayout &sharedLayout()
-{
-    static vp::TextLayout *l = [] {
-        auto *t = new vp::TextLayout;
-        t->setLineFragmentPadding(0);
-        return t;
-    }();
-    return *l;
-}
-
-constexpr double kMinSize = 0.1;
-
 } // namespace
 
 KTDESubitem::KTDESubitem()
-    : m_fontName(KTDEFonts::fontWithName(QStringLiteral("MorvekSansL1-M"), 12)
-                     ? QStringLiteral("MorvekSansL1-M")
-                     : KTDEFonts::systemFontOfSize(12).postScriptName())
 {
+    m_style.fontName = KTDEFonts::fontWithName(QStringLiteral("MorvekSansL1-M"), 12)
+                           ? QStringLiteral("MorvekSansL1-M")
+                           : KTDEFonts::systemFontOfSize(12).postScriptName();
 }
 
 std::shared_ptr<KTDEObject> KTDESubitem::copy() const
@@ -61,52 +49,56 @@ void KTDESubitem::setWithUndo(T KTDESubitem::*member, const T &value)
     didChange();
 }
 
-template <typename T>
-void KTDESubitem::setNotation(T KTDESubitemNotations::*member, const T &value)
+template <typename S, typename T>
+void KTDESubitem::setPartValue(S KTDESubitem::*part, T S::*member, const T &value)
 {
-    if (m_notations.*member == value)
+    S &values = this->*part;
+    if (values.*member == value)
         return;
-    const T old = m_notations.*member;
-    KTDEItemUndo::registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setNotation(member, old); });
-    m_notations.*member = value;
+    const T old = values.*member;
+    KTDEItemUndo::registerUndo<KTDESubitem>(this, [part, member, old](KTDESubitem &o) { o.setPartValue(part, member, old); });
+    values.*member = value;
     didChange();
 }
 
-void KTDESubitem::setFontName(const QString &name) { setWithUndo(&KTDESubitem::m_fontName, name); }
-void KTDESubitem::setFontColor(const vp::Color &color) { setWithUndo(&KTDESubitem::m_fontColor, color); }
-void KTDESubitem::setFontSizeType(qint64 type) { setWithUndo(&KTDESubitem::m_fontSizeType, type); }
+template <typename T>
+void KTDESubitem::setNotation(T KTDESubitemNotations::*member, const T &value)
+{
+    setPartValue(&KTDESubitem::m_notations, member, value);
+}
+
+template void KTDESubitem::setNotation<bool>(bool KTDESubitemNotations::*, const bool &);
+template void KTDESubitem::setNotation<qint64>(qint64 KTDESubitemNotations::*, const qint64 &);
+
+void KTDESubitem::setFontName(const QString &name) { setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::fontName, name); }
+void KTDESubitem::setFontColor(const vp::Color &color) { setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::fontColor, color); }
+void KTDESubitem::setFontSizeType(qint64 type) { setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::fontSizeType, type); }
 void KTDESubitem::setFontSize(double size)
 {
     if (std::isfinite(size) && size > 0 && size <= 1000)
-        setWithUndo(&KTDESubitem::m_fontSize, size);
+        setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::fontSize, size);
 }
-void KTDESubitem::setVertical(bool on) { setWithUndo(&KTDESubitem::m_isVertical, on); }
+void KTDESubitem::setVertical(bool on) { setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::isVertical, on); }
 void KTDESubitem::setTextKern(double kern)
 {
     if (std::isfinite(kern))
-        setWithUndo(&KTDESubitem::m_kern, std::clamp(kern, -kKernLimit, kKernLimit) + 0.0);
+        setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::kern,
+                     std::clamp(kern, -KTDESubitemStyle::kKernLimit, KTDESubitemStyle::kKernLimit) + 0.0);
 }
 void KTDESubitem::setLineSpacing(double spacing)
 {
     if (std::isfinite(spacing))
-        setWithUndo(&KTDESubitem::m_lineSpacing, std::clamp(spacing, -kLineSpacingLimit, kLineSpacingLimit) + 0.0);
+        setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::lineSpacing,
+                     std::clamp(spacing, -KTDESubitemStyle::kLineSpacingLimit, KTDESubitemStyle::kLineSpacingLimit) +
+                         0.0);
 }
 void KTDESubitem::setTextAlignment(qint64 alignment)
 {
     if (alignment >= 0 && alignment <= 4)
-        setWithUndo(&KTDESubitem::m_alignment, alignment);
+        setPartValue(&KTDESubitem::m_style, &KTDESubitemStyle::alignment, alignment);
 }
 void KTDESubitem::setIsAddSubitemName(bool on) { setWithUndo(&KTDESubitem::m_isAddSubitemName, on); }
 void KTDESubitem::setSubitemName(const QString &name) { setWithUndo(&KTDESubitem::m_subitemName, name); }
-void KTDESubitem::setAutoHonorific(bool on) { setNotation(&KTDESubitemNotations::isAutoHonorific, on); }
-void KTDESubitem::setOnlyCompany(bool on) { setNotation(&KTDESubitemNotations::isOnlyCompany, on); }
-void KTDESubitem::setDisableLastLine(bool on) { setNotation(&KTDESubitemNotations::isDisableLastLine, on); }
-void KTDESubitem::setOrganizationNameConvert(bool on)
-{
-    setNotation(&KTDESubitemNotations::isOrganizationNameConvert, on);
-}
-void KTDESubitem::setNumberConvertType(qint64 t) { setNotation(&KTDESubitemNotations::numberConvertType, t); }
-void KTDESubitem::setHyphenConvertType(qint64 t) { setNotation(&KTDESubitemNotations::hyphenConvertType, t); }
 
 KTDESubitemNotations KTDESubitem::notationsWithItemType(qint64 identifier) const
 {
@@ -138,7 +130,7 @@ bool KTDESubitem::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterfac
 {
     const bool ok = KTDEObject::createWithEvent(event, view);
     if (ok && bounds().width() < bounds().height())
-        m_isVertical = true;
+        m_style.isVertical = true;
     return ok;
 }
 
@@ -146,18 +138,18 @@ QSizeF KTDESubitem::maxSize() const { return KTDEAutoItemSupport::documentMaxSiz
 
 void KTDESubitem::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r)); }
 
-bool KTDESubitem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_fontName); }
+bool KTDESubitem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_style.fontName); }
 
 bool KTDESubitem::isUsedAvailableFontFamiliesFont() const
 {
-    const auto f = KTDEFonts::fontWithName(m_fontName, 12);
+    const auto f = KTDEFonts::fontWithName(m_style.fontName, 12);
     return f && KTDEFonts::isContainedAvailableFontFamiliesFont(*f);
 }
 
 void KTDESubitem::useSystemFontIfNeed()
 {
     if (!isExistUsingFont() || !isUsedAvailableFontFamiliesFont())
-        m_fontName = KTDEFonts::systemFontOfSize(12).postScriptName();
+        m_style.fontName = KTDEFonts::systemFontOfSize(12).postScriptName();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -167,149 +159,28 @@ void KTDESubitem::drawItem(QPainter &painter, KTDEDesignViewInterface *view, boo
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
     const ContactXMLItem *contact = KTDEAutoItemSupport::contactFor(*this, view);
-    m_target = textForContact(contact);
-    m_picture = photoFor(contact, painter);
-    m_drawnFontSize = drawText(painter, m_target, m_picture);
+    m_drawn.target = textForContact(contact);
+    m_drawn.picture = KTDESubitemDrawing::photoFor(m_subitemType, bounds(), contact, painter);
+    m_drawn.fontSize = KTDESubitemDrawing::drawText(painter, bounds(), m_style, m_drawn.target, m_drawn.picture);
 }
 
 void KTDESubitem::drawForContact(QPainter &painter, const ContactXMLItem *contact) const
 {
-    drawText(painter, textForContact(contact), photoFor(contact, painter));
-}
-
-QImage KTDESubitem::photoFor(const ContactXMLItem *contact, const QPainter &painter) const
-{
-    if (m_subitemType != 7013 || !contact)
-        return QImage();
-    const QByteArray data = contact->valueForKey(QStringLiteral("picture")).toByteArray();
-    if (data.isEmpty())
-        return QImage();
-    // Decoded no larger than the item covers on the device, within the
-    // drawing layer's memory limit; data that is no image gives no photo.
-    const QTransform t = painter.deviceTransform();
-    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-    const QSizeF onDevice = bounds().size() * std::clamp(scale, 1.0, 64.0);
-    vp::ImageReadOptions options;
-    options.maxPixelSize = QSize(std::max(1, int(std::ceil(onDevice.width()))), std::max(1, int(std::ceil(onDevice.height()))));
-    const vp::Result<QImage> image = vp::ImageIO::readData(data, options);
-    return image ? image.value() : QImage();
-}
-
-double KTDESubitem::drawText(QPainter &painter, const QString &text, const QImage &picture) const
-{
-    const QRectF b = bounds();
-    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
-        const double f = std::min(b.width() / picture.width(), b.height() / picture.height());
-        const QSizeF s(picture.width() * f, picture.height() * f);
-        painter.drawImage(QRectF(b.center() - QPointF(s.width() / 2, s.height() / 2), s), picture);
-    }
-    if (text.isEmpty())
-        return 0;
-    const bool vertical = m_isVertical;
-    // Along the lines and across them.
-    const double along = vertical ? b.height() : b.width(), across = vertical ? b.width() : b.height();
-    double size = m_fontSizeType == 2 ? along / std::max<qsizetype>(1, text.size()) : m_fontSize;
-    size = std::clamp(size, kMinSize, 1000.0);
-    vp::Font base = KTDEFonts::fontWithName(m_fontName, 12).value_or(KTDEFonts::systemFontOfSize(12));
-    vp::TextLayout &L = sharedLayout();
-    L.setOrientation(vertical ? vp::TextOrientation::Vertical : vp::TextOrientation::Horizontal);
-    auto apply = [&](double s, bool wrap) {
-        vp::TextAttributes a;
-        a.font = base.withSize(s);
-        a.foregroundColor = m_fontColor;
-        if (m_kern != 0)
-            a.kern = m_kern;
-        vp::ParagraphStyle p;
-        p.alignment = m_alignment == 4 ? vp::TextAlignment::Left : vp::TextAlignment(m_alignment);
-        p.lineSpacing = m_lineSpacing;
-        a.paragraphStyle = p;
-        // Shrunk texts are fitted on one line first, so they never need to wrap.
-        (void)wrap;
-        L.setAttributedString(vp::AttributedString(text, a));
-    };
-    const bool shrink = m_fontSizeType == 1 || m_fontSizeType == 2;
-    // Shrinks by 0.2 points while the measure says too big; stops at the floor.
-    auto shrinkWhile = [&](const std::function<bool()> &tooBig) {
-        for (int guard = 0; guard < 10000 && tooBig(); ++guard) {
-            if (size <= kMinSize) {
-                size = kMinSize;
-                apply(size, !shrink);
-                break;
-            }
-            size = std::max(kMinSize, size - 0.2);
-            apply(size, !shrink);
-        }
-    };
-    apply(size, !shrink);
-    if (shrink) {
-        L.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
-        shrinkWhile([&] { return L.usedRect().width() > along - 6; });
-        shrinkWhile([&] { return L.usedRect().height() > across - 10; });
-    }
-    L.setContainerSize(QSizeF(along, across));
-    if (shrink) {
-        shrinkWhile([&] { return L.usedRect().width() > along - 6; });
-        shrinkWhile([&] { return L.usedRect().height() > across - 10; });
-        for (int guard = 0; guard < 10000 && L.characterRangeThatFits().length == 0 && size > kMinSize; ++guard) {
-            if (size - 0.2 <= kMinSize)
-                return size;
-            size -= 0.2;
-            apply(size, false);
-        }
-    }
-    if (L.characterRangeThatFits().length == 0 || !L.firstLineFits())
-        return size;
-    painter.save();
-    painter.setClipRect(b, Qt::IntersectClip);
-    const QSizeF page = L.pageSize();
-    L.draw(painter, QPointF(b.center().x() - page.width() / 2, b.center().y() - page.height() / 2));
-    painter.restore();
-    return size;
+    KTDESubitemDrawing::drawText(painter, bounds(), m_style, textForContact(contact),
+                                 KTDESubitemDrawing::photoFor(m_subitemType, bounds(), contact, painter));
 }
 
 // ---------------------------------------------------------------- stored form
 
-vp::TextAttributes KTDESubitem::textAttributes() const
-{
-    vp::TextAttributes a;
-    a.font = KTDEFonts::fontWithName(m_fontName, 12).value_or(vp::Font::named(m_fontName, 12));
-    a.foregroundColor = m_fontColor;
-    a.kern = m_kern;
-    vp::ParagraphStyle paragraph;
-    paragraph.alignment = vp::TextAlignment(m_alignment);
-    paragraph.lineSpacing = m_lineSpacing;
-    a.paragraphStyle = paragraph;
-    return a;
-}
-
-void KTDESubitem::applyTextAttributes(const vp::TextAttributes &a)
-{
-    if (a.font && !a.font->postScriptName().isEmpty())
-        m_fontName = a.font->postScriptName();
-    if (a.foregroundColor)
-        m_fontColor = *a.foregroundColor;
-    // Attributes without kerning or a paragraph style (designs of earlier
-    // versions) mean no kerning, flush left and no extra line spacing.
-    m_kern = a.kern && std::isfinite(*a.kern) ? std::clamp(*a.kern, -kKernLimit, kKernLimit) : 0.0;
-    m_alignment = 0;
-    m_lineSpacing = 0;
-    if (a.paragraphStyle) {
-        const qint64 alignment = qint64(a.paragraphStyle->alignment);
-        m_alignment = alignment >= 0 && alignment <= 4 ? alignment : 0;
-        if (std::isfinite(a.paragraphStyle->lineSpacing))
-            m_lineSpacing = std::clamp(a.paragraphStyle->lineSpacing, -kLineSpacingLimit, kLineSpacingLimit);
-    }
-}
-
 QVariantMap KTDESubitem::fontAttribute() const
 {
-    return vp::AttributedString::attributeDictionary(textAttributes());
+    return vp::AttributedString::attributeDictionary(m_style.textAttributes());
 }
 
 void KTDESubitem::setFontAttribute(const QVariantMap &attributes)
 {
     const QVariantMap old = fontAttribute();
-    applyTextAttributes(vp::AttributedString::attributesFromDictionary(attributes));
+    m_style.applyTextAttributes(vp::AttributedString::attributesFromDictionary(attributes));
     if (fontAttribute() == old)
         return;
     KTDEItemUndo::registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
@@ -326,8 +197,8 @@ QVariantMap KTDESubitem::propertyListRepresentation() const
     const QByteArray attr = KTDEObjectPlist::archive(fontAttribute());
     if (!attr.isEmpty())
         d.insert(QStringLiteral("fontAttribute"), attr);
-    d.insert(QStringLiteral("fontSize"), m_fontSize);
-    d.insert(QStringLiteral("fontSizeType"), m_fontSizeType);
+    d.insert(QStringLiteral("fontSize"), m_style.fontSize);
+    d.insert(QStringLiteral("fontSizeType"), m_style.fontSizeType);
     d.insert(QStringLiteral("hyphenConvertType"), m_notations.hyphenConvertType);
     d.insert(QStringLiteral("numberConvertType"), m_notations.numberConvertType);
     d.insert(QStringLiteral("subitemType"), m_subitemType);
@@ -336,7 +207,7 @@ QVariantMap KTDESubitem::propertyListRepresentation() const
     d.insert(QStringLiteral("isDisableLastLine"), m_notations.isDisableLastLine);
     d.insert(QStringLiteral("isOnlyCompany"), m_notations.isOnlyCompany);
     d.insert(QStringLiteral("isOrganizationNameConvert"), m_notations.isOrganizationNameConvert);
-    d.insert(QStringLiteral("_isVertical"), m_isVertical);
+    d.insert(QStringLiteral("_isVertical"), m_style.isVertical);
     d.insert(QStringLiteral("subitemName"), m_subitemName);
     return d;
 }
@@ -351,7 +222,7 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
         vp::AttributedString::registerArchiveCoders();
         const QVariant v = KTDEObjectPlist::unarchive(p.value(QStringLiteral("fontAttribute")).toByteArray());
         if (v.typeId() == QMetaType::QVariantMap)
-            applyTextAttributes(vp::AttributedString::attributesFromDictionary(v.toMap()));
+            m_style.applyTextAttributes(vp::AttributedString::attributesFromDictionary(v.toMap()));
     }
     auto integer = [&](const char *key, qint64 fallback) {
         const QVariant v = p.value(QString::fromLatin1(key));
@@ -360,8 +231,8 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
         return v.isValid() && ok ? n : fallback;
     };
     if (auto s = KTDEObjectPlist::finiteNumber(p.value(QStringLiteral("fontSize")), 1000); s && *s > 0)
-        m_fontSize = *s;
-    m_fontSizeType = integer("fontSizeType", m_fontSizeType);
+        m_style.fontSize = *s;
+    m_style.fontSizeType = integer("fontSizeType", m_style.fontSizeType);
     m_notations.hyphenConvertType = integer("hyphenConvertType", m_notations.hyphenConvertType);
     m_notations.numberConvertType = integer("numberConvertType", m_notations.numberConvertType);
     m_subitemType = integer("subitemType", m_subitemType);
@@ -371,7 +242,7 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
     m_notations.isOnlyCompany = integer("isOnlyCompany", m_notations.isOnlyCompany) != 0;
     m_notations.isOrganizationNameConvert =
         integer("isOrganizationNameConvert", m_notations.isOrganizationNameConvert) != 0;
-    m_isVertical = integer("_isVertical", m_isVertical) != 0;
+    m_style.isVertical = integer("_isVertical", m_style.isVertical) != 0;
     if (p.value(QStringLiteral("subitemName")).typeId() == QMetaType::QString)
         m_subitemName = p.value(QStringLiteral("subitemName")).toString();
     didChange();
@@ -381,9 +252,9 @@ QVariant KTDESubitem::valueForKey(const QString &key) const
 {
     const QVariantMap p = propertyListRepresentation();
     if (key == QLatin1String("isVertical"))
-        return m_isVertical;
+        return m_style.isVertical;
     if (key == QLatin1String("fontSize"))
-        return m_fontSize;
+        return m_style.fontSize;
     if (key == QLatin1String("fontAttribute"))
         return fontAttribute();
     if (p.contains(key) && key != QLatin1String("Subitem"))
@@ -404,19 +275,19 @@ bool KTDESubitem::setValueForKey(const QVariant &v, const QString &key)
     else if (key == QLatin1String("fontSizeType"))
         setFontSizeType(v.toLongLong());
     else if (key == QLatin1String("hyphenConvertType"))
-        setHyphenConvertType(v.toLongLong());
+        setNotation(&KTDESubitemNotations::hyphenConvertType, qint64(v.toLongLong()));
     else if (key == QLatin1String("numberConvertType"))
-        setNumberConvertType(v.toLongLong());
+        setNotation(&KTDESubitemNotations::numberConvertType, qint64(v.toLongLong()));
     else if (key == QLatin1String("isAddSubitemName"))
         setIsAddSubitemName(v.toBool());
     else if (key == QLatin1String("isAutoHonorific"))
-        setAutoHonorific(v.toBool());
+        setNotation(&KTDESubitemNotations::isAutoHonorific, v.toBool());
     else if (key == QLatin1String("isDisableLastLine"))
-        setDisableLastLine(v.toBool());
+        setNotation(&KTDESubitemNotations::isDisableLastLine, v.toBool());
     else if (key == QLatin1String("isOnlyCompany"))
-        setOnlyCompany(v.toBool());
+        setNotation(&KTDESubitemNotations::isOnlyCompany, v.toBool());
     else if (key == QLatin1String("isOrganizationNameConvert"))
-        setOrganizationNameConvert(v.toBool());
+        setNotation(&KTDESubitemNotations::isOrganizationNameConvert, v.toBool());
     else if (key == QLatin1String("subitemName"))
         setSubitemName(v.toString());
     else if (key == QLatin1String("isVertical") || key == QLatin1String("_isVertical"))

@@ -33,7 +33,7 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         // A label layout that cannot be taken says so in its own alert; the
         // reason stays in the log.
         vp::Error why;
-        if (!m_design->readFromURL(path, type, &why)) {
+        if (!m_design->store().readFromURL(path, type, &why)) {
             KTAppLogError(QStringLiteral("Label layout %1 not opened: %2").arg(path, why.localizedDescription()));
             KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")),
                                     vp::localizedString(QStringLiteral("May be corrupted or choped, invaild file invaild formatted.")),
@@ -42,8 +42,8 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         }
         // A new label starts with the addressee's postal code, address and
         // name in place, as a label template asked to place them does.
-        m_design->initAsEmptyLabelDesign();
-    } else if (!m_design->readFromURL(path, type, error)) {
+        m_design->labelSheet().initAsEmptyLabelDesign();
+    } else if (!m_design->store().readFromURL(path, type, error)) {
         return false;
     }
     // A file of an older release (or a label layout, or a template) opens as
@@ -111,7 +111,7 @@ void KTDEDesignDocument::updateChangeCount(ChangeType change)
 {
     vp::Document::updateChangeCount(change);
     if (change == ChangeDone || change == ChangeUndone || change == ChangeCleared)
-        m_design->updateChangeCount(int(change));
+        m_design->changes().updateChangeCount(int(change));
 }
 
 QString KTDEDesignDocument::displayName() const
@@ -125,7 +125,7 @@ bool KTDEDesignDocument::writeToFile(const QString &path, const QString &type, S
                                      vp::Error *error)
 {
     const bool own = !filePath().isEmpty() && QFileInfo(filePath()) == QFileInfo(path);
-    return m_design->writeSafelyToURL(path, type, designSaveOperation(operation, own), error);
+    return m_design->store().writeSafelyToURL(path, type, designSaveOperation(operation, own), error);
 }
 
 void KTDEDesignDocument::makeWindowControllers()

@@ -173,7 +173,7 @@ bool KTDEDesignWindowCommands::validateMenuItem(const QString &command, QAction 
     if (m_window.isHandPenMode() && !isEnableMenuInHandPenMode(command))
         return false;
     const KTDEDocument *d = m_window.designDocument();
-    const bool label = d && d->isLabelDesign();
+    const bool label = d && d->labelSheet().isLabelDesign();
     if ((label && command == QLatin1String("changePaperSize:")) ||
         (!label && command == QLatin1String("changeMultiLayoutSetting:")))
         return false;

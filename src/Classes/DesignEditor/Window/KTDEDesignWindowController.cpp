@@ -325,7 +325,7 @@ bool KTDEDesignWindowController::validatePrintDocument() const { return !isHandP
 bool KTDEDesignWindowController::validateNetPrintDocument() const
 {
     const KTDEDocument *d = designDocument();
-    return d && !d->isNotPostCardOrLabelLayout(d) && !isHandPenMode();
+    return d && !d->labelSheet().isNotPostCardOrLabelLayout(d) && !isHandPenMode();
 }
 
 vp::CommandResponse KTDEDesignWindowController::validateCommand(const QString &command, QAction *action)

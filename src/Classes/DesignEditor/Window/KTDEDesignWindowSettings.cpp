@@ -87,7 +87,7 @@ void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
     }
     // A card design shows the paper variant, a label-sheet design the label variant.
     const KTDEDocument *d = m_window.designDocument();
-    const bool label = d && d->isLabelDesign();
+    const bool label = d && d->labelSheet().isLabelDesign();
     m_paperSelectSegmentedControll->setVisible(!label);
     m_paperPrintSelectSegmentedControll->setVisible(!label);
     m_labelSelectSegmentedControll->setVisible(label);
@@ -164,13 +164,13 @@ QAbstractButton *KTDEDesignWindowSettings::quickHelpButton() const { return m_qu
 KTDESegmentedControl *KTDEDesignWindowSettings::paperControl() const
 {
     const KTDEDocument *d = m_window.designDocument();
-    return d && d->isLabelDesign() ? m_labelSelectSegmentedControll : m_paperSelectSegmentedControll;
+    return d && d->labelSheet().isLabelDesign() ? m_labelSelectSegmentedControll : m_paperSelectSegmentedControll;
 }
 
 KTDESegmentedControl *KTDEDesignWindowSettings::printControl() const
 {
     const KTDEDocument *d = m_window.designDocument();
-    return d && d->isLabelDesign() ? m_labelPrintSelectSegmentedControll : m_paperPrintSelectSegmentedControll;
+    return d && d->labelSheet().isLabelDesign() ? m_labelPrintSelectSegmentedControll : m_paperPrintSelectSegmentedControll;
 }
 
 void KTDEDesignWindowSettings::removeSettingViewIfNeed()

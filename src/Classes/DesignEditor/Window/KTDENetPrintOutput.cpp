@@ -13,7 +13,7 @@ KTDENetPrintOutput::~KTDENetPrintOutput() { netPrintWindowDidClose(); }
 bool KTDENetPrintOutput::isTargetNetPrint() const
 {
     KTDEDocument *d = m_window.designDocument();
-    return d && !d->isLabelDesign() && KTDEDocument::isPostCardSizeWithDoc(d);
+    return d && !d->labelSheet().isLabelDesign() && KTDEDocumentLabelSheet::isPostCardSizeWithDoc(d);
 }
 
 void KTDENetPrintOutput::newJpegCreator()

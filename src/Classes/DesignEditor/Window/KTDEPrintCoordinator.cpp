@@ -19,11 +19,8 @@
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistorySetter.h"
 #include "Classes/DesignEditor/Window/KTDEProgressPanelController.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
-#include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
-#include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "Classes/Util/KTPanel.h"
 #include "KTOperation/KTOperationAPIConstants.h"
-#include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -32,7 +29,6 @@
 #include "Platform/Print/PrintOperation.h"
 #include "Platform/UI/Commands.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -40,7 +36,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
 
 namespace {
 QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
@@ -153,60 +148,10 @@ void KTDEPrintCoordinator::showPrintSelectDialogAtWindowSheet(bool fromPrintCont
 
 void KTDEPrintCoordinator::printFrontSideDesign()
 {
-    // The sheet owns the dialog; both live only while the dialog is up.
-    auto *sheet = new QDialog(m_window.window());
-    sheet->setObjectName(QStringLiteral("printSelectWindow"));
-    sheet->setWindowModality(Qt::WindowModal);
-    auto *dialog = new KTPSDViewController(sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(dialog);
-    m_printSelectWindow = sheet;
-    m_printSelectViewController = dialog;
-    dialog->setDelegate(this);
-    dialog->setupDataSource(std::make_unique<KTPrintSelectDialogData>(
-        book().hasContactList() ? std::optional(book()) : std::nullopt));
-    const int code = m_selectDialogRunner ? m_selectDialogRunner(*dialog) : sheet->exec();
-    closePrintSelectViewAtWindowSheet();
-    if (code != 1)
+    if (m_addressSelection.run() != 1)
         return;
-    showWaringDuplexPrintingAlertIfNeed();
+    m_addressSelection.showWaringDuplexPrintingAlertIfNeed();
     showPrintDocumentWindow();
-}
-
-void KTDEPrintCoordinator::closePrintSelectViewAtWindowSheet()
-{
-    if (m_printSelectWindow)
-        m_printSelectWindow->deleteLater();
-    m_printSelectWindow = nullptr;
-    m_printSelectViewController = nullptr;
-}
-
-void KTDEPrintCoordinator::nextFromPrintSelectDialog()
-{
-    if (m_printSelectViewController)
-        m_printContactXMLItemList = m_printSelectViewController->printAddressItemList();
-    if (m_printSelectWindow)
-        m_printSelectWindow->done(1);
-}
-
-void KTDEPrintCoordinator::cancelFromPrintSelectDialog()
-{
-    if (m_printSelectWindow)
-        m_printSelectWindow->done(0);
-}
-
-void KTDEPrintCoordinator::showWaringDuplexPrintingAlertIfNeed()
-{
-    if (m_selectDialogRunner || !KTDEUserDefaultsUtil::loadShowWarningDuplexPrintingWindow())
-        return;
-    QMessageBox box(QMessageBox::Warning, text("VarnoPellik"), text("Warning Duplex Printing Dialog Message Text"),
-                    QMessageBox::Ok, m_window.window());
-    box.setInformativeText(text("Warning Duplex Printing Dialog Information Text"));
-    auto *suppress = new QCheckBox(text("Warning Duplex Printing Dialog Suppression Checkbox Title"), &box);
-    box.setCheckBox(suppress);
-    box.exec();
-    if (suppress->isChecked())
-        KTDEUserDefaultsUtil::saveShowWarningDuplexPrintingWindow(false);
 }
 
 // ---------------------------------------------------------------- the print
@@ -214,10 +159,10 @@ void KTDEPrintCoordinator::showWaringDuplexPrintingAlertIfNeed()
 bool KTDEPrintCoordinator::prv_canPrintLabelLayout() const
 {
     const KTDEDocument *d = document();
-    Q_ASSERT_X(d && d->isLabelDesign(), "prv_canPrintLabelLayout", "document has not label layout info.");
-    if (!d || !d->isLabelDesign())
+    Q_ASSERT_X(d && d->labelSheet().isLabelDesign(), "prv_canPrintLabelLayout", "document has not label layout info.");
+    if (!d || !d->labelSheet().isLabelDesign())
         return false;
-    if (KTDELabelSheetInfo::labelsFitPaper(*d->labelLayoutInfoDict()))
+    if (KTDELabelSheetInfo::labelsFitPaper(*d->labelSheet().labelLayoutInfoDict()))
         return true;
     // Labels that overhang the paper may still be wanted: the user decides.
     return KTRunAlertPanel(text("label print confirms out of bounds"), text("label print confirms out of bounds info"),
@@ -235,7 +180,7 @@ std::unique_ptr<KTDERenderingView> KTDEPrintCoordinator::newPrintView(vp::Error 
     geometry.printableArea = m_printableArea.imageRect;
     const qint64 pages = m_printPanel.numOfPrintPages(m_printContactXMLItemList.size());
     QList<ContactXMLItem *> list = m_printContactXMLItemList;
-    if (!m_printPanel.isUsingContactsInPrinting() && !d->isLabelDesign())
+    if (!m_printPanel.isUsingContactsInPrinting() && !d->labelSheet().isLabelDesign())
         list = list.mid(0, 1);
     return KTDEPrintSetup::newPrintView(*d, list, pages, geometry, error);
 }
@@ -257,10 +202,10 @@ bool KTDEPrintCoordinator::showPrintDocumentWindow()
     if (!d)
         return false;
     refreshPrintInfo();
-    if (d->isLabelDesign()) {
+    if (d->labelSheet().isLabelDesign()) {
         vp::Error error;
         const vp::LabelSheet sheet = KTDELabelSheetInfo::sheetFromDictionary(
-            *d->labelLayoutInfoDict(), m_printInfo.orientation == QPageLayout::Portrait);
+            *d->labelSheet().labelLayoutInfoDict(), m_printInfo.orientation == QPageLayout::Portrait);
         if (!sheet.validate(&error)) {
             if (!m_printDialogRunner)
                 QMessageBox::warning(m_window.window(), text("VarnoPellik"), error.localizedDescription());
@@ -432,7 +377,7 @@ void KTDEPrintCoordinator::checkPrintableArea()
     KTDEDocument *d = document();
     if (!d)
         return;
-    if (!d->isLabelDesign())
+    if (!d->labelSheet().isLabelDesign())
         m_printInfo.paperSize = KTDEPrintSetup::printInfoForDocument(*d).paperSize;
     // The printer's margins: the print settings', else its driver's.
     QMarginsF margins = m_printInfo.margins;
@@ -440,7 +385,7 @@ void KTDEPrintCoordinator::checkPrintableArea()
         margins = vp::PrintInfo::printerMargins(m_printInfo.printerName);
     const QRectF imageable = QRectF(QPointF(), m_printInfo.paperSize).marginsRemoved(margins);
     QSizeF sheet(KTDEUtil::convertPoint(d->layoutSize().width()), KTDEUtil::convertPoint(d->layoutSize().height()));
-    if (const auto &label = d->labelLayoutInfoDict())
+    if (const auto &label = d->labelSheet().labelLayoutInfoDict())
         sheet = QSizeF(KTDEUtil::convertPoint(label->value(QStringLiteral("paperWidth")).toDouble()),
                        KTDEUtil::convertPoint(label->value(QStringLiteral("paperHeight")).toDouble()));
     const QPointF position = m_layoutAccessory ? m_layoutAccessory->printPosition() : QPointF();
@@ -494,10 +439,10 @@ void KTDEPrintCoordinator::setPageLayoutWithPrintInfo(const vp::PrintInfo &info)
     stored.paperSize = info.orientation == QPageLayout::Landscape ? info.paperSize.transposed() : info.paperSize;
     stored.printerName = info.printerName;
     d->printSettings().setPrintInfo(stored);
-    if (d->isLabelDesign() && old.orientation != info.orientation) {
-        QVariantMap label = *d->labelLayoutInfoDict();
+    if (d->labelSheet().isLabelDesign() && old.orientation != info.orientation) {
+        QVariantMap label = *d->labelSheet().labelLayoutInfoDict();
         label.insert(QStringLiteral("printOrientation"), info.orientation == QPageLayout::Landscape ? 1 : 0);
-        d->setLabelLayoutInfoDict(label);
+        d->labelSheet().setLabelLayoutInfoDict(label);
         const QSizeF size = d->layoutSize();
         d->setLayoutSize(QSizeF(size.height(), size.width()));
         checkPrintableArea();

@@ -10,7 +10,7 @@
 #pragma once
 #include "Classes/DesignEditor/Window/KTDEPrintPanelController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintableArea.h"
-#include "KTPrintSelectDialog/KTPSDDataSource.h"
+#include "Classes/DesignEditor/Window/KTDEPrintAddressSelection.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PrintInfo.h"
 
@@ -25,7 +25,6 @@ class KTDEDesignWindowController;
 class KTDEDocument;
 class KTDEPrintPanelLayoutController;
 class KTDERenderingView;
-class KTPSDViewController;
 class QDialog;
 class QMainWindow;
 class QPrinter;
@@ -34,7 +33,7 @@ class CommandHandlers;
 class PrintJob;
 }
 
-class KTDEPrintCoordinator : public QObject, public KTPSDViewControllerDelegate {
+class KTDEPrintCoordinator : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *DocumentWillPrintNotification = "KTDEDocumentWillPrint";
@@ -53,8 +52,8 @@ public:
     // fromPrintControl: sent by a print control rather than the menu or toolbar.
     void printOne(bool fromPrintControl = false);
     void showPrintSelectDialogAtWindowSheet(bool fromPrintControl = false);
-    void nextFromPrintSelectDialog() override;
-    void cancelFromPrintSelectDialog() override;
+    // The address dialog and its test hook.
+    KTDEPrintAddressSelection &addressSelection() { return m_addressSelection; }
     const QList<ContactXMLItem *> &printContactXMLItemList() const { return m_printContactXMLItemList; }
     void setPrintContactXMLItemList(const QList<ContactXMLItem *> &list) { m_printContactXMLItemList = list; }
     KTDEPrintPanelController &printPanelController() { return m_printPanel; }
@@ -89,13 +88,11 @@ public:
     qint64 transitionPrintMode() const { return m_transitionPrintMode; }
     void setTransitionPrintMode(qint64 mode) { m_transitionPrintMode = mode; }
 
-    // Test hooks: how the print dialog, the address dialog and the after-print
-    // dialogs run (the real dialogs by default). The print runner answers
-    // whether the user chose Print, after setting up the printer.
+    // Test hooks: how the print dialog and the after-print dialogs run (the
+    // real dialogs by default). The print runner answers whether the user
+    // chose Print, after setting up the printer.
     using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *accessory)>;
     void setPrintDialogRunner(PrintDialogRunner runner) { m_printDialogRunner = std::move(runner); }
-    using SelectDialogRunner = std::function<int(KTPSDViewController &dialog)>;
-    void setSelectDialogRunner(SelectDialogRunner runner) { m_selectDialogRunner = std::move(runner); }
     using WriteBackRunner = std::function<void(const QList<ContactXMLItem *> &printed)>;
     void setWriteBackRunner(WriteBackRunner runner) { m_writeBackRunner = std::move(runner); }
 
@@ -104,8 +101,6 @@ private:
     // The bound address book.
     KTDEContactListAccessor &book() const;
     void printFrontSideDesign();
-    void closePrintSelectViewAtWindowSheet();
-    void showWaringDuplexPrintingAlertIfNeed();
     bool prv_shouldUseContactsInPrinting() const;
     // Whether a label design's sheet may print: its labels fit the paper, or
     // the user confirms printing them anyway.
@@ -121,9 +116,7 @@ private:
     KTDEPrintPanelController m_printPanel;
     QPointer<KTDEPrintPanelLayoutController> m_layoutAccessory;
     QList<ContactXMLItem *> m_printContactXMLItemList;
-    // The address dialog lives in its sheet, which owns it, while it is up.
-    QPointer<KTPSDViewController> m_printSelectViewController;
-    QPointer<QDialog> m_printSelectWindow;
+    KTDEPrintAddressSelection m_addressSelection{m_window, m_printContactXMLItemList};
     QPointer<QWidget> m_printProgressPanel;
     QString m_paperType;
     bool m_isNetPrint = false;
@@ -132,6 +125,5 @@ private:
     vp::PrintInfo m_printInfo;
     KTDEPrintableAreaCheck m_printableArea;
     PrintDialogRunner m_printDialogRunner;
-    SelectDialogRunner m_selectDialogRunner;
     WriteBackRunner m_writeBackRunner;
 };

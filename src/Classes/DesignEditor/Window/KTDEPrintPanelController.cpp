@@ -17,5 +17,5 @@ KTDEDocument *KTDEPrintPanelController::document() const
 bool KTDEPrintPanelController::hasLabelLayoutInfo() const
 {
     KTDEDocument *d = document();
-    return d && d->isLabelDesign();
+    return d && d->labelSheet().isLabelDesign();
 }

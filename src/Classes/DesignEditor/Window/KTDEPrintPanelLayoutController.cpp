@@ -91,7 +91,7 @@ KTDEDocument *KTDEPrintPanelLayoutController::document() const
 bool KTDEPrintPanelLayoutController::hasLabelLayoutInfo() const
 {
     KTDEDocument *d = document();
-    return d && d->isLabelDesign();
+    return d && d->labelSheet().isLabelDesign();
 }
 
 QPointF KTDEPrintPanelLayoutController::printPositionInMM() const { return m_positionMM; }
@@ -137,7 +137,7 @@ QSizeF KTDEPrintPanelLayoutController::layoutSizeInPoints(bool forPicture) const
     KTDEDocument *d = document();
     if (!d)
         return {};
-    if (const auto &label = d->labelLayoutInfoDict()) {
+    if (const auto &label = d->labelSheet().labelLayoutInfoDict()) {
         QSizeF s(KTDEUtil::convertPoint(label->value(QStringLiteral("paperWidth")).toDouble()),
                  KTDEUtil::convertPoint(label->value(QStringLiteral("paperHeight")).toDouble()));
         if (forPicture && label->value(QStringLiteral("printOrientation")).toInt() == 1)

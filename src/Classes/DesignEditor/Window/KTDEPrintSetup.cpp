@@ -11,7 +11,7 @@ namespace KTDEPrintSetup {
 vp::PrintInfo printInfoForDocument(const KTDEDocument &document)
 {
     vp::PrintInfo info;
-    if (const auto &label = document.labelLayoutInfoDict()) {
+    if (const auto &label = document.labelSheet().labelLayoutInfoDict()) {
         QSizeF paper(KTDEUtil::convertPoint(label->value(QStringLiteral("paperWidth")).toDouble()),
                      KTDEUtil::convertPoint(label->value(QStringLiteral("paperHeight")).toDouble()));
         const bool landscape = KTDELabelSheetInfo::isStoredLandscape(*label);
@@ -42,7 +42,7 @@ std::unique_ptr<KTDERenderingView> newPrintView(KTDEDocument &document, const QL
     KTDERenderingInfo info = geometry;
     info.layoutSize = document.layoutSize();
     info.numberOfPrintingUnits = addressees.size();
-    if (const auto &label = document.labelLayoutInfoDict()) {
+    if (const auto &label = document.labelSheet().labelLayoutInfoDict()) {
         const vp::PrintInfo paper = printInfoForDocument(document);
         auto view = std::make_unique<KTDEMultiRenderingView>(document.graphics(), &document, label);
         const vp::LabelSheet sheet = KTDELabelSheetInfo::sheetFromDictionary(*label, paper.orientation == QPageLayout::Portrait);

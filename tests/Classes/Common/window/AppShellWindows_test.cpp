@@ -198,7 +198,7 @@ TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
         ASSERT_EQ(controller->documents().size(), 1) << c.category;
         auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().first());
         ASSERT_TRUE(kind);
-        EXPECT_EQ(kind->design().isLabelDesign(), !c.choose) << c.category;
+        EXPECT_EQ(kind->design().labelSheet().isLabelDesign(), !c.choose) << c.category;
         if (c.choose)
             EXPECT_EQ(kind->design().layoutSize(), c.layout) << c.category;
         EXPECT_TRUE(kind->filePath().isEmpty());

@@ -1,6 +1,7 @@
 // Keyboard, clipboard, pen tool, in-place typing and what the canvas draws.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -173,13 +174,13 @@ TEST_F(EditingTest, FontPanelChangesReachTheSelectedTexts)
     t->setContents(text);
     controller()->selectGraphic(t.get());
     endUndoGroup();
-    canvas->changeFont([](const vp::Font &f) { return vp::Font::systemFont(f.pointSize() * 2); });
+    canvas->textFormat().changeFont([](const vp::Font &f) { return vp::Font::systemFont(f.pointSize() * 2); });
     EXPECT_EQ(t->contents()->attributedString().attributesAt(0).font->pointSize(), 20);
     EXPECT_EQ(t->contents()->attributedString().attributesAt(1).font->pointSize(), 20);
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Font"));
     undo();
     EXPECT_EQ(t->contents()->attributedString().attributesAt(1).font->pointSize(), 14);
-    canvas->changeAttributes([](vp::TextAttributes x) {
+    canvas->textFormat().changeAttributes([](vp::TextAttributes x) {
         x.foregroundColor = vp::Color::fromRGB(0, 0, 1);
         return x;
     });

@@ -3,6 +3,7 @@
 // canvas posts comes from it, so that whoever holds an item's view hears it.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -54,11 +55,11 @@ TEST_F(ItemHostTest, EveryCanvasNoticeComesFromTheViewItsItemsHold)
         {KTDEDesignViewMouse::GraphicsDidMoveNotification, [&] { drag(QPointF(30, 25), QPointF(60, 45)); }},
         {KTDEDesignViewTools::PenToolModeDidStartNotification, [&] { canvas->tools().startPenTool(); }},
         {KTDEDesignViewTools::PenToolModeDidEndNotification, [&] { canvas->tools().endPenTool(); }},
-        {KTDEDesignView::FontAttributesWillChangeNotification,
+        {KTDEDesignViewTextFormat::FontAttributesWillChangeNotification,
          [&] {
              controller()->clearSelection();
              controller()->selectGraphic(text.get());
-             canvas->changeAttributes([](vp::TextAttributes x) {
+             canvas->textFormat().changeAttributes([](vp::TextAttributes x) {
                  x.foregroundColor = vp::Color::fromRGB(0, 0, 1);
                  return x;
              });

@@ -2,6 +2,7 @@
 // rich and plain paste rules, and the outline colour following the text colour.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Items/KTDETextClipboard.h"
@@ -97,7 +98,7 @@ TEST_F(TextClipboardTest, PanelChangesWhileEditingActOnTheCaretLine)
     ASSERT_TRUE(t);
     editor()->setSelectedRange({5, 0});
     const vp::Color blue = vp::Color::fromRGB(0, 0, 1);
-    canvas->changeAttributes([blue](const vp::TextAttributes &from) {
+    canvas->textFormat().changeAttributes([blue](const vp::TextAttributes &from) {
         vp::TextAttributes a = from;
         a.foregroundColor = blue;
         return a;
@@ -112,7 +113,7 @@ TEST_F(TextClipboardTest, PanelChangesWhileEditingActOnTheCaretLine)
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Font Attribute"));
     // A selection takes the font change alone.
     editor()->setSelectedRange({0, 1});
-    canvas->changeFont([](const vp::Font &f) { return f.withSize(30); });
+    canvas->textFormat().changeFont([](const vp::Font &f) { return f.withSize(30); });
     const std::optional<vp::Font> first = t->contents()->attributedString().attributesAt(0).font;
     const std::optional<vp::Font> second = t->contents()->attributedString().attributesAt(1).font;
     ASSERT_TRUE(first);

@@ -45,12 +45,12 @@ protected:
     static bool save(KTDEDocument &doc, const QString &p, KTDESaveOperation op = KTDESaveOperation::SaveAs,
                      vp::Error *error = nullptr)
     {
-        return doc.writeSafelyToURL(p, QStringLiteral("KTDEDocument"), op, error);
+        return doc.store().writeSafelyToURL(p, QStringLiteral("KTDEDocument"), op, error);
     }
     static std::unique_ptr<KTDEDocument> open(const QString &p, vp::Error *error = nullptr)
     {
         auto doc = std::make_unique<KTDEDocument>();
-        if (!doc->readFromURL(p, QStringLiteral("KTDEDocument"), error))
+        if (!doc->store().readFromURL(p, QStringLiteral("KTDEDocument"), error))
             return nullptr;
         return doc;
     }

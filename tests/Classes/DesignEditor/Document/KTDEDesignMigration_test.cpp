@@ -159,7 +159,7 @@ TEST_F(DesignStoreTest, OldPicturesBecomeTIFFFlipFlagsLeaveTheEffectStackAndWind
     auto doc = open(file, &error);
     ASSERT_TRUE(doc) << qPrintable(error.localizedDescription());
     EXPECT_TRUE(doc->flags().isMigrationDone());
-    EXPECT_TRUE(doc->isDocumentEdited());
+    EXPECT_TRUE(doc->changes().isDocumentEdited());
     EXPECT_EQ(doc->graphics().size(), 2);
 }
 
@@ -191,11 +191,11 @@ TEST_F(DesignStoreTest, ATemplateOpensAsANewDesignNotTiedToItsFile)
     KTDEDocument doc;
     doc.store().setMigrationManager(std::make_unique<KTDETemplateDesignMigrationManager>(file));
     vp::Error error;
-    ASSERT_TRUE(doc.readFromURL(file, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    ASSERT_TRUE(doc.store().readFromURL(file, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
     EXPECT_TRUE(doc.flags().isNewDesign());
     EXPECT_FALSE(doc.store().migrationManager());
-    ASSERT_TRUE(doc.managedObjectContext());
-    EXPECT_FALSE(doc.managedObjectContext()->store());
+    ASSERT_TRUE(doc.store().managedObjectContext());
+    EXPECT_FALSE(doc.store().managedObjectContext()->store());
     expectSameItems(*original, doc);
     // Saving the new design elsewhere leaves the template as it was.
     ASSERT_TRUE(save(doc, path(QStringLiteral("mine.vrd29"))));

@@ -57,11 +57,11 @@ TEST_P(KTDEDesignStoreRoundTrip, EveryItemComesBackEqualKeyByKey)
     expectSameItems(*doc, *reopened);
     EXPECT_NEAR(doc->layoutSize().width(), reopened->layoutSize().width(), 1e-9);
     EXPECT_NEAR(doc->layoutSize().height(), reopened->layoutSize().height(), 1e-9);
-    EXPECT_EQ(doc->isLabelDesign(), reopened->isLabelDesign());
-    if (doc->isLabelDesign())
-        expectSameValue(*doc->labelLayoutInfoDict(), *reopened->labelLayoutInfoDict(), QStringLiteral("label"));
+    EXPECT_EQ(doc->labelSheet().isLabelDesign(), reopened->labelSheet().isLabelDesign());
+    if (doc->labelSheet().isLabelDesign())
+        expectSameValue(*doc->labelSheet().labelLayoutInfoDict(), *reopened->labelSheet().labelLayoutInfoDict(), QStringLiteral("label"));
     EXPECT_EQ(reopened->printSettings().printInfo(), doc->printSettings().printInfo());
-    EXPECT_FALSE(reopened->isDocumentEdited());
+    EXPECT_FALSE(reopened->changes().isDocumentEdited());
     EXPECT_FALSE(reopened->undoManager()->canUndo());
 
     // Saving the reopened design again gives the same items once more.
@@ -83,7 +83,7 @@ TEST_F(DesignStoreTest, StoredRowsFollowZOrderGroupsAndMasks)
     auto doc = fixture();
     const QString file = path(QStringLiteral("rows.vrd29"));
     ASSERT_TRUE(save(*doc, file));
-    vp::ManagedObjectContext *ctx = doc->managedObjectContext();
+    vp::ManagedObjectContext *ctx = doc->store().managedObjectContext();
     ASSERT_TRUE(ctx);
     ASSERT_EQ(ctx->fetch(QStringLiteral("DesignXML")).size(), 1);
     EXPECT_EQ(ctx->fetch(QStringLiteral("DesignWindowStatus")).size(), 1);
@@ -108,9 +108,9 @@ TEST_F(DesignStoreTest, StoredRowsFollowZOrderGroupsAndMasks)
     // Saving twice leaves no row of the first save behind.
     const int rows = int(ctx->registeredObjects().size());
     ASSERT_TRUE(save(*doc, file, KTDESaveOperation::Save));
-    EXPECT_EQ(int(doc->managedObjectContext()->registeredObjects().size()), rows);
+    EXPECT_EQ(int(doc->store().managedObjectContext()->registeredObjects().size()), rows);
     // A text area's archive is stored as hexadecimal text.
-    const auto strings = doc->managedObjectContext()->fetch(QStringLiteral("StringItem"));
+    const auto strings = doc->store().managedObjectContext()->fetch(QStringLiteral("StringItem"));
     ASSERT_FALSE(strings.isEmpty());
     EXPECT_TRUE(strings.first()->valueForKey(QStringLiteral("stringData")).toString().startsWith(QLatin1Char('<')));
 }
@@ -161,7 +161,7 @@ TEST_F(DesignStoreTest, SaveAsLeavesTheOriginalFileAsItWas)
     auto rect = std::make_shared<KTDERectangle>();
     rect->setBounds(QRectF(1, 2, 30, 40));
     doc->insertGraphicAtIndex(rect, 0);
-    doc->updateChangeCount(KTDEDocument::ChangeDone);
+    doc->changes().updateChangeCount(KTDEDocumentChanges::ChangeDone);
     const QString second = path(QStringLiteral("second.vrd29"));
     ASSERT_TRUE(save(*doc, second, KTDESaveOperation::SaveAs));
     EXPECT_EQ(fileBytes(first), before);
@@ -171,7 +171,7 @@ TEST_F(DesignStoreTest, SaveAsLeavesTheOriginalFileAsItWas)
     // A copy (save to) writes the new file and keeps the document's own.
     const QString copy = path(QStringLiteral("copy.vrd29"));
     ASSERT_TRUE(save(*doc, copy, KTDESaveOperation::SaveTo));
-    EXPECT_EQ(doc->managedObjectContext()->store()->path(), second);
+    EXPECT_EQ(doc->store().managedObjectContext()->store()->path(), second);
     EXPECT_TRUE(open(copy));
 }
 
@@ -226,7 +226,7 @@ TEST_F(DesignStoreTest, DamagedFilesGiveClearErrors)
         f.close();
         vp::Error error;
         auto target = std::make_unique<KTDEDocument>();
-        EXPECT_FALSE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
+        EXPECT_FALSE(target->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
         EXPECT_FALSE(error.isNull()) << name;
         EXPECT_TRUE(target->graphics().isEmpty()) << name;
     }
@@ -287,7 +287,7 @@ TEST_F(DesignStoreTest, DamagedGraphsAreRefused)
         ASSERT_TRUE(ctx->save(&e)) << name << qPrintable(e.localizedDescription());
         vp::Error error;
         auto target = std::make_unique<KTDEDocument>();
-        EXPECT_FALSE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
+        EXPECT_FALSE(target->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << name;
         EXPECT_EQ(error.code(), vp::FileReadCorruptFileError) << name << qPrintable(error.localizedDescription());
         EXPECT_TRUE(target->graphics().isEmpty()) << name;
     }
@@ -300,7 +300,7 @@ TEST_F(DesignStoreTest, ItemsSharedByGroupsAreRefused)
 {
     vp::Error error;
     auto target = std::make_unique<KTDEDocument>();
-    EXPECT_FALSE(target->readFromURL(QStringLiteral(VP_DESIGN_DOCUMENT_TEST_DATA "/daggroups-12.vrd29"),
+    EXPECT_FALSE(target->store().readFromURL(QStringLiteral(VP_DESIGN_DOCUMENT_TEST_DATA "/daggroups-12.vrd29"),
                                      QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(error.code(), vp::FileReadCorruptFileError) << qPrintable(error.localizedDescription());
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("several groups")))
@@ -343,7 +343,7 @@ TEST_F(DesignStoreTest, AShapeThatCannotBeReadIsLeftOutAndTheRestOpens)
     ASSERT_TRUE(ctx->save(&e)) << qPrintable(e.localizedDescription());
     auto target = std::make_unique<KTDEDocument>();
     vp::Error error;
-    ASSERT_TRUE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    ASSERT_TRUE(target->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
     ASSERT_EQ(target->graphics().size(), 1);
     EXPECT_EQ(target->graphics().first()->className(), QStringLiteral("KTDETextArea"));
     EXPECT_EQ(target->layoutSize(), QSizeF(100, 148));
@@ -374,7 +374,7 @@ TEST_F(DesignStoreTest, APictureTooLargeToDecodeOpensWithoutItAndIsReported)
     KTDEDocumentStore::setUnreadablePicturesNotice([&](int count) { told = count; });
     auto target = std::make_unique<KTDEDocument>();
     vp::Error error;
-    ASSERT_TRUE(target->readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    ASSERT_TRUE(target->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
     KTDEDocumentStore::setUnreadablePicturesNotice({});
     EXPECT_EQ(told, 1);
     ASSERT_EQ(target->graphics().size(), 1);
@@ -395,7 +395,7 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
     }
     const QString p = path(QStringLiteral("missing-font.vrd29"));
     vp::Error error;
-    ASSERT_TRUE(doc->writeSafelyToURL(p, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+    ASSERT_TRUE(doc->store().writeSafelyToURL(p, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
         << qPrintable(error.localizedDescription());
 
     int asked = 0;
@@ -405,7 +405,7 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
         return answer;
     });
     auto refused = std::make_unique<KTDEDocument>();
-    EXPECT_FALSE(refused->readFromURL(p, QStringLiteral("KTDEDocument"), &error));
+    EXPECT_FALSE(refused->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(error.is(QString::fromLatin1(vp::KTErrorDomain), 128));
     EXPECT_EQ(error.userInfo().value(QStringLiteral("url")).toUrl(), QUrl::fromLocalFile(p));
@@ -413,12 +413,12 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
 
     answer = true;
     auto replaced = std::make_unique<KTDEDocument>();
-    ASSERT_TRUE(replaced->readFromURL(p, QStringLiteral("KTDEDocument"), &error));
+    ASSERT_TRUE(replaced->store().readFromURL(p, QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(asked, 2); // once for the design, not per item
     ASSERT_EQ(replaced->graphics().size(), 2);
     for (const KTDEObjectRef &g : replaced->graphics())
         EXPECT_TRUE(g->isExistUsingFont());
-    EXPECT_TRUE(replaced->isDocumentEdited());
+    EXPECT_TRUE(replaced->changes().isDocumentEdited());
     KTDEDocumentStore::setMissingFontConfirmation({});
 }
 
@@ -455,7 +455,7 @@ TEST_F(DesignStoreTest, PreviewsLeaveOutTheAddresseeAndStoredAutoItemsKeepTheirO
 
     const QString file = path(QStringLiteral("auto.vrd29"));
     ASSERT_TRUE(save(doc, file));
-    vp::ManagedObject *row = doc.managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first();
+    vp::ManagedObject *row = doc.store().managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first();
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance1")).toDouble(), 1, 1e-9);
     EXPECT_NEAR(row->valueForKey(QStringLiteral("distance3")).toDouble(), 2.8, 1e-9);
     EXPECT_FALSE(row->valueForKey(QStringLiteral("dimensionIsVertical")).isValid());
@@ -479,7 +479,7 @@ TEST_F(DesignStoreTest, PostalCodeSpacingReadsBackAsThePartsKeepIt)
     const QString file = path(QStringLiteral("spacing.vrd29"));
     ASSERT_TRUE(save(doc, file));
     // A stored recipient row with other values: its width decides again.
-    doc.managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first()->setValueForKey(
+    doc.store().managedObjectContext()->fetch(QStringLiteral("ReceiverPostCodeItem")).first()->setValueForKey(
         7.0, QStringLiteral("distance1"));
     auto reopened = open(file);
     ASSERT_TRUE(reopened);
@@ -571,7 +571,7 @@ TEST_F(DesignStoreTest, WindowStatusLoadsFromTheStoredRow)
     EXPECT_EQ(status.height, 582);
     EXPECT_EQ(status.zoom, 0);
 
-    vp::ManagedObject *row = doc->managedObjectContext()->fetch(QStringLiteral("DesignWindowStatus")).first();
+    vp::ManagedObject *row = doc->store().managedObjectContext()->fetch(QStringLiteral("DesignWindowStatus")).first();
     row->setValueForKey(640.0, QStringLiteral("width"));
     row->setValueForKey(480.0, QStringLiteral("height"));
     row->setValueForKey(qint64(3), QStringLiteral("viewMagnify"));

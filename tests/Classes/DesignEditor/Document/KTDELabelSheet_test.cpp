@@ -125,10 +125,10 @@ TEST_F(DesignStoreTest, LabelLayoutFileOpensAsALabelDesign)
     vp::Error error;
     auto doc = open(file, &error);
     ASSERT_TRUE(doc) << qPrintable(error.localizedDescription());
-    ASSERT_TRUE(doc->isLabelDesign());
+    ASSERT_TRUE(doc->labelSheet().isLabelDesign());
     EXPECT_EQ(doc->layoutSize(), QSizeF(40, 90));
     EXPECT_EQ(doc->printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
-    const QVariantMap d = *doc->labelLayoutInfoDict();
+    const QVariantMap d = *doc->labelSheet().labelLayoutInfoDict();
     EXPECT_EQ(d.value(QStringLiteral("numberOfSkipLabels")).toLongLong(), 0);
     EXPECT_EQ(d.value(QStringLiteral("numberOfLabelCopies")).toLongLong(), 1);
     EXPECT_DOUBLE_EQ(d.value(QStringLiteral("paperTopMargin")).toDouble(), 12.5);
@@ -138,7 +138,7 @@ TEST_F(DesignStoreTest, LabelLayoutFileOpensAsALabelDesign)
     const QString saved = path(QStringLiteral("sheet.vrd29"));
     ASSERT_TRUE(save(*doc, saved));
     auto again = open(saved);
-    ASSERT_TRUE(again && again->isLabelDesign());
+    ASSERT_TRUE(again && again->labelSheet().isLabelDesign());
     EXPECT_EQ(again->printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
 }
 
@@ -221,16 +221,16 @@ TEST_F(DesignStoreTest, LabelLayoutFilesWithEntitiesOrDocumentTypesAreRefused)
 TEST_F(DesignStoreTest, EmptyLabelDesignGetsTheAddresseeItems)
 {
     KTDEDocument small;
-    small.setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    small.labelSheet().setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
     small.setLayoutSize(QSizeF(25, 40));
-    small.initAsEmptyLabelDesign();
+    small.labelSheet().initAsEmptyLabelDesign();
     EXPECT_TRUE(small.graphics().isEmpty());
     EXPECT_TRUE(small.undoManager()->isUndoRegistrationEnabled());
 
     KTDEDocument label;
-    label.setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    label.labelSheet().setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
     label.setLayoutSize(QSizeF(90, 42.3));
-    label.initAsEmptyLabelDesign();
+    label.labelSheet().initAsEmptyLabelDesign();
     ASSERT_EQ(label.graphics().size(), 3);
     EXPECT_EQ(label.graphics()[0]->className(), QStringLiteral("KTDEAutoPostalCode"));
     EXPECT_EQ(label.graphics()[1]->className(), QStringLiteral("KTDEAutoAddress"));

@@ -115,7 +115,7 @@ TEST_F(InspectorScreenshot, EveryInspectorDrawsItsControls)
     auto second = add<KTDEImage>(QRectF(20, 150, 100, 80));
     second->setImage(photo);
     auto code = add<KTDEQRCode>(QRectF(150, 20, 60, 60));
-    code->setSenderName(QStringLiteral("Yamada"));
+    code->setField(KTDEQRPayload::SenderName, QStringLiteral("Yamada"));
     auto rect = add<KTDERectangle>(QRectF(150, 150, 60, 40));
 
     ASSERT_TRUE(qobject_cast<KTDEImageInspectorController *>(select({picture.get()})));

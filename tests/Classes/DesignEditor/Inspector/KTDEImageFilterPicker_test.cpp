@@ -34,10 +34,10 @@ protected:
         select({picture.get()});
         inspector = qobject_cast<KTDEImageInspectorController *>(window->settingScrollView()->widget());
         ASSERT_TRUE(inspector);
-        strip = qobject_cast<KTImageFilterCollectionView *>(inspector->filterThumbnailCollectionView());
+        strip = qobject_cast<KTImageFilterCollectionView *>(inspector->values().filterThumbnailCollectionView());
         ASSERT_TRUE(strip);
         // The filter tab of the picture's tabs.
-        inspector->tabView()->setCurrentIndex(inspector->tabView()->count() - 1);
+        inspector->pages().tabView()->setCurrentIndex(inspector->pages().tabView()->count() - 1);
         window->window()->resize(1400, 1000);
         window->window()->show();
         QSignalSpy arrived(strip, &KTImageFilterCollectionView::thumbnailsArrived);

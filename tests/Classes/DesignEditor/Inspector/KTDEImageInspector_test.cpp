@@ -116,16 +116,16 @@ TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
     auto *inspector = pane({a.get(), b.get()});
     ASSERT_TRUE(inspector);
     um()->removeAllActions(); // the selection is no step of its own here
-    KTDEInspectorValueRow *brightness = inspector->brightnessControls();
+    KTDEInspectorValueRow *brightness = inspector->values().brightnessControls();
     EXPECT_TRUE(brightness->textBox()->text().isEmpty());
     EXPECT_EQ(brightness->slider()->value(), 0);
     EXPECT_EQ(brightness->stepper()->value(), 0);
-    EXPECT_EQ(inspector->imageAlphaControls()->slider()->value(), inspector->imageAlphaControls()->maximum());
-    EXPECT_TRUE(inspector->imageAlphaControls()->textBox()->text().isEmpty());
-    EXPECT_EQ(inspector->contrastControls()->textBox()->text(), QStringLiteral("5"));
+    EXPECT_EQ(inspector->values().imageAlphaControls()->slider()->value(), inspector->values().imageAlphaControls()->maximum());
+    EXPECT_TRUE(inspector->values().imageAlphaControls()->textBox()->text().isEmpty());
+    EXPECT_EQ(inspector->values().contrastControls()->textBox()->text(), QStringLiteral("5"));
     // Several pictures: no picture tab, the row of tabs for several.
-    EXPECT_FALSE(inspector->hasImageSelectionTabItem());
-    EXPECT_TRUE(inspector->tabSegmentedControl()->isHidden());
+    EXPECT_FALSE(inspector->pages().hasImageSelectionTabItem());
+    EXPECT_TRUE(inspector->pages().tabSegmentedControl()->isHidden());
 
     commit(brightness->textBox(), QStringLiteral("１５"));
     EXPECT_EQ(a->brightness(), 15);
@@ -142,15 +142,15 @@ TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
     EXPECT_EQ(b->brightness(), 20);
     EXPECT_TRUE(brightness->textBox()->text().isEmpty());
 
-    inspector->saturationControls()->stepper()->stepUp();
+    inspector->values().saturationControls()->stepper()->stepUp();
     EXPECT_EQ(a->saturation(), 1);
     EXPECT_EQ(b->saturation(), 1);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageSaturation"));
-    inspector->imageAlphaControls()->slider()->setValue(30);
+    inspector->values().imageAlphaControls()->slider()->setValue(30);
     EXPECT_EQ(a->imageAlpha(), 30);
     EXPECT_EQ(b->imageAlpha(), 30);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageAlpha"));
-    inspector->revertButton()->click();
+    inspector->values().revertButton()->click();
     EXPECT_EQ(a->imageAlpha(), 100);
     EXPECT_EQ(b->saturation(), 0);
     EXPECT_EQ(um()->undoActionName(), undoName("RevertImageToOriginal"));
@@ -166,7 +166,7 @@ TEST_F(ImageInspector, APictureAndAMaskGroupAreEditedTogether)
     ASSERT_TRUE(inspector) << "the picture-and-mask inspector serves a picture with a mask group";
     EXPECT_EQ(inspector->pictures().size(), 2);
     um()->removeAllActions();
-    commit(inspector->brightnessControls()->textBox(), QStringLiteral("２０"));
+    commit(inspector->values().brightnessControls()->textBox(), QStringLiteral("２０"));
     EXPECT_EQ(plain->brightness(), 20);
     EXPECT_EQ(group->imageObject()->brightness(), 20);
     um()->undo();
@@ -184,16 +184,16 @@ TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
     a->changeAutoAdjustFilterID(true, QString());
     auto *inspector = pane({a.get()});
     ASSERT_TRUE(inspector);
-    QListWidget *filters = inspector->filterThumbnailCollectionView();
+    QListWidget *filters = inspector->values().filterThumbnailCollectionView();
     ASSERT_TRUE(filters->currentItem());
     EXPECT_EQ(filters->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("autocorrection"));
-    EXPECT_FALSE(inspector->filterRateControls()->slider()->isEnabled());
+    EXPECT_FALSE(inspector->values().filterRateControls()->slider()->isEnabled());
 
     // Filters that differ select nothing; picking one sets it on both.
     b->changeAutoAdjustFilterID(false, QStringLiteral("sepia"));
     inspector = pane({a.get(), b.get()});
     EXPECT_EQ(filters->currentItem(), nullptr);
-    EXPECT_TRUE(inspector->filterRateControls()->slider()->isEnabled());
+    EXPECT_TRUE(inspector->values().filterRateControls()->slider()->isEnabled());
     um()->removeAllActions();
     filters->setCurrentRow(0); // the unfiltered picture
     EXPECT_FALSE(a->autoAdjust());
@@ -204,7 +204,7 @@ TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
     EXPECT_EQ(b->filterID(), QStringLiteral("sepia"));
 
     // The strength goes only to pictures that are not just auto-adjusted.
-    inspector->filterRateControls()->stepper()->stepDown();
+    inspector->values().filterRateControls()->stepper()->stepDown();
     EXPECT_EQ(b->filterRate(), 99);
     EXPECT_EQ(a->filterRate(), 100);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilterRate"));
@@ -225,7 +225,7 @@ TEST_F(ImageInspector, MasksAreSetChangedAndTakenOffThroughTheChooser)
     EXPECT_EQ(group->imageObject().get(), picture.get());
     auto *masks = shown<KTDEMaskInspectorController>();
     ASSERT_TRUE(masks);
-    EXPECT_EQ(KTDEInspectorTabs::pageLabel(masks->tabView()->currentWidget()), QStringLiteral("マスク"));
+    EXPECT_EQ(KTDEInspectorTabs::pageLabel(masks->pages().tabView()->currentWidget()), QStringLiteral("マスク"));
     EXPECT_EQ(masks->maskCollectionView()->currentRow(), 1);
 
     // Another shape keeps the line of the old mask.
@@ -245,7 +245,7 @@ TEST_F(ImageInspector, MasksAreSetChangedAndTakenOffThroughTheChooser)
     auto *pictures = shown();
     ASSERT_TRUE(pictures);
     EXPECT_EQ(QString::fromLatin1(pictures->metaObject()->className()), QStringLiteral("KTDEImageInspectorController"));
-    EXPECT_EQ(KTDEInspectorTabs::pageLabel(pictures->tabView()->currentWidget()), QStringLiteral("マスク"));
+    EXPECT_EQ(KTDEInspectorTabs::pageLabel(pictures->pages().tabView()->currentWidget()), QStringLiteral("マスク"));
 }
 
 TEST_F(ImageInspector, ChooserFollowsLocksAndFreeMasks)
@@ -296,17 +296,17 @@ TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
     ASSERT_TRUE(first && second);
     auto *masks = pane<KTDEMaskInspectorController>({first});
     ASSERT_TRUE(masks);
-    EXPECT_FALSE(masks->lowerSegmentedControl()->isHidden());
-    EXPECT_FALSE(masks->maskHorizontalLine()->isHidden());
-    EXPECT_EQ(masks->tabSegmentedControl()->segmentCount(), 2);
+    EXPECT_FALSE(masks->pages().lowerSegmentedControl()->isHidden());
+    EXPECT_FALSE(masks->pages().maskHorizontalLine()->isHidden());
+    EXPECT_EQ(masks->pages().tabSegmentedControl()->segmentCount(), 2);
     // The whole group hides the shape inspector's lock box and caption.
     KTDEShapeInspectorController *shape = masks->shapeInspectorController();
     EXPECT_TRUE(shape->lockCheckBox()->isHidden());
     // The shape tab edits the mask shape's line.
-    KTTabSegmentedControl *lower = masks->lowerSegmentedControl();
+    KTTabSegmentedControl *lower = masks->pages().lowerSegmentedControl();
     lower->setSelectedSegment(KTDEInspectorTabs::segmentWithLabel(lower, KTDEMaskInspectorController::shapeLabel()));
-    masks->selectSegment(lower);
-    EXPECT_EQ(masks->tabView()->currentWidget(), masks->shapeTabItem());
+    masks->pages().selectSegment(lower);
+    EXPECT_EQ(masks->pages().tabView()->currentWidget(), masks->shapeTabItem());
     um()->removeAllActions();
     QComboBox *width = shape->lineWidthComboBox();
     width->lineEdit()->setText(QStringLiteral("３"));
@@ -316,8 +316,8 @@ TEST_F(ImageInspector, MaskInspectorTabsFollowOneOrSeveralGroups)
     EXPECT_EQ(um()->undoActionName(), undoName("Set Line Width"));
 
     EXPECT_EQ(pane<KTDEMaskInspectorController>({first, second}), masks);
-    EXPECT_TRUE(masks->lowerSegmentedControl()->isHidden());
-    EXPECT_TRUE(masks->maskHorizontalLine()->isHidden());
+    EXPECT_TRUE(masks->pages().lowerSegmentedControl()->isHidden());
+    EXPECT_TRUE(masks->pages().maskHorizontalLine()->isHidden());
     EXPECT_EQ(shape->shapes().size(), 2);
     select({});
     EXPECT_FALSE(shape->haveItems()); // the detached pane lets go of the groups in its shape tab too

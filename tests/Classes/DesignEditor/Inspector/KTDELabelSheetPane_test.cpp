@@ -37,7 +37,7 @@ protected:
     KTDEMultiLayoutViewController *openLabelDesign(const QVariantMap &definition)
     {
         window.reset();
-        design->setLabelLayoutInfoDict(definition);
+        design->labelSheet().setLabelLayoutInfoDict(definition);
         design->setLayoutSize(QSizeF(definition.value("labelWidth").toDouble(), definition.value("labelHeight").toDouble()));
         design->undoManager()->removeAllActions();
         window = std::make_unique<KTDEDesignWindowController>(design.get());
@@ -74,7 +74,7 @@ protected:
             .arg(QLatin1String(columns), QLatin1String(rows), QLatin1String(orientation))
             .toUtf8();
     }
-    QVariant stored(const char *key) const { return design->labelLayoutInfoDict()->value(QLatin1String(key)); }
+    QVariant stored(const char *key) const { return design->labelSheet().labelLayoutInfoDict()->value(QLatin1String(key)); }
 };
 
 } // namespace
@@ -253,9 +253,9 @@ TEST_F(LabelSheetPane, ATemplateFileGivesTheWholeSheetAsOneStep)
     // Cancelling changes nothing.
     answers = {std::nullopt};
     asked = 0;
-    const QVariantMap before = *design->labelLayoutInfoDict();
+    const QVariantMap before = *design->labelSheet().labelLayoutInfoDict();
     pane->selectPaperButton()->click();
-    EXPECT_EQ(*design->labelLayoutInfoDict(), before);
+    EXPECT_EQ(*design->labelSheet().labelLayoutInfoDict(), before);
 }
 
 TEST_F(LabelSheetPane, OnlyReadableXmlFilesAreTaken)
@@ -264,7 +264,7 @@ TEST_F(LabelSheetPane, OnlyReadableXmlFilesAreTaken)
     ASSERT_TRUE(pane);
     QStringList alerts;
     pane->setAlertRunner([&](const QString &title, const QString &message) { alerts << title << message; });
-    const QVariantMap before = *design->labelLayoutInfoDict();
+    const QVariantMap before = *design->labelSheet().labelLayoutInfoDict();
     // The exact extension only, refused without a word.
     EXPECT_FALSE(pane->loadLabelPropertiesFromFile(xmlFile(QStringLiteral("capitals.XML"), labelXML())));
     EXPECT_TRUE(alerts.isEmpty());
@@ -275,7 +275,7 @@ TEST_F(LabelSheetPane, OnlyReadableXmlFilesAreTaken)
     EXPECT_EQ(alerts[0], vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")));
     EXPECT_EQ(alerts[1], vp::localizedString(QStringLiteral("May be corrupted or choped, invaild formatted.")));
     EXPECT_NE(alerts[1], QStringLiteral("May be corrupted or choped, invaild formatted.")); // a Japanese text
-    EXPECT_EQ(*design->labelLayoutInfoDict(), before);
+    EXPECT_EQ(*design->labelSheet().labelLayoutInfoDict(), before);
     EXPECT_FALSE(design->undoManager()->canUndo());
 }
 
@@ -287,7 +287,7 @@ TEST_F(LabelSheetPane, EditsAddNoOrientationButALandscapeFileBringsItsOwn)
     ASSERT_TRUE(pane);
     type(pane->field(QStringLiteral("labelHeight")), QStringLiteral("45"));
     EXPECT_DOUBLE_EQ(stored("labelHeight").toDouble(), 45);
-    EXPECT_FALSE(design->labelLayoutInfoDict()->contains("printOrientation"));
+    EXPECT_FALSE(design->labelSheet().labelLayoutInfoDict()->contains("printOrientation"));
 
     ASSERT_TRUE(pane->loadLabelPropertiesFromFile(xmlFile(QStringLiteral("turned.xml"), labelXML("3", "8", "1"))));
     EXPECT_EQ(stored("printOrientation").toLongLong(), 1);

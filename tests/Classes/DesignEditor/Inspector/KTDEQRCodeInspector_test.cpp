@@ -47,17 +47,17 @@ TEST_F(QRInspector, TypedPayloadReachesTheItemAndUndoesByName)
 {
     ASSERT_TRUE(inspector);
     typeInto(field("docomoNameField"), QStringLiteral("Yamada"));
-    EXPECT_EQ(code->senderName(), QStringLiteral("Yamada"));
+    EXPECT_EQ(code->payload().field(KTDEQRPayload::SenderName), QStringLiteral("Yamada"));
     vp::UndoManager *um = design->undoManager();
     EXPECT_EQ(um->undoActionName(), undoName("Set Name"));
     // Every change is a step of its own, as it reaches the item at once.
     typeInto(field("docomoTel1Field"), QStringLiteral("0"));
-    EXPECT_EQ(code->phone1(), QStringLiteral("0"));
+    EXPECT_EQ(code->payload().field(KTDEQRPayload::Phone1), QStringLiteral("0"));
     EXPECT_EQ(um->undoActionName(), undoName("Set Tel1"));
     um->undo();
-    EXPECT_TRUE(code->phone1().isEmpty());
+    EXPECT_TRUE(code->payload().field(KTDEQRPayload::Phone1).isEmpty());
     EXPECT_TRUE(field("docomoTel1Field")->text().isEmpty()); // the pane follows the undo
-    EXPECT_EQ(code->senderName(), QStringLiteral("Yamada"));
+    EXPECT_EQ(code->payload().field(KTDEQRPayload::SenderName), QStringLiteral("Yamada"));
 }
 
 TEST_F(QRInspector, FieldsStopAtTheirLimits)
@@ -67,20 +67,20 @@ TEST_F(QRInspector, FieldsStopAtTheirLimits)
         int kind;
         const char *field;
         int limit;
-        QString (KTDEQRCode::*value)() const;
+        KTDEQRPayload::Field value;
     };
     const Case cases[] = {
-        {0, "docomoNameKanaField", 30, &KTDEQRCode::senderNamePronunciation},
-        {0, "docomoTel2Field", 20, &KTDEQRCode::phone2},
-        {1, "tel3Field", 20, &KTDEQRCode::phone3},
-        {1, "mail3Field", 60, &KTDEQRCode::eMail3},
-        {2, "bookmarkUrlField", 60, &KTDEQRCode::url},
+        {0, "docomoNameKanaField", 30, KTDEQRPayload::SenderNamePronunciation},
+        {0, "docomoTel2Field", 20, KTDEQRPayload::Phone2},
+        {1, "tel3Field", 20, KTDEQRPayload::Phone3},
+        {1, "mail3Field", 60, KTDEQRPayload::EMail3},
+        {2, "bookmarkUrlField", 60, KTDEQRPayload::Url},
     };
     for (const Case &c : cases) {
         inspector->qrTypeSelect()->setCurrentIndex(c.kind);
         emit inspector->qrTypeSelect()->activated(c.kind);
         typeInto(field(c.field), QString(c.limit + 1, QLatin1Char('7')));
-        EXPECT_EQ(((*code).*c.value)(), QString(c.limit, QLatin1Char('7'))) << c.field;
+        EXPECT_EQ(code->payload().field(c.value), QString(c.limit, QLatin1Char('7'))) << c.field;
         EXPECT_EQ(field(c.field)->text().size(), c.limit) << c.field;
     }
 }
@@ -104,7 +104,7 @@ TEST_F(QRInspector, TheTwoCardKindsShareTheirValues)
 TEST_F(QRInspector, ManualSizeEnablesVersionAndCellAndResetRestoresDefaults)
 {
     ASSERT_TRUE(inspector);
-    code->setSenderName(QStringLiteral("Sato"));
+    code->setField(KTDEQRPayload::SenderName, QStringLiteral("Sato"));
     ASSERT_TRUE(code->isAutoSized());
     EXPECT_FALSE(inspector->versionField()->isEnabled());
     inspector->manualSizeButton()->click();
@@ -151,9 +151,9 @@ TEST_F(QRInspector, NoRefreshWhileTheCodeIsRotated)
 {
     ASSERT_TRUE(inspector);
     code->setIsRotating(true);
-    code->setSenderName(QStringLiteral("Suzuki"));
+    code->setField(KTDEQRPayload::SenderName, QStringLiteral("Suzuki"));
     EXPECT_TRUE(field("docomoNameField")->text().isEmpty());
     code->setIsRotating(false);
-    code->setPhone1(QStringLiteral("0"));
+    code->setField(KTDEQRPayload::Phone1, QStringLiteral("0"));
     EXPECT_EQ(field("docomoNameField")->text(), QStringLiteral("Suzuki"));
 }

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTextFormat.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDELine.h"
@@ -141,7 +142,7 @@ TEST_F(ShapeInspector, AFontChangeOnTheCanvasLetsGoOfTheColourWells)
     ASSERT_TRUE(inspector->lineColorWell()->isActive());
     // The canvas announces it as its item host.
     vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTDEDesignView::FontAttributesWillChangeNotification), &window->canvas()->itemHost());
+        QString::fromLatin1(KTDEDesignViewTextFormat::FontAttributesWillChangeNotification), &window->canvas()->itemHost());
     EXPECT_FALSE(inspector->lineColorWell()->isActive());
     KTColorWell::sharedColorPanel()->hide();
 }

@@ -5,6 +5,7 @@
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEFontSizeRatio.h"
+#include "Classes/DesignEditor/Inspector/KTDEItemFont.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorTextAttributeSettingsController.h"
 #include "Classes/DesignEditor/Inspector/KTDETextAdjustmentInspectorController.h"
@@ -60,16 +61,16 @@ TEST_F(TextAdjustment, RatioWrittenPerKind)
     auto address = std::make_shared<KTDEAutoAddress>();
     code->setDetailFontSize(100);
     address->setDetailFontSize(100);
-    EXPECT_EQ(Fonts::fontSizeRatioFromItem(code.get()), 66);
-    EXPECT_EQ(Fonts::fontSizeRatioFromItem(address.get()), 50);
-    Fonts::setFontSizeForItemWithFontSizeRatio(code.get(), 66);
+    EXPECT_EQ(KTDEItemFont::fontSizeRatioFromItem(code.get()), 66);
+    EXPECT_EQ(KTDEItemFont::fontSizeRatioFromItem(address.get()), 50);
+    KTDEItemFont::setFontSizeForItemWithFontSizeRatio(code.get(), 66);
     EXPECT_EQ(code->detailFontSize(), 99);
-    Fonts::setFontSizeForItemWithFontSizeRatio(address.get(), 50);
+    KTDEItemFont::setFontSizeForItemWithFontSizeRatio(address.get(), 50);
     EXPECT_EQ(address->detailFontSize(), 100);
     // Ratios outside 0..100 stay inside the kind's range.
-    Fonts::setFontSizeForItemWithFontSizeRatio(address.get(), 100000);
+    KTDEItemFont::setFontSizeForItemWithFontSizeRatio(address.get(), 100000);
     EXPECT_EQ(address->detailFontSize(), 120);
-    Fonts::setFontSizeForItemWithFontSizeRatio(address.get(), -50);
+    KTDEItemFont::setFontSizeForItemWithFontSizeRatio(address.get(), -50);
     EXPECT_EQ(address->detailFontSize(), 80);
 }
 
@@ -84,19 +85,19 @@ TEST_F(TextAdjustment, SizesAreHeldToTheirRange)
         qint64 percent;
     };
     const Case cases[] = {
-        {0, Fonts::kMinFontSize, Fonts::kMinPercent},
-        {-12, Fonts::kMinFontSize, Fonts::kMinPercent},
-        {1e12, Fonts::kMaxFontSize, Fonts::kMaxPercent},
-        {18.5, 18.5, 18 < Fonts::kMinPercent ? Fonts::kMinPercent : 18},
+        {0, KTDEItemFont::kMinFontSize, KTDEItemFont::kMinPercent},
+        {-12, KTDEItemFont::kMinFontSize, KTDEItemFont::kMinPercent},
+        {1e12, KTDEItemFont::kMaxFontSize, KTDEItemFont::kMaxPercent},
+        {18.5, 18.5, 18 < KTDEItemFont::kMinPercent ? KTDEItemFont::kMinPercent : 18},
     };
     for (const Case &c : cases) {
-        Fonts::setFontSizeForItem(text.get(), c.typed);
-        Fonts::setFontSizeForItem(address.get(), c.typed);
+        KTDEItemFont::setFontSizeForItem(text.get(), c.typed);
+        KTDEItemFont::setFontSizeForItem(address.get(), c.typed);
         EXPECT_DOUBLE_EQ(text->attributes().fontSize().value_or(-1), c.points) << c.typed;
         EXPECT_EQ(address->detailFontSize(), c.percent) << c.typed;
     }
     // Not a number: nothing changes.
-    Fonts::setFontSizeForItem(text.get(), std::nan(""));
+    KTDEItemFont::setFontSizeForItem(text.get(), std::nan(""));
     EXPECT_DOUBLE_EQ(text->attributes().fontSize().value_or(-1), 18.5);
 }
 
@@ -105,8 +106,8 @@ TEST_F(TextAdjustment, PointSizesOfTextItems)
     auto text = add<KTDETextArea>(QRectF(20, 20, 80, 40));
     text->setContents(QStringLiteral("謹賀新年"));
     auto date = add<KTDEDate>(QRectF(20, 80, 80, 20));
-    Fonts::setFontSizeForItem(text.get(), 10);
-    Fonts::setFontSizeForItem(date.get(), 12);
+    KTDEItemFont::setFontSizeForItem(text.get(), 10);
+    KTDEItemFont::setFontSizeForItem(date.get(), 12);
     auto *inspector = qobject_cast<KTDETextAdjustmentInspectorController *>(select({text.get(), date.get()}));
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->kind(), 1);

@@ -74,12 +74,12 @@ TEST_F(TextInspector, SelectingATextAreaShowsItsPane)
 {
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
-    EXPECT_EQ(inspector->fontSizeField()->text(), QStringLiteral("12"));
+    EXPECT_EQ(inspector->fontSizeControls().field->text(), QStringLiteral("12"));
     EXPECT_EQ(inspector->directionButtons()->shownValue(), 0);
     EXPECT_EQ(inspector->alignmentButtons()->shownValue(), KTDETextInspectorController::kLeft);
-    EXPECT_TRUE(inspector->boilerPlateButton()->isEnabled());
+    EXPECT_TRUE(inspector->pickers().boilerPlateButton()->isEnabled());
     EXPECT_EQ(inspect({area.get(), other.get()}), inspector);
-    EXPECT_FALSE(inspector->boilerPlateButton()->isEnabled());
+    EXPECT_FALSE(inspector->pickers().boilerPlateButton()->isEnabled());
 }
 
 TEST_F(TextInspector, EachControlChangesTheWholeTextOfEveryItemAsOneStep)
@@ -94,11 +94,11 @@ TEST_F(TextInspector, EachControlChangesTheWholeTextOfEveryItemAsOneStep)
     };
     const auto button = [&](const char *name) { return inspector->findChild<QAbstractButton *>(QString::fromLatin1(name)); };
     const Case cases[] = {
-        {"size", [&] { commit(inspector->fontSizeField(), QStringLiteral("１８")); },
+        {"size", [&] { commit(inspector->fontSizeControls().field, QStringLiteral("１８")); },
          [](const auto &h, auto r) { return h.fontSizeInRange(r) == 18.0; }, ""},
-        {"kerning", [&] { commit(inspector->kernField(), QStringLiteral("2.5")); },
+        {"kerning", [&] { commit(inspector->kernControls().field, QStringLiteral("2.5")); },
          [](const auto &h, auto r) { return h.kernInRange(r) == 2.5; }, "Set Kerning"},
-        {"line spacing", [&] { commit(inspector->lineMarginField(), QStringLiteral("4")); },
+        {"line spacing", [&] { commit(inspector->lineMarginControls().field, QStringLiteral("4")); },
          [](const auto &h, auto r) { return h.lineSpacingInRange(r) == 4.0; }, "Set LineMargin"},
         {"centre", [&] { button("textAlignmentCenterSquareButton")->click(); },
          [](const auto &h, auto r) { return h.textAlignment(r) == 2 && !h.hasMultiTextAglignmentInRange(r); }, "Set Align"},
@@ -160,9 +160,9 @@ TEST_F(TextInspector, MixedItems)
     // Different sizes and kerning: empty fields.
     other->attributes().applyFontSizeForAllCharacters(20);
     other->attributes().applyKernForAllCharacters(3);
-    EXPECT_TRUE(inspector->fontSizeField()->text().isEmpty());
-    EXPECT_TRUE(inspector->kernField()->text().isEmpty());
-    EXPECT_TRUE(inspector->kernStepper()->isEnabled());
+    EXPECT_TRUE(inspector->fontSizeControls().field->text().isEmpty());
+    EXPECT_TRUE(inspector->kernControls().field->text().isEmpty());
+    EXPECT_TRUE(inspector->kernControls().stepper->isEnabled());
     // Different directions: no direction shown, no alignment can be chosen.
     other->setVertical(true);
     EXPECT_EQ(inspector->directionButtons()->shownValue(), -1);
@@ -199,7 +199,7 @@ TEST_F(TextInspector, KerningSkipsAnItemThatAlreadyHasIt)
     const vp::AttributedString otherBefore = other->contents()->attributedString();
     KTDETextInspectorController *inspector = inspect({area.get(), other.get()});
     ASSERT_TRUE(inspector);
-    commit(inspector->kernField(), QStringLiteral("1.5"));
+    commit(inspector->kernControls().field, QStringLiteral("1.5"));
     undo()->processEndOfEvent();
     EXPECT_DOUBLE_EQ(helperOf(area.get()).kernInRange(area->contents()->wholeRange()), 1.5);
     EXPECT_EQ(other->contents()->attributedString(), otherBefore);
@@ -210,8 +210,8 @@ TEST_F(TextInspector, KerningSkipsAnItemThatAlreadyHasIt)
     // -0 is shown and applied as 0.
     inspector = inspect({area.get(), other.get()});
     ASSERT_TRUE(inspector);
-    commit(inspector->kernField(), QStringLiteral("-0"));
-    EXPECT_EQ(inspector->kernField()->text(), QStringLiteral("0"));
+    commit(inspector->kernControls().field, QStringLiteral("-0"));
+    EXPECT_EQ(inspector->kernControls().field->text(), QStringLiteral("0"));
     EXPECT_EQ(helperOf(other.get()).kernInRange(other->contents()->wholeRange()), 0);
 }
 
@@ -220,7 +220,7 @@ TEST_F(TextInspector, WhileEditingAChangeGoesToTheSelection)
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
     edit(area.get(), {1, 1});
-    commit(inspector->fontSizeField(), QStringLiteral("20"));
+    commit(inspector->fontSizeControls().field, QStringLiteral("20"));
     const KTDETextStorageHelper h = helperOf(area.get());
     EXPECT_EQ(h.fontSizeInRange({0, 1}), 12.0);
     EXPECT_EQ(h.fontSizeInRange({1, 1}), 20.0);
@@ -241,7 +241,7 @@ TEST_F(TextInspector, TheControlsShowTheCharacterBeforeTheCaret)
     area->setContents(s);
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
-    EXPECT_TRUE(inspector->fontSizeField()->text().isEmpty()); // the whole text differs
+    EXPECT_TRUE(inspector->fontSizeControls().field->text().isEmpty()); // the whole text differs
     edit(area.get(), {0, 0});
     struct Case {
         vp::TextRange caret;
@@ -258,7 +258,7 @@ TEST_F(TextInspector, TheControlsShowTheCharacterBeforeTheCaret)
     for (const Case &c : cases) {
         inspector->setSelectedTextRange(c.caret);
         inspector->updateView();
-        EXPECT_EQ(inspector->fontSizeField()->text(), QString::fromLatin1(c.shown)) << c.caret.location;
+        EXPECT_EQ(inspector->fontSizeControls().field->text(), QString::fromLatin1(c.shown)) << c.caret.location;
     }
 }
 
@@ -272,9 +272,9 @@ TEST_F(TextInspector, AnEmptyItemBeingEditedShowsItsTypingAttributes)
     typing.kern = 2;
     area->textView()->setTypingAttributes(typing);
     inspector->updateView();
-    EXPECT_EQ(inspector->fontSizeField()->text(), QStringLiteral("24"));
-    EXPECT_EQ(inspector->kernField()->text(), QStringLiteral("2"));
-    EXPECT_TRUE(inspector->boilerPlateButton()->isEnabled());
+    EXPECT_EQ(inspector->fontSizeControls().field->text(), QStringLiteral("24"));
+    EXPECT_EQ(inspector->kernControls().field->text(), QStringLiteral("2"));
+    EXPECT_TRUE(inspector->pickers().boilerPlateButton()->isEnabled());
     // A boilerplate text in an empty item takes the typing attributes.
     inspector->insertString(QStringLiteral("謹賀新年"));
     EXPECT_EQ(area->contents()->string(), QStringLiteral("謹賀新年"));
@@ -285,7 +285,7 @@ TEST_F(TextInspector, BoilerplateTextReplacesOrIsAppended)
 {
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
-    inspector->didSubmitString(QStringLiteral("謹賀新年"));
+    inspector->pickers().didSubmitString(QStringLiteral("謹賀新年"));
     undo()->processEndOfEvent();
     EXPECT_EQ(area->contents()->string(), QStringLiteral("謹賀新年"));
     EXPECT_EQ(undo()->undoActionName(), undoName("Read Template"));
@@ -299,7 +299,7 @@ TEST_F(TextInspector, BoilerplateTextReplacesOrIsAppended)
     inspector->insertString(QStringLiteral("ABC"));
     EXPECT_EQ(area->contents()->string(), QStringLiteral("ABC\ndef。"));
     // An empty string from the picker changes nothing.
-    inspector->didSubmitString(QString());
+    inspector->pickers().didSubmitString(QString());
     EXPECT_EQ(area->contents()->string(), QStringLiteral("ABC\ndef。"));
 }
 
@@ -307,11 +307,11 @@ TEST_F(TextInspector, TheBoilerplateButtonOpensThePicker)
 {
     KTDETextInspectorController *inspector = inspect({area.get()});
     ASSERT_TRUE(inspector);
-    QTest::mouseClick(inspector->boilerPlateButton(), Qt::LeftButton);
-    ASSERT_TRUE(inspector->boilerPlatePopover());
-    EXPECT_TRUE(inspector->boilerPlatePopover()->isVisible());
-    inspector->didCancel();
-    EXPECT_TRUE(!inspector->boilerPlatePopover() || !inspector->boilerPlatePopover()->isVisible());
+    QTest::mouseClick(inspector->pickers().boilerPlateButton(), Qt::LeftButton);
+    ASSERT_TRUE(inspector->pickers().boilerPlatePopover());
+    EXPECT_TRUE(inspector->pickers().boilerPlatePopover()->isVisible());
+    inspector->pickers().didCancel();
+    EXPECT_TRUE(!inspector->pickers().boilerPlatePopover() || !inspector->pickers().boilerPlatePopover()->isVisible());
     EXPECT_EQ(area->contents()->string(), QStringLiteral("abc\ndef"));
 }
 
@@ -366,7 +366,7 @@ TEST_F(TextInspector, CharacterPaletteInsertsAtTheCaret)
     ASSERT_NO_FATAL_FAILURE(edit(area.get(), {2, 0}));
     QWidget *editor = QApplication::focusWidget();
     ASSERT_TRUE(editor);
-    QTest::mouseClick(inspector->emojiButton(), Qt::LeftButton);
+    QTest::mouseClick(inspector->pickers().emojiButton(), Qt::LeftButton);
     vp::CharacterPalette *palette = vp::CharacterPalette::shared();
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), editor) << "the caret keeps the keyboard";

@@ -17,12 +17,12 @@ protected:
     std::shared_ptr<KTDEQRCode> card()
     {
         auto q = std::make_shared<KTDEQRCode>();
-        q->setSenderName(QStringLiteral("山田太郎"));
-        q->setSenderNamePronunciation(QStringLiteral("やまだたろう"));
-        q->setPhone1(QStringLiteral("03-1234-5678"));
-        q->setPhone3(QStringLiteral("090-1111-2222"));
-        q->setEMail1(QStringLiteral("taro@example.jp"));
-        q->setAddressMemo(QStringLiteral("東京都千代田区1;2"));
+        q->setField(KTDEQRPayload::SenderName, QStringLiteral("山田太郎"));
+        q->setField(KTDEQRPayload::SenderNamePronunciation, QStringLiteral("やまだたろう"));
+        q->setField(KTDEQRPayload::Phone1, QStringLiteral("03-1234-5678"));
+        q->setField(KTDEQRPayload::Phone3, QStringLiteral("090-1111-2222"));
+        q->setField(KTDEQRPayload::EMail1, QStringLiteral("taro@example.jp"));
+        q->setField(KTDEQRPayload::AddressMemo, QStringLiteral("東京都千代田区1;2"));
         return q;
     }
 };
@@ -39,8 +39,8 @@ TEST_F(QRCode, PayloadTexts)
               QStringLiteral("MEMORY:東京都千代田区1;2\r\nNAME1:山田太郎\r\nNAME2:やまだたろう\r\n"
                              "TEL1:03-1234-5678\r\nTEL2:090-1111-2222\r\nMAIL1:taro@example.jp\r\n"));
     q->setViewIndex(2);
-    q->setBookMarksubject(QStringLiteral("店"));
-    q->setUrl(QStringLiteral("https://example.jp/a,b"));
+    q->setField(KTDEQRPayload::BookMarksubject, QStringLiteral("店"));
+    q->setField(KTDEQRPayload::Url, QStringLiteral("https://example.jp/a,b"));
     EXPECT_EQ(q->encodedDataString(), QStringLiteral("MEBKM:TITLE:店;URL:https\\://example.jp/a\\,b;;"));
     q->setCarrier(1); // a bookmark in memory format has no payload
     EXPECT_TRUE(q->data().isEmpty());
@@ -50,17 +50,17 @@ TEST_F(QRCode, FieldsCannotAddLinesOrBreakShiftJIS)
 {
     auto q = card();
     q->setViewIndex(1);
-    q->setSenderName(QStringLiteral("山田\r\nTEL1:0000"));
+    q->setField(KTDEQRPayload::SenderName, QStringLiteral("山田\r\nTEL1:0000"));
     const QString memory = q->encodedDataString();
     EXPECT_TRUE(memory.contains(QStringLiteral("NAME1:山田TEL1:0000\r\n")));
     EXPECT_EQ(memory.count(QStringLiteral("TEL1:")), 2); // the forged one stays inside NAME1
     q->setViewIndex(0);
-    q->setSenderName(QStringLiteral("山田\t\u0007太郎"));
+    q->setField(KTDEQRPayload::SenderName, QStringLiteral("山田\t\u0007太郎"));
     EXPECT_TRUE(q->encodedDataString().startsWith(QStringLiteral("MECARD:N:山田 太郎;")));
-    q->setSenderName(QStringLiteral("😀"));
+    q->setField(KTDEQRPayload::SenderName, QStringLiteral("😀"));
     EXPECT_TRUE(q->data().isEmpty());
     // A cut never splits a surrogate pair: 29 units and a pair at the limit of 30.
-    q->setSenderName(QString(29, QChar(u'あ')) + QStringLiteral("𠮷"));
+    q->setField(KTDEQRPayload::SenderName, QString(29, QChar(u'あ')) + QStringLiteral("𠮷"));
     EXPECT_TRUE(q->encodedDataString().startsWith(QStringLiteral("MECARD:N:") + QString(29, QChar(u'あ')) + QLatin1Char(';')));
 }
 
@@ -118,7 +118,7 @@ TEST_F(QRCode, SizesVersionsAndLevels)
 
     // Too much data for the fixed version: no image, the version stays.
     q->setVersion(1);
-    q->setAddressMemo(QString(60, QChar(u'東')));
+    q->setField(KTDEQRPayload::AddressMemo, QString(60, QChar(u'東')));
     QImage img(200, 200, QImage::Format_RGB32);
     QPainter p(&img);
     q->drawItem(p, nullptr, false);
@@ -144,7 +144,7 @@ TEST_F(QRCode, SymbolIsEncodedOncePerContentAndEmbeddedOnceLossless)
     draw();
     EXPECT_NE(q->image().cacheKey(), first); // a new level: a new symbol
     const qint64 second = q->image().cacheKey();
-    q->setPhone2(QStringLiteral("03-9999-0000"));
+    q->setField(KTDEQRPayload::Phone2, QStringLiteral("03-9999-0000"));
     draw();
     EXPECT_NE(q->image().cacheKey(), second); // new content: a new symbol
 

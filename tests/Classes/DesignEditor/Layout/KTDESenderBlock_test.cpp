@@ -347,7 +347,7 @@ TEST_F(SenderBlock, ContactLinesPlainJoinedAndSideArranged)
     layout(true);
     const AtLayData *run = control(AtLayJoinedContact);
     ASSERT_NE(run, nullptr);
-    EXPECT_EQ(engine->unionContactText(run->ctrl.value), QStringLiteral("Mail taro@example.jp"));
+    EXPECT_EQ(engine->entries().unionContactText(run->ctrl.value), QStringLiteral("Mail taro@example.jp"));
     const AtRect area = (run + 1)->rect;
     EXPECT_GT(area.bottom - area.top, area.right - area.left);
     EXPECT_LE(area.bottom, 400.01);

@@ -261,11 +261,11 @@ TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
     EXPECT_GT(kernedEnd - kerned, leftEnd - left + 20) << "four gaps of 6 points more";
     // Held at the limits; values that are no number change nothing.
     item.setTextKern(1e9);
-    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitem::kKernLimit);
+    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitemStyle::kKernLimit);
     item.setTextKern(std::nan(""));
-    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitem::kKernLimit);
+    EXPECT_DOUBLE_EQ(item.textKern(), KTDESubitemStyle::kKernLimit);
     item.setLineSpacing(-1e9);
-    EXPECT_DOUBLE_EQ(item.lineSpacing(), -KTDESubitem::kLineSpacingLimit);
+    EXPECT_DOUBLE_EQ(item.lineSpacing(), -KTDESubitemStyle::kLineSpacingLimit);
     item.setTextAlignment(9);
     EXPECT_EQ(item.textAlignment(), 0);
 

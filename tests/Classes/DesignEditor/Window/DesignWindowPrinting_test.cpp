@@ -139,7 +139,7 @@ TEST_F(DesignWindowPrintingTest, OnlyAddresseeItemsMakeAFrontSide)
 
     design->setGraphics({item(QStringLiteral("sender")), item(QStringLiteral("senderPostalCode"))});
     int dialogs = 0;
-    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &) {
+    window->printCoordinator().addressSelection().setSelectDialogRunner([&](KTPSDViewController &) {
         ++dialogs;
         return 0;
     });
@@ -213,14 +213,14 @@ TEST_F(DesignWindowPrintingTest, LabelsOverhangingThePaperAskBeforeTheyPrint)
     int dialogs = 0;
     printToFile(QStringLiteral("labels.pdf"), &dialogs);
 
-    design->setLabelLayoutInfoDict(sheet);
+    design->labelSheet().setLabelLayoutInfoDict(sheet);
     answerAlerts(KTPanelSecondButtonReturn);
     EXPECT_TRUE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_TRUE(alerts.isEmpty()) << "labels that fit need no confirmation";
     EXPECT_EQ(dialogs, 1);
 
     sheet.insert(QStringLiteral("numberOfVerticalLabels"), 7); // 335.1 mm of 297
-    design->setLabelLayoutInfoDict(sheet);
+    design->labelSheet().setLabelLayoutInfoDict(sheet);
     EXPECT_FALSE(window->printCoordinator().showPrintDocumentWindow());
     EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("label print confirms out of bounds"))});
     EXPECT_EQ(dialogs, 1) << "Cancel in the confirmation is no print";
@@ -237,7 +237,7 @@ TEST_F(DesignWindowPrintingTest, TheAddressDialogBelongsToItsSheet)
 {
     window->toolbarController()->selectTextMenu(6);
     QPointer<KTPSDViewController> seen;
-    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &dialog) {
+    window->printCoordinator().addressSelection().setSelectDialogRunner([&](KTPSDViewController &dialog) {
         seen = &dialog;
         EXPECT_NE(dialog.window(), &dialog) << "the dialog has a sheet";
         delete dialog.window();
@@ -247,7 +247,7 @@ TEST_F(DesignWindowPrintingTest, TheAddressDialogBelongsToItsSheet)
     EXPECT_TRUE(seen.isNull());
     QCoreApplication::processEvents();
     // The next request makes a dialog of its own.
-    window->printCoordinator().setSelectDialogRunner([&](KTPSDViewController &dialog) {
+    window->printCoordinator().addressSelection().setSelectDialogRunner([&](KTPSDViewController &dialog) {
         EXPECT_NE(&dialog, nullptr);
         return 0;
     });
@@ -278,7 +278,7 @@ TEST_F(DesignWindowPrintingTest, ThePrintCommandsAreTheWindows)
     design->setLayoutSize(QSizeF(210, 297));
     EXPECT_FALSE(design->validateMenuItem(QStringLiteral("netPrintDocument:")));
     design->setLayoutSize(QSizeF(100, 148));
-    design->setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
+    design->labelSheet().setLabelLayoutInfoDict(KTDELabelProperties().dictionaryPresentation());
     EXPECT_FALSE(design->validateMenuItem(QStringLiteral("netPrintDocument:")));
     EXPECT_TRUE(design->validateMenuItem(QStringLiteral("printDocument:")));
 }
@@ -298,10 +298,10 @@ TEST_F(DesignWindowPrintingTest, TheLayoutSizeDecidesACardsPaper)
 
     const QString path = dir.filePath(QStringLiteral("envelope.vrd29"));
     vp::Error error;
-    ASSERT_TRUE(card.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+    ASSERT_TRUE(card.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
         << error.localizedDescription().toStdString();
     KTDEDocument reopened;
-    ASSERT_TRUE(reopened.readFromURL(path, QStringLiteral("KTDEDocument"), &error));
+    ASSERT_TRUE(reopened.store().readFromURL(path, QStringLiteral("KTDEDocument"), &error));
     const vp::PrintInfo info = KTDEPrintSetup::printInfoForDocument(reopened);
     EXPECT_NEAR(info.paperSize.width(), envelope.width(), 0.01);
     EXPECT_NEAR(info.paperSize.height(), envelope.height(), 0.01);
@@ -318,10 +318,10 @@ TEST_F(DesignWindowPrintingTest, TheChosenPrinterIsKeptWithTheDesignAndForNewDes
     printed.printSettings().rememberChosenPrinter(QStringLiteral("Office-Laser"));
     const QString path = dir.filePath(QStringLiteral("printed.vrd29"));
     vp::Error error;
-    ASSERT_TRUE(printed.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+    ASSERT_TRUE(printed.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
         << error.localizedDescription().toStdString();
     KTDEDocument reopened;
-    ASSERT_TRUE(reopened.readFromURL(path, QStringLiteral("KTDEDocument"), &error));
+    ASSERT_TRUE(reopened.store().readFromURL(path, QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(reopened.printSettings().printInfo().printerName, QStringLiteral("Office-Laser"));
     EXPECT_EQ(KTDEPrintSetup::printInfoForDocument(reopened).printerName, QStringLiteral("Office-Laser"));
 
@@ -329,15 +329,15 @@ TEST_F(DesignWindowPrintingTest, TheChosenPrinterIsKeptWithTheDesignAndForNewDes
     KTDEDocument fresh;
     fresh.setLayoutSize(QSizeF(100, 148));
     const QString other = dir.filePath(QStringLiteral("fresh.vrd29"));
-    ASSERT_TRUE(fresh.writeSafelyToURL(other, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveTo, &error));
+    ASSERT_TRUE(fresh.store().writeSafelyToURL(other, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveTo, &error));
     KTDEDocument opened;
-    ASSERT_TRUE(opened.readFromURL(other, QStringLiteral("KTDEDocument"), &error));
+    ASSERT_TRUE(opened.store().readFromURL(other, QStringLiteral("KTDEDocument"), &error));
     EXPECT_EQ(opened.printSettings().printInfo().printerName, QStringLiteral("Office-Laser"));
 
     // A printer the system no longer has is not selected.
     KTDEDocumentPrintSettings::setPrinterLookup([](const QString &) { return false; });
     KTDEDocument gone;
-    ASSERT_TRUE(gone.readFromURL(path, QStringLiteral("KTDEDocument"), &error));
+    ASSERT_TRUE(gone.store().readFromURL(path, QStringLiteral("KTDEDocument"), &error));
     EXPECT_TRUE(gone.printSettings().printInfo().printerName.isEmpty());
     KTDEDocumentPrintSettings::setPrinterLookup({});
 }

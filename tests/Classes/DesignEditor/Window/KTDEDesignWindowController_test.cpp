@@ -115,7 +115,7 @@ TEST_F(WindowTest, ACancelledPrintDialogPrintsNothing)
 
 TEST_F(WindowTest, TurningALabelDesignInPageSetupSwapsItsLayoutAndUndoesInOneStep)
 {
-    design->setLabelLayoutInfoDict(QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4},
+    design->labelSheet().setLabelLayoutInfoDict(QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4},
                                                {"labelHeight", 42.3}, {"numberOfHorizontalLabels", 2},
                                                {"numberOfVerticalLabels", 5}, {"numberOfLabelCopies", 1}});
     design->setLayoutSize(QSizeF(86.4, 42.3));
@@ -126,11 +126,11 @@ TEST_F(WindowTest, TurningALabelDesignInPageSetupSwapsItsLayoutAndUndoesInOneSte
     window->printCoordinator().setPageLayoutWithPrintInfo(landscape);
     design->undoManager()->endUndoGrouping();
     EXPECT_EQ(design->layoutSize(), QSizeF(42.3, 86.4));
-    EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 1);
+    EXPECT_EQ(design->labelSheet().labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 1);
     EXPECT_EQ(design->undoManager()->undoActionName(), vp::localizedString(QStringLiteral("Set Page Settings"), QStringLiteral("UndoStrings")));
     design->undoManager()->undo();
     EXPECT_EQ(design->layoutSize(), QSizeF(86.4, 42.3));
-    EXPECT_EQ(design->labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 0);
+    EXPECT_EQ(design->labelSheet().labelLayoutInfoDict()->value(QStringLiteral("printOrientation")).toInt(), 0);
     EXPECT_EQ(window->printCoordinator().printInfo().orientation, QPageLayout::Portrait);
 }
 
@@ -373,7 +373,7 @@ TEST_F(WindowTest, PrintingForChosenAddresseesGoesThroughTheDialogAndTheAccessor
     window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
     design->undoManager()->removeAllActions();
     const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
-    window->printCoordinator().setSelectDialogRunner([](KTPSDViewController &dialog) {
+    window->printCoordinator().addressSelection().setSelectDialogRunner([](KTPSDViewController &dialog) {
         dialog.selectPrintTarget(QString::fromLatin1(KTPSDViewController::SelectList));
         for (int row : {4, 0, 2})
             dialog.setObjectValue(1, QString::fromLatin1(KTPSDViewController::CheckBoxCell), row);

@@ -425,7 +425,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
 TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
 {
     window.reset();
-    design->setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
+    design->labelSheet().setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
                                                {"labelWidth", 86.4}, {"labelHeight", 42.3},
                                                {"numberOfHorizontalLabels", 2}, {"numberOfVerticalLabels", 6},
                                                {"numberOfSkipLabels", 0}, {"numberOfLabelCopies", 1}});
@@ -442,7 +442,7 @@ TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
     auto *width = qobject_cast<QDoubleSpinBox *>(label->field(QStringLiteral("labelWidth")));
     ASSERT_TRUE(width);
     width->setValue(90);
-    EXPECT_DOUBLE_EQ(design->labelLayoutInfoDict()->value("labelWidth").toDouble(), 90.0);
+    EXPECT_DOUBLE_EQ(design->labelSheet().labelLayoutInfoDict()->value("labelWidth").toDouble(), 90.0);
     EXPECT_DOUBLE_EQ(design->layoutSize().width(), 90.0);
     auto *skip = qobject_cast<QSpinBox *>(label->field(QStringLiteral("numberOfSkipLabels")));
     EXPECT_EQ(skip->maximum(), 11);
@@ -455,7 +455,7 @@ TEST_F(DesignWindowUI, ALandscapeLabelSheetIsEditedAsItLiesOnThePrinter)
 {
     window.reset();
     // A4 turned: 297 mm across; 6 labels of 42.3 across and 2 of 86.4 down.
-    design->setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
+    design->labelSheet().setLabelLayoutInfoDict(QVariantMap{{"paperName", "A4 12面"}, {"paperWidth", 210.0}, {"paperHeight", 297.0},
                                                {"labelWidth", 86.4}, {"labelHeight", 42.3},
                                                {"paperTopMargin", 10.0}, {"paperLeftMargin", 10.0},
                                                {"labelVertilcalSpacing", 5.0}, {"labelHorizontalSpacing", 1.0},
@@ -484,7 +484,7 @@ TEST_F(DesignWindowUI, ALandscapeLabelSheetIsEditedAsItLiesOnThePrinter)
 
     // The turned label's width is the sheet's label height; the design keeps the turned size.
     qobject_cast<QDoubleSpinBox *>(label->field(QStringLiteral("labelWidth")))->setValue(40);
-    const QVariantMap stored = *design->labelLayoutInfoDict();
+    const QVariantMap stored = *design->labelSheet().labelLayoutInfoDict();
     EXPECT_DOUBLE_EQ(stored.value("labelHeight").toDouble(), 40.0);
     EXPECT_DOUBLE_EQ(stored.value("labelWidth").toDouble(), 86.4);
     EXPECT_EQ(stored.value("printOrientation").toInt(), 1);
@@ -493,7 +493,7 @@ TEST_F(DesignWindowUI, ALandscapeLabelSheetIsEditedAsItLiesOnThePrinter)
     EXPECT_DOUBLE_EQ(stored.value("paperTopMargin").toDouble(), 10.0);
     EXPECT_DOUBLE_EQ(stored.value("paperLeftMargin").toDouble(), 10.0);
     qobject_cast<QSpinBox *>(label->field(QStringLiteral("numberOfHorizontalLabels")))->setValue(7);
-    EXPECT_EQ(design->labelLayoutInfoDict()->value("numberOfVerticalLabels").toInt(), 7);
+    EXPECT_EQ(design->labelSheet().labelLayoutInfoDict()->value("numberOfVerticalLabels").toInt(), 7);
 }
 
 TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)

@@ -81,7 +81,7 @@ inline std::unique_ptr<KTDEDocument> makePostcard()
     item->setContents(QStringLiteral("DESIGN"));
     d->insertGraphicAtIndex(item, 0);
     d->undoManager()->removeAllActions();
-    d->updateChangeCount(KTDEDocument::ChangeCleared);
+    d->changes().updateChangeCount(KTDEDocumentChanges::ChangeCleared);
     return d;
 }
 

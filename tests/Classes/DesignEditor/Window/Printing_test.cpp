@@ -30,7 +30,7 @@ protected:
     {
         EXPECT_EQ(describeDesign(*design), before);
         EXPECT_FALSE(design->undoManager()->canUndo());
-        EXPECT_FALSE(design->isDocumentEdited());
+        EXPECT_FALSE(design->changes().isDocumentEdited());
     }
     QString pdf(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -127,10 +127,10 @@ TEST_F(PrintingTest, LabelSheetsPlaceAddresseesInTheirCells)
                       {"numberOfVerticalLabels", 5},
                       {"numberOfSkipLabels", 3},
                       {"numberOfLabelCopies", 2}};
-    design->setLabelLayoutInfoDict(label);
+    design->labelSheet().setLabelLayoutInfoDict(label);
     design->setLayoutSize(QSizeF(86.4, 42.3));
     design->undoManager()->removeAllActions();
-    design->updateChangeCount(KTDEDocument::ChangeCleared);
+    design->changes().updateChangeCount(KTDEDocumentChanges::ChangeCleared);
     before = describeDesign(*design);
     const QList<ContactXMLItem *> four = source->arrangedContacts().mid(0, 4);
     int pages = 0;
@@ -170,7 +170,7 @@ TEST_F(PrintingTest, LabelSheetsWithoutRowsColumnsOrCopiesAreRefused)
                           {"labelHeight", 30.0}, {"numberOfHorizontalLabels", 2}, {"numberOfVerticalLabels", 5},
                           {"numberOfLabelCopies", 1}};
         label.insert(QString::fromLatin1(key), 0);
-        design->setLabelLayoutInfoDict(label);
+        design->labelSheet().setLabelLayoutInfoDict(label);
         vp::Error error;
         EXPECT_FALSE(KTDEPrintSetup::printToPdf(*design, {}, pdf("bad.pdf"), &error)) << key;
         EXPECT_FALSE(error.localizedDescription().isEmpty());

@@ -2,37 +2,13 @@
 // controls are drawn by the display server, and the window's screenshot is
 // kept in the build folder (test-screenshots/listprint-preview.png).
 #include "PreviewTestSupport.h"
+#include "RealDisplayTest.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPdfView>
 #include <QScreen>
-#include <QSet>
 
-namespace {
-
-// Colours in a region of the screenshot: a drawn page or form holds many.
-int coloursIn(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> colours;
-    const QRect r = region.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-class PreviewScreenshot : public PreviewWindowTest {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        PreviewWindowTest::SetUp();
-    }
-};
-
-} // namespace
+using PreviewScreenshot = RealDisplayTest<PreviewWindowTest>;
 
 TEST_F(PreviewScreenshot, ThePageAndTheDetailsAreDrawnOnTheDisplay)
 {

@@ -114,7 +114,7 @@ TEST(KTDEDesignDocument, OlderFilesTakeTheCurrentDesignType)
     DesignFixtures::fill(doc.design(), {});
     const QString older = dir.filePath(QStringLiteral("old.vrd27"));
     vp::Error error;
-    ASSERT_TRUE(doc.design().writeSafelyToURL(older, QStringLiteral("VarnoPellik Design"), KTDESaveOperation::SaveTo,
+    ASSERT_TRUE(doc.design().store().writeSafelyToURL(older, QStringLiteral("VarnoPellik Design"), KTDESaveOperation::SaveTo,
                                               &error));
     KTDEDesignDocument opened;
     ASSERT_TRUE(opened.readFromFile(older, QStringLiteral("VarnoPellik Design 27"), &error));
@@ -303,11 +303,11 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
     vp::Error error;
     ASSERT_TRUE(doc.readFromFile(good, QStringLiteral("VarnoPellik Label Layout"), &error))
         << qPrintable(error.localizedDescription());
-    EXPECT_TRUE(doc.design().isLabelDesign());
+    EXPECT_TRUE(doc.design().labelSheet().isLabelDesign());
     EXPECT_EQ(doc.design().layoutSize(), QSizeF(40, 90));
     EXPECT_EQ(doc.design().printSettings().printInfo().orientation, KTDEPrintInfo::Landscape);
-    EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfSkipLabels")).toInt(), 0);
-    EXPECT_EQ(doc.design().labelLayoutInfoDict()->value(QStringLiteral("numberOfLabelCopies")).toInt(), 1);
+    EXPECT_EQ(doc.design().labelSheet().labelLayoutInfoDict()->value(QStringLiteral("numberOfSkipLabels")).toInt(), 0);
+    EXPECT_EQ(doc.design().labelSheet().labelLayoutInfoDict()->value(QStringLiteral("numberOfLabelCopies")).toInt(), 1);
     EXPECT_TRUE(doc.filePath().isEmpty()) << "saving asks for a design file";
     EXPECT_TRUE(alerts.isEmpty());
     // The label holds the addressee block with 5 mm margins, not as an undo step.
@@ -326,6 +326,6 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
     KTDEDesignDocument refused;
     EXPECT_FALSE(refused.readFromFile(bad, QStringLiteral("VarnoPellik Label Layout"), &error));
     EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid."))});
-    EXPECT_FALSE(refused.design().isLabelDesign());
+    EXPECT_FALSE(refused.design().labelSheet().isLabelDesign());
     KTPanel::setModalRunner({});
 }

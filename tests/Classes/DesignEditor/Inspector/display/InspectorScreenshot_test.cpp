@@ -4,6 +4,7 @@
 // build folder (test-screenshots/inspectors.png) for a look.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
+#include "RealDisplayTest.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewController.h"
@@ -12,38 +13,12 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
-#include <QSet>
 #include <QTest>
 
-namespace {
-
-// How many colours a region of the screenshot holds: drawn controls hold
-// many, an empty or unpainted region one or two.
-int coloursIn(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> colours;
-    const QRect r = region.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-class InspectorScreenshot : public InspectorWindowTest {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        InspectorWindowTest::SetUp();
-    }
-};
-
-} // namespace
+using InspectorScreenshot = RealDisplayTest<InspectorWindowTest>;
 
 TEST_F(InspectorScreenshot, TheFormatBarAndTheLockPaneAreDrawnOnTheDisplay)
 {

@@ -1,0 +1,24 @@
+// The change count and content generation of a design document.
+#include "Classes/DesignEditor/Document/KTDEDocumentChanges.h"
+
+#include "Platform/Foundation/UndoManager.h"
+
+void KTDEDocumentChanges::updateChangeCount(int kind)
+{
+    if (kind != ChangeCleared)
+        ++m_contentGeneration;
+    switch (kind) {
+    case ChangeDone:
+        ++m_changeCount;
+        break;
+    case ChangeUndone:
+        --m_changeCount;
+        break;
+    case ChangeCleared:
+        m_changeCount = 0;
+        m_undoManager.removeAllActions();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,50 @@
+// The shared start of the command-line tools that print into PDF files
+// without a window (design-render, list-render): the offscreen platform
+// unless one is set, the program's fonts, the application, no page pauses
+// (no person waits on a batch run); their messages on standard error with
+// the tool's name and their exit statuses (0 done, 1 a failure, 2 wrong
+// arguments); and their arguments, positional ones and options that each
+// take a value, with --help.
+#pragma once
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class RenderTool {
+public:
+    // An option that takes a value: take keeps it and answers why it cannot
+    // (empty when it can).
+    struct Option {
+        QString name;
+        std::function<QString(const QString &value)> take;
+    };
+
+    // usageLine: the arguments after "usage: ".
+    RenderTool(int &argc, char **argv, const char *name, const QString &usageLine);
+    ~RenderTool();
+    RenderTool(const RenderTool &) = delete;
+    RenderTool &operator=(const RenderTool &) = delete;
+
+    QApplication &application() { return *m_app; }
+
+    // Reads the arguments in order: --help and -h print the usage and the
+    // help text; the exit status when the tool stops there (0 after the
+    // help, 2 for a wrong argument), none to go on.
+    std::optional<int> parseArguments(const QList<Option> &options, const QString &helpText);
+    const QStringList &positional() const { return m_positional; }
+
+    // The usage (after a reason, unless empty); answers 2.
+    int usage(const QString &why) const;
+    // A failure message; answers 1.
+    int failure(const QString &message) const;
+
+private:
+    QString m_name;
+    QString m_usageLine;
+    std::unique_ptr<QApplication> m_app;
+    QStringList m_positional;
+};
