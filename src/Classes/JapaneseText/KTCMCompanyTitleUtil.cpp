@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <algorithm>
+
 KTCMCompanyTitleUtil &KTCMCompanyTitleUtil::instance()
 {
     // Made once, thread-safely, and kept until the process ends.
@@ -33,8 +35,10 @@ void KTCMCompanyTitleUtil::load(const QString &path)
         const QVariantMap row = entry.toMap();
         Row r;
         for (const QVariant &t : row.value(QStringLiteral("titles")).toList())
-            if (!t.toString().isEmpty())
+            if (!t.toString().isEmpty()) {
                 r.titles.append(t.toString());
+                m_firstUnits.set(r.titles.last().front().unicode());
+            }
         for (const QVariant &t : row.value(QStringLiteral("except_titles")).toList())
             if (!t.toString().isEmpty())
                 r.exceptTitles.append(t.toString());
@@ -61,6 +65,8 @@ KTCMTextRange KTCMCompanyTitleUtil::findCompanyTitle(const QString &name, qsizet
         *titleKind = -1;
     if (titleIndex)
         *titleIndex = -1;
+    if (std::none_of(name.cbegin(), name.cend(), [this](QChar c) { return m_firstUnits.test(c.unicode()); }))
+        return {};
     for (qsizetype kind = 0; kind < m_rows.size(); ++kind) {
         const QStringList &titles = m_rows.at(kind).titles;
         for (qsizetype i = 0; i < titles.size(); ++i) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
+
 // A range of UTF-16 units in a text; location -1 means "not found".
 struct KTCMTextRange {
     qsizetype location = -1;
@@ -50,4 +52,7 @@ private:
     const QStringList *list(qsizetype titleKind, int includeType) const;
 
     QList<Row> m_rows;
+    // The first code unit of every written form: a name holding none of them
+    // has no form, and most names are not searched further.
+    std::bitset<0x10000> m_firstUnits;
 };

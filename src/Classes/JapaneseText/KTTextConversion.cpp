@@ -5,6 +5,7 @@
 #include "Classes/JapaneseText/KTCMCompanyTitleUtil.h"
 #include "Classes/JapaneseText/KTTextResources.h"
 #include "Classes/JapaneseText/KTTextSearch.h"
+#include "Platform/Foundation/CodeUnitMap.h"
 
 #include <QFile>
 #include <QStringList>
@@ -43,16 +44,41 @@ icu::Transliterator *transliterator(TransformId id)
     return cache[id].get();
 }
 
-QString transliterate(TransformId id, const QString &text)
+QString icuTransliterate(TransformId id, const QString &text)
 {
-    if (text.isEmpty())
-        return text;
     icu::Transliterator *t = transliterator(id);
     if (!t)
         return text;
     icu::UnicodeString buffer(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
     t->transliterate(buffer);
     return QString(reinterpret_cast<const QChar *>(buffer.getBuffer()), buffer.length());
+}
+
+// The widening and the hiragana-to-katakana transforms as tables of code
+// units, for the texts they are asked about most (names, readings, numbers);
+// half-width katakana are left to the transliterator, which joins them with
+// the voicing marks that follow.
+const vp::CodeUnitMap *unitMap(TransformId id)
+{
+    static const vp::CodeUnitMap widen([](const QString &t) { return icuTransliterate(HalfToFull, t); },
+                                       {{0xFF61, 0xFF9F}});
+    static const vp::CodeUnitMap katakana([](const QString &t) { return icuTransliterate(HiraToKata, t); },
+                                          {{0xFF61, 0xFF9F}});
+    switch (id) {
+    case HalfToFull: return &widen;
+    case HiraToKata: return &katakana;
+    default: return nullptr;
+    }
+}
+
+QString transliterate(TransformId id, const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString mapped;
+    if (const vp::CodeUnitMap *map = unitMap(id); map && map->map(text, mapped))
+        return mapped;
+    return icuTransliterate(id, text);
 }
 
 // Code units the half- to full-width transform can change: everything outside
@@ -479,6 +505,13 @@ QString KTTextConversion::ktSeionValue(const QString &text)
 {
     if (text.isNull())
         return {};
+    // Most texts hold no voiced kana: they come back shared, without a copy.
+    const bool changes = std::any_of(text.cbegin(), text.cend(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return (c >= 0x3099 && c <= 0x309C) || (inKanaBlocks(c) && lookup(kVoicedToUnvoiced, c));
+    });
+    if (!changes)
+        return text;
     QString out;
     out.resize(text.size());
     QChar *dst = out.data();

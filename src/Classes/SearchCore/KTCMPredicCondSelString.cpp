@@ -110,9 +110,20 @@ void KTCMPredicCondSelString::registerTextOperations()
     static std::once_flag once;
     std::call_once(once, [] {
         for (const QString &name : KTTextOperationRegistry::names()) {
-            const KTTextOperationRegistry::ValueFunction f = KTTextOperationRegistry::valueFunction(name);
-            if (f && !vp::textOperation(name))
+            if (vp::textOperation(name))
+                continue;
+            // A text operation on a text: the conversion itself, without
+            // boxing the text into a value and out again.
+            if (const KTTextOperationRegistry::StringFunction s = KTTextOperationRegistry::stringFunction(name)) {
+                vp::registerTextOperation(name, [s](const QString &text) {
+                    if (text.isNull())
+                        return QVariant();
+                    const QString r = s(text);
+                    return r.isNull() ? QVariant() : QVariant(r);
+                });
+            } else if (const KTTextOperationRegistry::ValueFunction f = KTTextOperationRegistry::valueFunction(name)) {
                 vp::registerTextOperation(name, [f](const QString &text) { return f(QVariant(text)); });
+            }
         }
     });
 }

@@ -8,6 +8,7 @@
 #include <QReadWriteLock>
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
 
 namespace vp {
@@ -153,10 +154,26 @@ QVariant collectionOperator(const QString &op, const QVariantList &items, const 
 
 } // namespace
 
+namespace {
+
+std::atomic<quint64> &opsGeneration()
+{
+    static std::atomic<quint64> generation{0};
+    return generation;
+}
+
+} // namespace
+
 void registerTextOperation(const QString &name, TextOperation operation)
 {
     QWriteLocker lock(&opsLock());
     ops().insert(name, std::move(operation));
+    opsGeneration().fetch_add(1, std::memory_order_acq_rel);
+}
+
+quint64 textOperationGeneration()
+{
+    return opsGeneration().load(std::memory_order_acquire);
 }
 
 TextOperation textOperation(const QString &name)

@@ -43,6 +43,9 @@ using TextOperation = std::function<QVariant(const QString &)>;
 void registerTextOperation(const QString &name, TextOperation operation);
 // The registered operation, or an empty function.
 TextOperation textOperation(const QString &name);
+// A number that changes whenever an operation is registered: what
+// textOperation() answered stays true while it is the same.
+quint64 textOperationGeneration();
 
 // Key-value access on any value.
 QVariant valueForKey(const QVariant &object, const QString &key);

@@ -43,6 +43,7 @@ Expression Expression::keyPath(const QString &keyPath)
     n->type = Type::KeyPath;
     n->name = keyPath;
     n->components = keyPath.split(QLatin1Char('.'));
+    n->steps.assign(n->components);
     return Expression(n);
 }
 
@@ -54,6 +55,7 @@ Expression Expression::keyPath(const Expression &base, const QString &keyPath)
     n->type = Type::KeyPath;
     n->name = keyPath;
     n->components = keyPath.split(QLatin1Char('.'));
+    n->steps.assign(n->components);
     n->base = base.d;
     return Expression(n);
 }
@@ -142,12 +144,8 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
         return e.constant;
     case Expression::Type::EvaluatedObject:
         return object;
-    case Expression::Type::KeyPath: {
-        const QVariant base = e.base ? evaluate(*e.base, object, vars) : object;
-        if (e.components.size() == 1)
-            return valueForKey(base, e.components.first());
-        return valueForKeyPath(base, e.components);
-    }
+    case Expression::Type::KeyPath:
+        return followKeyPath(e, e.base ? evaluate(*e.base, object, vars) : object);
     case Expression::Type::Variable:
         return vars.value(e.name);
     case Expression::Type::Aggregate: {
@@ -189,6 +187,128 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
     }
     }
     return QVariant();
+}
+
+// ---------------------------------------------------------- key-path steps
+
+KeyPathSteps::~KeyPathSteps()
+{
+    for (qsizetype i = 0; i < m_count; ++i) {
+        for (const Entry *e = m_steps[i].head.load(std::memory_order_acquire); e;) {
+            const Entry *next = e->next;
+            delete e;
+            e = next;
+        }
+    }
+}
+
+void KeyPathSteps::assign(const QStringList &components)
+{
+    m_count = components.size();
+    m_steps = std::make_unique<Step[]>(size_t(m_count));
+    for (qsizetype i = 0; i < m_count; ++i) {
+        const QString &key = components[i];
+        Kind &kind = m_steps[i].kind;
+        if (key == QLatin1String("self") || key == QLatin1String("SELF"))
+            kind = Kind::Self;
+        else if (key == QLatin1String("length"))
+            kind = Kind::Length;
+        else if (key.startsWith(QLatin1Char('@')))
+            kind = Kind::CollectionOperator;
+    }
+}
+
+const KeyPathSteps::Entry *KeyPathSteps::find(qsizetype i, const void *entity, quint64 generation) const
+{
+    for (const Entry *e = m_steps[i].head.load(std::memory_order_acquire); e; e = e->next)
+        if (e->entity == entity && e->generation == generation)
+            return e;
+    return nullptr;
+}
+
+const KeyPathSteps::Entry *KeyPathSteps::add(qsizetype i, Entry *entry) const
+{
+    std::atomic<const Entry *> &head = m_steps[i].head;
+    const Entry *first = head.load(std::memory_order_relaxed);
+    do
+        entry->next = first;
+    while (!head.compare_exchange_weak(first, entry, std::memory_order_release, std::memory_order_relaxed));
+    return entry;
+}
+
+int KeyPathSteps::storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const
+{
+    const EntityDescription *entity = object.entity();
+    if (!entity)
+        return -1;
+    const Entry *e = find(i, entity, 0);
+    if (!e)
+        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr});
+    return e->index;
+}
+
+const TextOperation *KeyPathSteps::textOperation(qsizetype i, const QString &key) const
+{
+    const quint64 generation = textOperationGeneration();
+    const Entry *e = find(i, nullptr, generation);
+    if (!e)
+        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), nullptr});
+    return e->operation ? &e->operation : nullptr;
+}
+
+namespace {
+
+// valueForKey(value, key) for component i of e, with what e has learnt.
+QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)
+{
+    const QString &key = e.components[i];
+    const KeyPathSteps::Kind kind = e.steps.kind(i);
+    if (!value.isValid() || kind == KeyPathSteps::Kind::Self)
+        return value;
+    if (kind == KeyPathSteps::Kind::CollectionOperator)
+        return valueForKey(value, key);
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<ManagedObject *>()) {
+        if (const ManagedObject *o = value.value<ManagedObject *>())
+            if (const int a = e.steps.storedIndex(i, *o, key); a >= 0)
+                return o->attributeValueAt(a);
+        return valueForKey(value, key);
+    }
+    if (type.id() == QMetaType::QString) {
+        if (kind == KeyPathSteps::Kind::Length)
+            return valueForKey(value, key);
+        const TextOperation *op = e.steps.textOperation(i, key);
+        return op ? (*op)(*static_cast<const QString *>(value.constData())) : QVariant();
+    }
+    // A key of a list maps over its elements.
+    if (type.id() == QMetaType::QVariantList) {
+        const QVariantList &items = *static_cast<const QVariantList *>(value.constData());
+        QVariantList out;
+        out.reserve(items.size());
+        for (const QVariant &item : items)
+            out.append(resolvedValueForKey(e, i, item));
+        return out;
+    }
+    return valueForKey(value, key);
+}
+
+} // namespace
+
+QVariant PredicateEval::followKeyPath(const ExpressionNode &e, const QVariant &value)
+{
+    const qsizetype n = e.components.size();
+    if (n == 1)
+        return resolvedValueForKey(e, 0, value);
+    QVariant current = value;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!current.isValid())
+            return QVariant();
+        // A collection operator takes the rest of the path as its argument.
+        if (e.steps.kind(i) == KeyPathSteps::Kind::CollectionOperator)
+            return valueForKeyPath(current, e.components.mid(i));
+        current = resolvedValueForKey(e, i, current);
+    }
+    return current;
 }
 
 // ---------------------------------------------------------------- Predicate

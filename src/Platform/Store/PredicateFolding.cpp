@@ -3,6 +3,8 @@
 #include "Platform/Store/Predicate.h"
 #include "PredicateNodes.h"
 
+#include "Platform/Foundation/CodeUnitMap.h"
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -24,14 +26,8 @@ bool isAscii(const QString &s)
     return true;
 }
 
-} // namespace
-
-QString foldForComparison(const QString &text, int options)
+QString icuFold(const QString &text, int options)
 {
-    if (!(options & (Predicate::CaseInsensitive | Predicate::DiacriticInsensitive)) || text.isEmpty())
-        return text;
-    if (isAscii(text))
-        return (options & Predicate::CaseInsensitive) ? text.toLower() : text;
     icu::UnicodeString u = toUnicode(text);
     UErrorCode status = U_ZERO_ERROR;
     if (options & Predicate::DiacriticInsensitive) {
@@ -57,6 +53,32 @@ QString foldForComparison(const QString &text, int options)
     if (options & Predicate::CaseInsensitive)
         u.foldCase();
     return fromUnicode(u);
+}
+
+// The folds of the three option sets as code-unit tables, for the kana,
+// ideographs and full-width forms of an address book's texts.
+const CodeUnitMap &unitMap(int options)
+{
+    constexpr int C = Predicate::CaseInsensitive, D = Predicate::DiacriticInsensitive;
+    static const CodeUnitMap caseOnly([](const QString &t) { return icuFold(t, C); });
+    static const CodeUnitMap diacritics([](const QString &t) { return icuFold(t, D); });
+    static const CodeUnitMap both([](const QString &t) { return icuFold(t, C | D); });
+    return options == C ? caseOnly : options == D ? diacritics : both;
+}
+
+} // namespace
+
+QString foldForComparison(const QString &text, int options)
+{
+    options &= Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+    if (!options || text.isEmpty())
+        return text;
+    if (isAscii(text))
+        return (options & Predicate::CaseInsensitive) ? text.toLower() : text;
+    QString folded;
+    if (unitMap(options).map(text, folded))
+        return folded;
+    return icuFold(text, options);
 }
 
 } // namespace vp

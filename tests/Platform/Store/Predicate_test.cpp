@@ -1,7 +1,10 @@
 // The query language: parsing, evaluation over dictionaries and lists, the
 // comparison options, arguments as values, builders and the text form.
 #include "Platform/Store/KeyValueCoding.h"
+#include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/Predicate.h"
+#include "Person.h"
+#include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,48 @@ TEST(Predicate, TextOperationsAreKeyPathStepsAndFunctions)
     EXPECT_TRUE(Predicate::format("ktTestUpper(name) == 'ABC'").evaluate(obj));
     EXPECT_TRUE(Predicate::format("FUNCTION(name, 'ktTestUpper') == 'ABC'").evaluate(obj));
     EXPECT_FALSE(Predicate::format("name.ktUnknownOperation == 'ABC'").evaluate(obj));
+}
+
+// A predicate learns what its key paths resolve to as it runs: the answers
+// stay those of key-value coding, object after object, for every kind of
+// step, and a text operation registered anew takes effect at once.
+TEST(Predicate, KeyPathsAnswerAsKeyValueCodingDoes)
+{
+    vp::registerTextOperation("ktTestWrap", [](const QString &s) { return QVariant("[" + s + "]"); });
+    auto ctx = newContext();
+    Person *a = Person::insertInManagedObjectContext(ctx.get());
+    a->setValueForKey(QStringLiteral("さとう"), "name");
+    a->setValueForKey(42, "age");
+    Person *b = Person::insertInManagedObjectContext(ctx.get());
+    b->setValueForKey(QStringLiteral("Émile"), "name");
+    const QVariantList objects{contact(), vp::objectValue(a), vp::objectValue(b),
+                               QVariantList{vp::objectValue(a), vp::objectValue(b), contact()},
+                               QStringLiteral("text"), QVariant(), 7};
+    const char *paths[] = {"name", "age", "displayName", "email", "missing", "self", "SELF", "name.length",
+                           "name.ktTestWrap", "name.ktTestWrap.length", "name.ktTestWrap.ktTestWrap", "name.self",
+                           "self.name", "length", "ktTestWrap", "name.ktNoSuchOperation", "@count", "name.@count",
+                           "groupAndListItems.comment", "groupAndListItems.comment.ktTestWrap",
+                           "groupAndListItems.@count", "groupAndListItems.@max.groupID", "tags.ktTestWrap",
+                           "entityName", "stringValue"};
+    for (const char *path : paths) {
+        const vp::Expression e = vp::Expression::keyPath(QString::fromUtf8(path));
+        // Twice over every object: the second round runs on what the first learnt.
+        for (int round = 0; round < 2; ++round)
+            for (const QVariant &o : objects)
+                EXPECT_TRUE(vp::valuesEqual(e.evaluate(o), vp::valueForKeyPath(o, QString::fromUtf8(path))))
+                    << path << " on " << o.typeName() << " round " << round;
+    }
+}
+
+TEST(Predicate, TextOperationRegisteredAnewTakesEffectOnTheSamePredicate)
+{
+    vp::registerTextOperation("ktTestSwap", [](const QString &s) { return QVariant(s.toUpper()); });
+    const Predicate p = Predicate::format("name.ktTestSwap == 'ABC'");
+    const QVariantMap obj{{"name", "abc"}};
+    EXPECT_TRUE(p.evaluate(obj));
+    vp::registerTextOperation("ktTestSwap", [](const QString &s) { return QVariant(s + s); });
+    EXPECT_FALSE(p.evaluate(obj));
+    EXPECT_TRUE(Predicate::format("name.ktTestSwap == 'abcabc'").evaluate(obj));
 }
 
 TEST(Predicate, SelfPredicatesOnTextsAndClassTests)

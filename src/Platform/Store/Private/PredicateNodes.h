@@ -2,6 +2,7 @@
 // predicate sources share (private to the store library).
 #pragma once
 
+#include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/Predicate.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +23,49 @@ inline icu::UnicodeString toUnicode(const QString &s)
     return icu::UnicodeString(reinterpret_cast<const UChar *>(s.utf16()), int32_t(s.size()));
 }
 
+class ManagedObject;
+
+// The components of one key path, with what each resolves to, learnt while
+// the path is evaluated: for managed objects of an entity, the stored
+// attribute a key reads (ManagedObject::storedAttributeIndex), and for texts,
+// the text operation a key names (as registered at the time). Each answer is
+// asked once per key path instead of once per object. Answers are only
+// added, and published whole, so evaluations on several threads share them.
+class KeyPathSteps {
+public:
+    enum class Kind { Key, Self, Length, CollectionOperator };
+
+    KeyPathSteps() = default;
+    KeyPathSteps(const KeyPathSteps &) = delete;
+    KeyPathSteps &operator=(const KeyPathSteps &) = delete;
+    ~KeyPathSteps();
+
+    // Set once, before the node is shared.
+    void assign(const QStringList &components);
+    Kind kind(qsizetype i) const { return m_steps[i].kind; }
+    // The attribute that valueForKey(key) reads as stored on the object, or -1.
+    int storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const;
+    // The text operation named key, or null.
+    const TextOperation *textOperation(qsizetype i, const QString &key) const;
+
+private:
+    struct Entry {
+        const void *entity;  // null for a text operation
+        int index;           // the stored attribute
+        quint64 generation;  // of the text operations
+        TextOperation operation;
+        const Entry *next;
+    };
+    struct Step {
+        Kind kind = Kind::Key;
+        mutable std::atomic<const Entry *> head{nullptr};
+    };
+    const Entry *find(qsizetype i, const void *entity, quint64 generation) const;
+    const Entry *add(qsizetype i, Entry *entry) const;
+    std::unique_ptr<Step[]> m_steps;
+    qsizetype m_count = 0;
+};
+
 struct ExpressionNode {
     Expression::Type type = Expression::Type::Constant;
     QVariant constant;
@@ -29,6 +74,7 @@ struct ExpressionNode {
     std::shared_ptr<const ExpressionNode> base;
     QList<Expression> args;
     std::shared_ptr<const PredicateNode> predicate;
+    KeyPathSteps steps; // of components
 };
 
 struct PredicateNode {
@@ -54,6 +100,8 @@ struct PredicateEval {
     static bool compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
                         bool rIsPrepared);
     static QVariant evaluate(const ExpressionNode &e, const QVariant &object, const PredicateVariables &vars);
+    // The key path of e followed from value, as valueForKeyPath does.
+    static QVariant followKeyPath(const ExpressionNode &e, const QVariant &value);
     static ScanPredicate::Node bind(const Predicate &p, const std::function<int(const QString &)> &storedIndex,
                                     std::vector<int> &attributes);
 };
