@@ -5,6 +5,7 @@
 
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTLog/KTLog.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -41,9 +42,9 @@ void KTDocumentController::alert(const QString &message, const QString &informat
 
 QString KTDocumentController::blankTemplateDirectory()
 {
-    const QString blank = vp::Bundle::mainBundle().pathForResource(QStringLiteral("BlankDesign"), QStringLiteral("vrd29"),
-                                                                    QStringLiteral("Templates"));
-    return blank.isEmpty() ? QString() : QFileInfo(blank).absolutePath();
+    // The blank designs' folder of the application contents.
+    const QString blank = KTContentsPathManager::sharedContentsPathManager()->blankTemplate();
+    return QFileInfo(blank).isDir() ? blank : QString();
 }
 
 namespace {
