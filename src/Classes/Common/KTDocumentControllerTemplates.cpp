@@ -116,7 +116,6 @@ vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QStrin
 
 vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
 {
-    Q_UNUSED(deployAddressItemOnLabel);
     // The caller takes the document at once: the event loop runs until the fonts are in place.
     KTFontInstallManager::sharedInstance()->waitFontInstall();
     if (path.isEmpty())
@@ -141,6 +140,10 @@ vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool
               vp::localizedString(QStringLiteral("TemplateFile Couldn't Open2")));
         return nullptr;
     }
+    // A label template asked for the addressee's items gets them in place;
+    // every template's items then take this program's settings.
+    QMetaObject::invokeMethod(document, "prepareAsTemplate", Qt::DirectConnection,
+                              Q_ARG(bool, deployAddressItemOnLabel));
     document->updateChangeCount(vp::Document::ChangeCleared);
     addDocument(document);
     document->makeWindowControllers();
