@@ -3,11 +3,9 @@
 // from the label category gets the addressee's items on its label; the
 // design window's "ラベル用紙を選ぶ…" runs the same selector and takes the
 // chosen sheet's layout into the open design, opening nothing.
-#include "Classes/Common/KTAppDelegate.h"
-#include "Classes/Common/KTAppMenu.h"
+#include "ShellTestSupport.h"
+
 #include "Classes/Common/KTDocumentController.h"
-#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
-#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -20,8 +18,6 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Commands.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
@@ -42,13 +38,7 @@
 
 namespace {
 
-class ShellDelegate : public KTAppDelegate {
-public:
-    TerminateReply applicationShouldTerminate() override { return TerminateReply::Cancel; }
-
-protected:
-    void report(const QString &, const QString &, const QString &, const QString &) override {}
-};
+using shell_test::menuAction;
 
 // Runs step on the selector, once it is the modal window, on every turn of
 // the event loop until it answers true (the catalogue comes in meanwhile).
@@ -79,18 +69,6 @@ std::function<bool(KTTemplateSelectorWindowController *)> choose(const QString &
             }
         return false;
     };
-}
-
-QAction *menuAction(QMenuBar *bar, const QString &menuTitle, const QString &itemTitle)
-{
-    for (QAction *top : bar->actions())
-        if (top->text() == menuTitle && top->menu()) {
-            vp::CommandRouter::shared().validateMenu(top->menu());
-            for (QAction *a : top->menu()->actions())
-                if (a->text() == itemTitle)
-                    return a;
-        }
-    return nullptr;
 }
 
 // An A4 sheet of 12 labels, 2 across and 6 down.
@@ -151,25 +129,12 @@ class LabelTemplates : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VARNO_RESOURCES", VP_RESOURCES);
-        qputenv("VARNO_NO_UPDATER", "1");
         qputenv("VARNO_DATA_HOME", data.path().toLocal8Bit());
-        vp::Bundle::resetMainBundle();
+        const shell_test::Shell shell = shell_test::launch(VP_RESOURCES);
+        controller = shell.controller;
+        delegate = shell.delegate;
         // The font names the addressee items ask for, as the program maps them.
         vp::initializeFonts();
-        vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}},
-                                               QStringLiteral("KTQuickStartSettings"));
-        vp::DocumentController::resetShared();
-        controller = new KTDocumentController(qApp);
-        registerKTCMDocumentClass();
-        registerContactListPane();
-        registerKTDEDocumentClass();
-        KTAppMenu::install();
-        delegate = new ShellDelegate;
-        vp::Application::instance()->setDelegate(delegate);
-        delegate->awakeFromNib();
-        delegate->applicationWillFinishLaunching();
-        delegate->applicationDidFinishLaunching();
         server = new LabelServer;
     }
     static void TearDownTestSuite()
@@ -187,14 +152,9 @@ protected:
     }
     static QMainWindow *startPanelWindow()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("KTStartPanel") && w->isVisible())
-                return qobject_cast<QMainWindow *>(w);
-        delegate->showStartPanelProc(0);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("KTStartPanel") && w->isVisible())
-                return qobject_cast<QMainWindow *>(w);
-        return nullptr;
+        if (!shell_test::startPanelWindow())
+            delegate->showStartPanelProc(0);
+        return shell_test::startPanelWindow();
     }
     // 新規デザイン… on the label category, choosing the named template.
     static KTDEDesignDocument *newLabelDesign(const QString &name)
@@ -222,7 +182,7 @@ protected:
     }
     static inline QTemporaryDir data;
     static inline KTDocumentController *controller = nullptr;
-    static inline ShellDelegate *delegate = nullptr;
+    static inline shell_test::ShellDelegate *delegate = nullptr;
     static inline LabelServer *server = nullptr;
 };
 
