@@ -5,8 +5,12 @@
 // A 20 MB body from a loopback server streamed to disk beside the same body
 // held in memory; peak_MB is the highest resident size during the transfer
 // above what the process held before it (the server's own copy included in
-// both, so the difference is what streaming saves).
+// both, so the difference is what streaming saves). The same 20 MB as an
+// address dictionary: the archive streamed, checked, unpacked and moved into
+// place by the dictionary download.
 #include "Classes/Common/KTCryptorUtil.h"
+#include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Network/KTArchive.h"
 #include "Classes/Network/KTCryptor.h"
 #include "Classes/Util/KTFontUtil.h"
@@ -14,6 +18,8 @@
 #include "HeapBytes.h"
 #include "LoopbackHttpServer.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Net/HttpSession.h"
 
@@ -24,7 +30,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <minizip/zip.h>
 #include <openssl/evp.h>
+#include <QCryptographicHash>
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
@@ -268,5 +276,64 @@ void BM_DownloadHeldInMemory(benchmark::State &state)
     });
 }
 BENCHMARK(BM_DownloadHeldInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A zip archive holding one stored (not deflated) file, so the body is the
+// file's size.
+QByteArray storedZip(const QByteArray &name, const QByteArray &data)
+{
+    const QByteArray path = QFile::encodeName(home().filePath(QStringLiteral("dictionary.zip")));
+    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+    zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
+    zipCloseFileInZip(z);
+    zipClose(z, nullptr);
+    QFile f(QFile::decodeName(path));
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile::remove(QFile::decodeName(path));
+    return bytes;
+}
+
+void BM_DictionaryDownload(benchmark::State &state)
+{
+    app();
+    static const QByteArray archive = storedZip("pmconv.dic", sample(downloadSize));
+    testing_http::LoopbackHttpServer server;
+    server.handler = [](const QByteArray &) {
+        testing_http::Reply r;
+        r.body = archive;
+        r.contentType = "application/zip";
+        return r;
+    };
+    vp::UserDefaults::standard().setObject(QString::fromLatin1(server.baseURL() + "/content/"),
+                                           QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+    vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+    const QVariantMap list{
+        {QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20990101.zip")},
+        {QStringLiteral("release"), QVariantMap{{QStringLiteral("releaseDate"), QDateTime(QDate(2099, 1, 1), QTime(0, 0), Qt::UTC)}}},
+        {QStringLiteral("checksums"),
+         QVariantMap{{QStringLiteral("pmconv"),
+                      QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())}}}};
+    double peak = 0;
+    for (auto _ : state) {
+        // Every run finds the shipped release list only, so the file is due.
+        state.PauseTiming();
+        QFile::remove(KTCMDictionaryDownloader::localReleasePath());
+        state.ResumeTiming();
+        const double rss = startPeak();
+        auto done = std::make_shared<std::atomic<int>>(0);
+        KTCMDictionaryDownloader::downloadNewDictionaries(list, [done](const QStringList &installed, const vp::Error &error) {
+            done->store(error.isNull() && installed.size() == 1 ? 1 : -1);
+        });
+        if (!testing_http::waitUntil([&] { return done->load() != 0; }, 120000) || done->load() < 0) {
+            state.SkipWithError("dictionary download failed");
+            return;
+        }
+        peak = std::max(peak, statusBytes("VmHWM") - rss);
+    }
+    state.counters["peak_MB"] = peak / (1024.0 * 1024.0);
+    state.SetBytesProcessed(state.iterations() * downloadSize);
+}
+BENCHMARK(BM_DictionaryDownload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

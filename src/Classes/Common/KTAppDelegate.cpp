@@ -18,6 +18,7 @@
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -136,7 +137,7 @@ void KTAppDelegate::awakeFromNib()
     // localised one included); the working folder of the process stays as it is.
     m_documentPath = vp::Paths::documentsDirectory();
     step("awake.documentPath");
-    const QString contents = vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO%1/").arg(KTSettingUtil::majorVersion());
+    const QString contents = KTContentsPathManager::sandboxContentsDirectory();
     m_assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
     makePrivateFolder(m_assignInfoPath);
     KTCMAssignLists::setFolder(m_assignInfoPath);

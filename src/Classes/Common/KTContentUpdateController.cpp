@@ -50,16 +50,16 @@ KTContentUpdateController::KTContentUpdateController(QObject *parent) : QObject(
 
 KTContentUpdateController::~KTContentUpdateController() = default;
 
-QString KTContentUpdateController::userContentsDirectory()
+QString KTContentUpdateController::userLocalReleasePath()
 {
-    return KTContentsPathManager::userContentsDirectory();
+    return KTContentsPathManager::sharedContentsPathManager()->pathForKey(QStringLiteral("defLocalRelease"),
+                                                                          KTContentsPathManager::UserLocation);
 }
-
-QString KTContentUpdateController::userLocalReleasePath() { return KTCMDictionaryDownloader::localReleasePath(); }
 
 QString KTContentUpdateController::applicationLocalReleasePath()
 {
-    return vp::Paths::findResource(QStringLiteral("Contents/localRelease.plist"));
+    return KTContentsPathManager::sharedContentsPathManager()->pathForKey(QStringLiteral("defLocalRelease"),
+                                                                          KTContentsPathManager::ResourceLocation);
 }
 
 std::optional<QVariantMap> KTContentUpdateController::getLocalContentDic()
@@ -86,10 +86,11 @@ void KTContentUpdateController::copyFileIfNeeded(const QString &source, const QS
 
 void KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded()
 {
-    // Of the content files the user's folder keeps, this program ships the
-    // local release list; the fonts and font menus come from the system's
-    // font packages, and there is no design kit or post-office service file.
-    copyFileIfNeeded(applicationLocalReleasePath(), userLocalReleasePath());
+    // Items the program does not ship (the design kit, the post-office
+    // service) are passed over.
+    const KTContentsPathManager *contents = KTContentsPathManager::sharedContentsPathManager();
+    for (const QString &key : KTContentsPathManager::sandboxCopiedKeys())
+        contents->copyFileInAppBundleToSandboxIfNeededWithKey(key);
 }
 
 void KTContentUpdateController::checkContentsUpdate()
@@ -201,13 +202,13 @@ void KTContentUpdateController::execContentDownloadAction(int type, const QDateT
             const QString serverPath = KTDownloadUtil::urlString(KTDownloadUtil::downloadServerDirectoryBasePath(),
                                                                  QString::fromLatin1(QUrl::toPercentEncoding(name)));
             vp::Error error;
-            const auto root = KTDownloadItem::downloadItemWithServerPath(serverPath, userContentsDirectory(), tree, &error);
+            const auto root = KTDownloadItem::downloadItemWithServerPath(serverPath, KTContentsPathManager::sandboxContentsDirectory(), tree, &error);
             if (!root) {
                 if (!error.isNull())
                     self->showError(error);
                 return;
             }
-            window->downloadingAllContents(*root, userContentsDirectory());
+            window->downloadingAllContents(*root, KTContentsPathManager::sandboxContentsDirectory());
         });
     } else if (type == NewDictionaries) {
         window->setDownloadType(KTDownloadWindowController::AddressDictionaries);

@@ -8,7 +8,7 @@
 //
 // The local release list is the property list the dictionary download keeps
 // ("release_dic", and "release_ts" for the templates); the program ships a
-// first copy as "Contents/localRelease.plist" in its resources.
+// first copy as the content item "defLocalRelease".
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -34,8 +34,6 @@ public:
     explicit KTContentUpdateController(QObject *parent = nullptr);
     ~KTContentUpdateController() override;
 
-    // The user's contents folder ("…/TESSARO/VARNO<major>/", ending in "/").
-    static QString userContentsDirectory();
     // The user's copy of the local release list, and the one shipped.
     static QString userLocalReleasePath();
     static QString applicationLocalReleasePath();

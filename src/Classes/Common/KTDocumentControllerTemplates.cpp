@@ -5,6 +5,7 @@
 
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTLog/KTLog.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -41,9 +42,9 @@ void KTDocumentController::alert(const QString &message, const QString &informat
 
 QString KTDocumentController::blankTemplateDirectory()
 {
-    const QString blank = vp::Bundle::mainBundle().pathForResource(QStringLiteral("BlankDesign"), QStringLiteral("vrd29"),
-                                                                    QStringLiteral("Templates"));
-    return blank.isEmpty() ? QString() : QFileInfo(blank).absolutePath();
+    // The blank designs' folder of the application contents.
+    const QString blank = KTContentsPathManager::sharedContentsPathManager()->blankTemplate();
+    return QFileInfo(blank).isDir() ? blank : QString();
 }
 
 namespace {
@@ -115,7 +116,6 @@ vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QStrin
 
 vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
 {
-    Q_UNUSED(deployAddressItemOnLabel);
     // The caller takes the document at once: the event loop runs until the fonts are in place.
     KTFontInstallManager::sharedInstance()->waitFontInstall();
     if (path.isEmpty())
@@ -140,6 +140,10 @@ vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool
               vp::localizedString(QStringLiteral("TemplateFile Couldn't Open2")));
         return nullptr;
     }
+    // A label template asked for the addressee's items gets them in place;
+    // every template's items then take this program's settings.
+    QMetaObject::invokeMethod(document, "prepareAsTemplate", Qt::DirectConnection,
+                              Q_ARG(bool, deployAddressItemOnLabel));
     document->updateChangeCount(vp::Document::ChangeCleared);
     addDocument(document);
     document->makeWindowControllers();

@@ -11,11 +11,9 @@ namespace {
 
 QVariantMap readPreference(const QString &fileName)
 {
-    const QString relative = KTContentsPathManager::defFilterPref(fileName);
-    if (relative.isEmpty())
-        return {};
-    const QString path = KTContentsPathManager::sharedContentsPathManager()->pathForRelativePath(
-        relative, KTContentsPathManager::UserElseResourceLocation);
+    const KTContentsPathManager *contents = KTContentsPathManager::sharedContentsPathManager();
+    const QString path = contents->pathForApplicationPath(contents->defFilterPref(fileName),
+                                                          KTContentsPathManager::UserElseResourceLocation);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     const auto read = vp::PropertyList::readFile(path);

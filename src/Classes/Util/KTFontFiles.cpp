@@ -114,7 +114,7 @@ int KTFontUtil::registerFonts(const QList<FontWithURL> &fonts)
 
 QString KTFontUtil::fontFolderPath()
 {
-    return KTContentsPathManager::userContentsDirectory() + QStringLiteral(".Fonts");
+    return KTContentsPathManager::sandboxContentsDirectory() + QStringLiteral(".Fonts");
 }
 
 bool KTFontUtil::installFont(vp::Error *error)

@@ -5,6 +5,7 @@
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTArchive.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Network/KTDownloadWindowController.h"
@@ -60,8 +61,17 @@ QByteArray makeZip(const QByteArray &name, const QByteArray &data)
 struct NoShippedReleaseList {
     QTemporaryDir empty;
     QByteArray saved = qgetenv("VARNO_RESOURCES");
-    NoShippedReleaseList() { qputenv("VARNO_RESOURCES", empty.path().toLocal8Bit()); }
-    ~NoShippedReleaseList() { qputenv("VARNO_RESOURCES", saved); }
+    // The bundle is read again from the folders in use, before and after.
+    NoShippedReleaseList()
+    {
+        qputenv("VARNO_RESOURCES", empty.path().toLocal8Bit());
+        vp::Bundle::resetMainBundle();
+    }
+    ~NoShippedReleaseList()
+    {
+        qputenv("VARNO_RESOURCES", saved);
+        vp::Bundle::resetMainBundle();
+    }
 };
 
 // The controller with the desktop's parts recorded instead of shown.
@@ -159,7 +169,7 @@ protected:
     }
     bool runEnded() const { return window->downloadStatus() == KTDownloadWindowController::Finished
                                    || window->downloadStatus() == KTDownloadWindowController::Failed; }
-    QString contents(const QString &rel) const { return KTContentUpdateController::userContentsDirectory() + rel; }
+    QString contents(const QString &rel) const { return KTContentsPathManager::sandboxContentsDirectory() + rel; }
 
     QTemporaryDir dir;
     testing_http::LoopbackHttpServer http;
@@ -317,7 +327,9 @@ TEST_F(ContentUpdates, HostileOrBrokenTreesInstallNothing)
         EXPECT_FALSE(QFile::exists(contents(QStringLiteral("ok.png"))));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("data/TESSARO/evil"))));
         EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil")));
-        const QStringList left = QDir(contents(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // Only the release list, which lives in the contents folder, is there.
+        QStringList left = QDir(contents(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("localRelease.plist"));
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
         window->setDownloadType(0);
     }
@@ -726,7 +738,7 @@ TEST(ContentOverHttps, ARunOverHttpsInstallsTheCheckedFiles)
                            {QStringLiteral("children"),
                             QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("a.vrd29")},
                                                      {QStringLiteral("sha256"), sha(design)}}}}};
-    const QString root = KTContentUpdateController::userContentsDirectory();
+    const QString root = KTContentsPathManager::sandboxContentsDirectory();
     vp::Error error;
     const auto items = KTDownloadItem::downloadItemWithServerPath(QString::fromLatin1(https.baseURL() + "/VARNO29/new"), root,
                                                                   tree, &error);

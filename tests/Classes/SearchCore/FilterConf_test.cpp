@@ -30,7 +30,7 @@ struct ContentsFolder {
     ~ContentsFolder() { qputenv("VARNO_DATA_HOME", old); }
     void write(const QString &name, const QVariantMap &contents)
     {
-        const QString folder = KTContentsPathManager::userContentsDirectory() + QStringLiteral("Def");
+        const QString folder = KTContentsPathManager::sandboxContentsDirectory() + QStringLiteral("Def");
         QDir().mkpath(folder);
         ASSERT_TRUE(vp::PropertyList::writeFile(folder + QLatin1Char('/') + name, contents));
     }

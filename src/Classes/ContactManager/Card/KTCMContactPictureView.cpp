@@ -4,6 +4,7 @@
 #include "KTCMAbstractCardPanelViewController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/SettingWindow/KTCMSettingPictureViewController.h"
 #include "Classes/Util/KTImageUtil.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -20,10 +21,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
@@ -204,22 +205,34 @@ void KTCMContactPictureView::performSettingPicture()
     ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
     if (!contact)
         return;
-    QMenu menu(this);
-    QAction *choose = menu.addAction(QStringLiteral("写真を選択..."));
-    QAction *remove = menu.addAction(QStringLiteral("写真を削除"));
-    remove->setEnabled(!contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
-    QAction *chosen = menu.exec(mapToGlobal(QPoint(0, height())));
-    if (chosen == remove) {
-        performRemovePicture();
-    } else if (chosen == choose) {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
-                                                          QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));
-        if (!path.isEmpty())
-            setPictureFromFile(path);
-    }
+    // The picture-setting view in a transient popup below the picture; it
+    // closes itself when a button was used or the user clicked elsewhere.
+    auto *popover = new KTCMSettingPictureViewController(this);
+    popover->deleteButton()->setEnabled(!contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+    QPointer<KTCMContactPictureView> self(this);
+    connect(popover->deleteButton(), &QPushButton::clicked, popover, [self, popover] {
+        popover->close();
+        if (self)
+            self->performRemovePicture();
+    });
+    connect(popover->selectButton(), &QPushButton::clicked, popover, [self, popover] {
+        popover->close();
+        if (self)
+            self->clickSetPicture();
+    });
+    m_popover = popover;
+    popover->showTransientBelow(this);
+}
+
+void KTCMContactPictureView::clickSetPicture()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                      QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));
+    if (!path.isEmpty())
+        setPictureFromFile(path);
 }
 
 void KTCMContactPictureView::dragEnterEvent(QDragEnterEvent *event)

@@ -28,6 +28,8 @@ public:
     bool pastePicture();
     // The picture as stored: the image scaled to fit MaxPixels, never enlarged.
     static QImage scaledPicture(const QImage &image);
+    // The picture-setting popup of the last click, while it is open.
+    QWidget *settingPopover() const { return m_popover; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -35,7 +37,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A click on the picture: the picture-setting popup.
     void performSettingPicture();
+    // Its choose button: an open panel for an image file.
+    void clickSetPicture();
 
     KTCMAbstractCardPanelViewController *m_editor;
+    QPointer<QWidget> m_popover;
 };

@@ -2,6 +2,7 @@
 
 #include "KTZipExtractor.h"
 
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -11,11 +12,9 @@
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -76,10 +75,15 @@ struct Run : std::enable_shared_from_this<Run> {
                 }
                 installed << keys[i];
             }
-            QVariantMap release = readMap(KTCMDictionaryDownloader::localReleasePath());
+            // The release list is read where it is found and written to the
+            // user's copy, keeping the other release date.
+            QVariantMap release = readMap(KTContentsPathManager::sharedContentsPathManager()->pathForKey(
+                QStringLiteral("defLocalRelease"), KTContentsPathManager::UserElseResourceLocation));
             release.insert(QStringLiteral("release_dic"),
                            list.value(QStringLiteral("release")).toMap().value(QStringLiteral("releaseDate")));
-            vp::PropertyList::writeFile(KTCMDictionaryDownloader::localReleasePath(), release);
+            const QString releasePath = KTCMDictionaryDownloader::localReleasePath();
+            QDir().mkpath(QFileInfo(releasePath).absolutePath());
+            vp::PropertyList::writeFile(releasePath, release);
             vp::NotificationCenter::defaultCenter().postNotification(
                 vp::Paths::userDictionariesDidChangeNotification());
         }
@@ -106,43 +110,44 @@ struct Run : std::enable_shared_from_this<Run> {
             finish(downloadError(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed"), serverPath));
             return;
         }
+        // The archive is streamed into the staging folder and hashed as it
+        // comes; the session renames it into place only when the body came
+        // whole with the listed digest, so memory stays bounded.
+        const QString archive = staging->filePath(key + QStringLiteral(".zip"));
         auto self = shared_from_this();
-        session->dataTaskWithURL(url, [self, key, expected](const std::optional<QByteArray> &data,
-                                                            const std::optional<vp::HttpResponse> &response,
-                                                            const vp::Error &error) {
-            const QByteArray body = data.value_or(QByteArray());
-            const int status = response ? response->statusCode : 0;
-            KTThreadManager::performOnMainThreadLater([self, key, expected, body, status, error] { self->received(key, expected, body, status, error); });
-        });
+        vp::HttpRequest request;
+        request.url = url;
+        session->downloadTaskWithRequest(
+            request, archive, expected.toLatin1(), nullptr,
+            [self, key, archive](const std::optional<vp::HttpResponse> &response, const QByteArray &,
+                                 const vp::Error &error) {
+                const int status = response ? response->statusCode : 0;
+                KTThreadManager::performOnMainThreadLater(
+                    [self, key, archive, status, error] { self->received(key, archive, status, error); });
+            });
     }
 
-    void received(const QString &key, const QString &expected, const QByteArray &body, int status,
-                  const vp::Error &error)
+    void received(const QString &key, const QString &archive, int status, const vp::Error &error)
     {
-        if (!error.isNull() || status != 200) {
+        if (error.is(QString::fromLatin1(vp::URLErrorDomain), vp::URLErrorCannotDecodeContentData)) {
+            finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), key));
+            return;
+        }
+        if (error.is(QString::fromLatin1(vp::URLErrorDomain), vp::URLErrorCannotCreateFile)) {
+            finish(downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"), archive));
+            return;
+        }
+        if (!error.isNull() || status != 200 || !QFileInfo(archive).isFile()) {
             finish(!error.isNull() ? error
                                    : downloadError(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed"),
                                                    QStringLiteral("HTTP %1").arg(status)));
             return;
         }
-        // Checking, writing and unpacking the archive run on a worker: a large
-        // download never holds up the window.
-        const QString archive = staging->filePath(key + QStringLiteral(".zip"));
+        // Unpacking runs on a worker: a large archive never holds up the window.
         const QString unpack = staging->filePath(key);
-        // The messages are looked up here, on the main thread.
-        const vp::Error badChecksum = downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextChecksum"), key);
-        const vp::Error notWritten = downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"), archive);
-        auto prepare = [expected, body, archive, badChecksum, notWritten]() -> vp::Error {
-            if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) != expected)
-                return badChecksum;
-            QSaveFile f(archive);
-            if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit())
-                return notWritten;
-            return {};
-        };
-        auto self = shared_from_this();
-        KTZipExtractor::extractInBackground(archive, unpack, prepare,
-                                            [self, key, unpack](const QStringList &files, const vp::Error &error) {
+        KTZipExtractor::extractInBackground(archive, unpack, [] { return vp::Error(); },
+                                            [self = shared_from_this(), key, unpack](const QStringList &files,
+                                                                                     const vp::Error &error) {
                                                 self->unpacked(key, unpack, files, error);
                                             });
     }
@@ -192,12 +197,15 @@ QString KTCMDictionaryDownloader::installFolder()
 
 QString KTCMDictionaryDownloader::localReleasePath()
 {
-    return installFolder() + QStringLiteral("/localRelease.plist");
+    return KTContentsPathManager::sharedContentsPathManager()->pathForKey(QStringLiteral("defLocalRelease"),
+                                                                          KTContentsPathManager::UserLocation);
 }
 
 QDateTime KTCMDictionaryDownloader::installedReleaseDate()
 {
-    return readMap(localReleasePath()).value(QStringLiteral("release_dic")).toDateTime();
+    const QString installed = KTContentsPathManager::sharedContentsPathManager()->pathForKey(
+        QStringLiteral("defLocalRelease"), KTContentsPathManager::UserElseResourceLocation);
+    return readMap(installed).value(QStringLiteral("release_dic")).toDateTime();
 }
 
 QString KTCMDictionaryDownloader::dateStringFromFilePath(const QString &serverPath)
@@ -287,6 +295,10 @@ void KTCMDictionaryDownloader::downloadNewDictionaries(const QVariantMap &list, 
     }
     vp::HttpSessionConfiguration config;
     config.timeoutIntervalForRequest = 20;
+    // Bodies go to disk, not to memory; the cap only bounds the disk a
+    // misbehaving server can fill.
+    config.maximumBodySize = MaximumArchiveSize;
+    config.timeoutIntervalForResource = 1800;
     run->session = vp::HttpSession::create(config);
     run->step();
 }

@@ -1,8 +1,8 @@
 // The address-dictionary download: reads the content server's list
 // "_server_dic.plist", decides which dictionaries are newer than the
-// installed release, downloads each archive, checks its SHA-256 against the
-// list's "checksums", unpacks it in a staging folder beside the installed
-// files, and moves every file into place only when all of them succeeded;
+// installed release, streams each archive to disk while checking its SHA-256
+// against the list's "checksums", unpacks it in a staging folder beside the
+// installed files, and moves every file into place only when all of them succeeded;
 // then the release date is recorded. Results come on the main thread.
 //
 // Settings (user defaults): "KTDictionaryServerBaseURL" the server's base
@@ -25,14 +25,19 @@ public:
     static constexpr const char *ListName = "_server_dic.plist";
     static constexpr const char *BaseURLKey = "KTDictionaryServerBaseURL";
     static constexpr const char *AllowsHTTPKey = "KTDictionaryServerAllowsHTTP";
+    // The largest dictionary archive taken, in bytes.
+    static constexpr qint64 MaximumArchiveSize = qint64(512) * 1024 * 1024;
 
     // The server's base address, or an invalid URL when the setting is
     // missing or names a scheme the settings do not allow.
     static QUrl serverBaseURL();
-    // Where the dictionaries are installed (the user's content folder).
+    // Where the dictionaries are installed: the user's dictionaries folder,
+    // which the postal look-up reads before the shipped copies.
     static QString installFolder();
+    // The user's copy of the local release list (content item "defLocalRelease").
     static QString localReleasePath();
-    // The installed release date (invalid when none is recorded).
+    // The installed release date, from the user's release list or else the
+    // shipped one (invalid when none is recorded).
     static QDateTime installedReleaseDate();
 
     // "<name>.<x>.<yyyyMMdd>.<ext>": the date text, or empty.

@@ -1,6 +1,7 @@
 #include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTConvertUtil.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
@@ -91,7 +92,7 @@ KTDEBoilerPlateViewController::~KTDEBoilerPlateViewController()
 
 QString KTDEBoilerPlateViewController::contentsCollectionOfSentences()
 {
-    return vp::Paths::findResource(QStringLiteral("Sentences"));
+    return KTContentsPathManager::sharedContentsPathManager()->contentsCollectionOfSentences();
 }
 
 int KTDEBoilerPlateViewController::lastSelectedCategory() { return lastCategory(); }

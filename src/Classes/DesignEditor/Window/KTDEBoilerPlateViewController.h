@@ -32,8 +32,8 @@ public:
     explicit KTDEBoilerPlateViewController(QWidget *parent = nullptr);
     ~KTDEBoilerPlateViewController() override;
 
-    // The collection's root folder: the "Sentences" folder of the program's
-    // resources.
+    // The collection's root folder: the "Sentences" folder of the
+    // application contents folder.
     static QString contentsCollectionOfSentences();
     // Shows a new picker over the collection in a transient popup below the
     // view, at the category chosen last in this run; the popup (deleted when

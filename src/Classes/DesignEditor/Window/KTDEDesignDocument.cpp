@@ -56,6 +56,16 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
     return true;
 }
 
+void KTDEDesignDocument::prepareAsTemplate(bool deployAddressItemOnLabel)
+{
+    vp::UndoManager *undo = m_design->undoManager();
+    undo->disableUndoRegistration();
+    if (deployAddressItemOnLabel)
+        m_design->initAsEmptyLabelDesign();
+    m_design->initAsTemplate();
+    undo->enableUndoRegistration();
+}
+
 QString KTDEDesignDocument::currentTypeName()
 {
     const QString name = KTDEDocumentFile::currentVersionDocumentTypeName();

@@ -28,6 +28,12 @@ public:
     // The save panel gets the usual-design check box and design files only.
     bool prepareSavePanel(QFileDialog &panel) override;
 
+    // A design just made from a template file: the addressee's items placed
+    // on a label design when asked, then every item set up as a template's
+    // (the default sender), none of it undoable. The document controller,
+    // which knows documents only by their class name, calls it by name.
+    Q_INVOKABLE void prepareAsTemplate(bool deployAddressItemOnLabel);
+
     // The design store's kind of save for a save of the desktop layer.
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 

@@ -15,6 +15,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
+#include "Classes/DesignEditor/Window/KTDELabelSheetChooser.h"
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDESegmentedControl.h"
@@ -198,6 +199,7 @@ void KTDEDesignWindowSettings::prv_setSettingView(QWidget *view)
         m_settingScrollView->setWidget(view);
         view->show();
         m_settingViewController = view;
+        KTDELabelSheetChooser::attach(qobject_cast<KTDEAbstractSettingViewController *>(view));
     }
 }
 

@@ -3,6 +3,8 @@
 // open panels in their modes; quitting with an edited address book asks
 // first; the about window's boxes and its licence; the address-book window's
 // commands that cannot run yet say why.
+#include "ShellTestSupport.h"
+
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppMenu.h"
@@ -46,19 +48,8 @@
 
 namespace {
 
-// The program's delegate with a quit that is only recorded.
-class ShellDelegate : public KTAppDelegate {
-public:
-    int quitAsked = 0;
-    TerminateReply applicationShouldTerminate() override
-    {
-        ++quitAsked;
-        return TerminateReply::Cancel;
-    }
-
-protected:
-    void report(const QString &, const QString &, const QString &, const QString &) override {}
-};
+using shell_test::menuAction;
+using shell_test::ShellDelegate;
 
 // Runs `act` on the next application-modal widget of the class once it is up.
 template <typename W>
@@ -74,38 +65,13 @@ void whenModal(std::function<void(W *)> act, int tries = 200)
     });
 }
 
-QAction *menuAction(QMenuBar *bar, const QString &menuTitle, const QString &itemTitle)
-{
-    for (QAction *top : bar->actions())
-        if (top->text() == menuTitle && top->menu()) {
-            vp::CommandRouter::shared().validateMenu(top->menu());
-            for (QAction *a : top->menu()->actions())
-                if (a->text() == itemTitle)
-                    return a;
-        }
-    return nullptr;
-}
-
 class AppShell : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VARNO_RESOURCES", VP_RESOURCES);
-        qputenv("VARNO_NO_UPDATER", "1");
-        vp::Bundle::resetMainBundle();
-        vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}},
-                                               QStringLiteral("KTQuickStartSettings"));
-        vp::DocumentController::resetShared();
-        controller = new KTDocumentController(qApp);
-        registerKTCMDocumentClass();
-        registerContactListPane();
-        registerKTDEDocumentClass();
-        KTAppMenu::install();
-        delegate = new ShellDelegate;
-        vp::Application::instance()->setDelegate(delegate);
-        delegate->awakeFromNib();
-        delegate->applicationWillFinishLaunching();
-        delegate->applicationDidFinishLaunching();
+        const shell_test::Shell shell = shell_test::launch(VP_RESOURCES);
+        controller = shell.controller;
+        delegate = shell.delegate;
     }
     void TearDown() override
     {
@@ -115,13 +81,7 @@ protected:
         }
         QCoreApplication::processEvents();
     }
-    static QMainWindow *startPanelWindow()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("KTStartPanel") && w->isVisible())
-                return qobject_cast<QMainWindow *>(w);
-        return nullptr;
-    }
+    static QMainWindow *startPanelWindow() { return shell_test::startPanelWindow(); }
     static inline KTDocumentController *controller = nullptr;
     static inline ShellDelegate *delegate = nullptr;
 };

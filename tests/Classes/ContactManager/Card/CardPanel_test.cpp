@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QPointer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QDragEnterEvent>
@@ -450,6 +452,67 @@ TEST_F(CardPanel, ThePictureTakesPastesAndTheDeleteKeyAndEditCommandsStopInTheCa
     QApplication::processEvents();
     EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("copy:")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("二丁目"));
+}
+
+TEST_F(CardPanel, AClickOnThePictureOffersChoosingAndRemovingIt)
+{
+    book.setSelectedContacts({contacts[2]});
+    settle();
+    book.undoManager()->removeAllActions();
+    KTCMContactPictureView *pic = name()->picView();
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = config.filePath(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(image.save(path));
+
+    // Without a picture only choosing is offered.
+    QTest::mouseClick(pic, Qt::LeftButton);
+    QPointer<QWidget> popover = pic->settingPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(popover->isWindow());
+    auto *choose = popover->findChild<QPushButton *>(QStringLiteral("selectButton"));
+    auto *remove = popover->findChild<QPushButton *>(QStringLiteral("deleteButton"));
+    ASSERT_TRUE(choose && remove);
+    EXPECT_FALSE(remove->isEnabled());
+    onNextModal([&](QDialog *dialog) {
+        auto *panel = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(panel);
+        panel->selectFile(path);
+        static_cast<QDialog *>(panel)->accept();
+    });
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(!popover || !popover->isVisible()); // closed
+    EXPECT_EQ(QImage::fromData(contacts[2]->valueForKey(QStringLiteral("picture")).toByteArray()).size(), QSize(80, 60));
+    EXPECT_EQ(book.undoManager()->undoActionName(),
+              vp::localizedString(QStringLiteral("KTCM Set Picture"), QStringLiteral("UndoStrings")));
+
+    // With one, removing is offered too.
+    QTest::mouseClick(pic, Qt::LeftButton);
+    popover = pic->settingPopover();
+    ASSERT_TRUE(popover);
+    remove = popover->findChild<QPushButton *>(QStringLiteral("deleteButton"));
+    EXPECT_TRUE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(!popover || !popover->isVisible());
+    EXPECT_TRUE(contacts[2]->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+
+    // A cancelled choice changes nothing.
+    QTest::mouseClick(pic, Qt::LeftButton);
+    popover = pic->settingPopover();
+    ASSERT_TRUE(popover);
+    onNextModal([](QDialog *dialog) { dialog->reject(); });
+    QTest::mouseClick(popover->findChild<QPushButton *>(QStringLiteral("selectButton")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(contacts[2]->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+
+    // Several contacts: no popup.
+    book.setSelectedContacts({contacts[0], contacts[1]});
+    settle();
+    QTest::mouseClick(pic, Qt::LeftButton);
+    EXPECT_TRUE(!pic->settingPopover() || !pic->settingPopover()->isVisible());
 }
 
 TEST_F(CardPanel, ThePictureTakesDroppedImageFilesAndRefusesClipArt)

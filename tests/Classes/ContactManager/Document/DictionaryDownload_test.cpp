@@ -5,6 +5,7 @@
 #include "KTCMDictionaryDownloader.h"
 #include "KTZipExtractor.h"
 
+#include "../../../KTBackgroundDownloader/LoopbackHttpsServer.h"
 #include "../../../Platform/Net/LoopbackHttpServer.h"
 
 #include "Platform/Foundation/PropertyList.h"
@@ -13,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSemaphore>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
@@ -50,22 +52,30 @@ QString sha(const QByteArray &b)
     return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
 }
 
+// The content server over HTTPS with a certificate this process trusts;
+// plain http is not allowed.
 struct Server {
-    testing_http::LoopbackHttpServer http;
+    testing_https::LoopbackHttpsServer https;
     QHash<QByteArray, QByteArray> files;
+    // Bodies sent short of the length they announce, by target.
+    QSet<QByteArray> truncated;
     Server()
     {
-        http.handler = [this](const QByteArray &target) {
-            testing_http::Reply r;
+        https.handler = [this](const QByteArray &target) {
+            testing_https::Reply r;
             if (files.contains(target))
                 r.body = files[target];
             else
                 r.status = 404;
+            if (truncated.contains(target)) {
+                r.announcedLength = r.body.size();
+                r.body.chop(r.body.size() / 2);
+            }
             return r;
         };
-        vp::UserDefaults::standard().setObject(QString::fromLatin1(http.baseURL() + "/content/"),
+        vp::UserDefaults::standard().setObject(https.baseURL() + QStringLiteral("/content/"),
                                                QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
-        vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
+        vp::UserDefaults::standard().setObject(false, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
     }
 };
 
@@ -92,7 +102,7 @@ Outcome download(const QVariantMap &list)
         o.error = e;
         o.done = true;
     });
-    EXPECT_TRUE(testing_http::waitUntil([&] { return o.done; }));
+    EXPECT_TRUE(testing_https::waitUntil([&] { return o.done; }));
     return o;
 }
 
@@ -128,12 +138,12 @@ TEST(DictionaryDownload, InstallsNewerFilesAndRecordsTheRelease)
     Server server;
     const QByteArray pm = makeZip({{"pmconv.dic", "VPPMCONV 1\n"}});
     const QByteArray city = makeZip({{"postal-designated-cities.plist", "<plist/>"}});
-    server.files["/content/dic/pmconv.dic.20260301.zip"] = pm;
-    server.files["/content/dic/city.plist.20260301.zip"] = city;
+    server.files["/content/dic/pmconv.dic.20270301.zip"] = pm;
+    server.files["/content/dic/city.plist.20270301.zip"] = city;
     server.files["/content/_server_dic.plist"] = *vp::PropertyList::write(listFor(
-        {{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")},
-         {QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")}},
-        {{QStringLiteral("pmconv"), sha(pm)}, {QStringLiteral("city"), sha(city)}}, QDate(2026, 3, 1)));
+        {{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20270301.zip")},
+         {QStringLiteral("city"), QStringLiteral("dic/city.plist.20270301.zip")}},
+        {{QStringLiteral("pmconv"), sha(pm)}, {QStringLiteral("city"), sha(city)}}, QDate(2027, 3, 1)));
 
     bool fetched = false;
     QVariantMap list;
@@ -143,15 +153,15 @@ TEST(DictionaryDownload, InstallsNewerFilesAndRecordsTheRelease)
         list = l;
         fetched = true;
     });
-    ASSERT_TRUE(testing_http::waitUntil([&] { return fetched; }));
+    ASSERT_TRUE(testing_https::waitUntil([&] { return fetched; }));
     const Outcome o = download(list);
     EXPECT_TRUE(o.error.isNull()) << o.error.localizedDescription().toStdString();
     EXPECT_EQ(o.installed, (QStringList{QStringLiteral("city"), QStringLiteral("pmconv")}));
     EXPECT_EQ(fileContents(KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"))),
               QByteArray("VPPMCONV 1\n"));
-    EXPECT_EQ(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2026, 3, 1));
+    EXPECT_EQ(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2027, 3, 1));
     // No staging folders are left.
-    EXPECT_EQ(QDir(KTCMDictionaryDownloader::installFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(QDir(KTCMDictionaryDownloader::installFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 
     // The same list again: nothing newer.
     const Outcome again = download(list);
@@ -187,31 +197,84 @@ TEST(DictionaryDownload, HostileAndBrokenDownloadsInstallNothing)
     old.write("old");
     old.close();
     for (const Case &c : cases) {
-        server.files["/content/dic/city.plist.20260301.zip"] = good;
-        server.files["/content/dic/pmconv.dic.20260301.zip"] = c.archive;
+        server.files["/content/dic/city.plist.20270301.zip"] = good;
+        server.files["/content/dic/pmconv.dic.20270301.zip"] = c.archive;
         const QVariantMap list = listFor(
-            {{QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")},
-             {QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")}},
+            {{QStringLiteral("city"), QStringLiteral("dic/city.plist.20270301.zip")},
+             {QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20270301.zip")}},
             {{QStringLiteral("city"), sha(good)},
              {QStringLiteral("pmconv"), c.rightChecksum ? sha(c.archive) : sha("other")}},
-            QDate(2026, 3, 1));
+            QDate(2027, 3, 1));
         const Outcome o = download(list);
         EXPECT_FALSE(o.error.isNull()) << c.what;
         EXPECT_TRUE(o.installed.isEmpty()) << c.what;
         // The first file was fine, yet it is not installed alone.
         EXPECT_EQ(fileContents(cityTarget), QByteArray("old")) << c.what;
         EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("data/pmconv.dic")))) << c.what;
-        EXPECT_FALSE(KTCMDictionaryDownloader::installedReleaseDate().isValid()) << c.what;
+        EXPECT_NE(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2027, 3, 1)) << c.what;
     }
     // A server error and a list without checksums.
-    server.files.remove("/content/dic/pmconv.dic.20260301.zip");
-    const Outcome missing = download(listFor({{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20260301.zip")}},
-                                             {{QStringLiteral("pmconv"), sha("x")}}, QDate(2026, 3, 1)));
+    server.files.remove("/content/dic/pmconv.dic.20270301.zip");
+    const Outcome missing = download(listFor({{QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20270301.zip")}},
+                                             {{QStringLiteral("pmconv"), sha("x")}}, QDate(2027, 3, 1)));
     EXPECT_FALSE(missing.error.isNull());
-    const Outcome unchecked = download(listFor({{QStringLiteral("city"), QStringLiteral("dic/city.plist.20260301.zip")}},
-                                               {}, QDate(2026, 3, 1)));
+    const Outcome unchecked = download(listFor({{QStringLiteral("city"), QStringLiteral("dic/city.plist.20270301.zip")}},
+                                               {}, QDate(2027, 3, 1)));
     EXPECT_FALSE(unchecked.error.isNull());
     EXPECT_EQ(fileContents(cityTarget), QByteArray("old"));
+    qunsetenv("VARNO_DATA_HOME");
+}
+
+TEST(DictionaryDownload, AFailedTransferKeepsTheInstalledDictionary)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    BookEnvironment env;
+    qputenv("VARNO_DATA_HOME", env.path(QStringLiteral("data")).toUtf8());
+    Server server;
+    const QByteArray fresh = makeZip({{"pmconv.dic", QByteArray("VPPMCONV 2\n").repeated(2000)}});
+    const QByteArray target = "/content/dic/pmconv.dic.20270301.zip";
+    QDir().mkpath(KTCMDictionaryDownloader::installFolder());
+    const QString installed = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
+    QFile old(installed);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("VPPMCONV 1\n");
+    old.close();
+    struct Case {
+        const char *what;
+        bool served, cut, rightDigest;
+    } cases[] = {
+        {"truncated body", true, true, true},
+        {"wrong digest", true, false, false},
+        {"not found", false, false, true},
+    };
+    const QVariantMap paths{{QStringLiteral("pmconv"), QString::fromLatin1(target.mid(9))}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.files.remove(target);
+        if (c.served)
+            server.files[target] = fresh;
+        server.truncated.clear();
+        if (c.cut)
+            server.truncated.insert(target);
+        const Outcome o = download(
+            listFor(paths, {{QStringLiteral("pmconv"), c.rightDigest ? sha(fresh) : sha("other")}}, QDate(2027, 3, 1)));
+        EXPECT_FALSE(o.error.isNull());
+        EXPECT_TRUE(o.installed.isEmpty());
+        EXPECT_EQ(fileContents(installed), QByteArray("VPPMCONV 1\n"));
+        EXPECT_NE(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2027, 3, 1));
+        // Neither a staging folder nor a partial file stays behind.
+        EXPECT_EQ(QDir(KTCMDictionaryDownloader::installFolder())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(installed).fileName()});
+    }
+    // The whole body with its digest replaces the old file.
+    server.files[target] = fresh;
+    server.truncated.clear();
+    const Outcome good = download(listFor(paths, {{QStringLiteral("pmconv"), sha(fresh)}}, QDate(2027, 3, 1)));
+    EXPECT_TRUE(good.error.isNull()) << good.error.localizedDescription().toStdString();
+    EXPECT_EQ(fileContents(installed), QByteArray("VPPMCONV 2\n").repeated(2000));
+    EXPECT_EQ(KTCMDictionaryDownloader::installedReleaseDate().date(), QDate(2027, 3, 1));
     qunsetenv("VARNO_DATA_HOME");
 }
 
@@ -220,12 +283,18 @@ TEST(DictionaryDownload, PlainHttpNeedsTheSettingAndBadListsFail)
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     BookEnvironment env;
-    Server server;
+    testing_http::LoopbackHttpServer http;
+    vp::UserDefaults::standard().setObject(QString::fromLatin1(http.baseURL() + "/content/"),
+                                           QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+    http.handler = [](const QByteArray &) {
+        testing_http::Reply r;
+        r.body = "this is no property list";
+        return r;
+    };
     vp::UserDefaults::standard().setObject(false, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
     EXPECT_FALSE(KTCMDictionaryDownloader::serverBaseURL().isValid());
     vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
     ASSERT_TRUE(KTCMDictionaryDownloader::serverBaseURL().isValid());
-    server.files["/content/_server_dic.plist"] = "this is no property list";
     bool done = false;
     vp::Error error;
     KTCMDictionaryDownloader::fetchList([&](const QVariantMap &, const vp::Error &e) {

@@ -43,7 +43,7 @@ struct Resources {
     {
         const QString root = dir.path();
         QDir(root).mkpath(QStringLiteral("KTCommon"));
-        sentences = root + QStringLiteral("/Sentences");
+        sentences = root + QStringLiteral("/SharedSupport/VARNO29/Sentences");
         for (const char *folder : {"01greet", "02season", ".hidden", "03untitled", "04short"})
             QDir(sentences).mkpath(QString::fromLatin1(folder));
         const QString greet = sentences + QStringLiteral("/01greet/");
@@ -58,7 +58,8 @@ struct Resources {
         vp::PropertyList::writeFile(root + QStringLiteral("/KTCommon/KTFileNameConversionTable.plist"),
                                     QVariantMap{{"conversionTable", table}});
         qputenv("VARNO_RESOURCES",
-                (root + QLatin1Char(':') + QStringLiteral(VP_BINARY_DIR "/resources")).toLocal8Bit());
+                (root + QLatin1Char(':') + QStringLiteral(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"))
+                    .toLocal8Bit());
     }
 };
 Resources &resources()
