@@ -5,6 +5,7 @@
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -239,7 +240,8 @@ void KTTemplateSelectorWindowController::buildWindow()
     connect(m_selectButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::selectButtonAction);
     connect(m_closeButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::closeButtonAction);
     connect(m_whitePaperButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::openWhitePaperAction);
-    connect(m_sizeSlider, &QSlider::valueChanged, this, &KTTemplateSelectorWindowController::sizeSliderAction);
+    // The slider and a pinch on the list zoom it around the middle cell.
+    new KTCollectionViewZoom(m_collectionView, m_sizeSlider, [this](int value) { sizeSliderAction(value); });
     connect(m_subCategoryTableView, &QListWidget::currentRowChanged, this,
             &KTTemplateSelectorWindowController::didSelectSubCategory);
     connect(m_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
