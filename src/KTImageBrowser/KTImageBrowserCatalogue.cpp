@@ -36,7 +36,7 @@ QUrl catalogueURL()
 
 } // namespace KTImageBrowserCommonUtil
 
-KTImageBrowserCatalogue KTImageBrowserCatalogue::fromRows(const QList<QStringList> &rows, const QSet<QString> &favorites)
+KTImageBrowserCatalogue KTImageBrowserCatalogue::fromRows(QList<QStringList> rows, const QSet<QString> &favorites)
 {
     KTImageBrowserCatalogue c;
     c.m_categoryLists.append(std::make_shared<KTTreeCategoryData>(KTImageBrowserFavoriteCategoryName));
@@ -48,7 +48,7 @@ KTImageBrowserCatalogue KTImageBrowserCatalogue::fromRows(const QList<QStringLis
     QSet<QString> names, keywords;
     c.m_allList.reserve(rows.size());
     int line = 0;
-    for (QStringList row : rows) {
+    for (QStringList &row : rows) {
         ++line;
         if (!row.isEmpty() && row.last().endsWith(QLatin1Char('\r')))
             row.last().chop(1);
@@ -105,7 +105,7 @@ KTImageBrowserCatalogue KTImageBrowserCatalogue::load(bool downloaded)
             KTAppLogError(QStringLiteral("The clip-art catalogue %1 cannot be read").arg(path));
             continue;
         }
-        KTImageBrowserCatalogue c = fromRows(*rows, favorites);
+        KTImageBrowserCatalogue c = fromRows(std::move(*rows), favorites);
         if (c.isEmpty())
             continue;
         c.m_source = source;

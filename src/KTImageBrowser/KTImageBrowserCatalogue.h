@@ -40,7 +40,7 @@ public:
     static KTImageBrowserCatalogue load(bool downloaded);
     // Items and tree from rows of strings (the CR of CRLF files is dropped);
     // favorites are the ids marked as favourites.
-    static KTImageBrowserCatalogue fromRows(const QList<QStringList> &rows, const QSet<QString> &favorites);
+    static KTImageBrowserCatalogue fromRows(QList<QStringList> rows, const QSet<QString> &favorites);
 
     bool isEmpty() const { return m_allList.isEmpty(); }
     Source source() const { return m_source; }

@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStringDecoder>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -87,11 +88,15 @@ KTNewIBWindowController::KTNewIBWindowController()
                                                        KTImageBrowserCommonUtil::catalogueURL(), true, true);
     // An answer that holds no clip-art item never replaces the copy on disk.
     m_csvDownloader->setBodyValidator([](const QByteArray &body) {
+        // Read as the catalogue file will be: UTF-8 or nothing.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(body);
+        if (utf8.hasError())
+            return false;
         QList<QStringList> rows;
-        for (const QByteArray &line : body.split('\n'))
-            if (!line.isEmpty())
-                rows.append(QString::fromUtf8(line).split(QLatin1Char(',')));
-        return !KTImageBrowserCatalogue::fromRows(rows, {}).isEmpty();
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows.append(line.split(QLatin1Char(',')));
+        return !KTImageBrowserCatalogue::fromRows(std::move(rows), {}).isEmpty();
     });
     m_csvDownloader->setDelegate(this, this);
     buildWindow();

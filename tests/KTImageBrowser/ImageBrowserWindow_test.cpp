@@ -264,6 +264,7 @@ TEST_F(Browser, AFailedOrRefusedDownloadKeepsTheCatalogueOfAnEarlierRun)
         {"cut short", testing_https::Reply{200, "700009,1,x,00_a,10_b,t/700009.png,a/700009.png,k\n", "text/csv", {}, false, 100000}},
         {"no usable row", {200, clipart_test::unsafeRows(), "text/csv"}},
         {"an error page", {500, "<html>down</html>", "text/html"}},
+        {"not UTF-8", {200, "700009,1,\xff\xfe,00_a,10_b,t/700009.png,a/700009.png,k\n", "text/csv"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -182,6 +183,21 @@ TEST_F(ClipArt, ClipArtDroppedOnThePictureWellReplacesThePictureInOneStep)
     um()->undo();
     EXPECT_EQ(picture->image()->size(), QSize(100, 80));
     EXPECT_FALSE(um()->canUndo());
+    // Its 素材集 button opens the clip-art browser (the Stamp command).
+    struct Stamp : vp::CommandTarget {
+        int runs = 0;
+        vp::CommandResponse validateCommand(const QString &c, QAction *) override
+        {
+            return c == QLatin1String("toggleImageBrowser:") ? vp::CommandResponse::Enabled : vp::CommandResponse::NotHandled;
+        }
+        bool performCommand(const QString &c, QAction *) override { return c == QLatin1String("toggleImageBrowser:") && ++runs; }
+    } stamp;
+    vp::CommandRouter::shared().addApplicationTarget(&stamp);
+    QPushButton *button = inspector->imageBrowserButton();
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    vp::CommandRouter::shared().removeApplicationTarget(&stamp);
+    EXPECT_EQ(stamp.runs, 1);
     // Copy with nothing selected: the well takes nothing.
     auto *empty = new QMimeData;
     KTIBPasteBoard::writeItem(empty, QString(), QString());
