@@ -74,6 +74,8 @@ void KTCollectionViewZoom::sliderChanged(int value)
     if (value == m_appliedValue)
         return;
     m_appliedValue = value;
+    // The middle cell is the one in view before the cells change size.
+    setUpResizeCenterIndexPath();
     if (m_applySize)
         m_applySize(value);
     scrollResizeCenterItem();
