@@ -7,11 +7,13 @@
 // shown, lists favourites, searches with completion and zooms by pinch.
 #include "ClipArtTestEnvironment.h"
 #include "ClipArtTestServer.h"
+#include "UsageReportServer.h"
 
 #include "KTImageBrowser/KTCategoryTreeDataSource.h"
 #include "KTImageBrowser/KTIBPasteBoard.h"
 #include "KTImageBrowser/KTImageBrowserCatalogue.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
+#include "KTCommon/KTCommonConfig.h"
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
@@ -209,6 +211,22 @@ TEST_F(Browser, ThumbnailsArriveOnDemandAndOnlyAPictureIsKept)
     ASSERT_TRUE(drag);
     EXPECT_EQ(KTIBPasteBoard::uniqueId(drag.get()), QStringLiteral("700000"));
     EXPECT_EQ(KTIBPasteBoard::displayName(drag.get()), QStringLiteral("イラスト0"));
+}
+
+TEST_F(Browser, AnItemHandedOverIsReportedInTheNormalEditionOnly)
+{
+    usage_reports::UsageReportServer reports;
+    ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0)})));
+    show();
+    ASSERT_TRUE(clipart_test::Environment::write(item("700000")->thumbnailPath(), clipart_test::pngOf(0)));
+    selectRow(0);
+    KTCommonConfig::sharedKTCommonConfig()->setIsNormalEdition(true);
+    browser->doubleClickAction();
+    EXPECT_EQ(reports.reportsAfterMarker(1), QStringList{QStringLiteral("I6-0002 0001 イラスト0")});
+    KTCommonConfig::sharedKTCommonConfig()->setIsNormalEdition(false);
+    browser->doubleClickAction();
+    EXPECT_TRUE(reports.reportsAfterMarker(0).isEmpty());
+    EXPECT_EQ(chosen.ids.size(), 2);
 }
 
 TEST_F(Browser, CopyPutsTheSelectedItemOrAnEmptyListOnThePasteboard)
