@@ -441,6 +441,7 @@ void KTAppDelegate::applicationWillTerminate()
     KTFontInstallManager::releaseSharedInstance();
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
+    KTNewIBWindowController::releaseShared();
     vp::CommandRouter::shared().removeApplicationTarget(this);
     step("willTerminate");
 }
