@@ -12,7 +12,6 @@
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -406,8 +405,7 @@ quint64 KTNewIBWindowController::displayImagePathForState(const std::shared_ptr<
         return KTThumbnailDownloadStateUnknown;
     const quint64 state = m_collectionViewThumbnailDownloader->downloadStateFromRequest(item.get());
     // A failed thumbnail is asked for again once its wait is over, not on every redraw.
-    const Failure failure = m_thumbnailFailures.value(item.get());
-    const bool waiting = failure.retryAt.isValid() && vp::Clock::now() < failure.retryAt;
+    const bool waiting = m_thumbnailFailures.isWaiting(item.get());
     if (state == KTThumbnailDownloadStateNone) {
         // Offline nothing is fetched: the cell says so.
         if (waiting || !KTImageBrowserCommonUtil::catalogueURL().isValid())
@@ -456,13 +454,10 @@ void KTNewIBWindowController::didFinishDownload(KTThumbnailRequest *request)
         m_collectionViewThumbnailDownloader->changeDownloadStateNone(request);
         failed = true;
     }
-    if (failed) {
-        Failure &failure = m_thumbnailFailures[request];
-        failure.count = std::min(failure.count + 1, 10);
-        failure.retryAt = vp::Clock::now().addMSecs(retryDelayMsecs.load() << (failure.count - 1));
-    } else {
-        m_thumbnailFailures.remove(request);
-    }
+    if (failed)
+        m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
+    else
+        m_thumbnailFailures.noteSuccess(request);
     const KTIndexPath path = indexPathOf(request);
     if (path.isValid())
         m_collectionViewDataSource->reloadItem(path);

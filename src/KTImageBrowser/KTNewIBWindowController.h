@@ -17,10 +17,10 @@
 #include "KTBackgroundDownloader/KTDownloader.h"
 #include "KTImageBrowserCatalogue.h"
 #include "KTThumbnailCollection/KTCollectionViewWindowController.h"
+#include "KTThumbnailCollection/KTThumbnailRetryBackoff.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 #include <vector>
@@ -145,11 +145,7 @@ private:
     KTImageBrowserCatalogue m_catalogue;
     std::shared_ptr<KTDownloader> m_csvDownloader;
     std::unique_ptr<KTCollectionViewThumbnailDownloader> m_collectionViewThumbnailDownloader;
-    struct Failure {
-        int count = 0;
-        QDateTime retryAt;
-    };
-    QHash<const KTThumbnailRequest *, Failure> m_thumbnailFailures;
+    KTThumbnailRetryBackoff m_thumbnailFailures;
     // The tree node selected last (one of the two is set).
     std::shared_ptr<KTTreeCategoryData> m_beforeSelectedCategory;
     std::shared_ptr<KTTreeSubCategoryData> m_beforeSelectedSubCategory;

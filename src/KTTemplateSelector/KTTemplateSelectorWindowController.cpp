@@ -9,7 +9,6 @@
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -757,8 +756,7 @@ quint64 KTTemplateSelectorWindowController::displayImagePathForState(const std::
         return state;
     if (state == KTThumbnailDownloadStateFailed) {
         // Asked again once its wait is over, not on every redraw.
-        const Failure failure = m_thumbnailFailures.value(item.get());
-        if (!failure.retryAt.isValid() || vp::Clock::now() >= failure.retryAt)
+        if (!m_thumbnailFailures.isWaiting(item.get()))
             m_thumbnailDownloader->changeDownloadStateNone(item.get());
         return state;
     }
@@ -803,13 +801,10 @@ QString KTTemplateSelectorWindowController::displayImagePathForItem(const std::s
 void KTTemplateSelectorWindowController::didFinishDownload(KTThumbnailRequest *request)
 {
     if (m_thumbnailDownloader
-        && m_thumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed) {
-        Failure &failure = m_thumbnailFailures[request];
-        failure.count = std::min(failure.count + 1, 10);
-        failure.retryAt = vp::Clock::now().addMSecs(retryDelayMsecs.load() << (failure.count - 1));
-    } else {
-        m_thumbnailFailures.remove(request);
-    }
+        && m_thumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed)
+        m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
+    else
+        m_thumbnailFailures.noteSuccess(request);
     const KTIndexPath path = indexPathOf(request);
     if (path.isValid())
         m_templateSelecterDataSource->reloadItem(path);

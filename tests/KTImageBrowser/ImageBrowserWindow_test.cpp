@@ -5,7 +5,7 @@
 // once its picture is there, keeps the copy of an earlier run when the
 // server fails, says so offline, answers look-ups before it was ever
 // shown, lists favourites, searches with completion and zooms by pinch.
-#include "ClipArtTestEnvironment.h"
+#include "ClipArtTestMain.h"
 #include "ClipArtTestServer.h"
 #include "UsageReportServer.h"
 
@@ -41,7 +41,7 @@
 
 namespace {
 
-clipart_test::Environment *environment = nullptr;
+using clipart_test::environment;
 
 struct Chosen : KTNewIBWindowControllerDelegate {
     QStringList ids;
@@ -468,9 +468,5 @@ TEST_F(Browser, APinchZoomsTheGridAroundItsMiddleItem)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    clipart_test::Environment env;
-    environment = &env;
-    vp::Application app(argc, argv);
-    return RUN_ALL_TESTS();
+    return clipart_test::runTests(argc, argv);
 }

@@ -1,8 +1,9 @@
 // The clip-art browser on a real X display, offline: a catalogue on disk
 // with its thumbnails, the tree and the grid drawn by the display server;
 // the screenshot is kept in the build folder (test-screenshots/clip-art-browser.png).
-#include "KTImageBrowser/ClipArtTestEnvironment.h"
+#include "KTImageBrowser/ClipArtTestMain.h"
 #include "KTImageBrowser/ClipArtTestServer.h"
+#include "ScreenshotColours.h"
 
 #include "KTImageBrowser/KTImageBrowserCatalogue.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
@@ -20,17 +21,9 @@
 
 namespace {
 
-clipart_test::Environment *environment = nullptr;
+using clipart_test::environment;
 
-int coloursIn(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> colours;
-    const QRect r = region.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
+using screenshot_test::coloursIn;
 
 } // namespace
 
@@ -72,9 +65,5 @@ TEST(BrowserScreenshot, TheTreeAndTheThumbnailsShow)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    clipart_test::Environment env;
-    environment = &env;
-    vp::Application app(argc, argv);
-    return RUN_ALL_TESTS();
+    return clipart_test::runTests(argc, argv);
 }

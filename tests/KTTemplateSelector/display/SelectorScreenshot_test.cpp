@@ -2,6 +2,7 @@
 // blank designs with their thumbnails, drawn by the display server; the
 // screenshot is kept in the build folder (test-screenshots/template-selector.png).
 #include "KTCommon/KTCommonConfig.h"
+#include "ScreenshotColours.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-int coloursIn(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> colours;
-    const QRect r = region.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
+using screenshot_test::coloursIn;
 
 } // namespace
 
