@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Utils/KTDEDropData.h"
+#include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "KTImageBrowser/KTIBPasteBoard.h"
 #include "KTImageBrowser/KTImageBrowserCatalogue.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -145,6 +147,57 @@ TEST_F(ClipArt, ACopiedItemIsPastedWithEditPaste)
     EXPECT_TRUE(pictures().isEmpty());
 }
 
+// The application's Stamp command, as the program's delegate answers it.
+struct StampCommand : vp::CommandTarget {
+    int runs = 0;
+    vp::CommandResponse validateCommand(const QString &c, QAction *) override
+    {
+        return c == QLatin1String("toggleImageBrowser:") ? vp::CommandResponse::Enabled : vp::CommandResponse::NotHandled;
+    }
+    bool performCommand(const QString &c, QAction *) override
+    {
+        if (c != QLatin1String("toggleImageBrowser:"))
+            return false;
+        ++runs;
+        KTNewIBWindowController::sharedKTNewIBWindowController()->toggleImageBrowser();
+        return true;
+    }
+};
+
+TEST_F(ClipArt, TheToolbarsStampButtonTogglesTheBrowser)
+{
+    StampCommand stamp;
+    vp::CommandRouter::shared().addApplicationTarget(&stamp);
+    window->toolbarController()->validateToolbarItems();
+    QAction *button = nullptr;
+    for (QAction *a : window->window()->findChild<QToolBar *>(QStringLiteral("KTDEToolbar"))->actions())
+        if (a->objectName() == QLatin1String("StampToolbarItemIdentifier"))
+            button = a;
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("スタンプ"));
+    ASSERT_TRUE(browser->isVisible());
+    button->trigger();
+    EXPECT_FALSE(browser->isVisible());
+    button->trigger();
+    EXPECT_TRUE(browser->isVisible());
+    vp::CommandRouter::shared().removeApplicationTarget(&stamp);
+    EXPECT_EQ(stamp.runs, 2);
+}
+
+TEST_F(ClipArt, APasteBeforeTheBrowserWasEverShownPlacesTheItem)
+{
+    // A clip-art item on the pasteboard from an earlier run of the browser.
+    KTNewIBWindowController::releaseShared();
+    auto *board = new QMimeData;
+    KTIBPasteBoard::writeItem(board, QStringLiteral("700000"), QStringLiteral("イラスト0"));
+    QGuiApplication::clipboard()->setMimeData(board);
+    window->canvas()->clipboard().paste();
+    ASSERT_EQ(pictures().size(), 1);
+    EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
+    EXPECT_FALSE(KTNewIBWindowController::sharedKTNewIBWindowController()->isVisible());
+}
+
 TEST_F(ClipArt, ADoubleClickInTheBrowserPlacesTheItemOnTheDesign)
 {
     PlaceOnCanvas front;
@@ -184,14 +237,7 @@ TEST_F(ClipArt, ClipArtDroppedOnThePictureWellReplacesThePictureInOneStep)
     EXPECT_EQ(picture->image()->size(), QSize(100, 80));
     EXPECT_FALSE(um()->canUndo());
     // Its 素材集 button opens the clip-art browser (the Stamp command).
-    struct Stamp : vp::CommandTarget {
-        int runs = 0;
-        vp::CommandResponse validateCommand(const QString &c, QAction *) override
-        {
-            return c == QLatin1String("toggleImageBrowser:") ? vp::CommandResponse::Enabled : vp::CommandResponse::NotHandled;
-        }
-        bool performCommand(const QString &c, QAction *) override { return c == QLatin1String("toggleImageBrowser:") && ++runs; }
-    } stamp;
+    StampCommand stamp;
     vp::CommandRouter::shared().addApplicationTarget(&stamp);
     QPushButton *button = inspector->imageBrowserButton();
     EXPECT_TRUE(button->isEnabled());
