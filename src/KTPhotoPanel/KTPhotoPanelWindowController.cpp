@@ -1,5 +1,6 @@
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 
+#include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QApplication>
@@ -178,7 +179,8 @@ void KTPhotoPanelWindowController::setupWindow()
     m_slider->setRange(48, kThumbnailSide);
     m_slider->setValue(128);
     m_slider->setMaximumWidth(160);
-    connect(m_slider, &QSlider::valueChanged, this, &KTPhotoPanelWindowController::resizeSliderAction);
+    // The slider and a pinch on the grid zoom it around the middle photo.
+    new KTCollectionViewZoom(m_grid, m_slider, [this](int value) { resizeSliderAction(value); });
     bar->addWidget(m_slider);
     layout->addLayout(bar);
     resizeSliderAction(m_slider->value());
@@ -413,6 +415,8 @@ void KTPhotoPanelWindowController::resizeSliderAction(int value)
 {
     m_grid->setIconSize(QSize(value, value));
     m_grid->setGridSize(QSize(value + 16, value + 32));
+    // Laid out now, so the zoom can keep its middle photo in view.
+    m_grid->doItemsLayout();
 }
 
 void KTPhotoPanelWindowController::chooseFile(const QString &path)

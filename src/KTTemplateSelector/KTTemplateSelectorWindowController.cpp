@@ -5,10 +5,10 @@
 #include "KTLog/KTLog.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -239,7 +239,8 @@ void KTTemplateSelectorWindowController::buildWindow()
     connect(m_selectButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::selectButtonAction);
     connect(m_closeButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::closeButtonAction);
     connect(m_whitePaperButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::openWhitePaperAction);
-    connect(m_sizeSlider, &QSlider::valueChanged, this, &KTTemplateSelectorWindowController::sizeSliderAction);
+    // The slider and a pinch on the list zoom it around the middle cell.
+    new KTCollectionViewZoom(m_collectionView, m_sizeSlider, [this](int value) { sizeSliderAction(value); });
     connect(m_subCategoryTableView, &QListWidget::currentRowChanged, this,
             &KTTemplateSelectorWindowController::didSelectSubCategory);
     connect(m_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -755,8 +756,7 @@ quint64 KTTemplateSelectorWindowController::displayImagePathForState(const std::
         return state;
     if (state == KTThumbnailDownloadStateFailed) {
         // Asked again once its wait is over, not on every redraw.
-        const Failure failure = m_thumbnailFailures.value(item.get());
-        if (!failure.retryAt.isValid() || vp::Clock::now() >= failure.retryAt)
+        if (!m_thumbnailFailures.isWaiting(item.get()))
             m_thumbnailDownloader->changeDownloadStateNone(item.get());
         return state;
     }
@@ -801,13 +801,10 @@ QString KTTemplateSelectorWindowController::displayImagePathForItem(const std::s
 void KTTemplateSelectorWindowController::didFinishDownload(KTThumbnailRequest *request)
 {
     if (m_thumbnailDownloader
-        && m_thumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed) {
-        Failure &failure = m_thumbnailFailures[request];
-        failure.count = std::min(failure.count + 1, 10);
-        failure.retryAt = vp::Clock::now().addMSecs(retryDelayMsecs.load() << (failure.count - 1));
-    } else {
-        m_thumbnailFailures.remove(request);
-    }
+        && m_thumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed)
+        m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
+    else
+        m_thumbnailFailures.noteSuccess(request);
     const KTIndexPath path = indexPathOf(request);
     if (path.isValid())
         m_templateSelecterDataSource->reloadItem(path);

@@ -12,6 +12,7 @@
 #include "KTTemplateSelectorDataSource.h"
 #include "KTTemplateSelectorFilter.h"
 #include "KTThumbnailCollection/KTCollectionViewWindowController.h"
+#include "KTThumbnailCollection/KTThumbnailRetryBackoff.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QDateTime>
@@ -147,11 +148,7 @@ private:
     KTTemplateSelectorCategoryModel m_categoryModel;
     KTTemplateSelectorDataListManager m_dataListManager;
     std::unique_ptr<KTCollectionViewThumbnailDownloader> m_thumbnailDownloader;
-    struct Failure {
-        int count = 0;
-        QDateTime retryAt;
-    };
-    QHash<const KTThumbnailRequest *, Failure> m_thumbnailFailures;
+    KTThumbnailRetryBackoff m_thumbnailFailures;
     QStringList m_completeList;
 
     KTTemplateSelectorDataSource *m_templateSelecterDataSource;

@@ -28,20 +28,35 @@ QString image(const QString &name)
 }
 
 // The platform's "SELF LIKE[c] S": * and ? are wildcards, the rest literal.
-bool likeIgnoringCase(const QString &value, const QString &pattern)
-{
-    QString rx;
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('*'))
-            rx += QStringLiteral(".*");
-        else if (c == QLatin1Char('?'))
-            rx += QLatin1Char('.');
-        else
-            rx += QRegularExpression::escape(QString(c));
+// Made once per pattern: a search compares it with thousands of names.
+class LikeIgnoringCase {
+public:
+    explicit LikeIgnoringCase(const QString &pattern) : m_pattern(pattern)
+    {
+        if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+            return;
+        QString rx;
+        for (const QChar c : pattern) {
+            if (c == QLatin1Char('*'))
+                rx += QStringLiteral(".*");
+            else if (c == QLatin1Char('?'))
+                rx += QLatin1Char('.');
+            else
+                rx += QRegularExpression::escape(QString(c));
+        }
+        m_re = QRegularExpression(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
-    return re.match(value).hasMatch();
-}
+    bool matches(const QString &value) const
+    {
+        if (m_re.pattern().isEmpty())
+            return value.compare(m_pattern, Qt::CaseInsensitive) == 0;
+        return m_re.match(value).hasMatch();
+    }
+
+private:
+    QString m_pattern;
+    QRegularExpression m_re;
+};
 
 } // namespace
 
@@ -138,9 +153,10 @@ QStringList KTThumbnailCollectionCommonUtil::createCompleteListWithSearchString(
 {
     QStringList result;
     QSet<QString> seen;
+    const LikeIgnoringCase like(text);
     for (const QStringList *list : {&displayList, &keywordList})
         for (const QString &s : *list)
-            if (s.startsWith(text, Qt::CaseInsensitive) && !likeIgnoringCase(s, text) && !seen.contains(s)) {
+            if (s.startsWith(text, Qt::CaseInsensitive) && !like.matches(s) && !seen.contains(s)) {
                 seen.insert(s);
                 result.append(s);
             }

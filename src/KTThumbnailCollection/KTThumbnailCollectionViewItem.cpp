@@ -127,6 +127,23 @@ KTCollectionView::KTCollectionView(QWidget *parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Right clicks are told to the listeners; no menu of the view or its parents.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void KTCollectionView::mousePressEvent(QMouseEvent *event)
+{
+    const bool rightClick = event->button() == Qt::RightButton ||
+                            (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!rightClick || !index.isValid() || index.data(KTThumbnailIsHeaderRole).toBool()) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    vp::NotificationCenter::defaultCenter().postNotification(
+        KTThumbnailCollectionViewItemRightClickNotification, this,
+        {{KTThumbnailCollectionViewItemUserInfoKeyItem, index.row()},
+         {KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition, event->globalPosition().toPoint()}});
 }
 
 void KTCollectionView::keyPressEvent(QKeyEvent *event)

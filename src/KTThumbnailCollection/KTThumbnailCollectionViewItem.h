@@ -20,10 +20,15 @@ enum KTThumbnailCollectionRole {
 };
 
 inline const QString KTThumbnailCollectionViewItemDoubleClick = QStringLiteral("KTThumbnailCollectionViewItemDoubleClick");
+inline const QString KTThumbnailCollectionViewItemRightClickNotification =
+    QStringLiteral("KTThumbnailCollectionViewItemRightClickNotification");
 inline const QString KTThumbnailCollectionViewItemTextDidEndEditingNotification =
     QStringLiteral("KTThumbnailCollectionViewItemTextDidEndEditingNotification");
 inline const QString KTThumbnailCollectionViewItemUserInfoKeyItem = QStringLiteral("KTThumbnailCollectionViewItemUserInfoKeyItem");
 inline const QString KTCollectionViewReturnKeyNotificationName = QStringLiteral("KTCollectionViewReturnKeyNotificationName");
+// The screen point of a right click (QPoint) in its notification.
+inline const QString KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition =
+    QStringLiteral("KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition");
 
 class KTThumbnailCollectionViewItem : public QStyledItemDelegate {
     Q_OBJECT
@@ -54,8 +59,11 @@ private:
 };
 
 // The catalogue grid: Return posts a notification instead of moving on,
-// Shift with an arrow never extends the selection, and a double click on
-// a cell posts the double-click notification with the row.
+// Shift with an arrow never extends the selection, a double click on a
+// cell posts the double-click notification with the row, and a right click
+// or a Control-click on a cell posts the right-click notification with the
+// row and the click's place on the screen (the view shows no context menu
+// of its own: the listener decides).
 class KTCollectionView : public QListView {
     Q_OBJECT
 public:
@@ -64,5 +72,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 };

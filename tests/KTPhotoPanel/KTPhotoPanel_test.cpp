@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -221,4 +224,20 @@ TEST_F(PhotoPanel, AModalRunReturnsTheSelectedPhotoOrNothing)
         EXPECT_TRUE(chosen.isEmpty());
         EXPECT_FALSE(panel->window()->isVisible());
     }
+}
+
+TEST_F(PhotoPanel, APinchOnTheGridZoomsItAsTheSliderDoes)
+{
+    showAndWait();
+    QListView *grid = panel->photoCollectionView();
+    QSlider *slider = panel->resizeSlider();
+    slider->setValue(100);
+    const QPointF at(10, 10);
+    for (const auto &[type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, {Qt::ZoomNativeGesture, 0.2},
+                                      {Qt::EndNativeGesture, 0.0}}) {
+        QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at, at, value, QPointF());
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+    }
+    EXPECT_EQ(slider->value(), 120);
+    EXPECT_EQ(grid->iconSize(), QSize(120, 120));
 }

@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QMessageBox>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QSlider>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,4 +326,20 @@ TEST(DesignDownloadSheet, ShowsTheShareFetchedAndTheSpeedAndADesignAlreadyOnDisk
     sheet.alreadyDownloadProc();
     EXPECT_EQ(sheet.progressIndicator()->value(), 100);
     EXPECT_EQ(end.ends, (QList<QPair<int, bool>>{{1, false}}));
+}
+
+TEST_F(Selector, APinchOnTheListZoomsItAsTheSizeSliderDoes)
+{
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    auto *slider = selector->findChild<QSlider *>(QStringLiteral("sizeSlider"));
+    auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+    ASSERT_TRUE(slider && view);
+    slider->setValue(160);
+    const QPointF at(10, 10);
+    for (const auto &[type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, {Qt::ZoomNativeGesture, 0.25},
+                                      {Qt::EndNativeGesture, 0.0}}) {
+        QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at, at, value, QPointF());
+        QCoreApplication::sendEvent(view->viewport(), &e);
+    }
+    EXPECT_EQ(slider->value(), 185);
 }

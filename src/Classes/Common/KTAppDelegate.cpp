@@ -442,6 +442,7 @@ void KTAppDelegate::applicationWillTerminate()
     KTFontInstallManager::releaseSharedInstance();
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
+    KTNewIBWindowController::releaseShared();
     vp::CommandRouter::shared().removeApplicationTarget(this);
     step("willTerminate");
 }
@@ -531,6 +532,30 @@ KTAppDelegate::DesignImagePlacer &designImagePlacer()
 
 void KTAppDelegate::setDesignImagePlacer(DesignImagePlacer placer) { designImagePlacer() = std::move(placer); }
 
+namespace {
+KTAppDelegate::DesignImagePlacer &designClipArtPlacer()
+{
+    static KTAppDelegate::DesignImagePlacer placer;
+    return placer;
+}
+
+bool fromMenuBar(QAction *action);
+
+// The front-most design window, or none.
+QWidget *frontDesignWindow()
+{
+    vp::Application *app = vp::Application::instance();
+    if (!app)
+        return nullptr;
+    for (QWidget *w : app->orderedWindows())
+        if (KTWindowControllerUtil::isWindowOfKind(w, "KTDEDesignWindow"))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+void KTAppDelegate::setDesignClipArtPlacer(DesignImagePlacer placer) { designClipArtPlacer() = std::move(placer); }
+
 void KTAppDelegate::showPhotoPanel()
 {
     // The Pictures folder is the user's own: there is no library access to ask for.
@@ -542,18 +567,29 @@ void KTAppDelegate::showPhotoPanel()
 
 void KTAppDelegate::photoPanelItemDoubleClick(const QString &imagePath)
 {
-    vp::Application *app = vp::Application::instance();
-    if (!app || !designImagePlacer())
-        return;
-    for (QWidget *w : app->orderedWindows()) {
-        if (!KTWindowControllerUtil::isWindowOfKind(w, "KTDEDesignWindow"))
-            continue;
-        if (designImagePlacer()(w, imagePath)) {
-            w->raise();
-            w->activateWindow();
-        }
-        return;
+    QWidget *w = designImagePlacer() ? frontDesignWindow() : nullptr;
+    if (w && designImagePlacer()(w, imagePath)) {
+        w->raise();
+        w->activateWindow();
     }
+}
+
+void KTAppDelegate::toggleImageBrowser(QAction *sender)
+{
+    if (fromMenuBar(sender))
+        report(kDisplayStampFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+    else
+        report(kDesignWindowStampFunctionNo, kClickActionID);
+    KTNewIBWindowController *browser = KTNewIBWindowController::sharedKTNewIBWindowController();
+    browser->setDelegate(this, this);
+    browser->toggleImageBrowser();
+}
+
+void KTAppDelegate::doubleClickImage(const QString &uniqueId)
+{
+    // The hand pen's window takes nothing; the placer says so.
+    if (QWidget *w = designClipArtPlacer() ? frontDesignWindow() : nullptr)
+        designClipArtPlacer()(w, uniqueId);
 }
 
 vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
@@ -631,8 +667,6 @@ QString KTAppDelegate::unavailableReason(const QString &command)
 {
     if (command == QLatin1String("showVoxulonWindow:"))
         return QStringLiteral("この版にはフィードバックの窓がありません。");
-    if (command == QLatin1String("toggleImageBrowser:"))
-        return QStringLiteral("この版にはスタンプ（クリップアート）がありません。");
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
     return {};
@@ -673,6 +707,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
     static const QStringList own = {
         QStringLiteral("updateDictionary:"), QStringLiteral("editSenderSetting:"), QStringLiteral("showSettingWindow:"),
         QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
+        QStringLiteral("toggleImageBrowser:"),
         QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
@@ -745,6 +780,8 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         showInputPanel(KTCMGaijiPanelController::gaijiPanelController());
     } else if (command == QLatin1String("showPhotoPanel:")) {
         showPhotoPanel();
+    } else if (command == QLatin1String("toggleImageBrowser:")) {
+        toggleImageBrowser(action);
     } else if (command == QLatin1String("showQuickStart:")) {
         showQuickStart();
     } else if (command == QLatin1String("openStartPanel:")) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
+#include "KTImageBrowser/KTNewIBWindowController.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
@@ -26,7 +27,10 @@ class KTQuickStartWindowController;
 class LUDic;
 class KTStartPanel;
 
-class KTAppDelegate : public QObject, public vp::ApplicationDelegate, public vp::CommandTarget {
+class KTAppDelegate : public QObject,
+                      public vp::ApplicationDelegate,
+                      public vp::CommandTarget,
+                      public KTNewIBWindowControllerDelegate {
     Q_OBJECT
 public:
     explicit KTAppDelegate(QObject *parent = nullptr);
@@ -89,6 +93,12 @@ public:
     // it has design windows.
     using DesignImagePlacer = std::function<bool(QWidget *designWindow, const QString &imagePath)>;
     static void setDesignImagePlacer(DesignImagePlacer placer);
+    // The clip-art browser (shown or closed); an item double-clicked in it
+    // goes to the front design window through the clip-art placer, which
+    // the program sets as it sets the photo placer.
+    void toggleImageBrowser(QAction *sender);
+    void doubleClickImage(const QString &uniqueId) override;
+    static void setDesignClipArtPlacer(DesignImagePlacer placer);
     // The content updates: release checks, notification clicks, downloads.
     KTContentUpdateController *contentUpdates();
     // The settings window, made on first request and kept until it closes.

@@ -91,6 +91,14 @@ int main(int argc, char *argv[])
             return false;
         return controller->canvas()->clipboard().makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
     });
+    // Clip art double-clicked in the clip-art browser lands there the same way.
+    KTAppDelegate::setDesignClipArtPlacer([](QWidget *window, const QString &uniqueId) {
+        auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
+        if (!controller || controller->isHandPenMode() || !controller->canvas())
+            return false;
+        controller->canvas()->clipboard().makeNewImageItemFromUniqueId(uniqueId);
+        return true;
+    });
     // The design side's usage reports go through the program's report client.
     KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,
                                   const QString &option2) {

@@ -365,10 +365,10 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "toggleImageBrowser:", "openNetPrintStartPanel:"}) {
+    for (const char *c : {"showVoxulonWindow:", "openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
@@ -424,6 +424,34 @@ TEST(KTAppMenu, SharingItemsAreHiddenAtEachOpeningAndOneHelpMenuStays)
     for (QAction *a : bar.actions())
         help += a->text() == QStringLiteral("ヘルプ");
     EXPECT_EQ(help, 1);
+}
+
+TEST(KTAppDelegate, TheStampCommandTogglesTheClipArtBrowserWhoseChoiceGoesToTheFrontDesign)
+{
+    KTAppDelegate d;
+    QStringList placed;
+    KTAppDelegate::setDesignClipArtPlacer([&](QWidget *w, const QString &id) {
+        placed << w->objectName() + QLatin1Char(' ') + id;
+        return true;
+    });
+    QMenu view(QStringLiteral("表示"));
+    QAction *stamp = view.addAction(QStringLiteral("スタンプ"));
+    ASSERT_TRUE(d.performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
+    KTNewIBWindowController *browser = KTNewIBWindowController::sharedKTNewIBWindowController();
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->delegate(), &d);
+    // No design window: nothing; then the front one.
+    d.doubleClickImage(QStringLiteral("700000"));
+    EXPECT_TRUE(placed.isEmpty());
+    QMainWindow design;
+    design.setObjectName(QStringLiteral("KTDEDesignWindow"));
+    design.show();
+    browser->delegate()->doubleClickImage(QStringLiteral("700000"));
+    EXPECT_EQ(placed, QStringList{QStringLiteral("KTDEDesignWindow 700000")});
+    ASSERT_TRUE(d.performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
+    EXPECT_FALSE(browser->isVisible());
+    KTAppDelegate::setDesignClipArtPlacer({});
+    KTNewIBWindowController::releaseShared();
 }
 
 TEST(KTAppDelegate, AChosenPhotoGoesToTheFrontDesignWindowUnlessItsPenIsOn)

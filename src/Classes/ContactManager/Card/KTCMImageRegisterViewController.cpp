@@ -6,6 +6,7 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "KTCommon/KTCommonConfig.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/Image.h"
@@ -161,7 +162,10 @@ void KTCMImageRegisterCollectionView::mousePressEvent(QMouseEvent *event)
     }
     setFocus();
     setCurrentRow(index.row(), QItemSelectionModel::ClearAndSelect);
-    emit rightClickedImage(index.row(), global);
+    vp::NotificationCenter::defaultCenter().postNotification(
+        KTThumbnailCollectionViewItemRightClickNotification, this,
+        {{KTThumbnailCollectionViewItemUserInfoKeyItem, index.row()},
+         {KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition, global}});
 }
 
 void KTCMImageRegisterCollectionView::mouseMoveEvent(QMouseEvent *event)
@@ -253,13 +257,11 @@ KTCMImageRegisterViewController::KTCMImageRegisterViewController(QWidget *parent
             ->setEnabled(m_add->isEnabled());
         menu.exec(at);
     });
-    connect(m_collection, &KTCMImageRegisterCollectionView::rightClickedImage, this, [this](int row, const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("拡大表示"), this, [this, row] { expandImageAt(row); });
-        menu.addAction(QStringLiteral("名前を変更"), this, &KTCMImageRegisterViewController::editDisplayName);
-        menu.addAction(QStringLiteral("削除..."), this, &KTCMImageRegisterViewController::deleteSelectedImages);
-        menu.exec(at);
-    });
+    m_rightClickObserver = vp::NotificationCenter::defaultCenter().observe(
+        KTThumbnailCollectionViewItemRightClickNotification, m_collection, [this](const vp::Notification &n) {
+            rightClickedImage(n.userInfo.value(KTThumbnailCollectionViewItemUserInfoKeyItem).toInt(),
+                              n.userInfo.value(KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition).toPoint());
+        });
     connect(m_expanded, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("縮小表示"), this, &KTCMImageRegisterViewController::shrinkImage);
@@ -268,6 +270,15 @@ KTCMImageRegisterViewController::KTCMImageRegisterViewController(QWidget *parent
     });
     m_expanded->installEventFilter(this);
     updateDeleteButton();
+}
+
+void KTCMImageRegisterViewController::rightClickedImage(int row, const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("拡大表示"), this, [this, row] { expandImageAt(row); });
+    menu.addAction(QStringLiteral("名前を変更"), this, &KTCMImageRegisterViewController::editDisplayName);
+    menu.addAction(QStringLiteral("削除..."), this, &KTCMImageRegisterViewController::deleteSelectedImages);
+    menu.exec(at);
 }
 
 void KTCMImageRegisterViewController::setCurrentDoc(KTCMAddressBook *doc)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "KTCMImageRegister.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -39,8 +40,9 @@ public:
 signals:
     void didDropURLs(const QList<QUrl> &urls);
     void deleteKeyPressed();
+    // A right click on a picture posts the thumbnail cell's right-click
+    // notification (the row and the screen point) with this view as object.
     void rightClickedOutOfImage(const QPoint &globalPos);
-    void rightClickedImage(int row, const QPoint &globalPos);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -105,6 +107,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void rightClickedImage(int row, const QPoint &globalPos);
     ContactXMLItem *albumContact() const;
     QString albumFolder() const;
     QIcon thumbnailIcon(const QString &path);
@@ -119,6 +122,7 @@ private:
     QByteArray m_loadedData;   // the stored list as last read or written
     bool m_needsLoad = true;
     bool m_reloading = false;
+    vp::ScopedObserver m_rightClickObserver;
     struct CachedThumbnail {
         QDateTime modified;
         QIcon icon;

@@ -121,6 +121,8 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
         name(document, QStringLiteral("Paste"));
         return true;
     }
+    if (pasteClipArtFromMimeData(md))
+        return true;
     if (md->hasImage()) {
         const QImage img = qvariant_cast<QImage>(md->imageData());
         if (img.isNull() || qint64(img.width()) * img.height() * 4 > KTDEImage::kMaxDecodedBytes)

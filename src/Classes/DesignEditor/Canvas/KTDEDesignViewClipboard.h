@@ -38,7 +38,7 @@ public:
     static constexpr const char *PromisedFilePasteboardType = KTDEDropData::PromisedFileType;
     // Drag type of a clip-art item (a property list: a dictionary with the
     // catalogue id under "UniqueId" and the title under "DisplayName").
-    static constexpr const char *ClipArtPasteboardType = "KTIBPboardType";
+    static constexpr const char *ClipArtPasteboardType = KTDEDropData::ClipArtType;
 
     explicit KTDEDesignViewClipboard(KTDEDesignView &view);
     ~KTDEDesignViewClipboard();
@@ -71,6 +71,13 @@ public:
     // A clip-art item dropped at the point: fetched, then placed there or
     // into the shape or mask group under the point.
     void dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at);
+    // A clip-art item as a new picture centred on the sheet once its file is
+    // there (a double click in the clip-art browser); nothing while a sheet
+    // is up on the window.
+    void makeNewImageItemFromUniqueId(const QString &uniqueId);
+    void pasteNewImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF point, const QString &actionName);
+    // Clip art on the pasteboard: fetched and placed; false without an id.
+    bool pasteClipArtFromMimeData(const QMimeData *data);
 
     // ---- Pictures (points in sheet points).
     // A dropped picture into the target (a shape or mask group), or as a new

@@ -18,6 +18,7 @@
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -39,12 +40,6 @@ QString clipArtType() { return QString::fromLatin1(KTDEDesignViewClipboard::Clip
 
 // The usage report of a clip-art item placed on a design.
 const QString kStampSelectMaterialFunctionNo = QStringLiteral("I6-0002");
-
-KTDEDesignViewClipboard::ClipArtFetcher &clipArtFetcher()
-{
-    static KTDEDesignViewClipboard::ClipArtFetcher fetcher;
-    return fetcher;
-}
 
 bool hasPictureImage(const QMimeData *md) { return md->hasImage(); }
 
@@ -96,19 +91,16 @@ QString firstLocalFile(const QList<QUrl> &urls)
 
 } // namespace
 
-void KTDEDesignViewClipboard::setClipArtFetcher(ClipArtFetcher fetcher) { clipArtFetcher() = std::move(fetcher); }
+void KTDEDesignViewClipboard::setClipArtFetcher(ClipArtFetcher fetcher) { KTDEClipArtFetcher::setFetcher(std::move(fetcher)); }
 
 void KTDEDesignViewClipboard::dragPasteImageFromNewIBWithUniqueId(const QString &uniqueId, QPointF at)
 {
     // The item may have to be downloaded first: place it once its file is
     // there, into the target under the point if that is still in the design.
-    const ClipArtFetcher &fetch = clipArtFetcher();
-    if (!fetch)
-        return;
     KTDEObject *target = m_view.hitTesting().dropTargetGraphicUnderPoint(at);
     const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
     QPointer<KTDEDesignView> self(&m_view);
-    fetch(uniqueId, &m_view, [self, at, targetLife](const QString &path) {
+    KTDEClipArtFetcher::fetch(uniqueId, &m_view, [self, at, targetLife](const QString &path) {
         if (self && !path.isEmpty())
             self->clipboard().placeArrivedFile(path, targetLife, at);
     });

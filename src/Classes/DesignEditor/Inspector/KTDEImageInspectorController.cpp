@@ -2,6 +2,9 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
+#include "Platform/UI/Commands.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorValueRow.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
@@ -185,9 +188,9 @@ QWidget *KTDEImageInspectorController::buildSelectPage()
     connect(m_selectFileButton, &QPushButton::clicked, this, [this] { selectFileButtonClicked(); });
     m_imageBrowserButton = new QPushButton(QStringLiteral("素材集…"), page);
     m_imageBrowserButton->setObjectName(QStringLiteral("imageBrowserButton"));
-    // The clip-art browser is a later part of the program.
-    m_imageBrowserButton->setEnabled(false);
-    m_imageBrowserButton->setToolTip(vp::localizedString(QStringLiteral("KTDEImageBrowserUnavailable")));
+    // It opens the clip-art browser, as the Stamp command does.
+    connect(m_imageBrowserButton, &QPushButton::clicked, this,
+            [] { vp::CommandRouter::shared().perform(QStringLiteral("toggleImageBrowser:")); });
     buttons->addWidget(m_selectFileButton);
     buttons->addWidget(m_imageBrowserButton);
     layout->addLayout(buttons);

@@ -117,7 +117,7 @@ bool KTDEImageView::canTake(const QMimeData *data)
 {
     if (!data)
         return false;
-    if (data->hasImage() || data->hasFormat(photoPanelType()) || data->hasFormat(promisedType()))
+    if (data->hasImage() || data->hasFormat(photoPanelType()) || data->hasFormat(promisedType()) || hasClipArt(data))
         return true;
     // A file counts only when it exists and is no folder.
     return !imageFilePathFromPasteboard(data).isEmpty();
@@ -210,6 +210,8 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
         const QString path = KTDEDropData::photoPanelPath(data);
         if (!path.isEmpty())
             updateImageWithFilePath(path);
+    } else if (hasClipArt(data)) {
+        takeClipArt(data);
     }
 }
 

@@ -42,6 +42,11 @@ public:
     // file after it is complete).
     void updateImageAndSendActionWithPasteBoard(const QMimeData *data);
     void updateImageWithFilePath(const QString &path);
+    // Clip art of the clip-art browser (an item id on the pasteboard): its
+    // file is fetched (a download behind a sheet when it is not on disk)
+    // and taken like a dropped file.
+    static bool hasClipArt(const QMimeData *data);
+    void takeClipArt(const QMimeData *data);
     // A picture file, decoded within Qt's default allocation limit (scaled
     // down when larger) and cut to the largest picture an item keeps; null
     // for a file that holds no readable picture.

@@ -10,6 +10,9 @@ namespace KTDEDropData {
 
 inline constexpr const char *PhotoPanelType = "application/x-varno-photo-panel";
 inline constexpr const char *PromisedFileType = "application/x-varno-promised-file-url";
+// A clip-art item of the clip-art browser: a property list, a dictionary
+// with the catalogue id under "UniqueId" and the title under "DisplayName".
+inline constexpr const char *ClipArtType = "KTIBPboardType";
 
 // The first path of a photo-panel drag: a property list holding an array of
 // paths. Empty for an empty array or unreadable data.

@@ -30,6 +30,7 @@
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
+#include "Classes/DesignEditor/Window/KTDEClipArtBrowser.h"
 #include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -106,6 +107,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
                                                                 QStringLiteral("BlackOrGrayTransformer"));
         // Clip-art items dropped on a canvas come from the clip-art catalogue.
         KTDEDesignViewClipboard::setClipArtFetcher(&KTImageBrowseritemDownload::downloadImageProc);
+        KTDEClipArtBrowser::install();
         // The Quick Look images of a save draw as printing does.
         KTDEQuickLook::setItemPainter(&KTDEDesignViewImageCreator::drawQuickLookItems);
         return true;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
@@ -42,10 +43,13 @@ std::function<bool()> &reachability()
     return r;
 }
 
-// The body written whole at the path, or nothing.
+// The body written whole at the path, or nothing; a body that is no
+// picture (an error page, a cut-off file) is not kept.
 bool writeWhole(const QString &path, const QByteArray &body)
 {
-    if (path.isEmpty() || body.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || body.isEmpty() || QImage::fromData(body).isNull())
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(body) == body.size() && f.commit();

@@ -11,6 +11,7 @@
 #include "ContactXMLItem.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -472,4 +473,28 @@ TEST_F(Album, APhotoChosenInThePhotoPanelJoinsTheAlbum)
     ASSERT_EQ(album()->registeredImages().size(), 1);
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/Picture0001.jpeg")));
     panel->window()->hide();
+}
+
+TEST_F(Album, ARightClickOnAPictureIsToldAsTheThumbnailCellsRightClickAndOpensItsMenu)
+{
+    ASSERT_EQ(album()->addImageByURLs({picture(QStringLiteral("a.png")), picture(QStringLiteral("b.png"))}), 2);
+    settle();
+    QListWidget *view = album()->imageCollectionView();
+    QStringList posted;
+    vp::ScopedObserver told = vp::NotificationCenter::defaultCenter().observe(
+        KTThumbnailCollectionViewItemRightClickNotification, view, [&](const vp::Notification &n) {
+            posted << n.userInfo.value(KTThumbnailCollectionViewItemUserInfoKeyItem).toString();
+        });
+    QStringList menu;
+    QTimer::singleShot(0, [&] {
+        if (auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : shown->actions())
+                menu << a->text();
+            shown->close();
+        }
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualItemRect(view->item(1)).center());
+    EXPECT_EQ(posted, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(view->selectedItems(), QList<QListWidgetItem *>{view->item(1)});
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("拡大表示"), QStringLiteral("名前を変更"), QStringLiteral("削除...")}));
 }

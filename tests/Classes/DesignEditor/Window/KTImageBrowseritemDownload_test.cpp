@@ -12,6 +12,7 @@
 #include "LoopbackHttpServer.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QBuffer>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -75,18 +76,43 @@ TEST_F(ClipArtFetch, AnItemOnDiskIsHandedOverAtOnce)
     EXPECT_TRUE(server.targets.isEmpty());
 }
 
+// A small picture as a server sends it.
+QByteArray pngBytes()
+{
+    QImage art(12, 8, QImage::Format_RGB32);
+    art.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    art.save(&buffer, "PNG");
+    return bytes;
+}
+
 TEST_F(ClipArtFetch, ADownloadLandsAtTheLocalPathBehindASheet)
 {
-    server.handler = [](const QByteArray &) { return testing_http::Reply{200, "PNGDATA", "image/png"}; };
+    const QByteArray png = pngBytes();
+    server.handler = [png](const QByteArray &) { return testing_http::Reply{200, png, "image/png"}; };
     QMainWindow window;
     window.show();
     EXPECT_EQ(fetch(&window), QStringList{catalog->local});
     QFile f(catalog->local);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("PNGDATA"));
+    EXPECT_EQ(f.readAll(), png);
     EXPECT_TRUE(alerts.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("KTTempImageDownloadWindow"))); // the sheet went
+}
+
+TEST_F(ClipArtFetch, ABodyThatIsNoPictureIsNotKept)
+{
+    const QByteArray png = pngBytes();
+    for (const QByteArray &body : {QByteArray("PNGDATA"), png.left(png.size() / 2)}) {
+        server.handler = [body](const QByteArray &) { return testing_http::Reply{200, body, "image/png"}; };
+        alerts.clear();
+        EXPECT_TRUE(fetch().isEmpty());
+        EXPECT_FALSE(QFile::exists(catalog->local));
+        EXPECT_EQ(alerts.size(), 1); // the download-error alert
+    }
 }
 
 TEST_F(ClipArtFetch, AFailedDownloadFallsBackToTheOlderVersionOrAlerts)

@@ -1,0 +1,111 @@
+// The thumbnail grid's clicks and zoom: a right click or a Control-click on
+// a cell posts the right-click notification (and shows no menu of the view
+// or its window), a double click posts one double-click notification; the
+// slider keeps the middle cell in view while it is dragged and forgets it
+// once released or stepped by key.
+#include "KTThumbnailCollection/KTCollectionViewZoom.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStringListModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that counts the context menus that reach it.
+class Window : public QWidget {
+public:
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+class Grid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names << QStringLiteral("cell %1").arg(i);
+        model.setStringList(names);
+        view = new KTCollectionView(&window);
+        view->setModel(&model);
+        cells = new KTThumbnailCollectionViewItem(view);
+        view->setItemDelegate(cells);
+        window.resize(500, 400);
+        view->resize(500, 400);
+        window.show();
+        auto &center = vp::NotificationCenter::defaultCenter();
+        for (const QString &name : {KTThumbnailCollectionViewItemRightClickNotification, KTThumbnailCollectionViewItemDoubleClick})
+            observers.push_back(center.observe(name, view, [this](const vp::Notification &n) {
+                posted << n.name + QLatin1Char(' ') + n.userInfo.value(KTThumbnailCollectionViewItemUserInfoKeyItem).toString();
+            }));
+    }
+    QPoint cellCentre(int row) const { return view->visualRect(model.index(row, 0)).center(); }
+
+    Window window;
+    QStringListModel model;
+    KTCollectionView *view = nullptr;
+    KTThumbnailCollectionViewItem *cells = nullptr;
+    QStringList posted;
+    std::vector<vp::ScopedObserver> observers;
+};
+
+} // namespace
+
+TEST_F(Grid, ARightClickOrAControlClickPostsTheRightClickNotificationAndNoMenu)
+{
+    const QString right = KTThumbnailCollectionViewItemRightClickNotification;
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cellCentre(2));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, cellCentre(2), view->viewport()->mapToGlobal(cellCentre(2)));
+    QApplication::sendEvent(view->viewport(), &menu);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(3));
+    EXPECT_EQ(posted, (QStringList{right + QStringLiteral(" 2"), right + QStringLiteral(" 3")}));
+    EXPECT_EQ(window.menus, 0);
+    // Outside any cell nothing is posted.
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(495, 395));
+    EXPECT_EQ(posted.size(), 2);
+}
+
+TEST_F(Grid, ADoubleClickPostsOneDoubleClickNotification)
+{
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(4));
+    EXPECT_EQ(posted, QStringList{KTThumbnailCollectionViewItemDoubleClick + QStringLiteral(" 4")});
+    EXPECT_EQ(view->currentIndex().row(), 4);
+}
+
+TEST_F(Grid, TheSliderKeepsTheMiddleCellWhileDraggedAndForgetsItAfter)
+{
+    QSlider slider(Qt::Horizontal);
+    slider.setRange(60, 240);
+    slider.setValue(100);
+    KTCollectionViewZoom zoom(view, &slider, [this](int side) {
+        cells->setItemSide(side);
+        view->doItemsLayout();
+    });
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const QList<QModelIndex> shown = zoom.dispItemIndexPaths();
+    ASSERT_FALSE(shown.isEmpty());
+    const QModelIndex middle = shown.at(shown.size() / 2);
+    slider.setSliderDown(true);
+    slider.setValue(180);
+    EXPECT_EQ(zoom.resizeCenterItemIndexPath(), middle);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(middle)));
+    slider.setSliderDown(false); // released
+    EXPECT_FALSE(zoom.resizeCenterItemIndexPath().isValid());
+    // A step by key is a zoom of its own.
+    slider.setValue(120);
+    EXPECT_FALSE(zoom.resizeCenterItemIndexPath().isValid());
+    EXPECT_EQ(cells->itemSide(), 120);
+    // With nothing visible nothing is remembered.
+    model.setStringList({});
+    zoom.scrollResizeCenterItem();
+    EXPECT_FALSE(zoom.resizeCenterItemIndexPath().isValid());
+}
