@@ -1,6 +1,7 @@
 #include "KTHandwritingPen/KTHandwritingPenLayoutView.h"
 
 #include "KTHandwritingPen/KTHandwritingPenLayoutViewModel.h"
+#include "KTHandwritingPenBundle.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -13,7 +14,15 @@ KTHandwritingPenLayoutView::KTHandwritingPenLayoutView(KTHandwritingPenLayoutVie
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor);
+    setCursor(penCursor());
+}
+
+QCursor KTHandwritingPenLayoutView::penCursor()
+{
+    const QImage picture = KTHandwritingPenBundle::imageNamed(QStringLiteral("LayoutViewMouseCursor"));
+    if (picture.isNull())
+        return QCursor(Qt::CrossCursor);
+    return QCursor(QPixmap::fromImage(picture), picture.width() / 3, 0);
 }
 
 void KTHandwritingPenLayoutView::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 // nothing (no context menu opens); it paints the owner's strokes.
 #pragma once
 
+#include <QCursor>
 #include <QTransform>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ public:
     void setCanvasTransform(std::function<QTransform()> transform) { m_canvasTransform = std::move(transform); }
     QTransform canvasTransform() const { return m_canvasTransform ? m_canvasTransform() : QTransform(); }
     QPointF canvasPoint(QPointF viewPoint) const { return canvasTransform().inverted().map(viewPoint); }
+
+    // The pen cursor: the framework's picture "LayoutViewMouseCursor" held
+    // one third across its top edge (a cross when the picture is missing).
+    static QCursor penCursor();
 
 Q_SIGNALS:
     void mouseDown(QPointF canvasPoint);
