@@ -33,7 +33,6 @@ void KTHandwritingPenWidthButtonView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (m_state) {
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(m_state->currentPenColor(), m_state->currentPenWidth(), Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(5, height() / 2.0), QPointF(width() - 5, height() / 2.0));
     }
