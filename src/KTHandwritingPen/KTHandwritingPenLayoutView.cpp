@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 KTHandwritingPenLayoutView::KTHandwritingPenLayoutView(KTHandwritingPenLayoutViewModel &model, QWidget *parent)
@@ -25,11 +26,41 @@ QCursor KTHandwritingPenLayoutView::penCursor()
     return QCursor(QPixmap::fromImage(picture), picture.width() / 3, 0);
 }
 
-void KTHandwritingPenLayoutView::paintEvent(QPaintEvent *)
+void KTHandwritingPenLayoutView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setTransform(canvasTransform());
-    KTHandwritingPenLayoutViewModel::drawStrokes(painter, m_model.bezierPathInfos());
+    const QTransform transform = canvasTransform();
+    const QList<KTHandwritingPenStrokeRef> &strokes = m_model.bezierPathInfos();
+    if (strokes.size() > 1) {
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = size() * dpr;
+        if (m_settledStrokes.size() != pixels || m_settledTransform != transform ||
+            m_settledGeneration != m_model.strokeListGeneration()) {
+            m_settledStrokes = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_settledStrokes.setDevicePixelRatio(dpr);
+            m_settledStrokes.fill(Qt::transparent);
+            QPainter settled(&m_settledStrokes);
+            settled.setTransform(transform);
+            KTHandwritingPenLayoutViewModel::drawStrokes(settled, strokes.mid(0, strokes.size() - 1));
+            m_settledTransform = transform;
+            m_settledGeneration = m_model.strokeListGeneration();
+        }
+        const QRect r = event->rect();
+        painter.drawImage(r, m_settledStrokes, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    } else {
+        m_settledStrokes = QImage();
+    }
+    if (!strokes.isEmpty()) {
+        painter.setTransform(transform);
+        KTHandwritingPenLayoutViewModel::drawStrokes(painter, {strokes.last()});
+    }
+}
+
+void KTHandwritingPenLayoutView::updateCanvasRect(const QRectF &canvasRect)
+{
+    if (canvasRect.isEmpty())
+        return;
+    update(canvasTransform().mapRect(canvasRect).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void KTHandwritingPenLayoutView::mousePressEvent(QMouseEvent *event)

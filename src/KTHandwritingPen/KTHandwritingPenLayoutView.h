@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QTransform>
 #include <QWidget>
 
@@ -25,6 +26,9 @@ public:
     // one third across its top edge (a cross when the picture is missing).
     static QCursor penCursor();
 
+    // Repaints the part of the view that shows this canvas rectangle.
+    void updateCanvasRect(const QRectF &canvasRect);
+
 Q_SIGNALS:
     void mouseDown(QPointF canvasPoint);
     void mouseDragged(QPointF canvasPoint);
@@ -40,4 +44,9 @@ protected:
 private:
     KTHandwritingPenLayoutViewModel &m_model;
     std::function<QTransform()> m_canvasTransform;
+    // Every stroke but the last, drawn once and kept while the strokes, the
+    // transform and the size stay: a drag redraws only the growing stroke.
+    QImage m_settledStrokes;
+    QTransform m_settledTransform;
+    quint64 m_settledGeneration = 0;
 };
