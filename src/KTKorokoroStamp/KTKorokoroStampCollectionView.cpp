@@ -12,7 +12,8 @@ KTKorokoroStampCollectionView::KTKorokoroStampCollectionView(QWidget *parent)
     setObjectName(QStringLiteral("stampCollectionView"));
     setFocusPolicy(Qt::StrongFocus);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(35);
+    // Four 50-point cells fit the narrowest settings area.
+    m_grid->setHorizontalSpacing(kHorizontalSpacing);
     m_grid->setVerticalSpacing(10);
 }
 

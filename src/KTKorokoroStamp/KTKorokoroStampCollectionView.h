@@ -12,6 +12,7 @@ class KTKorokoroStampPreviewCollectionViewItem;
 class KTKorokoroStampCollectionView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHorizontalSpacing = 6;
     explicit KTKorokoroStampCollectionView(QWidget *parent = nullptr);
 
     // Cells laid out in at most `rows` rows of `columns`.

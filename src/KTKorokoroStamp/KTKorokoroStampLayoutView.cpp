@@ -151,6 +151,13 @@ void KTKorokoroStampLayoutView::paintEvent(QPaintEvent *)
         s.drawStampInRect(painter);
 }
 
+void KTKorokoroStampLayoutView::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    // The zoom may have changed since: the cursor shows the stamp's size now.
+    updateStampCursor();
+}
+
 void KTKorokoroStampLayoutView::mousePressEvent(QMouseEvent *event)
 {
     // The right button opens nothing over the overlay.

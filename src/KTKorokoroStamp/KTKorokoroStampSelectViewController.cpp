@@ -43,7 +43,6 @@ QWidget *KTKorokoroStampSelectViewController::view()
     layout->setContentsMargins(0, 0, 0, 0);
     m_stampCollectionView = new KTKorokoroStampCollectionView(m_view);
     layout->addWidget(m_stampCollectionView, 0, Qt::AlignHCenter | Qt::AlignTop);
-    layout->addStretch();
     setupCollectionView();
     return m_view;
 }

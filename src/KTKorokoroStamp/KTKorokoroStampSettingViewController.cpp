@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// Room above the pages for the row of dots, which sits 26 points above them.
-constexpr int kDotsRowHeight = 30;
+// The row of dots sits this far above the pages.
 constexpr int kDotsAbovePages = 26;
 } // namespace
 
@@ -63,6 +62,7 @@ KTKorokoroStampSettingView *KTKorokoroStampSettingViewController::view()
     auto text = [](const char *key) { return KTKorokoroStampBundle::localizedString(key); };
     m_view = new KTKorokoroStampSettingView;
     auto *layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(6, 6, 6, 6);
     auto *title = new QLabel(text("KTKorokoroStampTitle"), m_view);
     QFont bold = title->font();
     bold.setBold(true);
@@ -71,9 +71,8 @@ KTKorokoroStampSettingView *KTKorokoroStampSettingViewController::view()
     auto *guide = new QLabel(text("KTKorokoroStampGuide"), m_view);
     guide->setWordWrap(true);
     layout->addWidget(guide);
-    layout->addSpacing(kDotsRowHeight);
-
-    auto *pages = new QHBoxLayout;
+    // The arrows share the row of the dots, right above the pages, so the
+    // grid has the panel's whole width.
     auto arrow = [this](Qt::ArrowType type, const QString &tip, const char *name) {
         auto *b = new QToolButton(m_view);
         b->setArrowType(type);
@@ -84,12 +83,14 @@ KTKorokoroStampSettingView *KTKorokoroStampSettingViewController::view()
     };
     m_leftArrow = arrow(Qt::LeftArrow, text("KTKorokoroStampPreviousPage"), "leftArrowButton");
     m_rightArrow = arrow(Qt::RightArrow, text("KTKorokoroStampNextPage"), "rightArrowButton");
+    auto *navigation = new QHBoxLayout;
+    navigation->addWidget(m_leftArrow);
+    navigation->addStretch();
+    navigation->addWidget(m_rightArrow);
+    layout->addLayout(navigation);
     m_stampPreviewPageController = new vp::PageController(m_view);
     m_stampPreviewPageController->setObjectName(QStringLiteral("stampPreviewPageController"));
-    pages->addWidget(m_leftArrow);
-    pages->addWidget(m_stampPreviewPageController, 1);
-    pages->addWidget(m_rightArrow);
-    layout->addLayout(pages);
+    layout->addWidget(m_stampPreviewPageController);
 
     auto *size = new QHBoxLayout;
     size->addWidget(new QLabel(text("KTKorokoroStampSize"), m_view));
