@@ -75,17 +75,10 @@ void KTHandwritingPenColorWell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double r = KTHandwritingPenButtonViewRoundRadius, w = KTHandwritingPenButtonViewBorderWidth;
-    const QRectF b = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
-    // Only the two right corners are round.
-    QPainterPath path;
-    path.moveTo(b.topLeft());
-    path.lineTo(b.right() - r, b.top());
-    path.quadTo(b.topRight(), QPointF(b.right(), b.top() + r));
-    path.lineTo(b.right(), b.bottom() - r);
-    path.quadTo(b.bottomRight(), QPointF(b.right() - r, b.bottom()));
-    path.lineTo(b.bottomLeft());
-    path.closeSubpath();
+    const double w = KTHandwritingPenButtonViewBorderWidth;
+    // Only the two right corners are round: the pair reads as one control.
+    const QPainterPath path =
+        KTHandwritingPenHaveDownImageView::controlOutline(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), false, true);
     p.setPen(QPen(KTHandwritingPenColor::downImageViewBorderColor(), qMax(w, 1.0)));
     p.setBrush(isActive() ? KTHandwritingPenColor::colorWellActiveColor() : KTHandwritingPenColor::colorWellDeactiveColor());
     p.drawPath(path);

@@ -39,10 +39,9 @@ void KTHandwritingPenHaveDownImageView::leaveEvent(QEvent *event)
     m_downImageView->hide();
 }
 
-void KTHandwritingPenHaveDownImageView::drawBorder(QPainter &painter, bool roundLeft, bool roundRight) const
+QPainterPath KTHandwritingPenHaveDownImageView::controlOutline(const QRectF &b, bool roundLeft, bool roundRight)
 {
-    const double r = KTHandwritingPenButtonViewRoundRadius, w = KTHandwritingPenButtonViewBorderWidth;
-    const QRectF b = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+    const double r = KTHandwritingPenButtonViewRoundRadius;
     QPainterPath path;
     path.moveTo(b.left() + (roundLeft ? r : 0), b.top());
     path.lineTo(b.right() - (roundRight ? r : 0), b.top());
@@ -58,10 +57,16 @@ void KTHandwritingPenHaveDownImageView::drawBorder(QPainter &painter, bool round
     if (roundLeft)
         path.quadTo(b.topLeft(), QPointF(b.left() + r, b.top()));
     path.closeSubpath();
+    return path;
+}
+
+void KTHandwritingPenHaveDownImageView::drawBorder(QPainter &painter, bool roundLeft, bool roundRight) const
+{
+    const double w = KTHandwritingPenButtonViewBorderWidth;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(KTHandwritingPenColor::downImageViewBorderColor(), qMax(w, 1.0)));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(controlOutline(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), roundLeft, roundRight));
     painter.restore();
 }

@@ -5,12 +5,16 @@
 #include <QWidget>
 
 class QLabel;
+class QPainterPath;
 
 class KTHandwritingPenHaveDownImageView : public QWidget {
     Q_OBJECT
 public:
     explicit KTHandwritingPenHaveDownImageView(QWidget *parent = nullptr);
     QLabel *downImageView() const { return m_downImageView; }
+    // The outline of a control of the panel inside rect: rounded by the
+    // panel's corner radius at the left and/or right corners only.
+    static QPainterPath controlOutline(const QRectF &rect, bool roundLeft, bool roundRight);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

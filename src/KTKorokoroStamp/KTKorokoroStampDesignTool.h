@@ -8,8 +8,6 @@
 #include "KTKorokoroStamp/KTKorokoroStampFuncController.h"
 #include "KTKorokoroStamp/KTKorokoroStampSettingView.h"
 
-#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 
 class KTKorokoroStampDesignTool : public KTDEStampTool, private KTKorokoroStampFuncControllerDelegate {
@@ -19,15 +17,7 @@ public:
     {
         m_controller.setDelegate(this);
         KTKorokoroStampLayoutView *overlay = m_controller.layoutViewController().view();
-        overlay->setCanvasTransform([overlay] {
-            QWidget *viewport = overlay->parentWidget();
-            auto *scroll = viewport ? qobject_cast<KTDEScrollView *>(viewport->parentWidget()) : nullptr;
-            KTDEDesignView *canvas = scroll ? scroll->designView() : nullptr;
-            if (!canvas)
-                return QTransform();
-            const QPoint offset = canvas->mapToGlobal(QPoint(0, 0)) - overlay->mapToGlobal(QPoint(0, 0));
-            return canvas->canvasTransform() * QTransform::fromTranslate(offset.x(), offset.y());
-        });
+        overlay->setCanvasTransform([overlay] { return KTDEOverlayCanvasTransform(overlay); });
     }
 
     static void install()

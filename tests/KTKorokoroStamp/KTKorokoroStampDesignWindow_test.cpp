@@ -6,6 +6,7 @@
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"

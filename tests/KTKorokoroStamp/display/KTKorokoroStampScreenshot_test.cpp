@@ -4,6 +4,7 @@
 // (test-screenshots/korokoro-stamp.png) for a look.
 #include "InspectorTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampLayoutView.h"
