@@ -1,6 +1,6 @@
 // The freehand pen and the roller stamp: a full redraw of 200 strokes of
 // 300 samples, the redraw one drag step asks for (only the changed corner
-// of the overlay), the output picture of a drawing as large as an A4 design
+// of the overlay), a whole overlay after a scroll, the output picture of a drawing as large as an A4 design
 // at the pen's scale (its bytes as a counter), and one rolled stroke of 100
 // stamps rendered into its picture.
 #include "KTHandwritingPen/KTHandwritingPenLayoutView.h"
@@ -81,6 +81,30 @@ void BM_PenRedrawDragStep(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PenRedrawDragStep)->Unit(benchmark::kMillisecond);
+
+// A whole overlay painted after a scroll: the kept drawing only moves.
+void BM_PenRedrawAfterScroll(benchmark::State &state)
+{
+    app();
+    KTHandwritingPenLayoutViewController pen(nullptr);
+    draw(pen.model(), 200, 300, 1400, 1000);
+    KTHandwritingPenLayoutView *view = pen.view();
+    view->resize(1400, 1000);
+    int step = 0;
+    view->setCanvasTransform([&step] { return QTransform::fromTranslate(0, -(step % 50)); });
+    QImage target(1400, 1000, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&target);
+        view->render(&p);
+    }
+    for (auto _ : state) {
+        ++step;
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        view->render(&p);
+    }
+}
+BENCHMARK(BM_PenRedrawAfterScroll)->Unit(benchmark::kMillisecond);
 
 void BM_PenOutputPictureA4(benchmark::State &state)
 {

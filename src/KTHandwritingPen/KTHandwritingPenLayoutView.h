@@ -3,6 +3,8 @@
 // nothing (no context menu opens); it paints the owner's strokes.
 #pragma once
 
+#include "KTHandwritingPen/KTHandwritingPenLayoutViewModel.h"
+
 #include <QCursor>
 #include <QImage>
 #include <QTransform>
@@ -10,7 +12,6 @@
 
 #include <functional>
 
-class KTHandwritingPenLayoutViewModel;
 
 class KTHandwritingPenLayoutView : public QWidget {
     Q_OBJECT
@@ -44,9 +45,13 @@ protected:
 private:
     KTHandwritingPenLayoutViewModel &m_model;
     std::function<QTransform()> m_canvasTransform;
-    // Every stroke but the last, drawn once and kept while the strokes, the
-    // transform and the size stay: a drag redraws only the growing stroke.
+    bool paintSettledStrokes(QPainter &painter, const QList<KTHandwritingPenStrokeRef> &settled, const QTransform &transform);
+
+    // Every stroke but the last, drawn once at the view's scale and kept
+    // while the strokes and the scale stay: a drag redraws only the growing
+    // stroke, a scroll only moves the drawing.
     QImage m_settledStrokes;
-    QTransform m_settledTransform;
+    QPoint m_settledOrigin;
+    QTransform m_settledScale;
     quint64 m_settledGeneration = 0;
 };

@@ -141,6 +141,31 @@ QPainterPath KTHandwritingPenLayoutViewModel::strokePath(const KTHandwritingPenS
     return path;
 }
 
+namespace {
+
+// The stroke's pieces each start where the last one ended: drawn as one
+// line with round joins they cover the same ground as round-capped pieces,
+// are stroked in a fraction of the time, and show no darker seams.
+QPainterPath joinedPath(const QPainterPath &path)
+{
+    QPainterPath joined;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i == 0 || joined.currentPosition() != QPointF(e))
+                joined.moveTo(e);
+        } else if (e.isLineTo()) {
+            joined.lineTo(e);
+        } else if (e.isCurveTo()) {
+            joined.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return joined;
+}
+
+} // namespace
+
 void KTHandwritingPenLayoutViewModel::drawStrokes(QPainter &painter, const QList<KTHandwritingPenStrokeRef> &strokes)
 {
     painter.save();
@@ -161,7 +186,7 @@ void KTHandwritingPenLayoutViewModel::drawStrokes(QPainter &painter, const QList
             continue;
         }
         painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
+        painter.drawPath(joinedPath(path));
     }
     painter.restore();
 }

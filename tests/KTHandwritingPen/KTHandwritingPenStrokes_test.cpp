@@ -253,3 +253,18 @@ TEST_F(Pen, OverlayShowsTheStrokesAfterUndoRedoAndZoom)
     EXPECT_TRUE(inkAt({230, 200}));
     EXPECT_FALSE(inkAt({115, 100}));
 }
+
+TEST_F(Pen, OverlayFollowsAScrollOfTheCanvas)
+{
+    auto inkAt = [this](QPoint p) { return controller.view()->grab().toImage().pixelColor(p).alpha() > 0; };
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}});
+    drag({{300, 300}, {310, 300}, {320, 300}, {330, 300}});
+    EXPECT_TRUE(inkAt({115, 100}));
+    // Scrolled by (-40, -30), then zoomed by 2 around that.
+    controller.view()->setCanvasTransform([] { return QTransform::fromTranslate(-40, -30); });
+    EXPECT_TRUE(inkAt({75, 70}) && inkAt({275, 270}));
+    EXPECT_FALSE(inkAt({115, 100}));
+    controller.view()->setCanvasTransform([] { return QTransform::fromScale(2, 2) * QTransform::fromTranslate(-40, -30); });
+    EXPECT_TRUE(inkAt({190, 170}));
+    EXPECT_FALSE(inkAt({75, 70}));
+}
