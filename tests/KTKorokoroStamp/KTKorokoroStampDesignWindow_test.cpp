@@ -75,6 +75,8 @@ protected:
             QApplication::sendEvent(o, &move);
         }
         QTest::mouseRelease(o, Qt::LeftButton, {}, to);
+        // Each stroke is a user event of its own: one undo step.
+        window->windowWillReturnUndoManager()->processEndOfEvent();
     }
     QPushButton *button(const char *name) const { return panel()->findChild<QPushButton *>(QLatin1String(name)); }
 };
@@ -110,9 +112,7 @@ TEST_F(StampOnDesign, AStrokeBecomesOnePictureThatUndoRemoves)
     EXPECT_NEAR(picture->image()->width() / b.width(), KTKorokoroStampFuncController::stampImageMagnification(), 0.05);
     EXPECT_TRUE(window->canvas()->designItemController()->selectedGraphics().isEmpty());
 
-    vp::UndoManager *undo = window->windowWillReturnUndoManager();
-    undo->processEndOfEvent();
-    undo->undo();
+    window->windowWillReturnUndoManager()->undo();
     EXPECT_EQ(design->graphics().size(), before);
 
     // Close selects what this run rolled and ends the tool.
@@ -133,6 +133,10 @@ TEST_F(StampOnDesign, CancelAndEscapeKeepNothing)
     chooseStamp();
     roll(QPointF(30, 40), QPointF(90, 40));
     roll(QPointF(30, 60), QPointF(90, 60));
+    roll(QPointF(30, 80), QPointF(90, 80));
+    ASSERT_EQ(design->graphics().size(), before + 3);
+    // One of them undone already: Cancel removes the other two.
+    window->windowWillReturnUndoManager()->undo();
     ASSERT_EQ(design->graphics().size(), before + 2);
     QTest::mouseClick(button("stampCancelButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
