@@ -158,3 +158,17 @@ TEST_F(StampOnDesign, CancelAndEscapeKeepNothing)
     EXPECT_FALSE(window->modes().isStampMode());
     EXPECT_EQ(design->graphics().size(), before);
 }
+
+TEST_F(StampOnDesign, TheWindowMayCloseWhileAStrokeIsRolled)
+{
+    chooseStamp();
+    KTKorokoroStampLayoutView *o = overlay();
+    const QPoint from = onOverlay(QPointF(30, 40));
+    QTest::mousePress(o, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from), o->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(o, &move);
+    EXPECT_EQ(o->needDrawingStampObjects().size(), 1);
+    window.reset(); // the unfinished stroke goes with the overlay
+    QCoreApplication::processEvents();
+}
