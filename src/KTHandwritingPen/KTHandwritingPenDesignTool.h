@@ -9,8 +9,6 @@
 #include "KTHandwritingPen/KTHandwritingPenLayoutView.h"
 #include "KTHandwritingPen/KTHandwritingPenLayoutViewController.h"
 
-#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
-#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 
 class KTHandwritingPenDesignTool : public KTDEHandPenTool, private KTHandwritingPenLayoutViewControllerDelegate {
@@ -18,15 +16,7 @@ public:
     explicit KTHandwritingPenDesignTool(KTDEHandPenToolDelegate *delegate) : m_delegate(delegate), m_controller(this)
     {
         KTHandwritingPenLayoutView *overlay = m_controller.view();
-        overlay->setCanvasTransform([overlay] {
-            QWidget *viewport = overlay->parentWidget();
-            auto *scroll = viewport ? qobject_cast<KTDEScrollView *>(viewport->parentWidget()) : nullptr;
-            KTDEDesignView *canvas = scroll ? scroll->designView() : nullptr;
-            if (!canvas)
-                return QTransform();
-            const QPoint offset = canvas->mapToGlobal(QPoint(0, 0)) - overlay->mapToGlobal(QPoint(0, 0));
-            return canvas->canvasTransform() * QTransform::fromTranslate(offset.x(), offset.y());
-        });
+        overlay->setCanvasTransform([overlay] { return KTDEOverlayCanvasTransform(overlay); });
     }
 
     static void install()

@@ -1,29 +1,30 @@
 // The pen's settings panel, shown in the design window's settings area
-// while the pen draws: the width button with its five widths, the colour
-// button with its palette, and Reset, Cancel and End.
+// while the pen draws: the width button with its popover of five widths,
+// the colour control with its palette popover and colour well, and Reset,
+// Cancel and End.
 #pragma once
+
+#include "KTHandwritingPen/KTHandwritingPenPenState.h"
 
 #include <QColor>
 #include <QWidget>
 
 class QPushButton;
-class QToolButton;
+class KTHandwritingPenColorButtonAndColorWellView;
+class KTHandwritingPenWidthButtonView;
 
-class KTHandwritingPenInspectorView : public QWidget {
+class KTHandwritingPenInspectorView : public QWidget, private KTHandwritingPenPenState {
     Q_OBJECT
 public:
     explicit KTHandwritingPenInspectorView(QWidget *parent = nullptr);
 
-    // The widths offered, in points.
-    static const QList<double> &penWidthInfos();
-    // The colours of the palette.
-    static const QList<QColor> &paletteColors();
-
-    // Shows the pen's current width and colour.
+    // Shows the pen's current width and colour (redraws both controls).
     void showPen(double width, const QColor &color);
+    double shownPenWidth() const { return m_width; }
+    QColor shownPenColor() const { return m_color; }
 
-    QToolButton *widthButton() const { return m_widthButton; }
-    QToolButton *colorButton() const { return m_colorButton; }
+    KTHandwritingPenWidthButtonView *widthButton() const { return m_widthButton; }
+    KTHandwritingPenColorButtonAndColorWellView *colorButton() const { return m_colorButton; }
     QPushButton *resetButton() const { return m_resetButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     QPushButton *endButton() const { return m_endButton; }
@@ -36,11 +37,11 @@ Q_SIGNALS:
     void endClicked();
 
 private:
-    void buildWidthMenu();
-    void buildColorMenu();
+    QColor currentPenColor() const override { return m_color; }
+    double currentPenWidth() const override { return m_width; }
 
-    QToolButton *m_widthButton = nullptr;
-    QToolButton *m_colorButton = nullptr;
+    KTHandwritingPenWidthButtonView *m_widthButton = nullptr;
+    KTHandwritingPenColorButtonAndColorWellView *m_colorButton = nullptr;
     QPushButton *m_resetButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_endButton = nullptr;

@@ -3,12 +3,15 @@
 // nothing (no context menu opens); it paints the owner's strokes.
 #pragma once
 
+#include "KTHandwritingPen/KTHandwritingPenLayoutViewModel.h"
+
+#include <QCursor>
+#include <QImage>
 #include <QTransform>
 #include <QWidget>
 
 #include <functional>
 
-class KTHandwritingPenLayoutViewModel;
 
 class KTHandwritingPenLayoutView : public QWidget {
     Q_OBJECT
@@ -19,6 +22,13 @@ public:
     void setCanvasTransform(std::function<QTransform()> transform) { m_canvasTransform = std::move(transform); }
     QTransform canvasTransform() const { return m_canvasTransform ? m_canvasTransform() : QTransform(); }
     QPointF canvasPoint(QPointF viewPoint) const { return canvasTransform().inverted().map(viewPoint); }
+
+    // The pen cursor: the framework's picture "LayoutViewMouseCursor" held
+    // one third across its top edge (a cross when the picture is missing).
+    static QCursor penCursor();
+
+    // Repaints the part of the view that shows this canvas rectangle.
+    void updateCanvasRect(const QRectF &canvasRect);
 
 Q_SIGNALS:
     void mouseDown(QPointF canvasPoint);
@@ -35,4 +45,13 @@ protected:
 private:
     KTHandwritingPenLayoutViewModel &m_model;
     std::function<QTransform()> m_canvasTransform;
+    bool paintSettledStrokes(QPainter &painter, const QList<KTHandwritingPenStrokeRef> &settled, const QTransform &transform);
+
+    // Every stroke but the last, drawn once at the view's scale and kept
+    // while the strokes and the scale stay: a drag redraws only the growing
+    // stroke, a scroll only moves the drawing.
+    QImage m_settledStrokes;
+    QPoint m_settledOrigin;
+    QTransform m_settledScale;
+    quint64 m_settledGeneration = 0;
 };

@@ -94,7 +94,10 @@ void KTHandwritingPenLayoutViewController::mouseDragged(QPointF point)
         return;
     }
     m_model.addHandwritingInfo(point);
-    redraw();
+    // A new sample changes the stroke's tail only: the curve since the last
+    // junction, a few samples back.
+    if (m_view)
+        m_view->updateCanvasRect(m_model.recentSamplesRect(6));
 }
 
 void KTHandwritingPenLayoutViewController::mouseUp(QPointF point)

@@ -9,6 +9,7 @@ KTHandwritingPenLayoutViewModel::KTHandwritingPenLayoutViewModel() = default;
 
 void KTHandwritingPenLayoutViewModel::addNewInfoArray()
 {
+    ++m_strokeListGeneration;
     m_bezierPathInfos.append(std::make_shared<KTHandwritingPenStroke>());
 }
 
@@ -30,18 +31,21 @@ void KTHandwritingPenLayoutViewModel::registUndoAddLastBezierPathInfo()
 void KTHandwritingPenLayoutViewModel::addBezierPathInfo(const KTHandwritingPenStrokeRef &stroke)
 {
     m_undoManager.registerUndo([this, stroke] { removeBezierPathInfo(stroke); });
+    ++m_strokeListGeneration;
     m_bezierPathInfos.append(stroke);
 }
 
 void KTHandwritingPenLayoutViewModel::removeBezierPathInfo(const KTHandwritingPenStrokeRef &stroke)
 {
     m_undoManager.registerUndo([this, stroke] { addBezierPathInfo(stroke); });
+    ++m_strokeListGeneration;
     m_bezierPathInfos.removeOne(stroke);
 }
 
 void KTHandwritingPenLayoutViewModel::addBezierPathInfos(const QList<KTHandwritingPenStrokeRef> &strokes)
 {
     m_undoManager.registerUndo([this] { removeBezierPathInfos(); });
+    ++m_strokeListGeneration;
     m_bezierPathInfos.append(strokes);
 }
 
@@ -51,6 +55,7 @@ void KTHandwritingPenLayoutViewModel::removeBezierPathInfos()
         return;
     const QList<KTHandwritingPenStrokeRef> removed = m_bezierPathInfos;
     m_undoManager.registerUndo([this, removed] { addBezierPathInfos(removed); });
+    ++m_strokeListGeneration;
     m_bezierPathInfos.clear();
 }
 
@@ -64,6 +69,19 @@ bool KTHandwritingPenLayoutViewModel::haveBezierPathInfoInBounds(const QRectF &b
                 return true;
         }
     return false;
+}
+
+QRectF KTHandwritingPenLayoutViewModel::recentSamplesRect(qsizetype count) const
+{
+    if (m_bezierPathInfos.isEmpty() || m_bezierPathInfos.last()->isEmpty())
+        return QRectF();
+    const KTHandwritingPenStroke &last = *m_bezierPathInfos.last();
+    QRectF rect;
+    for (qsizetype i = qMax<qsizetype>(0, last.size() - count); i < last.size(); ++i) {
+        const double h = last.at(i).lineWidth / 2 + 1;
+        rect |= QRectF(last.at(i).drawPoint - QPointF(h, h), QSizeF(2 * h, 2 * h));
+    }
+    return rect;
 }
 
 QRectF KTHandwritingPenLayoutViewModel::layoutViewImageRect() const
@@ -123,6 +141,31 @@ QPainterPath KTHandwritingPenLayoutViewModel::strokePath(const KTHandwritingPenS
     return path;
 }
 
+namespace {
+
+// The stroke's pieces each start where the last one ended: drawn as one
+// line with round joins they cover the same ground as round-capped pieces,
+// are stroked in a fraction of the time, and show no darker seams.
+QPainterPath joinedPath(const QPainterPath &path)
+{
+    QPainterPath joined;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i == 0 || joined.currentPosition() != QPointF(e))
+                joined.moveTo(e);
+        } else if (e.isLineTo()) {
+            joined.lineTo(e);
+        } else if (e.isCurveTo()) {
+            joined.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return joined;
+}
+
+} // namespace
+
 void KTHandwritingPenLayoutViewModel::drawStrokes(QPainter &painter, const QList<KTHandwritingPenStrokeRef> &strokes)
 {
     painter.save();
@@ -143,7 +186,7 @@ void KTHandwritingPenLayoutViewModel::drawStrokes(QPainter &painter, const QList
             continue;
         }
         painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
+        painter.drawPath(joinedPath(path));
     }
     painter.restore();
 }

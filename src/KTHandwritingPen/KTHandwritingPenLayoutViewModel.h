@@ -53,6 +53,12 @@ public:
     bool haveBezierPathInfoInBounds(const QRectF &bounds) const;
     // The samples' bounds, each widened by half its width on every side.
     QRectF layoutViewImageRect() const;
+    // The area of the last stroke's newest samples, where a new sample
+    // changes the drawing.
+    QRectF recentSamplesRect(qsizetype count) const;
+    // Changes whenever strokes are added or removed (not when the last
+    // stroke grows): drawings of the earlier strokes can be kept until then.
+    quint64 strokeListGeneration() const { return m_strokeListGeneration; }
 
     // The path of one stroke and the width and colour it is stroked with.
     static QPainterPath strokePath(const KTHandwritingPenStroke &stroke, double *width, QColor *color);
@@ -61,6 +67,7 @@ public:
 private:
     QList<KTHandwritingPenStrokeRef> m_bezierPathInfos;
     vp::UndoManager m_undoManager;
+    quint64 m_strokeListGeneration = 0;
     double m_penWidth = 1.0;
     QColor m_penColor = Qt::black;
 };

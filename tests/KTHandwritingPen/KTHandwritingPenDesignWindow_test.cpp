@@ -1,13 +1,17 @@
 // The freehand pen in a real design window: chosen from the toolbar's
 // decoration menu, its panel fills the settings area, a stroke dragged on
 // the overlay becomes one picture item at the drawn place and size on End,
-// Undo acts on strokes while the pen draws, and Cancel keeps nothing.
+// Undo acts on strokes while the pen draws, Cancel keeps nothing, and the
+// width and colour chosen in the panel's popovers draw the stroke.
 #include "InspectorTestSupport.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
+#include "KTHandwritingPen/KTHandwritingPenColorButtonAndColorWellView.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
+#include "KTHandwritingPen/KTHandwritingPenWidthButtonView.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -123,4 +127,30 @@ TEST_F(PenOnDesign, UndoInsideThePenAndCancelKeepNothing)
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isHandPenMode());
     EXPECT_EQ(design->graphics().size(), before);
+}
+
+TEST_F(PenOnDesign, WidthAndColourChosenInThePanelsPopoversDrawTheStroke)
+{
+    choosePen();
+    // Width 10 from the width popover, red from the palette's top row.
+    QTest::mouseClick(panel()->widthButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    KTHandwritingPenWidthPopoverView *widths = panel()->widthButton()->widthButtonViewPopover();
+    ASSERT_TRUE(widths->isVisible());
+    QTest::mouseClick(widths->selectWidthViews().last(), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(panel()->colorButton()->colorButtonView(), Qt::LeftButton, {}, QPoint(10, 10));
+    KTHandwritingPenColorPopoverView *palette = panel()->colorButton()->colorButtonViewPopover();
+    ASSERT_TRUE(palette->isVisible());
+    QTest::mouseClick(palette->selectColorViews().first(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(palette->isVisible());
+
+    drawStroke(QPoint(100, 100), QPoint(260, 100));
+    QTest::mouseClick(panel()->endButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *picture = dynamic_cast<KTDEImage *>(design->graphics().first().get());
+    ASSERT_TRUE(picture);
+    // A horizontal stroke 10 points wide: the item is 10 points high, in red.
+    EXPECT_NEAR(picture->bounds().height(), 10, 0.01);
+    const QImage image = *picture->image();
+    const QColor ink = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_EQ(ink, QColor(Qt::red));
 }

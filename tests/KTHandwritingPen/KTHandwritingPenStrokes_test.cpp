@@ -230,3 +230,41 @@ TEST_F(Pen, UndoRedoOfStrokesAndReset)
     um->redo();
     EXPECT_TRUE(m.bezierPathInfos().isEmpty());
 }
+
+TEST_F(Pen, OverlayShowsTheStrokesAfterUndoRedoAndZoom)
+{
+    // The overlay keeps a drawing of the earlier strokes; it must follow
+    // every change of the stroke list and of the canvas transform.
+    auto inkAt = [this](QPoint p) { return controller.view()->grab().toImage().pixelColor(p).alpha() > 0; };
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}});
+    drag({{100, 300}, {110, 300}, {120, 300}, {130, 300}});
+    drag({{100, 500}, {110, 500}, {120, 500}, {130, 500}});
+    EXPECT_TRUE(inkAt({115, 100}) && inkAt({115, 300}) && inkAt({115, 500}));
+    vp::UndoManager *undo = controller.handwritingPenUndoManager();
+    undo->processEndOfEvent();
+    undo->undo();
+    EXPECT_TRUE(inkAt({115, 100}) && inkAt({115, 300}));
+    EXPECT_FALSE(inkAt({115, 500}));
+    undo->undo();
+    EXPECT_FALSE(inkAt({115, 300}));
+    undo->redo();
+    EXPECT_TRUE(inkAt({115, 300}));
+    controller.view()->setCanvasTransform([] { return QTransform::fromScale(2, 2); });
+    EXPECT_TRUE(inkAt({230, 200}));
+    EXPECT_FALSE(inkAt({115, 100}));
+}
+
+TEST_F(Pen, OverlayFollowsAScrollOfTheCanvas)
+{
+    auto inkAt = [this](QPoint p) { return controller.view()->grab().toImage().pixelColor(p).alpha() > 0; };
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}});
+    drag({{300, 300}, {310, 300}, {320, 300}, {330, 300}});
+    EXPECT_TRUE(inkAt({115, 100}));
+    // Scrolled by (-40, -30), then zoomed by 2 around that.
+    controller.view()->setCanvasTransform([] { return QTransform::fromTranslate(-40, -30); });
+    EXPECT_TRUE(inkAt({75, 70}) && inkAt({275, 270}));
+    EXPECT_FALSE(inkAt({115, 100}));
+    controller.view()->setCanvasTransform([] { return QTransform::fromScale(2, 2) * QTransform::fromTranslate(-40, -30); });
+    EXPECT_TRUE(inkAt({190, 170}));
+    EXPECT_FALSE(inkAt({75, 70}));
+}

@@ -43,7 +43,8 @@ vp::UndoManager *KTDETemporaryModeController::handwritingPenUndoManager() const
     return m_handPen ? m_handPen->handwritingPenUndoManager() : nullptr;
 }
 
-KTDEObjectRef KTDETemporaryModeController::addPictureItem(const QImage &image, QPointF origin, double magnification)
+KTDEObjectRef KTDETemporaryModeController::addPictureItem(const QImage &image, QPointF origin, double magnification,
+                                                          bool select)
 {
     KTDEDocument *d = m_window.designDocument();
     if (!d || image.isNull())
@@ -54,7 +55,7 @@ KTDEObjectRef KTDETemporaryModeController::addPictureItem(const QImage &image, Q
     item->setBounds(QRectF(origin, QSizeF(image.width() / m, image.height() / m)));
     item->setImage(image);
     d->insertGraphicAtIndex(item, 0);
-    if (KTDEDesignView *c = m_window.canvas()) {
+    if (KTDEDesignView *c = m_window.canvas(); c && select) {
         c->designItemController()->clearSelection();
         c->designItemController()->selectGraphic(item.get());
     }
@@ -134,6 +135,11 @@ bool KTDETemporaryModeController::startKorokoroStampMode()
             return false;
     }
     showOverlay(m_stamp->overlayView());
+    // The stamp's panel takes the settings area while the stamp rolls.
+    if (QWidget *panel = m_stamp->settingView())
+        m_window.settingsArea().prv_setSettingView(panel);
+    if (QWidget *overlay = m_stamp->overlayView())
+        overlay->setFocus();
     modeDidChange(false);
     return true;
 }
@@ -146,19 +152,23 @@ void KTDETemporaryModeController::endStampMode()
     std::unique_ptr<KTDEStampTool> stamp = std::move(m_stamp);
     if (QWidget *overlay = stamp->overlayView())
         overlay->hide();
+    if (stamp->settingView() && m_window.settingsArea().settingViewController() == stamp->settingView())
+        m_window.settingsArea().removeSettingViewIfNeed();
 }
 
 void KTDETemporaryModeController::createdStamp(const QImage &image, QPointF point)
 {
     const double m = m_stamp ? m_stamp->stampImageMagnification() : 1;
-    if (KTDEObjectRef item = addPictureItem(image, point, m))
+    // Stamps are not selected while the stamp rolls: a selection ends the mode.
+    if (KTDEObjectRef item = addPictureItem(image, point, m, false))
         m_stampItems.append(item);
 }
 
 void KTDETemporaryModeController::cancelStamp()
 {
+    const QList<std::weak_ptr<KTDEObject>> items = m_stampItems;
     if (KTDEDocument *d = m_window.designDocument())
-        for (const auto &weak : std::as_const(m_stampItems))
+        for (const auto &weak : items)
             if (KTDEObjectRef item = weak.lock())
                 d->removeGraphic(item.get());
     endStampMode();
@@ -166,9 +176,11 @@ void KTDETemporaryModeController::cancelStamp()
 
 void KTDETemporaryModeController::closeStamp()
 {
+    // Selecting ends the mode, which forgets the list: walk a copy.
+    const QList<std::weak_ptr<KTDEObject>> items = m_stampItems;
     if (KTDEDesignView *c = m_window.canvas()) {
         c->designItemController()->clearSelection();
-        for (const auto &weak : std::as_const(m_stampItems))
+        for (const auto &weak : items)
             if (KTDEObjectRef item = weak.lock())
                 c->designItemController()->selectGraphic(item.get());
         c->setFocus();

@@ -34,7 +34,7 @@ public:
     bool showCollageWindow();
 
 private:
-    KTDEObjectRef addPictureItem(const QImage &image, QPointF origin, double magnification);
+    KTDEObjectRef addPictureItem(const QImage &image, QPointF origin, double magnification, bool select = true);
     void showOverlay(QWidget *overlay);
     void modeDidChange(bool printControls);
 

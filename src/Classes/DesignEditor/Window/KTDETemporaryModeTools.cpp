@@ -1,6 +1,9 @@
 // The installed factories of the temporary-mode tools.
 #include "Classes/DesignEditor/Window/KTDETemporaryModeTools.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
+
 namespace {
 KTDEHandPenTool::Factory &penFactory()
 {
@@ -25,3 +28,14 @@ void KTDEStampTool::setFactory(Factory factory) { stampFactory() = std::move(fac
 const KTDEStampTool::Factory &KTDEStampTool::factory() { return stampFactory(); }
 void KTDECollageEditor::setRunner(Runner runner) { collageRunner() = std::move(runner); }
 const KTDECollageEditor::Runner &KTDECollageEditor::runner() { return collageRunner(); }
+
+QTransform KTDEOverlayCanvasTransform(const QWidget *overlay)
+{
+    QWidget *viewport = overlay ? overlay->parentWidget() : nullptr;
+    auto *scroll = viewport ? qobject_cast<KTDEScrollView *>(viewport->parentWidget()) : nullptr;
+    KTDEDesignView *canvas = scroll ? scroll->designView() : nullptr;
+    if (!canvas)
+        return QTransform();
+    const QPoint offset = canvas->mapToGlobal(QPoint(0, 0)) - overlay->mapToGlobal(QPoint(0, 0));
+    return canvas->canvasTransform() * QTransform::fromTranslate(offset.x(), offset.y());
+}

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,11 @@ class QWidget;
 namespace vp {
 class UndoManager;
 }
+
+// Canvas coordinates to those of an overlay laid in the canvas's scroll
+// view (the identity while it lies elsewhere), so a tool's strokes stay
+// where they were drawn at any zoom or scroll.
+QTransform KTDEOverlayCanvasTransform(const QWidget *overlay);
 
 class KTDEHandPenToolDelegate {
 public:
