@@ -28,6 +28,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
+#include "KTCollage/KTCollageDesignTool.h"
 #include "KTImageFilter/KTImageFilterProcessor.h"
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
@@ -84,6 +85,8 @@ int main(int argc, char *argv[])
     });
     // The design window's hand-pen mode draws with the freehand pen.
     KTHandwritingPenDesignTool::install();
+    // The design window's collage mode runs the photo collage editor.
+    KTCollageDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
     KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
