@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QPainter>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -25,21 +26,26 @@ std::list<Entry> &entries()
     return list;
 }
 
-QByteArray keyOf(const QPainterPath &path, const QTransform &t, double radius)
+QByteArray keyOf(const QPainterPath &path, const QTransform &t, double radius, bool outside)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << path << t << radius;
+    out << path << t << radius << outside;
     return key;
 }
+
 
 } // namespace
 
 namespace KTCollageSoftMaskCache {
 
-KTCollageSoftMask softMask(const QPainterPath &path, const QTransform &toDevice, double radius)
+namespace {
+
+KTCollageSoftMask makeMask(const QPainterPath &path, const QTransform &toDevice, double radius);
+
+KTCollageSoftMask cached(const QPainterPath &path, const QTransform &toDevice, double radius, bool outside)
 {
-    const QByteArray key = keyOf(path, toDevice, radius);
+    const QByteArray key = keyOf(path, toDevice, radius, outside);
     auto &list = entries();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->key == key) {
@@ -47,6 +53,30 @@ KTCollageSoftMask softMask(const QPainterPath &path, const QTransform &toDevice,
             return list.front().value;
         }
     }
+    KTCollageSoftMask result = makeMask(path, toDevice, radius);
+    if (outside && !result.mask.isNull()) {
+        QPainter p(&result.mask);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(double(result.mask.width()) / result.bounds.width(), double(result.mask.height()) / result.bounds.height());
+        p.translate(-result.bounds.topLeft());
+        p.fillPath(toDevice.map(path), Qt::black);
+    }
+    list.push_front({key, result});
+    if (list.size() > 160)
+        list.pop_back();
+    return result;
+}
+
+KTCollageSoftMask makeMask(const QPainterPath &path, const QTransform &toDevice, double radius)
+{
+    // The masks are small: handing each to a pool of threads costs more
+    // than it gains.
+    static const bool singleThreaded = [] {
+        cv::setNumThreads(1);
+        return true;
+    }();
+    (void)singleThreaded;
     const QPainterPath device = toDevice.map(path);
     const int margin = static_cast<int>(std::ceil(radius * 3)) + 2;
     const QRect bounds = device.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
@@ -54,25 +84,48 @@ KTCollageSoftMask softMask(const QPainterPath &path, const QTransform &toDevice,
     result.bounds = bounds;
     if (bounds.width() <= 0 || bounds.height() <= 0 || bounds.width() > 20000 || bounds.height() > 20000)
         return result;
-    QImage mask(bounds.size(), QImage::Format_Alpha8);
-    mask.fill(0);
+    // A wide blur runs on a reduced mask (its standard deviation about 2
+    // pixels there) and is scaled back: the cost no longer grows with the
+    // radius, and a soft edge shows no difference.
+    const double sigma = radius / 2.0;
+    const double reduce = sigma > 2.0 ? sigma / 2.0 : 1.0;
+    const QSize small(std::max(1, static_cast<int>(std::ceil(bounds.width() / reduce))),
+                      std::max(1, static_cast<int>(std::ceil(bounds.height() / reduce))));
+    QImage reduced(small, QImage::Format_Alpha8);
+    reduced.fill(0);
     {
-        QPainter p(&mask);
+        QPainter p(&reduced);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(1.0 / reduce, 1.0 / reduce);
         p.translate(-bounds.topLeft());
         p.fillPath(device, Qt::black);
     }
-    if (radius > 0.5) {
-        cv::Mat mat(mask.height(), mask.width(), CV_8UC1, mask.bits(), static_cast<size_t>(mask.bytesPerLine()));
-        // The radius is read as twice the standard deviation, as a layer
-        // shadow's radius spreads.
-        cv::GaussianBlur(mat, mat, cv::Size(0, 0), radius / 2.0);
+    cv::Mat smallMat(reduced.height(), reduced.width(), CV_8UC1, reduced.bits(), static_cast<size_t>(reduced.bytesPerLine()));
+    if (radius > 0.5)
+        cv::GaussianBlur(smallMat, smallMat, cv::Size(0, 0), sigma / reduce);
+    // Kept reduced (it is drawn scaled to its bounds) and as black with
+    // alpha, the format the painter blends without converting it first.
+    QImage mask(reduced.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar *in = reduced.constScanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = qRgba(0, 0, 0, in[x]);
     }
     result.mask = mask;
-    list.push_front({key, result});
-    if (list.size() > 160)
-        list.pop_back();
     return result;
+}
+
+} // namespace
+
+KTCollageSoftMask softMask(const QPainterPath &path, const QTransform &toDevice, double radius)
+{
+    return cached(path, toDevice, radius, false);
+}
+
+KTCollageSoftMask outsideSoftMask(const QPainterPath &path, const QTransform &toDevice, double radius)
+{
+    return cached(path, toDevice, radius, true);
 }
 
 void clear()

@@ -9,7 +9,7 @@
 #include <QTransform>
 
 struct KTCollageSoftMask {
-    QImage mask;   // Format_Alpha8, device pixels
+    QImage mask;   // black with alpha, possibly reduced: draw it scaled to bounds
     QRect bounds;  // where it lies, in device pixels
 };
 
@@ -17,5 +17,7 @@ namespace KTCollageSoftMaskCache {
 // The outline (in the painter's coordinates, mapped by toDevice) filled and
 // blurred with the radius (in device pixels); radius 0 gives a hard mask.
 KTCollageSoftMask softMask(const QPainterPath &path, const QTransform &toDevice, double radius);
+// The same with the outline itself cut out: what a shadow shows around it.
+KTCollageSoftMask outsideSoftMask(const QPainterPath &path, const QTransform &toDevice, double radius);
 void clear();
 } // namespace KTCollageSoftMaskCache

@@ -15,6 +15,35 @@
 namespace KTCollageEditAreaLayerManager {
 namespace {
 
+// Photos are drawn from a reduced copy no more than twice the drawn size:
+// a 1,181-pixel photo in a frame of 100 pixels would otherwise be sampled
+// at full size on every redraw. The halvings are made once per picture.
+const QImage &levelFor(const QImage &image, double drawnWidth)
+{
+    struct Pyramid {
+        QList<QImage> levels;
+    };
+    static QHash<qint64, Pyramid> cache;
+    Pyramid &pyramid = cache[image.cacheKey()];
+    if (pyramid.levels.isEmpty()) {
+        if (cache.size() > 96) {
+            cache.clear();
+            return levelFor(image, drawnWidth);
+        }
+        pyramid.levels.append(image);
+    }
+    qsizetype level = 0;
+    while (true) {
+        const QImage &current = pyramid.levels.at(level);
+        if (current.width() < 2 * drawnWidth || current.width() < 64)
+            return pyramid.levels.at(level);
+        if (level + 1 >= pyramid.levels.size())
+            pyramid.levels.append(current.scaled(current.width() / 2, current.height() / 2, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation));
+        ++level;
+    }
+}
+
 QTransform photoTransform(const KTCollageCollageFrame &frame)
 {
     const KTCollageCollageFrameImage &slot = frame.collageFrameImage();
@@ -44,7 +73,7 @@ void drawMasked(QPainter &painter, const KTCollageSoftMask &mask, const std::fun
         content(p);
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, mask.mask);
+        p.drawImage(QRect(QPoint(0, 0), mask.bounds.size()), mask.mask);
     }
     painter.save();
     painter.resetTransform();
@@ -61,27 +90,16 @@ void drawShadow(QPainter &painter, const KTCollageCollageFrame &frame)
     const QRectF paper = frame.drawViewBounds();
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     const double radius = std::min(paper.width(), paper.height()) * shadow.shadowRadiusRatio() * scale;
-    const KTCollageSoftMask mask = KTCollageSoftMaskCache::softMask(frame.drawPath(), painter.deviceTransform(), radius);
+    const KTCollageSoftMask mask =
+        KTCollageSoftMaskCache::outsideSoftMask(frame.drawPath(), painter.deviceTransform(), radius);
     if (mask.mask.isNull())
         return;
-    // Only outside the outline.
-    QPainterPath outside;
-    outside.addRect(painter.deviceTransform().inverted().mapRect(QRectF(mask.bounds)));
-    outside.addPath(frame.drawPath());
-    outside.setFillRule(Qt::OddEvenFill);
+    // An alpha-only picture draws black: the shadow, outside the outline.
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
-    QImage black(mask.bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    black.fill(Qt::black);
-    {
-        QPainter p(&black);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, mask.mask);
-    }
-    const QTransform device = painter.deviceTransform();
     painter.resetTransform();
-    painter.setClipPath(device.map(outside), Qt::IntersectClip);
-    painter.drawImage(mask.bounds.topLeft(), black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(mask.bounds), mask.mask);
     painter.restore();
 }
 
@@ -93,22 +111,24 @@ void drawPhoto(QPainter &painter, const KTCollageCollageFrame &frame)
     const QRectF r = slot.imageRect();
     const QRectF target(0, 0, r.width(), r.height());
     const QTransform place = photoTransform(frame);
+    const double drawnWidth = r.width() * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    auto draw = [&](QPainter &p, const QImage &image) { p.drawImage(target, levelFor(image, drawnWidth)); };
     const int kind = slot.imageFilter().filter();
     const double ratio = slot.imageFilter().applicationRatio();
     auto content = [&](QPainter &p) {
         p.setTransform(place, true);
         if (slot.isDefaultImage()) {
-            p.drawImage(target, slot.frameImage());
+            draw(p, slot.frameImage());
             return;
         }
         if (kind == KTCollageFrameImageFilterAutoCorrection && !slot.autoAdjustmentFrameImage().isNull()) {
-            p.drawImage(target, slot.autoAdjustmentFrameImage());
+            draw(p, slot.autoAdjustmentFrameImage());
             return;
         }
-        p.drawImage(target, slot.frameImage());
+        draw(p, slot.frameImage());
         if (kind != KTCollageFrameImageFilterNone && kind != KTCollageFrameImageFilterAutoCorrection && ratio > 0) {
             p.setOpacity(std::clamp(ratio, 0.0, 1.0));
-            p.drawImage(target, filteredImage(slot));
+            draw(p, filteredImage(slot));
         }
     };
     const QRectF before = frame.beforeRoundPath().boundingRect();
