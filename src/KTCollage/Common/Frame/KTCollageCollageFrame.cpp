@@ -148,10 +148,12 @@ void KTCollageCollageFrame::setAngle(double angle)
 void KTCollageCollageFrame::setSpace(double space)
 {
     const double old = m_space;
-    undo().registerUndo(this, [this, old] { setSpace(old); });
     m_space = std::clamp(space, KTCollageCollageFrameMinSpaceValue, KTCollageCollageFrameMaxSpaceValue);
     setupFramePaths();
     m_collageFrameImage->adjustImageRectNotChangeCenterOfGravity();
+    // After the photo's re-placement, so that its own step restores the
+    // exact former placement on undo.
+    undo().registerUndo(this, [this, old] { setSpace(old); });
     postProperty();
 }
 
@@ -193,15 +195,16 @@ void KTCollageCollageFrame::setBlurNoUndo(double blur)
 void KTCollageCollageFrame::storeRatePoints(const KTCollageRatePoints &points, bool notify)
 {
     const KTCollageRatePoints old = m_ratePoints;
+    m_ratePoints = points;
+    setupFramePaths();
+    m_collageFrameImage->adjustImageRect();
+    // After the photo's re-placement, as in setSpace.
     undo().registerUndo(this, [this, old, notify] {
         if (notify)
             setRatePoints(old);
         else
             setRatePointsNoNotification(old);
     });
-    m_ratePoints = points;
-    setupFramePaths();
-    m_collageFrameImage->adjustImageRect();
     if (notify)
         postProperty();
 }

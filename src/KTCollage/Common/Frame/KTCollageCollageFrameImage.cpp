@@ -81,10 +81,12 @@ void KTCollageCollageFrameImage::tellPropertyChanged()
 void KTCollageCollageFrameImage::setAngle(double angle)
 {
     const double old = m_angle;
-    undo().registerUndo(this, [this, old] { setAngle(old); });
     angle = std::clamp(angle, 0.0, 360.0);
     adjustImageRectForChangeAngleOldAngle(angle, old);
     m_angle = angle;
+    // Registered after the re-placement: undo turns back first, then the
+    // re-placement's own step puts the exact former rectangle back.
+    undo().registerUndo(this, [this, old] { setAngle(old); });
     tellPropertyChanged();
 }
 
@@ -97,9 +99,9 @@ void KTCollageCollageFrameImage::setAngleNoUndo(double angle)
 void KTCollageCollageFrameImage::setSize(double size)
 {
     const double old = m_size;
-    undo().registerUndo(this, [this, old] { setSize(old); });
     m_size = std::clamp(size, 100.0, 200.0);
     adjustImageRectNotChangeCenterOfGravity();
+    undo().registerUndo(this, [this, old] { setSize(old); }); // after the re-placement, as setAngle
     tellPropertyChanged();
 }
 
@@ -131,14 +133,7 @@ void KTCollageCollageFrameImage::storeFrameImage(const QImage &image, const QStr
         return;
     const QImage oldImage = m_frameImage;
     const QString oldPath = m_imagePath;
-    if (autoAdjusted) {
-        const QImage oldAuto = m_autoAdjustmentFrameImage;
-        undo().registerUndo(this, [this, oldImage, oldPath, oldAuto] {
-            setFrameImageImagePathAutoAdjustmentFrameImage(oldImage, oldPath, oldAuto);
-        });
-    } else {
-        undo().registerUndo(this, [this, oldImage, oldPath] { setFrameImageImagePath(oldImage, oldPath); });
-    }
+    const QImage oldAuto = m_autoAdjustmentFrameImage;
     m_imagePath = path;
     m_frameImage = image;
     if (autoAdjusted)
@@ -148,6 +143,15 @@ void KTCollageCollageFrameImage::storeFrameImage(const QImage &image, const QStr
     if (!autoAdjusted)
         setupAutoAdjustmentFrameImage();
     adjustImageRect();
+    // Registered last: undo puts the picture back first, and the steps of
+    // the settings and of the placement then restore them exactly.
+    if (autoAdjusted) {
+        undo().registerUndo(this, [this, oldImage, oldPath, oldAuto] {
+            setFrameImageImagePathAutoAdjustmentFrameImage(oldImage, oldPath, oldAuto);
+        });
+    } else {
+        undo().registerUndo(this, [this, oldImage, oldPath] { setFrameImageImagePath(oldImage, oldPath); });
+    }
     if (m_delegate)
         m_delegate->didChangeCollageFrameImage(this);
 }
