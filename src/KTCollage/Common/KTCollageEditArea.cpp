@@ -5,6 +5,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 const KTCollageCollageEditAreaRatio &KTCollageCollageEditAreaRatio::defaultEditAreaRatio()
 {
@@ -57,6 +58,27 @@ QTransform KTCollageEditAreaCollageFrameGeometry::rotateAtCenterAffineTransformA
     t.rotate(angle);
     t.translate(-c.x(), -c.y());
     return t;
+}
+
+QList<QPointF> KTCollageEditAreaCollageFrameGeometry::withoutCollinearPoints(QList<QPointF> points)
+{
+    bool removed = true;
+    while (removed && points.size() >= 3) {
+        removed = false;
+        const qsizetype n = points.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = points[(i + n - 1) % n], b = points[i], c = points[(i + 1) % n];
+            const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+            const double scale = std::max({std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()),
+                                           std::abs(c.x() - b.x()) + std::abs(c.y() - b.y()), 1e-12});
+            if (b == a || std::abs(cross) <= 1e-9 * scale * scale) {
+                points.removeAt(i);
+                removed = true;
+                break;
+            }
+        }
+    }
+    return points;
 }
 
 void KTCollageEditAreaCollageFrameGeometry::strokeCollageFrameInside(QPainter &painter, const QPainterPath &path,

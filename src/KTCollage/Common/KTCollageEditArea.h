@@ -43,6 +43,10 @@ QRectF whitePaperAreaWithViewBoundsRatio(const QRectF &viewBounds, const KTColla
 namespace KTCollageEditAreaCollageFrameGeometry {
 // Turns points by angle degrees about centre (clockwise on the flipped view).
 QTransform rotateAtCenterAffineTransformAngle(QPointF centre, double angle);
+// The polygon without repeated points and without points on the line
+// through their neighbours (whose two edges are parallel, so inset lines
+// through them would not meet).
+QList<QPointF> withoutCollinearPoints(QList<QPointF> points);
 // Strokes path so that a band of width lies inside it.
 void strokeCollageFrameInside(QPainter &painter, const QPainterPath &path, double width);
 } // namespace KTCollageEditAreaCollageFrameGeometry

@@ -14,30 +14,6 @@ namespace {
 
 KTCollageUndoManager &undo() { return KTCollageUndoManager::shared(); }
 
-// Drops repeated points and points that lie on the line through their
-// neighbours: their two edges are parallel and the inset lines would not
-// meet, which would leave a vertex without coordinates.
-QList<QPointF> withoutCollinearPoints(QList<QPointF> points)
-{
-    bool removed = true;
-    while (removed && points.size() >= 3) {
-        removed = false;
-        const qsizetype n = points.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QPointF a = points[(i + n - 1) % n], b = points[i], c = points[(i + 1) % n];
-            const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
-            const double scale = std::max({std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()),
-                                           std::abs(c.x() - b.x()) + std::abs(c.y() - b.y()), 1e-12});
-            if (b == a || std::abs(cross) <= 1e-9 * scale * scale) {
-                points.removeAt(i);
-                removed = true;
-                break;
-            }
-        }
-    }
-    return points;
-}
-
 double edgeLength(QPointF p, QPointF q)
 {
     const float dx = static_cast<float>(q.x() - p.x()), dy = static_cast<float>(q.y() - p.y());
@@ -349,7 +325,8 @@ QPointF KTCollageCollageFrame::centerOfGravity() const
 
 QList<QPointF> KTCollageCollageFrame::applyFrameSpaceRealPointsOnDrawView() const
 {
-    const QList<QPointF> v = withoutCollinearPoints(realPointsOnDrawViewApplySpaceBounds());
+    const QList<QPointF> v =
+        KTCollageEditAreaCollageFrameGeometry::withoutCollinearPoints(realPointsOnDrawViewApplySpaceBounds());
     const qsizetype n = v.size();
     if (n < 3)
         return {};

@@ -206,7 +206,7 @@ QRectF KTCollageCollageFrameImage::photoSpaceBounds(double photoAngle) const
         .boundingRect();
 }
 
-void KTCollageCollageFrameImage::adjustImageRect()
+void KTCollageCollageFrameImage::place(const PlacementRule &photoRule)
 {
     if (!m_dataSource)
         return;
@@ -216,51 +216,39 @@ void KTCollageCollageFrameImage::adjustImageRect()
         setImageRect(KTCollageImageAdjustment::defaultImageRectFitToGravityCenterFrameBoundsDefaultImage(
             g, b, m_frameImage.size()));
     else
-        setImageRect(KTCollageImageAdjustment::imageRectFitToGravityCenterFrameBoundsImageSize(g, b, m_frameImage,
-                                                                                               m_size));
+        setImageRect(photoRule(g, b));
+}
+
+void KTCollageCollageFrameImage::adjustImageRect()
+{
+    place([this](QPointF g, const QRectF &b) {
+        return KTCollageImageAdjustment::imageRectFitToGravityCenterFrameBoundsImageSize(g, b, m_frameImage, m_size);
+    });
 }
 
 void KTCollageCollageFrameImage::adjustImageRectNotChangeCenterOfGravity()
 {
-    if (!m_dataSource)
-        return;
-    const QPointF g = m_dataSource->collageFrameGravityOfCenter(this);
-    const QRectF b = photoSpaceBounds(m_angle);
-    if (isDefaultImage())
-        setImageRect(KTCollageImageAdjustment::defaultImageRectFitToGravityCenterFrameBoundsDefaultImage(
-            g, b, m_frameImage.size()));
-    else
-        setImageRect(KTCollageImageAdjustment::imageRectWithImageSizeBasePointFrameBondsImageOldImageRect(
-            m_size, g, b, m_frameImage.size(), m_imageRect));
+    place([this](QPointF g, const QRectF &b) {
+        return KTCollageImageAdjustment::imageRectWithImageSizeBasePointFrameBondsImageOldImageRect(
+            m_size, g, b, m_frameImage.size(), m_imageRect);
+    });
 }
 
 void KTCollageCollageFrameImage::adjustImageRectNotChangeOrigin()
 {
-    if (!m_dataSource)
-        return;
-    const QPointF g = m_dataSource->collageFrameGravityOfCenter(this);
-    const QRectF b = photoSpaceBounds(m_angle);
-    if (isDefaultImage())
-        setImageRect(KTCollageImageAdjustment::defaultImageRectFitToGravityCenterFrameBoundsDefaultImage(
-            g, b, m_frameImage.size()));
-    else
-        setImageRect(KTCollageImageAdjustment::imageRectWithImageSizeBasePointFrameBondsImageOldImageRect(
-            m_size, b.topLeft(), b, m_frameImage.size(), m_imageRect));
+    place([this](QPointF, const QRectF &b) {
+        return KTCollageImageAdjustment::imageRectWithImageSizeBasePointFrameBondsImageOldImageRect(
+            m_size, b.topLeft(), b, m_frameImage.size(), m_imageRect);
+    });
 }
 
 void KTCollageCollageFrameImage::adjustImageRectNotChangeNewCenterOfGravityWithOldBoundsOldGravityOfCenter(
     const QRectF &oldBounds, QPointF oldCentre)
 {
-    if (!m_dataSource)
-        return;
-    const QPointF g = m_dataSource->collageFrameGravityOfCenter(this);
-    const QRectF b = photoSpaceBounds(m_angle);
-    if (isDefaultImage())
-        setImageRect(KTCollageImageAdjustment::defaultImageRectFitToGravityCenterFrameBoundsDefaultImage(
-            g, b, m_frameImage.size()));
-    else
-        setImageRect(KTCollageImageAdjustment::imageRectWithSizeGravityCenterOldGravityCenter(
-            m_size, g, oldCentre, b, oldBounds, m_frameImage.size(), m_imageRect));
+    place([&](QPointF g, const QRectF &b) {
+        return KTCollageImageAdjustment::imageRectWithSizeGravityCenterOldGravityCenter(
+            m_size, g, oldCentre, b, oldBounds, m_frameImage.size(), m_imageRect);
+    });
 }
 
 void KTCollageCollageFrameImage::adjustImageRectForChangeAngleOldAngle(double newAngle, double oldAngle)

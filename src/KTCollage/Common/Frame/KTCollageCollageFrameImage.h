@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class KTCollageCollageFrameImage;
@@ -113,6 +114,10 @@ public:
     QRectF photoSpaceBounds(double photoAngle) const;
 
 private:
+    // Places the placeholder by its rule, a photo by photoRule (centre,
+    // photo-space bounds → rectangle).
+    using PlacementRule = std::function<QRectF(QPointF centre, const QRectF &bounds)>;
+    void place(const PlacementRule &photoRule);
     void didChangePropertyCollageFrameImageFilter(const KTCollageCollageFrameImageFilter *filter) override;
     void storeFrameImage(const QImage &image, const QString &path, const QImage *autoAdjusted);
     void tellPropertyChanged();

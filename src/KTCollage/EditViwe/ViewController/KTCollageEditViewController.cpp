@@ -125,10 +125,7 @@ void KTCollageCollageEditView::keyPressEvent(QKeyEvent *event)
 
 void KTCollageCollageEditView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_controller->dragOperation(event->position(), event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event); // a drag entering is validated as one moving
 }
 
 void KTCollageCollageEditView::dragMoveEvent(QDragMoveEvent *event)
@@ -217,13 +214,21 @@ void KTCollageEditViewController::mouseDownEvent(QPointF point, int clickCount)
     m_mouseDownCollageFrameImageRect = hit ? hit->collageFrameImage().imageRect() : QRectF();
 }
 
-void KTCollageEditViewController::mouseDraggedEvent(QPointF point)
+std::shared_ptr<KTCollageCollageFrame> KTCollageEditViewController::pressedFrameWithPhoto()
 {
-    const auto pressed = m_mouseDownCollageFrame.lock();
+    auto pressed = m_mouseDownCollageFrame.lock();
     if (!pressed || pressed->collageFrameImage().isDefaultImage()) {
         KTLogInfo(QStringLiteral("mouseDownCollageFrame is nil or FrameImage is Default"));
-        return;
+        return nullptr;
     }
+    return pressed;
+}
+
+void KTCollageEditViewController::mouseDraggedEvent(QPointF point)
+{
+    const auto pressed = pressedFrameWithPhoto();
+    if (!pressed)
+        return;
     const KTCollageCollageFrameList frames = collageFramesDescendingZIndex();
     KTCollageCollageFrame::cancelHilightAllCollageFrames(frames);
     if (pressed->drawPath().contains(point)) {
@@ -240,11 +245,9 @@ void KTCollageEditViewController::mouseDraggedEvent(QPointF point)
 
 void KTCollageEditViewController::mouseUpEvent(QPointF point)
 {
-    const auto pressed = m_mouseDownCollageFrame.lock();
-    if (!pressed || pressed->collageFrameImage().isDefaultImage()) {
-        KTLogInfo(QStringLiteral("mouseDownCollageFrame is nil or FrameImage is Default"));
+    const auto pressed = pressedFrameWithPhoto();
+    if (!pressed)
         return;
-    }
     const KTCollageCollageFrameList frames = collageFramesDescendingZIndex();
     KTCollageCollageFrame::cancelHilightAllCollageFrames(frames);
     if (m_view)

@@ -110,6 +110,8 @@ public:
 
 private:
     void mouseDoubleClick(QPointF point);
+    // The frame pressed last when it holds a photo (else logged, none).
+    std::shared_ptr<KTCollageCollageFrame> pressedFrameWithPhoto();
 
     QPointer<KTCollageCollageEditView> m_view;
     KTCollageEditViewControllerDelegate *m_delegate = nullptr;

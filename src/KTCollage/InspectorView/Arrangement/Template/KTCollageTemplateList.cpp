@@ -1,6 +1,7 @@
 // Reader of the layout template list.
 #include "KTCollage/InspectorView/Arrangement/Template/KTCollageTemplateList.h"
 
+#include "KTCollage/Common/KTCollageEditArea.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -18,26 +19,6 @@ std::optional<double> coordinate(const QVariantMap &point, const QString &key)
         || v.typeId() == QMetaType::QVariantMap || !std::isfinite(d))
         return std::nullopt;
     return d;
-}
-
-// Drops repeated points and points on the line through their neighbours.
-QList<QPointF> withoutCollinear(QList<QPointF> points)
-{
-    bool changed = true;
-    while (changed && points.size() >= 3) {
-        changed = false;
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            const qsizetype n = points.size();
-            const QPointF a = points[(i + n - 1) % n], b = points[i], c = points[(i + 1) % n];
-            const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
-            if (a == b || std::abs(cross) < 1e-9) {
-                points.removeAt(i);
-                changed = true;
-                break;
-            }
-        }
-    }
-    return points;
 }
 
 } // namespace
@@ -94,7 +75,7 @@ KTCollageTemplateList KTCollageTemplateList::read(const QString &givenPath)
             if (!valid)
                 break;
             auto frame = std::make_shared<KTCollageCollageFrame>();
-            frame->setRatePointsNoUndoAndNotification(withoutCollinear(points));
+            frame->setRatePointsNoUndoAndNotification(KTCollageEditAreaCollageFrameGeometry::withoutCollinearPoints(points));
             frames.append(frame);
         }
         if (!valid) {
