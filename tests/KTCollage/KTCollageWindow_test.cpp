@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <unistd.h>
+
 using collagetest::CollageWindowTest;
 
 namespace {
@@ -376,4 +378,31 @@ TEST_F(CollageWindowTest, TheEffectTabSetsTheSelectedPhotosFilterAndSize)
     EXPECT_EQ(slot.imageFilter().filter(), 0);
     QTest::mouseClick(effect.removeImageButton(), Qt::LeftButton);
     EXPECT_TRUE(slot.isDefaultImage());
+}
+
+TEST(CollageBookmarks, WritesCreateTheFolderAndAFailedWriteKeepsTheOldList)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("Def/deeper/list.plist"));
+    const QString photoPath = QDir(dir.path()).filePath(QStringLiteral("p.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(photoPath);
+    const QByteArray bookmark = KTCollageImageViewBookmarks::createBookmarkWithImagePath(photoPath);
+    ASSERT_FALSE(bookmark.isEmpty());
+    EXPECT_TRUE(KTCollageImageViewBookmarks::createBookmarkWithImagePath(dir.filePath(QStringLiteral("gone.png"))).isEmpty());
+    ASSERT_TRUE(KTCollageImageViewBookmarks::writeBookmarkList(file, {bookmark}));
+    EXPECT_EQ(KTCollageImageViewBookmarks::readBookmarkList(file), QList<QByteArray>{bookmark});
+    EXPECT_EQ(KTCollageImageViewBookmarks::resolveBookmark(bookmark), photoPath);
+    EXPECT_FALSE(KTCollageImageViewBookmarks::resolveBookmark(QByteArray("garbage")).has_value());
+    // A folder that cannot be written: the write fails, the old list stays.
+    QFile::setPermissions(QFileInfo(file).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) { // the superuser writes anyway
+        EXPECT_FALSE(KTCollageImageViewBookmarks::writeBookmarkList(file, {}));
+        EXPECT_EQ(KTCollageImageViewBookmarks::readBookmarkList(file).size(), 1);
+    }
+    QFile::setPermissions(QFileInfo(file).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A file where the folder should be: no list is written, nothing crashes.
+    QFile blocker(QDir(dir.path()).filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(KTCollageImageViewBookmarks::writeBookmarkList(blocker.fileName() + QStringLiteral("/Def/list.plist"), {bookmark}));
 }
