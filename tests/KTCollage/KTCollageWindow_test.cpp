@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <unistd.h>
@@ -405,4 +406,28 @@ TEST(CollageBookmarks, WritesCreateTheFolderAndAFailedWriteKeepsTheOldList)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(KTCollageImageViewBookmarks::writeBookmarkList(blocker.fileName() + QStringLiteral("/Def/list.plist"), {bookmark}));
+}
+
+TEST_F(CollageWindowTest, TheEditAreaLooksTheSameInsideItsWindowAsAlone)
+{
+    addWithButton({photo(QStringLiteral("a.png"), Qt::red), photo(QStringLiteral("b.png"), Qt::blue)});
+    for (const auto &f : controller->collageFrames()) {
+        KTCollageUndoGroup group;
+        f->collageFrameShadow().setShadowValue(200);
+        f->setBlur(0.1);
+        f->setRound(0.1);
+    }
+    // On the screen the edit area is painted into its window's buffer at
+    // its place in the window; alone it is painted at the origin.
+    const QImage alone = editView()->grab().toImage();
+    dialog->repaint();
+    const QImage screen = dialog->screen()->grabWindow(dialog->winId()).toImage();
+    const QImage inWindow = screen.copy(QRect(editView()->mapTo(dialog, QPoint(0, 0)), editView()->size()));
+    ASSERT_EQ(alone.size(), inWindow.size());
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixel(x, y) != inWindow.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0) << "shadows or soft edges drawn beside their frames";
 }

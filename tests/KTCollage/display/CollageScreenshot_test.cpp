@@ -31,7 +31,7 @@ TEST_F(CollageScreenshot, TheEditAreaShowsThePhotosOnTheDisplay)
         f->setRound(0.2);
         f->collageFrameShadow().setShadowValue(120);
     }
-    editView()->repaint();
+    dialog->repaint(); // the whole window, so the screen holds no part of an earlier layout
     QTest::qWait(200);
     const QImage shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
     ASSERT_FALSE(shot.isNull());

@@ -58,7 +58,11 @@ QTransform photoTransform(const KTCollageCollageFrame &frame)
     return t;
 }
 
-// Draws the mask's coverage of `layer` (device pixels) onto the painter.
+// Masks and layers are made in the painter's world space and drawn with its
+// transform reset. (The device transform would not do: a widget's painter
+// adds the widget's place in its window by itself, so the place would count
+// twice and shadows land beside their frames.)
+// Draws the mask's coverage of `layer` onto the painter.
 void drawMasked(QPainter &painter, const KTCollageSoftMask &mask, const std::function<void(QPainter &)> &content)
 {
     if (mask.mask.isNull())
@@ -69,7 +73,7 @@ void drawMasked(QPainter &painter, const KTCollageSoftMask &mask, const std::fun
         QPainter p(&layer);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         p.translate(-mask.bounds.topLeft());
-        p.setTransform(painter.deviceTransform() * p.transform());
+        p.setTransform(painter.worldTransform() * p.transform());
         content(p);
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -88,10 +92,10 @@ void drawShadow(QPainter &painter, const KTCollageCollageFrame &frame)
     if (opacity <= 0 || frame.drawPath().isEmpty())
         return;
     const QRectF paper = frame.drawViewBounds();
-    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
     const double radius = std::min(paper.width(), paper.height()) * shadow.shadowRadiusRatio() * scale;
     const KTCollageSoftMask mask =
-        KTCollageSoftMaskCache::outsideSoftMask(frame.drawPath(), painter.deviceTransform(), radius);
+        KTCollageSoftMaskCache::outsideSoftMask(frame.drawPath(), painter.worldTransform(), radius);
     if (mask.mask.isNull())
         return;
     // An alpha-only picture draws black: the shadow, outside the outline.
@@ -111,7 +115,7 @@ void drawPhoto(QPainter &painter, const KTCollageCollageFrame &frame)
     const QRectF r = slot.imageRect();
     const QRectF target(0, 0, r.width(), r.height());
     const QTransform place = photoTransform(frame);
-    const double drawnWidth = r.width() * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double drawnWidth = r.width() * std::sqrt(std::abs(painter.worldTransform().determinant()));
     auto draw = [&](QPainter &p, const QImage &image) { p.drawImage(target, levelFor(image, drawnWidth)); };
     const int kind = slot.imageFilter().filter();
     const double ratio = slot.imageFilter().applicationRatio();
@@ -132,7 +136,7 @@ void drawPhoto(QPainter &painter, const KTCollageCollageFrame &frame)
         }
     };
     const QRectF before = frame.beforeRoundPath().boundingRect();
-    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
     const double blur = frame.blur() * std::min(before.width(), before.height()) * scale;
     if (blur <= 0.5) {
         painter.save();
@@ -142,7 +146,7 @@ void drawPhoto(QPainter &painter, const KTCollageCollageFrame &frame)
         painter.restore();
         return;
     }
-    drawMasked(painter, KTCollageSoftMaskCache::softMask(frame.drawPath(), painter.deviceTransform(), blur), content);
+    drawMasked(painter, KTCollageSoftMaskCache::softMask(frame.drawPath(), painter.worldTransform(), blur), content);
 }
 
 } // namespace
