@@ -8,6 +8,8 @@ find_package(ZLIB REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Qt6Keychain REQUIRED)
+# The photo collage's soft edges, shadows and face detection.
+find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
 pkg_check_modules(ONIG REQUIRED IMPORTED_TARGET oniguruma)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

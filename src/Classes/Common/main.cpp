@@ -29,6 +29,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
+#include "KTCollage/KTCollageDesignTool.h"
 #include "KTImageFilter/KTImageFilterProcessor.h"
 #endif
 #if defined(VP_HAVE_CONTACT_LIST)
@@ -87,6 +88,8 @@ int main(int argc, char *argv[])
     KTHandwritingPenDesignTool::install();
     // The design window's roller-stamp mode rolls the stamps.
     KTKorokoroStampDesignTool::install();
+    // The design window's collage mode runs the photo collage editor.
+    KTCollageDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
     KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));

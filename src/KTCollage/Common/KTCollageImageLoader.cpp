@@ -1,0 +1,148 @@
+// Photo files of the collage: extension tests, folder search and loading.
+#include "KTCollage/Common/KTCollageImageLoader.h"
+
+#include "KTLog/KTLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace KTCollageDraggingOperation {
+
+const QSet<QString> &acceptImageExtentions()
+{
+    static const QSet<QString> set = [] {
+        QSet<QString> s;
+        for (const char *e : {"JPG", "JPEG", "PNG", "TIFF", "TIF", "DNG", "CR2", "NEF", "NRW", "ARW", "RW2", "ORF", "PEF"}) {
+            s.insert(QString::fromLatin1(e));
+            s.insert(QString::fromLatin1(e).toLower());
+        }
+        return s;
+    }();
+    return set;
+}
+
+bool isAcceptedURL(const QUrl &url)
+{
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && acceptImageExtentions().contains(name.mid(dot + 1));
+}
+
+QList<QUrl> fileURLsAccepedFileURLType(const QList<QUrl> &urls)
+{
+    QList<QUrl> result;
+    for (const QUrl &u : urls)
+        if (isAcceptedURL(u))
+            result.append(u);
+    return result;
+}
+
+namespace {
+QList<QUrl> listing(const QUrl &url)
+{
+    QList<QUrl> entries;
+    const QDir dir(url.toLocalFile());
+    if (!url.isLocalFile() || !QFileInfo(dir.path()).isDir())
+        return entries;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                   QDir::Name))
+        entries.append(QUrl::fromLocalFile(info.filePath()));
+    return entries;
+}
+} // namespace
+
+bool hasImageFileInURLsShouldSearchDirectory(const QList<QUrl> &urls, bool searchDirectory)
+{
+    for (const QUrl &u : urls) {
+        if (isAcceptedURL(u))
+            return true;
+        if (searchDirectory && hasImageFileInURLsShouldSearchDirectory(listing(u), false))
+            return true;
+    }
+    return false;
+}
+
+QList<QUrl> onlyImageURLsShouldSearchDirectory(const QList<QUrl> &urls, bool searchDirectory)
+{
+    QList<QUrl> result;
+    for (const QUrl &u : urls) {
+        if (isAcceptedURL(u))
+            result.append(u);
+        else if (searchDirectory)
+            result.append(onlyImageURLsShouldSearchDirectory(listing(u), false));
+    }
+    return result;
+}
+
+} // namespace KTCollageDraggingOperation
+
+namespace KTCollageImageLoader {
+
+QSizeF resizeLoadImagePixelSizeWithOriginImagePixelSize(QSizeF size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return {0, 0};
+    const float sw = static_cast<float>(KTCollageLoadImageMaxPixelSize / size.width());
+    const float sh = static_cast<float>(KTCollageLoadImageMaxPixelSize / size.height());
+    const double s = std::min(sw, sh);
+    return {size.width() * s, size.height() * s};
+}
+
+QImage loadImageUnderSpecifiedSizeWithImagePath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true); // EXIF orientation
+    reader.setDecideFormatFromContent(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        // The header gives no size: decode as it is (small formats).
+        size = QSize();
+    }
+    if (size.isValid()) {
+        const float longest = static_cast<float>(std::max(size.width(), size.height()));
+        if (longest >= static_cast<float>(KTCollageLoadImageMaxPixelSize)) {
+            const QSizeF reduced = resizeLoadImagePixelSizeWithOriginImagePixelSize(QSizeF(size));
+            // Decoded at the reduced size: a 100-megapixel photo never
+            // exists in memory at full size.
+            reader.setScaledSize(QSize(std::max(1, static_cast<int>(reduced.width())),
+                                       std::max(1, static_cast<int>(reduced.height()))));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        KTLogError(QStringLiteral("Failed Create Image %1: %2").arg(path, reader.errorString()));
+        return {};
+    }
+    if (image.width() == 0 || image.height() == 0)
+        return {};
+    // One pixel format for every photo: 8 bits per channel (16-bit and
+    // indexed photos converted, CMYK decoded to RGB by the reader).
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image = image.convertToFormat(format);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QList<QUrl> extractUnreadableImageURLsFromURLs(const QList<QUrl> &urls)
+{
+    QList<QUrl> result;
+    for (const QUrl &u : urls) {
+        const QString path = u.toLocalFile();
+        const QFileInfo info(path);
+        QImageReader reader(path);
+        if (!info.isFile() || info.size() == 0 || !reader.canRead() || !reader.size().isValid()
+            || reader.size().isEmpty())
+            result.append(u);
+    }
+    return result;
+}
+
+} // namespace KTCollageImageLoader

@@ -1,0 +1,6 @@
+// The collage's texts, from the program's string table.
+#pragma once
+
+#include <QString>
+
+QString KTCollageLocalizedString(const char *key);
