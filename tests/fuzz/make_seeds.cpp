@@ -113,6 +113,12 @@ int main(int argc, char **argv)
     if (auto field = KTCMPredicUtil::predicateWithTemplate(source + "/resources/KTCMSearchOptionPredicateTemplate.plist",
                                                            QStringLiteral("やまだ"), 0, true, false))
         seed("rulesets", QStringLiteral("search-field"), field->archivedData());
+    // Message conditions: one of each kind, nested.
+    seed("condition", "every-kind",
+         "<and><or><appVersion minVersion=\"1.0\"/><osVersion maxVersion=\"99\"/></or>"
+         "<not><memory minValue=\"1\" maxValue=\"2\"/></not><model regValue=\"^[A-Z]\"/>"
+         "<plist path=\"~/x.plist\" key=\"a[0].b\" value=\"YES\"/>"
+         "<variableValue key=\"edition\" value=\"standard\"/></and>");
     // The older form has no writer: its reader starts from the keyed seeds'
     // values and the signature of the stream.
     seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08" "NSString\x01\x84\x84\x08" "NSObject\x00\x85\x84\x01\x2b\x03" "abc\x86", 47));

@@ -11,6 +11,7 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXMLItem.h"
+#include "SyncMultiValueIds.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -359,6 +360,9 @@ void KTCMContactItemList::addRow(int row)
     const QString firstLabel = m_rows.at(row).label->count() > 0 ? m_rows.at(row).label->itemText(0) : QString();
     // Rows are added after the last filled one, so the slot is free.
     KTCMPerformQuietChange(item, [&] {
+        // The row's sync id goes in first, before the new slot could count.
+        if (SyncMultiValueIds *ids = SyncMultiValueIds::existingForContact(m_editor->selectedItem()))
+            ids->insertNewMultiValueIdForTarget(SyncMultiValueIds::targetForLocation(m_location), item, row + 1);
         item->setValueForKey(firstLabel, slotKey(m_kind.labelKey, row + 2));
         item->setValueForKey(QString(QLatin1String("")), slotKey(m_kind.valueKey, row + 2));
     });
@@ -381,19 +385,28 @@ void KTCMContactItemList::removeRow(int row)
     const int visible = m_visible;
     vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
     const bool filled = !m_rows.at(row).value->text().isEmpty();
+    // The row's sync id leaves with it (taken while the slots still show it).
+    const auto removeId = [&] {
+        if (SyncMultiValueIds *ids = SyncMultiValueIds::existingForContact(m_editor->selectedItem()))
+            ids->removeMultiValueIdForTargetAtIndex(SyncMultiValueIds::targetForLocation(m_location), item, row);
+    };
     if (filled && undo) {
         undo->beginUndoGrouping();
         undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item's item"), QStringLiteral("UndoStrings")));
         // The list that the removal hides comes back with the value.
         if (visible <= 1)
             emit lastRowWillBeRemoved(this, true);
+        removeId();
         deleteRow(item, m_kind, row + 1);
         undo->endUndoGrouping();
     } else {
         // An empty row goes without an undo step.
         if (visible <= 1)
             emit lastRowWillBeRemoved(this, false);
-        KTCMPerformQuietChange(item, [&] { deleteRow(item, m_kind, row + 1); });
+        KTCMPerformQuietChange(item, [&] {
+            removeId();
+            deleteRow(item, m_kind, row + 1);
+        });
     }
     if (visible <= 1) {
         emit listEmptied(this);

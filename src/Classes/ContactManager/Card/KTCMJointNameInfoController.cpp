@@ -10,6 +10,7 @@
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
+#include "SyncMultiValueIds.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -308,8 +309,11 @@ void KTCMJointNameInfoController::updateIsToPrint(int row)
 
 void KTCMJointNameInfoController::addRow(int row)
 {
-    if (!jointNameItem() || row + 1 >= Rows)
+    JointNameItem *item = jointNameItem();
+    if (!item || row + 1 >= Rows)
         return;
+    if (SyncMultiValueIds *ids = SyncMultiValueIds::existingForContact(selectedItem()))
+        KTCMPerformQuietChange(item, [&] { ids->insertNewMultiValueIdForTarget(0, item, row + 1); });
     // The new row stays empty (and unsaved) until something is typed into it.
     showRows(std::min(m_visible + 1, Rows), true);
     const Row &r = m_rows.at(row + 1);
@@ -386,16 +390,22 @@ void KTCMJointNameInfoController::removeRow(int row)
                        item->valueForKey(QStringLiteral("honorificName") + n).toString().isEmpty() &&
                        !item->dateOfBirthAtIndex(row + 1).isValid();
     vp::UndoManager *undo = currentDoc() ? currentDoc()->undoManager() : nullptr;
+    // The row's sync id leaves with it.
+    const auto remove = [&] {
+        if (SyncMultiValueIds *ids = SyncMultiValueIds::existingForContact(selectedItem()))
+            ids->removeMultiValueIdForTargetAtIndex(0, item, row);
+        deleteSlot(item, row + 1);
+    };
     if (empty) {
         // An empty row goes without an undo step.
-        KTCMPerformQuietChange(item, [&] { deleteSlot(item, row + 1); });
+        KTCMPerformQuietChange(item, remove);
     } else if (undo) {
         undo->beginUndoGrouping();
         undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item's item"), QStringLiteral("UndoStrings")));
-        deleteSlot(item, row + 1);
+        remove();
         undo->endUndoGrouping();
     } else {
-        deleteSlot(item, row + 1);
+        remove();
     }
     synchronizeViews();
     if (KTCMTextField *next = nameField(std::max(0, row - 1)))

@@ -1,9 +1,12 @@
 // Reading and setting up an address book, its contacts, groups and selection.
 #include "KTCMAddressBook.h"
 
+#include "SyncMultiValueIds.h"
+
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "SyncMultiValueIds.h"
 #include "KTCMContactDefaults.h"
 #include "KTCMDuplicateFinder.h"
 #include "KTCMFetch.h"
@@ -650,11 +653,8 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
             continue;
         // The identifiers the Contacts sync keeps for the contact's rows no
         // longer fit once the rows change place: they start afresh.
-        if (vp::ManagedObject *ids = c->toOne(QStringLiteral("syncMultiValueIds"))) {
-            ids->setValueForKey(qint64(0), QStringLiteral("lastId"));
-            for (const char *key : {"socialIds", "imIds", "emailIds", "urlIds", "phoneIds", "jointNameIds"})
-                ids->setValueForKey(QVariant(), QString::fromLatin1(key));
-        }
+        if (auto *ids = dynamic_cast<SyncMultiValueIds *>(c->toOne(QStringLiteral("syncMultiValueIds"))))
+            ids->resetIds();
         for (const char *suffix : suffixes) {
             const QString ka = QString::fromLatin1(prefixes[a]) + QString::fromLatin1(suffix);
             const QString kb = QString::fromLatin1(prefixes[b]) + QString::fromLatin1(suffix);

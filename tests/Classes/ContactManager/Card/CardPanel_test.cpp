@@ -22,6 +22,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
+#include "SyncMultiValueIds.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Util/KTTextView.h"
 #include "Platform/Foundation/Bundle.h"
@@ -648,6 +649,43 @@ TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
     EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     EXPECT_TRUE(urls->isVisibleTo(&card));
     EXPECT_EQ(urls->valueField(0)->text(), QStringLiteral("https://example.jp/"));
+}
+
+TEST_F(CardPanel, AddedAndRemovedRowsKeepTheirSyncIds)
+{
+    ContactXMLItem *c = contacts[2];
+    auto *phones = dynamic_cast<vp::ManagedObject *>(vp::keyValueObject(c->valueForKey(QStringLiteral("homePhoneItems"))));
+    auto *joint = dynamic_cast<JointNameItem *>(vp::keyValueObject(c->valueForKey(QStringLiteral("jointNameItems"))));
+    ASSERT_TRUE(phones && joint);
+    phones->setValueForKey(QStringLiteral("03-1111-1111"), QStringLiteral("id1"));
+    phones->setValueForKey(QStringLiteral("03-2222-2222"), QStringLiteral("id2"));
+    joint->setValueForKey(QStringLiteral("花子"), QStringLiteral("name1"));
+    SyncMultiValueIds *ids = SyncMultiValueIds::syncMultiValueIdsForContact(c);
+    ASSERT_EQ(ids->multiValueIdsForTarget(0, phones), QList<qint64>({1, 2}));
+    ASSERT_EQ(ids->multiValueIdsForTarget(0, joint), QList<qint64>({3}));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+
+    // A phone row added after the first gets a new id at its place; the ids
+    // of the other rows stay with their numbers.
+    KTCMContactItemList *list = home()->itemList(QStringLiteral("phone"));
+    list->addRow(0);
+    type(list->valueField(1), QStringLiteral("0120-000-000"));
+    EXPECT_EQ(ids->multiValueIdsForTarget(0, phones), QList<qint64>({1, 4, 2}));
+    // Removing the first row takes its id away; the next row's moves up.
+    list->removeRow(0);
+    settle();
+    EXPECT_EQ(ids->multiValueIdsForTarget(0, phones), QList<qint64>({4, 2}));
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("0120-000-000"));
+
+    KTCMJointNameInfoController *editor = card.jointNameInfoViewController();
+    editor->addRow(0);
+    settle();
+    EXPECT_EQ(ids->multiValueIdsForTarget(0, joint), QList<qint64>({3, 5}));
+    editor->removeRow(0);
+    settle();
+    EXPECT_EQ(ids->multiValueIdsForTarget(0, joint), QList<qint64>({5}));
 }
 
 TEST_F(CardPanel, ItemRowsMoveUpAndDownInOneUndoStep)
