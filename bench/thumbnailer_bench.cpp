@@ -33,7 +33,7 @@ const QString &design()
         DesignFixtures::fill(document, options);
         path = dir.path() + QStringLiteral("/twenty.vrd29");
         vp::Error error;
-        if (!document.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+        if (!document.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
             qFatal("cannot save the benchmark design");
     }
     return path;

@@ -41,7 +41,7 @@ QString savedDesign(DesignFixtures::Layout layout)
         options.layout = layout;
         DesignFixtures::fill(document, options);
         vp::Error error;
-        EXPECT_TRUE(document.writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+        EXPECT_TRUE(document.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
             << error.localizedDescription().toStdString();
     }
     return path;
