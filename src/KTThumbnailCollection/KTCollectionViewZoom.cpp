@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 KTCollectionViewZoom::KTCollectionViewZoom(QAbstractItemView *view, QSlider *slider,
@@ -88,8 +89,12 @@ void KTCollectionViewZoom::magnificationAction(Phase phase, double magnification
 {
     if (phase == Phase::Began)
         m_pinching = true;
-    if (m_slider)
-        m_slider->setValue(int(std::trunc(m_slider->value() + (magnification - m_magnificationValue) * kPinchFactor)));
+    if (m_slider) {
+        // Kept in the slider's range before it becomes a whole number.
+        const double wanted = std::trunc(m_slider->value() + (magnification - m_magnificationValue) * kPinchFactor);
+        m_slider->setValue(int(std::clamp(std::isfinite(wanted) ? wanted : double(m_slider->value()),
+                                          double(m_slider->minimum()), double(m_slider->maximum()))));
+    }
     switch (phase) {
     case Phase::Began:
         m_magnificationValue = 0;

@@ -463,6 +463,8 @@ TEST_F(Browser, APinchZoomsTheGridAroundItsMiddleItem)
     pinch(Qt::BeginNativeGesture, 0);
     pinch(Qt::ZoomNativeGesture, 50);
     EXPECT_EQ(slider->value(), slider->maximum());
+    pinch(Qt::ZoomNativeGesture, -1e300); // a device's nonsense stays a valid size
+    EXPECT_EQ(slider->value(), slider->minimum());
     pinch(Qt::EndNativeGesture, 0);
 }
 
