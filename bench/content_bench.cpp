@@ -220,14 +220,15 @@ BENCHMARK(BM_FontRegistrationAtLaunch)->Unit(benchmark::kMillisecond);
 
 constexpr qsizetype downloadSize = 20 * 1024 * 1024;
 
-// Runs one download of the 20 MB body and reports its peak resident growth.
+// Runs one download of the body (the 20 MB sample unless given) per
+// iteration and reports its peak resident growth.
 template <typename Start>
-void measureDownload(benchmark::State &state, Start start)
+void measureDownload(benchmark::State &state, Start start, const QByteArray &served = {})
 {
     app();
-    static const QByteArray body = sample(downloadSize);
+    const QByteArray body = served.isEmpty() ? sample(downloadSize) : served;
     testing_http::LoopbackHttpServer server;
-    server.handler = [](const QByteArray &) {
+    server.handler = [&body](const QByteArray &) {
         testing_http::Reply r;
         r.body = body;
         r.contentType = "application/octet-stream";
@@ -298,15 +299,6 @@ void BM_DictionaryDownload(benchmark::State &state)
 {
     app();
     static const QByteArray archive = storedZip("pmconv.dic", sample(downloadSize));
-    testing_http::LoopbackHttpServer server;
-    server.handler = [](const QByteArray &) {
-        testing_http::Reply r;
-        r.body = archive;
-        r.contentType = "application/zip";
-        return r;
-    };
-    vp::UserDefaults::standard().setObject(QString::fromLatin1(server.baseURL() + "/content/"),
-                                           QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
     vp::UserDefaults::standard().setObject(true, QString::fromLatin1(KTCMDictionaryDownloader::AllowsHTTPKey));
     const QVariantMap list{
         {QStringLiteral("pmconv"), QStringLiteral("dic/pmconv.dic.20990101.zip")},
@@ -314,25 +306,18 @@ void BM_DictionaryDownload(benchmark::State &state)
         {QStringLiteral("checksums"),
          QVariantMap{{QStringLiteral("pmconv"),
                       QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())}}}};
-    double peak = 0;
-    for (auto _ : state) {
-        // Every run finds the shipped release list only, so the file is due.
-        state.PauseTiming();
-        QFile::remove(KTCMDictionaryDownloader::localReleasePath());
-        state.ResumeTiming();
-        const double rss = startPeak();
-        auto done = std::make_shared<std::atomic<int>>(0);
-        KTCMDictionaryDownloader::downloadNewDictionaries(list, [done](const QStringList &installed, const vp::Error &error) {
-            done->store(error.isNull() && installed.size() == 1 ? 1 : -1);
-        });
-        if (!testing_http::waitUntil([&] { return done->load() != 0; }, 120000) || done->load() < 0) {
-            state.SkipWithError("dictionary download failed");
-            return;
-        }
-        peak = std::max(peak, statusBytes("VmHWM") - rss);
-    }
-    state.counters["peak_MB"] = peak / (1024.0 * 1024.0);
-    state.SetBytesProcessed(state.iterations() * downloadSize);
+    measureDownload(
+        state,
+        [&list](const QUrl &url, const std::shared_ptr<std::atomic<int>> &done) {
+            vp::UserDefaults::standard().setObject(url.resolved(QUrl(QStringLiteral("/content/"))).toString(),
+                                                   QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+            // Every run finds the shipped release list only, so the file is due.
+            QFile::remove(KTCMDictionaryDownloader::localReleasePath());
+            KTCMDictionaryDownloader::downloadNewDictionaries(list, [done](const QStringList &installed, const vp::Error &error) {
+                done->store(error.isNull() && installed.size() == 1 ? 1 : -1);
+            });
+        },
+        archive);
 }
 BENCHMARK(BM_DictionaryDownload)->Unit(benchmark::kMillisecond)->Iterations(3);
 

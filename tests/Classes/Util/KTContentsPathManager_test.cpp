@@ -67,6 +67,17 @@ protected:
 TEST_F(ContentsPaths, TheTwoRootsFollowTheResourcesAndTheDataHome)
 {
     EXPECT_EQ(KTContentsPathManager::sandboxContentsDirectory(), folders().userContents() + QLatin1Char('/'));
+    // Without the program's own setting the desktop's data folder holds it.
+    QTemporaryDir xdg;
+    qunsetenv("VARNO_DATA_HOME");
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", xdg.path().toLocal8Bit());
+    EXPECT_EQ(KTContentsPathManager::sandboxContentsDirectory(), xdg.path() + QStringLiteral("/TESSARO/VARNO29/"));
+    if (savedXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedXdg);
+    qputenv("VARNO_DATA_HOME", folders().dataHome.path().toLocal8Bit());
     // The first resource folder holding a contents folder is the test's own.
     writeFile(folders().testContents() + QStringLiteral("/Def/Nengo.plist"), "<plist/>");
     EXPECT_EQ(KTContentsPathManager::contentsDirectory(), folders().testContents());

@@ -106,16 +106,19 @@ struct LabelServer {
             labelDesign = f.readAll();
         catalogue = "700001,1,A4 12面,09_ラベル,10_宛名ラベル,thumb/700001.png,design/700001.xml,ラベル|A4,0\r\n"
                     "700002,1,枠つき宛名ラベル,09_ラベル,10_宛名ラベル,thumb/700002.png,design/700002.vrd29,ラベル|枠,0\r\n";
-        server.handler = [this](const QByteArray &t) -> testing_https::Reply {
+        server.handler = [this](const QByteArray &t) {
+            testing_https::Reply r;
             if (t == "/VARNO29/template.csv")
-                return {200, catalogue, "text/csv"};
-            if (t == "/VARNO29/KeywordExclusionList.csv")
-                return {200, "", "text/csv"};
-            if (t == "/VARNO29/design/700001.xml")
-                return {200, sheetLayout, "application/xml"};
-            if (t == "/VARNO29/design/700002.vrd29")
-                return {200, labelDesign};
-            return {404, "<html/>", "text/html"};
+                r.body = catalogue;
+            else if (t == "/VARNO29/KeywordExclusionList.csv")
+                r.body = "";
+            else if (t == "/VARNO29/design/700001.xml")
+                r.body = sheetLayout;
+            else if (t == "/VARNO29/design/700002.vrd29")
+                r.body = labelDesign;
+            else
+                r.status = 404;
+            return r;
         };
         vp::UserDefaults::standard().setString(server.baseURL() + QStringLiteral("/VARNO29"),
                                                QStringLiteral("KTContentServerURL"));
