@@ -431,3 +431,13 @@ TEST_F(CollageWindowTest, TheEditAreaLooksTheSameInsideItsWindowAsAlone)
                 ++differing;
     EXPECT_EQ(differing, 0) << "shadows or soft edges drawn beside their frames";
 }
+
+TEST_F(CollageWindowTest, TheUndoKeysActOnTheCollageWhileItsWindowIsInFront)
+{
+    addWithButton({photo(QStringLiteral("a.png"), Qt::red)});
+    dialog->activateWindow();
+    QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(controller->displayImagesForImageView().isEmpty());
+    QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(controller->displayImagesForImageView().size(), 1);
+}
