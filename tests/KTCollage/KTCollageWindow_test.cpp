@@ -436,8 +436,10 @@ TEST_F(CollageWindowTest, TheUndoKeysActOnTheCollageWhileItsWindowIsInFront)
 {
     addWithButton({photo(QStringLiteral("a.png"), Qt::red)});
     dialog->activateWindow();
-    QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    editView()->setFocus();
+    QTest::keySequence(editView(), QKeySequence::Undo);
     EXPECT_TRUE(controller->displayImagesForImageView().isEmpty());
-    QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keySequence(editView(), QKeySequence::Redo);
     EXPECT_EQ(controller->displayImagesForImageView().size(), 1);
 }
