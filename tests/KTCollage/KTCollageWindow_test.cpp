@@ -301,6 +301,10 @@ TEST_F(CollageWindowTest, AnEndOfDragWithoutALiveChangeStartsFromTheValueBefore)
 TEST_F(CollageWindowTest, ShuffleSwapsTwoPhotosAndPlacementNeedsPhotos)
 {
     controller->automaticPlacementButtonAction(); // no photos: nothing, no crash
+    {
+        KTCollageUndoGroup group;
+        controller->placeImageAutomaticallyForAllVisibleFrame(); // the placement itself guards the empty list
+    }
     EXPECT_TRUE(controller->collageFrames()[0]->collageFrameImage().isDefaultImage());
     const QString a = photo(QStringLiteral("a.png"), Qt::red), b = photo(QStringLiteral("b.png"), Qt::blue);
     addWithButton({a, b});
@@ -386,7 +390,9 @@ TEST(CollageBookmarks, WritesCreateTheFolderAndAFailedWriteKeepsTheOldList)
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Def/deeper/list.plist"));
     const QString photoPath = QDir(dir.path()).filePath(QStringLiteral("p.png"));
-    QImage(4, 4, QImage::Format_RGB32).save(photoPath);
+    QImage tiny(4, 4, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    tiny.save(photoPath);
     const QByteArray bookmark = KTCollageImageViewBookmarks::createBookmarkWithImagePath(photoPath);
     ASSERT_FALSE(bookmark.isEmpty());
     EXPECT_TRUE(KTCollageImageViewBookmarks::createBookmarkWithImagePath(dir.filePath(QStringLiteral("gone.png"))).isEmpty());
