@@ -252,6 +252,7 @@ TEST_F(CollageWindowTest, TheArrangementTabChangesRatioLayoutAndCountsWithUndo)
     EXPECT_EQ(controller->collageFrameVisibleCount(), 2u);
     EXPECT_EQ(arrangement.templateViewController().selectedTemplate(),
               arrangement.templateViewController().displayTemplateList().first());
+    EXPECT_EQ(templates->currentRow(), 0) << "the former preview is highlighted again";
 }
 
 TEST_F(CollageWindowTest, AFrameStyleDragIsOneUndoStepForEveryFrame)
