@@ -93,6 +93,8 @@ TEST_F(CollageOnDesign, ACompletedCollageBecomesOnePictureItem)
     ASSERT_EQ(design->graphics().size(), before + 1);
     auto *picture = dynamic_cast<KTDEImage *>(design->graphics().first().get());
     ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->image());
+    EXPECT_EQ(std::max(picture->image()->width(), picture->image()->height()), 800);
 
     // Cancelling the next run adds nothing.
     runCollage([](KTCollageWindowController *collage) { QTest::mouseClick(collage->cancelButton(), Qt::LeftButton); });

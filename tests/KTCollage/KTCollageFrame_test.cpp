@@ -251,6 +251,7 @@ TEST(CollageImageAdjustment, CoverCentreAndProtrusion)
 {
     KTCollageFaceDetector::setCurrent(std::make_shared<FixedFaces>(QList<QRectF>{}));
     QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
     const QRectF b(0, 0, 300, 300);
     const QRectF r = KTCollageImageAdjustment::imageRectFitToGravityCenterFrameBoundsImageSize({150, 150}, b, picture, 100);
     EXPECT_NEAR(r.width(), 400.4, 1e-3);
@@ -280,6 +281,7 @@ TEST(CollageImageAdjustment, DragInATurnedFrameMovesAlongThePhotosOwnAxis)
     KTCollageFaceDetector::setCurrent(std::make_shared<FixedFaces>(QList<QRectF>{}));
     KTCollageCollageFrame frame;
     QImage picture(300, 900, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
     {
         KTCollageUndoGroup group;
         frame.setDrawViewBounds({0, 0, 300, 300});

@@ -252,6 +252,7 @@ TEST_F(CollageWindowTest, TheArrangementTabChangesRatioLayoutAndCountsWithUndo)
     EXPECT_EQ(controller->collageFrameVisibleCount(), 2u);
     EXPECT_EQ(arrangement.templateViewController().selectedTemplate(),
               arrangement.templateViewController().displayTemplateList().first());
+    EXPECT_EQ(templates->currentRow(), 0) << "the former preview is highlighted again";
 }
 
 TEST_F(CollageWindowTest, AFrameStyleDragIsOneUndoStepForEveryFrame)
@@ -301,6 +302,10 @@ TEST_F(CollageWindowTest, AnEndOfDragWithoutALiveChangeStartsFromTheValueBefore)
 TEST_F(CollageWindowTest, ShuffleSwapsTwoPhotosAndPlacementNeedsPhotos)
 {
     controller->automaticPlacementButtonAction(); // no photos: nothing, no crash
+    {
+        KTCollageUndoGroup group;
+        controller->placeImageAutomaticallyForAllVisibleFrame(); // the placement itself guards the empty list
+    }
     EXPECT_TRUE(controller->collageFrames()[0]->collageFrameImage().isDefaultImage());
     const QString a = photo(QStringLiteral("a.png"), Qt::red), b = photo(QStringLiteral("b.png"), Qt::blue);
     addWithButton({a, b});
@@ -386,7 +391,9 @@ TEST(CollageBookmarks, WritesCreateTheFolderAndAFailedWriteKeepsTheOldList)
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Def/deeper/list.plist"));
     const QString photoPath = QDir(dir.path()).filePath(QStringLiteral("p.png"));
-    QImage(4, 4, QImage::Format_RGB32).save(photoPath);
+    QImage tiny(4, 4, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    tiny.save(photoPath);
     const QByteArray bookmark = KTCollageImageViewBookmarks::createBookmarkWithImagePath(photoPath);
     ASSERT_FALSE(bookmark.isEmpty());
     EXPECT_TRUE(KTCollageImageViewBookmarks::createBookmarkWithImagePath(dir.filePath(QStringLiteral("gone.png"))).isEmpty());
@@ -430,4 +437,35 @@ TEST_F(CollageWindowTest, TheEditAreaLooksTheSameInsideItsWindowAsAlone)
             if (alone.pixel(x, y) != inWindow.pixel(x, y))
                 ++differing;
     EXPECT_EQ(differing, 0) << "shadows or soft edges drawn beside their frames";
+}
+
+TEST_F(CollageWindowTest, TheUndoKeysActOnTheCollageWhileItsWindowIsInFront)
+{
+    addWithButton({photo(QStringLiteral("a.png"), Qt::red)});
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    editView()->setFocus();
+    QTest::keySequence(editView(), QKeySequence::Undo);
+    EXPECT_TRUE(controller->displayImagesForImageView().isEmpty());
+    QTest::keySequence(editView(), QKeySequence::Redo);
+    EXPECT_EQ(controller->displayImagesForImageView().size(), 1);
+}
+
+TEST_F(CollageWindowTest, ADoubleClickOnAnEmptyFrameChoosesItsPhoto)
+{
+    const QString a = photo(QStringLiteral("a.png"), Qt::red);
+    nextChoice = urls({a});
+    QTest::mouseDClick(editView(), Qt::LeftButton, {}, pointIn(1));
+    EXPECT_FALSE(lastRequest.allowsFolders);
+    EXPECT_FALSE(lastRequest.allowsMultipleSelection);
+    EXPECT_EQ(controller->collageFrames()[1]->collageFrameImage().imagePath(), a);
+    EXPECT_EQ(controller->displayImagesForImageView().size(), 1) << "the chosen photo joins the strip";
+    // On a frame with a photo a double click opens nothing.
+    nextChoice = urls({photo(QStringLiteral("b.png"), Qt::blue)});
+    QTest::mouseDClick(editView(), Qt::LeftButton, {}, pointIn(1));
+    EXPECT_EQ(controller->collageFrames()[1]->collageFrameImage().imagePath(), a);
+    EXPECT_FALSE(nextChoice.isEmpty()) << "no panel ran";
+    undo().undo();
+    EXPECT_TRUE(controller->collageFrames()[1]->collageFrameImage().isDefaultImage());
+    EXPECT_TRUE(controller->displayImagesForImageView().isEmpty());
 }

@@ -65,6 +65,8 @@ KTCollageInspectorArrangementTemplateViewController::KTCollageInspectorArrangeme
     QObject::connect(m_frameCount, &QComboBox::activated, m_frameCount, [this] { frameCountPopUpButtonAction(); });
     QObject::connect(m_collection, &QListWidget::itemClicked, m_collection,
                      [this](QListWidgetItem *item) { didSelectItemAtRow(m_collection->row(item)); });
+    // The chosen preview shows in the selected colours.
+    QObject::connect(m_collection, &QListWidget::currentRowChanged, m_collection, [this] { showSelectedColours(); });
     showGroup(QStringLiteral("ALL"));
     selectFirstIndexOfTempleteCollectionView();
 }
@@ -88,14 +90,24 @@ void KTCollageInspectorArrangementTemplateViewController::showGroup(const QStrin
     }
 }
 
+void KTCollageInspectorArrangementTemplateViewController::showSelectedColours()
+{
+    const int row = m_collection->selectedItems().isEmpty() ? -1 : m_collection->currentRow();
+    for (int i = 0; i < m_collection->count() && i < m_display.size(); ++i)
+        m_collection->item(i)->setIcon(QIcon(preview(m_display[i], i == row)));
+}
+
 void KTCollageInspectorArrangementTemplateViewController::selectFirstIndexOfTempleteCollectionView()
 {
     if (m_display.isEmpty())
         return;
     m_selectedTemplate = m_display.first();
-    const QSignalBlocker block(m_collection);
-    m_collection->setCurrentRow(0);
-    m_collection->scrollToTop();
+    {
+        const QSignalBlocker block(m_collection);
+        m_collection->setCurrentRow(0);
+        m_collection->scrollToTop();
+    }
+    showSelectedColours();
 }
 
 void KTCollageInspectorArrangementTemplateViewController::resetControlToDefault()
@@ -133,14 +145,17 @@ void KTCollageInspectorArrangementTemplateViewController::selectTemplate(const K
 
 void KTCollageInspectorArrangementTemplateViewController::selectTemplateIfExistsInCollectionView()
 {
-    const QSignalBlocker block(m_collection);
-    for (int i = 0; i < m_display.size(); ++i) {
-        if (m_display[i] == m_selectedTemplate) {
-            m_collection->setCurrentRow(i);
-            return;
+    {
+        const QSignalBlocker block(m_collection);
+        m_collection->clearSelection();
+        for (int i = 0; i < m_display.size(); ++i) {
+            if (m_display[i] == m_selectedTemplate) {
+                m_collection->setCurrentRow(i);
+                break;
+            }
         }
     }
-    m_collection->clearSelection();
+    showSelectedColours();
 }
 
 void KTCollageInspectorArrangementTemplateViewController::frameCountPopUpButtonAction()

@@ -36,6 +36,8 @@ private:
     void selectTemplateIfExistsInCollectionView();
     void showGroup(const QString &key);
     void frameCountPopUpButtonAction();
+    // The chosen preview in the selected colours, the others plain.
+    void showSelectedColours();
 
     QPointer<QWidget> m_view;
     QListWidget *m_collection = nullptr;
