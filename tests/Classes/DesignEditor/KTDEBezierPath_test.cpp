@@ -282,12 +282,12 @@ TEST_F(KTDEBezierPathTest, OptionClickInsertsAnAnchorAndDeleteRemovesOne)
     EXPECT_EQ(b->pointAtIndex(2), QPointF(50, 0));
     EXPECT_EQ(b->anchors().typeAt(1), 3);
     EXPECT_TRUE(b->selection().contains(3));
-    b->deleteForEditingInView(&view);
+    b->deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
     EXPECT_EQ(b->pointAtIndex(3), QPointF(100, 0));
     // Everything selected: too few anchors would remain, nothing happens.
     b->selection().stored() = QSet<qsizetype>{0, 3, 6, 9};
-    b->deleteForEditingInView(&view);
+    b->deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
 }
 

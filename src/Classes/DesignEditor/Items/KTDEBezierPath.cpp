@@ -1025,7 +1025,7 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
     return 3 * k;
 }
 
-void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
+void KTDEBezierPath::prv_deleteSelectedAnchorsInView(KTDEDesignViewInterface *V)
 {
     if (!capabilities().deletable)
         return;
@@ -1049,7 +1049,7 @@ void KTDEBezierPath::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, boo
         if (KTDEDocument *d = document())
             d->removeGraphic(this);
     } else {
-        deleteForEditingInView(V);
+        prv_deleteSelectedAnchorsInView(V);
     }
 }
 

@@ -120,7 +120,7 @@ public:
     void selectLastAnchorPoint();
     bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     qsizetype prv_splitCurveAtPoint(QPointF point, KTDEDesignViewInterface *view);
-    void deleteForEditingInView(KTDEDesignViewInterface *view) override;
+    // A cut takes the whole path; a delete removes the selected anchors.
     void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
     bool canRotateByMouse(QPointF p) const override;
     bool hitTest(QPointF point, bool selected) const override;
@@ -137,6 +137,7 @@ public:
     void calledOperationAPI() const override;
 
 private:
+    void prv_deleteSelectedAnchorsInView(KTDEDesignViewInterface *view);
     // A path closed by the pen ends its editing.
     void prv_endEditingIfClosed(KTDEDesignViewInterface *view);
     // One drag or release event of a point or control-handle drag.
