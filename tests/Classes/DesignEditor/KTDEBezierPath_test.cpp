@@ -212,12 +212,12 @@ TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {20, 10}), ev(KTDEEvent::LeftMouseUp, {20, 10})};
     b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     EXPECT_EQ(b->anchors().typeAt(0), 2);
-    EXPECT_EQ(b->lastControlPoint(), QPointF(20, 10));
+    EXPECT_EQ(b->pen().lastControlPoint, QPointF(20, 10));
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {60, 20}), ev(KTDEEvent::LeftMouseUp, {60, 20})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view);
     EXPECT_EQ(b->pointAtIndex(1), QPointF(20, 10));
     EXPECT_EQ(b->pointAtIndex(2), QPointF(40, 0));
-    EXPECT_EQ(b->lastControlPoint(), QPointF(60, 20));
+    EXPECT_EQ(b->pen().lastControlPoint, QPointF(60, 20));
     EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {30, 60})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {30, 60}), &view);
@@ -282,12 +282,12 @@ TEST_F(KTDEBezierPathTest, OptionClickInsertsAnAnchorAndDeleteRemovesOne)
     EXPECT_EQ(b->pointAtIndex(2), QPointF(50, 0));
     EXPECT_EQ(b->anchors().typeAt(1), 3);
     EXPECT_TRUE(b->selection().contains(3));
-    b->deleteForEditingInView(&view);
+    b->deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
     EXPECT_EQ(b->pointAtIndex(3), QPointF(100, 0));
     // Everything selected: too few anchors would remain, nothing happens.
     b->selection().stored() = QSet<qsizetype>{0, 3, 6, 9};
-    b->deleteForEditingInView(&view);
+    b->deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
 }
 
@@ -302,8 +302,8 @@ TEST_F(KTDEBezierPathTest, DoubleClicksToggleInnerAnchorsAndExtendEnds)
     view.queue = {ev(KTDEEvent::LeftMouseUp, {20, 10}, 2)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {20, 10}, 2), &view);
     EXPECT_TRUE(b->isExtendingPath());
-    EXPECT_TRUE(b->extentionFromEnd());
-    EXPECT_EQ(b->extentionStartedIndex(), 6);
+    EXPECT_TRUE(b->pen().fromEnd);
+    EXPECT_EQ(b->pen().startedIndex, 6);
 }
 
 TEST_F(KTDEBezierPathTest, StraightPathResizesLikeALine)

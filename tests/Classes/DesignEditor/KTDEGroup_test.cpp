@@ -234,7 +234,7 @@ TEST_F(KTDEMaskGroupTest, DeletingAMemberLeavesTheOther)
     m->setMode(2);
     auto shape = m->maskObject();
     shape->setFillType(0);
-    m->deleteForEditingInView(&view);
+    m->deleteForEditingInViewIsCut(&view, false);
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics()[0], shape);
     EXPECT_EQ(shape->fillType(), 1);

@@ -30,7 +30,7 @@ void KTDEDesignItemArrangement::deleteWithType(int type)
     if (view && view->editing().editingGraphic()) {
         KTDEObject *editing = view->editing().editingGraphic();
         if (type == 0)
-            editing->deleteForEditingInView(&view->itemHost());
+            editing->deleteForEditingInViewIsCut(&view->itemHost(), false);
         else
             editing->deleteForEditingInViewIsCut(&view->itemHost(), true);
     } else if (!deletable.isEmpty() && document) {

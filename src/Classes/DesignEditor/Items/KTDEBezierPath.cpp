@@ -37,7 +37,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPat
 {
     auto b = std::make_shared<KTDEBezierPath>();
     b->prv_importPointsFromPath(path);
-    b->m_isExtendingPath = false;
+    b->m_pen.extending = false;
     return b;
 }
 
@@ -52,7 +52,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathO
     b->m_selection.stored().clear();
     if (outline)
         b->prv_importPointsFromPath(*outline);
-    b->m_isExtendingPath = false;
+    b->m_pen.extending = false;
     b->setDocument(shape.document());
     return b;
 }
@@ -64,7 +64,7 @@ std::shared_ptr<KTDEObject> KTDEBezierPath::copy() const
     b.m_points = m_points;
     b.m_isPathClosed = m_isPathClosed;
     b.m_anchors.storedTypes() = m_anchors.storedTypes();
-    b.m_isExtendingPath = false;
+    b.m_pen.extending = false;
     b.geometry().setAngle(angle());
     return c;
 }
@@ -150,11 +150,11 @@ void KTDEBezierPath::prv_removePointsInRange(qsizetype from, qsizetype count)
 
 void KTDEBezierPath::prv_setLastControlPoint(QPointF p)
 {
-    if (p == m_lastControlPoint)
+    if (p == m_pen.lastControlPoint)
         return;
-    const QPointF old = m_lastControlPoint;
+    const QPointF old = m_pen.lastControlPoint;
     KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [old](KTDEBezierPath &o) { o.prv_setLastControlPoint(old); });
-    m_lastControlPoint = p;
+    m_pen.lastControlPoint = p;
 }
 
 bool KTDEBezierPath::isLineSegment() const
@@ -172,7 +172,7 @@ qsizetype KTDEBezierPath::indexOfPoint(QPointF p) const
 
 void KTDEBezierPath::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
 {
-    if (m_extentionFromEnd) {
+    if (m_pen.fromEnd) {
         if (isUnset(c1))
             c1 = a;
         if (isUnset(c2))
@@ -183,8 +183,8 @@ void KTDEBezierPath::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
         });
     } else {
         appendAnchorPointIntoFirst(a, c1, c2);
-        if (m_extentionStartedIndex != -1)
-            m_extentionStartedIndex += 3;
+        if (m_pen.startedIndex != -1)
+            m_pen.startedIndex += 3;
         KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(0); });
     }
     didChange();
@@ -310,7 +310,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::bezierPathForDraw() const
 
 void KTDEBezierPath::prv_refreshBounds()
 {
-    if (isLineSegment() && !m_isExtendingPath) {
+    if (isLineSegment() && !m_pen.extending) {
         prv_refreshLineSegmentBounds();
         return;
     }
@@ -427,9 +427,9 @@ QRectF KTDEBezierPath::prv_inCreatingBounds() const
     if (m_points.isEmpty())
         return QRectF();
     const QPointF p0 = m_points[0];
-    if (isUnset(m_lastControlPoint))
+    if (isUnset(m_pen.lastControlPoint))
         return QRectF(p0.x() - 3, p0.y() - 3, 6, 6);
-    return spanned(p0, m_lastControlPoint);
+    return spanned(p0, m_pen.lastControlPoint);
 }
 
 QRectF KTDEBezierPath::outerBounds() const
@@ -465,7 +465,7 @@ QRectF KTDEBezierPath::drawingBounds() const
     }
     const QRectF grown = bounds().adjusted(-m, -m, m, m);
     const QRectF R = geometry().rotateRect(grown).boundingRect();
-    if (!m_isCreating && !isEditing())
+    if (!m_pen.creating && !isEditing())
         return R;
     const std::optional<vp::BezierPath> outline = origBezierPath();
     QRectF C = outline ? outline->controlPointBounds() : QRectF();
@@ -473,9 +473,9 @@ QRectF KTDEBezierPath::drawingBounds() const
         C.setWidth(1);
     if (!(C.height() > 0))
         C.setHeight(1);
-    const QRectF L = isUnset(m_lastControlPoint)
+    const QRectF L = isUnset(m_pen.lastControlPoint)
                          ? bounds()
-                         : QRectF(m_lastControlPoint.x() - 3, m_lastControlPoint.y() - 3, 7, 7);
+                         : QRectF(m_pen.lastControlPoint.x() - 3, m_pen.lastControlPoint.y() - 3, 7, 7);
     QRectF G;
     if (numberOfAnchorPoint() >= 2) {
         G = C.united(L).adjusted(-m, -m, m, m);
@@ -519,7 +519,7 @@ bool KTDEBezierPath::validatePropertyList(const QVariantMap &p, vp::Error *error
 
 void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
 {
-    m_isExtendingPath = false;
+    m_pen.extending = false;
     KTDEPathObject::loadPropertyListRepresentation(p);
     if (p.contains(QStringLiteral("BezierPoints"))) {
         const QVariantList raw = p.value(QStringLiteral("BezierPoints")).toList();
@@ -602,7 +602,7 @@ void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool
 
 bool KTDEBezierPath::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
 {
-    m_isCreating = true;
+    m_pen.creating = true;
     return true;
 }
 
@@ -624,16 +624,16 @@ void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
         um->disableUndoRegistration();
     const QRectF D = drawingBounds();
     KTDEObject::endEditingInView(view);
-    if (m_isCreating) {
-        m_isCreating = false;
+    if (m_pen.creating) {
+        m_pen.creating = false;
         selectLastAnchorPoint();
     }
     if (view) {
         view->setNeedsDisplayInRect(D.united(drawingBounds()));
         view->endPenTool();
     }
-    m_isExtendingPath = false;
-    m_lastControlPoint = UnsetPoint;
+    m_pen.extending = false;
+    m_pen.lastControlPoint = UnsetPoint;
     if (single) {
         auto keep = weak_from_this().lock();
         if (KTDEDocument *d = document())
@@ -673,7 +673,7 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
         redraw = drawingBounds();
         if (!m_points.isEmpty()) {
             const qsizetype last = m_points.size() - 1;
-            const qsizetype o = m_extentionFromEnd ? last : 0;
+            const qsizetype o = m_pen.fromEnd ? last : 0;
             const QPointF A = m_points[o];
             if (m_isPathClosed && m_points.size() > 2) {
                 if (o == last)
@@ -684,9 +684,9 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
             const QPointF mirror = 2 * A - L;
             if (o != 0)
                 m_points[o - 1] = mirror;
-            else if (!m_extentionFromEnd && m_points.size() > 1)
+            else if (!m_pen.fromEnd && m_points.size() > 1)
                 m_points[1] = mirror;
-            m_lastControlPoint = L;
+            m_pen.lastControlPoint = L;
             const qsizetype k = o / 3;
             if (k < m_anchors.storedTypes().size())
                 m_anchors.storedTypes()[k] = AnchorSmooth;
@@ -698,33 +698,33 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
         }
     } else if (e.type == KTDEEvent::LeftMouseDown && e.clickCount == 1) {
         const qsizetype h = KTDEBezierPathHitTest::pointUnderPoint(*this, L);
-        if (h >= 0 && ((m_extentionFromEnd && h == indexOfLastAnchorPoint()) || (!m_extentionFromEnd && h == 0)))
+        if (h >= 0 && ((m_pen.fromEnd && h == indexOfLastAnchorPoint()) || (!m_pen.fromEnd && h == 0)))
             return finishNothing();
         if (m_points.isEmpty()) {
             appendFirstAnchorPoint(L);
             m_anchors.storedTypes().append(AnchorNoControlPoint);
         } else {
-            if (m_extentionStartedIndex != -1 && KTDEBezierPathHitTest::pointUnderPoint(*this, L) == m_extentionStartedIndex)
+            if (m_pen.startedIndex != -1 && KTDEBezierPathHitTest::pointUnderPoint(*this, L) == m_pen.startedIndex)
                 return finishNothing();
-            const qsizetype otherIndex = m_extentionFromEnd ? 0 : indexOfLastAnchorPoint();
-            const qint64 expected = m_extentionFromEnd ? PointTypeFirstAnchor : PointTypeLastAnchor;
+            const qsizetype otherIndex = m_pen.fromEnd ? 0 : indexOfLastAnchorPoint();
+            const qint64 expected = m_pen.fromEnd ? PointTypeFirstAnchor : PointTypeLastAnchor;
             const QPointF O = m_points[otherIndex];
             const qint64 tO = m_anchors.typeAt(otherIndex / 3);
             if (KTDEBezierPathHitTest::pointTypeOn(*this, L) == expected) {
                 if (numberOfAnchorPoint() < 2)
                     return finishNothing();
-                if (isUnset(m_lastControlPoint))
-                    m_lastControlPoint = O;
-                appendAnchorPoint(O, m_lastControlPoint, O);
+                if (isUnset(m_pen.lastControlPoint))
+                    m_pen.lastControlPoint = O;
+                appendAnchorPoint(O, m_pen.lastControlPoint, O);
                 m_isPathClosed = true;
-                if (m_extentionFromEnd)
+                if (m_pen.fromEnd)
                     m_anchors.storedTypes().append(tO);
                 else
                     m_anchors.storedTypes().prepend(tO);
             } else {
-                const QPointF pending = m_lastControlPoint;
+                const QPointF pending = m_pen.lastControlPoint;
                 appendAnchorPoint(L, pending, L);
-                if (m_extentionFromEnd) {
+                if (m_pen.fromEnd) {
                     m_anchors.storedTypes().append(AnchorNoControlPoint);
                 } else {
                     const bool untouched = m_points.size() > 3 && pending == m_points[3];
@@ -732,7 +732,7 @@ bool KTDEBezierPath::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVi
                 }
             }
         }
-        m_lastControlPoint = L;
+        m_pen.lastControlPoint = L;
         if (V)
             V->setNeedsDisplayInRect(redraw.united(drawingBounds()));
         redraw = drawingBounds();
@@ -763,7 +763,7 @@ void KTDEBezierPath::prv_endEditingIfClosed(KTDEDesignViewInterface *V)
 {
     if (!m_isPathClosed)
         return;
-    m_isExtendingPath = false;
+    m_pen.extending = false;
     if (V)
         V->endEditing();
     else
@@ -774,7 +774,7 @@ bool KTDEBezierPath::canRotateByMouse(QPointF p) const { return !KTDEBezierPathH
 
 bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
 {
-    const bool flag = (isEditing() && !m_isExtendingPath) ? true : selected;
+    const bool flag = (isEditing() && !m_pen.extending) ? true : selected;
     if (KTDEPathObject::hitTest(point, flag))
         return true;
     return flag && KTDEBezierPathHitTest::pointTypeOn(*this, point) != PointTypeNone;
@@ -833,15 +833,15 @@ bool KTDEBezierPath::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDe
     if (ev && up && ev->clickCount > 0 && ev->clickCount % 2 == 0 && isAnchorPoint(i)) {
         if (!m_isPathClosed && (i == 0 || i == last)) {
             if (i == 0) {
-                m_extentionFromEnd = false;
-                m_lastControlPoint = m_points[0];
+                m_pen.fromEnd = false;
+                m_pen.lastControlPoint = m_points[0];
             } else {
-                m_extentionFromEnd = true;
-                if (isUnset(m_lastControlPoint))
-                    m_lastControlPoint = m_points[last];
+                m_pen.fromEnd = true;
+                if (isUnset(m_pen.lastControlPoint))
+                    m_pen.lastControlPoint = m_points[last];
             }
-            m_extentionStartedIndex = i;
-            m_isExtendingPath = true;
+            m_pen.startedIndex = i;
+            m_pen.extending = true;
             if (V)
                 V->setNeedsDisplay();
             didChange();
@@ -918,8 +918,8 @@ bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *
     qsizetype i = KTDEBezierPathHitTest::isPointTypePoint(*this, L) ? KTDEBezierPathHitTest::pointUnderPoint(*this, L) : -1;
     const bool rulers = V && V->hasRuler();
     KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { KTDEItemUndo::setNeedsDisplayWithUndo(o); });
-    if (m_isExtendingPath)
-        return appendAnchorPointWithEvent(e, V, m_extentionFromEnd);
+    if (m_pen.extending)
+        return appendAnchorPointWithEvent(e, V, m_pen.fromEnd);
     if (i < 0 && e.option() && KTDEBezierPathHitTest::hitTestForCurve(*this, L)) {
         i = prv_splitCurveAtPoint(L, V);
         if (i < 0)
@@ -1025,7 +1025,7 @@ qsizetype KTDEBezierPath::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfa
     return 3 * k;
 }
 
-void KTDEBezierPath::deleteForEditingInView(KTDEDesignViewInterface *V)
+void KTDEBezierPath::prv_deleteSelectedAnchorsInView(KTDEDesignViewInterface *V)
 {
     if (!capabilities().deletable)
         return;
@@ -1049,7 +1049,7 @@ void KTDEBezierPath::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, boo
         if (KTDEDocument *d = document())
             d->removeGraphic(this);
     } else {
-        deleteForEditingInView(V);
+        prv_deleteSelectedAnchorsInView(V);
     }
 }
 
@@ -1097,23 +1097,23 @@ QString KTDEBezierPath::knobNameWith(qint64 knob) { return KTDELine::knobNameWit
 KTDEItemCapabilities KTDEBezierPath::capabilities() const
 {
     KTDEItemCapabilities c = KTDEPathObject::capabilities();
-    const bool copyable = !isLocked() && !m_isExtendingPath && c.copyable;
+    const bool copyable = !isLocked() && !m_pen.extending && c.copyable;
     c.copyable = copyable;
     c.movable = c.resizable = c.rotatable = copyable;
     c.widthEditable = copyable;
     c.heightEditable = (isLineSegment() || numberOfAnchorPoint() < 2) ? false : copyable;
     c.deletable = deletableWhenMask(false);
-    c.bringable = !m_isExtendingPath;
+    c.bringable = !m_pen.extending;
     if (numberOfAnchorPoint() < (m_isPathClosed ? 3 : 2))
         c.cuttable = false;
-    c.canHideKnobs = !(isEditing() && !m_isExtendingPath);
+    c.canHideKnobs = !(isEditing() && !m_pen.extending);
     c.editable = true;
     return c;
 }
 
 bool KTDEBezierPath::deletableWhenMask(bool asMask) const
 {
-    if (m_isExtendingPath)
+    if (m_pen.extending)
         return false;
     if (isEditing()) {
         if (m_selection.stored().isEmpty())

@@ -5,6 +5,7 @@
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEBezierPathAnchors.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPathSelection.h"
+#include "Classes/DesignEditor/Items/KTDEBezierPenState.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ public:
         PenCursorControlPoint = 4,
         PenCursorMoveAnchor = 5
     };
-    static constexpr QPointF UnsetPoint{-9999, -9999};
+    static constexpr QPointF UnsetPoint = KTDEBezierPenState::UnsetPoint;
     static constexpr const char *GraphicsDidModifiedInPenToolModeNotification =
         "KTDEDesignViewGraphicsDidModifiedInPenToolModeNotification";
 
@@ -43,7 +44,7 @@ public:
     static std::shared_ptr<KTDEBezierPath> initWithKTDEPath(const KTDEPathObject &shape);
     QString className() const override { return QStringLiteral("KTDEBezierPath"); }
     bool pathIsInViewCoordinates() const override { return true; }
-    bool isCreating() const override { return m_isCreating; }
+    bool isCreating() const override { return m_pen.creating; }
     std::shared_ptr<KTDEObject> copy() const override;
 
     // ---- Points.
@@ -75,7 +76,6 @@ public:
     void prv_removePointAtIndex(qsizetype i);
     void prv_insertPointAtIndex(QPointF p, qsizetype i);
     void prv_setLastControlPoint(QPointF p);
-    QPointF lastControlPoint() const { return m_lastControlPoint; }
 
     bool isLineSegment() const;
     qsizetype numberOfAnchorPoint() const { return m_points.isEmpty() ? 0 : (m_points.size() - 1) / 3 + 1; }
@@ -112,16 +112,15 @@ public:
     // ---- Pen tool and editing.
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     bool appendAnchorPointWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view, bool isLast);
-    bool isExtendingPath() const { return m_isExtendingPath; }
-    void setExtendingPath(bool on) { m_isExtendingPath = on; }
-    bool extentionFromEnd() const { return m_extentionFromEnd; }
-    qsizetype extentionStartedIndex() const { return m_extentionStartedIndex; }
+    bool isExtendingPath() const { return m_pen.extending; }
+    void setExtendingPath(bool on) { m_pen.extending = on; }
+    const KTDEBezierPenState &pen() const { return m_pen; }
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void endEditingInView(KTDEDesignViewInterface *view) override;
     void selectLastAnchorPoint();
     bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     qsizetype prv_splitCurveAtPoint(QPointF point, KTDEDesignViewInterface *view);
-    void deleteForEditingInView(KTDEDesignViewInterface *view) override;
+    // A cut takes the whole path; a delete removes the selected anchors.
     void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
     bool canRotateByMouse(QPointF p) const override;
     bool hitTest(QPointF point, bool selected) const override;
@@ -138,6 +137,7 @@ public:
     void calledOperationAPI() const override;
 
 private:
+    void prv_deleteSelectedAnchorsInView(KTDEDesignViewInterface *view);
     // A path closed by the pen ends its editing.
     void prv_endEditingIfClosed(KTDEDesignViewInterface *view);
     // One drag or release event of a point or control-handle drag.
@@ -149,10 +149,6 @@ private:
     QList<QPointF> m_points;
     bool m_isPathClosed = false;
     KTDEBezierPathAnchors m_anchors{*this};
-    QPointF m_lastControlPoint = UnsetPoint;
-    bool m_isExtendingPath = true;
     KTDEBezierPathSelection m_selection{*this};
-    bool m_extentionFromEnd = true;
-    qsizetype m_extentionStartedIndex = -1;
-    bool m_isCreating = false;
+    KTDEBezierPenState m_pen;
 };

@@ -21,7 +21,7 @@ void KTDEBezierPathAnchors::setTypeAt(qint64 type, qsizetype k)
 
 void KTDEBezierPathAnchors::appendType(qint64 type)
 {
-    if (m_path.extentionFromEnd()) {
+    if (m_path.pen().fromEnd) {
         m_types.append(type);
         KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [](KTDEBezierPath &o) {
             if (!o.anchors().m_types.isEmpty())

@@ -107,11 +107,11 @@ void KTDEBezierPathHandles::drawControlHandles(const KTDEBezierPath &path, QPain
         return;
     const qsizetype L = points.size() - 1;
     if (path.isExtendingPath()) {
-        const QPointF E = path.extentionFromEnd() ? points[L] : points[0];
-        if (!isUnset(path.lastControlPoint()) && !(!path.extentionFromEnd() && points.size() > 1 && points[1] == E))
-            drawControlHandle(p, E, path.lastControlPoint(), view);
+        const QPointF E = path.pen().fromEnd ? points[L] : points[0];
+        if (!isUnset(path.pen().lastControlPoint) && !(!path.pen().fromEnd && points.size() > 1 && points[1] == E))
+            drawControlHandle(p, E, path.pen().lastControlPoint, view);
         if (points.size() > 1) {
-            if (path.extentionFromEnd())
+            if (path.pen().fromEnd)
                 drawControlHandle(p, E, points[L - 1], view);
             else
                 drawControlHandle(p, E, points[1], view);

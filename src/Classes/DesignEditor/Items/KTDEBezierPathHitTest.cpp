@@ -97,7 +97,7 @@ qint64 KTDEBezierPathHitTest::cursorTypeWithEvent(const KTDEBezierPath &path, co
     if (path.isExtendingPath()) {
         if (path.isPathClosed())
             return KTDEBezierPath::PenCursorAddAnchor;
-        if (path.extentionFromEnd())
+        if (path.pen().fromEnd)
             return t == KTDEBezierPath::PointTypeFirstAnchor ? KTDEBezierPath::PenCursorClosePath : KTDEBezierPath::PenCursorAddAnchor;
         return t == KTDEBezierPath::PointTypeLastAnchor ? KTDEBezierPath::PenCursorClosePath : KTDEBezierPath::PenCursorAddAnchor;
     }

@@ -500,11 +500,11 @@ bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *v
     return false;
 }
 
-void KTDEMaskGroup::deleteForEditingInView(KTDEDesignViewInterface *view)
+void KTDEMaskGroup::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool)
 {
     if (m_mode == ModeMask && m_mask && m_mask->isEditing()) {
         if (capabilities().deletable)
-            m_mask->deleteForEditingInView(view);
+            m_mask->deleteForEditingInViewIsCut(view, false);
         return;
     }
     if (isLocked())

@@ -52,7 +52,7 @@ public:
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void endEditingInView(KTDEDesignViewInterface *view) override;
     bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void deleteForEditingInView(KTDEDesignViewInterface *view) override;
+    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
     KTDEItemCapabilities capabilities() const override;
     bool lockable() const override { return true; }
     void setLocked(bool on) override;

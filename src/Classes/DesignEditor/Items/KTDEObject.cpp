@@ -158,15 +158,6 @@ void KTDEObject::setLocked(bool on)
     didChange();
 }
 
-QString KTDEObject::description() const
-{
-    QStringList parts;
-    const QVariantMap p = propertyListRepresentation();
-    for (auto it = p.constBegin(); it != p.constEnd(); ++it)
-        parts << QStringLiteral("%1 = %2").arg(it.key(), it.value().toString());
-    return QStringLiteral("{%1}").arg(parts.join(QStringLiteral("; ")));
-}
-
 // ---------------------------------------------------------------- geometry
 
 std::optional<vp::BezierPath> KTDEObject::rotatedPath() const

@@ -60,7 +60,6 @@ public:
     // A new item of the same class with the source's bounds, colours, stroke
     // and custom handle (angle 0). Kinds add their own fields.
     virtual std::shared_ptr<KTDEObject> copy() const;
-    QString description() const;
 
     // ---- Document link.
     // The item does not own its document; the link goes quiet (none) when
@@ -168,8 +167,9 @@ public:
     bool isEditing() const { return m_state.isEditing(); }
     virtual void endEditing();
     virtual bool editWithEvent(const KTDEEvent &, KTDEDesignViewInterface *) { return false; }
-    virtual void deleteForEditingInView(KTDEDesignViewInterface *) {}
-    virtual void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool) { deleteForEditingInView(view); }
+    // Deletes what the edit has chosen (points of a path, a member of a
+    // mask group); a cut may take the whole item instead.
+    virtual void deleteForEditingInViewIsCut(KTDEDesignViewInterface *, bool) {}
     void removeSelf();
     // The item's position in its document's list, or -1 when not in it.
     qsizetype objectSpecifierIndex() const;

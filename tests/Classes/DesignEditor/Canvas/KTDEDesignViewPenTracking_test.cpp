@@ -73,7 +73,7 @@ TEST_F(PenTrackingTest, PenDragPullsTheControlHandlesOfTheNewPoint)
     EXPECT_FALSE(canvas->mouse().isTracking());
     EXPECT_EQ(path->numberOfAnchorPoint(), 2);
     // The drag pulled the new point's handle to where the button went up.
-    EXPECT_EQ(path->lastControlPoint(), QPointF(130, 50));
+    EXPECT_EQ(path->pen().lastControlPoint, QPointF(130, 50));
     EXPECT_TRUE(canvas->tools().isPenToolMode());
 }
 
