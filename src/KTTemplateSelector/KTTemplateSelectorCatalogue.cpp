@@ -50,21 +50,56 @@ QString favoriteDataPath()
 
 } // namespace KTTemplateSelectorCommonUtil
 
-std::optional<QStringList> KTReadCatalogueLines(const QByteArray &bytes)
+namespace {
+
+// The text of catalogue bytes; nothing when they are not UTF-8.
+std::optional<QString> catalogueText(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         KTAppLogError(QStringLiteral("Catalogue refused: it is not UTF-8 text"));
         return std::nullopt;
     }
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    return text;
+}
+
+// fn(part) for each part of text between separators, empty ones included.
+template <typename Fn>
+void forEachPart(QStringView text, QChar separator, Fn fn)
+{
+    for (qsizetype start = 0;;) {
+        qsizetype end = text.indexOf(separator, start);
+        if (end < 0)
+            end = text.size();
+        fn(text.mid(start, end - start));
+        if (end == text.size())
+            return;
+        start = end + 1;
+    }
+}
+
+// fn(line) for each line of the text that is not empty, the CR of CRLF dropped.
+template <typename Fn>
+void forEachCatalogueLine(const QString &text, Fn fn)
+{
+    forEachPart(text, QLatin1Char('\n'), [&fn](QStringView line) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.isEmpty())
-            lines.append(line);
-    }
+            fn(line);
+    });
+}
+
+} // namespace
+
+std::optional<QStringList> KTReadCatalogueLines(const QByteArray &bytes)
+{
+    const std::optional<QString> text = catalogueText(bytes);
+    if (!text)
+        return std::nullopt;
+    QStringList lines;
+    forEachCatalogueLine(*text, [&](QStringView line) { lines.append(line.toString()); });
     if (lines.isEmpty())
         return std::nullopt;
     return lines;
@@ -75,37 +110,50 @@ KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(
                                                                                bool *readable)
 {
     KTTemplateDataList items;
-    const auto lines = KTReadCatalogueLines(bytes);
+    const std::optional<QString> text = catalogueText(bytes);
     if (readable)
-        *readable = lines.has_value();
-    if (!lines)
+        *readable = false;
+    if (!text)
         return items;
     KTTemplateData::Row catalogue = KTThumbnailCollectionCommonUtil::catalogueRow(
         KTTemplateSelectorCommonUtil::commonTemplateSelectorDestination(), KTThumbnailCollectionCommonUtil::commonAppPath());
+    const qsizetype expected = text->count(QLatin1Char('\n')) + 1;
+    items.reserve(expected);
     QSet<QString> seen;
+    seen.reserve(expected);
+    // The fields that repeat from row to row (version, category, subcategory,
+    // photo count) share one string each.
+    auto repeats = [](qsizetype column) { return column == 1 || column == 3 || column == 4 || column == 8; };
+    QStringList row;
     int lineNumber = 0;
-    for (const QString &line : *lines) {
+    forEachCatalogueLine(*text, [&](QStringView line) {
         ++lineNumber;
-        const QStringList row = line.split(QLatin1Char(','));
+        if (readable)
+            *readable = true;
+        row.clear();
+        forEachPart(line, QLatin1Char(','), [&](QStringView field) {
+            const qsizetype column = row.size();
+            row.append(repeats(column) ? KTTemplateData::sharedText(field) : field.toString());
+        });
         if (row.size() < 8) {
             KTAppLogError(QStringLiteral("Catalogue line %1 skipped: %2 fields, 8 needed").arg(lineNumber).arg(row.size()));
-            continue;
+            return;
         }
         if (seen.contains(row.at(0))) {
             KTAppLogError(QStringLiteral("Catalogue line %1 skipped: identifier %2 is listed already")
                               .arg(lineNumber)
                               .arg(row.at(0)));
-            continue;
+            return;
         }
         catalogue.isFavorite = favorites.contains(row.at(0));
         auto item = KTThumbnailCollectionCommonUtil::createTemplateDataFromCsvData(row, catalogue);
         if (!item)
-            continue;
+            return;
         seen.insert(row.at(0));
         if (row.size() >= 9)
             item->attributes().insert(QLatin1String(KTTemplateDataPhotoTemplateKey), row.at(8));
         items.append(item);
-    }
+    });
     return items;
 }
 
@@ -142,34 +190,36 @@ KTTemplateSelectorCategoryModel KTTemplateSelectorCategoryDataServiceImpl::categ
 {
     KTTemplateSelectorCategoryModel model;
     const QString name = requested.isEmpty() && !m_allTemplates.isEmpty() ? m_allTemplates.first()->category() : requested;
-    QSet<QString> subCategories, keywords, filterKeywords;
+    // Each subcategory's section, -1 for one that has none; each keyword once.
     QHash<QString, int> sectionOf;
+    QSet<QString> keywords;
     for (const auto &item : m_allTemplates) {
         if (item->category() != name)
             continue;
         model.downloadList.append(item);
         const QString sub = item->subCategory();
-        if (!subCategories.contains(sub)) {
-            subCategories.insert(sub);
+        auto section = sectionOf.constFind(sub);
+        if (section == sectionOf.cend()) {
             // A subcategory named like the favourites row gets neither a
             // row nor a section: rows and sections stay one to one.
+            int index = -1;
             if (sub != FavoritesRow) {
                 model.subCategoryList.append(sub);
-                sectionOf.insert(sub, int(model.categoryTemplates.size()));
+                index = int(model.categoryTemplates.size());
                 model.categoryTemplates.append(KTTemplateDataList());
             }
+            section = sectionOf.insert(sub, index);
         }
-        if (sub != FavoritesRow)
-            model.categoryTemplates[sectionOf.value(sub)].append(item);
+        if (*section >= 0)
+            model.categoryTemplates[*section].append(item);
         for (const QString &k : item->keywords()) {
-            if (keywords.contains(k))
-                continue;
+            const qsizetype before = keywords.size();
             keywords.insert(k);
+            if (keywords.size() == before)
+                continue;
             model.searchKeywordList.append(k);
-            if (!m_exclusions.contains(k)) {
-                filterKeywords.insert(k);
+            if (!m_exclusions.contains(k))
                 model.filterKeywordList.append(k);
-            }
         }
         model.completeCandidateList.append(item->displayName());
     }

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,29 +21,99 @@ bool isSafeRelativePath(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    for (const QString &part : parts)
-        if (!vp::isSafeFileName(part))
+    for (qsizetype start = 0;;) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = path.size();
+        if (!vp::isSafeFileName(QStringView(path).mid(start, end - start)))
             return false;
-    return true;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
 }
 
-QString lastComponent(const QString &path)
+QStringView lastComponent(const QString &path)
 {
-    return path.section(QLatin1Char('/'), -1);
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// An answer about a folder, kept for the last two folders asked about on this
+// thread: the rows of a catalogue ask about the same folders.
+template <typename Answer>
+class FolderAnswers {
+public:
+    explicit FolderAnswers(Answer (*make)(const QString &)) : m_make(make) {}
+    const Answer &operator()(const QString &folder)
+    {
+        for (Slot &s : m_slots)
+            if (s.used && s.folder == folder)
+                return s.answer;
+        Slot &s = m_slots[m_next];
+        m_next = 1 - m_next;
+        s = {true, folder, m_make(folder)};
+        return s.answer;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        QString folder;
+        Answer answer{};
+    };
+    Answer (*m_make)(const QString &);
+    Slot m_slots[2];
+    int m_next = 0;
+};
+
+// The folder made canonical, with a slash, when it is absolute; else empty.
+QString insidePrefix(const QString &base)
+{
+    const QString b = QDir::cleanPath(base);
+    return QDir::isAbsolutePath(b) ? b + QLatin1Char('/') : QString();
 }
 
 // The joined path still lies inside base once both are made canonical
 // (text only: the files need not exist yet).
 bool staysInside(const QString &base, const QString &path)
 {
-    const QString b = QDir::cleanPath(base);
-    return QDir::isAbsolutePath(b) && QDir::cleanPath(path).startsWith(b + QLatin1Char('/'));
+    thread_local FolderAnswers<QString> prefixes(insidePrefix);
+    const QString &prefix = prefixes(base);
+    if (prefix.isEmpty())
+        return false;
+    // Without "//", a segment starting with "." or a closing "/", a path is
+    // canonical as it stands.
+    const bool canonical = !path.startsWith(QLatin1Char('.')) && !path.endsWith(QLatin1Char('/'))
+        && !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/."));
+    return (canonical ? path : QDir::cleanPath(path)).startsWith(prefix);
+}
+
+bool isRelativeFolder(const QString &path)
+{
+    thread_local FolderAnswers<bool> answers([](const QString &p) { return QDir::isRelativePath(p); });
+    return answers(path);
 }
 
 QString join(const QString &a, const QString &b)
 {
     return a + QLatin1Char('/') + b;
+}
+
+// folder/6/5/4/123/2/a.png for 123456, 2, a.png: the path rule under a folder
+// (none when folder is null), made in one piece.
+QString commonPath(const QString &folder, const QString &uniqueId, QStringView fileName, const QString &version)
+{
+    const qsizetype n = uniqueId.size();
+    if (n < 3)
+        return folder.isNull() ? QString() : join(folder, QString());
+    QString path;
+    path.reserve(folder.size() + n + version.size() + fileName.size() + 9);
+    if (!folder.isNull())
+        path.append(folder).append(QLatin1Char('/'));
+    path.append(uniqueId.at(n - 1)).append(QLatin1Char('/')).append(uniqueId.at(n - 2)).append(QLatin1Char('/'));
+    path.append(uniqueId.at(n - 3)).append(QLatin1Char('/')).append(QStringView(uniqueId).left(n - 3));
+    path.append(QLatin1Char('/')).append(version).append(QLatin1Char('/')).append(fileName);
+    return path;
 }
 
 } // namespace
@@ -69,9 +142,9 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
     if (!vp::isSafeFileName(id) || id.size() < 4)
         return refuse(QStringLiteral("identifier \"%1\" is not a safe name of four characters or more").arg(id));
     for (int i = 1; i <= 3; ++i)
-        if (!vp::isSafeFileName(id.mid(id.size() - i, 1)))
+        if (!vp::isSafeFileName(QStringView(id).mid(id.size() - i, 1)))
             return refuse(QStringLiteral("identifier \"%1\" ends in unsafe characters").arg(id));
-    if (!vp::isSafeFileName(id.left(id.size() - 3)))
+    if (!vp::isSafeFileName(QStringView(id).left(id.size() - 3)))
         return refuse(QStringLiteral("identifier \"%1\" is not safe").arg(id));
     if (!vp::isSafeFileName(row.version))
         return refuse(QStringLiteral("version \"%1\" of %2 is not a safe name").arg(row.version, id));
@@ -79,7 +152,7 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
         return refuse(QStringLiteral("thumbnail path \"%1\" of %2 is not safe").arg(row.thumbnailPath, id));
     if (!isSafeRelativePath(row.contensPath))
         return refuse(QStringLiteral("contents path \"%1\" of %2 is not safe").arg(row.contensPath, id));
-    if (!row.directoryPath.isEmpty() && !QDir::isRelativePath(row.directoryPath))
+    if (!row.directoryPath.isEmpty() && !isRelativeFolder(row.directoryPath))
         return refuse(QStringLiteral("destination is not relative"));
 
     std::shared_ptr<KTTemplateData> d(new KTTemplateData);
@@ -89,14 +162,15 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
     d->m_category = row.category;
     d->m_subCategory = row.subCategory;
 
-    const QString support = row.supportDirectory.isEmpty() ? applicationSupportDirectory() : row.supportDirectory;
-    const QString temporary = row.temporaryDirectory.isEmpty() ? temporaryDirectory() : row.temporaryDirectory;
-    d->m_cacheCommonPath = join(join(temporary, row.directoryPath), QStringLiteral("data"));
-    d->m_localCommonPath = join(join(support, row.directoryPath), QStringLiteral("data"));
-    d->m_thumbnailPath = join(d->m_cacheCommonPath,
-                              createCommonLocalAndThumbnailPath(id, lastComponent(row.thumbnailPath), row.version));
-    d->m_contensPath = join(d->m_localCommonPath,
-                            createCommonLocalAndThumbnailPath(id, lastComponent(row.contensPath), row.version));
+    if (!row.cacheCommonPath.isEmpty() && !row.localCommonPath.isEmpty()) {
+        d->m_cacheCommonPath = row.cacheCommonPath;
+        d->m_localCommonPath = row.localCommonPath;
+    } else {
+        d->m_cacheCommonPath = cacheCommonPath(row);
+        d->m_localCommonPath = localCommonPath(row);
+    }
+    d->m_thumbnailPath = commonPath(d->m_cacheCommonPath, id, lastComponent(row.thumbnailPath), row.version);
+    d->m_contensPath = commonPath(d->m_localCommonPath, id, lastComponent(row.contensPath), row.version);
     if (!staysInside(d->m_cacheCommonPath, d->m_thumbnailPath) || !staysInside(d->m_localCommonPath, d->m_contensPath))
         return refuse(QStringLiteral("paths of %1 leave their folder").arg(id));
     d->m_thumbnailUrl = createServerUrlString(row.serverPath, row.thumbnailPath);
@@ -110,20 +184,51 @@ std::shared_ptr<KTTemplateData> KTTemplateData::initWithTemplateData(const Row &
     return d;
 }
 
-QString KTTemplateData::createCommonLocalAndThumbnailPath(const QString &uniqueId, const QString &fileName,
+QString KTTemplateData::createCommonLocalAndThumbnailPath(const QString &uniqueId, QStringView fileName,
                                                           const QString &version)
 {
-    const int n = uniqueId.size();
-    if (n < 3)
-        return {};
-    return QStringList{uniqueId.mid(n - 1, 1), uniqueId.mid(n - 2, 1), uniqueId.mid(n - 3, 1), uniqueId.left(n - 3),
-                       version, fileName}
-        .join(QLatin1Char('/'));
+    return commonPath(QString(), uniqueId, fileName, version);
+}
+
+QString KTTemplateData::sharedText(QStringView text)
+{
+    // Bounded, so that a long catalogue of unique texts costs nothing more.
+    constexpr qsizetype kMostShared = 4096;
+    thread_local QSet<QString> shared;
+    const auto at = shared.constFind(QString::fromRawData(text.data(), text.size()));
+    if (at != shared.cend())
+        return *at;
+    QString made = text.toString();
+    if (shared.size() < kMostShared)
+        shared.insert(made);
+    return made;
+}
+
+QString KTTemplateData::cacheCommonPath(const Row &row)
+{
+    const QString temporary = row.temporaryDirectory.isEmpty() ? temporaryDirectory() : row.temporaryDirectory;
+    return join(join(temporary, row.directoryPath), QStringLiteral("data"));
+}
+
+QString KTTemplateData::localCommonPath(const Row &row)
+{
+    const QString support = row.supportDirectory.isEmpty() ? applicationSupportDirectory() : row.supportDirectory;
+    return join(join(support, row.directoryPath), QStringLiteral("data"));
 }
 
 QStringList KTTemplateData::createKeywordArray(const QString &field)
 {
-    return field.split(QLatin1Char('|'));
+    // The same keywords come back row after row: each is kept once.
+    QStringList keywords;
+    for (qsizetype start = 0;;) {
+        qsizetype end = field.indexOf(QLatin1Char('|'), start);
+        if (end < 0)
+            end = field.size();
+        keywords.append(sharedText(QStringView(field).mid(start, end - start)));
+        if (end == field.size())
+            return keywords;
+        start = end + 1;
+    }
 }
 
 QString KTTemplateData::createServerUrlString(const QString &base, const QString &path)
@@ -133,6 +238,14 @@ QString KTTemplateData::createServerUrlString(const QString &base, const QString
     QString head = base;
     while (head.endsWith(QLatin1Char('/')))
         head.chop(1);
+    // A path of characters that need no escape is its own encoding.
+    const bool plain = std::all_of(path.cbegin(), path.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
+            || u == u'.' || u == u'_' || u == u'~' || u == u'/';
+    });
+    if (plain)
+        return head + QLatin1Char('/') + path;
     return head + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
 }
 

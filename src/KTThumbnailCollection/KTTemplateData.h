@@ -30,6 +30,9 @@ public:
         // The Application Support and temporary folders (looked up when empty;
         // a catalogue looks them up once for all its rows).
         QString supportDirectory, temporaryDirectory;
+        // The folders the cache and local paths live in, when made already
+        // (cacheCommonPath(), localCommonPath()); a catalogue's rows share them.
+        QString cacheCommonPath, localCommonPath;
     };
     // Nothing when a path of the row is not safe (why says which).
     static std::shared_ptr<KTTemplateData> initWithTemplateData(const Row &row, QString *why = nullptr);
@@ -67,9 +70,15 @@ public:
     // How many versions below the item's own the old-version look-ups try.
     static constexpr int kOldVersionsLookedAt = 100;
     // The relative path of the path rule: 6/5/4/123/2/a.png for 123456, 2, a.png.
-    static QString createCommonLocalAndThumbnailPath(const QString &uniqueId, const QString &fileName,
+    static QString createCommonLocalAndThumbnailPath(const QString &uniqueId, QStringView fileName,
                                                      const QString &version);
+    // "<temporary folder>/<directory>/data" and "<support folder>/<directory>/data".
+    static QString cacheCommonPath(const Row &row);
+    static QString localCommonPath(const Row &row);
     static QStringList createKeywordArray(const QString &field);
+    // The text as one shared string for texts that repeat from row to row
+    // (keywords, categories, versions), so that they are kept once.
+    static QString sharedText(QStringView text);
     static QUrl createServerUrl(const QString &base, const QString &path);
     // The same as text (an item keeps its URLs as text: a catalogue has
     // tens of thousands of them and most are never asked for).

@@ -68,6 +68,8 @@ KTTemplateData::Row KTThumbnailCollectionCommonUtil::catalogueRow(const QString 
     r.applicationPath = appPath;
     r.supportDirectory = KTTemplateData::applicationSupportDirectory();
     r.temporaryDirectory = KTTemplateData::temporaryDirectory();
+    r.cacheCommonPath = KTTemplateData::cacheCommonPath(r);
+    r.localCommonPath = KTTemplateData::localCommonPath(r);
     return r;
 }
 

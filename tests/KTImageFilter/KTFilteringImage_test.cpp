@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +23,74 @@ QImage picture()
 
 QColor at(const QImage &image, int x = 20, int y = 15) { return image.pixelColor(x, y); }
 
+// A picture of many colours and every opacity, in runs of three like pixels
+// and a lone one, of a size that no band of rows divides evenly.
+QImage mixedPicture()
+{
+    QImage image(333, 197, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int run = x % 4 == 3 ? x : x / 4;
+            image.setPixel(x, y, qRgba((run * 7 + y) % 256, (y * 5) % 256, (run * y) % 256, (run + 3 * y) % 256));
+        }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The colour controls and the opacity worked out pixel by pixel on straight
+// colour values, as the adjustment defines them.
+QImage reference(const QImage &source, double saturation, double brightness, double contrast, double alpha)
+{
+    auto unit = [](int v) { return v / 255.0; };
+    auto channel = [](double v) { return qRound(std::clamp(v, 0.0, 1.0) * 255); };
+    QImage out = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = out.pixel(x, y);
+            const double r = unit(qRed(c)), g = unit(qGreen(c)), b = unit(qBlue(c)), a = unit(qAlpha(c));
+            const double l = 0.2125 * r + 0.7154 * g + 0.0721 * b;
+            auto one = [&](double v) { return ((l + (v - l) * saturation + brightness) - 0.5) * contrast + 0.5; };
+            out.setPixel(x, y, qRgba(channel(one(r)), channel(one(g)), channel(one(b)), channel(a)));
+        }
+    out = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (alpha == 1)
+        return out;
+    out = out.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = out.pixel(x, y);
+            out.setPixel(x, y, qRgba(channel(unit(qRed(c))), channel(unit(qGreen(c))), channel(unit(qBlue(c))),
+                                     channel(unit(qAlpha(c)) * alpha)));
+        }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
+
+TEST(FilteringImage, ColourControlsAndOpacityArePixelExact)
+{
+    const QImage source = mixedPicture();
+    const struct {
+        double saturation, brightness, contrast;
+        float alpha;
+    } cases[] = {
+        {1.6, 0.1, 1.15, 1.0f}, {0, -0.3, 2, 0.5f}, {1, 10 / 255.0, 1, 1.0f}, {1.2, 0, 0.8, 0.25f}, {1, 0, 1, 0.9f}};
+    for (const auto &c : cases) {
+        KTFilteringImage image(source);
+        image.setSaturation(c.saturation);
+        image.setBrightness(c.brightness);
+        image.setContrast(c.contrast);
+        image.setAlpha(c.alpha);
+        const QImage out = image.generateImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = reference(source, c.saturation, c.brightness, c.contrast, c.alpha);
+        int differing = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                differing += out.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(out.size(), expected.size());
+        EXPECT_EQ(differing, 0) << "saturation " << c.saturation << " brightness " << c.brightness << " contrast "
+                                << c.contrast << " alpha " << c.alpha;
+    }
+}
 
 TEST(FilteringImage, NeutralValuesReturnTheSourceAndWriteNoCache)
 {

@@ -1,6 +1,7 @@
 // Each step works on straight (not premultiplied) colour values 0..1 and
 // hands back a premultiplied picture of the same size.
 #include "KTImageFilterSteps.h"
+#include "KTImageRowBands.h"
 
 #include <QHash>
 #include <QPainter>
@@ -21,21 +22,61 @@ constexpr double kLumaR = 0.2125, kLumaG = 0.7154, kLumaB = 0.0721;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// Runs fn over every pixel of a straight-alpha copy of the picture.
-template <typename Fn>
+// The channel values 0..255 as 0..1, each exactly value / 255.0.
+const std::array<double, 256> &unitValues()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = i / 255.0;
+        return t;
+    }();
+    return table;
+}
+
+// How a step's pixel function depends on its pixel.
+enum PixelRule {
+    // Alpha and position both count.
+    Everything = 0,
+    // fn's alpha is not used: each pixel keeps its own, which is what writing
+    // back an unchanged alpha gives (qRound(a / 255.0 * 255) is a).
+    KeepsAlpha = 1,
+    // The result depends on the colour alone, not on where the pixel is: a
+    // pixel like the one before it gets the same result without asking fn.
+    ByColour = 2,
+};
+
+// Runs fn over every pixel of a straight-alpha copy of the picture, in row
+// bands on several threads (fn is called concurrently for different rows).
+template <int Rule = Everything, typename Fn>
 QImage mapPixels(const QImage &image, Fn fn)
 {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb c = line[x];
-            Pixel p{qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0, qAlpha(c) / 255.0};
-            p = fn(p, x, y);
-            line[x] = qRgba(qRound(clamp01(p.r) * 255), qRound(clamp01(p.g) * 255), qRound(clamp01(p.b) * 255),
-                            qRound(clamp01(p.a) * 255));
+    if (out.isNull())
+        return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::array<double, 256> &unit = unitValues();
+    uchar *bits = out.bits(); // detached here, once, before the bands share it
+    const qsizetype stride = out.bytesPerLine();
+    const int width = out.width();
+    forEachRowBand(out.height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+            QRgb before = 0, after = 0;
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = line[x];
+                if ((Rule & ByColour) && x > 0 && c == before) {
+                    line[x] = after;
+                    continue;
+                }
+                Pixel p{unit[qRed(c)], unit[qGreen(c)], unit[qBlue(c)], unit[qAlpha(c)]};
+                p = fn(p, x, y);
+                before = c;
+                after = qRgba(qRound(clamp01(p.r) * 255), qRound(clamp01(p.g) * 255), qRound(clamp01(p.b) * 255),
+                              (Rule & KeepsAlpha) ? qAlpha(c) : qRound(clamp01(p.a) * 255));
+                line[x] = after;
+            }
         }
-    }
+    });
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -68,7 +109,7 @@ QImage colorMatrix(const QImage &in, const QVariantMap &params)
     const QVector4D b = vector(params, "inputBVector", {0, 0, 1, 0});
     const QVector4D a = vector(params, "inputAVector", {0, 0, 0, 1});
     const QVector4D bias = vector(params, "inputBiasVector", {0, 0, 0, 0});
-    return mapPixels(in, [&](Pixel p, int, int) {
+    return mapPixels<ByColour>(in, [&](Pixel p, int, int) {
         const QVector4D v(float(p.r), float(p.g), float(p.b), float(p.a));
         return Pixel{QVector4D::dotProduct(r, v) + bias.x(), QVector4D::dotProduct(g, v) + bias.y(),
                      QVector4D::dotProduct(b, v) + bias.z(), QVector4D::dotProduct(a, v) + bias.w()};
@@ -78,7 +119,7 @@ QImage colorMatrix(const QImage &in, const QVariantMap &params)
 QImage sepia(const QImage &in, const QVariantMap &params)
 {
     const double k = clamp01(number(params, "inputIntensity", 1));
-    return mapPixels(in, [k](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(in, [k](Pixel p, int, int) {
         const double r = 0.393 * p.r + 0.769 * p.g + 0.189 * p.b;
         const double g = 0.349 * p.r + 0.686 * p.g + 0.168 * p.b;
         const double b = 0.272 * p.r + 0.534 * p.g + 0.131 * p.b;
@@ -92,7 +133,7 @@ QImage monochrome(const QImage &in, const QVariantMap &params)
                             ? params.value(QStringLiteral("inputColor")).value<QColor>()
                             : QColor::fromRgbF(0.6f, 0.45f, 0.3f);
     const double k = clamp01(number(params, "inputIntensity", 1));
-    return mapPixels(in, [&](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(in, [&](Pixel p, int, int) {
         const double l = luma(p);
         return Pixel{p.r + (l * tint.redF() - p.r) * k, p.g + (l * tint.greenF() - p.g) * k,
                      p.b + (l * tint.blueF() - p.b) * k, p.a};
@@ -101,7 +142,7 @@ QImage monochrome(const QImage &in, const QVariantMap &params)
 
 QImage mono(const QImage &in, const QVariantMap &)
 {
-    return mapPixels(in, [](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(in, [](Pixel p, int, int) {
         const double l = luma(p);
         return Pixel{l, l, l, p.a};
     });
@@ -110,13 +151,14 @@ QImage mono(const QImage &in, const QVariantMap &)
 QImage exposure(const QImage &in, const QVariantMap &params)
 {
     const double f = std::pow(2.0, number(params, "inputEV", 0));
-    return mapPixels(in, [f](Pixel p, int, int) { return Pixel{p.r * f, p.g * f, p.b * f, p.a}; });
+    return mapPixels<KeepsAlpha | ByColour>(in,
+                                            [f](Pixel p, int, int) { return Pixel{p.r * f, p.g * f, p.b * f, p.a}; });
 }
 
 QImage gamma(const QImage &in, const QVariantMap &params)
 {
     const double e = std::max(0.0, number(params, "inputPower", 1));
-    return mapPixels(in, [e](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(in, [e](Pixel p, int, int) {
         return Pixel{std::pow(p.r, e), std::pow(p.g, e), std::pow(p.b, e), p.a};
     });
 }
@@ -127,7 +169,7 @@ QImage vignette(const QImage &in, const QVariantMap &params)
     const double k = number(params, "inputIntensity", 0);
     const double cx = in.width() / 2.0, cy = in.height() / 2.0;
     const double far = std::hypot(cx, cy);
-    return mapPixels(in, [&](Pixel p, int x, int y) {
+    return mapPixels<KeepsAlpha>(in, [&](Pixel p, int x, int y) {
         const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / (far > 0 ? far : 1);
         const double f = 1.0 - k * std::clamp((d - 0.5 / radius) * 2.0, 0.0, 1.0);
         return Pixel{p.r * f, p.g * f, p.b * f, p.a};
@@ -230,7 +272,7 @@ const Kind *kind(const QString &name)
 
 QImage colorControls(const QImage &image, double saturation, double brightness, double contrast)
 {
-    return mapPixels(image, [=](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(image, [=](Pixel p, int, int) {
         const double l = luma(p);
         auto one = [&](double c) { return ((l + (c - l) * saturation + brightness) - 0.5) * contrast + 0.5; };
         return Pixel{one(p.r), one(p.g), one(p.b), p.a};
@@ -239,7 +281,7 @@ QImage colorControls(const QImage &image, double saturation, double brightness, 
 
 QImage fade(const QImage &image, double alpha)
 {
-    return mapPixels(image, [alpha](Pixel p, int, int) { return Pixel{p.r, p.g, p.b, p.a * alpha}; });
+    return mapPixels<ByColour>(image, [alpha](Pixel p, int, int) { return Pixel{p.r, p.g, p.b, p.a * alpha}; });
 }
 
 QImage sourceOver(const QImage &back, const QImage &front)
@@ -278,7 +320,7 @@ QImage autoEnhance(const QImage &image)
         low[c] = lo / 255.0;
         scale[c] = hi > lo ? 255.0 / (hi - lo) : 1.0;
     }
-    return mapPixels(src, [&](Pixel p, int, int) {
+    return mapPixels<KeepsAlpha | ByColour>(src, [&](Pixel p, int, int) {
         return Pixel{(p.r - low[0]) * scale[0], (p.g - low[1]) * scale[1], (p.b - low[2]) * scale[2], p.a};
     });
 }

@@ -3,14 +3,19 @@
 
 namespace vp {
 
-bool isSafeFileName(const QString &name)
+bool isSafeFileName(QStringView name)
 {
     constexpr qsizetype MostNameBytes = 255;
-    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')) || name.toUtf8().size() > MostNameBytes)
+    // A UTF-16 unit takes at most three bytes: most names need no counting.
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.'))
+        || (name.size() * 3 > MostNameBytes && name.toUtf8().size() > MostNameBytes))
         return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        // Below U+0080 the control characters are U+0000 to U+001F and U+007F.
+        if (u == u'/' || u == u'\\' || u < 0x20 || u == 0x7F || (u >= 0x80 && c.category() == QChar::Other_Control))
             return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // transliterators, run here on their own: every code unit alone, every pair
 // of the kana block's units and of ASCII with them, and random texts of
 // Japanese address-book characters.
+#include "AddressBookTexts.h"
 #include "Classes/JapaneseText/KTTextConversion.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <unicode/unistr.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 using K = KTTextConversion;
@@ -94,24 +94,10 @@ TEST_P(Transliteration, RandomTextsConvertAsIcuDoes)
 {
     const Conversion &c = GetParam();
     const Reference icu(c.icuId);
-    std::vector<char16_t> units;
-    for (char16_t u = 0x20; u < 0x7F; ++u)
-        units.push_back(u);
-    for (char16_t u = 0x3000; u < 0x3100; ++u)
-        units.push_back(u);
-    for (char16_t u = 0xFF01; u < 0xFFF0; ++u)
-        units.push_back(u);
-    for (char16_t u : {u'山', u'田', u'株', u'é', u'\u0301', u'\u00A5'})
-        units.push_back(u);
-    std::mt19937 random(20261228);
-    std::uniform_int_distribution<size_t> pick(0, units.size() - 1);
-    std::uniform_int_distribution<int> length(1, 12);
-    for (int n = 0; n < 20000; ++n) {
-        QString t;
-        for (int i = length(random); i > 0; --i)
-            t.append(QChar(units[pick(random)]));
-        ASSERT_EQ(c.convert(t), icu(t)) << c.name << " " << t.toStdString();
-    }
+    testing_texts::forRandomTexts(20000, [&](const QString &t) {
+        EXPECT_EQ(c.convert(t), icu(t)) << c.name << " " << t.toStdString();
+        return !::testing::Test::HasFailure();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(WidthAndKana, Transliteration, ::testing::ValuesIn(kConversions),

@@ -2,6 +2,7 @@
 // folding, applied here on their own: every code unit alone, every pair of
 // the kana block's units and of ASCII with them, and random texts of
 // Japanese address-book characters.
+#include "AddressBookTexts.h"
 #include "Platform/Store/Predicate.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <random>
 #include <vector>
 
 using vp::Predicate;
@@ -49,21 +49,6 @@ QString text(std::initializer_list<char16_t> units)
     return QString(reinterpret_cast<const QChar *>(units.begin()), qsizetype(units.size()));
 }
 
-// The units of the texts an address book holds, and their neighbours.
-std::vector<char16_t> addressBookUnits()
-{
-    std::vector<char16_t> units;
-    for (char16_t u = 0x20; u < 0x7F; ++u)
-        units.push_back(u);
-    for (char16_t u = 0x3000; u < 0x3100; ++u)
-        units.push_back(u);
-    for (char16_t u = 0xFF01; u < 0xFFF0; ++u)
-        units.push_back(u);
-    for (char16_t u : {u'山', u'田', u'株', u'é', u'ß', u'Å', u'\u0301', u'\u00A5'})
-        units.push_back(u);
-    return units;
-}
-
 const int kOptionSets[] = {C, D, C | D};
 
 TEST(PredicateFolding, EveryCodeUnitAloneFoldsAsTheNormaliserDoes)
@@ -99,17 +84,11 @@ TEST(PredicateFolding, PairsOfKanaAndAsciiFoldAsTheNormaliserDoes)
 
 TEST(PredicateFolding, RandomTextsFoldAsTheNormaliserDoes)
 {
-    const std::vector<char16_t> units = addressBookUnits();
-    std::mt19937 random(20261228);
-    std::uniform_int_distribution<size_t> pick(0, units.size() - 1);
-    std::uniform_int_distribution<int> length(1, 12);
-    for (int n = 0; n < 20000; ++n) {
-        QString t;
-        for (int i = length(random); i > 0; --i)
-            t.append(QChar(units[pick(random)]));
+    testing_texts::forRandomTexts(20000, [](const QString &t) {
         for (int options : kOptionSets)
-            ASSERT_EQ(vp::foldForComparison(t, options), reference(t, options)) << t.toStdString();
-    }
+            EXPECT_EQ(vp::foldForComparison(t, options), reference(t, options)) << t.toStdString();
+        return !::testing::Test::HasFailure();
+    });
 }
 
 TEST(PredicateFolding, NoOptionsAndEmptyTextsStayAsTheyAre)
