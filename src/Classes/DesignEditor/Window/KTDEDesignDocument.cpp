@@ -61,7 +61,7 @@ void KTDEDesignDocument::prepareAsTemplate(bool deployAddressItemOnLabel)
     vp::UndoManager *undo = m_design->undoManager();
     undo->disableUndoRegistration();
     if (deployAddressItemOnLabel)
-        m_design->initAsEmptyLabelDesign();
+        m_design->labelSheet().initAsEmptyLabelDesign();
     m_design->initAsTemplate();
     undo->enableUndoRegistration();
 }

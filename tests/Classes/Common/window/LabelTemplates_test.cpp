@@ -91,7 +91,7 @@ struct LabelServer {
         // A label design with a frame of its own and no addressee items.
         KTDEDocument document;
         document.undoManager()->disableUndoRegistration();
-        document.setLabelLayoutInfoDict(labelSheet);
+        document.labelSheet().setLabelLayoutInfoDict(labelSheet);
         document.setLayoutSize(QSizeF(86.4, 50.8));
         auto frame = std::make_shared<KTDERectangle>();
         frame->setBounds(QRectF(10, 10, 100, 60));
@@ -99,7 +99,7 @@ struct LabelServer {
         document.undoManager()->enableUndoRegistration();
         const QString path = dir.filePath(QStringLiteral("label.vrd29"));
         vp::Error error;
-        document.writeSafelyToURL(path, KTDEDocumentFile::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
+        document.store().writeSafelyToURL(path, KTDEDocumentFile::currentVersionDocumentTypeName(), KTDESaveOperation::SaveAs,
                                   &error);
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
@@ -196,7 +196,7 @@ TEST_F(LabelTemplates, ALabelDesignFromTheLabelCategoryGetsTheAddresseeItems)
     ASSERT_FALSE(server->labelDesign.isEmpty());
     KTDEDesignDocument *design = newLabelDesign(QStringLiteral("枠つき宛名ラベル"));
     ASSERT_TRUE(design);
-    EXPECT_TRUE(design->design().isLabelDesign());
+    EXPECT_TRUE(design->design().labelSheet().isLabelDesign());
     EXPECT_EQ(design->design().layoutSize(), QSizeF(86.4, 50.8));
     // The label holds the addressee's postal code, address and name within
     // its 5 mm margins, in place of what the template carried.
@@ -228,7 +228,7 @@ TEST_F(LabelTemplates, TheDesignWindowTakesALabelSheetFromTheSelector)
         return true;
     });
     QTest::mouseClick(pane->selectPaperButton(), Qt::LeftButton);
-    EXPECT_EQ(design->design().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 10面"));
+    EXPECT_EQ(design->design().labelSheet().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 10面"));
     EXPECT_FALSE(design->design().undoManager()->canUndo());
 
     // The blank design asked for from here opens nothing and changes nothing.
@@ -238,7 +238,7 @@ TEST_F(LabelTemplates, TheDesignWindowTakesALabelSheetFromTheSelector)
     });
     QTest::mouseClick(pane->selectPaperButton(), Qt::LeftButton);
     EXPECT_EQ(controller->documents().size(), 1);
-    EXPECT_EQ(design->design().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 10面"));
+    EXPECT_EQ(design->design().labelSheet().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 10面"));
 
     // Choosing a sheet takes its layout into this design, as one undoable
     // step, and opens no design of its own.
@@ -246,7 +246,7 @@ TEST_F(LabelTemplates, TheDesignWindowTakesALabelSheetFromTheSelector)
     QTest::mouseClick(pane->selectPaperButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->documents().size(), 1);
-    const QVariantMap sheet = *design->design().labelLayoutInfoDict();
+    const QVariantMap sheet = *design->design().labelSheet().labelLayoutInfoDict();
     EXPECT_EQ(sheet.value("paperName").toString(), QStringLiteral("A4 12面"));
     EXPECT_EQ(sheet.value("numberOfHorizontalLabels").toInt(), 2);
     EXPECT_EQ(sheet.value("numberOfVerticalLabels").toInt(), 6);
@@ -267,5 +267,5 @@ TEST_F(LabelTemplates, TheDesignWindowTakesALabelSheetFromTheSelector)
     second = newLabelDesign(QStringLiteral("A4 12面"));
     ASSERT_TRUE(second);
     EXPECT_EQ(kinds(second), addresseeItems);
-    EXPECT_EQ(second->design().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 12面"));
+    EXPECT_EQ(second->design().labelSheet().labelLayoutInfoDict()->value("paperName").toString(), QStringLiteral("A4 12面"));
 }

@@ -1,0 +1,25 @@
+// The print service's login check: a form post of the login ID, password
+// and certificate key to the service's login address. The blocks run on the
+// network thread; the HTTP status is not looked at here.
+#pragma once
+
+#include "Platform/Net/HttpSession.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class KTLoginApiCaller {
+public:
+    using SuccessCallBack = std::function<void(const QByteArray &data, const std::optional<vp::HttpResponse> &response)>;
+    using ErrorCallBack = std::function<void(const vp::Error &error, const std::optional<vp::HttpResponse> &response)>;
+
+    // A null value is sent as the empty string. An address that is not
+    // https fails with URLErrorUnsupportedURL through the error block.
+    static void callLoginApiWithLoginIdPasswordCertKey(const QString &loginId, const QString &password,
+                                                       const QString &certKey, SuccessCallBack success,
+                                                       ErrorCallBack error);
+    // name=value pairs joined by "&"; in each value every character that is
+    // not a letter, mark or digit becomes %XX for each of its UTF-8 bytes.
+    static QByteArray createQueryWithDictionary(const QList<QPair<QString, QString>> &fields);
+};
