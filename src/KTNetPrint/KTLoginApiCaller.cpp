@@ -2,6 +2,7 @@
 #include "KTNetPrint/KTLoginApiCaller.h"
 
 #include "KTNetPrint/KTNetPrintConfig.h"
+#include "KTNetPrint/KTNetPrintPost.h"
 
 namespace {
 
@@ -60,15 +61,5 @@ void KTLoginApiCaller::callLoginApiWithLoginIdPasswordCertKey(const QString &log
     request.body = createQueryWithDictionary({{QStringLiteral("login_id"), loginId},
                                               {QStringLiteral("password"), password},
                                               {QStringLiteral("certkey"), certKey}});
-    auto session = vp::HttpSession::create(KTNetPrintConfig::callConfiguration());
-    session->dataTaskWithRequest(request, [success = std::move(success), error = std::move(error)](
-                                              const std::optional<QByteArray> &data,
-                                              const std::optional<vp::HttpResponse> &response,
-                                              const vp::Error &failure) {
-        if (!data || !failure.isNull())
-            error(failure, response);
-        else
-            success(*data, response);
-    });
-    session->finishTasksAndInvalidate();
+    KTNetPrintPost(request, std::move(success), std::move(error));
 }

@@ -3,6 +3,8 @@
 // network thread; the HTTP status is not looked at here.
 #pragma once
 
+#include "KTNetPrint/KTNetPrintPost.h"
+
 #include "Platform/Net/HttpSession.h"
 
 #include <QList>
@@ -11,8 +13,8 @@
 
 class KTLoginApiCaller {
 public:
-    using SuccessCallBack = std::function<void(const QByteArray &data, const std::optional<vp::HttpResponse> &response)>;
-    using ErrorCallBack = std::function<void(const vp::Error &error, const std::optional<vp::HttpResponse> &response)>;
+    using SuccessCallBack = KTNetPrintSuccessCallBack;
+    using ErrorCallBack = KTNetPrintErrorCallBack;
 
     // A null value is sent as the empty string. An address that is not
     // https fails with URLErrorUnsupportedURL through the error block.

@@ -4,6 +4,7 @@
 
 #include "KTNetPrint/KTNetPrintCommonUtil.h"
 #include "KTNetPrint/KTNetPrintConfig.h"
+#include "KTNetPrint/KTNetPrintPost.h"
 #include "KTNetPrint/KTNetPrintResponses.h"
 #include "KTNetPrint/KTNetPrintStrings.h"
 
@@ -36,17 +37,7 @@ void KTNetPrintAuthApiCaller::callNetPrintAuthApiWithCertkeyAppIdVersionIsNetPri
     request.method = "POST";
     request.headers.append({QByteArrayLiteral("Content-Type"), KTNetPrintCommonUtil::multipartContentType(boundary)});
     request.body = createBodyDataWithCertkeyAppIdVersionBoundary(certKey, appId, version, boundary);
-    auto session = vp::HttpSession::create(KTNetPrintConfig::callConfiguration());
-    session->dataTaskWithRequest(request, [success = std::move(success), error = std::move(error)](
-                                              const std::optional<QByteArray> &data,
-                                              const std::optional<vp::HttpResponse> &response,
-                                              const vp::Error &failure) {
-        if (!data || !failure.isNull())
-            error(failure, response);
-        else
-            success(*data, response);
-    });
-    session->finishTasksAndInvalidate();
+    KTNetPrintPost(request, std::move(success), std::move(error));
 }
 
 void KTNetPrintAuth::callApiWithCertkeyAppidVersionIsNetPrint(const QString &certKey, const QString &appId,

@@ -7,6 +7,8 @@
 
 #include "KTNetPrint/KTNetPrintMainQueue.h"
 
+#include "KTNetPrint/KTNetPrintPost.h"
+
 #include "Platform/Net/HttpSession.h"
 
 #include <QString>
@@ -20,8 +22,8 @@ public:
 
 class KTNetPrintAuthApiCaller {
 public:
-    using SuccessCallBack = std::function<void(const QByteArray &data, const std::optional<vp::HttpResponse> &response)>;
-    using ErrorCallBack = std::function<void(const vp::Error &error, const std::optional<vp::HttpResponse> &response)>;
+    using SuccessCallBack = KTNetPrintSuccessCallBack;
+    using ErrorCallBack = KTNetPrintErrorCallBack;
 
     // isNetPrint: the order service, else the convenience-store service.
     static void callNetPrintAuthApiWithCertkeyAppIdVersionIsNetPrint(const QString &certKey, const QString &appId,

@@ -6,6 +6,8 @@
 // the body (a truncated upload).
 #pragma once
 
+#include "../TestSupport/LoopbackTls.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,29 +64,8 @@ class MockPrintService {
 public:
     MockPrintService()
     {
-        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-        const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
-                       QStringLiteral("-out"), cert});
-        openssl.waitForFinished(60000);
-        QFile k(key), c(cert);
-        if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly))
+        if (!useLoopbackTls(m_server, m_dir))
             return;
-        const QSslCertificate certificate(c.readAll());
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(certificate);
-        config.setPrivateKey(QSslKey(k.readAll(), QSsl::Rsa));
-        m_server.setSslConfiguration(config);
-        QSslConfiguration client = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> cas = client.caCertificates();
-        cas.append(certificate);
-        client.setCaCertificates(cas);
-        QSslConfiguration::setDefaultConfiguration(client);
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
