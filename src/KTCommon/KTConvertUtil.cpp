@@ -26,7 +26,11 @@ QString KTConvertUtil::byteSizeConvertToString(double bytes)
 
 double KTConvertUtil::truncationDecimalTargetNumber(int digits, double number)
 {
-    return std::floor(number * std::pow(10.0, digits)) * std::pow(0.1, digits);
+    // A product such as 1.15 × 100 lands just below 115; a relative epsilon
+    // keeps it from losing a whole step.
+    const double scale = std::pow(10.0, digits);
+    const double scaled = number * scale;
+    return std::floor(scaled + 1e-9 * std::max(1.0, std::fabs(scaled))) / scale;
 }
 
 QString KTConvertUtil::removeNumberFromTargetString(const QString &text)

@@ -6,6 +6,8 @@
 // redirect, or a body cut short of its announced length.
 #pragma once
 
+#include "../TestSupport/LoopbackTls.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,31 +44,8 @@ class LoopbackHttpsServer {
 public:
     LoopbackHttpsServer()
     {
-        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-        const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
-                       QStringLiteral("-out"), cert});
-        openssl.waitForFinished(60000);
-        QFile k(key), c(cert);
-        if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly))
+        if (!useLoopbackTls(m_server, m_dir))
             return;
-        m_key = QSslKey(k.readAll(), QSsl::Rsa);
-        m_certificate = QSslCertificate(c.readAll());
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(m_certificate);
-        config.setPrivateKey(m_key);
-        m_server.setSslConfiguration(config);
-        // The client side of this process trusts the test's certificate.
-        QSslConfiguration client = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> cas = client.caCertificates();
-        cas.append(m_certificate);
-        client.setCaCertificates(cas);
-        QSslConfiguration::setDefaultConfiguration(client);
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
@@ -136,8 +115,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QSslKey m_key;
-    QSslCertificate m_certificate;
     QSslServer m_server;
     mutable QMutex m_mutex;
     QList<QByteArray> m_targets;

@@ -16,6 +16,7 @@
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
+#include "Classes/SettingWindow/KTCMSettingAccountTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
 #include "Classes/Util/KTContentsPathManager.h"
@@ -25,6 +26,7 @@
 #include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
+#include "KTNetPrint/KTNetPrintAccountCheck.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
@@ -91,6 +93,14 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
 {
     if (!g_shared)
         g_shared = this;
+    // The settings window's account tab asks the print service about the stored key.
+    KTCMSettingAccountTab::setAccountChecker([](const QString &certKey, std::function<void(KTCMAccountAnswer)> done) {
+        KTNetPrintCheckAccount(certKey, [done](const KTNetPrintAccountState &state) {
+            static const KTCMAccountAnswer::Kind kinds[] = {KTCMAccountAnswer::LoggedIn, KTCMAccountAnswer::Rejected,
+                                                            KTCMAccountAnswer::Failed, KTCMAccountAnswer::Unreachable};
+            done({kinds[state.kind], state.email, state.lastName, state.firstName});
+        });
+    });
 }
 
 KTAppDelegate::~KTAppDelegate()

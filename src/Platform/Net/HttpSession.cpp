@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -46,6 +47,7 @@ QString urlErrorText(long code)
     case URLErrorBadServerResponse: return QStringLiteral("サーバから不正な応答がありました。");
     case URLErrorCannotDecodeContentData: return QStringLiteral("受け取ったデータが正しくありません。");
     case URLErrorCannotCreateFile: return QStringLiteral("ファイルを作成できませんでした。");
+    case URLErrorCannotOpenFile: return QStringLiteral("ファイルを開けませんでした。");
     case URLErrorSecureConnectionFailed:
         return QStringLiteral("SSLエラーが起きたため、サーバへのセキュリティ保護された接続を確立できません。");
     default: return QStringLiteral("不明なエラーが起きました。");
@@ -209,6 +211,11 @@ struct Transfer {
         qint64 received = 0;
     };
     std::unique_ptr<ToFile> toFile;
+    // Set for a transfer whose request body is streamed from a file.
+    bool upload = false;
+    QString uploadPath;
+    HttpSendProgress sendProgress;
+    qint64 lastSent = 0;
     bool timedOut = false;
     bool tooLarge = false;
     bool done = false;
@@ -221,6 +228,7 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
         return;
     t->done = true;
     t->progress = nullptr;
+    t->sendProgress = nullptr;
     t->session->finished();
     if (t->toFile) {
         std::unique_ptr<Transfer::ToFile> sink = std::move(t->toFile);
@@ -342,7 +350,26 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
     QNetworkAccessManager *manager = NetworkThread::instance().manager();
     const QByteArray method = t->request.method.toUpper();
     QNetworkReply *reply = nullptr;
-    if (method == "GET" && !t->request.body)
+    if (t->upload) {
+        auto body = std::make_unique<QFile>(t->uploadPath);
+        if (!body->open(QIODevice::ReadOnly)) {
+            deliver(t, std::nullopt, std::nullopt,
+                    urlError(URLErrorCannotOpenFile, t->url,
+                             QStringLiteral("Cannot read %1.").arg(t->uploadPath)));
+            return;
+        }
+        if (!request.hasRawHeader("Content-Length"))
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        reply = manager->sendCustomRequest(request, method, body.get());
+        body.release()->setParent(reply); // read while the reply sends, closed with it
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [t](qint64 sent, qint64 total) {
+            if (!t->sendProgress || t->done || sent <= t->lastSent)
+                return;
+            const qint64 step = sent - t->lastSent;
+            t->lastSent = sent;
+            t->sendProgress(step, sent, total);
+        });
+    } else if (method == "GET" && !t->request.body)
         reply = manager->get(request);
     else if (method == "HEAD")
         reply = manager->head(request);
@@ -490,6 +517,17 @@ void HttpSession::downloadTaskWithRequest(const HttpRequest &request, const QStr
     t->toFile->path = path;
     t->toFile->expectedSha256 = sha256Hex;
     t->toFile->completion = std::move(completion);
+    queueTransfer(d, isInvalidated(), t, request);
+}
+
+void HttpSession::uploadTaskWithRequest(const HttpRequest &request, const QString &bodyPath,
+                                        HttpSendProgress progress, HttpCompletion completion)
+{
+    auto t = std::make_shared<Transfer>();
+    t->completion = std::move(completion);
+    t->upload = true;
+    t->uploadPath = bodyPath;
+    t->sendProgress = std::move(progress);
     queueTransfer(d, isInvalidated(), t, request);
 }
 

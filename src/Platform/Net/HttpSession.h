@@ -40,6 +40,7 @@ enum URLErrorCode : long {
     URLErrorBadServerResponse = -1011,
     URLErrorCannotDecodeContentData = -1016,
     URLErrorCannotCreateFile = -3000,
+    URLErrorCannotOpenFile = -3001,
     URLErrorDataLengthExceedsMaximum = -1103,
     URLErrorSecureConnectionFailed = -1200,
 };
@@ -83,6 +84,11 @@ using HttpCompletion = std::function<void(const std::optional<QByteArray> &data,
 // when it sent no length); called on the network thread as data arrives.
 using HttpProgress = std::function<void(qint64 received, qint64 expected)>;
 
+// Bytes of a request body sent since the previous report, sent in all, and
+// the body's size; called on the network thread as the body goes out.
+using HttpSendProgress = std::function<void(qint64 bytesSent, qint64 totalBytesSent,
+                                            qint64 totalBytesExpectedToSend)>;
+
 // A body streamed to a file. response: nullopt when no answer came;
 // sha256Hex: the lowercase hex SHA-256 of the body received (empty when the
 // status was not 2xx); error: null on success, URLErrorCannotDecodeContentData
@@ -118,6 +124,14 @@ public:
     void downloadTaskWithRequest(const HttpRequest &request, const QString &path,
                                  const QByteArray &sha256Hex, HttpProgress progress,
                                  HttpDownloadCompletion completion);
+
+    // Sends the request with its body streamed from the file at `bodyPath`
+    // (the request's own body is not used), read a piece at a time so memory
+    // stays bounded whatever the file's size. "Content-Length" is the file's
+    // size unless the request sets it. A file that cannot be opened fails
+    // with URLErrorCannotOpenFile.
+    void uploadTaskWithRequest(const HttpRequest &request, const QString &bodyPath,
+                               HttpSendProgress progress, HttpCompletion completion);
 
     // Cancels every transfer still running (their completions get
     // URLErrorCancelled) and refuses new ones.

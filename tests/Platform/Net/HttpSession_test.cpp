@@ -377,3 +377,49 @@ TEST(HttpSession, DownloadToAFolderThatCannotBeWrittenFailsWithoutSending)
     EXPECT_EQ(o->error.code(), vp::URLErrorCannotCreateFile);
     EXPECT_TRUE(server.targets.isEmpty());
 }
+
+TEST(HttpSession, UploadStreamsTheFileAndCountsEveryByteOnce)
+{
+    LoopbackHttpServer server;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("body.bin"));
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes += char('a' + i % 26);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    vp::HttpRequest request;
+    request.url = local(server, "/up");
+    request.method = "POST";
+    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream")});
+    auto o = std::make_shared<Outcome>();
+    auto steps = std::make_shared<std::atomic<qint64>>(0);
+    auto last = std::make_shared<std::atomic<qint64>>(0);
+    vp::HttpSession::create()->uploadTaskWithRequest(
+        request, path,
+        [steps, last](qint64 sent, qint64 total, qint64 expected) {
+            *steps += sent;
+            *last = total;
+            EXPECT_EQ(expected, 300000);
+        },
+        recordInto(o));
+    ASSERT_TRUE(finished(o));
+    EXPECT_TRUE(o->error.isNull());
+    EXPECT_EQ(steps->load(), bytes.size());
+    EXPECT_EQ(last->load(), bytes.size());
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray &whole = server.requests.first();
+    EXPECT_TRUE(whole.contains("\r\nContent-Length: 300000\r\n") || whole.contains("\r\ncontent-length: 300000\r\n"));
+    EXPECT_TRUE(whole.endsWith(bytes));
+
+    // A body file that is not there fails before anything is sent.
+    auto missing = std::make_shared<Outcome>();
+    vp::HttpSession::create()->uploadTaskWithRequest(request, dir.filePath(QStringLiteral("none")), {},
+                                                     recordInto(missing));
+    ASSERT_TRUE(finished(missing));
+    EXPECT_EQ(missing->error.code(), vp::URLErrorCannotOpenFile);
+    EXPECT_EQ(server.requests.size(), 1);
+}
