@@ -19,6 +19,15 @@ struct Person;
 
 class KTSyncItem {
 public:
+    // Sync types: the bucket an item is filed in.
+    enum SyncType : int { Add = 0, Update = 1, Remove = 2, WithoutChange = 3 };
+
+    int syncType() const { return m_syncType; }
+    void setSyncType(int type) { m_syncType = type; }
+    // The reading the confirmation lists the item by (its buckets sort by it).
+    QString confirmPronunciation() const { return m_confirmPronunciation; }
+    void setConfirmPronunciation(const QString &reading) { m_confirmPronunciation = reading; }
+
     // Loads the resource tables and builds the own-to-Contacts phone maps,
     // once per process (every operation below makes sure it ran).
     static void initialize();
@@ -54,4 +63,8 @@ public:
     static QString varnoImLabelFromABImServiceID(const QString &service);
     static QString vrSocialLabelFromABServiceID(const QString &service);
     static QString abServiceIDFromVarnoSocialLabel(const QString &label);
+
+private:
+    int m_syncType = Add;
+    QString m_confirmPronunciation;
 };
