@@ -158,22 +158,29 @@ QString KTSyncResult::comparisonForm(const QString &text)
     return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(C::ktTrimWhiteSpaces(s.toUpper())))));
 }
 
+namespace {
+
+// The two rows of a changed field: the texts as passed, not their folded forms.
+void appendChangeRows(QList<QStringList> &list, const QString &before, const QString &after, const QString &label)
+{
+    list.append({label, QStringLiteral("(%1)%2").arg(t("更新前"), before)});
+    list.append({QStringLiteral(""), QStringLiteral("(%1)%2").arg(t("更新後"), after)});
+}
+
+} // namespace
+
 void KTSyncResult::updateUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
                                     const QString &label)
 {
-    if (comparisonForm(before) == comparisonForm(after))
-        return;
-    list.append({label, QStringLiteral("(%1)%2").arg(t("更新前"), before)});
-    list.append({QStringLiteral(""), QStringLiteral("(%1)%2").arg(t("更新後"), after)});
+    if (comparisonForm(before) != comparisonForm(after))
+        appendChangeRows(list, before, after, label);
 }
 
 void KTSyncResult::updateNumericUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
                                            const QString &label)
 {
-    if (removeHyphenCharacters(comparisonForm(before)) == removeHyphenCharacters(comparisonForm(after)))
-        return;
-    list.append({label, QStringLiteral("(%1)%2").arg(t("更新前"), before)});
-    list.append({QStringLiteral(""), QStringLiteral("(%1)%2").arg(t("更新後"), after)});
+    if (removeHyphenCharacters(comparisonForm(before)) != removeHyphenCharacters(comparisonForm(after)))
+        appendChangeRows(list, before, after, label);
 }
 
 QString KTSyncResult::removeHyphenCharacters(const QString &text)

@@ -51,6 +51,9 @@ private:
 
 // The multi-value properties of a person.
 enum class MultiValueKind { Phone, Email, URL, RelatedName, InstantMessage, SocialProfile, Address };
+inline constexpr MultiValueKind AllMultiValueKinds[] = {
+    MultiValueKind::Phone,          MultiValueKind::Email,         MultiValueKind::URL,    MultiValueKind::RelatedName,
+    MultiValueKind::InstantMessage, MultiValueKind::SocialProfile, MultiValueKind::Address};
 
 struct Person {
     QString uniqueId; // given by the store when the person is added
@@ -82,6 +85,9 @@ struct Person {
     MultiValue &multiValue(MultiValueKind kind);
     const MultiValue &multiValue(MultiValueKind kind) const;
     bool isCompany() const { return flags & 1; }
+    // Gives every entry without an identifier a new one (as a store does
+    // when it writes them).
+    void stampEntryIdentifiers();
     // "%@ %@" of the last and the first name.
     QString name() const;
 };

@@ -41,6 +41,16 @@ const MultiValue &Person::multiValue(MultiValueKind kind) const
     return phones;
 }
 
+void Person::stampEntryIdentifiers()
+{
+    for (MultiValueKind kind : AllMultiValueKinds) {
+        MultiValue stamped;
+        for (const MultiValueEntry &e : multiValue(kind).entries())
+            stamped.add(e.value, e.label, e.identifier);
+        multiValue(kind) = stamped;
+    }
+}
+
 QString Person::name() const
 {
     return QStringLiteral("%1 %2").arg(lastName, firstName);

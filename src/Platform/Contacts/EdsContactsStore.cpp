@@ -188,13 +188,7 @@ private:
     static Person stamped(const Person &person)
     {
         Person p = person;
-        for (auto kind : {MultiValueKind::Phone, MultiValueKind::Email, MultiValueKind::URL, MultiValueKind::RelatedName,
-                          MultiValueKind::InstantMessage, MultiValueKind::SocialProfile, MultiValueKind::Address}) {
-            MultiValue mv;
-            for (const MultiValueEntry &e : p.multiValue(kind).entries())
-                mv.add(e.value, e.label, e.identifier);
-            p.multiValue(kind) = mv;
-        }
+        p.stampEntryIdentifiers();
         return p;
     }
 

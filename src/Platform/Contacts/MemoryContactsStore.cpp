@@ -13,19 +13,6 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// Entries without an identifier get one, as a store does when it writes them.
-void stampIdentifiers(Person &person)
-{
-    for (auto kind : {MultiValueKind::Phone, MultiValueKind::Email, MultiValueKind::URL, MultiValueKind::RelatedName,
-                      MultiValueKind::InstantMessage, MultiValueKind::SocialProfile, MultiValueKind::Address}) {
-        MultiValue &mv = person.multiValue(kind);
-        MultiValue stamped;
-        for (const MultiValueEntry &e : mv.entries())
-            stamped.add(e.value, e.label, e.identifier);
-        mv = stamped;
-    }
-}
-
 class MemoryContactsStore final : public ContactsStore {
 public:
     Result<QList<Person>> people() const override { return m_people; }
@@ -53,7 +40,7 @@ public:
     {
         person.uniqueId = newId();
         person.modificationDate = Clock::now();
-        stampIdentifiers(person);
+        person.stampEntryIdentifiers();
         m_people.append(person);
         return true;
     }
@@ -64,7 +51,7 @@ public:
         if (i < 0)
             return noSuchRecord(person.uniqueId, error);
         person.modificationDate = Clock::now();
-        stampIdentifiers(person);
+        person.stampEntryIdentifiers();
         m_people[i] = person;
         return true;
     }

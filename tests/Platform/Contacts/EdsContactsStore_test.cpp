@@ -108,8 +108,7 @@ void expectSameContent(const Person &a, const Person &b)
     EXPECT_EQ(a.birthday, b.birthday);
     EXPECT_EQ(a.imageData, b.imageData);
     EXPECT_EQ(a.flags, b.flags);
-    for (auto kind : {MultiValueKind::Phone, MultiValueKind::Email, MultiValueKind::URL, MultiValueKind::RelatedName,
-                      MultiValueKind::InstantMessage, MultiValueKind::SocialProfile, MultiValueKind::Address}) {
+    for (MultiValueKind kind : AllMultiValueKinds) {
         const MultiValue &x = a.multiValue(kind);
         const MultiValue &y = b.multiValue(kind);
         ASSERT_EQ(x.count(), y.count()) << int(kind);
