@@ -16,6 +16,8 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+# The desktop's address book (Evolution Data Server), for src/Platform/Contacts.
+pkg_check_modules(LIBEBOOK REQUIRED IMPORTED_TARGET libebook-1.2)
 if(VP_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -73,3 +73,19 @@ function(vp_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# vp_add_dbus_session_test(NAME SOURCES ... LIBS ... BUS_CONFIG file)
+# One GoogleTest program run as one CTest test inside dbus-run-session with the
+# given bus configuration, so the services it starts live on a bus of its own
+# and end with it.
+function(vp_add_dbus_session_test name)
+  cmake_parse_arguments(ARG "" "BUS_CONFIG" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name}
+           COMMAND ${VP_DBUS_RUN_SESSION} --config-file=${ARG_BUS_CONFIG} --
+                   ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
+                   GSETTINGS_BACKEND=memory $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()

@@ -45,6 +45,8 @@ const QHash<QString, QStringList> &builtInChains()
         {QStringLiteral("NSMutableDictionary"),
          {QStringLiteral("NSMutableDictionary"), QStringLiteral("NSDictionary"), QStringLiteral("NSObject")}},
         {QStringLiteral("NSNull"), {QStringLiteral("NSNull"), QStringLiteral("NSObject")}},
+        {QStringLiteral("NSSet"), {QStringLiteral("NSSet"), QStringLiteral("NSObject")}},
+        {QStringLiteral("NSMutableSet"), {QStringLiteral("NSMutableSet"), QStringLiteral("NSSet"), QStringLiteral("NSObject")}},
     };
     return chains;
 }
@@ -234,6 +236,16 @@ struct KeyedArchiver::Impl {
         }
         default:
             break;
+        }
+        if (type == QMetaType::fromType<QSet<QString>>().id()) {
+            QStringList members = v.value<QSet<QString>>().values();
+            members.sort(); // the same set gives the same archive
+            QVariantList refs;
+            ++depth;
+            for (const QString &e : members)
+                refs << uid(ref(e, self));
+            --depth;
+            return builtInObject(QStringLiteral("NSSet"), {{QStringLiteral("NS.objects"), refs}});
         }
         if (KeyedArchiver::isNullValue(v))
             return builtInObject(QStringLiteral("NSNull"), {});

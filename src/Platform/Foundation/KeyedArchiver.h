@@ -12,6 +12,8 @@
 //   NSArray, NSMutableArray            QVariantList / QStringList
 //   NSDictionary, NSMutableDictionary  QVariantMap / QVariantHash (string keys)
 //   NSNull                             QVariant holding std::nullptr_t (see nullValue())
+//   NSSet, NSMutableSet                QSet<QString> (sets of strings only; not among
+//                                      propertyListClasses(): allow "NSSet" to read them)
 // nil is an invalid QVariant and is archived as "$null".
 //
 // Other modules register coders for their own types (registerClass); the
@@ -25,6 +27,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <QVariant>
 
 #include <functional>

@@ -187,6 +187,21 @@ struct KeyedUnarchiver::Impl {
             }
             return out;
         }
+        if (className == QLatin1String("NSSet") || className == QLatin1String("NSMutableSet")) {
+            const QVariant refs = fields.value(QStringLiteral("NS.objects"));
+            if (refs.metaType().id() != QMetaType::QVariantList)
+                return fail(QStringLiteral("a set without NS.objects"));
+            QSet<QString> out;
+            for (const QVariant &r : refs.toList()) {
+                const QVariant e = decodeRef(r, self);
+                if (!error.isNull())
+                    return {};
+                if (e.metaType().id() != QMetaType::QString)
+                    return fail(QStringLiteral("a set member is not a string"));
+                out.insert(e.toString());
+            }
+            return QVariant::fromValue(out);
+        }
         if (className == QLatin1String("NSDictionary") || className == QLatin1String("NSMutableDictionary")) {
             const QVariant keys = fields.value(QStringLiteral("NS.keys"));
             const QVariant values = fields.value(QStringLiteral("NS.objects"));
