@@ -399,6 +399,16 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     EXPECT_FALSE(drop(well, during));
     delete during;
     sheet.close();
+    // Nor while another window runs application-modally, as the print-order
+    // window does.
+    QDialog order;
+    order.setWindowModality(Qt::ApplicationModal);
+    order.open();
+    auto *ordering = new QMimeData;
+    ordering->setImageData(filled(10, 10, Qt::black));
+    EXPECT_FALSE(drop(well, ordering));
+    delete ordering;
+    order.close();
     EXPECT_EQ(picture->image()->size(), QSize(100, 80));
     delete panel;
 
