@@ -7,6 +7,7 @@
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,37 @@ TEST_F(UpdateCheck, MissingProgramsAreReportedAsModuleNotFound)
     QFile::remove(kitDir() + QStringLiteral("/ProductInfo.plist"));
     error = runCheck(&started);
     EXPECT_EQ(KVMTError::message(error), QStringLiteral("Error not found"));
+}
+
+TEST(KVMTAgent, EndsAtOnceWithoutAUsableConfiguration)
+{
+    const QString folder = kitDir() + QStringLiteral("/agent");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const struct {
+        QStringList arguments;
+        QByteArray configuration; // empty: none
+        int code;
+    } cases[] = {
+        {{QStringLiteral("--help")}, {}, 0},
+        {{}, {}, 2},
+        {{QStringLiteral("--bogus")}, {}, 2},
+        {{QStringLiteral("--check")}, {}, 1},
+        {{QStringLiteral("--check")},
+         vp::PropertyList::write(QVariantMap{{QStringLiteral("UpdateServerUrl"), QStringLiteral("http://127.0.0.1:9/u")}}).value(), 1},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder + QStringLiteral("/KVMTDAT.plist"));
+        if (!c.configuration.isEmpty())
+            writeFile(folder + QStringLiteral("/KVMTDAT.plist"), c.configuration);
+        QProcess agent;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VARNO_KIT_DIR"), folder);
+        agent.setProcessEnvironment(environment);
+        agent.start(QStringLiteral(VP_KVMTAGENT), c.arguments);
+        ASSERT_TRUE(agent.waitForFinished(30000));
+        EXPECT_EQ(agent.exitCode(), c.code) << qPrintable(c.arguments.join(u' '));
+    }
 }
 
 } // namespace
