@@ -97,7 +97,10 @@ void KVMTFileDownload::setUnpackLimitBytes(qint64 bytes)
 QString KVMTFileDownload::encordingFilePath(const QString &urlText)
 {
     const QUrl url(urlText);
-    return vp::percentDecode(url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toUtf8());
+    QString name = vp::percentDecode(url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toUtf8());
+    // An escaped "/" must not turn the proposed name into a path elsewhere.
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name;
 }
 
 QString KVMTFileDownload::unzippedFolderPath() const

@@ -140,6 +140,10 @@ TEST(KVMTChecksumList, FindsTheDigestOfTheNamedFileOnly)
     EXPECT_EQ(KVMTChecksumList::digestFor(list, QStringLiteral("two.zip")), b.toLower());
     EXPECT_TRUE(KVMTChecksumList::digestFor(list, QStringLiteral("three")).isEmpty());
     EXPECT_TRUE(KVMTChecksumList::digestFor(list, QStringLiteral("one")).isEmpty());
+    EXPECT_EQ(KVMTFileDownload::encordingFilePath(QStringLiteral("https://h.example/p/%E5%B9%B4%20a.deb")),
+              QStringLiteral("年 a.deb"));
+    EXPECT_EQ(KVMTFileDownload::encordingFilePath(QStringLiteral("https://h.example/p/..%2F..%2Fevil")),
+              QStringLiteral(".._.._evil"));
     EXPECT_EQ(KVMTChecksumList::listUrlFor(QUrl(QStringLiteral("https://h.example/a/b.deb?x=1"))),
               QUrl(QStringLiteral("https://h.example/a/SHA256SUMS")));
 }
