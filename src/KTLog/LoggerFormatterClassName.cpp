@@ -1,13 +1,32 @@
 // The system's log line format.
 #include "KTLog/LoggerFormatterClassName.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 
+namespace {
+
+QMutex g_localeMutex;
+QString g_dateLocale = QString::fromLatin1(vp::LocaleIdentifierPOSIX);
+
+} // namespace
+
+void LoggerFormatterClassName::setDateLocaleIdentifier(const QString &identifier)
+{
+    QMutexLocker lock(&g_localeMutex);
+    g_dateLocale = identifier;
+}
+
+QString LoggerFormatterClassName::dateLocaleIdentifier()
+{
+    QMutexLocker lock(&g_localeMutex);
+    return g_dateLocale;
+}
 
 LoggerFormatterClassName::LoggerFormatterClassName(bool forSystemLog)
     // An invalid zone follows the program's current zone at every use.
     : threadUnsafeDateFormatter(QStringLiteral("yyyy/MM/dd HH:mm:ss:SSS"),
-                                QString::fromLatin1(vp::LocaleIdentifierPOSIX), vp::TimeZone()),
+                                dateLocaleIdentifier(), vp::TimeZone()),
       m_forSystemLog(forSystemLog)
 {
 }

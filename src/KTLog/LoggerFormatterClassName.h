@@ -41,6 +41,11 @@ public:
     static QString withoutFileNames(const QString &text);
     bool isForSystemLog() const { return m_forSystemLog; }
 
+    // The locale of the timestamps of formatters made from now on: the POSIX
+    // locale unless set (the helper programs write dates in the user's locale).
+    static void setDateLocaleIdentifier(const QString &identifier);
+    static QString dateLocaleIdentifier();
+
 private:
     // "yyyy/MM/dd HH:mm:ss:SSS", locale "en_US_POSIX", the current time zone:
     // Gregorian years and Western digits whatever the user's settings. One per

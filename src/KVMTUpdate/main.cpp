@@ -1,0 +1,60 @@
+// KVMTUpdate: the updater. Takes the installer address from the hand-off
+// file the command tool left, downloads it behind a progress window, checks
+// its SHA-256 against the server's list and shows its folder; then it quits.
+#include "Common/KVMTCommon.h"
+#include "Common/KVMTHandOffFiles.h"
+#include "Common/KVMTLog/KVMTLogger.h"
+#include "KVMTDownload/KVMTDownloadWindow.h"
+#include "KVMTDownload/KVMTFileDownload.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+class AppDelegate : public KVMTFileDownloadDelegate {
+public:
+    void didFinishFileDownload(int resultCode) override
+    {
+        KVMTLogInfo(QStringLiteral("didFinishFileDownload:resultCode=%1").arg(resultCode));
+        m_resultCode = resultCode;
+        terminateApplication();
+    }
+    void terminateApplication()
+    {
+        KVMTLogInfo(QStringLiteral("terminateApplication"));
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+    int resultCode() const { return m_resultCode; }
+
+private:
+    int m_resultCode = 1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KVMTUpdate"));
+    KVMTLogger::setup();
+    const QString text = KVMTUpdateCombinationFile::loadFile();
+    if (KVMTCommon::isNilOrEmptyString(text)) {
+        // Nothing to download: quit rather than wait for a user who sees no window.
+        KVMTSystemLog(QStringLiteral("KVMTUpdateCombinationFile is invalid data. (empty)"));
+        KTLogger::flush();
+        return 1;
+    }
+    const QString address = text.section(QLatin1Char('\n'), 0, 0);
+    KVMTLogInfo(QStringLiteral("Download URL : %1").arg(address));
+    AppDelegate delegate;
+    KVMTDownloadWindow window;
+    KVMTFileDownload fileDownload(address, QString(), vp::localizedString(QStringLiteral("KVMTUpdateLabel")),
+                                  vp::localizedString(QStringLiteral("KVMTUpdateingLabel")), &delegate, &window);
+    window.setDownload(&fileDownload);
+    QTimer::singleShot(0, &fileDownload, &KVMTFileDownload::startDownload);
+    app.exec();
+    KTLogger::flush();
+    return delegate.resultCode() == KVMTDownloadDone ? 0 : delegate.resultCode();
+}
