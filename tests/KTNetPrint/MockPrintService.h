@@ -7,6 +7,7 @@
 #pragma once
 
 #include "../TestSupport/LoopbackTls.h"
+#include "../TestSupport/WaitUntil.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -170,19 +171,6 @@ private:
     QSslServer m_server;
 };
 
-// Runs this thread's events until the condition holds or the time is up.
-template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using test_support::waitUntil;
 
 } // namespace mock_print
