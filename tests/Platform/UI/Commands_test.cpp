@@ -65,7 +65,7 @@ struct Fixture {
         appTarget.add(QStringLiteral("print:"), [this] { log << QStringLiteral("app print"); });
         CommandRouter::shared().addApplicationTarget(&appTarget);
         controller->showWindow();
-        QTest::qWaitForWindowActive(controller->window());
+        (void)QTest::qWaitForWindowActive(controller->window());
     }
     ~Fixture() { CommandRouter::shared().removeApplicationTarget(&appTarget); }
 };

@@ -39,8 +39,8 @@ public:
     void setFontSizeType(qint64 type) { m_fontSizeType = type; }
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
-    QVariant valueForKey(const QString &key) const;
-    bool setValueForKey(const QVariant &value, const QString &key);
+    QVariant valueForKey(const QString &key) const override;
+    bool setValueForKey(const QVariant &value, const QString &key) override;
 
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
