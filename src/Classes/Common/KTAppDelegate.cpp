@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/Exchange/KTCMAssignLists.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/JapaneseText/PostalSupport.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
 #include "Classes/SettingWindow/KTCMSettingAccountTab.h"
@@ -100,6 +101,13 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
                                                             KTCMAccountAnswer::Failed, KTCMAccountAnswer::Unreachable};
             done({kinds[state.kind], state.email, state.lastName, state.firstName});
         });
+    });
+    // The postal look-up reads the user's dictionaries where the content paths keep them.
+    postal::setUserCopyLocator([](const char *fileNameKey) {
+        const QString item = KTContentsPathManager::postalDictionaryItem(QString::fromLatin1(fileNameKey));
+        return item.isEmpty() ? QString()
+                              : KTContentsPathManager::sharedContentsPathManager()->pathForKey(
+                                    item, KTContentsPathManager::UserLocation);
     });
 }
 

@@ -43,12 +43,42 @@ QString text(const char *key)
     return value;
 }
 
+namespace {
+
+std::mutex locatorMutex;
+
+UserCopyLocator &userCopyLocator()
+{
+    static UserCopyLocator locator;
+    return locator;
+}
+
+} // namespace
+
+void setUserCopyLocator(UserCopyLocator locator)
+{
+    std::lock_guard lock(locatorMutex);
+    userCopyLocator() = std::move(locator);
+}
+
 QString resourcePath(const char *fileNameKey)
 {
     const QString name = text(fileNameKey);
-    const QString downloaded = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + name;
-    if (!name.isEmpty() && QFileInfo(downloaded).isFile())
-        return downloaded;
+    if (!name.isEmpty()) {
+        QString userCopy;
+        {
+            std::lock_guard lock(locatorMutex);
+            if (userCopyLocator())
+                userCopy = userCopyLocator()(fileNameKey);
+        }
+        if (!userCopy.isEmpty() && QFileInfo(userCopy).isFile())
+            return userCopy;
+        // A copy an earlier release downloaded stays in use until a newer
+        // one arrives at the user's content path.
+        const QString earlier = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + name;
+        if (QFileInfo(earlier).isFile())
+            return earlier;
+    }
     const QString found = vp::Paths::findResource(name);
     if (!found.isEmpty())
         return found;

@@ -51,6 +51,10 @@ const QHash<QString, Item> &items()
         {QStringLiteral("defFontStyleMenuItemInfo"), &KTContentsPathManager::defFontStyleMenuItemInfo},
         {QStringLiteral("defName"), &KTContentsPathManager::defName},
         {QStringLiteral("defLocalRelease"), &KTContentsPathManager::defLocalRelease},
+        {QStringLiteral("dicPMcomv"), &KTContentsPathManager::dicPMcomv},
+        {QStringLiteral("zipcodeDicCityPlistName"), &KTContentsPathManager::zipcodeDicCityPlistName},
+        {QStringLiteral("zipcodeDicCityMODicName"), &KTContentsPathManager::zipcodeDicCityMODicName},
+        {QStringLiteral("zipcodeDicCityZipDicName"), &KTContentsPathManager::zipcodeDicCityZipDicName},
     };
     return table;
 }
@@ -127,6 +131,20 @@ QString KTContentsPathManager::defFontMenuItemInfo() const { return stringKeyPat
 QString KTContentsPathManager::defFontStyleMenuItemInfo() const { return stringKeyPath(QStringLiteral("/Def/FontStyleMenuItemInfo.plist")); }
 QString KTContentsPathManager::defName() const { return stringKeyPath(QStringLiteral("KTDefName")); }
 QString KTContentsPathManager::defLocalRelease() const { return stringKeyPath(QStringLiteral("KTLocalReleaseList")); }
+QString KTContentsPathManager::dicPMcomv() const { return stringKeyPath(QStringLiteral("KTDicPMcomv")); }
+QString KTContentsPathManager::zipcodeDicCityPlistName() const { return stringKeyPath(QStringLiteral("zipcode dic CityPlistName")); }
+QString KTContentsPathManager::zipcodeDicCityMODicName() const { return stringKeyPath(QStringLiteral("zipcode dic MODicName")); }
+QString KTContentsPathManager::zipcodeDicCityZipDicName() const { return stringKeyPath(QStringLiteral("zipcode dic ZipDicName")); }
+
+QString KTContentsPathManager::postalDictionaryItem(const QString &nameKey)
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("zipcode dic CityPlistName"), QStringLiteral("zipcodeDicCityPlistName")},
+        {QStringLiteral("zipcode dic MODicName"), QStringLiteral("zipcodeDicCityMODicName")},
+        {QStringLiteral("zipcode dic ZipDicName"), QStringLiteral("zipcodeDicCityZipDicName")},
+    };
+    return table.value(nameKey);
+}
 
 QString KTContentsPathManager::contentsDesignFrontSide(bool downloaded) const { return flagPath("KTContentsDesignFrontSide", downloaded); }
 QString KTContentsPathManager::contentsDesignBackSide(bool downloaded) const { return flagPath("KTContentsDesignBackSide", downloaded); }

@@ -41,6 +41,16 @@ public:
     QString defFontStyleMenuItemInfo() const;
     QString defName() const;
     QString defLocalRelease() const;
+    // The address dictionaries: the old-address conversion dictionary and
+    // the postal code panel's city list and two dictionary files. Their
+    // downloaded updates go to the user's copies (location 1).
+    QString dicPMcomv() const;
+    QString zipcodeDicCityPlistName() const;
+    QString zipcodeDicCityMODicName() const;
+    QString zipcodeDicCityZipDicName() const;
+    // The item whose string key is a postal dictionary's name key of the
+    // postal string table ("zipcode dic ZipDicName", …); empty for another key.
+    static QString postalDictionaryItem(const QString &nameKey);
 
     // Items with a downloaded variant: false gives the plain string key, true
     // the key with "AWS" appended. Not reachable through pathForKey().

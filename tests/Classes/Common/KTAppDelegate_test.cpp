@@ -7,9 +7,13 @@
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/JapaneseText/PostalSupport.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
@@ -212,6 +216,46 @@ TEST_F(StartUp, TheStartAfterACrashOffersItsReportOnce)
         EXPECT_FALSE(steps.join(QLatin1Char(' ')).contains(QLatin1String("*crashOffer")));
     }
     qunsetenv("VARNO_STATE_HOME");
+}
+
+TEST_F(StartUp, DictionariesAreReadFromTheUsersContentsFolderAndTheEarlierOne)
+{
+    RecordingDelegate d;
+    KTContentsPathManager *paths = KTContentsPathManager::sharedContentsPathManager();
+    auto write = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("dictionary") > 0;
+    };
+    const struct {
+        const char *listKey, *item, *postalKey; // postalKey null: not a postal file
+    } cases[] = {
+        {"pmconv", "dicPMcomv", nullptr},
+        {"zipdic", "zipcodeDicCityZipDicName", "zipcode dic ZipDicName"},
+        {"modic", "zipcodeDicCityMODicName", "zipcode dic MODicName"},
+        {"city", "zipcodeDicCityPlistName", "zipcode dic CityPlistName"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listKey);
+        const QString listKey = QString::fromLatin1(c.listKey);
+        const QString user = paths->pathForKey(QString::fromLatin1(c.item), KTContentsPathManager::UserLocation);
+        EXPECT_TRUE(user.startsWith(KTContentsPathManager::sandboxContentsDirectory()));
+        EXPECT_EQ(KTCMDictionaryDownloader::localFilePathWithKey(listKey), user); // where downloads go
+        EXPECT_EQ(QFileInfo(user).absolutePath(), KTCMDictionaryDownloader::installFolder());
+
+        // A copy an earlier release installed is still read.
+        const QString earlier = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + QFileInfo(user).fileName();
+        ASSERT_TRUE(write(earlier));
+        EXPECT_EQ(KTCMDictionaryDownloader::dictionaryFilePathWithKey(listKey), earlier);
+        if (c.postalKey)
+            EXPECT_EQ(postal::resourcePath(c.postalKey), earlier);
+
+        // Once the user's content path has one, that one.
+        ASSERT_TRUE(write(user));
+        EXPECT_EQ(KTCMDictionaryDownloader::dictionaryFilePathWithKey(listKey), user);
+        if (c.postalKey)
+            EXPECT_EQ(postal::resourcePath(c.postalKey), user);
+    }
 }
 
 TEST(KTAppDelegate, AutosaveKinds)

@@ -2,6 +2,7 @@
 // over the shipped dictionaries, the statuses of reverse look-ups over small
 // dictionaries laid out here, and the modal panels driven as a user would.
 #include "Classes/JapaneseText/PostalLUDic.h"
+#include "Classes/JapaneseText/PostalSupport.h"
 #include "Classes/JapaneseText/UI/PostalLUReverse.h"
 #include "Classes/JapaneseText/UI/PostalLUZipdic.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
@@ -358,6 +359,26 @@ TEST_F(PostalLookUp, DownloadedDictionaryReplacesTheShippedOneOnceInstalled)
     EXPECT_EQ(LUDic::moDicPath(), dir.filePath(QStringLiteral("postal-office.dic")));   // not downloaded
     ASSERT_EQ(dic.lookupZipSilentDicSelZipSelAddrSelOffice(QStringLiteral("1000005"), true, 0, &zip, &addr, nullptr), 0);
     EXPECT_EQ(addr, QStringLiteral("東京都千代田区丸の内新町"));
+
+    // The application's content paths name the user's copy: a copy there
+    // wins over the earlier release's folder, which is still read while the
+    // content path has none.
+    QTemporaryDir contents;
+    const QString current = contents.filePath(QStringLiteral("postal-address.dic"));
+    postal::setUserCopyLocator([current](const char *key) {
+        return qstrcmp(key, "zipcode dic ZipDicName") == 0 ? current : QString();
+    });
+    vp::NotificationCenter::defaultCenter().postNotification(vp::Paths::userDictionariesDidChangeNotification());
+    EXPECT_EQ(LUDic::zipDicPath(), downloaded);
+    DicWriter latest(356);
+    latest.block(12, {{QStringLiteral("千代田区丸の内最新"), "1000005"}}, 100, QStringLiteral("千"));
+    latest.write(current);
+    vp::NotificationCenter::defaultCenter().postNotification(vp::Paths::userDictionariesDidChangeNotification());
+    EXPECT_EQ(LUDic::zipDicPath(), current);
+    EXPECT_EQ(LUDic::moDicPath(), dir.filePath(QStringLiteral("postal-office.dic")));
+    ASSERT_EQ(dic.lookupZipSilentDicSelZipSelAddrSelOffice(QStringLiteral("1000005"), true, 0, &zip, &addr, nullptr), 0);
+    EXPECT_EQ(addr, QStringLiteral("東京都千代田区丸の内最新"));
+    postal::setUserCopyLocator({});
 
     qunsetenv("VARNO_DATA_HOME");
     vp::NotificationCenter::defaultCenter().postNotification(vp::Paths::userDictionariesDidChangeNotification());

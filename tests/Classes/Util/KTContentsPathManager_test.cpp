@@ -48,7 +48,9 @@ KTContentsPathManager *manager() { return KTContentsPathManager::sharedContentsP
 const char *const itemKeys[] = {"contentsCollectionOfSentences", "blankTemplate",      "hagakiDesignKit",
                                 "postOfficePrintService",        "defFilter",          "defNengo",
                                 "defJapaneseFont",               "defFontMenuItemInfo", "defFontStyleMenuItemInfo",
-                                "defName",                       "defLocalRelease"};
+                                "defName",                       "defLocalRelease",    "dicPMcomv",
+                                "zipcodeDicCityPlistName",       "zipcodeDicCityMODicName",
+                                "zipcodeDicCityZipDicName"};
 
 // The part of a path below its ".../VARNO29" contents folder.
 QString belowContents(const QString &path)
@@ -136,6 +138,30 @@ TEST_F(ContentsPaths, LocationTwoPrefersTheUsersCopyOnceItExists)
     const QString sentences = manager()->pathForKey(QStringLiteral("contentsCollectionOfSentences"), 1);
     ASSERT_TRUE(QDir().mkpath(sentences));
     EXPECT_EQ(manager()->pathForKey(QStringLiteral("contentsCollectionOfSentences"), 2), sentences);
+}
+
+TEST_F(ContentsPaths, TheAddressDictionariesLieInTheUsersContentsFolder)
+{
+    const struct {
+        const char *item, *nameKey, *file;
+    } cases[] = {
+        {"dicPMcomv", nullptr, "pmconv.dic"},
+        {"zipcodeDicCityPlistName", "zipcode dic CityPlistName", "postal-designated-cities.plist"},
+        {"zipcodeDicCityMODicName", "zipcode dic MODicName", "postal-office.dic"},
+        {"zipcodeDicCityZipDicName", "zipcode dic ZipDicName", "postal-address.dic"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item);
+        const QString user = manager()->pathForKey(item, KTContentsPathManager::UserLocation);
+        EXPECT_EQ(user, folders().userContents() + QStringLiteral("/Dictionaries/") + QString::fromLatin1(c.file));
+        EXPECT_EQ(manager()->pathForKey(item, 2), manager()->pathForKey(item, 0));
+        writeFile(user, "dictionary");
+        EXPECT_EQ(manager()->pathForKey(item, 2), user);
+        if (c.nameKey)
+            EXPECT_EQ(KTContentsPathManager::postalDictionaryItem(QString::fromLatin1(c.nameKey)), item);
+    }
+    EXPECT_TRUE(KTContentsPathManager::postalDictionaryItem(QStringLiteral("zipcode dic OmitString")).isEmpty());
 }
 
 TEST_F(ContentsPaths, CopyOnDemandFillsOnlyWhatIsMissing)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -37,17 +38,15 @@ QVariantMap readMap(const QString &path)
     return r ? r->toMap() : QVariantMap();
 }
 
-QString fileNameForKey(const QString &key)
+// The content item of a list key: the downloaded files replace the user's
+// copies of these items, which the readers prefer over the shipped ones.
+QString contentItemForKey(const QString &key)
 {
-    if (key == QLatin1String("pmconv"))
-        return QStringLiteral("pmconv.dic");
-    // The postal files keep the names the look-up service reads them under, so
-    // a downloaded copy replaces the shipped one.
-    static const QVariantMap postalNameKeys{{QStringLiteral("modic"), QStringLiteral("zipcode dic MODicName")},
-                                            {QStringLiteral("zipdic"), QStringLiteral("zipcode dic ZipDicName")},
-                                            {QStringLiteral("city"), QStringLiteral("zipcode dic CityPlistName")}};
-    const QString nameKey = postalNameKeys.value(key).toString();
-    return nameKey.isEmpty() ? QString() : vp::localizedString(nameKey, QStringLiteral("LUDic"));
+    static const QHash<QString, QString> items{{QStringLiteral("pmconv"), QStringLiteral("dicPMcomv")},
+                                               {QStringLiteral("modic"), QStringLiteral("zipcodeDicCityMODicName")},
+                                               {QStringLiteral("zipdic"), QStringLiteral("zipcodeDicCityZipDicName")},
+                                               {QStringLiteral("city"), QStringLiteral("zipcodeDicCityPlistName")}};
+    return items.value(key);
 }
 
 // One download run: its staging folder lives beside the installed files,
@@ -192,7 +191,7 @@ QUrl KTCMDictionaryDownloader::serverBaseURL()
 
 QString KTCMDictionaryDownloader::installFolder()
 {
-    return vp::Paths::userDictionariesDirectory();
+    return QFileInfo(localFilePathWithKey(QStringLiteral("pmconv"))).absolutePath();
 }
 
 QString KTCMDictionaryDownloader::localReleasePath()
@@ -216,8 +215,25 @@ QString KTCMDictionaryDownloader::dateStringFromFilePath(const QString &serverPa
 
 QString KTCMDictionaryDownloader::localFilePathWithKey(const QString &key)
 {
-    const QString name = fileNameForKey(key);
-    return name.isEmpty() ? QString() : QDir(installFolder()).filePath(name);
+    const QString item = contentItemForKey(key);
+    return item.isEmpty() ? QString()
+                          : KTContentsPathManager::sharedContentsPathManager()->pathForKey(
+                                item, KTContentsPathManager::UserLocation);
+}
+
+QString KTCMDictionaryDownloader::dictionaryFilePathWithKey(const QString &key)
+{
+    const QString user = localFilePathWithKey(key);
+    if (user.isEmpty() || QFileInfo(user).isFile())
+        return user;
+    // A copy an earlier release installed, under the same file name, is
+    // newer than the shipped one.
+    const QString earlier = QDir(vp::Paths::userDictionariesDirectory()).filePath(QFileInfo(user).fileName());
+    if (QFileInfo(earlier).isFile())
+        return earlier;
+    const QString shipped = KTContentsPathManager::sharedContentsPathManager()->pathForKey(
+        contentItemForKey(key), KTContentsPathManager::ResourceLocation);
+    return QFileInfo(shipped).isFile() ? shipped : user;
 }
 
 bool KTCMDictionaryDownloader::needsUpdateFileAtServerPath(const QString &serverPath, const QDateTime &installed)

@@ -31,8 +31,9 @@ public:
     // The server's base address, or an invalid URL when the setting is
     // missing or names a scheme the settings do not allow.
     static QUrl serverBaseURL();
-    // Where the dictionaries are installed: the user's dictionaries folder,
-    // which the postal look-up reads before the shipped copies.
+    // Where the dictionaries are installed: the folder of the user's copies
+    // of the dictionary content items, which the readers prefer over the
+    // shipped copies.
     static QString installFolder();
     // The user's copy of the local release list (content item "defLocalRelease").
     static QString localReleasePath();
@@ -42,8 +43,13 @@ public:
 
     // "<name>.<x>.<yyyyMMdd>.<ext>": the date text, or empty.
     static QString dateStringFromFilePath(const QString &serverPath);
-    // The installed file of a list key ("pmconv", "modic", "zipdic", "city"), or empty.
+    // Where the file of a list key ("pmconv", "modic", "zipdic", "city") is
+    // installed: the user's copy of its content item; empty for another key.
     static QString localFilePathWithKey(const QString &key);
+    // The file a reader opens for a list key: the user's copy when there is
+    // one, else one an earlier release installed in its dictionaries folder,
+    // else the shipped copy; else where the user's copy would be.
+    static QString dictionaryFilePathWithKey(const QString &key);
     static bool needsUpdateFileAtServerPath(const QString &serverPath, const QDateTime &installed);
     // The keys whose files are newer than the installed release, in key order.
     static QStringList fileKeysToBeUpdated(const QVariantMap &list, const QDateTime &installed);

@@ -658,7 +658,7 @@ void KTCMMainWindowController::updateOldAddress()
     }
     KTCMOldAddressUpdater::Result result;
     vp::Error error;
-    const QString dictionary = KTCMDictionaryDownloader::localFilePathWithKey(QStringLiteral("pmconv"));
+    const QString dictionary = KTCMDictionaryDownloader::dictionaryFilePathWithKey(QStringLiteral("pmconv"));
     bool ran = false;
     {
         KTCMOldAddressProgress progress(chooser, panel);
