@@ -143,8 +143,12 @@ TEST_F(CollageTemplates, PointsAreTurnedDownwardAndBadTemplatesLeftOut)
 
 TEST_F(CollageTemplates, CollinearPointsAreDroppedAndMissingFilesGiveNothing)
 {
-    const QVariantList root{QVariantList{QVariantList{pt(0, 0), pt(0, 50), pt(0, 100), pt(50, 100), pt(50, 0)},
-                                         rect(50, 0, 100, 100)}};
+    // Built step by step: a braced list holding one list is read as a copy by
+    // one compiler and as a one-element list by another.
+    const QVariantList polygon{pt(0, 0), pt(0, 50), pt(0, 100), pt(50, 100), pt(50, 0)};
+    const QVariantList frames{QVariant(polygon), QVariant(rect(50, 0, 100, 100))};
+    QVariantList root;
+    root.append(QVariant(frames));
     const KTCollageTemplateList list = KTCollageTemplateList::read(write(root));
     ASSERT_EQ(list.group(QStringLiteral("ALL")).size(), 1);
     EXPECT_EQ(list.group(QStringLiteral("ALL"))[0][0]->ratePoints().size(), 4);
