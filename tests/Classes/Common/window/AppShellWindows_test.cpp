@@ -82,6 +82,14 @@ protected:
         QCoreApplication::processEvents();
     }
     static QMainWindow *startPanelWindow() { return shell_test::startPanelWindow(); }
+    // The start panel, shown first when it is not on screen.
+    QMainWindow *shownStartPanel()
+    {
+        if (QMainWindow *panel = startPanelWindow())
+            return panel;
+        delegate->showStartPanelProc(0);
+        return startPanelWindow();
+    }
     static inline KTDocumentController *controller = nullptr;
     static inline ShellDelegate *delegate = nullptr;
 };
@@ -126,11 +134,7 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
 
 TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
 {
-    QMainWindow *panel = startPanelWindow();
-    if (!panel) {
-        delegate->showStartPanelProc(0);
-        panel = startPanelWindow();
-    }
+    QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
     struct Case {
         const char *category;
@@ -165,11 +169,7 @@ TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
         for (vp::Document *d : controller->documents())
             d->close();
         QCoreApplication::processEvents();
-        panel = startPanelWindow();
-        if (!panel) {
-            delegate->showStartPanelProc(0);
-            panel = startPanelWindow();
-        }
+        panel = shownStartPanel();
         ASSERT_TRUE(panel);
     }
     KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController()->setCategoryType(QString());
@@ -223,11 +223,7 @@ TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
     QFile(card).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
     KTPushAnimator::setDuration(0);
-    QMainWindow *panel = startPanelWindow();
-    if (!panel) {
-        delegate->showStartPanelProc(0);
-        panel = startPanelWindow();
-    }
+    QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
     QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
     auto *page = panel->findChild<KTStartPanelManagerViewController *>();
@@ -247,11 +243,7 @@ TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
 TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
 {
     KTPushAnimator::setDuration(0);
-    QMainWindow *panel = startPanelWindow();
-    if (!panel) {
-        delegate->showStartPanelProc(0);
-        panel = startPanelWindow();
-    }
+    QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
     QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("designButton")), Qt::LeftButton);
     auto *page = panel->findChild<KTStartPanelManagerViewController *>();
@@ -280,11 +272,7 @@ TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
 
 TEST_F(AppShell, QuitWithAnEditedAddressBookAsksFirst)
 {
-    QMainWindow *panel = startPanelWindow();
-    if (!panel) {
-        delegate->showStartPanelProc(0);
-        panel = startPanelWindow();
-    }
+    QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
     menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
     QCoreApplication::processEvents();
