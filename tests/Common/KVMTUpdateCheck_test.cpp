@@ -200,8 +200,10 @@ TEST_F(UpdateCheck, BadAnswersEndTheCheckWithAnErrorAndNoHandOff)
         {"plain http installer", {ok(xmlReply("<Boolean>1</Boolean>")), ok("i"), ok(xmlReply("<String>http://dl.example/x.deb</String>"))},
          QStringLiteral("KVMTErrorDomain"), 7},
     };
-    KVMTCommon::setRequestWaitSeconds(0.3);
     for (const auto &c : cases) {
+        // Only the stalled answer should meet the wait; a loaded machine must
+        // not turn the other answers into time-outs.
+        KVMTCommon::setRequestWaitSeconds(c.replies.front().neverAnswer ? 0.3 : 10);
         replies = c.replies;
         bool started = false;
         const vp::Error error = runCheck(&started);
