@@ -205,8 +205,11 @@ public:
     static QString vrSocialLabelFromABServiceID(const QString &service);
     static QString abServiceIDFromVarnoSocialLabel(const QString &label);
 
-private:
+    // One of the five slot kinds (phone, URL, e-mail, messaging, social)
+    // as the slot sync sees it (KTSyncItemSlots.cpp).
     struct SlotMember;
+
+private:
     void prepareSyncMember(const SlotMember &member);
     void syncMember(const SlotMember &member);
     void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
