@@ -80,6 +80,14 @@ void setOrRemove(QVariantMap &map, const char *key, const QString &value)
         map.insert(QLatin1String(key), value);
 }
 
+bool isBlankAddress(const QVariantMap &address)
+{
+    for (const char *key : {AddressStateKey, AddressCityKey, AddressStreetKey, AddressZIPKey, AddressCountryKey})
+        if (!address.value(QLatin1String(key)).toString().isEmpty())
+            return false;
+    return true;
+}
+
 bool samePerson(const Person &a, const Person &b)
 {
     return a.uniqueId == b.uniqueId && a.firstName == b.firstName && a.lastName == b.lastName &&
@@ -229,8 +237,10 @@ void KTSyncItem::syncAddress()
             const QVariantMap value = contactsAddressFromOwn(start, r.value(postKey), line(1), line(2), line(3));
             if (index >= 0)
                 addresses.replaceValueAt(index, value);
-            else
+            else if (!isBlankAddress(value))
                 addresses.add(value, QString::fromLatin1(k.label));
+            else
+                continue; // an empty own address adds no empty entry to the person
             addressesChanged = true;
         }
     }

@@ -315,7 +315,10 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
             contactsKeys.add(m.key(value));
     }
 
-    const int d = defaultPrintTargetIndex(m_contact, abPerson());
+    // A contact whose print target names no location places on home.
+    int d = defaultPrintTargetIndex(m_contact, abPerson());
+    if (d < 0 || d > 2)
+        d = 0;
     SyncMultiValueIds *ids = m_contact ? SyncMultiValueIds::existingForContact(m_contact) : nullptr;
     std::array<QVariantMap, 3> dicts;
     std::array<int, 3> filled{0, 0, 0};
