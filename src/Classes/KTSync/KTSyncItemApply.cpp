@@ -327,6 +327,7 @@ bool KTSyncItem::syncTargetItem(ContactsStore &store, vp::Error *error)
 {
     if (!m_person)
         return true;
+    buildWhenNeverBuilt();
     const Person before = *m_person;
     return applyInTwoSteps(
         m_applyToContact, m_applyToPerson, [this] { syncTargetItemCore(); },
@@ -344,6 +345,7 @@ bool KTSyncItem::syncToAddressBookItem(ContactsStore &store, vp::Error *error)
 {
     if (!m_person)
         return true;
+    buildWhenNeverBuilt();
     const Person before = *m_person;
     return applyInTwoSteps(
         m_applyToContact, m_applyToPerson, [this] { syncTargetItemCore(); },
@@ -357,6 +359,7 @@ bool KTSyncItem::syncToAddressBookItem(ContactsStore &store, vp::Error *error)
 
 void KTSyncItem::syncToVarnoItem()
 {
+    buildWhenNeverBuilt();
     m_applyToContact = true;
     m_applyToPerson = true;
     syncTargetItemCore();
@@ -364,6 +367,7 @@ void KTSyncItem::syncToVarnoItem()
 
 bool KTSyncItem::addTargetItem(ContactsStore &store, KTSyncItemDocument &document, vp::Error *error)
 {
+    buildWhenNeverBuilt();
     if (!m_contact && m_person) {
         const Person before = *m_person;
         ContactXMLItem *contact = document.newRecord();

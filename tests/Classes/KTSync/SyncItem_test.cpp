@@ -517,4 +517,114 @@ TEST_F(SyncItemTest, AnUnchangedLeftoverIsRemovedAndANewPersonIsAdded)
     EXPECT_EQ(made->officeEMailItems()->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("shop@example.jp"));
 }
 
+// A book whose writes fail, as a read-only or vanished book does.
+class RefusingStore : public ContactsStore {
+public:
+    explicit RefusingStore(ContactsStore &inner) : m_inner(inner) {}
+    vp::Result<QList<Person>> people() const override { return m_inner.people(); }
+    std::optional<Person> personForUniqueId(const QString &id) const override { return m_inner.personForUniqueId(id); }
+    QString meUniqueId() const override { return m_inner.meUniqueId(); }
+    vp::Result<QList<Group>> groups() const override { return m_inner.groups(); }
+    bool setMeUniqueId(const QString &, vp::Error *error) override { return refuse(error); }
+    bool addPerson(Person &, vp::Error *error) override { return refuse(error); }
+    bool changePerson(Person &, vp::Error *error) override { return refuse(error); }
+    bool removePerson(const QString &, vp::Error *error) override { return refuse(error); }
+    QString addGroup(const QString &, vp::Error *error) override
+    {
+        refuse(error);
+        return {};
+    }
+    bool addMember(const QString &, const QString &, vp::Error *error) override { return refuse(error); }
+    bool removeMember(const QString &, const QString &, vp::Error *error) override { return refuse(error); }
+    bool save(vp::Error *) override { return true; }
+
+private:
+    static bool refuse(vp::Error *error)
+    {
+        return vp::setError(error, vp::Error(QString::fromLatin1(ContactsErrorDomain), ContactsWriteFailed,
+                                             QStringLiteral("read-only")));
+    }
+    ContactsStore &m_inner;
+};
+
+TEST_F(SyncItemTest, AFailedWriteLeavesTheContactAsItWasAndSaysSo)
+{
+    SyncBook book;
+    ContactXMLItem *contact = book.addContact("山田", "太郎");
+    contact->setNickName(u8("たろ"));
+    contact->setJobTitle(u8("課長"));
+    Person p;
+    p.lastName = u8("山田");
+    p.firstName = u8("太郎");
+    p.jobTitle = u8("部長");
+    p = book.addPerson(p);
+    RefusingStore refusing(book.store());
+
+    // Since the last round the contact changed its nickname, the person its
+    // job title: each side has a value for the other.
+    auto last = std::make_shared<KTSyncResult>();
+    last->setValue(QStringLiteral("nickName"), QStringLiteral(""));
+    last->setValue(QStringLiteral("jobTitle"), u8("課長"));
+    auto update = pairItem(contact, p, 0, 10, last);
+    update->buildSyncListForDataSource();
+    vp::Error error;
+    EXPECT_FALSE(update->syncTargetItem(refusing, &error));
+    EXPECT_EQ(error.code(), ContactsWriteFailed);
+    EXPECT_EQ(contact->jobTitle(), u8("課長"));
+    EXPECT_TRUE(contact->abUniqueId().isEmpty());
+    EXPECT_EQ(book.person(p.uniqueId).nickname, QString());
+
+    auto add = std::make_shared<KTSyncItem>();
+    add->setItemAbperson(contact, std::nullopt);
+    add->setSyncType(KTSyncItem::Add);
+    add->buildSyncListForDataSource();
+    EXPECT_FALSE(add->addTargetItem(refusing, book, &error));
+    EXPECT_EQ(add->abPerson(), nullptr);
+    EXPECT_TRUE(contact->abUniqueId().isEmpty());
+}
+
+TEST_F(SyncItemTest, AnItemAppliedBeforeItWasBuiltDecidesFirst)
+{
+    SyncBook book;
+    ContactXMLItem *contact = book.addContact("山田", "太郎");
+    contact->setNickName(u8("たろ"));
+    contact->homePhoneItems()->setValueForKey(QStringLiteral("03-1111-2222"), QStringLiteral("id1"));
+    Person p;
+    p.lastName = u8("山田");
+    p.firstName = u8("太郎");
+    p = book.addPerson(p);
+    auto item = pairItem(contact, p, 10, 0);
+    ASSERT_TRUE(item->syncTargetItem(book.store()));
+    EXPECT_EQ(contact->nickName(), u8("たろ"));
+    EXPECT_EQ(contact->lastName(), u8("山田"));
+    EXPECT_EQ(book.person(p.uniqueId).nickname, u8("たろ"));
+    EXPECT_EQ(entryTexts(book.person(p.uniqueId).phones), QStringList{"03-1111-2222"});
+}
+
+TEST_F(SyncItemTest, ANewPersonGetsEverySlotWithTheContactsLabels)
+{
+    SyncBook book;
+    ContactXMLItem *contact = book.addContact("山田", "太郎");
+    contact->homePhoneItems()->setValueForKey(QStringLiteral("03-1111-2222"), QStringLiteral("id1"));
+    contact->homePhoneItems()->setValueForKey(u8("仕事用"), QStringLiteral("phoneDevice1"));
+    contact->officePhoneItems()->setValueForKey(QStringLiteral("03-3333-4444"), QStringLiteral("id1"));
+    contact->officePhoneItems()->setValueForKey(u8("ファクス"), QStringLiteral("phoneDevice1"));
+    contact->etcEMailItems()->setValueForKey(QStringLiteral("t@example.jp"), QStringLiteral("id1"));
+    contact->homeSocialItems()->setValueForKey(QStringLiteral("taro"), QStringLiteral("id1"));
+    contact->homeSocialItems()->setValueForKey(QStringLiteral("Twitter"), QStringLiteral("socialDomain1"));
+    book.syncRound();
+    const Person p = book.person(contact->abUniqueId());
+    ASSERT_EQ(p.phones.count(), 2);
+    EXPECT_EQ(p.phones.at(0).label, QLatin1String(PhoneHomeLabel)); // a custom label becomes the plain one
+    EXPECT_EQ(p.phones.at(1).label, QLatin1String(PhoneWorkFAXLabel));
+    ASSERT_EQ(p.emails.count(), 1);
+    EXPECT_EQ(p.emails.at(0).label, QLatin1String(OtherLabel));
+    ASSERT_EQ(p.socialProfiles.count(), 1);
+    const QVariantMap social = p.socialProfiles.at(0).value.toMap();
+    EXPECT_EQ(social.value(QLatin1String(SocialProfileUsernameKey)).toString(), QStringLiteral("taro"));
+    EXPECT_FALSE(social.value(QLatin1String(SocialProfileURLKey)).toString().contains(QLatin1String("%@")));
+    // The contact keeps its own labels.
+    EXPECT_EQ(contact->homePhoneItems()->valueForKey(QStringLiteral("phoneDevice1")).toString(), u8("仕事用"));
+}
+
 } // namespace
