@@ -24,7 +24,7 @@ QString unfolded(QString text)
     return text;
 }
 
-TEST(SyncItemEds, BothSidesHoldTheAgreedRecordAfterEachRound)
+TEST(KTSyncItemEds, BothSidesHoldTheAgreedRecordAfterEachRound)
 {
     PrivateEds eds;
     ASSERT_TRUE(eds.start()) << eds.error().toStdString();

@@ -26,7 +26,7 @@ QDateTime at(int seconds)
     return T0.addSecs(seconds);
 }
 
-class SyncItemTest : public ::testing::Test {
+class KTSyncItemTest : public ::testing::Test {
 protected:
     void SetUp() override { vp::Clock::setFixed(T0); }
     void TearDown() override { vp::Clock::reset(); }
@@ -49,7 +49,7 @@ KTSyncItemPtr pairItem(ContactXMLItem *c, Person p, int ownSeconds, int personSe
     return item;
 }
 
-TEST_F(SyncItemTest, TextFieldsGoToTheChangedSideOrTheNewerOne)
+TEST_F(KTSyncItemTest, TextFieldsGoToTheChangedSideOrTheNewerOne)
 {
     const struct {
         const char *what;
@@ -86,7 +86,7 @@ TEST_F(SyncItemTest, TextFieldsGoToTheChangedSideOrTheNewerOne)
     }
 }
 
-TEST_F(SyncItemTest, PicturesBirthDatesAndTheHonorific)
+TEST_F(KTSyncItemTest, PicturesBirthDatesAndTheHonorific)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -110,7 +110,7 @@ TEST_F(SyncItemTest, PicturesBirthDatesAndTheHonorific)
         EXPECT_NE(row.value(0), u8("敬称"));
 }
 
-TEST_F(SyncItemTest, ContactsDepartmentsAndStreetsSplitAtTheFirstSpace)
+TEST_F(KTSyncItemTest, ContactsDepartmentsAndStreetsSplitAtTheFirstSpace)
 {
     const struct {
         const char *department;
@@ -162,7 +162,7 @@ TEST_F(SyncItemTest, ContactsDepartmentsAndStreetsSplitAtTheFirstSpace)
     }
 }
 
-TEST_F(SyncItemTest, OwnAddressesGiveTheStateOnlyForALeadingPrefecture)
+TEST_F(KTSyncItemTest, OwnAddressesGiveTheStateOnlyForALeadingPrefecture)
 {
     const struct {
         const char *line1;
@@ -206,7 +206,7 @@ TEST_F(SyncItemTest, OwnAddressesGiveTheStateOnlyForALeadingPrefecture)
     }
 }
 
-TEST_F(SyncItemTest, PostCodesAndDepartmentsEqualInSubstanceAreNotRewritten)
+TEST_F(KTSyncItemTest, PostCodesAndDepartmentsEqualInSubstanceAreNotRewritten)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "");
@@ -229,7 +229,7 @@ TEST_F(SyncItemTest, PostCodesAndDepartmentsEqualInSubstanceAreNotRewritten)
     EXPECT_EQ(contact->departmentLine1(), u8("えいぎょうぶ"));
 }
 
-TEST_F(SyncItemTest, ConfirmationRowsAndNames)
+TEST_F(KTSyncItemTest, ConfirmationRowsAndNames)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -273,7 +273,7 @@ TEST_F(SyncItemTest, ConfirmationRowsAndNames)
     EXPECT_EQ(nameless->confirmName(), u8("（名前なし）"));
 }
 
-TEST_F(SyncItemTest, JointNamesMatchByKanaKeyAndStayOnce)
+TEST_F(KTSyncItemTest, JointNamesMatchByKanaKeyAndStayOnce)
 {
     for (const char *contactsName : {"ハナコ", "ﾊﾅｺ", "はなこ"}) {
         SyncBook book;
@@ -299,7 +299,7 @@ TEST_F(SyncItemTest, JointNamesMatchByKanaKeyAndStayOnce)
     }
 }
 
-TEST_F(SyncItemTest, DeletionsOnEitherSideReachTheOtherInTheNextRound)
+TEST_F(KTSyncItemTest, DeletionsOnEitherSideReachTheOtherInTheNextRound)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -344,7 +344,7 @@ TEST_F(SyncItemTest, DeletionsOnEitherSideReachTheOtherInTheNextRound)
     EXPECT_TRUE(contact->jointNameItems()->valueForKey(QStringLiteral("name2")).toString().isEmpty());
 }
 
-TEST_F(SyncItemTest, TheMergeBoxDeletesNothing)
+TEST_F(KTSyncItemTest, TheMergeBoxDeletesNothing)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -375,7 +375,7 @@ TEST_F(SyncItemTest, TheMergeBoxDeletesNothing)
     EXPECT_EQ(contact->homeEMailItems()->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("taro@example.jp"));
 }
 
-TEST_F(SyncItemTest, AFullPhoneLocationLeavesTheNewNumberInTheAddressBookOnly)
+TEST_F(KTSyncItemTest, AFullPhoneLocationLeavesTheNewNumberInTheAddressBookOnly)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -414,7 +414,7 @@ TEST_F(SyncItemTest, AFullPhoneLocationLeavesTheNewNumberInTheAddressBookOnly)
     }
 }
 
-TEST_F(SyncItemTest, SlotsWithoutALabelAndAddressOnlyProfilesSurvive)
+TEST_F(KTSyncItemTest, SlotsWithoutALabelAndAddressOnlyProfilesSurvive)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -449,7 +449,7 @@ TEST_F(SyncItemTest, SlotsWithoutALabelAndAddressOnlyProfilesSurvive)
     EXPECT_TRUE(slotValues(contact->homeSocialItems(), "id%1", 10).isEmpty());
 }
 
-TEST_F(SyncItemTest, EditsRightAfterARoundAreSeenByTheirContent)
+TEST_F(KTSyncItemTest, EditsRightAfterARoundAreSeenByTheirContent)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -487,7 +487,7 @@ TEST_F(SyncItemTest, EditsRightAfterARoundAreSeenByTheirContent)
     EXPECT_FALSE(book.person(book.contacts().at(0)->abUniqueId()).uniqueId.isEmpty());
 }
 
-TEST_F(SyncItemTest, AnUnchangedLeftoverIsRemovedAndANewPersonIsAdded)
+TEST_F(KTSyncItemTest, AnUnchangedLeftoverIsRemovedAndANewPersonIsAdded)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -547,7 +547,7 @@ private:
     ContactsStore &m_inner;
 };
 
-TEST_F(SyncItemTest, AFailedWriteLeavesTheContactAsItWasAndSaysSo)
+TEST_F(KTSyncItemTest, AFailedWriteLeavesTheContactAsItWasAndSaysSo)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -583,7 +583,7 @@ TEST_F(SyncItemTest, AFailedWriteLeavesTheContactAsItWasAndSaysSo)
     EXPECT_TRUE(contact->abUniqueId().isEmpty());
 }
 
-TEST_F(SyncItemTest, AnItemAppliedBeforeItWasBuiltDecidesFirst)
+TEST_F(KTSyncItemTest, AnItemAppliedBeforeItWasBuiltDecidesFirst)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
@@ -601,7 +601,7 @@ TEST_F(SyncItemTest, AnItemAppliedBeforeItWasBuiltDecidesFirst)
     EXPECT_EQ(entryTexts(book.person(p.uniqueId).phones), QStringList{"03-1111-2222"});
 }
 
-TEST_F(SyncItemTest, ANewPersonGetsEverySlotWithTheContactsLabels)
+TEST_F(KTSyncItemTest, ANewPersonGetsEverySlotWithTheContactsLabels)
 {
     SyncBook book;
     ContactXMLItem *contact = book.addContact("山田", "太郎");
