@@ -85,6 +85,10 @@ public:
     void didSelectFileFromStartPanel(const QString &path);
     void didCloseStartPanelWindow();
     void showAbout();
+    // The customer feedback window, run as the application's modal window;
+    // nothing while it is already up.
+    void showVoxulonWindow();
+    bool isShowVoxulonWindow() const { return m_isShowVoxulonWindow; }
     // The photo panel; a photo chosen in it goes to the front design window.
     void showPhotoPanel();
     void photoPanelItemDoubleClick(const QString &imagePath);
@@ -172,6 +176,7 @@ private:
     QString m_documentLastPath;
     QString m_pictureLastPath;
     bool m_inQuickStart = false;
+    bool m_isShowVoxulonWindow = false;
     bool m_lockOpenDoc = false;
     bool m_clearSyncPair = false;
     bool m_stopShowOpenPanel = false;

@@ -409,18 +409,20 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:",
+                          "showVoxulonWindow:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "openNetPrintStartPanel:"}) {
+    for (const char *c : {"openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
     }
-    // While the wizard runs only the input panels stay enabled.
+    // While the wizard runs only the input panels and the feedback window stay enabled.
     d.setIsInQuickStart(true);
     EXPECT_EQ(state("performNameDictionary:"), R::Enabled);
     EXPECT_EQ(state("performStringPalette:"), R::Enabled);
+    EXPECT_EQ(state("showVoxulonWindow:"), R::Enabled);
     for (const char *c : {"updateDictionary:", "showSettingWindow:", "editSenderSetting:", "openStartPanel:", "showHtmlHelp:"})
         EXPECT_EQ(state(c), R::Disabled) << c;
     d.setIsInQuickStart(false);
