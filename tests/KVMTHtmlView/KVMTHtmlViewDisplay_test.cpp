@@ -7,6 +7,7 @@
 #include "KVMTHtmlView/AppDelegate.h"
 #include "KVMTHtmlView/KVMTHtmlViewCommon.h"
 #include "KVMTHtmlView/KVMTHtmlWebViewController.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/WebView/WebView.h"
@@ -15,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,6 @@
 #include "../Platform/Net/LoopbackHttpServer.h"
 #include "../TestSupport/RealDisplayTest.h"
 #include "Common/KitTestEnvironment.h"
-#include "KTCommon/TestEnvironment.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(MessageWindow, CloseAndAbortWriteTheResultWithTheCheckBoxAndEndTheProgram
     ASSERT_TRUE(windowGone());
     EXPECT_EQ(finishedWith, 0);
     EXPECT_FALSE(delegate->htmlWindow()->isVisible());
-    EXPECT_EQ(QFileInfo(resultPath()).permissions() & 0x0FFF,
+    // The user's own file: read and write for the owner, nothing for others.
+    EXPECT_EQ(QFileInfo(resultPath()).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     KVMTHtmlViewResult result = KVMTHtmlViewOutputFile::loadHtmlViewResultFileAndDelete(true);
     EXPECT_EQ(result.resultCode, 0);
@@ -338,18 +340,18 @@ TEST_F(MessageWindow, TheCommandToolShowsADueMessageAndKeepsItsAnswer)
     EXPECT_FALSE(QFile::exists(resultPath()));
 }
 
-} // namespace
+// The kit's private folders, and the loopback server's own certificate
+// accepted by the page views (the window programs started here inherit it).
+// The page views read their flags when the first page is made, after this.
+class KitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        kit_test::applyEnvironment();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --ignore-certificate-errors");
+    }
+};
 
-int main(int argc, char **argv)
-{
-    testing_env::applyDefaults();
-    kit_test::applyEnvironment();
-    // The page view's helper processes: no sandbox under the test runner (it
-    // may run as root), no GPU on the virtual display, and the loopback
-    // server's own certificate accepted (the window programs it starts inherit this).
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --ignore-certificate-errors");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+const ::testing::Environment *const kitEnvironment = ::testing::AddGlobalTestEnvironment(new KitEnvironment);
+
+} // namespace
