@@ -238,6 +238,43 @@ TEST_F(MessageWindow, PagesOfAnotherOriginOrPlainHttpGetNoButtons)
     EXPECT_FALSE(QFile::exists(resultPath()));
 }
 
+// Links that ask for a new window, and links inside an embedded frame, go to
+// the user's browser; the message window keeps its page.
+TEST_F(MessageWindow, NewWindowAndFrameLinksOpenInTheBrowser)
+{
+    QList<QUrl> opened;
+    Platform::WebView::setBrowserOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    pages["/links.html"] = page("<a id=blank target=_blank href='https://example.invalid/new'>new</a>"
+                                "<iframe id=frame src='/frame.html'></iframe>");
+    pages["/frame.html"] = page("<a id=inner href='https://example.invalid/inner'>inner</a>");
+    ASSERT_TRUE(show(url("/links.html")));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/frame.html") > 0; }, 30000));
+    run(QStringLiteral("document.getElementById('blank').click()"));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }, 30000));
+    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://example.invalid/new")));
+    // The frame's document has loaded once its link is there.
+    ASSERT_TRUE(waitUntil([&] {
+        bool found = false, done = false;
+        controller()->wkWebView()->evaluateJavaScript(
+            QStringLiteral("(function(){var d=document.getElementById('frame').contentDocument;"
+                           "var a=d&&d.getElementById('inner');if(a){a.click();return true;}return false;})()"),
+            [&](const QVariant &value, const QString &) {
+                found = value.toBool();
+                done = true;
+            });
+        waitUntil([&] { return done; }, 10000);
+        return found;
+    }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }, 30000));
+    EXPECT_EQ(opened.value(1), QUrl(QStringLiteral("https://example.invalid/inner")));
+    EXPECT_EQ(controller()->wkWebView()->url().path(), QStringLiteral("/links.html"));
+    EXPECT_TRUE(delegate->htmlWindow()->isVisible());
+    Platform::WebView::setBrowserOpener({});
+}
+
 TEST_F(MessageWindow, ADownloadButtonEndsOnlyAfterAFileThatPassedTheDigestCheck)
 {
     const QByteArray file = "package contents";
