@@ -98,6 +98,7 @@ protected:
     void TearDown() override
     {
         KVMTHtmlViewCommon::setAlertPresenter({});
+        Platform::WebView::setBrowserOpener({});
         delegate.reset();
         QFile::remove(resultPath());
     }
@@ -272,7 +273,6 @@ TEST_F(MessageWindow, NewWindowAndFrameLinksOpenInTheBrowser)
     EXPECT_EQ(opened.value(1), QUrl(QStringLiteral("https://example.invalid/inner")));
     EXPECT_EQ(controller()->wkWebView()->url().path(), QStringLiteral("/links.html"));
     EXPECT_TRUE(delegate->htmlWindow()->isVisible());
-    Platform::WebView::setBrowserOpener({});
 }
 
 TEST_F(MessageWindow, ADownloadButtonEndsOnlyAfterAFileThatPassedTheDigestCheck)
@@ -357,6 +357,10 @@ TEST_F(MessageWindow, TheCommandToolShowsADueMessageAndKeepsItsAnswer)
     ASSERT_TRUE(writeFile(kitDir() + QStringLiteral("/PVQDownload"),
                           "#!/bin/sh\ncp \"" + archives.path().toUtf8() + "/${1##*/}\" \"${2}pvqdata.xml\"\n", true));
     ASSERT_TRUE(QFile::link(QStringLiteral(VP_KVMTHTMLVIEW), kitDir() + QStringLiteral("/KVMTHtmlView")));
+    // Under the address sanitizer the window program's page view needs what
+    // this program's test main gives its own (see WebEngineTestMain.cpp).
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "new_delete_type_mismatch=0");
     vp::UserDefaults state(KVHtmlViewManager::stateSuiteName(QStringLiteral("display.test")));
     state.removeObjectForKey(QStringLiteral("due"));
     state.synchronize();
