@@ -223,7 +223,16 @@ void KTAppDelegate::startUpdater()
     // Started straight, never through a shell.
     const QString agent = QCoreApplication::applicationDirPath() + QStringLiteral("/KVMTAgent");
     if (QFileInfo(agent).isExecutable())
-        QProcess::startDetached(agent, {QStringLiteral("--check")});
+        QProcess::startDetached(agent, agentArguments());
+}
+
+QStringList KTAppDelegate::agentArguments()
+{
+    QStringList arguments{QStringLiteral("--check")};
+    const QUrl messages(info("KVMTMessageListURL"));
+    if (messages.isValid() && messages.scheme() == QLatin1String("https") && !messages.host().isEmpty())
+        arguments << QStringLiteral("--messages") << messages.toString();
+    return arguments;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     // "KTCheckUpdatesAtLaunch" is on: otherwise the launch makes no request
     // and no name look-up for them.
     static bool launchChecksEnabled();
+    // The command line of the updates tool at launch: the update check, and
+    // the service messages of the archive at the bundle's "KVMTMessageListURL"
+    // when that is an https address.
+    static QStringList agentArguments();
 
     // State read by the document controller, the wizard and the windows.
     bool isInQuickStart() const { return m_inQuickStart; }

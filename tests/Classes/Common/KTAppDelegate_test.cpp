@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,19 @@ TEST_F(StartUp, WithChecksAtLaunchOffTheLaunchAsksNoServer)
     EXPECT_FALSE(KTAppDelegate::launchChecksEnabled());
     qunsetenv("VARNO_NO_UPDATER");
     EXPECT_TRUE(KTAppDelegate::launchChecksEnabled());
+}
+
+// The updates tool runs the update check and the messages of the bundle's
+// message archive, whose shipped address reaches no real server.
+TEST(StartUpAgent, AsksForTheUpdateCheckAndTheShippedMessageArchive)
+{
+    const QStringList arguments = KTAppDelegate::agentArguments();
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments.at(0), QStringLiteral("--check"));
+    EXPECT_EQ(arguments.at(1), QStringLiteral("--messages"));
+    const QUrl list(arguments.at(2));
+    EXPECT_EQ(list.scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(list.host().endsWith(QStringLiteral(".invalid"))) << qPrintable(list.host());
 }
 
 // A crash since the last start: the maker gets its date once, and the user
