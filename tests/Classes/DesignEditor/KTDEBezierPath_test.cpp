@@ -97,9 +97,16 @@ TEST_F(KTDEBezierPathTest, RemovingAnchors)
                         {0, 10}, {0, 0}, {0, 0}},
                        true, {3, 3, 3, 3, 3});
     doc->insertGraphicAtIndex(quad, 0);
+    endUndoGroup();
+    const QList<QPointF> whole = quad->points().list();
+    const QList<qint64> types = quad->anchors().types();
     quad->points().removeAnchorPointAtIndex(3);
     EXPECT_EQ(quad->numberOfAnchorPoint(), 4);
     EXPECT_TRUE(quad->points().isPathClosed());
+    // One undo puts the anchor back with its control points and its type.
+    undo();
+    EXPECT_EQ(quad->points().list(), whole);
+    EXPECT_EQ(quad->anchors().types(), types);
     (void)tri;
 }
 
@@ -108,11 +115,18 @@ TEST_F(KTDEBezierPathTest, MovingASelectedAnchorTakesItsHandles)
     auto b = pathOf({{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 6}, {9, 9}, {10, 10}}, false, {2, 2, 2});
     doc->insertGraphicAtIndex(b, 0);
     b->selection().stored() = QSet<qsizetype>{3};
+    endUndoGroup();
+    const QList<QPointF> before = b->points().list();
     b->points().moveSelectedPointByPoint(QPointF(1, 2));
     EXPECT_EQ(b->points().pointAtIndex(2), QPointF(5, 6));
     EXPECT_EQ(b->points().pointAtIndex(3), QPointF(6, 7));
     EXPECT_EQ(b->points().pointAtIndex(4), QPointF(7, 8));
     EXPECT_EQ(b->points().pointAtIndex(0), QPointF(0, 0));
+    const QList<QPointF> moved = b->points().list();
+    undo();
+    EXPECT_EQ(b->points().list(), before);
+    doc->undoManager()->redo();
+    EXPECT_EQ(b->points().list(), moved);
 }
 
 TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)

@@ -180,6 +180,37 @@ TEST_F(Editing, InputMethodMarkedTextIsCommittedIntoTheItemsText)
     item->endEditing();
 }
 
+// Backspace and Delete take the selection, else one character before or
+// after the caret; a character outside the BMP goes whole.
+TEST_F(Editing, DeleteKeysTakeOneWholeCharacterOrTheSelection)
+{
+    const QString text = QStringLiteral("a") + QString::fromUcs4(U"\U00020BB7") + QStringLiteral("b");
+    const struct {
+        vp::TextRange selection;
+        Qt::Key key;
+        QString left;
+    } cases[] = {
+        {{3, 0}, Qt::Key_Backspace, QStringLiteral("ab")},
+        {{1, 0}, Qt::Key_Delete, QStringLiteral("ab")},
+        {{0, 0}, Qt::Key_Backspace, text},
+        {{4, 0}, Qt::Key_Delete, text},
+        {{0, 1}, Qt::Key_Delete, text.mid(1)},
+        {{3, 1}, Qt::Key_Backspace, text.left(3)},
+    };
+    item->setBounds(QRectF(0, 0, 200, 40));
+    for (const auto &c : cases) {
+        item->setContents(text);
+        item->startEditingWithEvent(nullptr, &view);
+        KTDETextAreaInPlaceEditor *ed = editor();
+        ASSERT_TRUE(ed);
+        ed->setSelectedRange(c.selection);
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(ed->typing().handleKeyPress(&key));
+        EXPECT_EQ(item->contents()->string(), c.left) << c.selection.location << "+" << c.selection.length;
+        item->endEditing();
+    }
+}
+
 TEST_F(Editing, ReadersAnswerCommonValuesOrMixedMarkers)
 {
     vp::AttributedString t = mincho(QStringLiteral("ab"));
