@@ -54,7 +54,7 @@ void BM_VerticalTextAreaDrawImage(benchmark::State &state)
         QPainter p(&img);
         t->drawInView(p, nullptr, false);
         p.end();
-        benchmark::DoNotOptimize(t->hasHiddenChars());
+        benchmark::DoNotOptimize(t->crossHandle().hasHiddenChars());
     }
 }
 BENCHMARK(BM_VerticalTextAreaDrawImage)->Unit(benchmark::kMillisecond);

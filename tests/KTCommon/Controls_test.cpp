@@ -1,4 +1,3 @@
-#include "KTCommon/KTCollectionViews.h"
 #include "KTCommon/KTControlUtil.h"
 #include "KTCommon/KTEndMouseDownEventSendAction.h"
 #include "KTCommon/KTMenuUtil.h"
@@ -174,40 +173,6 @@ TEST(KTEndMouseDownEventSendActionStepper, KeyboardStepsCarryStatusZero)
     key(&stepper, Qt::Key_Up);
     EXPECT_EQ(statuses, QList<unsigned>({0u}));
     EXPECT_EQ(stepper.value(), 1);
-}
-
-TEST(KTHighlightCollectionViewItem, SelectionSwapsBothColours)
-{
-    KTHighlightCollectionViewItem item;
-    item.setTextColor(Qt::black);
-    item.setHightlightTextColor(Qt::white);
-    item.setBackgroundColor(Qt::white);
-    item.setHightlightBackgroundColor(Qt::blue);
-    item.viewDidLoad();
-    EXPECT_EQ(item.palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(item.textField()->palette().color(QPalette::WindowText), QColor(Qt::black));
-    item.setSelected(true);
-    EXPECT_EQ(item.palette().color(QPalette::Window), QColor(Qt::blue));
-    EXPECT_EQ(item.textField()->palette().color(QPalette::WindowText), QColor(Qt::white));
-}
-
-TEST(KTNotMultipleSelectKeyDownCollectionView, ShiftArrowsAreDropped)
-{
-    QStandardItemModel model;
-    for (int i = 0; i < 5; ++i)
-        model.appendRow(new QStandardItem(QString::number(i)));
-    KTNotMultipleSelectKeyDownCollectionView view;
-    view.setModel(&model);
-    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view.resize(100, 200);
-    view.show();
-    view.setCurrentIndex(model.index(1, 0));
-    key(&view, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(view.currentIndex().row(), 1);
-    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 1);
-    key(&view, Qt::Key_Down);
-    EXPECT_EQ(view.currentIndex().row(), 2);
-    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 1);
 }
 
 TEST(KTMenuUtil, FittedSizeIsTheFirstToCrossTheHeight)

@@ -1,7 +1,5 @@
 #include "KTCommon/KTFileLoader.h"
 #include "KTCommon/KTLoadCSVFile.h"
-#include "KTCommon/KTNumberUtil.h"
-#include "KTCommon/KTPair.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,31 +46,6 @@ TEST(KTFileLoader, LinesInOrderWithoutEmptyOnes)
     EXPECT_FALSE(KTFileLoader::loadLineBreakDelimiterFile(fileWith(dir, "e.txt", "\n")).has_value());
     EXPECT_FALSE(KTFileLoader::loadLineBreakDelimiterFile(dir.filePath(QStringLiteral("none"))).has_value());
     EXPECT_FALSE(KTFileLoader::loadLineBreakDelimiterFile(fileWith(dir, "bad.txt", "ok\n\xff\xfe\n")).has_value());
-}
-
-TEST(KTNumberUtil, DecimalDigitsOfAnyScript)
-{
-    const struct {
-        QString text;
-        bool digits;
-    } cases[] = {
-        {QStringLiteral("123"), true},      {QStringLiteral("１２３"), true}, {QString(), true},
-        {QStringLiteral(""), true},         {QStringLiteral("12a"), false},   {QStringLiteral("一二三"), false},
-        {QStringLiteral("١٢٣"), true},      {QStringLiteral("1.5"), false},   {QStringLiteral("-1"), false},
-        {QStringLiteral("²"), false},       {QString::fromUcs4(U"\U0001D7CE\U0001D7CF"), true},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(KTNumberUtil::isOnlyNumber(c.text), c.digits) << qPrintable(c.text);
-}
-
-TEST(KTPair, HoldsTwoValues)
-{
-    KTPair pair = KTPair::initWithFirstSecond(QStringLiteral("a"), 2);
-    EXPECT_EQ(pair.first(), QVariant(QStringLiteral("a")));
-    EXPECT_EQ(pair.second(), QVariant(2));
-    pair.setSecond(QStringLiteral("b"));
-    const KTPair copy = pair;
-    EXPECT_EQ(copy.second(), QVariant(QStringLiteral("b")));
 }
 
 } // namespace

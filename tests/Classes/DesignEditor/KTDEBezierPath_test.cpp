@@ -53,7 +53,7 @@ TEST_F(KTDEBezierPathTest, AnchorCounts)
     EXPECT_EQ(pathOf({{0, 0}, {0, 0}, {5, 5}, {5, 5}})->numberOfAnchorPoint(), 2);
     auto tri = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {5, 8}, {5, 8}, {5, 8}, {0, 0}, {0, 0}}, true);
     EXPECT_EQ(tri->numberOfAnchorPoint(), 4);
-    EXPECT_FALSE(KTDEBezierPath::isAnchorPoint(-1));
+    EXPECT_FALSE(KTDEBezierPathPoints::isAnchorPoint(-1));
 }
 
 TEST_F(KTDEBezierPathTest, LineSegmentBoundsAngleAndKnobs)
@@ -88,7 +88,7 @@ TEST_F(KTDEBezierPathTest, RemovingAnchors)
 {
     auto two = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}}, false, {3, 3});
     doc->insertGraphicAtIndex(two, 0);
-    two->removeAnchorPointAtIndex(0);
+    two->points().removeAnchorPointAtIndex(0);
     EXPECT_TRUE(doc->graphics().isEmpty());
     auto tri = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {5, 8}, {5, 8}, {5, 8}, {0, 0}, {0, 0}, {0, 0}},
                       true, {3, 3, 3, 3});
@@ -97,9 +97,16 @@ TEST_F(KTDEBezierPathTest, RemovingAnchors)
                         {0, 10}, {0, 0}, {0, 0}},
                        true, {3, 3, 3, 3, 3});
     doc->insertGraphicAtIndex(quad, 0);
-    quad->removeAnchorPointAtIndex(3);
+    endUndoGroup();
+    const QList<QPointF> whole = quad->points().list();
+    const QList<qint64> types = quad->anchors().types();
+    quad->points().removeAnchorPointAtIndex(3);
     EXPECT_EQ(quad->numberOfAnchorPoint(), 4);
-    EXPECT_TRUE(quad->isPathClosed());
+    EXPECT_TRUE(quad->points().isPathClosed());
+    // One undo puts the anchor back with its control points and its type.
+    undo();
+    EXPECT_EQ(quad->points().list(), whole);
+    EXPECT_EQ(quad->anchors().types(), types);
     (void)tri;
 }
 
@@ -108,24 +115,31 @@ TEST_F(KTDEBezierPathTest, MovingASelectedAnchorTakesItsHandles)
     auto b = pathOf({{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 6}, {9, 9}, {10, 10}}, false, {2, 2, 2});
     doc->insertGraphicAtIndex(b, 0);
     b->selection().stored() = QSet<qsizetype>{3};
-    b->moveSelectedPointByPoint(QPointF(1, 2));
-    EXPECT_EQ(b->pointAtIndex(2), QPointF(5, 6));
-    EXPECT_EQ(b->pointAtIndex(3), QPointF(6, 7));
-    EXPECT_EQ(b->pointAtIndex(4), QPointF(7, 8));
-    EXPECT_EQ(b->pointAtIndex(0), QPointF(0, 0));
+    endUndoGroup();
+    const QList<QPointF> before = b->points().list();
+    b->points().moveSelectedPointByPoint(QPointF(1, 2));
+    EXPECT_EQ(b->points().pointAtIndex(2), QPointF(5, 6));
+    EXPECT_EQ(b->points().pointAtIndex(3), QPointF(6, 7));
+    EXPECT_EQ(b->points().pointAtIndex(4), QPointF(7, 8));
+    EXPECT_EQ(b->points().pointAtIndex(0), QPointF(0, 0));
+    const QList<QPointF> moved = b->points().list();
+    undo();
+    EXPECT_EQ(b->points().list(), before);
+    doc->undoManager()->redo();
+    EXPECT_EQ(b->points().list(), moved);
 }
 
 TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
 {
     auto b = pathOf({{0, 0}, {0, 0}, {10, 10}, {10, 10}, {10, 10}, {20, 0}, {20, 0}});
     b->setExtendingPath(false);
-    const QPointF p = b->pointAtIndex(6);
+    const QPointF p = b->points().pointAtIndex(6);
     const QPointF expected = b->geometry().rotatePoint(QPointF(20, 0)); // angle 0: same
     EXPECT_EQ(p, expected);
     b->setAngle(90);
     const QPointF turned = KTDEGeometry::affineForRotationByAngleCenter(90, b->geometry().center()).map(QPointF(20, 0));
-    EXPECT_NEAR(b->pointAtIndex(6).x(), turned.x(), 1e-9);
-    EXPECT_NEAR(b->pointAtIndex(6).y(), turned.y(), 1e-9);
+    EXPECT_NEAR(b->points().pointAtIndex(6).x(), turned.x(), 1e-9);
+    EXPECT_NEAR(b->points().pointAtIndex(6).y(), turned.y(), 1e-9);
     // Doubling the width of a rotated path scales along the item's own axes.
     auto r = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}});
     r->setAngle(30);
@@ -133,7 +147,7 @@ TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
     const QPointF c = r->geometry().center();
     r->setValueInMM(KTDEMMField::Width, 2 * w0);
     const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->geometry().center()).inverted();
-    const QPointF a0 = back.map(r->pointAtIndex(0)), a2 = back.map(r->pointAtIndex(6));
+    const QPointF a0 = back.map(r->points().pointAtIndex(0)), a2 = back.map(r->points().pointAtIndex(6));
     EXPECT_NEAR(std::fabs(a2.x() - a0.x()), 20, 1e-6);
     EXPECT_NEAR(std::fabs(a2.y() - a0.y()), 10, 1e-6);
     (void)c;
@@ -145,14 +159,14 @@ TEST_F(KTDEBezierPathTest, ConvertingARotatedRectangle)
     rect.setBounds(QRectF(0, 0, 100, 50));
     rect.setAngle(30);
     auto b = KTDEBezierPath::initWithKTDEPath(rect);
-    EXPECT_EQ(b->points().size(), 13);
-    EXPECT_TRUE(b->isPathClosed());
+    EXPECT_EQ(b->points().list().size(), 13);
+    EXPECT_TRUE(b->points().isPathClosed());
     EXPECT_EQ(b->anchors().types().size(), 4);
     EXPECT_FALSE(b->isExtendingPath());
     const QPointF corner = rect.geometry().rotatePoint(QPointF(0, 0));
-    EXPECT_NEAR(b->pointAtIndex(0).x(), corner.x(), 1e-9);
-    EXPECT_NEAR(b->pointAtIndex(0).y(), corner.y(), 1e-9);
-    EXPECT_EQ(b->pointAtIndex(12), b->pointAtIndex(0));
+    EXPECT_NEAR(b->points().pointAtIndex(0).x(), corner.x(), 1e-9);
+    EXPECT_NEAR(b->points().pointAtIndex(0).y(), corner.y(), 1e-9);
+    EXPECT_EQ(b->points().pointAtIndex(12), b->points().pointAtIndex(0));
     EXPECT_NEAR(b->angle(), 30, 1e-9);
     EXPECT_RECT_NEAR(b->bounds(), 0, 0, 100, 50, 1e-6);
 }
@@ -165,7 +179,7 @@ TEST_F(KTDEBezierPathTest, PropertyListRoundTripAndDamage)
     EXPECT_EQ(p.value("BezierPoints").toList().value(1).toString(), QStringLiteral("{3, -4}"));
     auto back = std::static_pointer_cast<KTDEBezierPath>(KTDEObjectPlist::itemFromPropertyList(p));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->points(), b->points());
+    EXPECT_EQ(back->points().list(), b->points().list());
     EXPECT_TRUE(back->selection().contains(3));
     QVariantMap bad = p;
     bad["BezierPoints"] = QVariantList{"{0, 0}", "{1, 1}"};
@@ -186,11 +200,11 @@ TEST_F(KTDEBezierPathTest, PenToolClicksMakeAStraightSegment)
     ASSERT_TRUE(b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view));
     b->startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 10})};
-    b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
+    b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {50, 10})};
     EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view));
     // A click on the current end adds nothing.
-    EXPECT_FALSE(b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view, true));
+    EXPECT_FALSE(b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view, true));
     b->setExtendingPath(false);
     view.endEditing();
     EXPECT_TRUE(b->isLineSegment());
@@ -206,21 +220,21 @@ TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
     b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
     b->startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {20, 10}), ev(KTDEEvent::LeftMouseUp, {20, 10})};
-    b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
+    b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     EXPECT_EQ(b->anchors().typeAt(0), 2);
     EXPECT_EQ(b->pen().lastControlPoint, QPointF(20, 10));
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {60, 20}), ev(KTDEEvent::LeftMouseUp, {60, 20})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view);
-    EXPECT_EQ(b->pointAtIndex(1), QPointF(20, 10));
-    EXPECT_EQ(b->pointAtIndex(2), QPointF(40, 0));
+    EXPECT_EQ(b->points().pointAtIndex(1), QPointF(20, 10));
+    EXPECT_EQ(b->points().pointAtIndex(2), QPointF(40, 0));
     EXPECT_EQ(b->pen().lastControlPoint, QPointF(60, 20));
     EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {30, 60})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {30, 60}), &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 10})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
-    EXPECT_TRUE(b->isPathClosed());
-    EXPECT_EQ(b->points().last(), b->points().first());
+    EXPECT_TRUE(b->points().isPathClosed());
+    EXPECT_EQ(b->points().list().last(), b->points().list().first());
     EXPECT_FALSE(b->isExtendingPath());
     EXPECT_FALSE(b->isEditing());
 }
@@ -234,7 +248,7 @@ TEST_F(KTDEBezierPathTest, SingleAnchorPathDisappearsWithoutUndo)
     b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
     b->startEditingWithEvent(nullptr, &view);
     doc->undoManager()->disableUndoRegistration();
-    b->appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
+    b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     doc->undoManager()->enableUndoRegistration();
     view.endEditing();
     EXPECT_TRUE(doc->graphics().isEmpty());
@@ -274,13 +288,13 @@ TEST_F(KTDEBezierPathTest, OptionClickInsertsAnAnchorAndDeleteRemovesOne)
     view.queue = {ev(KTDEEvent::LeftMouseUp, {50, 0})};
     EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 0}, 1, Qt::AltModifier), &view));
     EXPECT_EQ(b->numberOfAnchorPoint(), 5);
-    EXPECT_EQ(b->pointAtIndex(3), QPointF(50, 0));
-    EXPECT_EQ(b->pointAtIndex(2), QPointF(50, 0));
+    EXPECT_EQ(b->points().pointAtIndex(3), QPointF(50, 0));
+    EXPECT_EQ(b->points().pointAtIndex(2), QPointF(50, 0));
     EXPECT_EQ(b->anchors().typeAt(1), 3);
     EXPECT_TRUE(b->selection().contains(3));
     b->deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
-    EXPECT_EQ(b->pointAtIndex(3), QPointF(100, 0));
+    EXPECT_EQ(b->points().pointAtIndex(3), QPointF(100, 0));
     // Everything selected: too few anchors would remain, nothing happens.
     b->selection().stored() = QSet<qsizetype>{0, 3, 6, 9};
     b->deleteForEditingInViewIsCut(&view, false);
@@ -313,8 +327,8 @@ TEST_F(KTDEBezierPathTest, StraightPathResizesLikeALine)
     ASSERT_TRUE(b->isLineSegment());
     const QRectF o = b->outerBounds();
     EXPECT_NEAR(o.width(), 150, 1e-6);
-    EXPECT_NEAR(b->pointAtIndex(0).x(), o.left(), 1e-6);
-    EXPECT_NEAR(b->pointAtIndex(3).x(), o.right(), 1e-6);
+    EXPECT_NEAR(b->points().pointAtIndex(0).x(), o.left(), 1e-6);
+    EXPECT_NEAR(b->points().pointAtIndex(3).x(), o.right(), 1e-6);
 }
 
 TEST_F(KTDEBezierPathTest, BreakingCurvesKeepsTheirShape)
@@ -352,25 +366,25 @@ TEST_F(KTDEBezierPathTest, DraggingHandlesWithModifiers)
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 20}, 1, Qt::AltModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 20}, 1, Qt::AltModifier)};
     EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 0}, 1, Qt::AltModifier), &view));
-    EXPECT_EQ(b->pointAtIndex(4), QPointF(120, 20));
-    EXPECT_NEAR(b->pointAtIndex(2).x(), 80, 1e-9);
-    EXPECT_NEAR(b->pointAtIndex(2).y(), -20, 1e-9);
+    EXPECT_EQ(b->points().pointAtIndex(4), QPointF(120, 20));
+    EXPECT_NEAR(b->points().pointAtIndex(2).x(), 80, 1e-9);
+    EXPECT_NEAR(b->points().pointAtIndex(2).y(), -20, 1e-9);
     // Command: the anchor becomes a corner and the opposite handle stays.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 40}, 1, Qt::ControlModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 40}, 1, Qt::ControlModifier)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 20}, 1, Qt::ControlModifier), &view);
     EXPECT_EQ(b->anchors().typeAt(1), 1);
-    EXPECT_NEAR(b->pointAtIndex(2).y(), -20, 1e-9);
+    EXPECT_NEAR(b->points().pointAtIndex(2).y(), -20, 1e-9);
     // Shift: the handle stays on a 45-degree direction at the mouse distance.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {131, 29}, 1, Qt::ShiftModifier),
                   ev(KTDEEvent::LeftMouseUp, {131, 29}, 1, Qt::ShiftModifier)};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 40}, 1, Qt::ShiftModifier), &view);
-    const QPointF h = b->pointAtIndex(4) - QPointF(100, 0);
+    const QPointF h = b->points().pointAtIndex(4) - QPointF(100, 0);
     EXPECT_NEAR(h.x(), h.y(), 1e-9);
     EXPECT_NEAR(std::hypot(h.x(), h.y()), std::hypot(31, 29), 1e-9);
     // Small moves within 3 screen points of the press move nothing.
-    const QPointF before = b->pointAtIndex(3);
+    const QPointF before = b->points().pointAtIndex(3);
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {101, 1}), ev(KTDEEvent::LeftMouseUp, {101, 1})};
     b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {100, 0}), &view);
-    EXPECT_EQ(b->pointAtIndex(3), before);
+    EXPECT_EQ(b->points().pointAtIndex(3), before);
 }

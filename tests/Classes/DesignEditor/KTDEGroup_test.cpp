@@ -98,7 +98,7 @@ TEST_F(KTDEGroupTest, ResizingScalesChildrenAndBezierPoints)
     EXPECT_NEAR(g->bounds().width(), 2 * before.width(), 1e-9);
     EXPECT_NEAR(r->bounds().x(), 20, 1e-9);
     EXPECT_NEAR(r->bounds().width(), 40, 1e-9);
-    EXPECT_NEAR(bez->pointAtIndex(3).x(), 20, 1e-9);
+    EXPECT_NEAR(bez->points().pointAtIndex(3).x(), 20, 1e-9);
     // A typed width keeps the ratio and the outer top-left corner.
     g->setFixedRatio(true);
     const QRectF b2 = g->bounds();

@@ -69,20 +69,20 @@ TEST_F(Editing, ASecondItemGetsAnEditorOfItsOwnWhileTheSharedOneIsInUse)
     auto second = std::make_shared<KTDETextArea>();
     doc->insertGraphicAtIndex(second, 0);
     item->startEditingWithEvent(nullptr, &view);
-    ASSERT_TRUE(KTDETextArea::isSharedEditorInUse());
-    EXPECT_EQ(item->textView(), KTDETextArea::sharedEditor());
+    ASSERT_TRUE(KTDETextAreaEditing::isSharedEditorInUse());
+    EXPECT_EQ(item->textView(), KTDETextAreaEditing::sharedEditor());
     second->startEditingWithEvent(nullptr, &view);
     ASSERT_NE(second->textView(), nullptr);
-    EXPECT_NE(second->textView(), KTDETextArea::sharedEditor());
+    EXPECT_NE(second->textView(), KTDETextAreaEditing::sharedEditor());
     item->endEditing();
-    EXPECT_FALSE(KTDETextArea::isSharedEditorInUse());
+    EXPECT_FALSE(KTDETextAreaEditing::isSharedEditorInUse());
     second->endEditing();
     EXPECT_EQ(second->textView(), nullptr);
     // The next item takes the shared editor again.
     auto third = std::make_shared<KTDETextArea>();
     doc->insertGraphicAtIndex(third, 0);
     third->startEditingWithEvent(nullptr, &view);
-    EXPECT_EQ(third->textView(), KTDETextArea::sharedEditor());
+    EXPECT_EQ(third->textView(), KTDETextAreaEditing::sharedEditor());
     third->endEditing();
 }
 
@@ -94,7 +94,7 @@ TEST_F(Editing, AClickOnTheCrossHandleFitsTheBoxInsteadOfEditing)
     QPainter p(&img);
     item->drawInView(p, nullptr, false);
     p.end();
-    ASSERT_TRUE(item->hasHiddenChars());
+    ASSERT_TRUE(item->crossHandle().hasHiddenChars());
     KTDEEvent e;
     e.clickCount = 2;
     e.location = QPointF(80, 70);
@@ -116,7 +116,7 @@ TEST_F(Editing, TypingGrowsAHorizontalBoxDownwards)
     EXPECT_EQ(ed->geometry().containerSize().width(), 100);
     undo().processEndOfEvent();
     for (int i = 0; i < 30; ++i)
-        ed->insertText(QStringLiteral("字"));
+        ed->typing().insertText(QStringLiteral("字"));
     EXPECT_EQ(item->contents()->string(), QStringLiteral("あ") + QString(30, QChar(u'字')));
     const QRectF b = item->bounds();
     EXPECT_EQ(b.topLeft(), QPointF(50, 50));
@@ -142,7 +142,7 @@ TEST_F(Editing, TypingANewColumnGrowsAVerticalBoxToTheLeft)
     EXPECT_TRUE(ed->geometry().isHorizontallyResizable());
     EXPECT_EQ(ed->layoutOrientation(), 1);
     const double right = item->bounds().right();
-    ed->insertText(QString(12, QChar(u'縦')));
+    ed->typing().insertText(QString(12, QChar(u'縦')));
     EXPECT_GT(item->bounds().width(), 20);
     EXPECT_DOUBLE_EQ(item->bounds().right(), right);
     EXPECT_EQ(item->bounds().height(), 60);
@@ -157,27 +157,58 @@ TEST_F(Editing, InputMethodMarkedTextIsCommittedIntoTheItemsText)
     ASSERT_TRUE(ed);
     {
         QInputMethodEvent pre(QStringLiteral("ねんが"), {});
-        ed->handleInputMethodEvent(&pre);
+        ed->typing().handleInputMethodEvent(&pre);
     }
-    EXPECT_EQ(ed->markedText(), QStringLiteral("ねんが"));
+    EXPECT_EQ(ed->typing().markedText(), QStringLiteral("ねんが"));
     EXPECT_EQ(item->contents()->string(), QString());
-    EXPECT_TRUE(ed->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(ed->typing().inputMethodQuery(Qt::ImEnabled).toBool());
     {
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("年賀"));
-        ed->handleInputMethodEvent(&commit);
+        ed->typing().handleInputMethodEvent(&commit);
     }
-    EXPECT_FALSE(ed->hasMarkedText());
+    EXPECT_FALSE(ed->typing().hasMarkedText());
     EXPECT_EQ(item->contents()->string(), QStringLiteral("年賀"));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("x"));
-    EXPECT_TRUE(ed->handleKeyPress(&key));
+    EXPECT_TRUE(ed->typing().handleKeyPress(&key));
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    EXPECT_TRUE(ed->handleKeyPress(&back));
+    EXPECT_TRUE(ed->typing().handleKeyPress(&back));
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_TRUE(ed->handleKeyPress(&ret));
+    EXPECT_TRUE(ed->typing().handleKeyPress(&ret));
     EXPECT_EQ(item->contents()->string(), QStringLiteral("年賀\n"));
-    EXPECT_EQ(ed->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("年賀\n"));
+    EXPECT_EQ(ed->typing().inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("年賀\n"));
     item->endEditing();
+}
+
+// Backspace and Delete take the selection, else one character before or
+// after the caret; a character outside the BMP goes whole.
+TEST_F(Editing, DeleteKeysTakeOneWholeCharacterOrTheSelection)
+{
+    const QString text = QStringLiteral("a") + QString::fromUcs4(U"\U00020BB7") + QStringLiteral("b");
+    const struct {
+        vp::TextRange selection;
+        Qt::Key key;
+        QString left;
+    } cases[] = {
+        {{3, 0}, Qt::Key_Backspace, QStringLiteral("ab")},
+        {{1, 0}, Qt::Key_Delete, QStringLiteral("ab")},
+        {{0, 0}, Qt::Key_Backspace, text},
+        {{4, 0}, Qt::Key_Delete, text},
+        {{0, 1}, Qt::Key_Delete, text.mid(1)},
+        {{3, 1}, Qt::Key_Backspace, text.left(3)},
+    };
+    item->setBounds(QRectF(0, 0, 200, 40));
+    for (const auto &c : cases) {
+        item->setContents(text);
+        item->startEditingWithEvent(nullptr, &view);
+        KTDETextAreaInPlaceEditor *ed = editor();
+        ASSERT_TRUE(ed);
+        ed->setSelectedRange(c.selection);
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(ed->typing().handleKeyPress(&key));
+        EXPECT_EQ(item->contents()->string(), c.left) << c.selection.location << "+" << c.selection.length;
+        item->endEditing();
+    }
 }
 
 TEST_F(Editing, ReadersAnswerCommonValuesOrMixedMarkers)
@@ -250,7 +281,7 @@ TEST_F(Editing, EditorFormsChangeOnlyWhatIsTypedNext)
     item->attributes().applyTextAlignmentFotTextView(vp::TextAlignment::Right);
     item->attributes().applyFontNameForTextView(QStringLiteral("IPAGothic"));
     EXPECT_TRUE(ed->isChangeColorEnabled());
-    ed->insertText(QStringLiteral("b"));
+    ed->typing().insertText(QStringLiteral("b"));
     const vp::TextAttributes a = item->contents()->attributesAt(0), b = item->contents()->attributesAt(1);
     EXPECT_FALSE(a.kern.has_value());
     EXPECT_EQ(b.kern, 5.0);
@@ -281,18 +312,18 @@ TEST_F(Editing, SelectionOfAnInactiveEditorIsDrawnGrey)
     item->startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
-    ed->selectAll();
-    ed->setActive(false);
+    ed->typing().selectAll();
+    ed->drawing().setActive(false);
     QImage img(200, 40, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    ed->draw(p);
+    ed->drawing().draw(p);
     p.end();
     int grey = 0, blue = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             grey += img.pixelColor(x, y) == QColor(220, 220, 220);
-            blue += img.pixelColor(x, y) == KTDETextAreaInPlaceEditor::selectedTextBackgroundColor().toQColor();
+            blue += img.pixelColor(x, y) == KTDETextAreaEditorDrawing::selectedTextBackgroundColor().toQColor();
         }
     EXPECT_GT(grey, 100);
     EXPECT_EQ(blue, 0);
@@ -322,7 +353,7 @@ TEST_F(Editing, ClicksPlaceTheCaretInBothDirections)
         t->startEditingWithEvent(nullptr, &view);
         auto *ed = dynamic_cast<KTDETextAreaInPlaceEditor *>(t->textView());
         ASSERT_TRUE(ed);
-        ed->clickAtPoint(c.click, false);
+        ed->typing().clickAtPoint(c.click, false);
         EXPECT_EQ(ed->selectedRange().location, c.caret) << c.vertical << " " << c.click.x() << "," << c.click.y();
         EXPECT_EQ(ed->selectedRange().length, 0);
         t->endEditing();
@@ -340,7 +371,7 @@ TEST_F(Editing, TheVerticalEditorShowsItsFirstColumnAtTheRightEdge)
     QImage img(60, 200, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    ed->draw(p);
+    ed->drawing().draw(p);
     p.end();
     int inRightColumn = 0, elsewhere = 0;
     for (int y = 0; y < img.height(); ++y)

@@ -52,7 +52,7 @@ TEST_F(TextAreaDrawing, HorizontalTextReadsBackInLinesInsideTheBox)
     for (const auto &w : words)
         EXPECT_TRUE(QRectF(19, 29, 202, 102).contains(w.box)) << w.text.toStdString();
     EXPECT_LT(words[0].box.bottom(), words[1].box.center().y());
-    EXPECT_FALSE(item->hasHiddenChars());
+    EXPECT_FALSE(item->crossHandle().hasHiddenChars());
 }
 
 TEST_F(TextAreaDrawing, VerticalTextRunsDownAndLinesFollowLeftwards)
@@ -137,10 +137,10 @@ TEST_F(TextAreaDrawing, HiddenCharactersAndTheCrossHandle)
         QPainter p(&img);
         t->drawInView(p, nullptr, false);
         p.end();
-        EXPECT_EQ(t->hasHiddenChars(), c.hidden) << c.text.toStdString();
+        EXPECT_EQ(t->crossHandle().hasHiddenChars(), c.hidden) << c.text.toStdString();
         const QPointF expected = c.vertical ? QPointF(c.bounds.left(), c.bounds.center().y())
                                             : QPointF(c.bounds.center().x(), c.bounds.bottom());
-        EXPECT_EQ(t->prv_crossHandlePositionInGraphicBounds(t->bounds()), expected);
+        EXPECT_EQ(t->crossHandle().prv_crossHandlePositionInGraphicBounds(t->bounds()), expected);
     }
 }
 
@@ -151,14 +151,14 @@ TEST_F(TextAreaDrawing, EmptyTextDrawsOnlyItsFillAndKeepsTheFlag)
     QImage img(100, 100, QImage::Format_ARGB32);
     QPainter p(&img);
     item->drawInView(p, nullptr, false);
-    ASSERT_TRUE(item->hasHiddenChars());
+    ASSERT_TRUE(item->crossHandle().hasHiddenChars());
     item->setContents(QString());
     item->style().setDrawsFill(true);
     item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     img.fill(Qt::white);
     item->drawInView(p, nullptr, false);
     p.end();
-    EXPECT_TRUE(item->hasHiddenChars());
+    EXPECT_TRUE(item->crossHandle().hasHiddenChars());
     EXPECT_EQ(img.pixelColor(40, 20), QColor(255, 0, 0));
     EXPECT_EQ(item->requiredSize(1e6), item->minSize());
 }
@@ -179,14 +179,14 @@ TEST_F(TextAreaDrawing, CrossHandleReplacesAKnobAndIsHitByClicks)
     EXPECT_EQ(img.pixelColor(81, 71), QColor(Qt::white)); // the cross
     KTDEEvent e;
     e.location = QPointF(81, 71);
-    EXPECT_TRUE(item->prv_isEventInCrossHandle(e, &view));
+    EXPECT_TRUE(item->crossHandle().prv_isEventInCrossHandle(e, &view));
     e.location = QPointF(80, 60);
-    EXPECT_FALSE(item->prv_isEventInCrossHandle(e, &view));
+    EXPECT_FALSE(item->crossHandle().prv_isEventInCrossHandle(e, &view));
     // The square reaches 4/s up and left and 6/s down and right.
-    EXPECT_EQ(item->prv_corssHandleRectAtPoint(QPointF(80, 70), &view), QRectF(76, 66, 10, 10));
+    EXPECT_EQ(item->crossHandle().prv_corssHandleRectAtPoint(QPointF(80, 70), &view), QRectF(76, 66, 10, 10));
     view.scale = 2;
-    EXPECT_EQ(item->prv_corssHandleRectAtPoint(QPointF(80, 70), &view), QRectF(78, 68, 5, 5));
-    EXPECT_EQ(item->prv_corssHandleRectAtPoint(QPointF(80, 70), nullptr), QRectF());
+    EXPECT_EQ(item->crossHandle().prv_corssHandleRectAtPoint(QPointF(80, 70), &view), QRectF(78, 68, 5, 5));
+    EXPECT_EQ(item->crossHandle().prv_corssHandleRectAtPoint(QPointF(80, 70), nullptr), QRectF());
 }
 
 using TextAreaSizing = Fixture;
@@ -218,10 +218,10 @@ TEST_F(TextAreaSizing, MakeNaturalSizeKeepsTheChosenCornerOnThePage)
         t->setContents(mincho(QString(40, QChar(u'あ'))));
         t->setVertical(c.vertical);
         t->setAngle(c.angle);
-        const QPointF before = t->geometry().rotatePoint(KTDETextArea::prv_knobLocationForBounds(t->bounds(), c.knob));
+        const QPointF before = t->geometry().rotatePoint(KTDETextAreaCrossHandle::prv_knobLocationForBounds(t->bounds(), c.knob));
         const QRectF old = t->bounds();
         t->makeNaturalSize();
-        const QPointF after = t->geometry().rotatePoint(KTDETextArea::prv_knobLocationForBounds(t->bounds(), c.knob));
+        const QPointF after = t->geometry().rotatePoint(KTDETextAreaCrossHandle::prv_knobLocationForBounds(t->bounds(), c.knob));
         EXPECT_NEAR(before.x(), after.x(), 1e-6) << c.vertical << " " << c.angle;
         EXPECT_NEAR(before.y(), after.y(), 1e-6) << c.vertical << " " << c.angle;
         if (c.vertical) {

@@ -1,7 +1,11 @@
 // The hover buttons of the display-item editor's cells.
 #include "KTCMDispItemCellDelegate.h"
 
+#include "Classes/Util/KTCMShowOriginalValueFormatter.h"
+#include "KTCMDispItemTableModels.h"
+
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -51,6 +55,20 @@ void KTCMDispItemCellDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     if (m_kind == AddButton)
         painter->drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
     painter->restore();
+}
+
+QWidget *KTCMDispItemCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                                const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // The name field shows the default name for an empty entry and cuts a
+    // long one as it is typed in.
+    if (auto *field = qobject_cast<QLineEdit *>(editor)) {
+        auto *shown = new KTCMShowOriginalValueFormatter;
+        shown->setOrignalValue(index.data(KTCMDispItemListModel::OriginalNameRole).toString());
+        shown->attachTo(field);
+    }
+    return editor;
 }
 
 bool KTCMDispItemCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,

@@ -1,6 +1,7 @@
 // The display-item editor's lists and their drag data.
 #include "KTCMDispItemTableModels.h"
 
+#include "Classes/Util/KTCMShowOriginalValueFormatter.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/UI/Pasteboard.h"
@@ -101,7 +102,8 @@ QVariant KTCMDispItemListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return item.name();
-    case Qt::ToolTipRole: return item.originalName();
+    case Qt::ToolTipRole:
+    case OriginalNameRole: return item.originalName();
     case Qt::UserRole: return item.identifier();
     default: return {};
     }
@@ -116,8 +118,9 @@ bool KTCMDispItemListModel::setData(const QModelIndex &index, const QVariant &va
     if (!renamed.editable())
         return false;
     renamed.setDispItemSetting(m_setting);
-    const QString name = value.toString().trimmed();
-    renamed.setName(name.isEmpty() ? renamed.originalName() : name);
+    KTCMShowOriginalValueFormatter shown;
+    shown.setOrignalValue(renamed.originalName());
+    renamed.setName(shown.stringForObjectValue(value.toString().trimmed()));
     items[index.row()] = renamed;
     m_setting->setDisplayItems(items);
     emit dataChanged(index, index);

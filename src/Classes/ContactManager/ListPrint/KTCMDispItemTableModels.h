@@ -26,13 +26,17 @@ bool isFrom(const QMimeData *mime, const void *source);
 class KTCMDispItemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The item's default name (the one an empty rename gives back).
+    static constexpr int OriginalNameRole = Qt::UserRole + 1;
+
     explicit KTCMDispItemListModel(QObject *parent = nullptr);
     void setDispItemSetting(KTCMBaseDispItemSetting *setting);
     void reload();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    // A new name (empty: the default one) becomes the item's custom name.
+    // A new name becomes the item's custom name as the name field shows it:
+    // empty gives the default name back, a long one is cut.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QStringList mimeTypes() const override;

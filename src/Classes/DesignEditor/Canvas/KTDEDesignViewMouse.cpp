@@ -106,7 +106,7 @@ void KTDEDesignViewMouse::mouseMoveEvent(QMouseEvent *e)
     if (m_view.tools().isPenToolMode() && !m_tracker) {
         auto *path = dynamic_cast<KTDEBezierPath *>(m_view.editing().editingGraphic());
         if (path && path->isExtendingPath())
-            path->appendAnchorPointWithEvent(ev, &m_view.itemHost(), true);
+            path->pen().appendAnchorPointWithEvent(ev, &m_view.itemHost(), true);
         return;
     }
     if (m_tracker) {
@@ -363,7 +363,7 @@ void KTDEDesignViewMouse::penToolMouseDown(const KTDEEvent &e)
         if (np) {
             m_view.editing().setEditingGraphic(np);
             np->startEditingWithEvent(&e, &m_view.itemHost());
-            np->appendAnchorPointWithEvent(e, &m_view.itemHost(), true);
+            np->pen().appendAnchorPointWithEvent(e, &m_view.itemHost(), true);
         }
         um->enableUndoRegistration();
         // The pen tool stays on while the new path is extended.

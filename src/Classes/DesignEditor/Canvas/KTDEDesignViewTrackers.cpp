@@ -20,6 +20,7 @@
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTGeometryUtil.h"
 #include "Classes/Util/KTToolTip.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -278,8 +279,7 @@ public:
             }
             return true;
         }
-        const QRectF r(QPointF(std::min(m_press.x(), e.location.x()), std::min(m_press.y(), e.location.y())),
-                       QSizeF(std::fabs(e.location.x() - m_press.x()), std::fabs(e.location.y() - m_press.y())));
+        const QRectF r = KTRectFromTwoPoints(m_press, e.location);
         if (!band.isRectEquals(r)) {
             band.invalidateGraphicsInRectWithView(&m_view.itemHost());
             band.setRect(r);

@@ -30,17 +30,17 @@ protected:
     {
         QPainter p(this);
         p.scale(scale, scale);
-        m_owner->draw(p);
+        m_owner->drawing().draw(p);
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (!m_owner->handleKeyPress(e))
+        if (!m_owner->typing().handleKeyPress(e))
             QWidget::keyPressEvent(e);
     }
-    void inputMethodEvent(QInputMethodEvent *e) override { m_owner->handleInputMethodEvent(e); }
+    void inputMethodEvent(QInputMethodEvent *e) override { m_owner->typing().handleInputMethodEvent(e); }
     QVariant inputMethodQuery(Qt::InputMethodQuery q) const override
     {
-        QVariant v = m_owner->inputMethodQuery(q);
+        QVariant v = m_owner->typing().inputMethodQuery(q);
         if (q == Qt::ImCursorRectangle) {
             const QRectF r = v.toRectF();
             return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
@@ -50,16 +50,16 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         const QPointF p = e->position() / scale;
-        m_owner->clickAtPoint(p, e->modifiers() & Qt::ShiftModifier);
+        m_owner->typing().clickAtPoint(p, e->modifiers() & Qt::ShiftModifier);
     }
     void focusInEvent(QFocusEvent *e) override
     {
-        m_owner->setActive(true);
+        m_owner->drawing().setActive(true);
         QWidget::focusInEvent(e);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
-        m_owner->setActive(false);
+        m_owner->drawing().setActive(false);
         QWidget::focusOutEvent(e);
     }
 

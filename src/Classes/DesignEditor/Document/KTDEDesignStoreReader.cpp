@@ -387,7 +387,7 @@ KTDEObjectRef KTDEDesignStoreReader::shapeFromRow(const ManagedObject &row)
     item->style().setFillColor1(archivedColor(row, QStringLiteral("fillColor1")));
     item->style().setFillColor2(archivedColor(row, QStringLiteral("fillColor2")));
     if (auto *path = dynamic_cast<KTDEBezierPath *>(item.get()))
-        path->selectLastAnchorPoint();
+        path->selection().selectLastAnchorPoint();
     readLock(row, *item);
     return item;
 }

@@ -111,8 +111,8 @@ void KTDEBezierPathAnchors::changeToNoControlPointAt(qsizetype k)
 KTDEBezierAnchorRecord KTDEBezierPathAnchors::anchorAt(qsizetype k) const
 {
     KTDEBezierAnchorRecord r;
-    const QList<QPointF> &points = m_path.points();
-    const bool closed = m_path.isPathClosed();
+    const QList<QPointF> &points = m_path.points().list();
+    const bool closed = m_path.points().isPathClosed();
     const qsizetype n = points.size();
     const qsizetype i = 3 * k;
     if (i < 0 || i >= n)
@@ -137,7 +137,7 @@ KTDEBezierAnchorRecord KTDEBezierPathAnchors::anchorAt(qsizetype k) const
 KTDEBezierAnchorRecord KTDEBezierPathAnchors::prevAnchorAt(qsizetype k) const
 {
     if (k == 0)
-        return anchorAt(m_path.indexOfLastAnchorPoint() / 3 - 1);
+        return anchorAt(m_path.points().indexOfLastAnchorPoint() / 3 - 1);
     return anchorAt(k - 1);
 }
 
@@ -150,8 +150,8 @@ KTDEBezierAnchorRecord KTDEBezierPathAnchors::nextAnchorAt(qsizetype k) const
 
 void KTDEBezierPathAnchors::replaceAnchorAt(const KTDEBezierAnchorRecord &r, qsizetype k)
 {
-    QList<QPointF> points = m_path.points();
-    const bool closed = m_path.isPathClosed();
+    QList<QPointF> points = m_path.points().list();
+    const bool closed = m_path.points().isPathClosed();
     const qsizetype n = points.size();
     const qsizetype i = 3 * k;
     if (i < 0 || i >= n)
@@ -175,20 +175,20 @@ void KTDEBezierPathAnchors::replaceAnchorAt(const KTDEBezierAnchorRecord &r, qsi
         points[i - 1] = r.entering;
         points[i + 1] = r.leaving;
     }
-    m_path.setPointsUndoable(points, false);
+    m_path.points().setPointsUndoable(points, false);
 }
 
 void KTDEBezierPathAnchors::insertAnchorAtWithType(const KTDEBezierAnchorRecord &r, qsizetype k, qint64 type)
 {
-    QList<QPointF> points = m_path.points();
+    QList<QPointF> points = m_path.points().list();
     const qsizetype i = 3 * k;
     if (i <= 0 || i > points.size())
         return;
-    KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [i](KTDEBezierPath &o) { o.removeAnchorPointAtIndex(i); });
+    KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [i](KTDEBezierPath &o) { o.points().removeAnchorPointAtIndex(i); });
     // Before: ..., c1 (i-2), c2 (i-1), anchor (i). After: c1, entering, anchor, leaving, c2, former anchor.
     points.insert(i - 1, r.entering);
     points.insert(i, r.anchor);
     points.insert(i + 1, r.leaving);
     m_types.insert(std::clamp<qsizetype>(k, 0, m_types.size()), type);
-    m_path.setPointsUndoable(points, false);
+    m_path.points().setPointsUndoable(points, false);
 }

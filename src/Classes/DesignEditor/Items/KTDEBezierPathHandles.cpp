@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isUnset(QPointF p) { return p == KTDEBezierPath::UnsetPoint; }
+bool isUnset(QPointF p) { return p == KTDEBezierPen::UnsetPoint; }
 
 } // namespace
 
@@ -54,7 +54,7 @@ bool KTDEBezierPathHandles::hitTestOverLays(QPointF point, bool selected) const
 
 void KTDEBezierPathHandles::drawAnchorHandles(const KTDEBezierPath &path, QPainter &p, KTDEDesignViewInterface *view)
 {
-    const QList<QPointF> &points = path.points();
+    const QList<QPointF> &points = path.points().list();
     if (points.isEmpty())
         return;
     const double s = KTDEItemDrawing::drawingScaleWithView(view);
@@ -62,7 +62,7 @@ void KTDEBezierPathHandles::drawAnchorHandles(const KTDEBezierPath &path, QPaint
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     for (qsizetype i = 0; i <= last; i += 3) {
-        if (path.isPathClosed() && i == last && i != 0)
+        if (path.points().isPathClosed() && i == last && i != 0)
             continue;
         QColor fill;
         if (path.isCreating())
@@ -102,7 +102,7 @@ void drawControlHandle(QPainter &p, QPointF A, QPointF C, KTDEDesignViewInterfac
 
 void KTDEBezierPathHandles::drawControlHandles(const KTDEBezierPath &path, QPainter &p, KTDEDesignViewInterface *view)
 {
-    const QList<QPointF> &points = path.points();
+    const QList<QPointF> &points = path.points().list();
     if (points.isEmpty())
         return;
     const qsizetype L = points.size() - 1;
@@ -126,11 +126,11 @@ void KTDEBezierPathHandles::drawControlHandles(const KTDEBezierPath &path, QPain
         const QPointF A = points[d];
         if (d == 0) {
             drawControlHandle(p, A, points[1], view);
-            if (path.isPathClosed())
+            if (path.points().isPathClosed())
                 drawControlHandle(p, A, points[L - 1], view);
         } else if (d == L) {
             drawControlHandle(p, A, points[L - 1], view);
-            if (path.isPathClosed())
+            if (path.points().isPathClosed())
                 drawControlHandle(p, A, points[1], view);
         } else {
             drawControlHandle(p, A, points[d - 1], view);

@@ -7,7 +7,7 @@
 
 qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPointF p)
 {
-    const QList<QPointF> &points = path.points();
+    const QList<QPointF> &points = path.points().list();
     const double s = path.drawingScale();
     auto hit = [&](QPointF q) { return QRectF(q.x() - 6 / s, q.y() - 6 / s, 13 / s, 13 / s).contains(p); };
     const qsizetype count = points.size();
@@ -35,9 +35,9 @@ qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPo
         prevAnchor = e;
         if (!path.selection().stored().contains(e))
             continue;
-        if (!(KTDEBezierPath::isAnchorPoint(n) || path.anchors().typeAt(e / 3) != KTDEBezierPath::AnchorNoControlPoint))
+        if (!(KTDEBezierPathPoints::isAnchorPoint(n) || path.anchors().typeAt(e / 3) != KTDEBezierPath::AnchorNoControlPoint))
             continue;
-        if (path.isPathClosed()) {
+        if (path.points().isPathClosed()) {
             if (n == count - 1 || n == count - 2)
                 continue;
             if (n == -1)
@@ -45,13 +45,13 @@ qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPo
         } else if (n == -1) {
             continue;
         }
-        if (n < 0 || n >= count || KTDEBezierPath::isAnchorPoint(n))
+        if (n < 0 || n >= count || KTDEBezierPathPoints::isAnchorPoint(n))
             continue;
         if (hit(points[n]))
             return n;
     }
     for (qsizetype i = (count - 1) / 3 * 3; i >= 0; i -= 3) {
-        if (path.isPathClosed() && i == count - 1 && i != 0)
+        if (path.points().isPathClosed() && i == count - 1 && i != 0)
             continue;
         if (hit(points[i]))
             return i;
@@ -68,13 +68,13 @@ bool KTDEBezierPathHitTest::hitTestForCurve(const KTDEBezierPath &path, QPointF 
 qint64 KTDEBezierPathHitTest::pointTypeOn(const KTDEBezierPath &path, QPointF p)
 {
     const qsizetype i = pointUnderPoint(path, p);
-    const qsizetype last = path.indexOfLastAnchorPoint();
+    const qsizetype last = path.points().indexOfLastAnchorPoint();
     if (i >= 0) {
         if (i == 0)
             return KTDEBezierPath::PointTypeFirstAnchor;
         if (i == last)
             return KTDEBezierPath::PointTypeLastAnchor;
-        if (KTDEBezierPath::isAnchorPoint(i))
+        if (KTDEBezierPathPoints::isAnchorPoint(i))
             return KTDEBezierPath::PointTypeAnchor;
         for (qsizetype a : path.selection().stored()) {
             const qsizetype b = a == 0 ? last : a;
@@ -95,7 +95,7 @@ qint64 KTDEBezierPathHitTest::cursorTypeWithEvent(const KTDEBezierPath &path, co
 {
     const qint64 t = pointTypeOn(path, e.location);
     if (path.isExtendingPath()) {
-        if (path.isPathClosed())
+        if (path.points().isPathClosed())
             return KTDEBezierPath::PenCursorAddAnchor;
         if (path.pen().fromEnd)
             return t == KTDEBezierPath::PointTypeFirstAnchor ? KTDEBezierPath::PenCursorClosePath : KTDEBezierPath::PenCursorAddAnchor;

@@ -38,6 +38,13 @@ void KTDEBezierPathSelection::clear()
     m_selected.clear();
 }
 
+void KTDEBezierPathSelection::selectLastAnchorPoint()
+{
+    if (m_path.numberOfAnchorPoint() < 1)
+        return;
+    m_selected = QSet<qsizetype>{m_path.points().isPathClosed() ? 0 : m_path.points().indexOfLastAnchorPoint()};
+}
+
 QList<qsizetype> KTDEBezierPathSelection::indexes() const
 {
     QList<qsizetype> l(m_selected.begin(), m_selected.end());

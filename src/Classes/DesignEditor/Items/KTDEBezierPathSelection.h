@@ -23,6 +23,8 @@ public:
     void clear();
     // In ascending order.
     QList<qsizetype> indexes() const;
+    // Only the last anchor (the first of a closed path), without undo.
+    void selectLastAnchorPoint();
     // The stored set, changed without undo (loading, copies, the pen tool).
     QSet<qsizetype> &stored() { return m_selected; }
     const QSet<qsizetype> &stored() const { return m_selected; }

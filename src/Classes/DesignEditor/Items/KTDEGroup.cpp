@@ -250,7 +250,7 @@ void KTDEGroup::resizeGroupItemByMovingKnobWithOriginalBounds(const QRectF &O, c
             const double sx = b.width() > 0 ? nb.width() / b.width() : 1;
             const double sy = b.height() > 0 ? nb.height() / b.height() : 1;
             bez->setBounds(nb);
-            bez->setPoints(bez->scaleControlPointsBy(sx, sy, oldCenter));
+            bez->points().setPoints(bez->points().scaleControlPointsBy(sx, sy, oldCenter));
         } else {
             c.setBounds(nb);
             if (auto *g = dynamic_cast<KTDEGroup *>(&c))

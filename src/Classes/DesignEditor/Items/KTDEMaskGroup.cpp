@@ -623,7 +623,7 @@ void KTDEMaskGroup::setMaskObjectBounds(const QRectF &r)
     const QPointF oldCenter = m_mask->geometry().center();
     m_mask->setBounds(r);
     if (auto *b = dynamic_cast<KTDEBezierPath *>(m_mask.get()); b && old.width() > 0 && old.height() > 0)
-        b->setPoints(b->scaleControlPointsBy(r.width() / old.width(), r.height() / old.height(), oldCenter));
+        b->points().setPoints(b->points().scaleControlPointsBy(r.width() / old.width(), r.height() / old.height(), oldCenter));
 }
 
 QRectF KTDEMaskGroup::bounds() const

@@ -293,7 +293,7 @@ bool KTDEPathObject::hitTest(QPointF point, bool selected) const
     const auto *bez = dynamic_cast<const KTDEBezierPath *>(this);
     std::optional<vp::BezierPath> O = bez ? bezierPath() : rotatedPath();
     if (O) {
-        if (bez && !bez->isPathClosed() && O->elementCount() >= 1)
+        if (bez && !bez->points().isPathClosed() && O->elementCount() >= 1)
             O->closePath();
         if (O->strokeHitTest(point, 3))
             return true;

@@ -1,9 +1,8 @@
 // The free text item: text, direction, layout and drawing, sizing, font
-// checks, the property-list form and in-place editing with its attribute
-// appliers.
+// checks and the property-list form; in-place editing and the cross handle
+// are parts of their own.
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 
-#include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/Items/KTDEVerticalLayoutManager.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -33,23 +32,17 @@ TextAreaLayouts &layouts()
     return *l;
 }
 
-struct SharedEditor {
-    std::unique_ptr<KTDETextAreaEditor> editor;
-    bool inUse = false;
-    KTDETextArea::EditViewFactory factory;
-};
-
-SharedEditor &shared()
-{
-    static SharedEditor *s = new SharedEditor;
-    return *s;
-}
-
 // Detaches a layout from the text it was given, so that the text is not kept.
 void detach(vp::TextLayout &layout) { layout.setAttributedString(vp::AttributedString()); }
 
-// Largest text container of the editor (the platform's container size).
+// Largest text container (the platform's container size).
 double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExtent); }
+
+// The class layout an item draws with: vertical for a vertical item.
+vp::TextLayout &containerFor(bool vertical)
+{
+    return vertical ? static_cast<vp::TextLayout &>(layouts().vertical) : layouts().horizontal;
+}
 
 QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
 
@@ -57,7 +50,10 @@ QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
 class TextAreaHandles : public KTDEObjectHandles {
 public:
     explicit TextAreaHandles(KTDETextArea &text) : KTDEObjectHandles(text), m_text(text) {}
-    void drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view) override { m_text.drawKnobsInView(p, view); }
+    void drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view) override
+    {
+        m_text.crossHandle().drawKnobsInView(p, view);
+    }
 
 private:
     KTDETextArea &m_text;
@@ -84,23 +80,6 @@ KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
 KTDETextArea::~KTDETextArea()
 {
     vp::NotificationCenter::defaultCenter().removeObserver(this);
-    releaseEditor();
-}
-
-void KTDETextArea::releaseEditor()
-{
-    if (!m_editor)
-        return;
-    m_editor->setDelegate(nullptr);
-    m_editor->removeFromSuperview();
-    m_editor->setTextStorage(nullptr);
-    if (m_usesSharedEditor) {
-        shared().inUse = false;
-        m_editor->setTextArea(nullptr);
-    }
-    m_editor = nullptr;
-    m_ownEditor.reset();
-    m_usesSharedEditor = false;
 }
 
 std::shared_ptr<KTDEObject> KTDETextArea::copy() const
@@ -120,9 +99,7 @@ bool KTDETextArea::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterfa
     return ok;
 }
 
-void KTDETextArea::calledOperationAPI() const { sendUsageReport(); }
-
-void KTDETextArea::sendUsageReport() { KTDEUsageReport::send(QString::fromLatin1(kDesignCharFunctionNo)); }
+void KTDETextArea::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0001")); }
 
 // ---------------------------------------------------------------- text
 
@@ -132,8 +109,8 @@ void KTDETextArea::prv_replaceContents(const vp::AttributedString &text)
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
     didChange();
-    if (m_editor)
-        m_editor->didChangeText();
+    if (KTDETextAreaEditor *ed = m_editing.editor())
+        ed->didChangeText();
 }
 
 void KTDETextArea::setContents(const vp::AttributedString &text) { prv_replaceContents(text); }
@@ -151,15 +128,8 @@ void KTDETextArea::setContents(const KTDETextStorageRef &storage)
     const vp::AttributedString old = m_contents->attributedString();
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     didChange();
-    if (m_editor)
-        m_editor->didChangeText();
-}
-
-QVariant KTDETextArea::coerceValueForContents(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString || value.typeId() == qMetaTypeId<vp::AttributedString>())
-        return value;
-    return QVariant::fromValue(vp::AttributedString(value.toString()));
+    if (KTDETextAreaEditor *ed = m_editing.editor())
+        ed->didChangeText();
 }
 
 std::shared_ptr<KTDETextStorageHelper> KTDETextArea::helper() const
@@ -174,12 +144,12 @@ void KTDETextArea::setVertical(bool vertical)
     setContents(m_contents);
     m_contents->setVerticalGlyphForm(vertical ? 1 : 0, m_contents->wholeRange());
     const bool old = m_isVertical;
-    if (m_editor && isEditing()) {
+    if (m_editing.editor() && isEditing()) {
         const int oldOrientation = old ? 1 : 0;
         auto itemStep = [old](KTDETextArea &o) { o.setVertical(old); };
         auto editorStep = [oldOrientation](KTDETextArea &o) {
-            if (o.m_editor)
-                o.m_editor->setLayoutOrientation(oldOrientation);
+            if (KTDETextAreaEditor *ed = o.m_editing.editor())
+                ed->setLayoutOrientation(oldOrientation);
         };
         vp::UndoManager *um = undoManager();
         if (um && um->isUndoing()) {
@@ -220,16 +190,6 @@ void KTDETextArea::setBounds(const QRectF &r)
     KTDEObject::setBounds(c);
 }
 
-void KTDETextArea::setBoundsNoUndo(const QRectF &r)
-{
-    vp::UndoManager *um = undoManager();
-    if (um)
-        um->disableUndoRegistration();
-    setBounds(r);
-    if (um)
-        um->enableUndoRegistration();
-}
-
 QSizeF KTDETextArea::requiredSize(double limit) const
 {
     const QSizeF m = minSize();
@@ -260,31 +220,7 @@ QRectF KTDETextArea::naturalBounds() const
 
 void KTDETextArea::makeNaturalSize()
 {
-    setBounds(prv_calcEdgeFixedBoundsWithOldBounds(bounds(), naturalBounds(), angle(), m_isVertical ? 3 : 1));
-}
-
-QPointF KTDETextArea::prv_rotatedOriginWithBounds(const QRectF &bounds, double angle, QPointF where)
-{
-    const QTransform rot = KTDEGeometry::affineForRotationByAngleCenterScale(angle, QPointF(0, 0), 1, 1);
-    return rot.map(where - bounds.center());
-}
-
-QPointF KTDETextArea::prv_knobLocationForBounds(const QRectF &b, qint64 knob)
-{
-    if (knob == 1)
-        return b.topLeft();
-    if (knob == 3)
-        return QPointF(b.x() + b.width(), b.y());
-    return QPointF();
-}
-
-QRectF KTDETextArea::prv_calcEdgeFixedBoundsWithOldBounds(const QRectF &O, const QRectF &P, double a, qint64 k)
-{
-    const QPointF l = prv_rotatedOriginWithBounds(O, a, prv_knobLocationForBounds(O, k));
-    const QPointF t = prv_rotatedOriginWithBounds(P, a, prv_knobLocationForBounds(P, k));
-    QRectF r(QPointF(), P.size());
-    r.moveCenter(O.center());
-    return r.translated(-(t.x() - l.x()), -(t.y() - l.y()));
+    setBounds(KTDETextAreaCrossHandle::prv_calcEdgeFixedBoundsWithOldBounds(bounds(), naturalBounds(), angle(), m_isVertical ? 3 : 1));
 }
 
 KTDEItemCapabilities KTDETextArea::capabilities() const
@@ -304,11 +240,6 @@ void KTDETextArea::setValueInMM(KTDEMMField field, double mm)
     KTDEObject::setValueInMM(field, mm);
 }
 
-vp::TextLayout *KTDETextArea::container() const
-{
-    return m_isVertical ? static_cast<vp::TextLayout *>(&layouts().vertical) : &layouts().horizontal;
-}
-
 // ---------------------------------------------------------------- drawing
 
 void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text, const QRectF &r)
@@ -317,7 +248,7 @@ void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text,
         return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    vp::TextLayout &L = *container();
+    vp::TextLayout &L = containerFor(m_isVertical);
     const double W = m_backupBounds.width(), H = m_backupBounds.height();
     L.setContainerSize(m_isVertical ? QSizeF(H, W) : QSizeF(W, H));
     L.setAttributedString(text);
@@ -326,7 +257,7 @@ void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text,
         L.draw(p, r.topLeft());
         hidden = L.firstUnlaidCharacterIndex() < text.length();
     }
-    m_hasHiddenChars = hidden;
+    m_crossHandle.setHasHiddenChars(hidden);
     detach(L);
     p.restore();
 }
@@ -351,64 +282,6 @@ void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     p.setBrush(Qt::NoBrush);
     p.drawRect(b.adjusted(-1, -1, 1, 1));
     p.restore();
-}
-
-QPointF KTDETextArea::prv_crossHandlePositionInGraphicBounds(const QRectF &b) const
-{
-    if (m_isVertical)
-        return QPointF(b.x(), b.y() + b.height() / 2);
-    return QPointF(b.x() + b.width() / 2, b.y() + b.height());
-}
-
-QRectF KTDETextArea::prv_corssHandleRectAtPoint(QPointF point, KTDEDesignViewInterface *view) const
-{
-    if (!view)
-        return QRectF();
-    const QPointF q = geometry().rotatePoint(point);
-    const double s = KTDEItemDrawing::drawingScaleWithView(view);
-    return view->centerScanRect(QRectF(q.x() - 4 / s, q.y() - 4 / s, 10 / s, 10 / s));
-}
-
-bool KTDETextArea::prv_isEventInCrossHandle(const KTDEEvent &event, KTDEDesignViewInterface *view) const
-{
-    if (!m_hasHiddenChars)
-        return false;
-    const QRectF r = prv_corssHandleRectAtPoint(prv_crossHandlePositionInGraphicBounds(bounds()), view);
-    return r.contains(event.location);
-}
-
-void KTDETextArea::drawCrossHandleAtPoint(QPainter &p, QPointF point, KTDEDesignViewInterface *view)
-{
-    const QRectF r = prv_corssHandleRectAtPoint(point, view);
-    if (r.isNull())
-        return;
-    const double s = KTDEItemDrawing::drawingScaleWithView(view);
-    const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    p.fillRect(r, QColor(39, 155, 237));
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(31, 132, 201), 2 / s));
-    p.drawRect(r);
-    p.setPen(QPen(Qt::white, 2 / s));
-    p.drawLine(QPointF(x + w / 2, y + h - 1 / s), QPointF(x + w / 2, y + 1 / s));
-    p.drawLine(QPointF(x + 1 / s, y + h / 2), QPointF(x + w - 1 / s, y + h / 2));
-    p.restore();
-}
-
-void KTDETextArea::drawKnobsInView(QPainter &p, KTDEDesignViewInterface *view)
-{
-    const qint64 mask = handles().knobMask();
-    const qint64 crossKnob = m_hasHiddenChars ? (m_isVertical ? 4 : 7) : 0;
-    const QRectF b = bounds();
-    for (qint64 k = 1; k <= 8; ++k) {
-        if (!(mask & (qint64(1) << k)))
-            continue;
-        if (k == crossKnob)
-            drawCrossHandleAtPoint(p, prv_crossHandlePositionInGraphicBounds(b), view);
-        else
-            handles().drawHandleAtPoint(p, KTDEKnobs::pointOnKnobCenter(k, b), view);
-    }
 }
 
 // ---------------------------------------------------------------- font checks
@@ -499,150 +372,11 @@ bool KTDETextArea::validatePropertyList(const QVariantMap &p, vp::Error *error, 
 
 // ---------------------------------------------------------------- in-place editing
 
-void KTDETextArea::setEditViewFactory(EditViewFactory factory) { shared().factory = std::move(factory); }
-
-std::unique_ptr<KTDETextAreaEditor> KTDETextArea::newTextAreaEditView(KTDETextArea *textArea)
-{
-    if (shared().factory)
-        return shared().factory(textArea);
-    auto e = std::make_unique<KTDETextAreaInPlaceEditor>();
-    e->setTextArea(textArea);
-    return e;
-}
-
-KTDETextAreaEditor *KTDETextArea::sharedEditor() { return shared().editor.get(); }
-
-bool KTDETextArea::isSharedEditorInUse() { return shared().inUse; }
-
 void KTDETextArea::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
 {
-    if (m_editor)
-        return;
-    if (event && prv_isEventInCrossHandle(*event, view)) {
-        makeNaturalSize();
-        return;
-    }
-    m_angleBeforeEditting = angle();
-    if (m_angleBeforeEditting != 0) {
-        setAngle(0);
-        if (view)
-            view->setNeedsDisplay();
-    }
-    KTDEObject::startEditingWithEvent(event, view);
-    KTDEItemUndo::registerUndo<KTDETextArea>(this, [view](KTDETextArea &o) { o.endEditingInView(view); });
-
-    const QSizeF paper = maxSize();
-    const QSizeF mn = minSize();
-    const QRectF b = bounds();
-
-    KTDETextAreaEditor *ed = nullptr;
-    SharedEditor &s = shared();
-    if (s.inUse) {
-        m_ownEditor = newTextAreaEditView(this);
-        ed = m_ownEditor.get();
-        m_usesSharedEditor = false;
-    } else {
-        if (!s.editor)
-            s.editor = newTextAreaEditView(this);
-        s.inUse = true;
-        s.editor->setTextArea(this);
-        ed = s.editor.get();
-        m_usesSharedEditor = true;
-    }
-    if (!m_isVertical) {
-        const double width = b.width() > mn.width() + 1 ? b.width() : paper.width();
-        ed->geometry().setContainerSize(QSizeF(capped(width), capped(paper.height())));
-        ed->geometry().setHorizontallyResizable(false);
-        ed->geometry().setVerticallyResizable(true);
-        ed->geometry().setMinSize(mn);
-    } else {
-        const double length = b.height() > mn.height() + 1 ? b.height() : paper.height();
-        ed->geometry().setContainerSize(QSizeF(capped(length), capped(paper.width())));
-        ed->geometry().setHorizontallyResizable(true);
-        ed->geometry().setVerticallyResizable(false);
-        ed->geometry().setMinSize(b.size());
-    }
-    ed->geometry().setMaxSize(QSizeF(capped(paper.width()), capped(paper.height())));
-    ed->setLayoutOrientation(m_isVertical ? 1 : 0);
-    ed->setTextStorage(m_contents);
-    ed->addToView(view);
-    if (view)
-        view->setEditingGraphic(this, ed);
-    ed->setFrame(b);
-    ed->setDelegate(this);
-    m_editor = ed;
-    didChange();
-    ed->makeFirstResponder();
+    m_editing.startWithEvent(event, view);
 }
 
 void KTDETextArea::endEditingInView(KTDEDesignViewInterface *) { endEditing(); }
 
-void KTDETextArea::endEditing()
-{
-    if (!m_editor)
-        return;
-    KTDETextAreaEditor *ed = m_editor;
-    KTDEDesignViewInterface *v = ed->superview();
-    ed->replaceCharactersInRange({0, 0}, QString());
-    ed->setSelectedRange({0, 0});
-    ed->setDelegate(nullptr);
-    ed->removeFromSuperview();
-    ed->setTextStorage(nullptr);
-    if (m_usesSharedEditor) {
-        shared().inUse = false;
-        ed->setTextArea(nullptr);
-    } else {
-        ed->detachTextContainer();
-    }
-    if (v)
-        v->setEditingGraphic(nullptr, nullptr);
-    KTDEObject::endEditingInView(v);
-    if (m_angleBeforeEditting != 0) {
-        setAngle(m_angleBeforeEditting);
-        if (v)
-            v->setNeedsDisplay();
-    }
-    didChange();
-    m_editor = nullptr;
-    m_usesSharedEditor = false;
-    m_ownEditor.reset();
-}
-
-bool KTDETextArea::textViewShouldChangeTextInRange(vp::TextRange, const QString &) { return true; }
-
-void KTDETextArea::textDidChange()
-{
-    const QRectF b = bounds();
-    const QSizeF r = requiredSize(vp::TextLayout::LargeContainerExtent);
-    if (r.width() > b.width() || r.height() > b.height()) {
-        vp::UndoManager *um = undoManager();
-        if (um)
-            um->disableUndoRegistration();
-        if (m_editor && m_editor->geometry().isHorizontallyResizable()) {
-            if (r.width() > b.width()) {
-                const QRectF nb(b.x() + b.width() - r.width(), b.y(), r.width(), b.height());
-                setBounds(nb);
-                m_editor->setFrame(bounds());
-            }
-        } else {
-            setBounds(QRectF(b.x(), b.y(), b.width(), std::max(b.height(), r.height())));
-            if (m_editor)
-                m_editor->setFrame(bounds());
-        }
-        if (um)
-            um->enableUndoRegistration();
-    }
-    if (m_editor) {
-        vp::TextAttributes t = m_editor->typingAttributes();
-        t.verticalGlyphForm = m_isVertical ? 1 : 0;
-        m_editor->setTypingAttributes(t);
-    }
-}
-
-void KTDETextArea::textViewDidChangeSelection() { didChange(); }
-
-vp::TextAttributes KTDETextArea::textViewShouldChangeTypingAttributes(const vp::TextAttributes &,
-                                                                     const vp::TextAttributes &newAttributes)
-{
-    return newAttributes;
-}
+void KTDETextArea::endEditing() { m_editing.end(); }

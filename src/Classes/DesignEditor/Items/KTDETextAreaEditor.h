@@ -1,7 +1,7 @@
 // What a text area asks of the editor that edits it where it stands, and what
-// the editor tells its delegate (the text area). The canvas may install an
-// editor factory of its own (KTDETextArea::setEditViewFactory); the default
-// one makes a KTDETextAreaInPlaceEditor.
+// the editor tells its delegate (the text area's editing part). The editors
+// come from KTDETextAreaEditing::newTextAreaEditView, which makes a
+// KTDETextAreaInPlaceEditor.
 //
 // Sizes and frames are in sheet points; container sizes are in line
 // coordinates (along the lines, across them).

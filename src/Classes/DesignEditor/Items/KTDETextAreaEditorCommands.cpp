@@ -47,19 +47,19 @@ void KTDETextAreaEditorCommands::paste()
         for (const vp::AttributedString::Run &run : rich->runs()) {
             vp::TextAttributes a = run.attributes;
             if (!a.font)
-                a.font = m_editor.m_typing.font;
+                a.font = m_editor.m_typingAttributes.font;
             if (!a.foregroundColor)
-                a.foregroundColor = m_editor.m_typing.foregroundColor;
+                a.foregroundColor = m_editor.m_typingAttributes.foregroundColor;
             a.strokeColor = a.foregroundColor;
             a.verticalGlyphForm = m_editor.m_orientation;
             rich->setAttributes(a, run.range);
         }
-        m_editor.m_marked.clear();
+        m_editor.typing().clearMarkedText();
         m_editor.replaceWithUndo(m_editor.m_selection, *rich);
         return;
     }
     if (std::optional<QString> plain = KTDETextClipboard::plainText(md))
-        m_editor.insertText(*plain);
+        m_editor.typing().insertText(*plain);
 }
 
 vp::TextRange KTDETextAreaEditorCommands::commandRange() const
@@ -82,8 +82,8 @@ void KTDETextAreaEditorCommands::changeFont(const std::function<vp::Font(const v
         a.font = convert(a.font ? *a.font : vp::Font::systemFont(12));
         copy.setAttributes(a, {i, 1});
     }
-    if (range.length == 0 && m_editor.m_typing.font)
-        m_editor.m_typing.font = convert(*m_editor.m_typing.font);
+    if (range.length == 0 && m_editor.m_typingAttributes.font)
+        m_editor.m_typingAttributes.font = convert(*m_editor.m_typingAttributes.font);
     m_editor.m_textArea->setContents(copy);
     m_editor.setSelectedRange(kept);
     if (vp::UndoManager *um = m_editor.m_textArea->undoManager())
@@ -102,7 +102,7 @@ void KTDETextAreaEditorCommands::changeAttributes(
         copy.setAttributes(convert(copy.attributesAt(i)), {i, 1});
     KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
     if (range.length == 0)
-        m_editor.m_typing = convert(m_editor.m_typing);
+        m_editor.m_typingAttributes = convert(m_editor.m_typingAttributes);
     m_editor.m_textArea->setContents(copy);
     m_editor.setSelectedRange(kept);
     if (vp::UndoManager *um = m_editor.m_textArea->undoManager())
@@ -117,7 +117,7 @@ void KTDETextAreaEditorCommands::applyToCommandRange(const std::function<void(vp
     copy.modifyAttributes(range, change);
     KTDETextStorageHelper::syncStrokeColorInRange(range, copy);
     if (range.length == 0)
-        change(m_editor.m_typing);
+        change(m_editor.m_typingAttributes);
     m_editor.m_textArea->setContents(copy);
     m_editor.setSelectedRange(kept);
 }
@@ -128,7 +128,7 @@ void KTDETextAreaEditorCommands::underline()
         return;
     const vp::TextRange range = commandRange();
     const vp::TextAttributes first =
-        range.length > 0 ? m_editor.m_storage->attributesAt(range.location) : m_editor.m_typing;
+        range.length > 0 ? m_editor.m_storage->attributesAt(range.location) : m_editor.m_typingAttributes;
     const bool on = first.underlineStyle.value_or(0) == 0;
     applyToCommandRange([on](vp::TextAttributes &a) {
         if (on)
@@ -144,7 +144,7 @@ void KTDETextAreaEditorCommands::outline()
         return;
     const vp::TextRange range = commandRange();
     const vp::TextAttributes first =
-        range.length > 0 ? m_editor.m_storage->attributesAt(range.location) : m_editor.m_typing;
+        range.length > 0 ? m_editor.m_storage->attributesAt(range.location) : m_editor.m_typingAttributes;
     const bool on = first.strokeWidth.value_or(0) <= 0;
     applyToCommandRange([on](vp::TextAttributes &a) {
         if (on)

@@ -5,6 +5,7 @@
 
 #include "KTCollage/Common/KTCollageAssets.h"
 #include "KTCollage/Window/WindowController/KTCollageImageViewBookmarks.h"
+#include "KTCommon/KTControlUtil.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -268,10 +269,8 @@ void KTCollageWindowController::shuffleCollageFrameImage()
     std::vector<std::unique_ptr<KTCollageCollageFrameImage>> copies;
     for (const auto &f : frames)
         copies.push_back(f->collageFrameImage().copy());
-    // Sattolo's shuffle: a random cyclic order, so no photo stays where it
-    // was (with two frames the photos swap).
-    for (qsizetype i = frames.size() - 1; i > 0; --i)
-        frames.swapItemsAt(i, randomBelow(i));
+    // Every photo leaves its frame (with two frames the photos swap).
+    frames = fisherYatesShuffle(frames);
     for (qsizetype i = 0; i < frames.size(); ++i)
         frames[i]->setupCollageImageWithCollageImage(*copies[static_cast<size_t>(i)]);
     if (m_inspectorViewController)

@@ -22,7 +22,7 @@ protected:
         canvas->tools().addGraphicOfClass("KTDETextArea");
         auto *t = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
         if (t)
-            editor()->insertText(text);
+            editor()->typing().insertText(text);
         return t;
     }
     KTDETextAreaInPlaceEditor *editor() { return canvas->editing().textEditor(); }

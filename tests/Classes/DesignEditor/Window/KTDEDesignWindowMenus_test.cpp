@@ -262,7 +262,7 @@ TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLine
     canvas->tools().addGraphicOfClass(QStringLiteral("KTDETextArea"));
     auto *text = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
     ASSERT_TRUE(text && canvas->editing().textEditor());
-    canvas->editing().textEditor()->insertText(QStringLiteral("一行目\n二行目\n三行目"));
+    canvas->editing().textEditor()->typing().insertText(QStringLiteral("一行目\n二行目\n三行目"));
     const vp::Color blue = vp::Color::fromRGB(0, 0, 1);
     vp::AttributedString coloured = text->contents()->attributedString();
     coloured.setForegroundColor(blue, {0, coloured.length()});

@@ -13,6 +13,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableModels.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableView.h"
+#include "Classes/Util/KTBeep.h"
 #include "ContactXML.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/SegmentedControl.h"
@@ -268,6 +269,54 @@ TEST_F(DisplayItemEditorTest, RenamedAndAddedColumnsAreSavedInOneUndoStep)
               QStringLiteral("hobby"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !listHeaders(c).contains(QStringLiteral("好きなこと")); }, 5000))
         << listHeaders(c).join(u',').toStdString();
+}
+
+// The name field of a shown item gives the default name back for an empty
+// entry and keeps the first 20 characters of a longer one, with one beep.
+TEST_F(DisplayItemEditorTest, RenamingToNothingOrTooLongShowsWhatIsStored)
+{
+    KTCMMainWindow *doc = open(2);
+    ASSERT_TRUE(doc);
+    int beeps = 0;
+    KTSetBeepHandler([&] { ++beeps; });
+    const QString longName = QString(25, QChar(u'趣'));
+    ASSERT_TRUE(inSheet(doc->mainWindowController(), [&](KTCMDispItemSettingPanelController &sheet) {
+        KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
+        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton);
+        QAbstractItemView *info = editor->currentCategoryTableView();
+        clickRow(info, rowOf(info, QStringLiteral("hobby")));
+        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+        KTCMDispItemTableView *shown = editor->displayItemsTableView();
+        const int row = rowOf(shown, QStringLiteral("hobby"));
+        ASSERT_GE(row, 0);
+        const QString original = shown->model()->index(row, 0).data().toString();
+        ASSERT_FALSE(original.isEmpty());
+        const struct {
+            QString typed;
+            QString stored;
+            int beeps;
+        } cases[] = {
+            {longName, longName.left(20), 1},
+            {QString(), original, 0},
+            {QStringLiteral("   "), original, 0},
+        };
+        for (const auto &c : cases) {
+            beeps = 0;
+            doubleClickRow(shown, row);
+            QLineEdit *field = nullptr;
+            for (QLineEdit *e : shown->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    field = e;
+            ASSERT_TRUE(field);
+            field->selectAll();
+            field->insert(c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown->model()->index(row, 0).data().toString() == c.stored; }, 5000))
+                << shown->model()->index(row, 0).data().toString().toStdString();
+            EXPECT_EQ(beeps, c.beeps) << c.typed.toStdString();
+        }
+    }));
+    KTSetBeepHandler({});
 }
 
 TEST_F(DisplayItemEditorTest, OkIsOffWithoutItemsAndCancelSavesNothing)
