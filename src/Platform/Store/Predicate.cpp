@@ -154,17 +154,8 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
             out.append(evaluate(*x.d, object, vars));
         return out;
     }
-    case Expression::Type::Subquery: {
-        const QVariant collection = e.base ? evaluate(*e.base, object, vars) : QVariant();
-        QVariantList out;
-        PredicateVariables inner = vars;
-        for (const QVariant &item : toList(collection)) {
-            inner.insert(e.name, item);
-            if (!e.predicate || PredicateEval::evaluate(*e.predicate, item, inner))
-                out.append(item);
-        }
-        return out;
-    }
+    case Expression::Type::Subquery:
+        return subquery(e, e.base ? evaluate(*e.base, object, vars) : QVariant(), vars);
     case Expression::Type::Function: {
         QVariantList args;
         for (const Expression &x : e.args)
@@ -187,6 +178,18 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
     }
     }
     return QVariant();
+}
+
+QVariant PredicateEval::subquery(const ExpressionNode &e, const QVariant &collection, const PredicateVariables &vars)
+{
+    QVariantList out;
+    PredicateVariables inner = vars;
+    for (const QVariant &item : toList(collection)) {
+        inner.insert(e.name, item);
+        if (!e.predicate || PredicateEval::evaluate(*e.predicate, item, inner))
+            out.append(item);
+    }
+    return out;
 }
 
 // ---------------------------------------------------------- key-path steps
@@ -256,10 +259,7 @@ const TextOperation *KeyPathSteps::textOperation(qsizetype i, const QString &key
     return e->operation ? &e->operation : nullptr;
 }
 
-namespace {
-
-// valueForKey(value, key) for component i of e, with what e has learnt.
-QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)
+QVariant PredicateEval::resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)
 {
     const QString &key = e.components[i];
     const KeyPathSteps::Kind kind = e.steps.kind(i);
@@ -291,8 +291,6 @@ QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVarian
     }
     return valueForKey(value, key);
 }
-
-} // namespace
 
 QVariant PredicateEval::followKeyPath(const ExpressionNode &e, const QVariant &value)
 {
@@ -462,7 +460,14 @@ QList<Predicate> Predicate::subpredicates() const
 
 bool Predicate::evaluate(const QVariant &object, const PredicateVariables &variables) const
 {
-    return !d || PredicateEval::evaluate(*d, object, variables);
+    if (!d)
+        return true;
+    // A predicate evaluated again is likely to be evaluated for many objects:
+    // from then on its prepared form reads shared key-path prefixes once.
+    if (variables.isEmpty())
+        if (const PreparedProgram *program = PredicateEval::prepared(*d))
+            return PredicateEval::evaluatePrepared(*program, object);
+    return PredicateEval::evaluate(*d, object, variables);
 }
 
 namespace {
@@ -687,16 +692,16 @@ bool PredicateEval::evaluate(const PredicateNode &n, const QVariant &object, con
         return false;
     case Kind::And:
         for (const Predicate &p : n.subs)
-            if (!p.evaluate(object, vars))
+            if (p.d && !evaluate(*p.d, object, vars))
                 return false;
         return true;
     case Kind::Or:
         for (const Predicate &p : n.subs)
-            if (p.evaluate(object, vars))
+            if (!p.d || evaluate(*p.d, object, vars))
                 return true;
         return false;
     case Kind::Not:
-        return n.subs.isEmpty() || !n.subs.first().evaluate(object, vars);
+        return n.subs.isEmpty() || (n.subs.first().d && !evaluate(*n.subs.first().d, object, vars));
     case Kind::Block:
         return n.block ? n.block(object, vars) : false;
     case Kind::Comparison:

@@ -1,0 +1,300 @@
+// Prepared predicates: the predicate tree walked once into a tree of its own
+// in which each key path from the evaluated object knows the memo cells of
+// its prefixes. While one object is evaluated, a prefix that several key paths
+// share (a relationship, a stored text compared more than once) is read once
+// and its value handed to every other key path that starts with it.
+// Comparisons themselves are the predicate evaluator's.
+#include "Platform/Store/Predicate.h"
+#include "PredicateNodes.h"
+
+#include <QHash>
+
+namespace vp {
+
+namespace {
+
+// A left side: a key path from the object (with the memo cells of its
+// prefixes), a key path from another expression, a subquery, or anything
+// else, evaluated as Expression::evaluate does.
+struct PreparedExpression {
+    enum class Kind { General, KeyPath, BasedKeyPath, Subquery };
+    Kind kind = Kind::General;
+    const ExpressionNode *node = nullptr;
+    std::vector<int> cells; // KeyPath: the slot of components [0, i], or -1
+    std::unique_ptr<PreparedExpression> base; // BasedKeyPath and Subquery
+};
+
+struct PreparedNode {
+    enum class Kind { General, And, Or, Not, Comparison };
+    Kind kind = Kind::General;
+    const PredicateNode *node = nullptr;
+    std::vector<PreparedNode> subs;
+    PreparedExpression lhs; // Comparison
+};
+
+} // namespace
+
+struct PreparedProgram {
+    PreparedNode root;
+    int slotCount = 0; // prefixes that more than one key path reads
+};
+
+namespace {
+
+// The values of the prefixes read for the object being evaluated.
+struct Memo {
+    struct Slot {
+        QVariant value;
+        bool known = false;
+    };
+    std::vector<Slot> cells;
+};
+
+class Builder {
+public:
+    PreparedNode node(const PredicateNode &n)
+    {
+        PreparedNode out;
+        out.node = &n;
+        switch (n.kind) {
+        case Predicate::Kind::And:
+        case Predicate::Kind::Or:
+        case Predicate::Kind::Not:
+            // A member without a tree (a null predicate) and an empty NOT are
+            // left to the general evaluator, which knows what they mean.
+            for (const Predicate &p : n.subs)
+                if (!PredicateEval::node(p))
+                    return out;
+            if (n.kind == Predicate::Kind::Not && n.subs.isEmpty())
+                return out;
+            out.kind = n.kind == Predicate::Kind::And ? PreparedNode::Kind::And
+                       : n.kind == Predicate::Kind::Or ? PreparedNode::Kind::Or
+                                                        : PreparedNode::Kind::Not;
+            for (qsizetype i = 0; i < (out.kind == PreparedNode::Kind::Not ? 1 : n.subs.size()); ++i)
+                out.subs.push_back(node(*PredicateEval::node(n.subs[i])));
+            return out;
+        case Predicate::Kind::Comparison:
+            out.kind = PreparedNode::Kind::Comparison;
+            out.lhs = expression(*PredicateEval::node(n.lhs));
+            return out;
+        default:
+            return out;
+        }
+    }
+
+    PreparedExpression expression(const ExpressionNode &e)
+    {
+        PreparedExpression out;
+        out.node = &e;
+        if (e.type == Expression::Type::KeyPath && !e.base) {
+            out.kind = PreparedExpression::Kind::KeyPath;
+            QString prefix;
+            bool shareable = true;
+            for (qsizetype i = 0; i < e.components.size(); ++i) {
+                // A collection operator takes the rest of the path as its
+                // argument: nothing from it on is a prefix of its own.
+                if (e.steps.kind(i) == KeyPathSteps::Kind::CollectionOperator)
+                    shareable = false;
+                if (!shareable) {
+                    out.cells.push_back(-1);
+                    continue;
+                }
+                if (i)
+                    prefix += QLatin1Char('.');
+                prefix += e.components[i];
+                out.cells.push_back(slot(prefix));
+            }
+        } else if (e.type == Expression::Type::KeyPath) {
+            out.kind = PreparedExpression::Kind::BasedKeyPath;
+            out.base = std::make_unique<PreparedExpression>(expression(*e.base));
+        } else if (e.type == Expression::Type::Subquery && e.base) {
+            out.kind = PreparedExpression::Kind::Subquery;
+            out.base = std::make_unique<PreparedExpression>(expression(*e.base));
+        }
+        return out;
+    }
+
+    // Keeps only the cells of prefixes that more than one key path reads:
+    // the others are read once per object anyway. Returns how many are kept.
+    int keepShared(PreparedNode &root)
+    {
+        std::vector<int> kept(m_uses.size(), -1);
+        int count = 0;
+        for (size_t i = 0; i < m_uses.size(); ++i)
+            if (m_uses[i] > 1)
+                kept[i] = count++;
+        renumber(root, kept);
+        return count;
+    }
+
+private:
+    int slot(const QString &prefix)
+    {
+        const auto it = m_slots.constFind(prefix);
+        if (it != m_slots.cend()) {
+            ++m_uses[size_t(*it)];
+            return *it;
+        }
+        const int s = int(m_slots.size());
+        m_slots.insert(prefix, s);
+        m_uses.push_back(1);
+        return s;
+    }
+
+    static void renumber(PreparedExpression &x, const std::vector<int> &kept)
+    {
+        for (int &s : x.cells)
+            s = s >= 0 ? kept[size_t(s)] : -1;
+        if (x.base)
+            renumber(*x.base, kept);
+    }
+    static void renumber(PreparedNode &p, const std::vector<int> &kept)
+    {
+        renumber(p.lhs, kept);
+        for (PreparedNode &sub : p.subs)
+            renumber(sub, kept);
+    }
+
+    QHash<QString, int> m_slots;
+    std::vector<int> m_uses; // key paths reading each slot
+};
+
+std::unique_ptr<PreparedProgram> build(const PredicateNode &n)
+{
+    auto program = std::make_unique<PreparedProgram>();
+    Builder builder;
+    program->root = builder.node(n);
+    program->slotCount = builder.keepShared(program->root);
+    return program;
+}
+
+// A prepared predicate binds no variables.
+const PredicateVariables &noVariables()
+{
+    static const PredicateVariables none;
+    return none;
+}
+
+QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
+{
+    const ExpressionNode &e = *x.node;
+    switch (x.kind) {
+    case PreparedExpression::Kind::General:
+        return PredicateEval::evaluate(e, object, noVariables());
+    case PreparedExpression::Kind::BasedKeyPath:
+        return PredicateEval::followKeyPath(e, value(*x.base, object, memo));
+    case PreparedExpression::Kind::Subquery:
+        return PredicateEval::subquery(e, value(*x.base, object, memo), noVariables());
+    case PreparedExpression::Kind::KeyPath:
+        break;
+    }
+    // The longest prefix read already, then the rest of the path as
+    // PredicateEval::followKeyPath follows it, keeping each prefix read.
+    const qsizetype n = e.components.size();
+    qsizetype from = n;
+    while (from > 0) {
+        const int s = x.cells[size_t(from - 1)];
+        if (s >= 0 && memo.cells[size_t(s)].known)
+            break;
+        --from;
+    }
+    QVariant current = from ? memo.cells[size_t(x.cells[size_t(from - 1)])].value : object;
+    if (n == 1) {
+        if (from)
+            return current;
+        current = PredicateEval::resolvedValueForKey(e, 0, current);
+        if (const int s = x.cells[0]; s >= 0)
+            memo.cells[size_t(s)] = {current, true};
+        return current;
+    }
+    for (qsizetype i = from; i < n; ++i) {
+        if (!current.isValid())
+            return QVariant();
+        if (e.steps.kind(i) == KeyPathSteps::Kind::CollectionOperator)
+            return valueForKeyPath(current, e.components.mid(i));
+        current = PredicateEval::resolvedValueForKey(e, i, current);
+        if (const int s = x.cells[size_t(i)]; s >= 0)
+            memo.cells[size_t(s)] = {current, true};
+    }
+    return current;
+}
+
+bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
+{
+    switch (p.kind) {
+    case PreparedNode::Kind::General:
+        return PredicateEval::evaluate(*p.node, object, noVariables());
+    case PreparedNode::Kind::And:
+        for (const PreparedNode &sub : p.subs)
+            if (!evaluateNode(sub, object, memo))
+                return false;
+        return true;
+    case PreparedNode::Kind::Or:
+        for (const PreparedNode &sub : p.subs)
+            if (evaluateNode(sub, object, memo))
+                return true;
+        return false;
+    case PreparedNode::Kind::Not:
+        return !evaluateNode(p.subs.front(), object, memo);
+    case PreparedNode::Kind::Comparison:
+        break;
+    }
+    return PredicateEval::evaluateComparison(*p.node, value(p.lhs, object, memo), object, noVariables());
+}
+
+} // namespace
+
+PredicateNode::~PredicateNode()
+{
+    delete prepared.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<const PreparedProgram> PredicateEval::prepare(const Predicate &p)
+{
+    return p.d ? build(*p.d) : std::make_unique<PreparedProgram>();
+}
+
+const PreparedProgram *PredicateEval::prepared(const PredicateNode &n)
+{
+    const PreparedProgram *program = n.prepared.load(std::memory_order_acquire);
+    if (!program) {
+        // The first evaluation goes the general way: a predicate evaluated
+        // once is not worth preparing.
+        if (n.evaluations.fetch_add(1, std::memory_order_relaxed) < 1)
+            return nullptr;
+        std::unique_ptr<PreparedProgram> built = build(n);
+        const PreparedProgram *expected = nullptr;
+        if (n.prepared.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel))
+            program = built.release();
+        else
+            program = expected; // another thread published its program first
+    }
+    // Without a shared prefix the general evaluation does the same work.
+    return program->slotCount > 0 ? program : nullptr;
+}
+
+bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVariant &object)
+{
+    Memo memo;
+    memo.cells.resize(size_t(program.slotCount));
+    return evaluateNode(program.root, object, memo);
+}
+
+PreparedPredicate::PreparedPredicate(const Predicate &predicate)
+    : m_predicate(predicate), m_program(PredicateEval::prepare(predicate))
+{
+}
+
+PreparedPredicate::~PreparedPredicate() = default;
+
+bool PreparedPredicate::evaluate(const QVariant &object) const
+{
+    return m_predicate.isNull() || PredicateEval::evaluatePrepared(*m_program, object);
+}
+
+int PreparedPredicate::sharedPrefixCount() const
+{
+    return m_program->slotCount;
+}
+
+} // namespace vp
