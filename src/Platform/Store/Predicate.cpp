@@ -246,17 +246,32 @@ int KeyPathSteps::storedIndex(qsizetype i, const ManagedObject &object, const QS
         return -1;
     const Entry *e = find(i, entity, 0);
     if (!e)
-        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr});
+        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr, nullptr});
     return e->index;
+}
+
+const KeyPathSteps::Entry *KeyPathSteps::textEntry(qsizetype i, const QString &key) const
+{
+    const quint64 generation = textOperationGeneration();
+    const Entry *e = find(i, nullptr, generation);
+    if (!e) {
+        // The function first: an operation registered anew in between comes
+        // with a new generation, which the next look-up asks for.
+        const TextFunction function = vp::textFunction(key);
+        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), function, nullptr});
+    }
+    return e;
 }
 
 const TextOperation *KeyPathSteps::textOperation(qsizetype i, const QString &key) const
 {
-    const quint64 generation = textOperationGeneration();
-    const Entry *e = find(i, nullptr, generation);
-    if (!e)
-        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), nullptr});
+    const Entry *e = textEntry(i, key);
     return e->operation ? &e->operation : nullptr;
+}
+
+TextFunction KeyPathSteps::textFunction(qsizetype i, const QString &key) const
+{
+    return textEntry(i, key)->function;
 }
 
 QVariant PredicateEval::resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)

@@ -20,8 +20,17 @@ struct PreparedExpression {
     enum class Kind { General, KeyPath, BasedKeyPath, Subquery };
     Kind kind = Kind::General;
     const ExpressionNode *node = nullptr;
-    std::vector<int> cells; // KeyPath: the slot of components [0, i], or -1
+    int firstStep = 0; // KeyPath: its components' steps in the program
+    int stepCount = 0;
     std::unique_ptr<PreparedExpression> base; // BasedKeyPath and Subquery
+};
+
+// One component of a key path from the object, the steps of all key paths
+// side by side in one array.
+struct PreparedStep {
+    int cell = -1; // the memo cell of the components up to this one, or -1
+    KeyPathSteps::Kind kind = KeyPathSteps::Kind::Key;
+    TextFunction function = nullptr; // the text function the key names
 };
 
 struct PreparedNode {
@@ -36,7 +45,9 @@ struct PreparedNode {
 
 struct PreparedProgram {
     PreparedNode root;
+    std::vector<PreparedStep> steps;
     int slotCount = 0; // prefixes that more than one key path reads
+    quint64 generation = 0; // of the text operations the steps name
 };
 
 namespace {
@@ -47,7 +58,9 @@ struct Memo {
         QVariant value;
         bool known = false;
     };
-    std::vector<Slot> cells;
+    Slot *cells = nullptr;
+    const PreparedStep *steps = nullptr;
+    bool functionsCurrent = false; // no text operation registered since
 };
 
 class Builder {
@@ -88,21 +101,26 @@ public:
         out.node = &e;
         if (e.type == Expression::Type::KeyPath && !e.base) {
             out.kind = PreparedExpression::Kind::KeyPath;
+            out.firstStep = int(m_steps.size());
+            out.stepCount = int(e.components.size());
             QString prefix;
             bool shareable = true;
             for (qsizetype i = 0; i < e.components.size(); ++i) {
+                PreparedStep step;
+                step.kind = e.steps.kind(i);
+                if (step.kind == KeyPathSteps::Kind::Key)
+                    step.function = textFunction(e.components[i]);
                 // A collection operator takes the rest of the path as its
                 // argument: nothing from it on is a prefix of its own.
-                if (e.steps.kind(i) == KeyPathSteps::Kind::CollectionOperator)
+                if (step.kind == KeyPathSteps::Kind::CollectionOperator)
                     shareable = false;
-                if (!shareable) {
-                    out.cells.push_back(-1);
-                    continue;
+                if (shareable) {
+                    if (i)
+                        prefix += QLatin1Char('.');
+                    prefix += e.components[i];
+                    step.cell = slot(prefix);
                 }
-                if (i)
-                    prefix += QLatin1Char('.');
-                prefix += e.components[i];
-                out.cells.push_back(slot(prefix));
+                m_steps.push_back(step);
             }
         } else if (e.type == Expression::Type::KeyPath) {
             out.kind = PreparedExpression::Kind::BasedKeyPath;
@@ -116,16 +134,18 @@ public:
 
     // Keeps only the cells of prefixes that more than one key path reads:
     // the others are read once per object anyway. Returns how many are kept.
-    int keepShared(PreparedNode &root)
+    int keepShared()
     {
         std::vector<int> kept(m_uses.size(), -1);
         int count = 0;
         for (size_t i = 0; i < m_uses.size(); ++i)
             if (m_uses[i] > 1)
                 kept[i] = count++;
-        renumber(root, kept);
+        for (PreparedStep &step : m_steps)
+            step.cell = step.cell >= 0 ? kept[size_t(step.cell)] : -1;
         return count;
     }
+    std::vector<PreparedStep> takeSteps() { return std::move(m_steps); }
 
 private:
     int slot(const QString &prefix)
@@ -141,30 +161,21 @@ private:
         return s;
     }
 
-    static void renumber(PreparedExpression &x, const std::vector<int> &kept)
-    {
-        for (int &s : x.cells)
-            s = s >= 0 ? kept[size_t(s)] : -1;
-        if (x.base)
-            renumber(*x.base, kept);
-    }
-    static void renumber(PreparedNode &p, const std::vector<int> &kept)
-    {
-        renumber(p.lhs, kept);
-        for (PreparedNode &sub : p.subs)
-            renumber(sub, kept);
-    }
-
     QHash<QString, int> m_slots;
     std::vector<int> m_uses; // key paths reading each slot
+    std::vector<PreparedStep> m_steps;
 };
 
 std::unique_ptr<PreparedProgram> build(const PredicateNode &n)
 {
     auto program = std::make_unique<PreparedProgram>();
+    // The generation first: an operation registered while the steps learn
+    // their functions makes the program ask again.
+    program->generation = textOperationGeneration();
     Builder builder;
     program->root = builder.node(n);
-    program->slotCount = builder.keepShared(program->root);
+    program->slotCount = builder.keepShared();
+    program->steps = builder.takeSteps();
     return program;
 }
 
@@ -190,31 +201,58 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
     }
     // The longest prefix read already, then the rest of the path as
     // PredicateEval::followKeyPath follows it, keeping each prefix read.
-    const qsizetype n = e.components.size();
+    const PreparedStep *steps = memo.steps + x.firstStep;
+    const qsizetype n = x.stepCount;
     qsizetype from = n;
     while (from > 0) {
-        const int s = x.cells[size_t(from - 1)];
-        if (s >= 0 && memo.cells[size_t(s)].known)
+        const int s = steps[from - 1].cell;
+        if (s >= 0 && memo.cells[s].known)
             break;
         --from;
     }
-    QVariant current = from ? memo.cells[size_t(x.cells[size_t(from - 1)])].value : object;
+    QVariant current = from ? memo.cells[steps[from - 1].cell].value : object;
     if (n == 1) {
         if (from)
             return current;
         current = PredicateEval::resolvedValueForKey(e, 0, current);
-        if (const int s = x.cells[0]; s >= 0)
-            memo.cells[size_t(s)] = {current, true};
+        if (const int s = steps[0].cell; s >= 0)
+            memo.cells[s] = {current, true};
         return current;
     }
+    auto functionAt = [&](qsizetype i) {
+        return memo.functionsCurrent ? steps[i].function : e.steps.textFunction(i, e.components[i]);
+    };
     for (qsizetype i = from; i < n; ++i) {
         if (!current.isValid())
             return QVariant();
-        if (e.steps.kind(i) == KeyPathSteps::Kind::CollectionOperator)
+        const KeyPathSteps::Kind kind = steps[i].kind;
+        if (kind == KeyPathSteps::Kind::CollectionOperator)
             return valueForKeyPath(current, e.components.mid(i));
-        current = PredicateEval::resolvedValueForKey(e, i, current);
-        if (const int s = x.cells[size_t(i)]; s >= 0)
-            memo.cells[size_t(s)] = {current, true};
+        TextFunction function = nullptr;
+        if (kind == KeyPathSteps::Kind::Key && current.metaType().id() == QMetaType::QString)
+            function = functionAt(i);
+        if (!function) {
+            current = PredicateEval::resolvedValueForKey(e, i, current);
+            if (const int s = steps[i].cell; s >= 0)
+                memo.cells[s] = {current, true};
+            continue;
+        }
+        // A run of text functions works on the text itself: a nil (null)
+        // text ends it, as it ends the operations.
+        QString text = *static_cast<const QString *>(current.constData());
+        for (;;) {
+            text = text.isNull() ? QString() : function(text);
+            if (const int s = steps[i].cell; s >= 0)
+                memo.cells[s] = {text.isNull() ? QVariant() : QVariant(text), true};
+            if (text.isNull() || i + 1 == n || steps[i + 1].kind != KeyPathSteps::Kind::Key)
+                break;
+            TextFunction next = functionAt(i + 1);
+            if (!next)
+                break;
+            function = next;
+            ++i;
+        }
+        current = text.isNull() ? QVariant() : QVariant(text);
     }
     return current;
 }
@@ -275,8 +313,18 @@ const PreparedProgram *PredicateEval::prepared(const PredicateNode &n)
 
 bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVariant &object)
 {
+    // The memo of a usual search lives on the stack.
+    constexpr int LocalCells = 32;
+    Memo::Slot local[LocalCells];
+    std::unique_ptr<Memo::Slot[]> heap;
     Memo memo;
-    memo.cells.resize(size_t(program.slotCount));
+    memo.cells = local;
+    if (program.slotCount > LocalCells) {
+        heap = std::make_unique<Memo::Slot[]>(size_t(program.slotCount));
+        memo.cells = heap.get();
+    }
+    memo.steps = program.steps.data();
+    memo.functionsCurrent = textOperationGeneration() == program.generation;
     return evaluateNode(program.root, object, memo);
 }
 

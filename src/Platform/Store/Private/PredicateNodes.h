@@ -47,6 +47,8 @@ public:
     int storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const;
     // The text operation named key, or null.
     const TextOperation *textOperation(qsizetype i, const QString &key) const;
+    // The plain function of the text operation named key, or null.
+    TextFunction textFunction(qsizetype i, const QString &key) const;
 
 private:
     struct Entry {
@@ -54,6 +56,7 @@ private:
         int index;           // the stored attribute
         quint64 generation;  // of the text operations
         TextOperation operation;
+        TextFunction function;
         const Entry *next;
     };
     struct Step {
@@ -62,6 +65,7 @@ private:
     };
     const Entry *find(qsizetype i, const void *entity, quint64 generation) const;
     const Entry *add(qsizetype i, Entry *entry) const;
+    const Entry *textEntry(qsizetype i, const QString &key) const;
     std::unique_ptr<Step[]> m_steps;
     qsizetype m_count = 0;
 };
