@@ -46,6 +46,8 @@ void registerTextOperation(const QString &name, TextOperation operation);
 // and nil for a null result. Evaluators chain such functions on texts
 // without boxing each step's result.
 using TextFunction = QString (*)(const QString &);
+// A text function keeps nothing of the text it is given (evaluators may lend
+// it an object's characters for the call) and depends on nothing else.
 // Registers (or replaces) the operation name as that function.
 void registerTextFunction(const QString &name, TextFunction function);
 // The registered operation, or an empty function.

@@ -5,7 +5,10 @@
 // and its value handed to every other key path that starts with it.
 // Comparisons themselves are the predicate evaluator's.
 #include "Platform/Store/Predicate.h"
+#include "ContextAccess.h"
 #include "PredicateNodes.h"
+
+#include "Platform/Store/ManagedObject.h"
 
 #include <QHash>
 
@@ -222,24 +225,9 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
     auto functionAt = [&](qsizetype i) {
         return memo.functionsCurrent ? steps[i].function : e.steps.textFunction(i, e.components[i]);
     };
-    for (qsizetype i = from; i < n; ++i) {
-        if (!current.isValid())
-            return QVariant();
-        const KeyPathSteps::Kind kind = steps[i].kind;
-        if (kind == KeyPathSteps::Kind::CollectionOperator)
-            return valueForKeyPath(current, e.components.mid(i));
-        TextFunction function = nullptr;
-        if (kind == KeyPathSteps::Kind::Key && current.metaType().id() == QMetaType::QString)
-            function = functionAt(i);
-        if (!function) {
-            current = PredicateEval::resolvedValueForKey(e, i, current);
-            if (const int s = steps[i].cell; s >= 0)
-                memo.cells[s] = {current, true};
-            continue;
-        }
-        // A run of text functions works on the text itself: a nil (null)
-        // text ends it, as it ends the operations.
-        QString text = *static_cast<const QString *>(current.constData());
+    // Components [i, ...) as a run of text functions on text: a nil (null)
+    // text ends it, as it ends the operations. Leaves i at the last one run.
+    auto runFunctions = [&](qsizetype &i, QString text, TextFunction function) {
         for (;;) {
             text = text.isNull() ? QString() : function(text);
             if (const int s = steps[i].cell; s >= 0)
@@ -252,7 +240,48 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
             function = next;
             ++i;
         }
-        current = text.isNull() ? QVariant() : QVariant(text);
+        return text.isNull() ? QVariant() : QVariant(text);
+    };
+    for (qsizetype i = from; i < n; ++i) {
+        if (!current.isValid())
+            return QVariant();
+        const KeyPathSteps::Kind kind = steps[i].kind;
+        if (kind == KeyPathSteps::Kind::CollectionOperator)
+            return valueForKeyPath(current, e.components.mid(i));
+        if (kind != KeyPathSteps::Kind::Key) {
+            current = PredicateEval::resolvedValueForKey(e, i, current);
+            if (const int s = steps[i].cell; s >= 0)
+                memo.cells[s] = {current, true};
+            continue;
+        }
+        const QMetaType type = current.metaType();
+        if (type.id() == QMetaType::QString) {
+            if (TextFunction function = functionAt(i)) {
+                current = runFunctions(i, *static_cast<const QString *>(current.constData()), function);
+                continue;
+            }
+        } else if (type == QMetaType::fromType<ManagedObject *>() && i + 1 < n
+                   && steps[i + 1].kind == KeyPathSteps::Kind::Key) {
+            // A stored text that text functions work on next is lent to them
+            // in place: its characters stay the object's while it is
+            // evaluated, and nothing takes and gives back a reference.
+            if (TextFunction function = functionAt(i + 1)) {
+                auto *o = current.value<ManagedObject *>();
+                const int a = o ? e.steps.storedIndex(i, *o, e.components[i]) : -1;
+                if (a >= 0 && a < ContextAccess::attributes(o).size())
+                    if (const QStringView view = ContextAccess::attributes(o).textView(a); view.data()) {
+                        const QString lent = QString::fromRawData(view.data(), view.size());
+                        if (const int s = steps[i].cell; s >= 0)
+                            memo.cells[s] = {QVariant(lent), true};
+                        ++i;
+                        current = runFunctions(i, lent, function);
+                        continue;
+                    }
+            }
+        }
+        current = PredicateEval::resolvedValueForKey(e, i, current);
+        if (const int s = steps[i].cell; s >= 0)
+            memo.cells[s] = {current, true};
     }
     return current;
 }
