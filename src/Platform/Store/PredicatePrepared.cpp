@@ -49,6 +49,10 @@ struct PreparedNode {
 struct PreparedProgram {
     PreparedNode root;
     std::vector<PreparedStep> steps;
+    // For each step, the entity it last met and the stored attribute its key
+    // reads there (entity << 16 | index + 1), or 0: what KeyPathSteps answers,
+    // without walking its list for every object.
+    std::unique_ptr<std::atomic<quint64>[]> storedIndexes;
     int slotCount = 0; // prefixes that more than one key path reads
     quint64 generation = 0; // of the text operations the steps name
 };
@@ -64,7 +68,21 @@ struct Memo {
     Slot *cells = nullptr;
     const PreparedStep *steps = nullptr;
     bool functionsCurrent = false; // no text operation registered since
+    std::atomic<quint64> *storedIndexes = nullptr;
 };
+
+// The attribute that key i of e reads as stored on o, or -1.
+int storedIndexAt(const ExpressionNode &e, qsizetype i, std::atomic<quint64> &learnt, const ManagedObject &o)
+{
+    const auto entity = quint64(quintptr(o.entity()));
+    const quint64 w = learnt.load(std::memory_order_relaxed);
+    if (w && (w >> 16) == entity)
+        return int(w & 0xFFFF) - 1;
+    const int a = e.steps.storedIndex(i, o, e.components[i]);
+    if (entity && entity < (quint64(1) << 48) && a >= -1 && a < 0xFFFE)
+        learnt.store(entity << 16 | quint64(a + 1), std::memory_order_relaxed);
+    return a;
+}
 
 class Builder {
 public:
@@ -179,6 +197,9 @@ std::unique_ptr<PreparedProgram> build(const PredicateNode &n)
     program->root = builder.node(n);
     program->slotCount = builder.keepShared();
     program->steps = builder.takeSteps();
+    program->storedIndexes = std::make_unique<std::atomic<quint64>[]>(program->steps.size());
+    for (size_t i = 0; i < program->steps.size(); ++i)
+        program->storedIndexes[i].store(0, std::memory_order_relaxed);
     return program;
 }
 
@@ -267,7 +288,7 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
             // evaluated, and nothing takes and gives back a reference.
             if (TextFunction function = functionAt(i + 1)) {
                 auto *o = current.value<ManagedObject *>();
-                const int a = o ? e.steps.storedIndex(i, *o, e.components[i]) : -1;
+                const int a = o ? storedIndexAt(e, i, memo.storedIndexes[x.firstStep + i], *o) : -1;
                 if (a >= 0 && a < ContextAccess::attributes(o).size())
                     if (const QStringView view = ContextAccess::attributes(o).textView(a); view.data()) {
                         const QString lent = QString::fromRawData(view.data(), view.size());
@@ -353,6 +374,7 @@ bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVari
         memo.cells = heap.get();
     }
     memo.steps = program.steps.data();
+    memo.storedIndexes = program.storedIndexes.get();
     memo.functionsCurrent = textOperationGeneration() == program.generation;
     return evaluateNode(program.root, object, memo);
 }
