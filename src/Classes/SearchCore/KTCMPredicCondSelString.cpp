@@ -115,12 +115,7 @@ void KTCMPredicCondSelString::registerTextOperations()
             // A text operation on a text: the conversion itself, without
             // boxing the text into a value and out again.
             if (const KTTextOperationRegistry::StringFunction s = KTTextOperationRegistry::stringFunction(name)) {
-                vp::registerTextOperation(name, [s](const QString &text) {
-                    if (text.isNull())
-                        return QVariant();
-                    const QString r = s(text);
-                    return r.isNull() ? QVariant() : QVariant(r);
-                });
+                vp::registerTextFunction(name, s);
             } else if (const KTTextOperationRegistry::ValueFunction f = KTTextOperationRegistry::valueFunction(name)) {
                 vp::registerTextOperation(name, [f](const QString &text) { return f(QVariant(text)); });
             }

@@ -164,11 +164,43 @@ std::atomic<quint64> &opsGeneration()
 
 } // namespace
 
+namespace {
+
+QHash<QString, TextFunction> &functions()
+{
+    static QHash<QString, TextFunction> h;
+    return h;
+}
+
+} // namespace
+
 void registerTextOperation(const QString &name, TextOperation operation)
 {
     QWriteLocker lock(&opsLock());
     ops().insert(name, std::move(operation));
+    functions().remove(name);
     opsGeneration().fetch_add(1, std::memory_order_acq_rel);
+}
+
+void registerTextFunction(const QString &name, TextFunction function)
+{
+    if (!function)
+        return;
+    QWriteLocker lock(&opsLock());
+    ops().insert(name, [function](const QString &text) {
+        if (text.isNull())
+            return QVariant();
+        const QString r = function(text);
+        return r.isNull() ? QVariant() : QVariant(r);
+    });
+    functions().insert(name, function);
+    opsGeneration().fetch_add(1, std::memory_order_acq_rel);
+}
+
+TextFunction textFunction(const QString &name)
+{
+    QReadLocker lock(&opsLock());
+    return functions().value(name, nullptr);
 }
 
 quint64 textOperationGeneration()

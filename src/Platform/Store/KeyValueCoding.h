@@ -41,8 +41,20 @@ using TextOperation = std::function<QVariant(const QString &)>;
 // Registers (or replaces) an operation. Thread-safe; usually done at start-up
 // by the text layer.
 void registerTextOperation(const QString &name, TextOperation operation);
+// An operation from a text to a text, a null text standing for nil: the
+// operation registered with it gives nil for a nil text without calling it
+// and nil for a null result. Evaluators chain such functions on texts
+// without boxing each step's result.
+using TextFunction = QString (*)(const QString &);
+// A text function keeps nothing of the text it is given (evaluators may lend
+// it an object's characters for the call) and depends on nothing else.
+// Registers (or replaces) the operation name as that function.
+void registerTextFunction(const QString &name, TextFunction function);
 // The registered operation, or an empty function.
 TextOperation textOperation(const QString &name);
+// The function an operation was registered as, or null (an operation
+// registered as a TextOperation has none).
+TextFunction textFunction(const QString &name);
 // A number that changes whenever an operation is registered: what
 // textOperation() answered stays true while it is the same.
 quint64 textOperationGeneration();

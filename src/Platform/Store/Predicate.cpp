@@ -154,17 +154,8 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
             out.append(evaluate(*x.d, object, vars));
         return out;
     }
-    case Expression::Type::Subquery: {
-        const QVariant collection = e.base ? evaluate(*e.base, object, vars) : QVariant();
-        QVariantList out;
-        PredicateVariables inner = vars;
-        for (const QVariant &item : toList(collection)) {
-            inner.insert(e.name, item);
-            if (!e.predicate || PredicateEval::evaluate(*e.predicate, item, inner))
-                out.append(item);
-        }
-        return out;
-    }
+    case Expression::Type::Subquery:
+        return subquery(e, e.base ? evaluate(*e.base, object, vars) : QVariant(), vars);
     case Expression::Type::Function: {
         QVariantList args;
         for (const Expression &x : e.args)
@@ -187,6 +178,18 @@ QVariant PredicateEval::evaluate(const ExpressionNode &e, const QVariant &object
     }
     }
     return QVariant();
+}
+
+QVariant PredicateEval::subquery(const ExpressionNode &e, const QVariant &collection, const PredicateVariables &vars)
+{
+    QVariantList out;
+    PredicateVariables inner = vars;
+    for (const QVariant &item : toList(collection)) {
+        inner.insert(e.name, item);
+        if (!e.predicate || PredicateEval::evaluate(*e.predicate, item, inner))
+            out.append(item);
+    }
+    return out;
 }
 
 // ---------------------------------------------------------- key-path steps
@@ -243,23 +246,35 @@ int KeyPathSteps::storedIndex(qsizetype i, const ManagedObject &object, const QS
         return -1;
     const Entry *e = find(i, entity, 0);
     if (!e)
-        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr});
+        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr, nullptr});
     return e->index;
+}
+
+const KeyPathSteps::Entry *KeyPathSteps::textEntry(qsizetype i, const QString &key) const
+{
+    const quint64 generation = textOperationGeneration();
+    const Entry *e = find(i, nullptr, generation);
+    if (!e) {
+        // The function first: an operation registered anew in between comes
+        // with a new generation, which the next look-up asks for.
+        const TextFunction function = vp::textFunction(key);
+        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), function, nullptr});
+    }
+    return e;
 }
 
 const TextOperation *KeyPathSteps::textOperation(qsizetype i, const QString &key) const
 {
-    const quint64 generation = textOperationGeneration();
-    const Entry *e = find(i, nullptr, generation);
-    if (!e)
-        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), nullptr});
+    const Entry *e = textEntry(i, key);
     return e->operation ? &e->operation : nullptr;
 }
 
-namespace {
+TextFunction KeyPathSteps::textFunction(qsizetype i, const QString &key) const
+{
+    return textEntry(i, key)->function;
+}
 
-// valueForKey(value, key) for component i of e, with what e has learnt.
-QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)
+QVariant PredicateEval::resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value)
 {
     const QString &key = e.components[i];
     const KeyPathSteps::Kind kind = e.steps.kind(i);
@@ -291,8 +306,6 @@ QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVarian
     }
     return valueForKey(value, key);
 }
-
-} // namespace
 
 QVariant PredicateEval::followKeyPath(const ExpressionNode &e, const QVariant &value)
 {
@@ -462,7 +475,14 @@ QList<Predicate> Predicate::subpredicates() const
 
 bool Predicate::evaluate(const QVariant &object, const PredicateVariables &variables) const
 {
-    return !d || PredicateEval::evaluate(*d, object, variables);
+    if (!d)
+        return true;
+    // A predicate evaluated again is likely to be evaluated for many objects:
+    // from then on its prepared form reads shared key-path prefixes once.
+    if (variables.isEmpty())
+        if (const PreparedProgram *program = PredicateEval::prepared(*d))
+            return PredicateEval::evaluatePrepared(*program, object);
+    return PredicateEval::evaluate(*d, object, variables);
 }
 
 namespace {
@@ -687,16 +707,16 @@ bool PredicateEval::evaluate(const PredicateNode &n, const QVariant &object, con
         return false;
     case Kind::And:
         for (const Predicate &p : n.subs)
-            if (!p.evaluate(object, vars))
+            if (p.d && !evaluate(*p.d, object, vars))
                 return false;
         return true;
     case Kind::Or:
         for (const Predicate &p : n.subs)
-            if (p.evaluate(object, vars))
+            if (!p.d || evaluate(*p.d, object, vars))
                 return true;
         return false;
     case Kind::Not:
-        return n.subs.isEmpty() || !n.subs.first().evaluate(object, vars);
+        return n.subs.isEmpty() || (n.subs.first().d && !evaluate(*n.subs.first().d, object, vars));
     case Kind::Block:
         return n.block ? n.block(object, vars) : false;
     case Kind::Comparison:

@@ -134,6 +134,9 @@ public:
     QList<Predicate> subpredicates() const;
 
     // True when the object satisfies the predicate (a null predicate is true).
+    // From its second evaluation without variables on, a predicate evaluates
+    // in its prepared form (see PreparedPredicate); with variables bound it is
+    // evaluated directly.
     bool evaluate(const QVariant &object, const PredicateVariables &variables = {}) const;
     // The predicate in the query language, parseable again as long as its
     // constants are texts, numbers, booleans, nil, dates or lists of them.
@@ -144,6 +147,32 @@ private:
     friend struct PredicateEval;
     explicit Predicate(std::shared_ptr<const PredicateNode> node) : d(std::move(node)) {}
     std::shared_ptr<const PredicateNode> d;
+};
+
+// A predicate prepared for evaluating many objects in turn, as a search over
+// a whole book does: its tree is walked once, and the key paths from the
+// evaluated object learn which of their prefixes they share ("homeAddress" of
+// "homeAddress.line1" and "homeAddress.line2", a key compared twice), so that
+// each shared prefix is read once per object however many comparisons use it.
+// Results are those of Predicate::evaluate. A predicate evaluated a second
+// time prepares itself this way on its own; this class prepares at once.
+struct PreparedProgram;
+
+class PreparedPredicate {
+public:
+    explicit PreparedPredicate(const Predicate &predicate);
+    ~PreparedPredicate();
+    PreparedPredicate(const PreparedPredicate &) = delete;
+    PreparedPredicate &operator=(const PreparedPredicate &) = delete;
+
+    // True when the object satisfies the predicate (a null predicate is true).
+    bool evaluate(const QVariant &object) const;
+    // The number of key-path prefixes read once per object (for tests).
+    int sharedPrefixCount() const;
+
+private:
+    Predicate m_predicate; // keeps the nodes the program refers to
+    std::unique_ptr<const PreparedProgram> m_program;
 };
 
 class AttributeValues;

@@ -406,6 +406,25 @@ TEST(GOLDEN_SUITE, EveryRuleSelectsTheContactsWorkedOutIndependently)
     EXPECT_GT(checked, 0);
 }
 
+// Every rule set answers the same for each contact whether its query is
+// prepared for the search (as a search over the book prepares it) or
+// evaluated directly.
+TEST(GOLDEN_SUITE, EveryRulePreparedAnswersAsEvaluatedDirectly)
+{
+    vp::Clock::Override clock(now());
+    Fixture fixture;
+    const vp::PredicateVariables direct{{QStringLiteral("unbound"), 0}};
+    for (const Golden &g : goldens()) {
+        const vp::Predicate query = ruleSet(g.units).makePredicate();
+        const vp::PreparedPredicate prepared(query);
+        for (int i = 0; i < fixture.contacts.size(); ++i) {
+            const QVariant c = QVariant::fromValue(static_cast<vp::ManagedObject *>(fixture.contacts[i]));
+            const bool want = query.isNull() || query.evaluate(c, direct);
+            EXPECT_EQ(prepared.evaluate(c), want) << g.name << ", contact " << i;
+        }
+    }
+}
+
 TEST(GOLDEN_SUITE, GreetingRulesCountFromTheSearchedBooksYear)
 {
     vp::Clock::Override clock(now());

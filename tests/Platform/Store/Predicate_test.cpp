@@ -10,6 +10,9 @@
 
 #include <QDateTime>
 
+#include <atomic>
+#include <thread>
+
 using vp::Predicate;
 
 namespace {
@@ -60,6 +63,9 @@ TEST_P(PredicateEvaluation, MatchesTheContact)
     auto again = Predicate::fromFormat(p->predicateFormat());
     ASSERT_TRUE(again.ok()) << p->predicateFormat().toStdString();
     EXPECT_EQ(again->evaluate(contact()), c.expected) << p->predicateFormat().toStdString();
+    // Prepared for a search, and evaluated again (when it prepares itself).
+    EXPECT_EQ(vp::PreparedPredicate(*p).evaluate(contact()), c.expected) << c.format;
+    EXPECT_EQ(p->evaluate(contact()), c.expected) << c.format;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,3 +301,105 @@ TEST(KeyValueCoding, CollectionOperatorsAndKeyPathsOverLists)
 }
 
 } // namespace
+
+// Key paths that share prefixes read each prefix once per object: the answers
+// stay those of the direct evaluation (a predicate with variables bound is
+// evaluated directly), object after object, whatever the prefix holds.
+TEST(PreparedPredicate, SharedPrefixesAnswerAsTheDirectEvaluation)
+{
+    vp::registerTextOperation("ktTestBracket", [](const QString &s) { return QVariant("<" + s + ">"); });
+    auto ctx = newContext();
+    Person *a = Person::insertInManagedObjectContext(ctx.get());
+    a->setValueForKey(QStringLiteral("さとう"), "name");
+    a->setValueForKey(42, "age");
+    Person *b = Person::insertInManagedObjectContext(ctx.get());
+    b->setValueForKey(QStringLiteral("Émile"), "name");
+    QVariantMap nested = contact();
+    nested.insert("inner", contact());
+    nested.insert("name", QStringLiteral("ガッコウ"));
+    const QVariantList objects{contact(), nested, vp::objectValue(a), vp::objectValue(b),
+                               QVariantList{vp::objectValue(a), contact()}, QStringLiteral("text"), QVariant(), 7};
+    struct Shared {
+        const char *format;
+        int prefixes; // read once per object
+    } cases[] = {
+        {"name.ktTestBracket == '<さとう>' OR name.ktTestBracket.length == 7", 2},
+        {"name BEGINSWITH[cd] 'e' AND name ENDSWITH[cd] 'e' AND name.length > 3", 1},
+        {"groupAndListItems.groupID CONTAINS 5 AND groupAndListItems.@count == 2 AND groupAndListItems.@max.groupID == 5",
+         1},
+        {"ANY groupAndListItems.groupID == 5 AND ALL groupAndListItems.groupID > 0 AND NONE groupAndListItems.comment == 'x'",
+         2},
+        {"SUBQUERY(groupAndListItems, $s, $s.groupTypeID == 10).@count > 0 OR groupAndListItems.@count == 1", 1},
+        {"SUBQUERY(groupAndListItems, $s, $s.groupID == 5).@count == 1 AND SUBQUERY(groupAndListItems, $s, $s.groupID == 1).@count == 1",
+         1},
+        {"inner.name == '山田 太郎' AND inner.age == 42 AND inner.inner == nil AND inner.name.length == 5", 2},
+        {"missing.first == nil AND missing.second == nil AND NOT (missing.first != nil)", 2},
+        {"self.name == 'さとう' OR SELF.name == 'Émile' OR self.age == 42 OR self.self.age == 42", 1},
+        {"name == nil OR name == '' OR name.ktNoSuchOperation == nil OR name.ktNoSuchOperation.length == nil", 2},
+        {"(age > 40 AND age < 50) OR (age == nil AND name != nil) OR NOT age == 7", 1},
+        {"tags.ktTestBracket CONTAINS '<a>' AND tags.@count == 2 AND 'b' IN tags", 1},
+        {"name == 'x' AND age == 1", 0},
+    };
+    for (const Shared &c : cases) {
+        const Predicate p = Predicate::format(QString::fromUtf8(c.format));
+        const vp::PreparedPredicate prepared(p);
+        EXPECT_EQ(prepared.sharedPrefixCount(), c.prefixes) << c.format;
+        const QVariantMap bound{{"unused", 0}};
+        for (int round = 0; round < 2; ++round)
+            for (const QVariant &o : objects) {
+                const bool direct = p.evaluate(o, bound);
+                EXPECT_EQ(prepared.evaluate(o), direct) << c.format << " on " << o.typeName();
+                EXPECT_EQ(p.evaluate(o), direct) << c.format << " on " << o.typeName() << " round " << round;
+            }
+    }
+}
+
+TEST(PreparedPredicate, NullPredicatesAndCompoundsOfNone)
+{
+    EXPECT_TRUE(vp::PreparedPredicate(Predicate()).evaluate(contact()));
+    EXPECT_TRUE(vp::PreparedPredicate(Predicate::andPredicate({})).evaluate(contact()));
+    EXPECT_FALSE(vp::PreparedPredicate(Predicate::orPredicate({})).evaluate(contact()));
+    const Predicate withNull = Predicate::andPredicate({Predicate(), Predicate::format("age == 42")});
+    EXPECT_TRUE(vp::PreparedPredicate(withNull).evaluate(contact()));
+    EXPECT_TRUE(vp::PreparedPredicate(Predicate::orPredicate({Predicate::falsePredicate(), Predicate()}))
+                    .evaluate(contact()));
+    EXPECT_FALSE(vp::PreparedPredicate(Predicate::notPredicate(Predicate())).evaluate(contact()));
+    const Predicate block = Predicate::block([](const QVariant &o, const vp::PredicateVariables &) {
+        return o.toMap().value("age").toInt() == 42;
+    });
+    EXPECT_TRUE(vp::PreparedPredicate(Predicate::andPredicate({block, Predicate::format("age.self == 42")}))
+                    .evaluate(contact()));
+}
+
+// A text operation registered anew takes effect on a predicate that has
+// prepared itself, within the same search.
+TEST(PreparedPredicate, TextOperationRegisteredAnewTakesEffect)
+{
+    vp::registerTextOperation("ktTestTwice", [](const QString &s) { return QVariant(s.toUpper()); });
+    const Predicate p = Predicate::format("name.ktTestTwice == 'ABC' OR name.ktTestTwice == 'X'");
+    const QVariantMap obj{{"name", "abc"}};
+    EXPECT_TRUE(p.evaluate(obj));
+    EXPECT_TRUE(p.evaluate(obj));
+    vp::registerTextOperation("ktTestTwice", [](const QString &s) { return QVariant(s + s); });
+    EXPECT_FALSE(p.evaluate(obj));
+    EXPECT_TRUE(Predicate::format("name.ktTestTwice == 'abcabc' OR name.ktTestTwice == 'X'").evaluate(obj));
+}
+
+// Threads that evaluate one predicate at once share the one form it prepares.
+TEST(PreparedPredicate, ThreadsShareThePreparedForm)
+{
+    for (int round = 0; round < 20; ++round) {
+        const Predicate p = Predicate::format("ANY groupAndListItems.groupID == 5 AND groupAndListItems.@count == 2");
+        std::atomic<int> matches{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                const QVariant o = contact();
+                for (int i = 0; i < 25; ++i)
+                    matches += p.evaluate(o) ? 1 : 0;
+            });
+        for (std::thread &t : threads)
+            t.join();
+        EXPECT_EQ(matches.load(), 100);
+    }
+}

@@ -47,6 +47,8 @@ public:
     int storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const;
     // The text operation named key, or null.
     const TextOperation *textOperation(qsizetype i, const QString &key) const;
+    // The plain function of the text operation named key, or null.
+    TextFunction textFunction(qsizetype i, const QString &key) const;
 
 private:
     struct Entry {
@@ -54,6 +56,7 @@ private:
         int index;           // the stored attribute
         quint64 generation;  // of the text operations
         TextOperation operation;
+        TextFunction function;
         const Entry *next;
     };
     struct Step {
@@ -62,6 +65,7 @@ private:
     };
     const Entry *find(qsizetype i, const void *entity, quint64 generation) const;
     const Entry *add(qsizetype i, Entry *entry) const;
+    const Entry *textEntry(qsizetype i, const QString &key) const;
     std::unique_ptr<Step[]> m_steps;
     qsizetype m_count = 0;
 };
@@ -77,7 +81,14 @@ struct ExpressionNode {
     KeyPathSteps steps; // of components
 };
 
+struct PreparedProgram;
+
 struct PredicateNode {
+    PredicateNode() = default;
+    PredicateNode(const PredicateNode &) = delete;
+    PredicateNode &operator=(const PredicateNode &) = delete;
+    ~PredicateNode();
+
     Predicate::Kind kind = Predicate::Kind::True;
     Expression lhs, rhs;
     Predicate::Operator op = Predicate::Operator::EqualTo;
@@ -89,9 +100,15 @@ struct PredicateNode {
     bool hasFolded = false;
     QVariant folded;          // text or list of texts, folded with the options
     std::shared_ptr<icu::RegexPattern> regex;
+    // Evaluations of this node as a whole predicate, and the prepared form
+    // built once it is evaluated again (see PreparedPredicate), published whole.
+    mutable std::atomic<int> evaluations{0};
+    mutable std::atomic<const PreparedProgram *> prepared{nullptr};
 };
 
 struct PredicateEval {
+    static const PredicateNode *node(const Predicate &p) { return p.d.get(); }
+    static const ExpressionNode *node(const Expression &e) { return e.d.get(); }
     static bool evaluate(const PredicateNode &n, const QVariant &object, const PredicateVariables &vars);
     // A comparison node with its left side already evaluated.
     static bool evaluateComparison(const PredicateNode &n, const QVariant &l, const QVariant &object,
@@ -100,6 +117,14 @@ struct PredicateEval {
     static bool compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
                         bool rIsPrepared);
     static QVariant evaluate(const ExpressionNode &e, const QVariant &object, const PredicateVariables &vars);
+    // The members of collection that satisfy the predicate of the subquery e.
+    static QVariant subquery(const ExpressionNode &e, const QVariant &collection, const PredicateVariables &vars);
+    // The prepared form of n, built on its second evaluation, or null.
+    static const PreparedProgram *prepared(const PredicateNode &n);
+    static bool evaluatePrepared(const PreparedProgram &program, const QVariant &object);
+    static std::unique_ptr<const PreparedProgram> prepare(const Predicate &p);
+    // valueForKey(value, key) for component i of e, with what e has learnt.
+    static QVariant resolvedValueForKey(const ExpressionNode &e, qsizetype i, const QVariant &value);
     // The key path of e followed from value, as valueForKeyPath does.
     static QVariant followKeyPath(const ExpressionNode &e, const QVariant &value);
     static ScanPredicate::Node bind(const Predicate &p, const std::function<int(const QString &)> &storedIndex,
