@@ -106,7 +106,7 @@ public:
         i->setBounds(rect(80, 80.0 * p.height() / p.width()));
         if (flipped)
             i->setFlippedHorizontally(true);
-        i->setBrightness(qint64(number(-20, 20)));
+        i->settings().setBrightness(qint64(number(-20, 20)));
         if (angle != 0)
             i->setBoundsRotation(angle);
         i->setLocked(locked);

@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
     // Pictures on designs draw and print with their adjustments and filter.
-    KTDEImage::setProcessor([](const QImage &image, const KTDEImage::Adjustments &a) {
+    KTDEImageSettings::setProcessor([](const QImage &image, const KTDEImageSettings::Adjustments &a) {
         return KTImageFilterProcessor::process(
             image, {a.saturation, a.brightness, a.contrast, a.filterRate, a.alpha, a.autoAdjust, a.filterID});
     });

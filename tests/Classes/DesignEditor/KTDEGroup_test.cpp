@@ -269,7 +269,7 @@ TEST_F(KTDEMaskGroupTest, PenToolOnTheMaskConvertsItToABezierPath)
     doc->insertGraphicAtIndex(m, 0);
     view.selected = {m.get()};
     m->startEditingWithEvent(nullptr, &view);
-    m->startPenToolWithEventInView(nullptr, &view);
+    m->editing().startPenTool(nullptr, &view);
     EXPECT_EQ(m->maskObject()->className(), QStringLiteral("KTDEBezierPath"));
     EXPECT_TRUE(m->maskObject()->isEditing());
     EXPECT_EQ(view.editingGraphic(), m.get());

@@ -256,6 +256,25 @@ TEST_F(KTDEObjectTest, TypedWidthKeepsTheMinimumRatioAndOuterCorner)
     EXPECT_NEAR(r.outerBounds().y(), corner.y(), 1e-9);
 }
 
+TEST_F(KTDEObjectTest, TypedHeightAndPositionMoveTheRightSide)
+{
+    KTDERectangle r;
+    r.setBounds(QRectF(0, 0, 100, 50));
+    r.setValueInMM(KTDEMMField::Height, 0.1);
+    EXPECT_DOUBLE_EQ(r.bounds().height(), 1.1338582846123404);
+    EXPECT_EQ(r.bounds().width(), 100);
+    r.setBounds(QRectF(0, 0, 100, 50));
+    r.setFixedRatio(true);
+    r.setValueInMM(KTDEMMField::Height, KTDEUtil::convertMm(100));
+    EXPECT_NEAR(r.bounds().width(), 200, 1e-9);
+    EXPECT_NEAR(r.valueInMM(KTDEMMField::Height), KTDEUtil::convertMm(100), 1e-9);
+    r.setValueInMM(KTDEMMField::XPosition, 10);
+    r.setValueInMM(KTDEMMField::YPosition, 20);
+    EXPECT_NEAR(r.valueInMM(KTDEMMField::XPosition), 10, 1e-9);
+    EXPECT_NEAR(r.valueInMM(KTDEMMField::YPosition), 20, 1e-9);
+    EXPECT_NEAR(r.bounds().width(), 200, 1e-9);
+}
+
 TEST_F(KTDEObjectTest, KnobHitAreasAndDrawingBoundsFollowTheZoom)
 {
     auto r = add<KTDERectangle>(QRectF(100, 100, 50, 50));

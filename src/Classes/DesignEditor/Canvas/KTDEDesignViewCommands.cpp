@@ -264,7 +264,7 @@ void KTDEDesignViewCommands::editPath()
         // A mask group edits the outline of its mask with the pen.
         m_view.editing().startEditingGraphicWithEvent(mg, nullptr);
         m_view.editing().setEditingGraphic(mg);
-        mg->startPenToolWithEventInView(nullptr, &m_view.itemHost());
+        mg->editing().startPenTool(nullptr, &m_view.itemHost());
     } else if (dynamic_cast<KTDEBezierPath *>(g))
         m_view.editing().startEditingGraphicWithEvent(g, nullptr);
     else if (KTDEObject *path = prv_replacePathObjectToBezierPath(g))

@@ -338,22 +338,22 @@ KTDEObjectRef KTDEDesignStoreReader::imageFromRow(const ManagedObject &row)
     item->setBackground(boolValue(&row, QStringLiteral("isBackground")));
     item->setMovable(boolValue(&row, QStringLiteral("isEditable")));
     item->setBoundsRotation(storedAngle(row));
-    auto number = [&](const char *key, void (KTDEImage::*setter)(qint64)) {
+    auto number = [&](const char *key, void (KTDEImageSettings::*setter)(qint64)) {
         const QVariant v = row.valueForKey(QString::fromLatin1(key));
         if (v.isValid())
-            (item.get()->*setter)(v.toLongLong());
+            (item->settings().*setter)(v.toLongLong());
     };
     const QVariant autoAdjust = row.valueForKey(QStringLiteral("autoAdjust"));
     if (autoAdjust.isValid())
-        item->setAutoAdjust(autoAdjust.toBool());
-    number("contrast", &KTDEImage::setContrast);
-    number("brightness", &KTDEImage::setBrightness);
-    number("saturation", &KTDEImage::setSaturation);
-    number("imageAlpha", &KTDEImage::setImageAlpha);
-    number("filterRate", &KTDEImage::setFilterRate);
+        item->settings().setAutoAdjust(autoAdjust.toBool());
+    number("contrast", &KTDEImageSettings::setContrast);
+    number("brightness", &KTDEImageSettings::setBrightness);
+    number("saturation", &KTDEImageSettings::setSaturation);
+    number("imageAlpha", &KTDEImageSettings::setImageAlpha);
+    number("filterRate", &KTDEImageSettings::setFilterRate);
     const QVariant filter = row.valueForKey(QStringLiteral("filterID"));
     if (filter.typeId() == QMetaType::QString)
-        item->setFilterID(filter.toString());
+        item->settings().setFilterID(filter.toString());
     item->setFlippedHorizontally(boolValue(&row, QStringLiteral("isFlippedHorizontally")));
     item->setFlippedVertically(boolValue(&row, QStringLiteral("isFlippedVertically")));
     readLock(row, *item);

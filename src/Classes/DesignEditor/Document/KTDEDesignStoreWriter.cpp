@@ -294,14 +294,14 @@ bool KTDEDesignStoreWriter::writeImageItem(KTDEImage &item, qint64 sequence, Man
     if (!tiff.isEmpty())
         row->setValueForKey(tiff, QStringLiteral("pictureData"));
     row->setValueForKey(item.isBackground(), QStringLiteral("isBackground"));
-    row->setValueForKey(item.contrast(), QStringLiteral("contrast"));
-    row->setValueForKey(item.brightness(), QStringLiteral("brightness"));
-    row->setValueForKey(item.saturation(), QStringLiteral("saturation"));
-    row->setValueForKey(item.imageAlpha(), QStringLiteral("imageAlpha"));
-    if (!item.filterID().isNull())
-        row->setValueForKey(item.filterID(), QStringLiteral("filterID"));
-    row->setValueForKey(item.autoAdjust(), QStringLiteral("autoAdjust"));
-    row->setValueForKey(item.filterRate(), QStringLiteral("filterRate"));
+    row->setValueForKey(item.settings().contrast(), QStringLiteral("contrast"));
+    row->setValueForKey(item.settings().brightness(), QStringLiteral("brightness"));
+    row->setValueForKey(item.settings().saturation(), QStringLiteral("saturation"));
+    row->setValueForKey(item.settings().imageAlpha(), QStringLiteral("imageAlpha"));
+    if (!item.settings().filterID().isNull())
+        row->setValueForKey(item.settings().filterID(), QStringLiteral("filterID"));
+    row->setValueForKey(item.settings().autoAdjust(), QStringLiteral("autoAdjust"));
+    row->setValueForKey(item.settings().filterRate(), QStringLiteral("filterRate"));
     index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
     if (mask)
         row->setToOne(QStringLiteral("maskItem"), mask);

@@ -16,7 +16,7 @@ namespace {
 const QString kAutoCorrection = QStringLiteral("autocorrection");
 const QString kEmptySelection = QStringLiteral("emptySelection");
 
-bool autoAdjustOnly(const KTDEImage *p) { return p->autoAdjust() && p->filterID().isEmpty(); }
+bool autoAdjustOnly(const KTDEImage *p) { return p->settings().autoAdjust() && p->settings().filterID().isEmpty(); }
 
 } // namespace
 
@@ -47,19 +47,19 @@ QWidget *KTDEImageInspectorValues::buildAdjustPage(QWidget *parent)
     KTDEImageInspectorController *inspector = &m_inspector;
     QObject::connect(m_brightness, &KTDEInspectorValueRow::valueChosen, inspector, [inspector](int v) {
         inspector->changePictures(QStringLiteral("ChangeImageBrightness"), inspector->pictures(),
-                                  [v](KTDEImage *p) { p->setBrightness(v); });
+                                  [v](KTDEImage *p) { p->settings().setBrightness(v); });
     });
     QObject::connect(m_contrast, &KTDEInspectorValueRow::valueChosen, inspector, [inspector](int v) {
         inspector->changePictures(QStringLiteral("ChangeImageContrast"), inspector->pictures(),
-                                  [v](KTDEImage *p) { p->setContrast(v); });
+                                  [v](KTDEImage *p) { p->settings().setContrast(v); });
     });
     QObject::connect(m_saturation, &KTDEInspectorValueRow::valueChosen, inspector, [inspector](int v) {
         inspector->changePictures(QStringLiteral("ChangeImageSaturation"), inspector->pictures(),
-                                  [v](KTDEImage *p) { p->setSaturation(v); });
+                                  [v](KTDEImage *p) { p->settings().setSaturation(v); });
     });
     QObject::connect(m_imageAlpha, &KTDEInspectorValueRow::valueChosen, inspector, [inspector](int v) {
         inspector->changePictures(QStringLiteral("ChangeImageAlpha"), inspector->pictures(),
-                                  [v](KTDEImage *p) { p->setImageAlpha(v); });
+                                  [v](KTDEImage *p) { p->settings().setImageAlpha(v); });
     });
     m_revertButton = new QPushButton(QStringLiteral("元に戻す"), page);
     m_revertButton->setObjectName(QStringLiteral("revertButton"));
@@ -85,7 +85,7 @@ QWidget *KTDEImageInspectorValues::buildFilterPage(QWidget *parent)
     form->addRow(QStringLiteral("強さ"), m_filterRate->widget());
     QObject::connect(m_filterRate, &KTDEInspectorValueRow::valueChosen, inspector, [this, inspector](int v) {
         inspector->changePictures(QStringLiteral("ChangeImageFilterRate"), itemsWithoutAutoAdjust(),
-                                  [v](KTDEImage *p) { p->setFilterRate(v); });
+                                  [v](KTDEImage *p) { p->settings().setFilterRate(v); });
     });
     return page;
 }
@@ -103,7 +103,7 @@ bool KTDEImageInspectorValues::isAllSameFilter() const
 {
     const QList<KTDEImage *> list = m_inspector.pictures();
     return std::all_of(list.begin(), list.end(), [&](KTDEImage *p) {
-        const QString a = p->filterID(), b = list.first()->filterID();
+        const QString a = p->settings().filterID(), b = list.first()->settings().filterID();
         return a.isNull() == b.isNull() && a == b;
     });
 }
@@ -124,12 +124,12 @@ void KTDEImageInspectorValues::update()
 void KTDEImageInspectorValues::updateValueControls()
 {
     const QList<KTDEImage *> list = m_inspector.pictures();
-    m_brightness->showValue(commonValue(list, [](KTDEImage *p) { return p->brightness(); }), 0);
-    m_contrast->showValue(commonValue(list, [](KTDEImage *p) { return p->contrast(); }), 0);
-    m_saturation->showValue(commonValue(list, [](KTDEImage *p) { return p->saturation(); }), 0);
-    m_imageAlpha->showValue(commonValue(list, [](KTDEImage *p) { return p->imageAlpha(); }), m_imageAlpha->maximum());
+    m_brightness->showValue(commonValue(list, [](KTDEImage *p) { return p->settings().brightness(); }), 0);
+    m_contrast->showValue(commonValue(list, [](KTDEImage *p) { return p->settings().contrast(); }), 0);
+    m_saturation->showValue(commonValue(list, [](KTDEImage *p) { return p->settings().saturation(); }), 0);
+    m_imageAlpha->showValue(commonValue(list, [](KTDEImage *p) { return p->settings().imageAlpha(); }), m_imageAlpha->maximum());
     const QList<KTDEImage *> rated = isAllAutoAdjust() ? list : itemsWithoutAutoAdjust();
-    m_filterRate->showValue(commonValue(rated, [](KTDEImage *p) { return p->filterRate(); }), m_filterRate->maximum());
+    m_filterRate->showValue(commonValue(rated, [](KTDEImage *p) { return p->settings().filterRate(); }), m_filterRate->maximum());
 }
 
 void KTDEImageInspectorValues::updateFilterThumbnailCollection()
@@ -145,7 +145,7 @@ void KTDEImageInspectorValues::updateFilterThumbnailCollection()
     else if (first && autoAdjustOnly(first))
         id = kAutoCorrection;
     else if (first)
-        id = first->filterID();
+        id = first->settings().filterID();
     picker->setSelectionItemID(id.isEmpty() ? QString() : id);
     picker->ensureVisible();
 }
@@ -153,7 +153,7 @@ void KTDEImageInspectorValues::updateFilterThumbnailCollection()
 void KTDEImageInspectorValues::revertEdit()
 {
     m_inspector.changePictures(QStringLiteral("RevertImageToOriginal"), m_inspector.pictures(),
-                               [](KTDEImage *p) { p->revertToOriginal(); });
+                               [](KTDEImage *p) { p->settings().revertToOriginal(); });
 }
 
 void KTDEImageInspectorValues::chooseFilter(const QString &filterID)
@@ -161,5 +161,5 @@ void KTDEImageInspectorValues::chooseFilter(const QString &filterID)
     const bool automatic = filterID == kAutoCorrection;
     const QString id = automatic ? QString() : filterID;
     m_inspector.changePictures(QStringLiteral("ChangeImageFilter"), m_inspector.pictures(),
-                               [automatic, id](KTDEImage *p) { p->changeAutoAdjustFilterID(automatic, id); });
+                               [automatic, id](KTDEImage *p) { p->settings().changeAutoAdjustFilterID(automatic, id); });
 }

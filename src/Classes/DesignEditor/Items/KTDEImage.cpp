@@ -16,12 +16,6 @@ KTDE_REGISTER_ITEM(KTDEImage)
 
 namespace {
 
-KTDEImage::Processor &processor()
-{
-    static KTDEImage::Processor p;
-    return p;
-}
-
 // The archived picture: the bitmap as lossless PNG data.
 struct ArchivedImage {
     QByteArray png;
@@ -55,8 +49,6 @@ void registerImageCoder()
 
 } // namespace
 
-void KTDEImage::setProcessor(Processor p) { processor() = std::move(p); }
-
 KTDEImage::KTDEImage() { setFixedRatio(true); }
 
 std::shared_ptr<KTDEObject> KTDEImage::copy() const
@@ -66,13 +58,7 @@ std::shared_ptr<KTDEObject> KTDEImage::copy() const
     i.setImage(m_image);
     i.setFlippedHorizontally(flippedHorizontally());
     i.setFlippedVertically(flippedVertically());
-    i.setFilterID(m_filterID);
-    i.setFilterRate(m_filterRate);
-    i.setContrast(m_contrast);
-    i.setBrightness(m_brightness);
-    i.setSaturation(m_saturation);
-    i.setImageAlpha(m_imageAlpha);
-    i.setAutoAdjust(m_autoAdjust);
+    i.settings().copyFrom(m_settings);
     i.setBounds(bounds());
     return c;
 }
@@ -126,7 +112,7 @@ void KTDEImage::setImage(const KTDEImageRef &image)
     KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setImage(old); });
     m_image = I;
     m_originalSize = (I && !I->isNull()) ? QSizeF(I->size()) : B.size();
-    KTDE_clearCachedImage();
+    m_settings.clearRendered();
     double scale = 0;
     const double ow = m_originalSize.width(), oh = m_originalSize.height();
     if (B.width() != 0 && B.height() != 0 && ow > 0 && oh > 0)
@@ -157,110 +143,10 @@ void KTDEImage::setFlippedVertically(bool on)
     didChange();
 }
 
-void KTDEImage::setSetting(qint64 &field, qint64 v, void (KTDEImage::*setter)(qint64), const char *actionKey)
-{
-    if (v == field)
-        return;
-    const qint64 old = field;
-    KTDEItemUndo::registerUndo<KTDEImage>(this, [old, setter](KTDEImage &o) { (o.*setter)(old); });
-    KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(actionKey));
-    field = v;
-    didChange();
-}
-
-void KTDEImage::setImageAlpha(qint64 v) { setSetting(m_imageAlpha, v, &KTDEImage::setImageAlpha, "ChangeImageAlpha"); }
-void KTDEImage::setBrightness(qint64 v)
-{
-    setSetting(m_brightness, v, &KTDEImage::setBrightness, "ChangeImageBrightness");
-}
-void KTDEImage::setSaturation(qint64 v)
-{
-    setSetting(m_saturation, v, &KTDEImage::setSaturation, "ChangeImageSaturation");
-}
-void KTDEImage::setContrast(qint64 v) { setSetting(m_contrast, v, &KTDEImage::setContrast, "ChangeImageContrast"); }
-void KTDEImage::setFilterRate(qint64 v)
-{
-    setSetting(m_filterRate, v, &KTDEImage::setFilterRate, "ChangeImageFilterRate");
-}
-
-bool KTDEImage::checkChangeFilterID(const QString &id) const
-{
-    if (id.isNull() != m_filterID.isNull())
-        return true;
-    return !id.isNull() && id != m_filterID;
-}
-
-void KTDEImage::setFilterID(const QString &id)
-{
-    if (!checkChangeFilterID(id))
-        return;
-    const QString old = m_filterID;
-    KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setFilterID(old); });
-    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
-    m_filterID = id;
-    didChange();
-}
-
-void KTDEImage::setAutoAdjust(bool on)
-{
-    if (on) {
-        setBrightness(0);
-        setContrast(0);
-        setSaturation(0);
-        setImageAlpha(100);
-    }
-    if (on == m_autoAdjust)
-        return;
-    const bool old = m_autoAdjust;
-    KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setAutoAdjust(old); });
-    KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
-    m_autoAdjust = on;
-    didChange();
-}
-
-void KTDEImage::changeAutoAdjustFilterID(bool on, const QString &id)
-{
-    const bool changeSwitch = on != m_autoAdjust;
-    const bool changeFilter = checkChangeFilterID(id);
-    if (!changeSwitch && !changeFilter)
-        return;
-    vp::UndoManager *um = undoManager();
-    if (um)
-        um->beginUndoGrouping();
-    const bool oldOn = m_autoAdjust;
-    const QString oldID = m_filterID;
-    KTDEItemUndo::registerUndo<KTDEImage>(this, [oldOn, oldID](KTDEImage &o) { o.changeAutoAdjustFilterID(oldOn, oldID); });
-    m_autoAdjust = on;
-    m_filterID = id;
-    if (um) {
-        um->endUndoGrouping();
-        KTDEItemUndo::setUndoActionName(*this, QStringLiteral("ChangeImageFilter"));
-    }
-    didChange();
-}
-
-void KTDEImage::revertToOriginal()
-{
-    vp::UndoManager *um = undoManager();
-    if (um)
-        um->beginUndoGrouping();
-    setBrightness(0);
-    setContrast(0);
-    setSaturation(0);
-    setImageAlpha(100);
-    setFilterRate(100);
-    setAutoAdjust(false);
-    setFilterID(QString());
-    if (um) {
-        um->endUndoGrouping();
-        KTDEItemUndo::setUndoActionName(*this, QStringLiteral("RevertImageToOriginal"));
-    }
-}
-
 void KTDEImage::setBounds(const QRectF &r)
 {
     if (r.size() != bounds().size())
-        KTDE_clearCachedImage();
+        m_settings.clearRendered();
     m_backupBounds = r;
     KTDEObject::setBounds(r);
 }
@@ -279,19 +165,6 @@ void KTDEImage::setBoundsRotation(double v)
     }
     if (KTDEDesignViewInterface *view = designView())
         view->setNeedsDisplayInRect(oldDrawing.united(drawingBounds()));
-}
-
-KTDEImage::Adjustments KTDEImage::adjustments() const
-{
-    Adjustments a;
-    a.saturation = double(m_saturation + 100) / 100.0;
-    a.contrast = double(m_contrast + 127) / 127.0;
-    a.brightness = double(m_brightness) / 255.0;
-    a.filterID = m_filterID;
-    a.filterRate = double(m_filterRate) / 100.0;
-    a.autoAdjust = m_autoAdjust;
-    a.alpha = double(m_imageAlpha) / 100.0;
-    return a;
 }
 
 QTransform KTDEImage::prv_imageTransform() const
@@ -318,31 +191,14 @@ void KTDEImage::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
         return;
     if (!m_image || m_image->isNull())
         return;
-    const Adjustments a = adjustments();
-    if (!m_cache || m_cacheSource != m_image || !(m_cacheSettings.saturation == a.saturation &&
-                                                  m_cacheSettings.brightness == a.brightness &&
-                                                  m_cacheSettings.contrast == a.contrast &&
-                                                  m_cacheSettings.filterRate == a.filterRate &&
-                                                  m_cacheSettings.alpha == a.alpha &&
-                                                  m_cacheSettings.autoAdjust == a.autoAdjust &&
-                                                  m_cacheSettings.filterID == a.filterID)) {
-        if (a.isNeutral() || !processor())
-            m_cache = *m_image;
-        else
-            m_cache = processor()(*m_image, a);
-        m_cacheSettings = a;
-        m_cacheSource = m_image;
-    }
+    const QImage &shown = m_settings.rendered(m_image);
     const double w = m_backupBounds.width(), h = m_backupBounds.height();
     p.save();
     p.setTransform(prv_imageTransform(), true);
-    double opacity = m_alpha;
-    if (!processor())
-        opacity *= a.alpha; // without a processor the opacity is applied here
-    p.setOpacity(p.opacity() * opacity);
+    p.setOpacity(p.opacity() * (m_alpha * m_settings.drawnOpacity()));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRectF(-w / 2, -h / 2, w, h), *m_cache, QRectF(QPointF(0, 0), QSizeF(m_cache->size())));
+    p.drawImage(QRectF(-w / 2, -h / 2, w, h), shown, QRectF(QPointF(0, 0), QSizeF(shown.size())));
     p.restore();
 }
 
@@ -408,14 +264,7 @@ QVariantMap KTDEImage::propertyListRepresentation() const
     }
     d.insert(QStringLiteral("FlippedHorizontally"), flippedHorizontally() ? "YES" : "NO");
     d.insert(QStringLiteral("FlippedVertically"), flippedVertically() ? "YES" : "NO");
-    d.insert(QStringLiteral("Contrast"), m_contrast);
-    d.insert(QStringLiteral("ImageAlpha"), m_imageAlpha);
-    d.insert(QStringLiteral("Saturation"), m_saturation);
-    d.insert(QStringLiteral("Brightness"), m_brightness);
-    if (!m_filterID.isNull())
-        d.insert(QStringLiteral("FilterID"), m_filterID);
-    d.insert(QStringLiteral("FilterRate"), m_filterRate);
-    d.insert(QStringLiteral("AutoAdjust"), m_autoAdjust);
+    m_settings.writeTo(d);
     return d;
 }
 
@@ -438,18 +287,5 @@ void KTDEImage::loadPropertyListRepresentation(const QVariantMap &p)
         setFlippedHorizontally(KTDEObjectPlist::yes(p.value(QStringLiteral("FlippedHorizontally"))));
     if (p.contains(QStringLiteral("FlippedVertically")))
         setFlippedVertically(KTDEObjectPlist::yes(p.value(QStringLiteral("FlippedVertically"))));
-    auto num = [&](const char *key, qint64 &field) {
-        if (p.contains(QString::fromLatin1(key)))
-            field = p.value(QString::fromLatin1(key)).toLongLong();
-    };
-    num("Contrast", m_contrast);
-    num("ImageAlpha", m_imageAlpha);
-    num("Saturation", m_saturation);
-    num("Brightness", m_brightness);
-    if (p.contains(QStringLiteral("FilterID")))
-        m_filterID = p.value(QStringLiteral("FilterID")).toString();
-    num("FilterRate", m_filterRate);
-    if (p.contains(QStringLiteral("AutoAdjust")))
-        m_autoAdjust = p.value(QStringLiteral("AutoAdjust")).toBool();
-    KTDE_clearCachedImage();
+    m_settings.readFrom(p);
 }

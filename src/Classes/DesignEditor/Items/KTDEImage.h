@@ -1,9 +1,9 @@
 // The picture on a design: the image (at most 1748 pixels on its longer
-// side), mirror flags, opacity, brightness, contrast and saturation, a named
-// filter with a strength and automatic adjustment (rendered on demand by the
-// installed image processor; the stored image never changes), and the
-// movable and background flags.
+// side), mirror flags, its tone and filter settings (settings(), rendered on
+// demand by the installed image processor; the stored image never changes),
+// and the movable and background flags.
 #pragma once
+#include "Classes/DesignEditor/Items/KTDEImageSettings.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include "Platform/Graphics/Image.h"
@@ -19,28 +19,11 @@ public:
     // Largest picture decoded from outside data (bytes of 32-bit pixels).
     static constexpr qint64 kMaxDecodedBytes = qint64(96) * 1024 * 1024;
 
-    // The settings handed to the image processor.
-    struct Adjustments {
-        double saturation = 1, brightness = 0, contrast = 1, filterRate = 1, alpha = 1;
-        bool autoAdjust = false;
-        QString filterID;
-        bool isNeutral() const
-        {
-            return saturation == 1 && brightness == 0 && contrast == 1 && filterRate == 1 && alpha == 1 &&
-                   !autoAdjust && filterID.isNull();
-        }
-    };
-    // Renders the adjustments (installed by the image-filter component);
-    // without one the picture is drawn as stored, with its opacity.
-    using Processor = std::function<QImage(const QImage &, const Adjustments &)>;
-    static void setProcessor(Processor p);
-
     KTDEImage();
     QString className() const override { return QStringLiteral("KTDEImage"); }
     std::shared_ptr<KTDEObject> copy() const override;
 
     bool isFixedRatio() const override { return true; }
-    void KTDE_clearCachedImage() { m_cache.reset(); }
     void setImage(const KTDEImageRef &image);
     void setImage(const QImage &image) { setImage(std::make_shared<const QImage>(image)); }
     KTDEImageRef image() const { return m_image; }
@@ -54,23 +37,8 @@ public:
     void setFlippedVertically(bool on);
     bool flippedVertically() const { return geometry().flippedVertically(); }
 
-    void setImageAlpha(qint64 v);
-    qint64 imageAlpha() const { return m_imageAlpha; }
-    void setBrightness(qint64 v);
-    qint64 brightness() const { return m_brightness; }
-    void setSaturation(qint64 v);
-    qint64 saturation() const { return m_saturation; }
-    void setContrast(qint64 v);
-    qint64 contrast() const { return m_contrast; }
-    void setFilterID(const QString &id);
-    QString filterID() const { return m_filterID; }
-    void setFilterRate(qint64 v);
-    qint64 filterRate() const { return m_filterRate; }
-    void setAutoAdjust(bool on);
-    bool autoAdjust() const { return m_autoAdjust; }
-    void changeAutoAdjustFilterID(bool on, const QString &filterID);
-    bool checkChangeFilterID(const QString &id) const;
-    void revertToOriginal();
+    KTDEImageSettings &settings() { return m_settings; }
+    const KTDEImageSettings &settings() const { return m_settings; }
 
     void setBounds(const QRectF &r) override;
     bool drawsStroke() const override { return false; }
@@ -104,8 +72,6 @@ public:
 
 private:
     static vp::ImageReadOptions readOptions();
-    Adjustments adjustments() const;
-    void setSetting(qint64 &field, qint64 v, void (KTDEImage::*setter)(qint64), const char *actionKey);
 
     KTDEImageRef m_image;
     bool m_isBackground = false;
@@ -113,14 +79,5 @@ private:
     QRectF m_backupBounds;
     QSizeF m_originalSize;
     double m_alpha = 1.0;
-    qint64 m_imageAlpha = 100;
-    qint64 m_brightness = 0;
-    qint64 m_saturation = 0;
-    qint64 m_contrast = 0;
-    QString m_filterID;
-    qint64 m_filterRate = 100;
-    bool m_autoAdjust = false;
-    mutable std::optional<QImage> m_cache;
-    mutable Adjustments m_cacheSettings;
-    mutable KTDEImageRef m_cacheSource;
+    KTDEImageSettings m_settings{*this};
 };

@@ -58,3 +58,13 @@ void KTDEItemUndo::setBoundsRotationNoUndo(KTDEObject &item, double degrees)
     if (um)
         um->enableUndoRegistration();
 }
+
+void KTDEItemUndo::withoutUndo(KTDEObject &item, const std::function<void()> &f)
+{
+    vp::UndoManager *um = item.undoManager();
+    if (um)
+        um->disableUndoRegistration();
+    f();
+    if (um)
+        um->enableUndoRegistration();
+}

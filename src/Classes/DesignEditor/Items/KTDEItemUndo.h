@@ -22,6 +22,8 @@ void setNeedsDisplayWithUndo(KTDEObject &item);
 void setAngleWithUndo(KTDEObject &item, double degrees);
 // Turns the item with undo registration off.
 void setBoundsRotationNoUndo(KTDEObject &item, double degrees);
+// Runs f with undo registration of the item's document switched off.
+void withoutUndo(KTDEObject &item, const std::function<void()> &f);
 
 // The registration of registerUndo, on the item's weak self.
 bool registerOnItem(KTDEObject &item, std::function<void(KTDEObject &)> f);

@@ -16,19 +16,31 @@ KTDE_REGISTER_ITEM(KTDEMaskGroup)
 
 namespace {
 
-// Runs f with undo registration of the item's document switched off.
-template <typename F>
-void withoutUndo(KTDEObject &o, F f)
+bool isBezier(const KTDEObject *o) { return dynamic_cast<const KTDEBezierPath *>(o) != nullptr; }
+
+// Scales and moves the picture with its mask, from the old mask bounds to the new.
+void resizeImageWithMask(KTDEImage *image, const QRectF &N, const QRectF &O)
 {
-    vp::UndoManager *um = o.undoManager();
-    if (um)
-        um->disableUndoRegistration();
-    f();
-    if (um)
-        um->enableUndoRegistration();
+    if (!image || O.width() == 0 || O.height() == 0)
+        return;
+    const double sx = N.width() / O.width(), sy = N.height() / O.height();
+    const QRectF P = image->bounds();
+    image->setBounds(QRectF(N.x() - (O.x() - P.x()) * sx, N.y() - (O.y() - P.y()) * sy, P.width() * sx,
+                            P.height() * sy));
 }
 
-bool isBezier(const KTDEObject *o) { return dynamic_cast<const KTDEBezierPath *>(o) != nullptr; }
+// A change of a member is a change of the group.
+void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
+{
+    auto &nc = vp::NotificationCenter::defaultCenter();
+    nc.removeObserver(token);
+    token = {};
+    if (!member)
+        return;
+    KTDEMaskGroup *self = &group;
+    token = nc.addObserver(QStringLiteral("KTDEObjectDidChange"), member,
+                           [self](const vp::Notification &) { self->didChange(); });
+}
 
 } // namespace
 
@@ -39,7 +51,6 @@ KTDEMaskGroup::~KTDEMaskGroup()
     auto &nc = vp::NotificationCenter::defaultCenter();
     nc.removeObserver(m_maskToken);
     nc.removeObserver(m_imageToken);
-    nc.removeObserver(m_selectionToken);
 }
 
 std::shared_ptr<KTDEObject> KTDEMaskGroup::copy() const
@@ -51,21 +62,6 @@ std::shared_ptr<KTDEObject> KTDEMaskGroup::copy() const
     if (m_image)
         g.setImageObject(std::static_pointer_cast<KTDEImage>(m_image->copy()));
     return c;
-}
-
-void KTDEMaskGroup::observe(KTDEObject *member, vp::ObserverToken &token)
-{
-    auto &nc = vp::NotificationCenter::defaultCenter();
-    nc.removeObserver(token);
-    token = {};
-    if (!member)
-        return;
-    std::weak_ptr<KTDEObject> w = weak_from_this();
-    KTDEMaskGroup *self = this;
-    token = nc.addObserver(QStringLiteral("KTDEObjectDidChange"), member, [self, w](const vp::Notification &) {
-        (void)w;
-        self->didChange();
-    });
 }
 
 QVariantMap KTDEMaskGroup::propertyListRepresentation() const
@@ -188,12 +184,12 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
     if (shape == m_mask)
         return;
     const std::shared_ptr<KTDEPathObject> old = m_mask;
-    observe(nullptr, m_maskToken);
+    observe(*this, nullptr, m_maskToken);
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
     m_mask = shape;
     if (m_mask) {
         m_mask->setDocument(document());
-        observe(m_mask.get(), m_maskToken);
+        observe(*this, m_mask.get(), m_maskToken);
         m_mask->setFixedRatio(isFixedRatio());
         KTDEObject::setBounds(m_mask->bounds());
         KTDEObject::setLocked(m_mask->isLocked());
@@ -206,12 +202,12 @@ void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
     if (image == m_image)
         return;
     const std::shared_ptr<KTDEImage> old = m_image;
-    observe(nullptr, m_imageToken);
+    observe(*this, nullptr, m_imageToken);
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
     m_image = image;
     if (m_image) {
         m_image->setDocument(document());
-        observe(m_image.get(), m_imageToken);
+        observe(*this, m_image.get(), m_imageToken);
         setFixedRatio(m_image->state().fixedRatio());
     }
     didChange();
@@ -232,38 +228,6 @@ void KTDEMaskGroup::setMode(qint64 mode)
 KTDEObject *KTDEMaskGroup::graphicForMode() const
 {
     return m_mode == ModeImage ? static_cast<KTDEObject *>(m_image.get()) : static_cast<KTDEObject *>(m_mask.get());
-}
-
-bool KTDEMaskGroup::isPenToolMode() const
-{
-    KTDEDesignViewInterface *v = designView();
-    return m_mode == ModeMask && v && v->isPenToolMode();
-}
-
-void KTDEMaskGroup::startPenToolWithEventInView(const KTDEEvent *e, KTDEDesignViewInterface *view)
-{
-    if (m_mask && !isBezier(m_mask.get())) {
-        auto b = KTDEBezierPath::initWithKTDEPath(*m_mask);
-        b->setDocument(document());
-        setMaskObject(b);
-        KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [view](KTDEMaskGroup &o) { o.endPenToolInView(view); });
-    }
-    if (view) {
-        view->setEditingGraphic(this, nullptr);
-        view->startPenToolWithItem(nullptr);
-    }
-    if (m_mask)
-        m_mask->startEditingWithEvent(e, view);
-    if (view)
-        view->setEditingGraphic(this, nullptr);
-    vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
-                                                             view);
-}
-
-void KTDEMaskGroup::endPenToolInView(KTDEDesignViewInterface *view)
-{
-    if (view)
-        view->endPenTool();
 }
 
 void KTDEMaskGroup::moveBy(QPointF d)
@@ -363,16 +327,6 @@ void KTDEMaskGroup::setPrinting(bool on)
     KTDEObject::setPrinting(on);
 }
 
-void KTDEMaskGroup::prv_resizeImageObjectWithOldMaskBounds(const QRectF &N, const QRectF &O)
-{
-    if (!m_image || O.width() == 0 || O.height() == 0)
-        return;
-    const double sx = N.width() / O.width(), sy = N.height() / O.height();
-    const QRectF P = m_image->bounds();
-    m_image->setBounds(QRectF(N.x() - (O.x() - P.x()) * sx, N.y() - (O.y() - P.y()) * sy, P.width() * sx,
-                              P.height() * sy));
-}
-
 qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
 {
     if (m_mode == ModeGroup) {
@@ -380,7 +334,7 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
             return knob;
         const QRectF M0 = m_mask->bounds();
         const qint64 k = m_mask->resizeByMovingKnob(knob, point, fixedRatio);
-        prv_resizeImageObjectWithOldMaskBounds(m_mask->bounds(), M0);
+        resizeImageWithMask(m_image.get(), m_mask->bounds(), M0);
         prv_updateBounds();
         return k;
     }
@@ -396,139 +350,18 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
 void KTDEMaskGroup::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
 {
     KTDEObject::startEditingWithEvent(e, view);
-    withoutUndo(*this, [&] { setMode(ModeMask); });
-    if (view) {
-        auto &nc = vp::NotificationCenter::defaultCenter();
-        nc.removeObserver(m_selectionToken);
-        KTDEMaskGroup *self = this;
-        m_selectionToken = nc.addObserver(QString::fromLatin1(SelectionDidChangeNotification), view,
-                                          [self, view](const vp::Notification &) {
-                                              if (view->editingGraphic() != self)
-                                                  return;
-                                              const QList<KTDEObject *> sel = view->selectedGraphics();
-                                              if (!(sel.size() == 1 && sel.first() == self))
-                                                  view->endEditing();
-                                          });
-        view->setEditingGraphic(this, nullptr);
-    }
-    didChange();
-}
-
-void KTDEMaskGroup::prv_endMaskEditingInView(KTDEDesignViewInterface *view)
-{
-    if (m_mask && m_mask->isEditing())
-        m_mask->endEditingInView(view);
-    if (isPenToolMode() && view)
-        view->endPenTool();
-    if (m_mask)
-        KTDEObject::setBounds(m_mask->bounds());
-}
-
-void KTDEMaskGroup::prv_endImageEditingInView(KTDEDesignViewInterface *view)
-{
-    if (m_image && m_image->isEditing())
-        m_image->endEditingInView(view);
+    m_editing.start(view);
 }
 
 void KTDEMaskGroup::endEditingInView(KTDEDesignViewInterface *view)
 {
     KTDEObject::endEditingInView(view);
-    prv_endMaskEditingInView(view);
-    prv_endImageEditingInView(view);
-    vp::NotificationCenter::defaultCenter().removeObserver(m_selectionToken);
-    m_selectionToken = {};
-    withoutUndo(*this, [&] { setMode(ModeGroup); });
-    if (m_mask)
-        KTDEObject::setBounds(m_mask->bounds());
-    if (view)
-        view->setEditingGraphic(nullptr, nullptr);
-    didChange();
+    m_editing.end(view);
 }
 
-void KTDEMaskGroup::prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
-{
-    setMode(ModeMask);
-    if (view)
-        view->setNeedsDisplayInRect(drawingBounds());
-    if (isPenToolMode()) {
-        m_mask->editWithEvent(e, view);
-        return;
-    }
-    if (e.clickCount == 1) {
-        if (view)
-            view->selectAndTrackMouseWithEvent(e);
-    } else if (e.clickCount >= 2 && !m_mask->isLocked() && m_mask->handles().knobUnderPoint(e.location) == 0 &&
-               !m_mask->handles().customHandleUnderPoint(e.location)) {
-        startPenToolWithEventInView(&e, view);
-    }
-}
+bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view) { return m_editing.edit(e, view); }
 
-void KTDEMaskGroup::prv_editImageWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
-{
-    setMode(ModeImage);
-    if (view) {
-        view->setNeedsDisplayInRect(drawingBounds());
-        view->selectAndTrackMouseWithEvent(e);
-    }
-}
-
-bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
-{
-    const QPointF p = e.location;
-    auto *bez = dynamic_cast<KTDEBezierPath *>(m_mask.get());
-    const bool maskChosen = m_mask && ((bez && bez->isEditing() && bez->isExtendingPath()) || m_mask->hitTest(p, true) ||
-                                       (view && view->isHitRotateHandleWithPoint(m_mask.get(), p)));
-    if (maskChosen) {
-        prv_endImageEditingInView(view);
-        prv_editMaskWithEvent(e, view);
-        return true;
-    }
-    if (m_image && (m_image->hitTest(p, true) || (view && view->isHitRotateHandleWithPoint(m_image.get(), p)))) {
-        prv_endMaskEditingInView(view);
-        prv_editImageWithEvent(e, view);
-        return true;
-    }
-    return false;
-}
-
-void KTDEMaskGroup::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool)
-{
-    if (m_mode == ModeMask && m_mask && m_mask->isEditing()) {
-        if (capabilities().deletable)
-            m_mask->deleteForEditingInViewIsCut(view, false);
-        return;
-    }
-    if (isLocked())
-        return;
-    auto self = weak_from_this().lock();
-    if (view) {
-        view->deselectGraphic(this);
-        view->endEditing();
-    } else if (isEditing()) {
-        endEditingInView(nullptr);
-    }
-    KTDEObjectRef survivor;
-    if (m_mode == ModeMask) {
-        survivor = m_image;
-    } else if (m_mask) {
-        m_mask->initializeLine();
-        m_mask->initializeFill();
-        m_mask->setFixedRatio(false);
-        survivor = m_mask;
-    }
-    if (!survivor)
-        return;
-    if (KTDEDocument *d = document()) {
-        const qsizetype i = d->indexOfGraphic(this);
-        if (i >= 0) {
-            d->replaceItemAtIndexWith(i, survivor);
-            survivor->setDocument(d);
-            d->invalidateGraphic(survivor.get());
-        }
-    }
-    if (view)
-        view->selectGraphic(survivor.get());
-}
+void KTDEMaskGroup::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool) { m_editing.deleteChosen(view); }
 
 KTDEItemCapabilities KTDEMaskGroup::capabilities() const
 {
@@ -572,7 +405,7 @@ bool KTDEMaskGroup::intersectsRect(const QRectF &r) const
 
 bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
 {
-    if (m_mode == ModeGroup && !isPenToolMode()) {
+    if (m_mode == ModeGroup && !m_editing.isPenToolMode()) {
         if (!m_mask)
             return false;
         if (m_mask->hitTest(p, selected))
@@ -580,7 +413,7 @@ bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
         const std::optional<vp::BezierPath> path = maskPath();
         return path && path->containsPoint(p) && m_image && m_image->hitTest(p, false);
     }
-    if (isPenToolMode())
+    if (m_editing.isPenToolMode())
         return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));
     const KTDEObject *g = graphicForMode();
     return g && g->hitTest(p, selected);
@@ -607,11 +440,11 @@ QRectF KTDEMaskGroup::rulerBounds() const
 
 void KTDEMaskGroup::setBounds(const QRectF &r)
 {
-    withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
+    KTDEItemUndo::withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
     if (m_mode == ModeGroup && m_mask) {
         const QRectF M0 = m_mask->bounds();
         setMaskObjectBounds(r);
-        prv_resizeImageObjectWithOldMaskBounds(m_mask->bounds(), M0);
+        resizeImageWithMask(m_image.get(), m_mask->bounds(), M0);
     }
 }
 
@@ -656,7 +489,7 @@ void KTDEMaskGroup::setAngle(double v)
         const double delta = a0 - a1;
         const QTransform t = KTDEGeometry::affineForRotationByAngleCenter(-delta, m_mask->geometry().center());
         const QPointF target = t.map(m_image->geometry().center());
-        withoutUndo(*m_image, [&] {
+        KTDEItemUndo::withoutUndo(*m_image, [&] {
             const bool wasPrinting = m_image->state().isPrinting();
             if (!wasPrinting)
                 m_image->setPrinting(true);
@@ -707,5 +540,5 @@ void KTDEMaskGroup::prv_updateBounds()
     QRectF r = m_mask->bounds();
     if (m_mode != ModeGroup && m_image)
         r = r.united(m_image->bounds());
-    withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
+    KTDEItemUndo::withoutUndo(*this, [&] { KTDEObject::setBounds(r); });
 }

@@ -3,6 +3,7 @@
 // mode 2 the picture alone. Deleting one member while editing leaves the other.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDECompositeObject.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroupEditing.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 class KTDEPathObject;
@@ -33,9 +34,8 @@ public:
     void setMode(qint64 mode);
     qint64 mode() const { return m_mode; }
     KTDEObject *graphicForMode() const;
-    bool isPenToolMode() const;
-    void startPenToolWithEventInView(const KTDEEvent *event, KTDEDesignViewInterface *view);
-    void endPenToolInView(KTDEDesignViewInterface *view);
+    // The editing session (member choice, pen tool, deleting a member).
+    KTDEMaskGroupEditing &editing() { return m_editing; }
 
     void moveBy(QPointF offset) override;
     void moveByKeyBoard(QPointF offset) override;
@@ -70,20 +70,14 @@ public:
     QPointF graphicCenterForCurrentMode() const;
 
     void prv_updateBounds();
-    void prv_resizeImageObjectWithOldMaskBounds(const QRectF &newMask, const QRectF &oldMask);
 
     // The mask's outline in view coordinates, or none without a mask.
     std::optional<vp::BezierPath> maskPath() const;
 
 private:
-    void observe(KTDEObject *member, vp::ObserverToken &token);
-    void prv_editMaskWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);
-    void prv_editImageWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view);
-    void prv_endMaskEditingInView(KTDEDesignViewInterface *view);
-    void prv_endImageEditingInView(KTDEDesignViewInterface *view);
-
     std::shared_ptr<KTDEPathObject> m_mask;
     std::shared_ptr<KTDEImage> m_image;
     qint64 m_mode = ModeGroup;
-    vp::ObserverToken m_maskToken, m_imageToken, m_selectionToken;
+    vp::ObserverToken m_maskToken, m_imageToken;
+    KTDEMaskGroupEditing m_editing{*this};
 };

@@ -30,7 +30,7 @@ void KTDEMaskGroupHandles::drawHandlesInView(QPainter &p, KTDEDesignViewInterfac
         return;
     if (KTDEObject *g = m_group.graphicForMode())
         g->handles().drawHandlesInView(p, view);
-    if (m_group.isPenToolMode())
+    if (m_group.editing().isPenToolMode())
         if (auto *b = dynamic_cast<KTDEBezierPath *>(m_group.maskObject().get())) {
             KTDEBezierPathHandles::drawAnchorHandles(*b, p, view);
             KTDEBezierPathHandles::drawControlHandles(*b, p, view);

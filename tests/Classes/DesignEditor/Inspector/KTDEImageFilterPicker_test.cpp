@@ -23,7 +23,7 @@ protected:
     {
         InspectorWindowTest::SetUp();
         // As the program installs it at start.
-        KTDEImage::setProcessor([](const QImage &image, const KTDEImage::Adjustments &a) {
+        KTDEImageSettings::setProcessor([](const QImage &image, const KTDEImageSettings::Adjustments &a) {
             return KTImageFilterProcessor::process(
                 image, {a.saturation, a.brightness, a.contrast, a.filterRate, a.alpha, a.autoAdjust, a.filterID});
         });
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        KTDEImage::setProcessor({});
+        KTDEImageSettings::setProcessor({});
         InspectorWindowTest::TearDown();
     }
     int rowOf(const char *id) const
@@ -96,21 +96,21 @@ TEST_F(ImageFilterPicker, AClickSetsTheFilterAsOneUndoStep)
 {
     um()->removeAllActions();
     click("mono");
-    EXPECT_EQ(picture->filterID(), QStringLiteral("mono"));
-    EXPECT_FALSE(picture->autoAdjust());
+    EXPECT_EQ(picture->settings().filterID(), QStringLiteral("mono"));
+    EXPECT_FALSE(picture->settings().autoAdjust());
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilter"));
     const QColor grey = drawnColour();
     EXPECT_NEAR(grey.red(), grey.green(), 2);
     EXPECT_NEAR(grey.green(), grey.blue(), 2);
 
     click("autocorrection");
-    EXPECT_TRUE(picture->autoAdjust());
-    EXPECT_TRUE(picture->filterID().isEmpty());
+    EXPECT_TRUE(picture->settings().autoAdjust());
+    EXPECT_TRUE(picture->settings().filterID().isEmpty());
     um()->undo();
-    EXPECT_EQ(picture->filterID(), QStringLiteral("mono"));
-    EXPECT_FALSE(picture->autoAdjust());
+    EXPECT_EQ(picture->settings().filterID(), QStringLiteral("mono"));
+    EXPECT_FALSE(picture->settings().autoAdjust());
     um()->undo();
-    EXPECT_TRUE(picture->filterID().isEmpty());
+    EXPECT_TRUE(picture->settings().filterID().isEmpty());
     const QColor red = drawnColour();
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
@@ -118,7 +118,7 @@ TEST_F(ImageFilterPicker, AClickSetsTheFilterAsOneUndoStep)
 
 TEST_F(ImageFilterPicker, AnUnknownStoredFilterDrawsThePictureUnfiltered)
 {
-    picture->setFilterID(QStringLiteral("no-such-filter"));
+    picture->settings().setFilterID(QStringLiteral("no-such-filter"));
     select({picture.get()});
     EXPECT_TRUE(strip->selectedItems().isEmpty());
     const QColor c = drawnColour();

@@ -108,11 +108,11 @@ protected:
 TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
 {
     auto a = addPicture(20), b = addPicture(120);
-    a->setBrightness(10);
-    b->setBrightness(20);
-    a->setImageAlpha(50);
-    a->setContrast(5);
-    b->setContrast(5);
+    a->settings().setBrightness(10);
+    b->settings().setBrightness(20);
+    a->settings().setImageAlpha(50);
+    a->settings().setContrast(5);
+    b->settings().setContrast(5);
     auto *inspector = pane({a.get(), b.get()});
     ASSERT_TRUE(inspector);
     um()->removeAllActions(); // the selection is no step of its own here
@@ -128,31 +128,31 @@ TEST_F(ImageInspector, SeveralPicturesShowTheirCommonValuesAndTakeOneStep)
     EXPECT_TRUE(inspector->pages().tabSegmentedControl()->isHidden());
 
     commit(brightness->textBox(), QStringLiteral("１５"));
-    EXPECT_EQ(a->brightness(), 15);
-    EXPECT_EQ(b->brightness(), 15);
+    EXPECT_EQ(a->settings().brightness(), 15);
+    EXPECT_EQ(b->settings().brightness(), 15);
     EXPECT_EQ(brightness->slider()->value(), 15);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageBrightness"));
     for (const QString &bad : {QStringLiteral("x"), QStringLiteral("101"), QStringLiteral("")}) {
         commit(brightness->textBox(), bad);
-        EXPECT_EQ(a->brightness(), 15) << bad.toStdString();
+        EXPECT_EQ(a->settings().brightness(), 15) << bad.toStdString();
         EXPECT_EQ(brightness->textBox()->text(), QStringLiteral("15")) << bad.toStdString();
     }
     um()->undo();
-    EXPECT_EQ(a->brightness(), 10);
-    EXPECT_EQ(b->brightness(), 20);
+    EXPECT_EQ(a->settings().brightness(), 10);
+    EXPECT_EQ(b->settings().brightness(), 20);
     EXPECT_TRUE(brightness->textBox()->text().isEmpty());
 
     inspector->values().saturationControls()->stepper()->stepUp();
-    EXPECT_EQ(a->saturation(), 1);
-    EXPECT_EQ(b->saturation(), 1);
+    EXPECT_EQ(a->settings().saturation(), 1);
+    EXPECT_EQ(b->settings().saturation(), 1);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageSaturation"));
     inspector->values().imageAlphaControls()->slider()->setValue(30);
-    EXPECT_EQ(a->imageAlpha(), 30);
-    EXPECT_EQ(b->imageAlpha(), 30);
+    EXPECT_EQ(a->settings().imageAlpha(), 30);
+    EXPECT_EQ(b->settings().imageAlpha(), 30);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageAlpha"));
     inspector->values().revertButton()->click();
-    EXPECT_EQ(a->imageAlpha(), 100);
-    EXPECT_EQ(b->saturation(), 0);
+    EXPECT_EQ(a->settings().imageAlpha(), 100);
+    EXPECT_EQ(b->settings().saturation(), 0);
     EXPECT_EQ(um()->undoActionName(), undoName("RevertImageToOriginal"));
 }
 
@@ -167,11 +167,11 @@ TEST_F(ImageInspector, APictureAndAMaskGroupAreEditedTogether)
     EXPECT_EQ(inspector->pictures().size(), 2);
     um()->removeAllActions();
     commit(inspector->values().brightnessControls()->textBox(), QStringLiteral("２０"));
-    EXPECT_EQ(plain->brightness(), 20);
-    EXPECT_EQ(group->imageObject()->brightness(), 20);
+    EXPECT_EQ(plain->settings().brightness(), 20);
+    EXPECT_EQ(group->imageObject()->settings().brightness(), 20);
     um()->undo();
-    EXPECT_EQ(plain->brightness(), 0);
-    EXPECT_EQ(group->imageObject()->brightness(), 0);
+    EXPECT_EQ(plain->settings().brightness(), 0);
+    EXPECT_EQ(group->imageObject()->settings().brightness(), 0);
     // A picture, a mask group and a shape: the lock pane, not this one.
     auto shape = add<KTDERectangle>(QRectF(200, 20, 50, 50));
     select({plain.get(), group, shape.get()});
@@ -181,7 +181,7 @@ TEST_F(ImageInspector, APictureAndAMaskGroupAreEditedTogether)
 TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
 {
     auto a = addPicture(20), b = addPicture(120);
-    a->changeAutoAdjustFilterID(true, QString());
+    a->settings().changeAutoAdjustFilterID(true, QString());
     auto *inspector = pane({a.get()});
     ASSERT_TRUE(inspector);
     QListWidget *filters = inspector->values().filterThumbnailCollectionView();
@@ -190,23 +190,23 @@ TEST_F(ImageInspector, FiltersAndAutomaticAdjustment)
     EXPECT_FALSE(inspector->values().filterRateControls()->slider()->isEnabled());
 
     // Filters that differ select nothing; picking one sets it on both.
-    b->changeAutoAdjustFilterID(false, QStringLiteral("sepia"));
+    b->settings().changeAutoAdjustFilterID(false, QStringLiteral("sepia"));
     inspector = pane({a.get(), b.get()});
     EXPECT_EQ(filters->currentItem(), nullptr);
     EXPECT_TRUE(inspector->values().filterRateControls()->slider()->isEnabled());
     um()->removeAllActions();
     filters->setCurrentRow(0); // the unfiltered picture
-    EXPECT_FALSE(a->autoAdjust());
-    EXPECT_TRUE(b->filterID().isEmpty());
+    EXPECT_FALSE(a->settings().autoAdjust());
+    EXPECT_TRUE(b->settings().filterID().isEmpty());
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilter"));
     um()->undo();
-    EXPECT_TRUE(a->autoAdjust());
-    EXPECT_EQ(b->filterID(), QStringLiteral("sepia"));
+    EXPECT_TRUE(a->settings().autoAdjust());
+    EXPECT_EQ(b->settings().filterID(), QStringLiteral("sepia"));
 
     // The strength goes only to pictures that are not just auto-adjusted.
     inspector->values().filterRateControls()->stepper()->stepDown();
-    EXPECT_EQ(b->filterRate(), 99);
-    EXPECT_EQ(a->filterRate(), 100);
+    EXPECT_EQ(b->settings().filterRate(), 99);
+    EXPECT_EQ(a->settings().filterRate(), 100);
     EXPECT_EQ(um()->undoActionName(), undoName("ChangeImageFilterRate"));
 }
 
