@@ -90,6 +90,35 @@ int rowOf(QAbstractItemView *view, const QString &identifier)
     return -1;
 }
 
+// Adds the hobby item of the other-items category to the shown items; its
+// row there.
+int addHobby(KTCMDispItemSettingViewController *editor)
+{
+    QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton);
+    QAbstractItemView *info = editor->currentCategoryTableView();
+    clickRow(info, rowOf(info, QStringLiteral("hobby")));
+    QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    return rowOf(editor->displayItemsTableView(), QStringLiteral("hobby"));
+}
+
+// Types a name into a shown row's name field and presses Return; false when
+// no field opened.
+bool renameRow(QAbstractItemView *shown, int row, const QString &name)
+{
+    doubleClickRow(shown, row);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *e : shown->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            field = e;
+    if (!field)
+        return false;
+    // Japanese text comes from the input method, not from key clicks.
+    field->selectAll();
+    field->insert(name);
+    QTest::keyClick(field, Qt::Key_Return);
+    return true;
+}
+
 class DisplayItemEditorTest : public PreviewWindowTest {
 protected:
     // Opens the sheet of the contacts view from the window's command and
@@ -234,24 +263,11 @@ TEST_F(DisplayItemEditorTest, RenamedAndAddedColumnsAreSavedInOneUndoStep)
     book->undoManager()->removeAllActions();
     ASSERT_TRUE(inSheet(c, [](KTCMDispItemSettingPanelController &sheet) {
         KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
-        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton);
-        QAbstractItemView *info = editor->currentCategoryTableView();
-        clickRow(info, rowOf(info, QStringLiteral("hobby")));
-        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+        const int row = addHobby(editor);
         KTCMDispItemTableView *shown = editor->displayItemsTableView();
-        const int row = rowOf(shown, QStringLiteral("hobby"));
         ASSERT_EQ(row, shown->model()->rowCount() - 1);
         // Renamed in place.
-        doubleClickRow(shown, row);
-        QLineEdit *field = nullptr;
-        for (QLineEdit *e : shown->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                field = e;
-        ASSERT_TRUE(field);
-        // Japanese text comes from the input method, not from key clicks.
-        field->selectAll();
-        field->insert(QStringLiteral("好きなこと"));
-        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(renameRow(shown, row, QStringLiteral("好きなこと")));
         // The delegate commits the edit from the event loop.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return shown->model()->index(row, 0).data().toString() == QStringLiteral("好きなこと"); }, 5000));
@@ -282,13 +298,9 @@ TEST_F(DisplayItemEditorTest, RenamingToNothingOrTooLongShowsWhatIsStored)
     const QString longName = QString(25, QChar(u'趣'));
     ASSERT_TRUE(inSheet(doc->mainWindowController(), [&](KTCMDispItemSettingPanelController &sheet) {
         KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
-        QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton);
-        QAbstractItemView *info = editor->currentCategoryTableView();
-        clickRow(info, rowOf(info, QStringLiteral("hobby")));
-        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
-        KTCMDispItemTableView *shown = editor->displayItemsTableView();
-        const int row = rowOf(shown, QStringLiteral("hobby"));
+        const int row = addHobby(editor);
         ASSERT_GE(row, 0);
+        KTCMDispItemTableView *shown = editor->displayItemsTableView();
         const QString original = shown->model()->index(row, 0).data().toString();
         ASSERT_FALSE(original.isEmpty());
         const struct {
@@ -302,15 +314,7 @@ TEST_F(DisplayItemEditorTest, RenamingToNothingOrTooLongShowsWhatIsStored)
         };
         for (const auto &c : cases) {
             beeps = 0;
-            doubleClickRow(shown, row);
-            QLineEdit *field = nullptr;
-            for (QLineEdit *e : shown->viewport()->findChildren<QLineEdit *>())
-                if (e->isVisible())
-                    field = e;
-            ASSERT_TRUE(field);
-            field->selectAll();
-            field->insert(c.typed);
-            QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_TRUE(renameRow(shown, row, c.typed));
             EXPECT_TRUE(QTest::qWaitFor([&] { return shown->model()->index(row, 0).data().toString() == c.stored; }, 5000))
                 << shown->model()->index(row, 0).data().toString().toStdString();
             EXPECT_EQ(beeps, c.beeps) << c.typed.toStdString();
