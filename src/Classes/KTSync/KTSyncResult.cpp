@@ -229,7 +229,8 @@ void KTSyncResult::buildUpdateList(const ItemLabels &labels)
     row("middleName", t("ミドルネーム"));
     row("middleNamePronunciation", labels.middleNamePronunciationLabel);
     row("honorificName", t("敬称"));
-    const QList<QByteArray> placeholders = placeholderPictures();
+    // Read and converted once: the shipped pictures do not change while the program runs.
+    static const QList<QByteArray> placeholders = placeholderPictures();
     if ((isRealPicture(m_beforeImage, placeholders) || isRealPicture(m_image, placeholders)) &&
         (m_beforeImage != m_image || m_beforeImage.isNull() != m_image.isNull()))
         m_updateList.append({t("写真"), QStringLiteral("")});

@@ -333,9 +333,6 @@ void KTCMSyncConfirmViewController::clickUpdateButton()
 
 void KTCMSyncConfirmViewController::clickCancelButton()
 {
-    const long answer = KTPanel::showAlert(KTPanelAlertStyleWarning, vp::localizedString(QStringLiteral("Stop sync Alert msg")),
-                                           QString(), vp::localizedString(QStringLiteral("Yes")),
-                                           vp::localizedString(QStringLiteral("No")), QString());
-    if (answer == KTPanelFirstButtonReturn)
+    if (KTSyncFormat::confirmStopSync())
         m_window->cancelSynchro();
 }

@@ -2,6 +2,8 @@
 #include "KTCMSyncFormat.h"
 
 #include "Classes/Util/KTDateUtil.h"
+#include "Classes/Util/KTPanel.h"
+#include "Platform/Foundation/Bundle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -35,6 +37,13 @@ QPixmap picture(const QImage &image, bool company)
 int omitYear()
 {
     return int(KTDateUtil::omitYearValue());
+}
+
+bool confirmStopSync()
+{
+    return KTPanel::showAlert(KTPanelAlertStyleWarning, vp::localizedString(QStringLiteral("Stop sync Alert msg")),
+                              QString(), vp::localizedString(QStringLiteral("Yes")),
+                              vp::localizedString(QStringLiteral("No")), QString()) == KTPanelFirstButtonReturn;
 }
 
 } // namespace KTSyncFormat

@@ -16,5 +16,7 @@ QString dateText(const QDateTime &date);
 QPixmap picture(const QByteArray &data, bool company);
 QPixmap picture(const QImage &image, bool company);
 int omitYear();
+// Asks whether to stop the sync ("Stop sync Alert msg", はい / いいえ); true for yes.
+bool confirmStopSync();
 
 } // namespace KTSyncFormat

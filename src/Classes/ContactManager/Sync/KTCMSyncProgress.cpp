@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,21 @@ void setBarValue(QProgressBar *bar, double value, double minimum, double maximum
     const double share = std::clamp((value - minimum) / span, 0.0, 1.0);
     bar->setValue(int(std::lround(share * 1000.0)));
     bar->repaint();
+}
+
+// The progress of a driver's notification; none without a "value".
+std::optional<double> progressOf(const vp::Notification &notification)
+{
+    const auto it = notification.userInfo.constFind(QStringLiteral("value"));
+    if (it == notification.userInfo.constEnd())
+        return std::nullopt;
+    return double(it->toFloat());
+}
+
+void setCaptionText(QLabel *caption, const QString &text)
+{
+    caption->setText(text);
+    caption->repaint();
 }
 
 } // namespace
@@ -68,8 +84,7 @@ void KTCMSyncProgressViewController::initView()
 
 void KTCMSyncProgressViewController::setCaption(const QString &text)
 {
-    m_captionText->setText(text);
-    m_captionText->repaint();
+    setCaptionText(m_captionText, text);
 }
 
 void KTCMSyncProgressViewController::setProgress(double value)
@@ -91,10 +106,8 @@ void KTCMSyncProgressViewController::setMinValue(double value)
 
 void KTCMSyncProgressViewController::progressShouldUpdate(const vp::Notification &notification)
 {
-    const auto it = notification.userInfo.constFind(QStringLiteral("value"));
-    if (it == notification.userInfo.constEnd())
-        return;
-    setProgress(double(it->toFloat()));
+    if (const auto value = progressOf(notification))
+        setProgress(*value);
 }
 
 void KTCMSyncProgressViewController::observe(KTSyncAddressBook *driver)
@@ -131,8 +144,7 @@ KTCMSyncProgressPanelController::~KTCMSyncProgressPanelController()
 
 void KTCMSyncProgressPanelController::setCaption(const QString &text)
 {
-    m_captionText->setText(text);
-    m_captionText->repaint();
+    setCaptionText(m_captionText, text);
 }
 
 void KTCMSyncProgressPanelController::setProgress(double value)
@@ -152,10 +164,8 @@ void KTCMSyncProgressPanelController::setMinValue(double value)
 
 void KTCMSyncProgressPanelController::progressShouldUpdate(const vp::Notification &notification)
 {
-    const auto it = notification.userInfo.constFind(QStringLiteral("value"));
-    if (it == notification.userInfo.constEnd())
-        return;
-    setProgress(double(it->toFloat()));
+    if (const auto value = progressOf(notification))
+        setProgress(*value);
 }
 
 void KTCMSyncProgressPanelController::setSyncAddressBook(KTSyncAddressBook *driver)

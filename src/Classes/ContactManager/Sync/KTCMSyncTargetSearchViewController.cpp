@@ -6,7 +6,6 @@
 
 #include "Classes/KTSync/KTSyncItem.h"
 #include "Classes/KTSync/KTSyncUtil.h"
-#include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
 #include "EMailItem.h"
 #include "InstantMessageItem.h"
@@ -375,9 +374,6 @@ void KTCMSyncTargetSearchViewController::clickGoNextButton()
 
 void KTCMSyncTargetSearchViewController::clickCancelButton()
 {
-    const long answer = KTPanel::showAlert(KTPanelAlertStyleWarning, vp::localizedString(QStringLiteral("Stop sync Alert msg")),
-                                           QString(), vp::localizedString(QStringLiteral("Yes")),
-                                           vp::localizedString(QStringLiteral("No")), QString());
-    if (answer == KTPanelFirstButtonReturn)
+    if (KTSyncFormat::confirmStopSync())
         m_window->cancelSynchro();
 }
