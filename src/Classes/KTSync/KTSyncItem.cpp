@@ -393,6 +393,7 @@ KTSyncResult::ItemLabels KTSyncItem::itemLabels() const
 void KTSyncItem::buildSyncListForDataSource()
 {
     initialize();
+    m_built = true;
     m_syncMasters.setup();
     m_syncListForDataSource.clear();
     m_syncResult = std::make_shared<KTSyncResult>();
@@ -409,6 +410,12 @@ void KTSyncItem::buildSyncListForDataSource()
         setForUpdateItem();
     if (m_syncListForDataSource.isEmpty())
         setForWithoutChangeItem();
+}
+
+void KTSyncItem::buildWhenNeverBuilt()
+{
+    if (!m_built)
+        buildSyncListForDataSource();
 }
 
 namespace {
@@ -538,14 +545,17 @@ QImage namedImage(const char *name)
     return QImage(path);
 }
 
+// Read once: the confirmation list asks for a picture per row.
 QImage userImage()
 {
-    return namedImage("User");
+    static const QImage image = namedImage("User");
+    return image;
 }
 
 QImage officeImage()
 {
-    return namedImage("Office");
+    static const QImage image = namedImage("Office");
+    return image;
 }
 
 QImage pictureOrPlaceholder(const QByteArray &picture, const QString &name, const QString &organization)

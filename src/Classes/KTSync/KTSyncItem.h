@@ -30,6 +30,7 @@
 #include <optional>
 
 class ContactXMLItem;
+class SyncMultiValueIds;
 namespace vp::contacts {
 class ContactsStore;
 }
@@ -133,9 +134,10 @@ public:
     // what the last result stored for it, by content rather than by time.
     bool isChangedSinceLastSyncResult() const;
 
-    // Applying (after the user confirmed). The person side is written through
-    // the store: a failed write returns false with the error and leaves the
-    // own contact unwritten.
+    // Applying (after the user confirmed). An item that was never built is
+    // built first, so nothing is written from undecided flags. The person
+    // side is written through the store: a failed write returns false with
+    // the error and leaves the own contact unwritten.
     bool syncTargetItem(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
     bool syncToAddressBookItem(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
     // The own contact was just made: writes it (and the person's copy).
@@ -164,7 +166,7 @@ public:
     // Clears the contact's stable slot ids.
     void saveSyncPairs();
     // Derives this run's joint-name pairs from the ids and stores them in the result.
-    void saveJointNameSyncPairsWithIdStore(class SyncMultiValueIds *ids);
+    void saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids);
 
     // Percent escapes decoded; the text itself when it cannot be decoded.
     static QString decodeURLEscepe(const QString &url);
@@ -214,6 +216,7 @@ private:
     void syncMember(const SlotMember &member);
     void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
     void syncTargetItemCore();
+    void buildWhenNeverBuilt();
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
     KTSyncResult::ItemLabels itemLabels() const;
     void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
@@ -229,6 +232,7 @@ private:
     QList<KTSyncElement> m_jointNameSyncInfo;
     QVariantList m_syncListForDataSource;
     QString m_confirmPronunciation;
+    bool m_built = false;
     // While applying: which sides the writers touch (the person's copy is
     // written and stored first, the contact only once that succeeded).
     bool m_applyToContact = true;

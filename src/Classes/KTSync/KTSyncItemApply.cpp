@@ -80,6 +80,14 @@ void setOrRemove(QVariantMap &map, const char *key, const QString &value)
         map.insert(QLatin1String(key), value);
 }
 
+bool isBlankAddress(const QVariantMap &address)
+{
+    for (const char *key : {AddressStateKey, AddressCityKey, AddressStreetKey, AddressZIPKey, AddressCountryKey})
+        if (!address.value(QLatin1String(key)).toString().isEmpty())
+            return false;
+    return true;
+}
+
 bool samePerson(const Person &a, const Person &b)
 {
     return a.uniqueId == b.uniqueId && a.firstName == b.firstName && a.lastName == b.lastName &&
@@ -229,8 +237,10 @@ void KTSyncItem::syncAddress()
             const QVariantMap value = contactsAddressFromOwn(start, r.value(postKey), line(1), line(2), line(3));
             if (index >= 0)
                 addresses.replaceValueAt(index, value);
-            else
+            else if (!isBlankAddress(value))
                 addresses.add(value, QString::fromLatin1(k.label));
+            else
+                continue; // an empty own address adds no empty entry to the person
             addressesChanged = true;
         }
     }
@@ -317,6 +327,7 @@ bool KTSyncItem::syncTargetItem(ContactsStore &store, vp::Error *error)
 {
     if (!m_person)
         return true;
+    buildWhenNeverBuilt();
     const Person before = *m_person;
     return applyInTwoSteps(
         m_applyToContact, m_applyToPerson, [this] { syncTargetItemCore(); },
@@ -334,6 +345,7 @@ bool KTSyncItem::syncToAddressBookItem(ContactsStore &store, vp::Error *error)
 {
     if (!m_person)
         return true;
+    buildWhenNeverBuilt();
     const Person before = *m_person;
     return applyInTwoSteps(
         m_applyToContact, m_applyToPerson, [this] { syncTargetItemCore(); },
@@ -347,6 +359,7 @@ bool KTSyncItem::syncToAddressBookItem(ContactsStore &store, vp::Error *error)
 
 void KTSyncItem::syncToVarnoItem()
 {
+    buildWhenNeverBuilt();
     m_applyToContact = true;
     m_applyToPerson = true;
     syncTargetItemCore();
@@ -354,6 +367,7 @@ void KTSyncItem::syncToVarnoItem()
 
 bool KTSyncItem::addTargetItem(ContactsStore &store, KTSyncItemDocument &document, vp::Error *error)
 {
+    buildWhenNeverBuilt();
     if (!m_contact && m_person) {
         const Person before = *m_person;
         ContactXMLItem *contact = document.newRecord();

@@ -30,9 +30,20 @@ QString nameKey(const QString &name)
     return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(s.toUpper()))));
 }
 
-QString slotKey(const char *format, int slot)
+// The attribute name of a joint-name slot (1 to 20), from a table made once.
+const QString &slotKey(const char *format, int slot)
 {
-    return QString::fromLatin1(format).arg(slot);
+    static const QHash<QByteArray, QStringList> table = [] {
+        QHash<QByteArray, QStringList> t;
+        for (const char *f : JointNameKeys) {
+            QStringList keys;
+            for (int k = 1; k <= JointNameSlots; ++k)
+                keys << QString::fromLatin1(f).arg(k);
+            t.insert(QByteArray(f), keys);
+        }
+        return t;
+    }();
+    return table.find(QByteArray::fromRawData(format, qstrlen(format))).value().at(slot - 1);
 }
 
 } // namespace

@@ -98,20 +98,22 @@ struct KTSyncItem::SlotMember {
     KTSyncMasters::Field flag;
     const char *itemWord;
 
-    QString valueKey(int slot) const { return QString::fromLatin1(valueFormat).replace(QLatin1String("%ld"), QString::number(slot)); }
-    QString labelKey(int slot) const { return QString::fromLatin1(labelFormat).replace(QLatin1String("%ld"), QString::number(slot)); }
+    // The attribute names of slot 1 to slotCount, made once per kind.
+    QStringList valueKeys;
+    QStringList labelKeys;
+    const QString &valueKey(int slot) const { return valueKeys.at(slot - 1); }
+    const QString &labelKey(int slot) const { return labelKeys.at(slot - 1); }
 
-    // The comparison key of a value.
+    // The comparison key of a value; of a URL already decoded.
+    QString keyOfDecoded(const QString &value) const
+    {
+        if (kind == Phone)
+            return orEmpty(KTSyncUtil::stringPhone(orEmpty(value).normalized(QString::NormalizationForm_KC)));
+        return foldedKey(value);
+    }
     QString key(const QString &value) const
     {
-        switch (kind) {
-        case Phone:
-            return orEmpty(KTSyncUtil::stringPhone(orEmpty(value).normalized(QString::NormalizationForm_KC)));
-        case URL:
-            return foldedKey(KTSyncItem::decodeURLEscepe(value));
-        default:
-            return foldedKey(value);
-        }
+        return keyOfDecoded(kind == URL ? KTSyncItem::decodeURLEscepe(value) : value);
     }
     // The value of a person's entry that takes part in the merge.
     QString entryValue(const QVariant &value) const
@@ -139,41 +141,58 @@ namespace {
 
 using M = KTSyncItem::SlotMember;
 
+QStringList numberedKeys(const char *format, int count)
+{
+    QStringList out;
+    for (int s = 1; s <= count; ++s)
+        out << QString::fromLatin1(format).arg(s);
+    return out;
+}
+
+M withKeys(M m)
+{
+    m.valueKeys = numberedKeys(m.valueFormat, m.slotCount);
+    m.labelKeys = numberedKeys(m.labelFormat, m.slotCount);
+    return m;
+}
+
 const M &phoneMember()
 {
-    static const M m{M::Phone, 10, "id%ld", "phoneDevice%ld", MultiValueKind::Phone, "PhoneItems",
-                     "phoneItemAddressBook", "overflowedPhoneNameAddressBook", "phoneItemPair",
-                     KTSyncMasters::Phone, "phone"};
+    static const M m = withKeys({M::Phone, 10, "id%1", "phoneDevice%1", MultiValueKind::Phone, "PhoneItems",
+                                 "phoneItemAddressBook", "overflowedPhoneNameAddressBook", "phoneItemPair",
+                                 KTSyncMasters::Phone, "phone", {}, {}});
     return m;
 }
 
 const M &urlMember()
 {
-    static const M m{M::URL, 5, "url%ld", "urlType%ld", MultiValueKind::URL, "UrlItems", "UrlItemsAddressBook",
-                     "OverflowedUrlItemsAddressBook", "urlItemPairs", KTSyncMasters::URL, "url"};
+    static const M m = withKeys({M::URL, 5, "url%1", "urlType%1", MultiValueKind::URL, "UrlItems",
+                                 "UrlItemsAddressBook", "OverflowedUrlItemsAddressBook", "urlItemPairs",
+                                 KTSyncMasters::URL, "url", {}, {}});
     return m;
 }
 
 const M &emailMember()
 {
-    static const M m{M::Email, 5, "id%ld", "device%ld", MultiValueKind::Email, "EMailItems", "emailAddressBook",
-                     "overflowedEmailAddressBook", "emailPair", KTSyncMasters::Email, "email"};
+    static const M m = withKeys({M::Email, 5, "id%1", "device%1", MultiValueKind::Email, "EMailItems",
+                                 "emailAddressBook", "overflowedEmailAddressBook", "emailPair", KTSyncMasters::Email,
+                                 "email", {}, {}});
     return m;
 }
 
 const M &imMember()
 {
-    static const M m{M::IM, 10, "id%ld", "iMDomain%ld", MultiValueKind::InstantMessage, "InstantMessageItems",
-                     "instantMessageAddressBook", "overflowedMessageAddressBook", "instantMessageItemPair",
-                     KTSyncMasters::IM, "im"};
+    static const M m = withKeys({M::IM, 10, "id%1", "iMDomain%1", MultiValueKind::InstantMessage,
+                                 "InstantMessageItems", "instantMessageAddressBook", "overflowedMessageAddressBook",
+                                 "instantMessageItemPair", KTSyncMasters::IM, "im", {}, {}});
     return m;
 }
 
 const M &socialMember()
 {
-    static const M m{M::Social, 10, "id%ld", "socialDomain%ld", MultiValueKind::SocialProfile, "SocialItems",
-                     "socialAddressBook", "OverflowedSocialAddressBook", "socialItemPair", KTSyncMasters::Social,
-                     "social"};
+    static const M m = withKeys({M::Social, 10, "id%1", "socialDomain%1", MultiValueKind::SocialProfile,
+                                 "SocialItems", "socialAddressBook", "OverflowedSocialAddressBook", "socialItemPair",
+                                 KTSyncMasters::Social, "social", {}, {}});
     return m;
 }
 
@@ -308,14 +327,23 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
             contactsToOwn.insert(p.addressbookID(), p.varnoID());
         }
     }
+    // Each entry's value as it is merged (a URL decoded) and its key, once.
+    QStringList entryValues, entryKeys;
     KeyBag contactsKeys;
     for (const MultiValueEntry &e : v.entries()) {
-        const QString value = m.entryValue(e.value);
+        QString value = m.entryValue(e.value);
+        if (m.kind == M::URL)
+            value = decodeURLEscepe(value);
+        entryValues << value;
+        entryKeys << m.keyOfDecoded(value);
         if (!value.isEmpty())
-            contactsKeys.add(m.key(value));
+            contactsKeys.add(entryKeys.last());
     }
 
-    const int d = defaultPrintTargetIndex(m_contact, abPerson());
+    // A contact whose print target names no location places on home.
+    int d = defaultPrintTargetIndex(m_contact, abPerson());
+    if (d < 0 || d > 2)
+        d = 0;
     SyncMultiValueIds *ids = m_contact ? SyncMultiValueIds::existingForContact(m_contact) : nullptr;
     std::array<QVariantMap, 3> dicts;
     std::array<int, 3> filled{0, 0, 0};
@@ -343,8 +371,8 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
                 // empty label on this side.
                 if (x.isEmpty())
                     continue;
-                const QString k = m.key(x);
                 const QString carried = m.kind == M::URL ? decodeURLEscepe(x) : x;
+                const QString k = m.keyOfDecoded(carried);
                 const QString ownRowLabel = varnoDisplayString(label, l);
                 bool keep = true;
                 bool addToContacts = false;
@@ -408,11 +436,9 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
         const MultiValueEntry &e = v.at(j);
         const QString b = e.label;
         const QString service = m.entryService(e.value);
-        QString y = m.entryValue(e.value);
-        const QString shown = y;
-        if (m.kind == M::URL)
-            y = decodeURLEscepe(y);
-        const QString k = m.key(y);
+        const QString shown = m.entryValue(e.value);
+        const QString y = entryValues.at(j);
+        const QString k = entryKeys.at(j);
         QString contactsRowLabel;
         switch (m.kind) {
         case M::Phone:
