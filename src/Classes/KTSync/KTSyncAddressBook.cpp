@@ -12,6 +12,7 @@
 #include "ContactXMLItem.h"
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
+#include "KTCommon/KTDateManager.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -588,6 +589,10 @@ qint64 KTSyncAddressBook::synchronizeAddressBook()
     applyVarnoTags(createdContacts, m_varnoGroups, groupsOfPerson);
     applyAddressBookGroups(createdPersons, m_addressBookGroups);
     store.save();
+    // Under the Japanese calendar the birthdays of the new persons are written again in the Western year.
+    if (KTCalendar::isCurrentCalendarJapanese())
+        for (const KTSyncItemPtr &item : std::as_const(createdPersons))
+            item->updateBirthDate(store);
 
     m_importedVarnoItems.clear();
     for (const KTSyncItemPtr &item : createdContacts)
