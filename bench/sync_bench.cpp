@@ -1,7 +1,13 @@
 // The stored results of a sync run: archiving and reading back 10,000 results
 // against a plain property-list parse of the same bytes (the reader should
-// stay within twice the parse).
+// stay within twice the parse); and the pairing and preparation of a run.
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/KTSync/KTSyncAddressBook.h"
 #include "Classes/KTSync/KTSyncResultArchive.h"
+#include "BenchResources.h"
+#include "ContactXMLItem.h"
+#include "PhoneItem.h"
 
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -69,5 +75,52 @@ void BM_ParsePlainPropertyList(benchmark::State &state)
 BENCHMARK(BM_ArchiveResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsePlainPropertyList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Pairing and preparation of a run: n contacts and n persons, four in five
+// of them paired by name (the rest left over on each side), against the
+// in-memory desktop address book. Target: under 2 s at 5,000 each side.
+namespace {
+
+struct SyncFixture {
+    explicit SyncFixture(int n)
+    {
+        setUpResources();
+        book.makeEmpty();
+        book.setupAfterLoad();
+        store = std::shared_ptr<vp::contacts::ContactsStore>(vp::contacts::makeMemoryContactsStore());
+        vp::ManagedObjectContext *moc = book.managedObjectContext();
+        for (int i = 0; i < n; ++i) {
+            ContactXMLItem *c = KTCMContactDefaults::newRecord(moc, i);
+            c->setValueForKey(QStringLiteral("山田%1").arg(i), QStringLiteral("lastName"));
+            c->setValueForKey(QStringLiteral("太郎"), QStringLiteral("firstName"));
+            c->homePhoneItems()->setValueForKey(QStringLiteral("03-1234-%1").arg(i), QStringLiteral("id1"));
+            vp::contacts::Person p;
+            // Four in five share the contact's name; the rest have their own.
+            p.lastName = i % 5 ? QStringLiteral("やまだ%1").arg(i) : QStringLiteral("佐藤%1").arg(i);
+            p.firstName = QStringLiteral("たろう");
+            p.phones.add(QStringLiteral("03-1234-%1").arg(i), QString::fromUtf8(vp::contacts::PhoneHomeLabel));
+            store->addPerson(p);
+        }
+        moc->processPendingChanges();
+    }
+    KTCMAddressBook book;
+    std::shared_ptr<vp::contacts::ContactsStore> store;
+};
+
+void BM_PairAndPrepare(benchmark::State &state)
+{
+    SyncFixture fixture(int(state.range(0)));
+    for (auto _ : state) {
+        KTSyncAddressBook driver(&fixture.book, false);
+        driver.setAddressbook(fixture.store);
+        if (!driver.prepareSynchronizeAddressBook(false, {}, {}) || !driver.isPrepared())
+            state.SkipWithError("the preparation did not finish");
+        benchmark::DoNotOptimize(driver.syncItemList().updateItems().size());
+    }
+}
+
+BENCHMARK(BM_PairAndPrepare)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace

@@ -38,6 +38,9 @@
 #if defined(VP_HAVE_LIST_PRINT)
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #endif
+#if defined(VP_HAVE_CONTACTS_SYNC)
+#include "Classes/ContactManager/Sync/KTCMSyncRegistration.h"
+#endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #endif
@@ -76,6 +79,10 @@ int main(int argc, char *argv[])
 #if defined(VP_HAVE_LIST_PRINT)
     // The address-book window prints its contact list through the print preview.
     registerContactListPrinting();
+#endif
+#if defined(VP_HAVE_CONTACTS_SYNC)
+    // The address-book window syncs with the desktop's address book through the sync wizard.
+    registerContactsSync();
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();

@@ -7,6 +7,7 @@
 
 #include "KTCMCommandReasons.h"
 #include "KTCMContactListPrinting.h"
+#include "KTCMContactsSync.h"
 #include "KTCMContactNameTable.h"
 #include "KTCMGroupPopUp.h"
 #include "KTCMGroupSidebar.h"
@@ -627,11 +628,15 @@ void KTCMMainWindowController::registerCommands()
     if (KTCMContactListPrinting::opener())
         c.add(QStringLiteral("printContactList:"),
               [this] { KTCMContactListPrinting::opener()(addressBook(), window()); });
+    // The sync with the desktop's address book, when the program has its windows.
+    if (KTCMContactsSync::runner())
+        c.add(QStringLiteral("Synchro:"), [this] { KTCMContactsSync::runner()(addressBook(), window()); });
     // What this version does not offer yet stays disabled, with the reason.
     for (const char *off : {"print:", "printDocument:", "runPageLayout:", "showPrintView:", "printContactList:",
                             "renameDocument:", "syncContacts:", "synchronizeAddressBook:",
                             "Synchro:", "shareByAirDrop:", "shareByMessage:", "shareByNotes:"})
-        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")))
+        if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")) &&
+            !(KTCMContactsSync::runner() && QLatin1String(off) == QLatin1String("Synchro:")))
             c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 

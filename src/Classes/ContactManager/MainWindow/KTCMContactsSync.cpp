@@ -1,0 +1,26 @@
+// The runner of the address-book window's sync command.
+#include "KTCMContactsSync.h"
+
+namespace {
+
+KTCMContactsSync::Runner &stored()
+{
+    static KTCMContactsSync::Runner runner;
+    return runner;
+}
+
+} // namespace
+
+namespace KTCMContactsSync {
+
+void setRunner(Runner runner)
+{
+    stored() = std::move(runner);
+}
+
+const Runner &runner()
+{
+    return stored();
+}
+
+} // namespace KTCMContactsSync

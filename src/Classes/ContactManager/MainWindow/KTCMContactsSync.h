@@ -1,0 +1,19 @@
+// Where the address-book window runs a sync with the desktop's address book
+// ("連絡先と同期", selector "Synchro:"): the sync windows' library sets the
+// runner once at start-up. Without it the command stays disabled with its
+// reason.
+#pragma once
+
+#include <functional>
+
+class KTCMAddressBook;
+class QWidget;
+
+namespace KTCMContactsSync {
+
+// Runs one sync of the book with its wizard over the window.
+using Runner = std::function<void(KTCMAddressBook *book, QWidget *window)>;
+void setRunner(Runner runner);
+const Runner &runner();
+
+} // namespace KTCMContactsSync

@@ -1,0 +1,126 @@
+// The memberships of the records a sync run created: a contact made from a
+// person goes into the chosen folder and tags named like the person's groups
+// in the desktop's address book, and a person made from a contact into the
+// chosen desktop groups named like the contact's own groups. Names compare
+// exactly; only the groups chosen for the run take part, and records the
+// run only updated keep their memberships.
+#include "KTSyncAddressBook.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "ContactXMLItem.h"
+#include "GroupAndListItem.h"
+#include "GroupInfItem.h"
+
+namespace {
+
+QList<GroupInfItem *> ofType(const QList<GroupInfItem *> &groups, int typeID)
+{
+    QList<GroupInfItem *> out;
+    for (GroupInfItem *g : groups)
+        if (g && g->groupTypeIDValue() == typeID)
+            out << g;
+    return out;
+}
+
+} // namespace
+
+QHash<QString, QList<vp::contacts::Group>> KTSyncAddressBook::addressBookPersonToGroupsDictFromGroups(
+    const QList<vp::contacts::Group> &groups)
+{
+    QHash<QString, QList<vp::contacts::Group>> out;
+    for (const vp::contacts::Group &g : groups)
+        for (const QString &member : g.memberIds)
+            out[member] << g;
+    return out;
+}
+
+void KTSyncAddressBook::assignToGroup(ContactXMLItem *contact, GroupInfItem *group)
+{
+    // Tags and folders take contacts; a folder takes the contact out of its earlier one.
+    KTCMGroupListUtil::assignContactToGroup(contact, group);
+}
+
+GroupInfItem *KTSyncAddressBook::prv_targetFolder(ContactXMLItem *contact, const QList<GroupInfItem *> &varnoGroups,
+                                                  const QList<vp::contacts::Group> &addressBookGroups)
+{
+    QList<GroupInfItem *> entries;
+    for (GroupInfItem *folder : ofType(varnoGroups, GroupInfItem::Folder))
+        for (const vp::contacts::Group &g : addressBookGroups)
+            if (g.name == folder->groupName())
+                entries << folder;
+    if (entries.isEmpty())
+        return nullptr;
+    if (entries.size() == 1 || m_isSilent || !m_ui)
+        return entries.first();
+    return m_ui->chooseFolder(contact, entries);
+}
+
+void KTSyncAddressBook::applyVarnoFolders(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
+                                          const QHash<QString, QList<vp::contacts::Group>> &addressGroupInfo)
+{
+    const QList<GroupInfItem *> folders = ofType(varnoGroups, GroupInfItem::Folder);
+    if (folders.isEmpty())
+        return;
+    for (const KTSyncItemPtr &item : items) {
+        ContactXMLItem *contact = itemContact(item);
+        const auto person = itemPerson(item);
+        if (!contact)
+            continue;
+        if (folders.size() == 1) {
+            assignToGroup(contact, folders.first());
+            continue;
+        }
+        const QList<vp::contacts::Group> groups = person ? addressGroupInfo.value(person->uniqueId) : QList<vp::contacts::Group>();
+        if (GroupInfItem *folder = prv_targetFolder(contact, varnoGroups, groups))
+            assignToGroup(contact, folder);
+    }
+}
+
+void KTSyncAddressBook::applyVarnoTags(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
+                                       const QHash<QString, QList<vp::contacts::Group>> &addressGroupInfo)
+{
+    const QList<GroupInfItem *> tags = ofType(varnoGroups, GroupInfItem::Tag);
+    if (tags.isEmpty())
+        return;
+    if (tags.size() == 1) {
+        for (const KTSyncItemPtr &item : items)
+            if (ContactXMLItem *contact = itemContact(item))
+                assignToGroup(contact, tags.first());
+        return;
+    }
+    for (GroupInfItem *tag : tags)
+        for (const KTSyncItemPtr &item : items) {
+            ContactXMLItem *contact = itemContact(item);
+            const auto person = itemPerson(item);
+            if (!contact || !person)
+                continue;
+            for (const vp::contacts::Group &g : addressGroupInfo.value(person->uniqueId))
+                if (g.name == tag->groupName())
+                    assignToGroup(contact, tag);
+        }
+}
+
+void KTSyncAddressBook::applyAddressBookGroups(const QList<KTSyncItemPtr> &items,
+                                               const QList<vp::contacts::Group> &addressBookGroups)
+{
+    if (addressBookGroups.isEmpty() || !m_addressbook)
+        return;
+    auto join = [this](const vp::contacts::Group &g, const KTSyncItemPtr &item) {
+        if (const auto person = itemPerson(item); person && !person->uniqueId.isEmpty())
+            m_addressbook->addMember(g.uniqueId, person->uniqueId);
+    };
+    if (addressBookGroups.size() == 1) {
+        for (const KTSyncItemPtr &item : items)
+            join(addressBookGroups.first(), item);
+        return;
+    }
+    for (const vp::contacts::Group &g : addressBookGroups)
+        for (const KTSyncItemPtr &item : items) {
+            ContactXMLItem *contact = itemContact(item);
+            if (!contact)
+                continue;
+            for (GroupAndListItem *m : contact->groupAndListItems())
+                if (m->groupInfo() && m->groupInfo()->groupName() == g.name)
+                    join(g, item);
+        }
+}
