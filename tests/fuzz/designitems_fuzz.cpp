@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto v = vp::PropertyList::read(fuzz::bytes(data, size));
     if (!v.ok() || v->metaType().id() != QMetaType::QVariantMap)
         return 0;
-    auto item = KTDEObject::graphicWithPropertyListRepresentation(v->toMap());
+    auto item = KTDEObjectPlist::itemFromPropertyList(v->toMap());
     if (item)
         (void)item->propertyListRepresentation();
     return 0;

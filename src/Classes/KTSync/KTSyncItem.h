@@ -1,32 +1,175 @@
-// The sync item's class-level tables: how the own slots' labels, locations
-// and services translate to the desktop address book's labels and services and
-// back, the display texts of change rows, the item's default location, and
-// the two resource tables (the prefecture list the address split searches and
-// the profile URLs of social accounts). Locations: 0 home, 1 office, 2 other.
-// Texts compare exactly (no case folding, no trimming).
+// One sync item: an own contact, a desktop address-book person, or a pair of
+// both. It decides field by field which side's value survives (against the
+// result of the previous run, then by modification dates), records the
+// winners in its flags and the surviving and replaced values in a fresh
+// result, builds the rows the confirmation shows, and applies the decisions
+// to both sides. The class-level tables translate the own slots' labels,
+// locations and services to the address book's labels and services and back,
+// give the display texts of change rows and the item's default location, and
+// hold the two resource tables (the prefecture list the address split
+// searches and the profile URLs of social accounts). Locations: 0 home,
+// 1 office, 2 other. Texts compare exactly (no case folding, no trimming).
+//
+// Flags: 0 the own value wins and the person is written, 1 the person's value
+// wins and the contact is written, 2 no preference (taken like 1).
 #pragma once
 
+#include "KTSyncItemMasters.h"
+#include "KTSyncResult.h"
+
+#include "Platform/Contacts/ContactsPerson.h"
+#include "Platform/Foundation/Error.h"
+
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class ContactXMLItem;
+class SyncMultiValueIds;
 namespace vp::contacts {
-struct Person;
+class ContactsStore;
 }
+
+// What applying an item needs of the address-book document: a new contact
+// with the document's default items, and the removal of a contact through the
+// document's contact list (so it is undoable like a deletion by hand).
+class KTSyncItemDocument {
+public:
+    virtual ~KTSyncItemDocument() = default;
+    virtual ContactXMLItem *newRecord() = 0;
+    virtual void removeContact(ContactXMLItem *contact) = 0;
+};
 
 class KTSyncItem {
 public:
     // Sync types: the bucket an item is filed in.
     enum SyncType : int { Add = 0, Update = 1, Remove = 2, WithoutChange = 3 };
 
+    // Flags all 2, no rows, an empty result, sync type 3, no last result.
+    KTSyncItem();
+    ~KTSyncItem();
+    KTSyncItem(const KTSyncItem &) = delete;
+    KTSyncItem &operator=(const KTSyncItem &) = delete;
+
+    // The two sides: the own contact (not owned; may be null) and a copy of
+    // the person (none when the item has no person). Applying writes the copy
+    // back through the store.
+    void setItemAbperson(ContactXMLItem *contact, std::optional<vp::contacts::Person> person);
+    ContactXMLItem *contactXMLItem() const { return m_contact; }
+    const vp::contacts::Person *abPerson() const { return m_person ? &*m_person : nullptr; }
+
     int syncType() const { return m_syncType; }
     void setSyncType(int type) { m_syncType = type; }
-    // The reading the confirmation lists the item by (its buckets sort by it).
-    QString confirmPronunciation() const { return m_confirmPronunciation; }
+    bool isMergeContacts() const { return m_isMergeContacts; }
+    void setIsMergeContacts(bool merge) { m_isMergeContacts = merge; }
+    bool isRetainData() const { return m_isRetainData; }
+    void setIsRetainData(bool retain) { m_isRetainData = retain; }
+    // The stored result of the previous run for this pair, or null.
+    const KTSyncResultPtr &lastSyncResult() const { return m_lastSyncResult; }
+    void setLastSyncResult(KTSyncResultPtr result) { m_lastSyncResult = std::move(result); }
+    // The result of this run (never null); replaced by every rebuild.
+    const KTSyncResultPtr &syncResult() const { return m_syncResult; }
+    const KTSyncMasters &syncMasters() const { return m_syncMasters; }
+    // Which related name became which joint-name slot in the last rebuild.
+    const QList<KTSyncElement> &jointNameSyncInfo() const { return m_jointNameSyncInfo; }
+    void setJointNameSyncInfo(const QList<KTSyncElement> &info) { m_jointNameSyncInfo = info; }
+
+    // Building: the whole decision pass and the confirmation rows.
+    void buildSyncListForDataSource();
+    void prepareSync();
+    void prepareSyncContacts();
+    void prepareSyncJointName();
+    void prepareSyncPhone();
+    void prepareSyncURL();
+    void prepareSyncEmail();
+    void prepareSyncIM();
+    void prepareSyncSocial();
+    // The row list for one bucket (each empties the list first).
+    void setForAddItem();
+    void setForRemoveItem();
+    void setForUpdateItem();
+    void setForWithoutChangeItem();
+    // Rows: a message row is a QStringList {"", message} and the only row; a
+    // section row a QVariantMap {"label": title, "item": QVariantList of
+    // QStringList change rows}, in the order 更新, 追加, 削除.
+    const QVariantList &syncListForDataSource() const { return m_syncListForDataSource; }
+    // Fills the result's values (from) or before-values (to) of the location
+    // that label selects (Home, Work, Other) from the person's address.
+    void prepareSyncFromABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
+    void prepareSyncToABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
+
+    // Decision helpers.
+    qint32 prv_synMasterFlagFromUpdateDate() const;
+    qint32 prv_syncMasterFromStringVarnoValuePersonValue(const QString &last, const QString &own,
+                                                         const QString &person) const;
+    qint32 prv_syncMasterFromDateVarnoValuePersonValue(const QDateTime &last, const QDateTime &own,
+                                                       const QDateTime &person) const;
+    qint32 prv_syncMasterFromDataVarnoValuePersonValue(const QByteArray &last, const QByteArray &own,
+                                                       const QByteArray &person) const;
+    // False for an add item and for one whose data is to be retained.
+    bool itemsDeletable() const;
+
+    // Texts of the confirmation list.
+    QString confirmName() const;
+    // The reading shown and the buckets' sort key: set by every rebuild, or
+    // by hand for an item that is never built.
+    QString confirmPronunciation() const;
     void setConfirmPronunciation(const QString &reading) { m_confirmPronunciation = reading; }
+    QImage confirmImage() const;
+    qint32 syncSameRecord() const;
+    QString lastNamePronunciationLabel() const;
+    QString firstNamePronunciationLabel() const;
+    QString middleNamePronunciationLabel() const;
+    QString printTargetLabel() const;
+    QString jobTitleLable() const;
+    QString appendixInf1Label() const;
+    QString departmentLabel() const;
+
+    // Whether the one record of a leftover item (only one side) differs from
+    // what the last result stored for it, by content rather than by time.
+    bool isChangedSinceLastSyncResult() const;
+
+    // Applying (after the user confirmed). An item that was never built is
+    // built first, so nothing is written from undecided flags. The person
+    // side is written through the store: a failed write returns false with
+    // the error and leaves the own contact unwritten.
+    bool syncTargetItem(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
+    bool syncToAddressBookItem(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
+    // The own contact was just made: writes it (and the person's copy).
+    void syncToVarnoItem();
+    // Creates the missing side of an add item; removes the existing side of
+    // a remove item. Both do nothing for an item with both sides.
+    bool addTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document, vp::Error *error = nullptr);
+    bool removeTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document,
+                          vp::Error *error = nullptr);
+    // The field writers of the apply sequence.
+    void syncName();
+    void syncPersonalInfo();
+    void syncCompanyInfo();
+    void syncAddress();
+    void syncPhone();
+    void syncEmail();
+    void syncURL();
+    void syncIM();
+    void syncSocial();
+    void syncJointName();
+    void syncFromABDefaultPrintTargetLocation();
+    void syncToABDefaultPrintTargetLocation();
+    // Writes the decided birth date into the stored person once more (for
+    // items whose person was created in this run).
+    bool updateBirthDate(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
+    // Clears the contact's stable slot ids.
+    void saveSyncPairs();
+    // Derives this run's joint-name pairs from the ids and stores them in the result.
+    void saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids);
+
+    // Percent escapes decoded; the text itself when it cannot be decoded.
+    static QString decodeURLEscepe(const QString &url);
 
     // Loads the resource tables and builds the own-to-Contacts phone maps,
     // once per process (every operation below makes sure it ran).
@@ -64,7 +207,34 @@ public:
     static QString vrSocialLabelFromABServiceID(const QString &service);
     static QString abServiceIDFromVarnoSocialLabel(const QString &label);
 
+    // One of the five slot kinds (phone, URL, e-mail, messaging, social)
+    // as the slot sync sees it (KTSyncItemSlots.cpp).
+    struct SlotMember;
+
 private:
-    int m_syncType = Add;
+    void prepareSyncMember(const SlotMember &member);
+    void syncMember(const SlotMember &member);
+    void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
+    void syncTargetItemCore();
+    void buildWhenNeverBuilt();
+    bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
+    KTSyncResult::ItemLabels itemLabels() const;
+    void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
+
+    ContactXMLItem *m_contact = nullptr;
+    std::optional<vp::contacts::Person> m_person;
+    int m_syncType = WithoutChange;
+    bool m_isMergeContacts = false;
+    bool m_isRetainData = false;
+    KTSyncResultPtr m_lastSyncResult;
+    KTSyncResultPtr m_syncResult;
+    KTSyncMasters m_syncMasters;
+    QList<KTSyncElement> m_jointNameSyncInfo;
+    QVariantList m_syncListForDataSource;
     QString m_confirmPronunciation;
+    bool m_built = false;
+    // While applying: which sides the writers touch (the person's copy is
+    // written and stored first, the contact only once that succeeded).
+    bool m_applyToContact = true;
+    bool m_applyToPerson = true;
 };

@@ -19,24 +19,28 @@ QString t(const char *s)
 }
 
 // The two placeholder pictures (a company without a person name, a person
-// without a picture) in their TIFF form, as a card shows them.
-QList<QByteArray> placeholderPictures()
+// without a picture) in their TIFF form, as a card shows them; made once,
+// since every item's change rows compare with them.
+const QList<QByteArray> &placeholderPictures()
 {
-    QList<QByteArray> out;
-    for (const char *name : {"Office", "User"}) {
-        const QString path = vp::Bundle::mainBundle().pathForResource(QString::fromLatin1(name),
-                                                                      QStringLiteral("png"), QStringLiteral("images"));
-        QImage image(path);
-        if (image.isNull())
-            continue;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "tiff");
-        if (writer.write(image))
-            out.append(bytes);
-    }
-    return out;
+    static const QList<QByteArray> pictures = [] {
+        QList<QByteArray> out;
+        for (const char *name : {"Office", "User"}) {
+            const QString path = vp::Bundle::mainBundle().pathForResource(QString::fromLatin1(name),
+                                                                          QStringLiteral("png"), QStringLiteral("images"));
+            QImage image(path);
+            if (image.isNull())
+                continue;
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "tiff");
+            if (writer.write(image))
+                out.append(bytes);
+        }
+        return out;
+    }();
+    return pictures;
 }
 
 bool isRealPicture(const QByteArray &picture, const QList<QByteArray> &placeholders)
@@ -229,7 +233,7 @@ void KTSyncResult::buildUpdateList(const ItemLabels &labels)
     row("middleName", t("ミドルネーム"));
     row("middleNamePronunciation", labels.middleNamePronunciationLabel);
     row("honorificName", t("敬称"));
-    const QList<QByteArray> placeholders = placeholderPictures();
+    const QList<QByteArray> &placeholders = placeholderPictures();
     if ((isRealPicture(m_beforeImage, placeholders) || isRealPicture(m_image, placeholders)) &&
         (m_beforeImage != m_image || m_beforeImage.isNull() != m_image.isNull()))
         m_updateList.append({t("写真"), QStringLiteral("")});

@@ -14,7 +14,7 @@ TEST(Comment, ShowsTheWordCommentWhateverItWasGiven)
     c->setBounds(QRectF(30, 40, 150, 60));
     c->setContents(QStringLiteral("他の文字"));
     QVariantMap p = c->propertyListRepresentation();
-    auto loaded = std::dynamic_pointer_cast<KTDEComment>(KTDEObject::graphicWithPropertyListRepresentation(p));
+    auto loaded = std::dynamic_pointer_cast<KTDEComment>(KTDEObjectPlist::itemFromPropertyList(p));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->contents()->string(), QStringLiteral("他の文字"));
     const auto words = textitems::drawToPdfAndRead(QSizeF(300, 300), [&](QPainter &painter) {
@@ -91,7 +91,7 @@ TEST(Comment, DirectionAndStoredFontFieldsTravelUnchanged)
     QVariantMap bad = p;
     bad.insert(QStringLiteral("Comment"), QByteArray("nope"));
     vp::Error e;
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(bad, &e));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(bad, &e));
     EXPECT_TRUE(e.localizedDescription().contains(QStringLiteral("Comment")));
 }
 

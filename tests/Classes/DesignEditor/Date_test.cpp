@@ -179,7 +179,7 @@ TEST_F(DateFixture, PropertyListRoundTripAndStoredTypeWins)
     p.insert(QStringLiteral("IsKanji"), QStringLiteral("YES"));
     p.insert(QStringLiteral("DateFormatType"), 9);
     vp::Error e;
-    auto back = std::dynamic_pointer_cast<KTDEDate>(KTDEObject::graphicWithPropertyListRepresentation(p, &e));
+    auto back = std::dynamic_pointer_cast<KTDEDate>(KTDEObjectPlist::itemFromPropertyList(p, &e));
     ASSERT_TRUE(back) << e.localizedDescription().toStdString();
     EXPECT_TRUE(back->isKanji());
     EXPECT_EQ(back->dateFormatType(), 9);
@@ -192,7 +192,7 @@ TEST_F(DateFixture, PropertyListRoundTripAndStoredTypeWins)
                               std::pair{"IsKanji", QVariant(3)}}) {
         QVariantMap bad = p;
         bad.insert(QString::fromLatin1(key), value);
-        EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(bad, &e)) << key;
+        EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(bad, &e)) << key;
     }
 }
 

@@ -113,10 +113,6 @@ TEST_F(KTDEBezierPathTest, MovingASelectedAnchorTakesItsHandles)
     EXPECT_EQ(b->pointAtIndex(3), QPointF(6, 7));
     EXPECT_EQ(b->pointAtIndex(4), QPointF(7, 8));
     EXPECT_EQ(b->pointAtIndex(0), QPointF(0, 0));
-    const QList<QPointF> before = b->points();
-    b->flipHorizontally();
-    b->flipVertically();
-    EXPECT_EQ(b->points(), before);
 }
 
 TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
@@ -133,9 +129,9 @@ TEST_F(KTDEBezierPathTest, RotatingAndScalingTurnThePointsWithTheItem)
     // Doubling the width of a rotated path scales along the item's own axes.
     auto r = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}});
     r->setAngle(30);
-    const double w0 = r->widthInMM();
+    const double w0 = r->valueInMM(KTDEMMField::Width);
     const QPointF c = r->geometry().center();
-    r->setWidthInMM(2 * w0);
+    r->setValueInMM(KTDEMMField::Width, 2 * w0);
     const QTransform back = KTDEGeometry::affineForRotationByAngleCenter(30, r->geometry().center()).inverted();
     const QPointF a0 = back.map(r->pointAtIndex(0)), a2 = back.map(r->pointAtIndex(6));
     EXPECT_NEAR(std::fabs(a2.x() - a0.x()), 20, 1e-6);
@@ -167,18 +163,18 @@ TEST_F(KTDEBezierPathTest, PropertyListRoundTripAndDamage)
     const QVariantMap p = b->propertyListRepresentation();
     EXPECT_EQ(p.value("Class").toString(), QStringLiteral("BezierPath"));
     EXPECT_EQ(p.value("BezierPoints").toList().value(1).toString(), QStringLiteral("{3, -4}"));
-    auto back = std::static_pointer_cast<KTDEBezierPath>(KTDEObject::graphicWithPropertyListRepresentation(p));
+    auto back = std::static_pointer_cast<KTDEBezierPath>(KTDEObjectPlist::itemFromPropertyList(p));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->points(), b->points());
     EXPECT_TRUE(back->selection().contains(3));
     QVariantMap bad = p;
     bad["BezierPoints"] = QVariantList{"{0, 0}", "{1, 1}"};
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(bad));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(bad));
     bad["BezierPoints"] = QVariantList{"{0, 0}", "{1, 1}", "{nan, 1}", "{3, 3}"};
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(bad));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(bad));
     bad.remove("BezierPathAnchorPointTypes");
     bad["BezierPoints"] = p.value("BezierPoints");
-    auto noTypes = std::static_pointer_cast<KTDEBezierPath>(KTDEObject::graphicWithPropertyListRepresentation(bad));
+    auto noTypes = std::static_pointer_cast<KTDEBezierPath>(KTDEObjectPlist::itemFromPropertyList(bad));
     ASSERT_TRUE(noTypes);
     EXPECT_TRUE(noTypes->anchors().types().isEmpty());
 }

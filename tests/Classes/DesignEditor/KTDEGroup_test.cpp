@@ -102,7 +102,7 @@ TEST_F(KTDEGroupTest, ResizingScalesChildrenAndBezierPoints)
     // A typed width keeps the ratio and the outer top-left corner.
     g->setFixedRatio(true);
     const QRectF b2 = g->bounds();
-    g->setWidthInMM(KTDEUtil::convertMm(b2.width() / 2));
+    g->setValueInMM(KTDEMMField::Width, KTDEUtil::convertMm(b2.width() / 2));
     EXPECT_NEAR(g->bounds().height(), b2.height() / 2, 1e-9);
     EXPECT_NEAR(g->outerBounds().x(), b2.x(), 1e-9);
 }
@@ -114,7 +114,7 @@ TEST_F(KTDEGroupTest, PropertyListsNestAndBadListsAreRefused)
     auto outer = std::make_shared<KTDEGroup>();
     outer->setGroupItems({inner, rect(QRectF(50, 50, 10, 10))});
     const QVariantMap p = outer->propertyListRepresentation();
-    auto back = std::static_pointer_cast<KTDEGroup>(KTDEObject::graphicWithPropertyListRepresentation(p));
+    auto back = std::static_pointer_cast<KTDEGroup>(KTDEObjectPlist::itemFromPropertyList(p));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->groupItems().size(), 2);
     EXPECT_EQ(back->groupItems()[0]->className(), QStringLiteral("KTDEGroup"));
@@ -122,14 +122,14 @@ TEST_F(KTDEGroupTest, PropertyListsNestAndBadListsAreRefused)
     // Fewer classes than members: a group without children.
     QVariantMap shorter = p;
     shorter["GroupItemsClass"] = QStringList{"KTDEGroup"};
-    auto empty = std::static_pointer_cast<KTDEGroup>(KTDEObject::graphicWithPropertyListRepresentation(shorter));
+    auto empty = std::static_pointer_cast<KTDEGroup>(KTDEObjectPlist::itemFromPropertyList(shorter));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->groupItems().isEmpty());
     // An unknown member kind is refused with an error.
     QVariantMap unknown = p;
     unknown["GroupItemsClass"] = QStringList{"KTDEGroup", "NSTask"};
     vp::Error e;
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(unknown, &e));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(unknown, &e));
     EXPECT_FALSE(e.isNull());
     // Nesting beyond the limit is refused rather than followed.
     QVariantMap deep = rect(QRectF(0, 0, 1, 1))->propertyListRepresentation();
@@ -139,7 +139,7 @@ TEST_F(KTDEGroupTest, PropertyListsNestAndBadListsAreRefused)
         g["GroupItemsClass"] = QStringList{i == 0 ? "KTDERectangle" : "KTDEGroup"};
         deep = g;
     }
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(deep));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(deep));
 }
 
 TEST_F(KTDEGroupTest, AutomaticItemQueriesAndPrintingMoves)
@@ -160,9 +160,9 @@ TEST_F(KTDEGroupTest, AutomaticItemQueriesAndPrintingMoves)
     g->setLocked(true);
     g->moveBy(QPointF(5, 0));
     EXPECT_EQ(r->bounds().x(), 0);
-    g->startPrinting();
+    g->setPrinting(true);
     g->moveBy(QPointF(5, 0));
-    g->stopPrinting();
+    g->setPrinting(false);
     EXPECT_EQ(r->bounds().x(), 5);
 }
 
@@ -248,7 +248,7 @@ TEST_F(KTDEMaskGroupTest, DrawsThePictureClippedAndRoundTrips)
     EXPECT_EQ(img.pixelColor(50, 50), QColor(255, 0, 0));
     EXPECT_TRUE(isWhite(img.pixel(3, 3))); // outside the star, inside the picture
     auto back = std::static_pointer_cast<KTDEMaskGroup>(
-        KTDEObject::graphicWithPropertyListRepresentation(m->propertyListRepresentation()));
+        KTDEObjectPlist::itemFromPropertyList(m->propertyListRepresentation()));
     ASSERT_TRUE(back);
     ASSERT_TRUE(back->maskObject());
     EXPECT_EQ(back->maskObject()->className(), QStringLiteral("KTDEStar"));
@@ -256,7 +256,7 @@ TEST_F(KTDEMaskGroupTest, DrawsThePictureClippedAndRoundTrips)
     EXPECT_EQ(back->imageObject()->image()->size(), QSize(40, 40));
     QVariantMap noShape = m->propertyListRepresentation();
     noShape["MaskItemMaskObjectClass"] = "KTDENothing";
-    auto bare = std::static_pointer_cast<KTDEMaskGroup>(KTDEObject::graphicWithPropertyListRepresentation(noShape));
+    auto bare = std::static_pointer_cast<KTDEMaskGroup>(KTDEObjectPlist::itemFromPropertyList(noShape));
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->maskObject());
     EXPECT_FALSE(bare->hitTest(QPointF(50, 50), false));

@@ -176,7 +176,7 @@ TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)
     img.setFilterID(QStringLiteral("sepia"));
     const QVariantMap p = img.propertyListRepresentation();
     EXPECT_EQ(p.value("FlippedVertically").toString(), QStringLiteral("YES"));
-    auto back = std::static_pointer_cast<KTDEImage>(KTDEObject::graphicWithPropertyListRepresentation(p));
+    auto back = std::static_pointer_cast<KTDEImage>(KTDEObjectPlist::itemFromPropertyList(p));
     ASSERT_TRUE(back);
     ASSERT_TRUE(back->image());
     EXPECT_EQ(back->image()->size(), QSize(60, 30));
@@ -187,7 +187,7 @@ TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)
     EXPECT_EQ(back->filterID(), QStringLiteral("sepia"));
     QVariantMap bad = p;
     bad["Image"] = QByteArray("garbage");
-    auto none = std::static_pointer_cast<KTDEImage>(KTDEObject::graphicWithPropertyListRepresentation(bad));
+    auto none = std::static_pointer_cast<KTDEImage>(KTDEObjectPlist::itemFromPropertyList(bad));
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->image());
     EXPECT_FALSE(img.setImageFile(dir.filePath("missing.png")));

@@ -123,9 +123,9 @@ TEST_F(KTDEObjectTest, LockedItemsIgnoreAnglesAndMovesExceptWhilePrinting)
     EXPECT_DOUBLE_EQ(r->angle(), 5);
     r->moveBy(QPointF(5, 5));
     EXPECT_EQ(r->bounds().topLeft(), QPointF(0, 0));
-    r->startPrinting();
+    r->setPrinting(true);
     r->moveBy(QPointF(5, 5));
-    r->stopPrinting();
+    r->setPrinting(false);
     EXPECT_EQ(r->bounds().topLeft(), QPointF(5, 5));
     KTDERectangle u;
     u.setRotationUnit(15);
@@ -241,17 +241,17 @@ TEST_F(KTDEObjectTest, TypedWidthKeepsTheMinimumRatioAndOuterCorner)
 {
     KTDERectangle r;
     r.setBounds(QRectF(0, 0, 100, 50));
-    r.setWidthInMM(0.1);
+    r.setValueInMM(KTDEMMField::Width, 0.1);
     EXPECT_DOUBLE_EQ(r.bounds().width(), 1.1338582846123404);
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setFixedRatio(true);
-    r.setWidthInMM(KTDEUtil::convertMm(200));
+    r.setValueInMM(KTDEMMField::Width, KTDEUtil::convertMm(200));
     EXPECT_NEAR(r.bounds().height(), 100, 1e-9);
     r.setFixedRatio(false);
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setAngle(30);
     const QPointF corner = r.outerBounds().topLeft();
-    r.setWidthInMM(KTDEUtil::convertMm(150));
+    r.setValueInMM(KTDEMMField::Width, KTDEUtil::convertMm(150));
     EXPECT_NEAR(r.outerBounds().x(), corner.x(), 1e-9);
     EXPECT_NEAR(r.outerBounds().y(), corner.y(), 1e-9);
 }
@@ -300,7 +300,7 @@ TEST_F(KTDEObjectTest, RemoveSelfIsUndoneWithReselection)
     endUndoGroup();
     r->removeSelf();
     EXPECT_EQ(doc->graphics().size(), 0);
-    EXPECT_EQ(r->objectSpecifierIndex(), -1);
+    EXPECT_EQ(doc->indexOfGraphic(r.get()), -1);
     undo();
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(view.selectedByUndo.value(0), r.get());
@@ -336,7 +336,7 @@ TEST_F(KTDEObjectTest, PropertyListRoundTripKeepsTheBaseValues)
     r.setLocked(true);
     r.handles().customHandle()->setDistanceX(12);
     vp::Error e;
-    auto back = KTDEObject::graphicWithPropertyListRepresentation(r.propertyListRepresentation(), &e);
+    auto back = KTDEObjectPlist::itemFromPropertyList(r.propertyListRepresentation(), &e);
     ASSERT_TRUE(back) << qPrintable(e.localizedDescription());
     EXPECT_EQ(back->className(), QStringLiteral("KTDERoundedRectangle"));
     EXPECT_EQ(back->bounds(), r.bounds());
@@ -354,22 +354,22 @@ TEST_F(KTDEObjectTest, PropertyListFlagsAndClassNames)
     QVariantMap p = KTDERectangle().propertyListRepresentation();
     p["DrawsStroke"] = "NO";
     p["DrawsFill"] = "yes";
-    auto r = KTDEObject::graphicWithPropertyListRepresentation(p);
+    auto r = KTDEObjectPlist::itemFromPropertyList(p);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->style().strokeColor());
     EXPECT_FALSE(r->drawsStroke());
     EXPECT_FALSE(r->drawsFill());
     p["Class"] = "KTDERectangle";
-    EXPECT_TRUE(KTDEObject::graphicWithPropertyListRepresentation(p));
+    EXPECT_TRUE(KTDEObjectPlist::itemFromPropertyList(p));
     const char *refused[] = {"NSObject", "", "Document", "KTDEDocument"};
     for (const char *c : refused) {
         p["Class"] = c;
         vp::Error e;
-        EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(p, &e)) << c;
+        EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(p, &e)) << c;
         EXPECT_FALSE(e.isNull()) << c;
     }
     p.remove("Class");
-    EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(p));
+    EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(p));
 }
 
 TEST_F(KTDEObjectTest, DamagedPropertyListsAreRefusedOrIgnored)
@@ -379,14 +379,14 @@ TEST_F(KTDEObjectTest, DamagedPropertyListsAreRefusedOrIgnored)
     for (const char *b : badBounds) {
         p["Bounds"] = b;
         vp::Error e;
-        EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(p, &e)) << b;
+        EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(p, &e)) << b;
         EXPECT_EQ(e.code(), 4864) << b;
     }
     p["Bounds"] = "{{0, 0}, {10, 10}}";
     p["FillColor"] = QByteArray("not an archive");
     p["StrokeLineWidth"] = "inf";
     p["CustomHandle"] = QByteArray("\x00\x01", 2);
-    auto r = KTDEObject::graphicWithPropertyListRepresentation(p);
+    auto r = KTDEObjectPlist::itemFromPropertyList(p);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->style().fillColor());
     EXPECT_TRUE(std::isfinite(r->style().strokeLineWidth()));

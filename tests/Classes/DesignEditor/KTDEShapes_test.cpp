@@ -64,7 +64,7 @@ TEST_F(KTDEShapesTest, LineKnobsFollowTheAngleAndHitTests)
     EXPECT_FALSE(l.hitTest(QPointF(x + l.style().strokeLineWidth() * 0.5 + 2.1, 50), false));
     EXPECT_EQ(KTDELine::knobNameWith(8), QStringLiteral("LowerRightKnob"));
     EXPECT_EQ(KTDELine::knobNameWith(0), QStringLiteral("NoKnob"));
-    EXPECT_DOUBLE_EQ(l.heightInMM(), double(0.4f));
+    EXPECT_DOUBLE_EQ(l.valueInMM(KTDEMMField::Height), double(0.4f));
     EXPECT_FALSE(l.capabilities().heightEditable);
 }
 
@@ -104,22 +104,12 @@ TEST_F(KTDEShapesTest, RoundedRectangleRadiusIsCappedByHalfTheHeight)
     EXPECT_DOUBLE_EQ(r.handles().customHandle()->distanceX(), 50);
 }
 
-TEST_F(KTDEShapesTest, NaturalSizesAndArcFlips)
+TEST_F(KTDEShapesTest, NaturalSizes)
 {
     KTDERectangle r;
     r.setBounds(QRectF(5, 5, 30, 50));
     r.makeNaturalSize();
     EXPECT_EQ(r.bounds(), QRectF(5, 5, 30, 30));
-    KTDEArc a;
-    const qint64 cases[][3] = {{1, -1, 2}, {-2, 2, -1}, {0, 0, 0}};
-    for (auto &c : cases) {
-        a.setDirection(c[0]);
-        a.flipHorizontally();
-        EXPECT_EQ(a.direction(), c[1]);
-        a.setDirection(c[0]);
-        a.flipVertically();
-        EXPECT_EQ(a.direction(), c[2]);
-    }
 }
 
 TEST_F(KTDEShapesTest, ArcIsHitUnrotatedAndWithoutDirectionInItsBounds)
@@ -134,7 +124,7 @@ TEST_F(KTDEShapesTest, ArcIsHitUnrotatedAndWithoutDirectionInItsBounds)
     QVariantMap p = a.propertyListRepresentation();
     EXPECT_EQ(p.value("ArcDirect").toLongLong(), 1);
     p.remove("ArcDirect");
-    auto back = KTDEObject::graphicWithPropertyListRepresentation(p);
+    auto back = KTDEObjectPlist::itemFromPropertyList(p);
     EXPECT_EQ(static_cast<KTDEArc &>(*back).direction(), 0);
 }
 
@@ -170,11 +160,11 @@ TEST_F(KTDEShapesTest, PolygonCountIsUndoableAndCheckedFromOutside)
     for (qint64 bad : {qint64(0), qint64(-3), qint64(1000000)}) {
         p["PolygonItemPolygonNumber"] = bad;
         vp::Error e;
-        EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(p, &e)) << bad;
+        EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(p, &e)) << bad;
         EXPECT_FALSE(e.isNull());
     }
     p["PolygonItemPolygonNumber"] = 12;
-    auto back = KTDEObject::graphicWithPropertyListRepresentation(p);
+    auto back = KTDEObjectPlist::itemFromPropertyList(p);
     ASSERT_TRUE(back);
     EXPECT_EQ(static_cast<KTDEPolygon &>(*back).polygonNumber(), 12);
 }
@@ -231,7 +221,7 @@ TEST_F(KTDEShapesTest, EveryShapeRoundTripsItsPropertyList)
         path->setLineStyle(3);
         path->setFillType(0);
         const QVariantMap p = item->propertyListRepresentation();
-        auto back = KTDEObject::graphicWithPropertyListRepresentation(p);
+        auto back = KTDEObjectPlist::itemFromPropertyList(p);
         ASSERT_TRUE(back) << k;
         EXPECT_EQ(back->className(), item->className()) << k;
         EXPECT_EQ(back->propertyListRepresentation(), p) << k;

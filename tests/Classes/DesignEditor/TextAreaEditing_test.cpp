@@ -377,9 +377,9 @@ TEST_F(Editing, MillimetreSettersEndEditingFirst)
 {
     item->startEditingWithEvent(nullptr, &view);
     ASSERT_TRUE(item->isEditing());
-    item->setWidthInMM(30);
+    item->setValueInMM(KTDEMMField::Width, 30);
     EXPECT_FALSE(item->isEditing());
-    EXPECT_NEAR(item->widthInMM(), 30, 1e-9);
+    EXPECT_NEAR(item->valueInMM(KTDEMMField::Width), 30, 1e-9);
 }
 
 } // namespace

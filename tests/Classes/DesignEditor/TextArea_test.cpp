@@ -327,7 +327,7 @@ TEST_F(TextAreaModel, PropertyListRoundTripsTextAndDirection)
     EXPECT_EQ(plist.value(QStringLiteral("Class")).toString(), QStringLiteral("TextArea"));
     EXPECT_EQ(plist.value(QStringLiteral("TextIsVertical")).typeId(), QMetaType::QByteArray);
     vp::Error e;
-    auto back = std::dynamic_pointer_cast<KTDETextArea>(KTDEObject::graphicWithPropertyListRepresentation(plist, &e));
+    auto back = std::dynamic_pointer_cast<KTDETextArea>(KTDEObjectPlist::itemFromPropertyList(plist, &e));
     ASSERT_TRUE(back) << e.localizedDescription().toStdString();
     EXPECT_TRUE(back->isVertical());
     EXPECT_EQ(back->bounds(), QRectF(12, 34, 56, 78));
@@ -335,7 +335,7 @@ TEST_F(TextAreaModel, PropertyListRoundTripsTextAndDirection)
 
     QVariantMap noDirection = plist;
     noDirection.remove(QStringLiteral("TextIsVertical"));
-    auto horizontal = std::dynamic_pointer_cast<KTDETextArea>(KTDEObject::graphicWithPropertyListRepresentation(noDirection));
+    auto horizontal = std::dynamic_pointer_cast<KTDETextArea>(KTDEObjectPlist::itemFromPropertyList(noDirection));
     ASSERT_TRUE(horizontal);
     EXPECT_FALSE(horizontal->isVertical());
 }
@@ -357,7 +357,7 @@ TEST_F(TextAreaModel, DamagedPropertyListsAreRefusedWithAClearError)
         QVariantMap p = good;
         p.insert(QString::fromLatin1(c.key), c.value);
         vp::Error e;
-        EXPECT_FALSE(KTDEObject::graphicWithPropertyListRepresentation(p, &e)) << c.key;
+        EXPECT_FALSE(KTDEObjectPlist::itemFromPropertyList(p, &e)) << c.key;
         EXPECT_TRUE(e.localizedDescription().contains(QString::fromLatin1(c.key))) << c.key;
     }
 }

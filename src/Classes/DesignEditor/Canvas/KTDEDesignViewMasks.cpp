@@ -26,23 +26,23 @@ void KTDEDesignViewMasks::resizeImageForNewMask(KTDEImage &P, const KTDEObject &
     const bool fixed = P.isFixedRatio();
     P.setFixedRatio(true);
     if (P.bounds().width() < P.bounds().height())
-        P.setWidthInMM(L);
+        P.setValueInMM(KTDEMMField::Width, L);
     else
-        P.setHeightInMM(L);
+        P.setValueInMM(KTDEMMField::Height, L);
     P.setFixedRatio(fixed);
 }
 
 void KTDEDesignViewMasks::resizeImageForReplaceMask(KTDEImage &P, const QRectF &R)
 {
     const double w0 = KTDEUtil::convertMm(R.width()), h0 = KTDEUtil::convertMm(R.height());
-    const double w = P.widthInMM(), h = P.heightInMM();
+    const double w = P.valueInMM(KTDEMMField::Width), h = P.valueInMM(KTDEMMField::Height);
     if (!(w > 0 && h > 0))
         return;
     const double f = std::sqrt((w0 * h0) / (w * h));
     const bool fixed = P.isFixedRatio();
     P.setFixedRatio(false);
-    P.setWidthInMM(w * f);
-    P.setHeightInMM(h * f);
+    P.setValueInMM(KTDEMMField::Width, w * f);
+    P.setValueInMM(KTDEMMField::Height, h * f);
     P.setFixedRatio(fixed);
 }
 

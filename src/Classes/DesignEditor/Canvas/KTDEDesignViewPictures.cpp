@@ -38,7 +38,7 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     if (size.width() > sheet.width() || size.height() > sheet.height())
         size *= KTDEItemFactory::getResizeRatio(sheet, size);
     item->setBounds(QRectF(QPointF(sheet.width() / 2 - size.width() / 2, sheet.height() / 2 - size.height() / 2), size));
-    const QPointF mm = factory.newOriginForGraphicWithOrigin(QPointF(item->xPositionInMM(), item->yPositionInMM()));
+    const QPointF mm = factory.newOriginForGraphicWithOrigin(QPointF(item->valueInMM(KTDEMMField::XPosition), item->valueInMM(KTDEMMField::YPosition)));
     item->setBounds(QRectF(QPointF(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y())), size));
     item->setImage(image);
     document->insertGraphicAtIndex(item, 0);

@@ -140,9 +140,9 @@ void KTDEMaskHUDPanelController::imageSizeChanged(int v)
     const QRectF mask = g->maskObject()->bounds();
     pic->setFixedRatio(true);
     if (mask.width() >= mask.height())
-        pic->setWidthInMM(KTDEUtil::convertMm(v / 100.0 * mask.width()));
+        pic->setValueInMM(KTDEMMField::Width, KTDEUtil::convertMm(v / 100.0 * mask.width()));
     else
-        pic->setHeightInMM(KTDEUtil::convertMm(v / 100.0 * mask.height()));
+        pic->setValueInMM(KTDEMMField::Height, KTDEUtil::convertMm(v / 100.0 * mask.height()));
     const QRectF newOuter = pic->outerBounds();
     pic->moveBy(QPointF((oldOuter.width() - newOuter.width()) / 2, (oldOuter.height() - newOuter.height()) / 2));
     pic->setFixedRatio(wasFixed);

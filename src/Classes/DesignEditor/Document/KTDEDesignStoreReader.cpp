@@ -374,7 +374,7 @@ KTDEObjectRef KTDEDesignStoreReader::shapeFromRow(const ManagedObject &row)
         return nullptr;
     }
     vp::Error e;
-    KTDEObjectRef item = KTDEObject::graphicWithPropertyListRepresentation(r.value().toMap(), &e);
+    KTDEObjectRef item = KTDEObjectPlist::itemFromPropertyList(r.value().toMap(), &e);
     if (!item || !dynamic_cast<KTDEPathObject *>(item.get())) {
         qCritical("Error Occurs During Initializing Unarchiver code=%ld description=%s ", long(e.code()),
                   qPrintable(e.isNull() ? QStringLiteral("the archive holds no shape") : e.localizedDescription()));

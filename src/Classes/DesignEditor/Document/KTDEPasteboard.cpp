@@ -86,7 +86,7 @@ QList<KTDEObjectRef> graphicsFromDrawDocumentDictionary(const QVariantMap &dicti
     for (const QVariant &v : list) {
         if (v.typeId() != QMetaType::QVariantMap)
             continue;
-        if (KTDEObjectRef g = KTDEObject::graphicWithPropertyListRepresentation(v.toMap()))
+        if (KTDEObjectRef g = KTDEObjectPlist::itemFromPropertyList(v.toMap()))
             out << g;
     }
     return out;

@@ -31,19 +31,19 @@ std::optional<double> KTDEFormatViewObjects::commonValue(Get get) const
 
 std::optional<double> KTDEFormatViewObjects::widthInMM() const
 {
-    return commonValue([](KTDEObject *o) { return o->widthInMM(); });
+    return commonValue([](KTDEObject *o) { return o->valueInMM(KTDEMMField::Width); });
 }
 std::optional<double> KTDEFormatViewObjects::heightInMM() const
 {
-    return commonValue([](KTDEObject *o) { return o->heightInMM(); });
+    return commonValue([](KTDEObject *o) { return o->valueInMM(KTDEMMField::Height); });
 }
 std::optional<double> KTDEFormatViewObjects::posXInMM() const
 {
-    return commonValue([](KTDEObject *o) { return o->xPositionInMM(); });
+    return commonValue([](KTDEObject *o) { return o->valueInMM(KTDEMMField::XPosition); });
 }
 std::optional<double> KTDEFormatViewObjects::posYInMM() const
 {
-    return commonValue([](KTDEObject *o) { return o->yPositionInMM(); });
+    return commonValue([](KTDEObject *o) { return o->valueInMM(KTDEMMField::YPosition); });
 }
 std::optional<double> KTDEFormatViewObjects::angle() const
 {
@@ -75,25 +75,25 @@ void KTDEFormatViewObjects::setWidthInMM(double mm)
     // the setters walk a copy.
     const QList<KTDEObject *> items = m_items;
     for (KTDEObject *o : items)
-        o->setWidthInMM(mm);
+        o->setValueInMM(KTDEMMField::Width, mm);
 }
 void KTDEFormatViewObjects::setHeightInMM(double mm)
 {
     const QList<KTDEObject *> items = m_items;
     for (KTDEObject *o : items)
-        o->setHeightInMM(mm);
+        o->setValueInMM(KTDEMMField::Height, mm);
 }
 void KTDEFormatViewObjects::setPosXInMM(double mm)
 {
     const QList<KTDEObject *> items = m_items;
     for (KTDEObject *o : items)
-        o->setXPositionInMM(mm == 0 ? 0.0 : mm);
+        o->setValueInMM(KTDEMMField::XPosition, mm == 0 ? 0.0 : mm);
 }
 void KTDEFormatViewObjects::setPosYInMM(double mm)
 {
     const QList<KTDEObject *> items = m_items;
     for (KTDEObject *o : items)
-        o->setYPositionInMM(mm == 0 ? 0.0 : mm);
+        o->setValueInMM(KTDEMMField::YPosition, mm == 0 ? 0.0 : mm);
 }
 
 void KTDEFormatViewObjects::setAngle(double degrees)
@@ -170,7 +170,7 @@ void KTDEFormatViewObjects::stopRotating()
 {
     for (KTDEObject *o : m_items) {
         o->setIsRotating(false);
-        o->resetRotationUnit();
+        o->setRotationUnit(std::nullopt);
     }
 }
 

@@ -38,14 +38,6 @@ std::shared_ptr<KTDEObject> KTDEArc::copy() const
     return c;
 }
 
-void KTDEArc::flipVertically()
-{
-    if (std::llabs(m_direction) == 1)
-        m_direction *= 2;
-    else
-        m_direction /= 2;
-}
-
 void KTDEArc::makeNaturalSize() { KTDERectangle::makeSquare(*this); }
 
 QVariantMap KTDEArc::propertyListRepresentation() const

@@ -9,8 +9,6 @@ public:
     std::shared_ptr<KTDEObject> copy() const override;
     void setDirection(qint64 d) { m_direction = d; }
     qint64 direction() const { return m_direction; }
-    void flipHorizontally() override { m_direction = -m_direction; }
-    void flipVertically() override;
     void makeNaturalSize() override;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;

@@ -501,7 +501,7 @@ QVariantMap KTDEBezierPath::propertyListRepresentation() const
     return d;
 }
 
-bool KTDEBezierPath::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDEBezierPath::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (!KTDEPathObject::validatePropertyList(p, error))
         return false;
@@ -548,33 +548,28 @@ void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
         m_selection.stored().insert(m_isPathClosed ? 0 : indexOfLastAnchorPoint());
 }
 
-void KTDEBezierPath::setWidthInMM(double mm)
+void KTDEBezierPath::setValueInMM(KTDEMMField field, double mm)
 {
+    if (field != KTDEMMField::Width && field != KTDEMMField::Height) {
+        KTDEObject::setValueInMM(field, mm);
+        return;
+    }
     const QRectF B0 = bounds();
     const QPointF C0 = geometry().center();
-    KTDEObject::setWidthInMM(mm);
+    KTDEObject::setValueInMM(field, mm);
     const QRectF B1 = bounds();
     const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
     const double sy = B0.height() != 0 ? B1.height() / B0.height() : 1;
     setPoints(scaleControlPointsBy(sx, sy, C0));
 }
 
-void KTDEBezierPath::setHeightInMM(double mm)
+double KTDEBezierPath::valueInMM(KTDEMMField field) const
 {
-    const QRectF B0 = bounds();
-    const QPointF C0 = geometry().center();
-    KTDEObject::setHeightInMM(mm);
-    const QRectF B1 = bounds();
-    const double sx = B0.width() != 0 ? B1.width() / B0.width() : 1;
-    const double sy = B0.height() != 0 ? B1.height() / B0.height() : 1;
-    setPoints(scaleControlPointsBy(sx, sy, C0));
-}
-
-double KTDEBezierPath::heightInMM() const
-{
+    if (field != KTDEMMField::Height)
+        return KTDEObject::valueInMM(field);
     if (isLineSegment())
         return double(0.4f);
-    return std::max(KTDEObject::heightInMM(), double(0.4f));
+    return std::max(KTDEObject::valueInMM(field), double(0.4f));
 }
 
 QList<QPointF> KTDEBezierPath::scaleControlPointsBy(double sx, double sy, QPointF C0) const

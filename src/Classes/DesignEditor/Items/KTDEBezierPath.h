@@ -95,7 +95,7 @@ public:
     // ---- Outline, bounds and property list.
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     QRectF outerBounds() const override;
     QRectF rulerBounds() const override;
     QRectF drawingBounds() const override;
@@ -104,9 +104,8 @@ public:
     std::optional<vp::BezierPath> origBezierPath() const;
     std::optional<vp::BezierPath> bezierPathForDraw() const override;
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
-    void setWidthInMM(double mm) override;
-    void setHeightInMM(double mm) override;
-    double heightInMM() const override;
+    void setValueInMM(KTDEMMField field, double mm) override;
+    double valueInMM(KTDEMMField field) const override;
     QList<QPointF> scaleControlPointsBy(double sx, double sy, QPointF oldCenter) const;
 
     // ---- Pen tool and editing.

@@ -166,7 +166,7 @@ void KTDEComment::loadPropertyListRepresentation(const QVariantMap &p)
             setContents(*t);
 }
 
-bool KTDEComment::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDEComment::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (!KTDEObject::validatePropertyList(p, error))
         return false;

@@ -20,7 +20,6 @@ public:
     const KTDETextStorageRef &contents() const { return m_contents; }
 
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 
     QSizeF maxSize() const override;
@@ -44,7 +43,7 @@ public:
 
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
 
 private:
     KTDETextStorageRef m_contents;

@@ -438,7 +438,7 @@ void KTDEDate::loadPropertyListRepresentation(const QVariantMap &p)
         setDateFormatType(p.value(QStringLiteral("DateFormatType")).toLongLong());
 }
 
-bool KTDEDate::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDEDate::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (!KTDEObject::validatePropertyList(p, error))
         return false;

@@ -26,7 +26,6 @@ public:
     const KTDETextStorageRef &contents() const { return m_contents; }
 
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEObject::capabilities();
@@ -52,7 +51,7 @@ public:
 
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
 
     // ---- Font (KTDEFontSettingsItem): names are display names.
     std::optional<vp::Font> font() const override;

@@ -27,7 +27,7 @@ std::shared_ptr<KTDEObject> KTDEGroup::copy() const
     // which keep every setting, angles included), never the originals.
     QList<KTDEObjectRef> children;
     for (const KTDEObjectRef &child : m_groupItems) {
-        KTDEObjectRef twin = KTDEObject::graphicWithPropertyListRepresentation(child->propertyListRepresentation());
+        KTDEObjectRef twin = KTDEObjectPlist::itemFromPropertyList(child->propertyListRepresentation());
         children << (twin ? twin : child->copy());
     }
     g.setGroupItems(children);
@@ -139,10 +139,10 @@ void KTDEGroup::moveBy(QPointF d)
         // Members move with the group even when they would refuse alone.
         const bool wasPrinting = c.state().isPrinting();
         if (!wasPrinting)
-            c.startPrinting();
+            c.setPrinting(true);
         c.moveBy(d);
         if (!wasPrinting)
-            c.stopPrinting();
+            c.setPrinting(false);
     }
 }
 
@@ -160,18 +160,19 @@ void KTDEGroup::stopBoundsManipulation()
     KTDEObject::stopBoundsManipulation();
 }
 
-void KTDEGroup::startPrinting()
+void KTDEGroup::setPrinting(bool on)
 {
-    KTDEObject::startPrinting();
+    KTDEObject::setPrinting(on);
     for (const KTDEObjectRef &c : m_groupItems)
-        c->startPrinting();
+        c->setPrinting(on);
 }
 
-void KTDEGroup::stopPrinting()
+void KTDEGroup::setRotationUnit(std::optional<double> unit)
 {
-    KTDEObject::stopPrinting();
-    for (const KTDEObjectRef &c : m_groupItems)
-        c->stopPrinting();
+    if (unit)
+        KTDEObject::setRotationUnit(unit);
+    else
+        prepareRotationUnit();
 }
 
 void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double delta, QPointF C)
@@ -184,11 +185,11 @@ void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double de
     const double t = delta * 0.017453292519943295;
     const bool wasPrinting = child.state().isPrinting();
     if (!wasPrinting)
-        child.startPrinting();
+        child.setPrinting(true);
     child.moveBy(QPointF(std::cos(t) * d.x() - std::sin(t) * d.y() - d.x(),
                          std::cos(t) * d.y() + std::sin(t) * d.x() - d.y()));
     if (!wasPrinting)
-        child.stopPrinting();
+        child.setPrinting(false);
     if (um)
         um->enableUndoRegistration();
 }
@@ -266,25 +267,19 @@ qint64 KTDEGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio
     return k;
 }
 
-void KTDEGroup::setWidthInMM(double mm)
+void KTDEGroup::setValueInMM(KTDEMMField field, double mm)
 {
+    const bool width = field == KTDEMMField::Width;
+    if (!width && field != KTDEMMField::Height) {
+        KTDEObject::setValueInMM(field, mm);
+        return;
+    }
     if (!capabilities().resizable || !std::isfinite(mm))
         return;
     const QRectF B = bounds(), OB = outerBounds();
     const QSizeF mx = KTDEObject::maxSize();
-    const QSizeF s = KTDEUtil::canResizeWithWidthMMValue(mm, m_minSize, mx, B);
-    setBounds(QRectF(B.topLeft(), s));
-    setBounds(bounds().translated(-(outerBounds().topLeft() - OB.topLeft())));
-    resizeGroupItemByMovingKnobWithOriginalBounds(B, bounds());
-}
-
-void KTDEGroup::setHeightInMM(double mm)
-{
-    if (!capabilities().resizable || !std::isfinite(mm))
-        return;
-    const QRectF B = bounds(), OB = outerBounds();
-    const QSizeF mx = KTDEObject::maxSize();
-    const QSizeF s = KTDEUtil::canResizeWithHeightMMValue(mm, m_minSize, mx, B);
+    const QSizeF s = width ? KTDEUtil::canResizeWithWidthMMValue(mm, m_minSize, mx, B)
+                           : KTDEUtil::canResizeWithHeightMMValue(mm, m_minSize, mx, B);
     setBounds(QRectF(B.topLeft(), s));
     setBounds(bounds().translated(-(outerBounds().topLeft() - OB.topLeft())));
     resizeGroupItemByMovingKnobWithOriginalBounds(B, bounds());
@@ -301,7 +296,7 @@ QVariantMap KTDEGroup::propertyListRepresentation() const
     return d;
 }
 
-bool KTDEGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth, vp::Error *error) const
+bool KTDEGroup::validatePropertyList(const QVariantMap &p, vp::Error *error, int depth) const
 {
     if (!KTDEObject::validatePropertyList(p, error))
         return false;
@@ -319,7 +314,7 @@ bool KTDEGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth, vp:
         if (!child)
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4864,
                                                  QStringLiteral("未知のデザインアイテムの種類です（%1）。").arg(cls)));
-        if (!child->validatePropertyListAtDepth(props[i].toMap(), depth + 1, error))
+        if (!child->validatePropertyList(props[i].toMap(), error, depth + 1))
             return false;
     }
     return true;

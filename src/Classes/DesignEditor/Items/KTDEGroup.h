@@ -21,7 +21,8 @@ public:
     void prepareGroupBounds();
     void prepareMinSize();
     void prepareRotationUnit();
-    void resetRotationUnit() override { prepareRotationUnit(); }
+    // None takes the largest unit of the members.
+    void setRotationUnit(std::optional<double> unit) override;
     QStringList groupItemClasses() const { return m_groupItemClasses; }
 
     bool hitTest(QPointF point, bool selected) const override;
@@ -29,21 +30,19 @@ public:
     void moveBy(QPointF offset) override;
     void startBoundsManipulation() override;
     void stopBoundsManipulation() override;
-    void startPrinting() override;
-    void stopPrinting() override;
+    void setPrinting(bool on) override;
     void setBoundsRotation(double degrees) override;
     static void rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double differenceAngle, QPointF center);
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     void drawInViewWithoutAutoItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     void setContactXMLItem(void *contact) override;
     QSizeF minSize() const override { return m_minSize; }
-    void setWidthInMM(double mm) override;
-    void setHeightInMM(double mm) override;
+    void setValueInMM(KTDEMMField field, double mm) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     void resizeGroupItemByMovingKnobWithOriginalBounds(const QRectF &original, const QRectF &resized);
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyListAtDepth(const QVariantMap &plist, int depth, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     bool lockable() const override { return true; }
     bool hasClassObjectWithSet(const QSet<QString> &classNames) const;
     bool hasKTDEAutoItem() const;

@@ -74,7 +74,6 @@ public:
 
     void setBounds(const QRectF &r) override;
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     void setBoundsRotation(double degrees) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     QTransform prv_imageTransform() const;

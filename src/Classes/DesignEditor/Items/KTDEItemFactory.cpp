@@ -162,7 +162,7 @@ QPointF KTDEItemFactory::newOriginForGraphicWithOrigin(QPointF O) const
         matched = false;
         for (qsizetype i = 0; i < rest.size(); ++i) {
             KTDEObject *g = rest[i];
-            if (equalValuesInMM(g->xPositionInMM(), O.x()) && equalValuesInMM(g->yPositionInMM(), O.y())) {
+            if (equalValuesInMM(g->valueInMM(KTDEMMField::XPosition), O.x()) && equalValuesInMM(g->valueInMM(KTDEMMField::YPosition), O.y())) {
                 O += QPointF(kCascadeMM, kCascadeMM);
                 rest.removeAt(i);
                 matched = true;
@@ -184,7 +184,7 @@ QRectF KTDEItemFactory::newBoundsForGraphic(const KTDEObject &item) const
             O.rx() -= (S.width() - S.width() / std::sqrt(2.0)) / 2;
         KTDELine scratch;
         scratch.setBounds(toPoints(QRectF(O, S)));
-        const QPointF P(scratch.xPositionInMM(), scratch.yPositionInMM());
+        const QPointF P(scratch.valueInMM(KTDEMMField::XPosition), scratch.valueInMM(KTDEMMField::YPosition));
         O += newOriginForGraphicWithOrigin(P) - P;
     } else {
         O = newOriginForGraphicWithOrigin(O);
@@ -194,7 +194,7 @@ QRectF KTDEItemFactory::newBoundsForGraphic(const KTDEObject &item) const
 
 QPointF KTDEItemFactory::moveVectorForGraphic(const KTDEObject &item) const
 {
-    const QPointF P(item.xPositionInMM(), item.yPositionInMM());
+    const QPointF P(item.valueInMM(KTDEMMField::XPosition), item.valueInMM(KTDEMMField::YPosition));
     const QPointF N = newOriginForGraphicWithOrigin(P);
     return QPointF(KTDEUtil::convertPoint(N.x()), KTDEUtil::convertPoint(N.y())) - item.outerBounds().topLeft();
 }

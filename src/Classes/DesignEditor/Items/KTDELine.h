@@ -10,7 +10,6 @@ public:
     std::shared_ptr<KTDEObject> copy() const override;
     bool startsAtLowerLeft() const;
     bool drawsFill() const override { return false; }
-    bool canDrawFill() const override { return false; }
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEPathObject::capabilities();
@@ -22,8 +21,16 @@ public:
     bool hitTest(QPointF point, bool selected) const override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     static QString knobNameWith(qint64 knob);
-    double heightInMM() const override { return double(0.4f); }
-    void setHeightInMM(double) override {}
+    // A line is as high as its stroke; its height field sets nothing.
+    double valueInMM(KTDEMMField field) const override
+    {
+        return field == KTDEMMField::Height ? double(0.4f) : KTDEPathObject::valueInMM(field);
+    }
+    void setValueInMM(KTDEMMField field, double mm) override
+    {
+        if (field != KTDEMMField::Height)
+            KTDEPathObject::setValueInMM(field, mm);
+    }
     void calledOperationAPI() const override;
 
     // The line resize shared with straight bezier paths: returns the knob.

@@ -80,7 +80,7 @@ QVariantMap KTDEMaskGroup::propertyListRepresentation() const
     return d;
 }
 
-bool KTDEMaskGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth, vp::Error *error) const
+bool KTDEMaskGroup::validatePropertyList(const QVariantMap &p, vp::Error *error, int depth) const
 {
     if (!KTDEObject::validatePropertyList(p, error))
         return false;
@@ -90,7 +90,7 @@ bool KTDEMaskGroup::validatePropertyListAtDepth(const QVariantMap &p, int depth,
     if (auto m = KTDEItemRegistry::createWithClassName(cls)) {
         if (!dynamic_cast<KTDEPathObject *>(m.get()))
             return vp::setError(error, KTDEObjectPlist::damaged(QStringLiteral("MaskItemMaskObjectClass")));
-        if (!m->validatePropertyListAtDepth(p.value(QStringLiteral("MaskItemMaskObject")).toMap(), depth + 1, error))
+        if (!m->validatePropertyList(p.value(QStringLiteral("MaskItemMaskObject")).toMap(), error, depth + 1))
             return false;
     }
     if (p.contains(QStringLiteral("MaskItemImageObject"))) {
@@ -329,9 +329,9 @@ void KTDEMaskGroup::setBoundsRotation(double v)
     }
 }
 
-void KTDEMaskGroup::setRotationUnit(double u)
+void KTDEMaskGroup::setRotationUnit(std::optional<double> u)
 {
-    if (m_mask)
+    if (m_mask && u)
         m_mask->setRotationUnit(u);
     KTDEObject::setRotationUnit(u);
 }
@@ -354,22 +354,13 @@ void KTDEMaskGroup::stopBoundsManipulation()
     KTDEObject::stopBoundsManipulation();
 }
 
-void KTDEMaskGroup::startPrinting()
+void KTDEMaskGroup::setPrinting(bool on)
 {
     if (m_mask)
-        m_mask->startPrinting();
+        m_mask->setPrinting(on);
     if (m_image)
-        m_image->startPrinting();
-    KTDEObject::startPrinting();
-}
-
-void KTDEMaskGroup::stopPrinting()
-{
-    if (m_mask)
-        m_mask->stopPrinting();
-    if (m_image)
-        m_image->stopPrinting();
-    KTDEObject::stopPrinting();
+        m_image->setPrinting(on);
+    KTDEObject::setPrinting(on);
 }
 
 void KTDEMaskGroup::prv_resizeImageObjectWithOldMaskBounds(const QRectF &N, const QRectF &O)
@@ -668,66 +659,31 @@ void KTDEMaskGroup::setAngle(double v)
         withoutUndo(*m_image, [&] {
             const bool wasPrinting = m_image->state().isPrinting();
             if (!wasPrinting)
-                m_image->startPrinting();
+                m_image->setPrinting(true);
             m_image->moveBy(target - m_image->geometry().center());
             if (!wasPrinting)
-                m_image->stopPrinting();
+                m_image->setPrinting(false);
         });
         m_image->setAngle(std::fmod(m_image->angle() - delta + 720, 360));
     }
 }
 
-double KTDEMaskGroup::xPositionInMM() const
+// In mask or image mode the fields show the part being edited; the height
+// is the part's in every mode.
+double KTDEMaskGroup::valueInMM(KTDEMMField field) const
 {
     const KTDEObject *g = graphicForMode();
-    return m_mode == ModeGroup || !g ? KTDEObject::xPositionInMM() : g->xPositionInMM();
+    if (!g || (m_mode == ModeGroup && field != KTDEMMField::Height))
+        return KTDEObject::valueInMM(field);
+    return g->valueInMM(field);
 }
-void KTDEMaskGroup::setXPositionInMM(double mm)
+void KTDEMaskGroup::setValueInMM(KTDEMMField field, double mm)
 {
     KTDEObject *g = graphicForMode();
     if (m_mode == ModeGroup || !g)
-        KTDEObject::setXPositionInMM(mm);
+        KTDEObject::setValueInMM(field, mm);
     else
-        g->setXPositionInMM(mm);
-}
-double KTDEMaskGroup::yPositionInMM() const
-{
-    const KTDEObject *g = graphicForMode();
-    return m_mode == ModeGroup || !g ? KTDEObject::yPositionInMM() : g->yPositionInMM();
-}
-void KTDEMaskGroup::setYPositionInMM(double mm)
-{
-    KTDEObject *g = graphicForMode();
-    if (m_mode == ModeGroup || !g)
-        KTDEObject::setYPositionInMM(mm);
-    else
-        g->setYPositionInMM(mm);
-}
-double KTDEMaskGroup::widthInMM() const
-{
-    const KTDEObject *g = graphicForMode();
-    return m_mode == ModeGroup || !g ? KTDEObject::widthInMM() : g->widthInMM();
-}
-void KTDEMaskGroup::setWidthInMM(double mm)
-{
-    KTDEObject *g = graphicForMode();
-    if (m_mode == ModeGroup || !g)
-        KTDEObject::setWidthInMM(mm);
-    else
-        g->setWidthInMM(mm);
-}
-double KTDEMaskGroup::heightInMM() const
-{
-    const KTDEObject *g = graphicForMode();
-    return g ? g->heightInMM() : KTDEObject::heightInMM();
-}
-void KTDEMaskGroup::setHeightInMM(double mm)
-{
-    KTDEObject *g = graphicForMode();
-    if (m_mode == ModeGroup || !g)
-        KTDEObject::setHeightInMM(mm);
-    else
-        g->setHeightInMM(mm);
+        g->setValueInMM(field, mm);
 }
 bool KTDEMaskGroup::canRotateByMouse(QPointF p) const
 {

@@ -20,7 +20,7 @@ public:
 
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyListAtDepth(const QVariantMap &plist, int depth, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     void setDocument(KTDEDocument *document) override;
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
@@ -43,11 +43,10 @@ public:
     bool isFixedRatio() const override;
     void setIsRotating(bool on) override;
     void setBoundsRotation(double degrees) override;
-    void setRotationUnit(double unit) override;
+    void setRotationUnit(std::optional<double> unit) override;
     void startBoundsManipulation() override;
     void stopBoundsManipulation() override;
-    void startPrinting() override;
-    void stopPrinting() override;
+    void setPrinting(bool on) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void endEditingInView(KTDEDesignViewInterface *view) override;
@@ -65,14 +64,8 @@ public:
     QRectF bounds() const override;
     double angle() const override;
     void setAngle(double degrees) override;
-    double xPositionInMM() const override;
-    void setXPositionInMM(double mm) override;
-    double yPositionInMM() const override;
-    void setYPositionInMM(double mm) override;
-    double widthInMM() const override;
-    void setWidthInMM(double mm) override;
-    double heightInMM() const override;
-    void setHeightInMM(double mm) override;
+    double valueInMM(KTDEMMField field) const override;
+    void setValueInMM(KTDEMMField field, double mm) override;
     bool canRotateByMouse(QPointF point) const override;
     QPointF graphicCenterForCurrentMode() const;
 

@@ -280,56 +280,49 @@ qint64 KTDEObject::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRati
     return KTDEObjectResizing::resizeByMovingKnob(*this, knob, point, fixedRatio);
 }
 
-double KTDEObject::xPositionInMM() const { return KTDEUtil::convertMm(outerBounds().x()); }
-double KTDEObject::yPositionInMM() const { return KTDEUtil::convertMm(outerBounds().y()); }
-double KTDEObject::widthInMM() const { return KTDEUtil::convertMm(bounds().width()); }
-double KTDEObject::heightInMM() const { return KTDEUtil::convertMm(bounds().height()); }
-
-void KTDEObject::setXPositionInMM(double mm)
+double KTDEObject::valueInMM(KTDEMMField field) const
 {
-    moveBy(QPointF(KTDEUtil::convertPoint(mm) - outerBounds().x(), 0));
+    switch (field) {
+    case KTDEMMField::XPosition: return KTDEUtil::convertMm(outerBounds().x());
+    case KTDEMMField::YPosition: return KTDEUtil::convertMm(outerBounds().y());
+    case KTDEMMField::Width: return KTDEUtil::convertMm(bounds().width());
+    case KTDEMMField::Height: return KTDEUtil::convertMm(bounds().height());
+    }
+    return 0;
 }
 
-void KTDEObject::setYPositionInMM(double mm)
+void KTDEObject::setValueInMM(KTDEMMField field, double mm)
 {
-    moveBy(QPointF(0, KTDEUtil::convertPoint(mm) - outerBounds().y()));
-}
-
-void KTDEObject::setWidthInMM(double mm)
-{
-    if (!capabilities().widthEditable || !std::isfinite(mm))
+    if (field == KTDEMMField::XPosition) {
+        moveBy(QPointF(KTDEUtil::convertPoint(mm) - outerBounds().x(), 0));
+        return;
+    }
+    if (field == KTDEMMField::YPosition) {
+        moveBy(QPointF(0, KTDEUtil::convertPoint(mm) - outerBounds().y()));
+        return;
+    }
+    const bool width = field == KTDEMMField::Width;
+    if (!(width ? capabilities().widthEditable : capabilities().heightEditable) || !std::isfinite(mm))
         return;
     const QRectF B = bounds();
     const QRectF OB = outerBounds();
-    double w = KTDEUtil::convertPoint(mm);
     const QSizeF mn = KTDEObject::minSize(), mx = maxSize();
-    if (w < mn.width())
-        w = mn.width();
-    else if (w > mx.width())
-        w = mx.width();
-    double h = B.height();
-    if (isFixedRatio() && B.width() != 0)
-        h = w / B.width() * B.height();
-    setBounds(QRectF(B.x(), B.y(), w, h));
-    const QPointF shift = outerBounds().topLeft() - OB.topLeft();
-    setBounds(bounds().translated(-shift));
-}
-
-void KTDEObject::setHeightInMM(double mm)
-{
-    if (!capabilities().heightEditable || !std::isfinite(mm))
-        return;
-    const QRectF B = bounds();
-    const QRectF OB = outerBounds();
-    double h = KTDEUtil::convertPoint(mm);
-    const QSizeF mn = KTDEObject::minSize(), mx = maxSize();
-    if (h < mn.height())
-        h = mn.height();
-    else if (h > mx.height())
-        h = mx.height();
-    double w = B.width();
-    if (isFixedRatio() && B.height() != 0)
-        w = h / B.height() * B.width();
+    // The edited side within the limits; the other follows a fixed ratio.
+    double v = KTDEUtil::convertPoint(mm);
+    if (const double lo = width ? mn.width() : mn.height(); v < lo)
+        v = lo;
+    else if (const double hi = width ? mx.width() : mx.height(); v > hi)
+        v = hi;
+    double w = B.width(), h = B.height();
+    if (width) {
+        if (isFixedRatio() && B.width() != 0)
+            h = v / B.width() * B.height();
+        w = v;
+    } else {
+        if (isFixedRatio() && B.height() != 0)
+            w = v / B.height() * B.width();
+        h = v;
+    }
     setBounds(QRectF(B.x(), B.y(), w, h));
     const QPointF shift = outerBounds().topLeft() - OB.topLeft();
     setBounds(bounds().translated(-shift));
@@ -438,12 +431,6 @@ void KTDEObject::removeSelf()
     didChange();
 }
 
-qsizetype KTDEObject::objectSpecifierIndex() const
-{
-    KTDEDocument *d = document();
-    return d ? d->indexOfGraphic(this) : -1;
-}
-
 // ---------------------------------------------------------------- key-value access
 
 QVariant KTDEObject::valueForKey(const QString &key) const
@@ -459,13 +446,13 @@ QVariant KTDEObject::valueForKey(const QString &key) const
     if (key == QLatin1String("height"))
         return bounds().height();
     if (key == QLatin1String("xPositionInMM"))
-        return xPositionInMM();
+        return valueInMM(KTDEMMField::XPosition);
     if (key == QLatin1String("yPositionInMM"))
-        return yPositionInMM();
+        return valueInMM(KTDEMMField::YPosition);
     if (key == QLatin1String("widthInMM"))
-        return widthInMM();
+        return valueInMM(KTDEMMField::Width);
     if (key == QLatin1String("heightInMM"))
-        return heightInMM();
+        return valueInMM(KTDEMMField::Height);
     if (key == QLatin1String("angle"))
         return angle();
     if (key == QLatin1String("drawsFill"))
@@ -504,13 +491,13 @@ bool KTDEObject::setValueForKey(const QVariant &value, const QString &key)
         b.setHeight(d);
         setBounds(b);
     } else if (key == QLatin1String("xPositionInMM") && numeric)
-        setXPositionInMM(d);
+        setValueInMM(KTDEMMField::XPosition, d);
     else if (key == QLatin1String("yPositionInMM") && numeric)
-        setYPositionInMM(d);
+        setValueInMM(KTDEMMField::YPosition, d);
     else if (key == QLatin1String("widthInMM") && numeric)
-        setWidthInMM(d);
+        setValueInMM(KTDEMMField::Width, d);
     else if (key == QLatin1String("heightInMM") && numeric)
-        setHeightInMM(d);
+        setValueInMM(KTDEMMField::Height, d);
     else if (key == QLatin1String("angle") && numeric)
         setBoundsRotation(d);
     else if (key == QLatin1String("drawsFill"))
@@ -707,7 +694,7 @@ void KTDEObject::loadPropertyListRepresentation(const QVariantMap &p)
     }
 }
 
-bool KTDEObject::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDEObject::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (p.contains(QStringLiteral("Bounds")) &&
         !KTDEObjectPlist::rectFromString(p.value(QStringLiteral("Bounds")).toString()))
@@ -733,7 +720,7 @@ QString KTDEObjectPlist::classNameForPropertyListClass(const QString &value)
     return {};
 }
 
-std::shared_ptr<KTDEObject> KTDEObject::graphicWithPropertyListRepresentation(const QVariantMap &p, vp::Error *error)
+std::shared_ptr<KTDEObject> KTDEObjectPlist::itemFromPropertyList(const QVariantMap &p, vp::Error *error)
 {
     return KTDEObjectPlist::build(p, 0, error);
 }
@@ -773,7 +760,7 @@ std::shared_ptr<KTDEObject> KTDEObjectPlist::build(const QVariantMap &p, int dep
     if (!item)
         return nullptr;
     vp::Error e;
-    if (!item->validatePropertyListAtDepth(p, depth, &e)) {
+    if (!item->validatePropertyList(p, &e, depth)) {
         vp::setError(error, e);
         return nullptr;
     }

@@ -50,6 +50,9 @@ void send(const QString &functionID);
 void send(const QString &functionID, const QString &actionID, const QString &option1, const QString &option2);
 }
 
+// The inspector's placement fields.
+enum class KTDEMMField { XPosition, YPosition, Width, Height };
+
 class KTDEObject : public std::enable_shared_from_this<KTDEObject> {
 public:
     KTDEObject();
@@ -71,9 +74,8 @@ public:
     // The canvas showing the item's document (through its window), or none.
     KTDEDesignViewInterface *designView() const;
     double drawingScale() const;
-    // The contact being printed (not owned; opaque to the items here).
-    virtual void setContactXMLItem(void *contact) { m_contactXMLItem = contact; }
-    void *contactXMLItem() const { return m_contactXMLItem; }
+    // The contact being printed (kept in state(); groups hand it on).
+    virtual void setContactXMLItem(void *contact) { m_state.setContactXMLItem(contact); }
 
     // ---- Parts.
     KTDEObjectStyle &style() { return m_style; }
@@ -90,8 +92,6 @@ public:
     virtual bool drawsStroke() const { return m_style.drawsStrokeSetting(); }
     virtual void setFillColor(const KTDEColorRef &color) { m_style.setFillColor(color); }
     virtual void setStrokeLineWidth(double width) { m_style.setStrokeLineWidth(width); }
-    virtual bool canDrawStroke() const { return true; }
-    virtual bool canDrawFill() const { return true; }
 
     // ---- Capabilities and lock.
     virtual KTDEItemCapabilities capabilities() const;
@@ -108,11 +108,11 @@ public:
     virtual void calledOperationAPI() const {}
 
     // ---- Working state that groups hand on to their members.
-    virtual void startPrinting() { m_state.setPrinting(true); }
-    virtual void stopPrinting() { m_state.setPrinting(false); }
+    // On while the item is drawn for printing or export.
+    virtual void setPrinting(bool on) { m_state.setPrinting(on); }
     virtual void setIsRotating(bool on) { m_state.setRotating(on); }
-    virtual void setRotationUnit(double unit) { m_state.setRotationUnit(unit); }
-    virtual void resetRotationUnit() { m_state.setRotationUnit(0); }
+    // The step turns snap to; none sets the kind's own (0 unless it has one).
+    virtual void setRotationUnit(std::optional<double> unit) { m_state.setRotationUnit(unit.value_or(0)); }
 
     // ---- Geometry.
     virtual QRectF bounds() const { return m_geometry.bounds(); }
@@ -130,20 +130,15 @@ public:
     virtual void stopBoundsManipulation();
     virtual void moveBy(QPointF offset);
     virtual void moveByKeyBoard(QPointF offset);
-    virtual void flipHorizontally() {}
-    virtual void flipVertically() {}
     virtual qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio);
     virtual QSizeF minSize() const;
     virtual QSizeF snapMinSize() const { return minSize(); }
     virtual QSizeF maxSize() const;
-    virtual double xPositionInMM() const;
-    virtual void setXPositionInMM(double mm);
-    virtual double yPositionInMM() const;
-    virtual void setYPositionInMM(double mm);
-    virtual double widthInMM() const;
-    virtual void setWidthInMM(double mm);
-    virtual double heightInMM() const;
-    virtual void setHeightInMM(double mm);
+    // The inspector's placement fields in millimetres: the position is the
+    // outer bounds' top left, the size the bounds' (kept in the size limits
+    // and the fixed ratio).
+    virtual double valueInMM(KTDEMMField field) const;
+    virtual void setValueInMM(KTDEMMField field, double mm);
     virtual bool isCreating() const;
 
     // ---- Drawing. Every kind draws on the painter it is given; view is the
@@ -171,8 +166,6 @@ public:
     // mask group); a cut may take the whole item instead.
     virtual void deleteForEditingInViewIsCut(KTDEDesignViewInterface *, bool) {}
     void removeSelf();
-    // The item's position in its document's list, or -1 when not in it.
-    qsizetype objectSpecifierIndex() const;
 
     // ---- Key-value access (the store, bindings and scripting read and set
     // fields by name). Kinds extend both for their own keys; an unknown key
@@ -183,19 +176,10 @@ public:
     // ---- Property-list form.
     virtual QVariantMap propertyListRepresentation() const;
     virtual void loadPropertyListRepresentation(const QVariantMap &plist);
-    // A new item of the recorded class, or nullptr (with *error) when no
-    // design item class fits, or the list is not acceptable.
-    static std::shared_ptr<KTDEObject> graphicWithPropertyListRepresentation(const QVariantMap &plist,
-                                                                             vp::Error *error = nullptr);
     // Checks the values read from outside (files, the clipboard of other
-    // programs) before they are loaded: sizes, counts and nesting. Kinds
-    // extend it for their own keys.
-    virtual bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const;
-    virtual bool validatePropertyListAtDepth(const QVariantMap &plist, int depth, vp::Error *error) const
-    {
-        (void)depth;
-        return validatePropertyList(plist, error);
-    }
+    // programs) before they are loaded: sizes, counts and nesting (depth:
+    // how deep in groups the list stands). Kinds extend it for their own keys.
+    virtual bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const;
 
 protected:
     // Copies the base fields (bounds, colours, stroke, custom handle) into c.
@@ -210,7 +194,6 @@ private:
     KTDEObjectState m_state;
     std::unique_ptr<KTDEObjectHandles> m_handles;
     std::weak_ptr<KTDEDocument *> m_document;
-    void *m_contactXMLItem = nullptr;
 };
 
 using KTDEObjectRef = std::shared_ptr<KTDEObject>;
@@ -249,6 +232,9 @@ struct KTDEObjectPlist {
     // The class recorded in a property list: the full name when it exists,
     // else "KTDE" + the value; empty when none fits.
     static QString classNameForPropertyListClass(const QString &value);
+    // A new item of the recorded class, or nullptr (with *error) when no
+    // design item class fits, or the list is not acceptable.
+    static std::shared_ptr<KTDEObject> itemFromPropertyList(const QVariantMap &plist, vp::Error *error = nullptr);
     static std::optional<double> finiteNumber(const QVariant &v, double limit);
     static vp::Error damaged(const QString &key);
     // The item of a property list, validated, at a nesting depth.

@@ -38,6 +38,9 @@ public:
     void setOriginalBounds(const QRectF &r) { m_origBounds = r; }
     QPointF startPoint() const { return m_startPoint; }
     void setStartPoint(QPointF p) { m_startPoint = p; }
+    // The contact being printed (not owned; opaque to the items here).
+    void *contactXMLItem() const { return m_contactXMLItem; }
+    void setContactXMLItem(void *contact) { m_contactXMLItem = contact; }
 
 private:
     bool m_editing = false;
@@ -53,4 +56,5 @@ private:
     bool m_isFixedRatio = false;
     QRectF m_origBounds;
     QPointF m_startPoint;
+    void *m_contactXMLItem = nullptr;
 };

@@ -84,7 +84,7 @@ void KTDEPolygon::loadPropertyListRepresentation(const QVariantMap &p)
         setPolygonNumber(p.value(QStringLiteral("PolygonItemPolygonNumber")).toLongLong());
 }
 
-bool KTDEPolygon::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDEPolygon::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (!KTDEPathObject::validatePropertyList(p, error))
         return false;

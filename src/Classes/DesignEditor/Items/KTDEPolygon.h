@@ -23,7 +23,7 @@ public:
     vp::BezierPath bezierPathWithRect(const QRectF &rect) const;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEPathObject::capabilities();

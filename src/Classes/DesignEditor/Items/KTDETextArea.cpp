@@ -298,28 +298,10 @@ KTDEItemCapabilities KTDETextArea::capabilities() const
 
 bool KTDETextArea::canRotateByMouse(QPointF) const { return capabilities().rotatable; }
 
-void KTDETextArea::setXPositionInMM(double mm)
+void KTDETextArea::setValueInMM(KTDEMMField field, double mm)
 {
     endEditing();
-    KTDEObject::setXPositionInMM(mm);
-}
-
-void KTDETextArea::setYPositionInMM(double mm)
-{
-    endEditing();
-    KTDEObject::setYPositionInMM(mm);
-}
-
-void KTDETextArea::setHeightInMM(double mm)
-{
-    endEditing();
-    KTDEObject::setHeightInMM(mm);
-}
-
-void KTDETextArea::setWidthInMM(double mm)
-{
-    endEditing();
-    KTDEObject::setWidthInMM(mm);
+    KTDEObject::setValueInMM(field, mm);
 }
 
 vp::TextLayout *KTDETextArea::container() const
@@ -494,7 +476,7 @@ void KTDETextArea::loadPropertyListRepresentation(const QVariantMap &p)
     }
 }
 
-bool KTDETextArea::validatePropertyList(const QVariantMap &p, vp::Error *error) const
+bool KTDETextArea::validatePropertyList(const QVariantMap &p, vp::Error *error, int) const
 {
     if (!KTDEObject::validatePropertyList(p, error))
         return false;

@@ -46,7 +46,6 @@ public:
     std::shared_ptr<KTDETextStorageHelper> helper() const;
 
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     void drawCrossHandleAtPoint(QPainter &painter, QPointF point, KTDEDesignViewInterface *view);
     // The knobs, the cross handle standing for the one of hidden text.
@@ -71,10 +70,7 @@ public:
     KTDEItemCapabilities capabilities() const override;
     bool canRotateByMouse(QPointF point) const override;
 
-    void setXPositionInMM(double mm) override;
-    void setYPositionInMM(double mm) override;
-    void setHeightInMM(double mm) override;
-    void setWidthInMM(double mm) override;
+    void setValueInMM(KTDEMMField field, double mm) override;
 
     // ---- Font checks.
     bool isExistUsingFont() const override;
@@ -84,7 +80,7 @@ public:
     // ---- Property-list form: "Text" and "TextIsVertical" (keyed archives).
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
-    bool validatePropertyList(const QVariantMap &plist, vp::Error *error) const override;
+    bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
 
     // The class layout the item draws with: vertical for a vertical item.
     vp::TextLayout *container() const;

@@ -67,7 +67,7 @@ QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *c
 bool KTDEAutoCustomerBarcode::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
 {
     const bool ok = KTDEObject::createWithEvent(event, view);
-    setVertical(heightInMM() > widthInMM());
+    setVertical(valueInMM(KTDEMMField::Height) > valueInMM(KTDEMMField::Width));
     return ok;
 }
 

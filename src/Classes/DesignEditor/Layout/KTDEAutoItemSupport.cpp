@@ -25,7 +25,7 @@ const ContactXMLItem *contactFor(const KTDEObject &item, KTDEDesignViewInterface
 {
     if (view && provider())
         return provider()(view);
-    return static_cast<const ContactXMLItem *>(item.contactXMLItem());
+    return static_cast<const ContactXMLItem *>(item.state().contactXMLItem());
 }
 
 QSizeF documentMaxSize(const KTDEObject &item)

@@ -71,9 +71,7 @@ public:
     QSizeF requiredSize(double widthLimit) const;
     void makeNaturalSize() override;
 
-    bool canDrawFill() const override { return false; }
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     QSizeF maxSize() const override;
     bool isExistUsingFont() const override;
     bool isUsedAvailableFontFamiliesFont() const override;

@@ -21,7 +21,6 @@ public:
     static const QStringList &senderSettingKeys();
 
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     QSizeF requiredSize(double widthLimit) const;

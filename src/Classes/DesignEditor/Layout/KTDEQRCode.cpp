@@ -227,14 +227,13 @@ QSizeF KTDEQRCode::snapMinSize() const
     return minSize();
 }
 
-void KTDEQRCode::setWidthInMM(double mm)
+void KTDEQRCode::setValueInMM(KTDEMMField field, double mm)
 {
-    KTDEObject::setWidthInMM(std::max(mm, KTDEUtil::convertMm(minSize().width())));
-}
-
-void KTDEQRCode::setHeightInMM(double mm)
-{
-    KTDEObject::setHeightInMM(std::max(mm, KTDEUtil::convertMm(minSize().height())));
+    if (field == KTDEMMField::Width)
+        mm = std::max(mm, KTDEUtil::convertMm(minSize().width()));
+    else if (field == KTDEMMField::Height)
+        mm = std::max(mm, KTDEUtil::convertMm(minSize().height()));
+    KTDEObject::setValueInMM(field, mm);
 }
 
 void KTDEQRCode::makeNaturalSize()

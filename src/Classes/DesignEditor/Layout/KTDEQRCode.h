@@ -58,11 +58,9 @@ public:
     void fitItemRect();
     QSizeF minSize() const override;
     QSizeF snapMinSize() const override;
-    void setWidthInMM(double mm) override;
-    void setHeightInMM(double mm) override;
+    void setValueInMM(KTDEMMField field, double mm) override;
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
-    void resetRotationUnit() override { setRotationUnit(90); }
+    void setRotationUnit(std::optional<double> unit) override { KTDEObject::setRotationUnit(unit.value_or(90)); }
     void makeNaturalSize() override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 

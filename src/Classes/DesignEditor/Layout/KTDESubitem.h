@@ -69,7 +69,6 @@ public:
 
     bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     bool isExistUsingFont() const override;

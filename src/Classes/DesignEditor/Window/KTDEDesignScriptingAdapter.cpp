@@ -17,7 +17,7 @@ using Error = vp::ScriptableCollections::Error;
 KTDEObjectRef itemFrom(const QVariantMap &plist, std::optional<Error> *error)
 {
     vp::Error e;
-    KTDEObjectRef item = KTDEObject::graphicWithPropertyListRepresentation(plist, &e);
+    KTDEObjectRef item = KTDEObjectPlist::itemFromPropertyList(plist, &e);
     if (!item)
         *error = Error{Failure::InvalidItem, e.localizedDescription().isEmpty()
                                                  ? QStringLiteral("The property list describes no design item.")

@@ -12,7 +12,7 @@ namespace {
 KTDEObjectRef printCopy(const KTDEObjectRef &item)
 {
     vp::Error error;
-    KTDEObjectRef copy = KTDEObject::graphicWithPropertyListRepresentation(item->propertyListRepresentation(), &error);
+    KTDEObjectRef copy = KTDEObjectPlist::itemFromPropertyList(item->propertyListRepresentation(), &error);
     return copy ? copy : item->copy();
 }
 
@@ -87,7 +87,7 @@ void KTDERenderingView::bindItems(ContactXMLItem *contact)
 void KTDERenderingView::startPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
-        item->startPrinting();
+        item->setPrinting(true);
         item->startBoundsManipulation();
     }
 }
@@ -96,7 +96,7 @@ void KTDERenderingView::stopPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
         item->stopBoundsManipulation();
-        item->stopPrinting();
+        item->setPrinting(false);
     }
 }
 

@@ -53,9 +53,9 @@ TEST_F(CreationTest, ToolItemsCascadeByThreeMillimetres)
     for (const QPointF &want : expected) {
         canvas->tools().addGraphicOfClass("KTDERectangle");
         KTDEObject *g = doc->graphics().first().get();
-        EXPECT_NEAR(g->xPositionInMM(), want.x(), 1e-6);
-        EXPECT_NEAR(g->yPositionInMM(), want.y(), 1e-6);
-        EXPECT_NEAR(g->widthInMM(), 45, 1e-6);
+        EXPECT_NEAR(g->valueInMM(KTDEMMField::XPosition), want.x(), 1e-6);
+        EXPECT_NEAR(g->valueInMM(KTDEMMField::YPosition), want.y(), 1e-6);
+        EXPECT_NEAR(g->valueInMM(KTDEMMField::Width), 45, 1e-6);
         EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{g}));
     }
 }
@@ -80,7 +80,7 @@ TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
         ASSERT_FALSE(doc->graphics().isEmpty()) << p.kind;
         KTDEObject *g = doc->graphics().first().get();
         ASSERT_EQ(g->className(), QString::fromLatin1(p.kind));
-        const QRectF got(g->xPositionInMM(), g->yPositionInMM(), g->widthInMM(), g->heightInMM());
+        const QRectF got(g->valueInMM(KTDEMMField::XPosition), g->valueInMM(KTDEMMField::YPosition), g->valueInMM(KTDEMMField::Width), g->valueInMM(KTDEMMField::Height));
         EXPECT_NEAR(got.x(), p.mm.x(), 1e-6) << p.kind;
         EXPECT_NEAR(got.y(), p.mm.y(), 1e-6) << p.kind;
         EXPECT_NEAR(got.width(), p.mm.width(), 1e-6) << p.kind;
@@ -93,8 +93,8 @@ TEST_F(CreationTest, AddressItemsOfAPostcardLandAtTheirPlaces)
     // The recipient's postcode boxes sit 12 mm below the top, 8 mm from the right.
     EXPECT_NEAR(placed.first().right(), 92.4, 1e-6);
     canvas->tools().addGraphicOfClass("KTDEAutoAddress");
-    EXPECT_NEAR(doc->graphics().first()->xPositionInMM(), 76.7, 1e-6);
-    EXPECT_NEAR(doc->graphics().first()->yPositionInMM(), 28, 1e-6);
+    EXPECT_NEAR(doc->graphics().first()->valueInMM(KTDEMMField::XPosition), 76.7, 1e-6);
+    EXPECT_NEAR(doc->graphics().first()->valueInMM(KTDEMMField::YPosition), 28, 1e-6);
 }
 
 TEST_F(CreationTest, AddressItemsOfOtherSheetsAreCentred)
@@ -102,8 +102,8 @@ TEST_F(CreationTest, AddressItemsOfOtherSheetsAreCentred)
     doc->setLayoutSize(QSizeF(148, 100));
     canvas->tools().addGraphicOfClass("KTDEAutoPostalCode");
     KTDEObject *g = doc->graphics().first().get();
-    EXPECT_NEAR(g->xPositionInMM(), (148 - 48.7) / 2, 1e-6);
-    EXPECT_NEAR(g->yPositionInMM(), (100 - 8.9) / 2, 1e-6);
+    EXPECT_NEAR(g->valueInMM(KTDEMMField::XPosition), (148 - 48.7) / 2, 1e-6);
+    EXPECT_NEAR(g->valueInMM(KTDEMMField::YPosition), (100 - 8.9) / 2, 1e-6);
 }
 
 TEST_F(CreationTest, CreationIsUndoneAndRedoneByName)

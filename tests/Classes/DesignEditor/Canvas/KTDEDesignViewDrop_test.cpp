@@ -102,8 +102,8 @@ TEST_F(DropTest, PictureDroppedOnAStarBecomesAMask)
     auto *group = dynamic_cast<KTDEMaskGroup *>(doc->graphics().first().get());
     ASSERT_TRUE(group);
     KTDEImage *pic = group->imageObject().get();
-    EXPECT_NEAR(pic->heightInMM(), 34.5, 1e-6);
-    EXPECT_NEAR(pic->widthInMM(), 34.5 * 170 / 113.0, 1e-3);
+    EXPECT_NEAR(pic->valueInMM(KTDEMMField::Height), 34.5, 1e-6);
+    EXPECT_NEAR(pic->valueInMM(KTDEMMField::Width), 34.5 * 170 / 113.0, 1e-3);
     EXPECT_NEAR(pic->bounds().center().x(), star->bounds().center().x(), 1e-6);
     EXPECT_EQ(group->maskObject().get(), star.get());
     EXPECT_EQ(canvas->editing().editingGraphic(), group);
@@ -135,8 +135,8 @@ TEST_F(DropTest, MaskingAPictureWithAnEllipse)
     auto *group = dynamic_cast<KTDEMaskGroup *>(doc->graphics().first().get());
     ASSERT_TRUE(group);
     ASSERT_TRUE(group->maskObject());
-    EXPECT_NEAR(group->maskObject()->widthInMM(), 42.5, 1e-6);
-    EXPECT_NEAR(group->maskObject()->heightInMM(), 42.5, 1e-6);
+    EXPECT_NEAR(group->maskObject()->valueInMM(KTDEMMField::Width), 42.5, 1e-6);
+    EXPECT_NEAR(group->maskObject()->valueInMM(KTDEMMField::Height), 42.5, 1e-6);
     EXPECT_NEAR(group->maskObject()->bounds().center().x(), pic->bounds().center().x(), 1e-6);
     EXPECT_EQ(controller()->selectedGraphics(), (QList<KTDEObject *>{group}));
 }
@@ -146,8 +146,8 @@ TEST(CanvasMasks, ReplacedPictureKeepsTheOldArea)
     KTDEImage p;
     p.setBounds(QRectF(0, 0, pt(40), pt(30)));
     KTDEDesignViewMasks::resizeImageForReplaceMask(p, QRectF(0, 0, pt(60), pt(45)));
-    EXPECT_NEAR(p.widthInMM(), 60, 1e-6);
-    EXPECT_NEAR(p.heightInMM(), 45, 1e-6);
+    EXPECT_NEAR(p.valueInMM(KTDEMMField::Width), 60, 1e-6);
+    EXPECT_NEAR(p.valueInMM(KTDEMMField::Height), 45, 1e-6);
 }
 
 } // namespace

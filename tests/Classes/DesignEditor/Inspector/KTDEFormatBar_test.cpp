@@ -27,7 +27,7 @@ protected:
     std::shared_ptr<KTDERectangle> rectangle(double widthMM, double angle = 0)
     {
         auto r = add<KTDERectangle>(QRectF(20, 20 + 60 * double(rects.size()), 80, 50));
-        r->setWidthInMM(widthMM);
+        r->setValueInMM(KTDEMMField::Width, widthMM);
         if (angle != 0)
             r->setBoundsRotation(angle);
         rects.push_back(r);
@@ -62,14 +62,14 @@ TEST_F(FormatBar, WidthsThatAgreeWithinATenthShowTheFirstAndTypingGivesEveryItem
     vp::UndoManager *um = design->undoManager();
     um->removeAllActions();
     type(bar()->itemWidthField(), QStringLiteral("６０"));
-    EXPECT_NEAR(a->widthInMM(), 60, 0.01);
-    EXPECT_NEAR(c->widthInMM(), 60, 0.01);
+    EXPECT_NEAR(a->valueInMM(KTDEMMField::Width), 60, 0.01);
+    EXPECT_NEAR(c->valueInMM(KTDEMMField::Width), 60, 0.01);
     EXPECT_EQ(bar()->itemWidthField()->text(), QStringLiteral("60"));
     EXPECT_EQ(undoName(), named("Set Size"));
     um->undo();
     EXPECT_FALSE(um->canUndo()); // one step for both
-    EXPECT_NEAR(a->widthInMM(), 50, 0.01);
-    EXPECT_NEAR(c->widthInMM(), 50.1, 0.01);
+    EXPECT_NEAR(a->valueInMM(KTDEMMField::Width), 50, 0.01);
+    EXPECT_NEAR(c->valueInMM(KTDEMMField::Width), 50.1, 0.01);
     EXPECT_TRUE(bar()->itemWidthField()->text().isEmpty()); // the bar follows the undo
 
     // An emptied field shows the common value again; bad texts change nothing.
@@ -78,14 +78,14 @@ TEST_F(FormatBar, WidthsThatAgreeWithinATenthShowTheFirstAndTypingGivesEveryItem
     um->removeAllActions();
     for (const QString &text : {QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("-4"), QStringLiteral("1e9")}) {
         type(bar()->itemWidthField(), text);
-        EXPECT_NEAR(a->widthInMM(), 50, 0.01) << text.toStdString();
+        EXPECT_NEAR(a->valueInMM(KTDEMMField::Width), 50, 0.01) << text.toStdString();
         EXPECT_EQ(bar()->itemWidthField()->text(), QStringLiteral("50")) << text.toStdString();
     }
     EXPECT_FALSE(um->canUndo());
 
     type(bar()->itemPosXField(), QStringLiteral("12.5"));
-    EXPECT_NEAR(a->xPositionInMM(), 12.5, 0.01);
-    EXPECT_NEAR(b->xPositionInMM(), 12.5, 0.01);
+    EXPECT_NEAR(a->valueInMM(KTDEMMField::XPosition), 12.5, 0.01);
+    EXPECT_NEAR(b->valueInMM(KTDEMMField::XPosition), 12.5, 0.01);
     EXPECT_EQ(undoName(), named("Move"));
 }
 

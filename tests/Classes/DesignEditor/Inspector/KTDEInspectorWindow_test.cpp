@@ -75,14 +75,14 @@ TEST_F(InspectorWindow, AGroupAndARectangleShowTheLockPaneWhoseFieldsEditBothInO
     vp::UndoManager *um = design->undoManager();
     um->removeAllActions();
     type(placement->itemWidthField(), QStringLiteral("６０")); // full-width digits through the input method
-    EXPECT_NEAR(group->widthInMM(), 60, 0.01);
-    EXPECT_NEAR(rect->widthInMM(), 60, 0.01);
+    EXPECT_NEAR(group->valueInMM(KTDEMMField::Width), 60, 0.01);
+    EXPECT_NEAR(rect->valueInMM(KTDEMMField::Width), 60, 0.01);
     EXPECT_EQ(placement->itemWidthField()->text(), QStringLiteral("60"));
     EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Set Size"), QStringLiteral("UndoStrings")));
     um->undo();
     EXPECT_FALSE(um->canUndo()); // one step for both items
-    EXPECT_GT(std::abs(rect->widthInMM() - 60), 1);
-    EXPECT_GT(std::abs(group->widthInMM() - 60), 1);
+    EXPECT_GT(std::abs(rect->valueInMM(KTDEMMField::Width) - 60), 1);
+    EXPECT_GT(std::abs(group->valueInMM(KTDEMMField::Width) - 60), 1);
 }
 
 TEST_F(InspectorWindow, BadTypedValuesKeepTheItemsAsTheyAre)

@@ -119,7 +119,7 @@ TEST_F(AutoAddress, StoredFormRoundTripAndUndo)
                           "AutoAddressIsPrefectureDisplay", "AutoAddressAddress23Size"})
         EXPECT_TRUE(plist.contains(QString::fromLatin1(k))) << k;
 
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     ASSERT_TRUE(loaded);
     auto *a = dynamic_cast<KTDEAutoAddress *>(loaded.get());
     ASSERT_TRUE(a);
@@ -200,7 +200,7 @@ TEST_F(AutoAddress, DrawForContactLeavesTheLiveItemAlone)
     const size_t before = item.autoLayouter().layoutArray().size();
     item.drawForContact(p, b);
     EXPECT_EQ(item.autoLayouter().layoutArray().size(), before);
-    EXPECT_EQ(item.contactXMLItem(), a);
+    EXPECT_EQ(item.state().contactXMLItem(), a);
 }
 
 } // namespace

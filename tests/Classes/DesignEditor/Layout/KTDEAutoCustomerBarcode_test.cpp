@@ -215,7 +215,7 @@ TEST_F(GeneratedBarcodes, PostcodeRulesAndStoredForm)
 
     item.setBarCodeWidth(6);
     const QVariantMap plist = item.propertyListRepresentation();
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     auto *b = dynamic_cast<KTDEAutoCustomerBarcode *>(loaded.get());
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->isVertical());

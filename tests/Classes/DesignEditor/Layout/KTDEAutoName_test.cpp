@@ -218,7 +218,7 @@ TEST_F(AutoName, StoredForm)
     item.setSetting(KTDEAutoName::IsDepartmentSizeSmall, 1);
     const QVariantMap plist = item.propertyListRepresentation();
     EXPECT_EQ(plist.size() - KTDEObject().propertyListRepresentation().size(), 18);
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     auto *n = dynamic_cast<KTDEAutoName *>(loaded.get());
     ASSERT_TRUE(n);
     EXPECT_TRUE(n->isVertical());

@@ -184,7 +184,7 @@ TEST_F(QRCode, StoredForm)
     const QVariantMap plist = q->propertyListRepresentation();
     EXPECT_EQ(plist.value(QStringLiteral("ErrorCorrectionRate")).toLongLong(), 2);
     EXPECT_EQ(plist.value(QStringLiteral("IsAutoSized")).toString(), QStringLiteral("NO"));
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     auto *l = dynamic_cast<KTDEQRCode *>(loaded.get());
     ASSERT_TRUE(l);
     EXPECT_EQ(l->encodedDataString(), q->encodedDataString());

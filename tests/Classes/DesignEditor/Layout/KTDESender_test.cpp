@@ -97,7 +97,7 @@ TEST_F(Sender, StoredSettings)
     item.setVertical(true);
     item.setSenderID(1);
     EXPECT_EQ(item.setting(QStringLiteral("organizationNameThreshold")).toLongLong(), 99);
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(item.propertyListRepresentation());
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(item.propertyListRepresentation());
     auto *s = dynamic_cast<KTDESender *>(loaded.get());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->senderID(), 1);
@@ -140,7 +140,7 @@ TEST_F(Sender, PartFontsColoursAndSizesTogether)
     EXPECT_TRUE(*item.allFontColor() == red);
     EXPECT_EQ(item.partFontName(3), other) << "a colour keeps the part's font";
     // Both survive the stored form.
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(item.propertyListRepresentation());
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(item.propertyListRepresentation());
     auto *s = dynamic_cast<KTDESender *>(loaded.get());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->allDetailFontSize(), 80);

@@ -120,7 +120,7 @@ TEST_F(Subitem, ShrinkToFitAndStoredForm)
     item.setIsAddSubitemName(true);
     item.setSubitemName(QStringLiteral("住所"));
     const QVariantMap plist = item.propertyListRepresentation();
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     auto *s = dynamic_cast<KTDESubitem *>(loaded.get());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->subitemType(), 5003);
@@ -276,7 +276,7 @@ TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
     item.setLineSpacing(4);
     item.setTextAlignment(3);
     const QVariantMap plist = item.propertyListRepresentation();
-    auto loaded = KTDEObject::graphicWithPropertyListRepresentation(plist);
+    auto loaded = KTDEObjectPlist::itemFromPropertyList(plist);
     auto *s = dynamic_cast<KTDESubitem *>(loaded.get());
     ASSERT_TRUE(s);
     EXPECT_DOUBLE_EQ(s->textKern(), 1.5);
@@ -294,7 +294,7 @@ TEST_F(Subitem, KerningLineSpacingAndAlignmentAreDrawnAndStored)
     QVariantMap oldPlist = plist;
     oldPlist.insert(QStringLiteral("fontAttribute"),
                     KTDEObjectPlist::archive(vp::AttributedString::attributeDictionary(old)));
-    auto oldLoaded = KTDEObject::graphicWithPropertyListRepresentation(oldPlist);
+    auto oldLoaded = KTDEObjectPlist::itemFromPropertyList(oldPlist);
     auto *o = dynamic_cast<KTDESubitem *>(oldLoaded.get());
     ASSERT_TRUE(o);
     EXPECT_DOUBLE_EQ(o->textKern(), 0);
