@@ -1,7 +1,6 @@
 // The print-order window's steps and moves.
 #include "KTNetPrint/KTNPWindowController.h"
 
-#include "KTNetPrint/KTNPDescriptionButtonCodes.h"
 #include "KTNetPrint/KTNPPlainStepViews.h"
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNetPrintDesignPreviewViewController.h"
@@ -11,6 +10,7 @@
 #include "KTCommon/KTAlert.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTLog/KTLog.h"
+#include "KTNetPrintDescriptionWindow/KTNPDescriptionViewController.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
@@ -21,6 +21,16 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+// The description page's buttons reach the window.
+class KTNPWindowController::DescriptionRelay : public KTNPDescriptionViewControllerDelegate {
+public:
+    explicit DescriptionRelay(KTNPWindowController &window) : m_window(window) {}
+    void selectButtonOfDescriptionView(int64_t code) override { m_window.selectButtonOfDescriptionView(code); }
+
+private:
+    KTNPWindowController &m_window;
+};
 
 namespace {
 QString mainText(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
@@ -45,13 +55,22 @@ KTNPWindowController::KTNPWindowController(QWidget *descriptionViewController, Q
     m_isCancel = false;
     m_isNetPrint = true;
     m_description = descriptionViewController;
+    if (auto *page = qobject_cast<KTNPDescriptionViewController *>(descriptionViewController)) {
+        m_descriptionRelay = std::make_unique<DescriptionRelay>(*this);
+        page->setDelegate(m_descriptionRelay.get());
+        page->setParentDesignWindow(this);
+    }
     if (m_description) {
         m_description->resize(m_startWindowSize);
         setContent(m_description);
     }
 }
 
-KTNPWindowController::~KTNPWindowController() = default;
+KTNPWindowController::~KTNPWindowController()
+{
+    if (auto *page = qobject_cast<KTNPDescriptionViewController *>(m_description.data()))
+        page->setDelegate(nullptr);
+}
 
 // ---------------------------------------------------------------- screens
 

@@ -71,8 +71,9 @@ class KTNPWindowController : public QWidget,
                              public KTNPDesignOutputViewControllerDelegate {
     Q_OBJECT
 public:
-    // The description page is shown first (design mode); it may be null when
-    // the window only runs an order with addresses.
+    // The description page (a KTNPDescriptionViewController, whose buttons
+    // then reach selectButtonOfDescriptionView) is shown first in design
+    // mode; it may be null when the window only runs an order with addresses.
     explicit KTNPWindowController(QWidget *descriptionViewController, QWidget *parent = nullptr);
     ~KTNPWindowController() override;
 
@@ -139,6 +140,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class DescriptionRelay;
     void setContent(QWidget *step);
     template <typename Step>
     void replaceStep(QPointer<Step> &field, Step *step);
@@ -165,6 +167,7 @@ private:
     bool m_closeWithoutAsking = false;
     bool m_didClose = false;
     QPointer<QWidget> m_description;
+    std::unique_ptr<DescriptionRelay> m_descriptionRelay;
     QPointer<KTNetPrintDesignSelectViewController> m_designSelect;
     QPointer<KTNetPrintPaperSelectViewController> m_paperSelect;
     QPointer<KTNetPrintDesignPreviewViewController> m_preview;

@@ -21,13 +21,13 @@
 #include "KTCommon/KTAlert.h"
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
 #include "KTNetPrint/KTLoginViewController.h"
-#include "KTNetPrint/KTNPDescriptionButtonCodes.h"
 #include "KTNetPrint/KTNPPlainStepViews.h"
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNPWindowController.h"
 #include "KTNetPrint/KTNetPrintCertKeyStore.h"
 #include "KTNetPrint/KTNetPrintConfig.h"
 #include "KTNetPrint/KTNetPrintDesignPreviewViewController.h"
+#include "KTNetPrintDescriptionWindow/KTNPDescriptionViewController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -123,6 +123,13 @@ protected:
         set(KTNetPrintConfig::RequestTimeoutKey, 20.0);
         KTNetPrintCertKeyStore::write(QStringLiteral("STORED-KEY"));
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        // No display here for a web page: the first page is a plain stand-in
+        // and its buttons are pressed through the window's own handler.
+        KTDENetPrintOutput::setDescriptionPageFactory([] {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("descriptionStandIn"));
+            return page;
+        });
         service.handler = [this](const Request &r) { return answer(r); };
     }
     void TearDown() override
@@ -136,6 +143,7 @@ protected:
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         KTNetPrintCertKeyStore::remove();
         KTDENetPrintOutput::setOpenPanelRunner({});
+        KTDENetPrintOutput::setDescriptionPageFactory({});
         for (const char *key : kConfigKeys)
             vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(key));
         QCoreApplication::processEvents();
@@ -298,7 +306,8 @@ TEST_F(OrderWindowTest, AnOrderWithAddressesGoesThroughEveryStep)
     ASSERT_NE(paper, nullptr);
     ASSERT_EQ(chosen.size(), 3);
     EXPECT_FALSE(order()->isPrintDesign());
-    EXPECT_TRUE(order()->ktnpDescriptionViewController() == nullptr) << "address mode never shows the description page";
+    ASSERT_NE(order()->ktnpDescriptionViewController(), nullptr);
+    EXPECT_FALSE(order()->ktnpDescriptionViewController()->isVisible()) << "address mode never shows the description page";
     EXPECT_EQ(order()->windowModality(), Qt::ApplicationModal);
 
     click(paper, "NomalPostcardButton");
@@ -337,6 +346,7 @@ TEST_F(OrderWindowTest, ADesignOnlyOrderLogsInAtTheEstimate)
     ASSERT_NE(order(), nullptr);
     EXPECT_TRUE(order()->isPrintDesign());
     EXPECT_EQ(order()->isTransitionPrintButton(), 1);
+    EXPECT_EQ(order()->contentViewController()->objectName(), QStringLiteral("descriptionStandIn"));
     order()->selectButtonOfDescriptionView(SELECT_ORDERBUTTON);
     answerAlert(order(), 1000);
     auto *paper = waitForContent<KTNetPrintPaperSelectViewController>();
@@ -380,6 +390,27 @@ TEST_F(OrderWindowTest, TheConvenienceStorePathSkipsThePaperPage)
     EXPECT_EQ(partValue(body, "appid"), QByteArray("VARNO"));
     EXPECT_EQ(partValue(body, "printtype"), QByteArray("5"));
     EXPECT_EQ(partsNamed(body, "file"), 1);
+}
+
+// The window's first page is the program's description page, whose buttons
+// reach the window; an order with addresses never shows (or loads) it.
+TEST_F(OrderWindowTest, TheFirstPageIsTheDescriptionPage)
+{
+    KTDENetPrintOutput::setDescriptionPageFactory({});
+    openWindow(true, 1);
+    ASSERT_NE(toPaperStep(), nullptr);
+    auto *page = qobject_cast<KTNPDescriptionViewController *>(order()->ktnpDescriptionViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->webViewUrl(), KTNPDescriptionViewController::defaultPageURL());
+    EXPECT_EQ(page->parentDesignWindow(), order());
+    ASSERT_NE(page->delegate(), nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->wkWebView(), nullptr) << "never shown, never loaded";
+    // Its back button is the window's back path.
+    page->delegate()->selectButtonOfDescriptionView(SELECT_BACKBUTTON);
+    EXPECT_FALSE(order() && order()->isClickCloseButton());
+    window->printCoordinator().addressSelection().setSelectDialogRunner([](KTPSDViewController &) { return 0; });
+    EXPECT_TRUE(orderWindowGone());
 }
 
 // The description page's other buttons: Cancel does nothing, back closes the

@@ -13,6 +13,7 @@
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNPWindowController.h"
 #include "KTNetPrint/KTNetPrintErrorAlert.h"
+#include "KTNetPrintDescriptionWindow/KTNPDescriptionViewController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/DocumentController.h"
@@ -30,6 +31,12 @@ KTDENetPrintOutput::OpenPanelRunner &openPanelRunner()
 {
     static KTDENetPrintOutput::OpenPanelRunner runner;
     return runner;
+}
+
+KTDENetPrintOutput::DescriptionPageFactory &descriptionPageFactory()
+{
+    static KTDENetPrintOutput::DescriptionPageFactory factory;
+    return factory;
 }
 
 KTDEDesignWindowController *designWindowOf(vp::Document *document)
@@ -233,6 +240,11 @@ KTNPWindowController *KTDENetPrintOutput::ktnpWindowController() const
 
 void KTDENetPrintOutput::setOpenPanelRunner(OpenPanelRunner runner) { openPanelRunner() = std::move(runner); }
 
+void KTDENetPrintOutput::setDescriptionPageFactory(DescriptionPageFactory factory)
+{
+    descriptionPageFactory() = std::move(factory);
+}
+
 bool KTDENetPrintOutput::isTargetNetPrint() const
 {
     KTDEDocument *d = m_window.designDocument();
@@ -266,7 +278,11 @@ void KTDENetPrintOutput::showNetPrintDescriptionView(bool isPrintDesign, qint64 
 {
     if (ktnpWindowController())
         return;
-    QWidget *description = nullptr;
+    // The page loads when it is first shown, so an order with addresses,
+    // which never shows it, loads nothing.
+    QWidget *description = descriptionPageFactory()
+                               ? descriptionPageFactory()()
+                               : new KTNPDescriptionViewController(KTNPDescriptionViewController::defaultPageURL());
     auto *order = new KTNPWindowController(description);
     m_ktnpObject = order;
     order->setDelegate(m_delegate.get());

@@ -45,6 +45,10 @@ public:
     // current designs by default); answers the chosen path or empty.
     using OpenPanelRunner = std::function<QString(QWidget *parent)>;
     static void setOpenPanelRunner(OpenPanelRunner runner);
+    // How the order window's first page is made (the description page of
+    // the program's resources by default; tests without a display set it).
+    using DescriptionPageFactory = std::function<QWidget *()>;
+    static void setDescriptionPageFactory(DescriptionPageFactory factory);
 
 private:
     class OrderDelegate;
