@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
 
 const QString &design()
@@ -48,10 +50,20 @@ void BM_ThumbnailInProcess(benchmark::State &state)
 }
 BENCHMARK(BM_ThumbnailInProcess)->Unit(benchmark::kMillisecond);
 
+double childCpuSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The program as a file manager starts it: wall time per run, and the
+// program's own processor time (a loaded machine stretches the first only).
 void BM_ThumbnailerProgram(benchmark::State &state)
 {
     const QString path = design();
     QTemporaryDir out;
+    const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral(VP_BINARY_DIR "/bin/varno-thumbnailer"),
@@ -59,6 +71,8 @@ void BM_ThumbnailerProgram(benchmark::State &state)
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             state.SkipWithError("the thumbnailer failed");
     }
+    state.counters["program_cpu_ms"] =
+        benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ThumbnailerProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -71,6 +71,16 @@ vp::Error KVMTDATFile::loadProc(const QByteArray &data)
         KVMTLogError(QStringLiteral("AppID is invalid."));
     if (!validAndSetData(root.value(QStringLiteral("UpdateServerUrl")), &m_updateServerUrl))
         KVMTLogError(QStringLiteral("UpdateServerUrl is invalid."));
+    const QVariant allowed = root.value(QStringLiteral("AllowedApplications"));
+    if (allowed.typeId() == QMetaType::QVariantMap) {
+        QVariantMap texts;
+        const QVariantMap map = allowed.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (!it.key().isEmpty() && it.value().typeId() == QMetaType::QString && !it.value().toString().isEmpty())
+                texts.insert(it.key(), it.value());
+        }
+        m_allowedApplications = texts;
+    }
     return {};
 }
 

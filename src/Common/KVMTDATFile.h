@@ -1,7 +1,7 @@
 // The kit configuration beside the kit's programs: "KVMTDAT.plist" (a plain
 // property list) or "KVMT.DAT" (the same bytes scrambled by KVCrypt), with
 // the update server's address and the application identifier of the
-// service-message state.
+// service-message state, and the applications message pages may start.
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
 
 class KVMTDATFile {
 public:
@@ -27,8 +30,13 @@ public:
     // Null when absent or invalid.
     const QString &appId() const { return m_appId; }
     const QString &updateServerUrl() const { return m_updateServerUrl; }
+    // "AllowedApplications": the applications a message page may start,
+    // identifier -> program (an absolute path or a name in the kit folder);
+    // text entries only. None when the key is absent or not a dictionary.
+    const std::optional<QVariantMap> &allowedApplications() const { return m_allowedApplications; }
 
 private:
     QString m_appId;
     QString m_updateServerUrl;
+    std::optional<QVariantMap> m_allowedApplications;
 };

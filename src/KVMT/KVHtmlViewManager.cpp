@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -113,7 +114,7 @@ vp::Error KVHtmlViewManager::processItem(const PVQList &item, bool *abort)
     const std::vector<PVQXmlNode> messages = PVQMessageXmlParser(folderPath + QStringLiteral("pvqdata.xml")).fetchAllMessages();
     for (const PVQXmlNode &message : messages) {
         m_error = vp::Error(); // an earlier message's error does not hold back this one
-        if (!showMessage(message)) {
+        if (!showMessage(message, QUrl(item.pvqUrl))) {
             KVMTLogInfo(QStringLiteral("Fild process Message element"));
             continue;
         }
@@ -132,10 +133,26 @@ vp::Error KVHtmlViewManager::processItem(const PVQList &item, bool *abort)
     return m_error;
 }
 
-bool KVHtmlViewManager::showMessage(const PVQXmlNode &message)
+bool KVHtmlViewManager::isMessageSourceFromServer(const QUrl &source, const QUrl &archive)
+{
+    const auto https = [](const QUrl &url) {
+        return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    };
+    return https(source) && https(archive) && source.host().compare(archive.host(), Qt::CaseInsensitive) == 0
+        && source.port(443) == archive.port(443);
+}
+
+bool KVHtmlViewManager::showMessage(const PVQXmlNode &message, const QUrl &archive)
 {
     if (!checkMessage(message))
         return false;
+    // A message page runs with the buttons that start programs and downloads:
+    // only pages of the message server itself, over https, are shown.
+    if (!isMessageSourceFromServer(QUrl(message.attribute(QStringLiteral("source"))), archive)) {
+        KVMTSystemLog(QStringLiteral("Message source is not on the message server: %1").arg(message.attribute(QStringLiteral("source"))));
+        noteError(KVMTError::initError(KVMTErrorInvalidData, QStringLiteral("Invalid message source")));
+        return false;
+    }
     for (const PVQXmlNode &child : message.children) {
         if (child.kind == PVQXmlNode::Element && child.name == QLatin1String("target")) {
             if (!checkCondition(child))

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Error.h"
 
 #include <QDateTime>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // The state suite's name for an AppID: "jp.co.tessaro.kvmt.<AppID>";
     // null for an AppID that could name another file.
     static QString stateSuiteName(const QString &appId);
+    // The page is an https address of the archive's own server (host and port).
+    static bool isMessageSourceFromServer(const QUrl &source, const QUrl &archive);
 
     const vp::Error &error() const { return m_lastError; }
     KVMTHtmlViewResult getHtmlViewResult() const { return m_htmlViewResult; }
@@ -53,7 +56,7 @@ public:
 
 private:
     vp::Error processItem(const PVQList &item, bool *abort);
-    bool showMessage(const PVQXmlNode &message);
+    bool showMessage(const PVQXmlNode &message, const QUrl &archive);
     void noteError(const vp::Error &error);
 
     std::unique_ptr<vp::UserDefaults> m_defaults;

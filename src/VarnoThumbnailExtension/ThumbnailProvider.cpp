@@ -1,12 +1,50 @@
 // Reads the design's stored picture through the store metadata only and
-// scales it; every failure is an empty answer, as a thumbnailer gives.
+// scales it; every failure is an empty answer, as a thumbnailer gives. The
+// reading stands on the store and the archive reader alone, so the program a
+// file manager starts for each file loads none of the design libraries.
 #include "ThumbnailProvider.h"
 
-#include "Classes/DesignEditor/Document/KTDEDesignMetadata.h"
+#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
+#include "Platform/Foundation/LegacyUnarchiver.h"
+#include "Platform/Store/Store.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// The picture of one metadata entry: a classic archive whose root is the image data.
+std::optional<QImage> archivedImage(const QVariant &entry)
+{
+    const QByteArray archive = entry.toByteArray();
+    if (archive.isEmpty())
+        return std::nullopt;
+    const auto data = vp::LegacyUnarchiver::unarchivedObject(archive, vp::LegacyUnarchiver::propertyListClasses());
+    if (!data.ok() || data.value().typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    QByteArray bytes = data.value().toByteArray();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+std::optional<QImage> ThumbnailProvider::storedImageAtPath(const QString &path)
+{
+    const auto metadata = vp::PersistentStore::metadataForStoreAtPath(path);
+    if (!metadata.ok())
+        return std::nullopt;
+    if (auto thumbnail = archivedImage(metadata.value().value(QString::fromLatin1(KTDEDesignModel::kThumbnailKey))))
+        return thumbnail;
+    return archivedImage(metadata.value().value(QString::fromLatin1(KTDEDesignModel::kPreviewKey)));
+}
 
 QSize ThumbnailProvider::contextSizeWithImageSize(QSizeF imageSize, QSizeF maximumSize)
 {
@@ -22,7 +60,7 @@ QSize ThumbnailProvider::contextSizeWithImageSize(QSizeF imageSize, QSizeF maxim
 
 std::optional<QImage> ThumbnailProvider::provideThumbnailForFile(const QString &path, QSizeF maximumSize)
 {
-    const std::optional<QImage> stored = KTDEDesignMetadata::quickLookImageAtPath(path);
+    const std::optional<QImage> stored = storedImageAtPath(path);
     if (!stored || stored->isNull())
         return std::nullopt;
     const QSize size = contextSizeWithImageSize(stored->size(), maximumSize);

@@ -16,6 +16,8 @@ public:
     // scaled to fit maximumSize with one side equal to it; none for a file that
     // is no design store or holds neither picture.
     static std::optional<QImage> provideThumbnailForFile(const QString &path, QSizeF maximumSize);
+    // The stored thumbnail, else the stored preview; none when neither gives a picture.
+    static std::optional<QImage> storedImageAtPath(const QString &path);
     // The size an image of imageSize is drawn at within maximumSize.
     static QSize contextSizeWithImageSize(QSizeF imageSize, QSizeF maximumSize);
 };

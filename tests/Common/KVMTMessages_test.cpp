@@ -213,6 +213,38 @@ TEST_F(Messages, AbortEndsTheRunAndAMissingResultEndsTheItem)
     EXPECT_TRUE(run(jst(2026, 12, 10), {}, &abort, {}).isNull());
 }
 
+// A message page gets buttons that start programs and downloads: only pages
+// of the archive's own https server are shown.
+TEST_F(Messages, OnlyPagesOfTheMessageServerAreShown)
+{
+    const struct {
+        const char *source;
+        const char *archive;
+        bool shown;
+    } cases[] = {
+        {"https://messages.example/p.html", "https://messages.example/a.xml", true},
+        {"https://MESSAGES.example:443/p.html?x=1", "https://messages.example/a.xml", true},
+        {"http://messages.example/p.html", "https://messages.example/a.xml", false},
+        {"https://other.example/p.html", "https://messages.example/a.xml", false},
+        {"https://messages.example:8443/p.html", "https://messages.example/a.xml", false},
+        {"file:///etc/passwd", "https://messages.example/a.xml", false},
+        {"", "https://messages.example/a.xml", false},
+        {"https://messages.example/p.html", "http://messages.example/a.xml", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KVHtmlViewManager::isMessageSourceFromServer(QUrl(QString::fromUtf8(c.source)), QUrl(QString::fromUtf8(c.archive))),
+                  c.shown)
+            << c.source << " from " << c.archive;
+
+    QByteArray foreign = message("foreign");
+    foreign.replace("https://messages.example/", "https://other.example/");
+    archive("a.xml", foreign + message("own"));
+    const vp::Error error = run(jst(2026, 12, 10), {Closed});
+    EXPECT_EQ(shownIds(), QStringList{QStringLiteral("own")});
+    EXPECT_TRUE(error.is(QStringLiteral("KVMTErrorDomain"), 7));
+    EXPECT_TRUE(stateOf(QStringLiteral("foreign")).isEmpty());
+}
+
 TEST(PVQDownload, RefusesWrongArgumentsAndPlainAddresses)
 {
     QTemporaryDir folder;

@@ -7,6 +7,7 @@
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTEmail.h"
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
@@ -39,6 +40,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/SavePanel.h"
+#include "Voxulon/VoxulonWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,7 +223,16 @@ void KTAppDelegate::startUpdater()
     // Started straight, never through a shell.
     const QString agent = QCoreApplication::applicationDirPath() + QStringLiteral("/KVMTAgent");
     if (QFileInfo(agent).isExecutable())
-        QProcess::startDetached(agent, {QStringLiteral("--check")});
+        QProcess::startDetached(agent, agentArguments());
+}
+
+QStringList KTAppDelegate::agentArguments()
+{
+    QStringList arguments{QStringLiteral("--check")};
+    const QUrl messages(info("KVMTMessageListURL"));
+    if (messages.isValid() && messages.scheme() == QLatin1String("https") && !messages.host().isEmpty())
+        arguments << QStringLiteral("--messages") << messages.toString();
+    return arguments;
 }
 
 namespace {
@@ -483,6 +494,22 @@ void KTAppDelegate::runQuickStart()
         app->runModalForWindow(wizard->window());
 }
 
+void KTAppDelegate::showVoxulonWindow()
+{
+    if (m_isShowVoxulonWindow)
+        return;
+    if (!VoxulonWindowController::sharedInstance())
+        VoxulonWindowController::setupWithProductIdSerialNumberKvIdEmailOptions(
+            info("ProductID"), installationIdentifier(), QString(), KTEmail::sharedInstance()->userEmail(), {});
+    VoxulonWindowController *feedback = VoxulonWindowController::sharedInstance();
+    vp::Application *app = vp::Application::instance();
+    if (!feedback || !app)
+        return;
+    m_isShowVoxulonWindow = true;
+    app->runModalForWindow(feedback->window());
+    m_isShowVoxulonWindow = false;
+}
+
 void KTAppDelegate::showQuickStart()
 {
     report(kHelpQuickStartFunctionNo, kClickActionID);
@@ -683,8 +710,6 @@ bool KTAppDelegate::openInfoURL(const QString &infoKey)
 
 QString KTAppDelegate::unavailableReason(const QString &command)
 {
-    if (command == QLatin1String("showVoxulonWindow:"))
-        return QStringLiteral("この版にはフィードバックの窓がありません。");
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
     return {};
@@ -731,7 +756,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
         QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
         QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
-        QStringLiteral("openPrintPanel:"),
+        QStringLiteral("openPrintPanel:"), QStringLiteral("showVoxulonWindow:"),
     };
     // Window and document commands that fall through to the application.
     if (command == QLatin1String("performClose:"))
@@ -755,7 +780,8 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         return vp::CommandResponse::Disabled;
     if (!modal && !m_inQuickStart)
         return vp::CommandResponse::Enabled;
-    if (command == QLatin1String("performNameDictionary:") || command == QLatin1String("performStringPalette:"))
+    if (command == QLatin1String("performNameDictionary:") || command == QLatin1String("performStringPalette:")
+        || command == QLatin1String("showVoxulonWindow:"))
         return vp::CommandResponse::Enabled;
     return vp::CommandResponse::Disabled;
 }
@@ -824,6 +850,9 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
             else
                 dc->openDesignDocument(action);
         }
+    } else if (command == QLatin1String("showVoxulonWindow:")) {
+        report(kHelpVoxulonFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
+        showVoxulonWindow();
     } else if (command == QLatin1String("orderFrontStandardAboutPanel:")) {
         showAbout();
     } else if (command == QLatin1String("terminate:")) {

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     // "KTCheckUpdatesAtLaunch" is on: otherwise the launch makes no request
     // and no name look-up for them.
     static bool launchChecksEnabled();
+    // The command line of the updates tool at launch: the update check, and
+    // the service messages of the archive at the bundle's "KVMTMessageListURL"
+    // when that is an https address.
+    static QStringList agentArguments();
 
     // State read by the document controller, the wizard and the windows.
     bool isInQuickStart() const { return m_inQuickStart; }
@@ -85,6 +90,10 @@ public:
     void didSelectFileFromStartPanel(const QString &path);
     void didCloseStartPanelWindow();
     void showAbout();
+    // The customer feedback window, run as the application's modal window;
+    // nothing while it is already up.
+    void showVoxulonWindow();
+    bool isShowVoxulonWindow() const { return m_isShowVoxulonWindow; }
     // The photo panel; a photo chosen in it goes to the front design window.
     void showPhotoPanel();
     void photoPanelItemDoubleClick(const QString &imagePath);
@@ -172,6 +181,7 @@ private:
     QString m_documentLastPath;
     QString m_pictureLastPath;
     bool m_inQuickStart = false;
+    bool m_isShowVoxulonWindow = false;
     bool m_lockOpenDoc = false;
     bool m_clearSyncPair = false;
     bool m_stopShowOpenPanel = false;

@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,19 @@ TEST_F(StartUp, WithChecksAtLaunchOffTheLaunchAsksNoServer)
     EXPECT_FALSE(KTAppDelegate::launchChecksEnabled());
     qunsetenv("VARNO_NO_UPDATER");
     EXPECT_TRUE(KTAppDelegate::launchChecksEnabled());
+}
+
+// The updates tool runs the update check and the messages of the bundle's
+// message archive, whose shipped address reaches no real server.
+TEST(StartUpAgent, AsksForTheUpdateCheckAndTheShippedMessageArchive)
+{
+    const QStringList arguments = KTAppDelegate::agentArguments();
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments.at(0), QStringLiteral("--check"));
+    EXPECT_EQ(arguments.at(1), QStringLiteral("--messages"));
+    const QUrl list(arguments.at(2));
+    EXPECT_EQ(list.scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(list.host().endsWith(QStringLiteral(".invalid"))) << qPrintable(list.host());
 }
 
 // A crash since the last start: the maker gets its date once, and the user
@@ -409,18 +423,20 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:",
+                          "showVoxulonWindow:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"showVoxulonWindow:", "openNetPrintStartPanel:"}) {
+    for (const char *c : {"openNetPrintStartPanel:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
     }
-    // While the wizard runs only the input panels stay enabled.
+    // While the wizard runs only the input panels and the feedback window stay enabled.
     d.setIsInQuickStart(true);
     EXPECT_EQ(state("performNameDictionary:"), R::Enabled);
     EXPECT_EQ(state("performStringPalette:"), R::Enabled);
+    EXPECT_EQ(state("showVoxulonWindow:"), R::Enabled);
     for (const char *c : {"updateDictionary:", "showSettingWindow:", "editSenderSetting:", "openStartPanel:", "showHtmlHelp:"})
         EXPECT_EQ(state(c), R::Disabled) << c;
     d.setIsInQuickStart(false);
