@@ -164,6 +164,7 @@ void KTNPWindowController::didOutputOneDesign()
 
 void KTNPWindowController::didEndOutputDesign(bool success)
 {
+    m_isRendering = false;
     if (success) {
         KTNPCloseAttachedSheet(this);
         replaceStep(m_summary, new KTNPDesignImageSummaryViewController(this));
@@ -351,6 +352,7 @@ void KTNPWindowController::successLoginProc(const QString &certKey)
         m_designOutput->setTotalOutputCount(total);
         setContent(m_designOutput);
     }
+    m_isRendering = true;
     if (m_delegate)
         m_delegate->startOutputDesign(chosen, m_printType);
 }
@@ -423,7 +425,11 @@ void KTNPWindowController::showInterruptionAlert()
                                 return;
                             self->m_isCancel = true;
                             if (self->m_designOutput && self->m_content == self->m_designOutput) {
-                                if (self->m_delegate)
+                                // Before the rendering has started (still logging
+                                // in) nothing would report its end: close now.
+                                if (!self->m_isRendering)
+                                    self->closeWindow();
+                                else if (self->m_delegate)
                                     self->m_delegate->interruptionOutputDesign();
                             } else if (self->m_estimate && self->m_content == self->m_estimate) {
                                 self->m_estimate->cancelOrderProc();

@@ -165,6 +165,7 @@ private:
     qint64 m_isTransitionPrintButton = 0;
     QString m_certKey;
     bool m_closeWithoutAsking = false;
+    bool m_isRendering = false;
     bool m_didClose = false;
     QPointer<QWidget> m_description;
     std::unique_ptr<DescriptionRelay> m_descriptionRelay;

@@ -4,6 +4,7 @@
 // modes, the login sheet, Retry only on the Retry button, interruption, and
 // nothing sent with the shipped settings.
 #include "KTNetPrint/MockPrintService.h"
+#include "TestSupport/UsageReportServer.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
@@ -19,6 +20,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "KTCommon/KTAlert.h"
+#include "KTCommon/KTCommonConfig.h"
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
 #include "KTNetPrint/KTLoginViewController.h"
 #include "KTNetPrint/KTNPPlainStepViews.h"
@@ -413,6 +415,37 @@ TEST_F(OrderWindowTest, TheFirstPageIsTheDescriptionPage)
     EXPECT_TRUE(orderWindowGone());
 }
 
+// The order and convenience-store buttons report their click in the normal
+// edition, and only when the window was opened from the menu or toolbar.
+TEST_F(OrderWindowTest, TheServiceButtonsReportOnlyFromTheMenuInTheNormalEdition)
+{
+    usage_reports::UsageReportServer reports;
+    const struct {
+        bool normalEdition;
+        qint64 way;
+        qint64 button;
+        QStringList expected;
+    } cases[] = {
+        {true, 1, SELECT_ORDERBUTTON, {QStringLiteral("I4-0005 0001 (null)")}},
+        {true, 1, SELECT_CONVENIENCEBUTTON, {QStringLiteral("I4-0004 0001 (null)")}},
+        {true, 2, SELECT_ORDERBUTTON, {}},
+        {false, 1, SELECT_CONVENIENCEBUTTON, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button * 10 + c.way);
+        openWindow(false);
+        KTCommonConfig::sharedKTCommonConfig()->setIsNormalEdition(c.normalEdition);
+        window->netPrintOutput().netPrintDocument(c.way);
+        ASSERT_NE(order(), nullptr);
+        order()->selectButtonOfDescriptionView(c.button);
+        EXPECT_EQ(reports.reportsAfterMarker(int(c.expected.size())), c.expected);
+        order()->closeWindow();
+        ASSERT_TRUE(orderWindowGone());
+        window.reset();
+    }
+    KTCommonConfig::sharedKTCommonConfig()->setIsNormalEdition(false);
+}
+
 // The description page's other buttons: Cancel does nothing, back closes the
 // window as a back path.
 TEST_F(OrderWindowTest, TheDescriptionPagesBackAndCancel)
@@ -603,6 +636,23 @@ TEST_F(OrderWindowTest, InterruptingTheRenderingClosesTheWindow)
     EXPECT_EQ(drawnWhenAsked, 1);
     EXPECT_EQ(auths, 0);
     EXPECT_EQ(uploads, 0);
+}
+
+// Interrupting while the stored-key login is still out: nothing would
+// report an end, so the window closes at once.
+TEST_F(OrderWindowTest, InterruptingTheLoginClosesTheWindow)
+{
+    openWindow(true, 1);
+    loginReply = Reply{200, {}, true}; // the login never answers
+    auto *paper = toPaperStep();
+    ASSERT_NE(paper, nullptr);
+    click(paper, "NomalPostcardButton");
+    ASSERT_NE(waitForContent<KTNPDesignOutputViewController>(), nullptr);
+    ASSERT_TRUE(waitUntil([this] { return logins == 1; }));
+    order()->close();
+    answerAlert(order(), 1000);
+    EXPECT_TRUE(orderWindowGone());
+    EXPECT_EQ(auths, 0);
 }
 
 // With the shipped settings nothing is sent: the login finds no service and
