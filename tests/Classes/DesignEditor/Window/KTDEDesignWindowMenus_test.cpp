@@ -4,6 +4,8 @@
 // view, sharing and the fatal-error alert.
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
@@ -543,8 +545,11 @@ TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(sent, QStringList{QStringLiteral("IE-0001")});
     EXPECT_EQ(window->settingsArea().printControl()->selectedSegment(), -1); // momentary
-    // Order prints opens the print-order window and no print dialog.
+    // Order prints opens the print-order window and no print dialog (its
+    // web page needs a display, so a plain page stands in).
+    KTDENetPrintOutput::setDescriptionPageFactory([] { return new QWidget; });
     window->settingsArea().printControl()->segment(2)->click();
+    KTDENetPrintOutput::setDescriptionPageFactory({});
     EXPECT_EQ(asked, 1);
     QWidget *order = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
