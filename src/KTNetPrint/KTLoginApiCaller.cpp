@@ -50,7 +50,9 @@ void KTLoginApiCaller::callLoginApiWithLoginIdPasswordCertKey(const QString &log
                                                              ErrorCallBack error)
 {
     const QUrl url = KTNetPrintConfig::loginURL();
-    if (!KTNetPrintConfig::isAllowedServiceURL(url, true)) {
+    // Without a configured service nothing is sent: the placeholder
+    // address is not even looked up.
+    if (!KTNetPrintConfig::isServiceConfigured() || !KTNetPrintConfig::isAllowedServiceURL(url, true)) {
         error(vp::urlError(vp::URLErrorUnsupportedURL, url), std::nullopt);
         return;
     }

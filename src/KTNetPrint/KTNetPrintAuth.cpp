@@ -27,7 +27,8 @@ void KTNetPrintAuthApiCaller::callNetPrintAuthApiWithCertkeyAppIdVersionIsNetPri
     SuccessCallBack success, ErrorCallBack error)
 {
     const QUrl url = KTNetPrintConfig::authURL(isNetPrint);
-    if (!KTNetPrintConfig::isAllowedServiceURL(url, isNetPrint)) {
+    // Without a configured service nothing is sent.
+    if (!KTNetPrintConfig::isServiceConfigured() || !KTNetPrintConfig::isAllowedServiceURL(url, isNetPrint)) {
         error(vp::urlError(vp::URLErrorUnsupportedURL, url), std::nullopt);
         return;
     }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 KTNetPrintOrderBodyFolder::KTNetPrintOrderBodyFolder()
     : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/netprint-XXXXXX")))
 {
@@ -25,8 +27,11 @@ QString KTNetPrintOrderBodyFolder::path() const
     return isValid() ? m_dir->path() : QString();
 }
 
-QString KTNetPrintOrderBodyFolder::writeOrderBody(const QStringList &imagePaths, const Fields &fields, QString *error)
+QString KTNetPrintOrderBodyFolder::writeOrderBody(const QStringList &imagePaths, const Fields &fields, QString *error,
+                                                  int *posixError)
 {
+    if (posixError)
+        *posixError = 0;
     const auto fail = [error](const QString &why) {
         if (error)
             *error = why;
@@ -44,7 +49,14 @@ QString KTNetPrintOrderBodyFolder::writeOrderBody(const QStringList &imagePaths,
 
     using U = KTNetPrintCommonUtil;
     const QByteArray &boundary = U::boundary();
-    const auto put = [&body](const QByteArray &bytes) { return body.write(bytes) == bytes.size(); };
+    int writeErrno = 0;
+    const auto put = [&body, &writeErrno](const QByteArray &bytes) {
+        errno = 0;
+        const bool ok = body.write(bytes) == bytes.size();
+        if (!ok)
+            writeErrno = errno;
+        return ok;
+    };
     bool ok = put(U::createBodyDataWithStringValueParameterNameBoundary(fields.certKey, QStringLiteral("certkey"), boundary));
     QString failedImage;
     for (const QString &image : imagePaths) {
@@ -59,9 +71,17 @@ QString KTNetPrintOrderBodyFolder::writeOrderBody(const QStringList &imagePaths,
                                                                      QStringLiteral("printtype"), boundary))
         && put(U::createBodyDataWithStringValueParameterNameBoundary(fields.version, QStringLiteral("ver"), boundary))
         && put(U::createBodyDataWithStringValueParameterNameBoundary(fields.appId, QStringLiteral("appid"), boundary))
-        && put(U::closingLine(boundary)) && body.flush();
+        && put(U::closingLine(boundary));
+    if (ok) {
+        errno = 0;
+        ok = body.flush();
+        if (!ok)
+            writeErrno = errno;
+    }
     body.close();
     if (!ok || body.error() != QFileDevice::NoError) {
+        if (posixError && failedImage.isEmpty())
+            *posixError = writeErrno;
         QFile::remove(bodyPath);
         return fail(failedImage.isEmpty() ? QStringLiteral("Cannot write %1.").arg(bodyPath)
                                           : QStringLiteral("Cannot read %1.").arg(failedImage));

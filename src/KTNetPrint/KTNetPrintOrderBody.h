@@ -27,7 +27,10 @@ public:
     // certkey, one "file" part per image in order, printtype, ver, appid and
     // the closing line. An empty image list, an unreadable image or a
     // short write is refused (null path, *error says why) and leaves no file.
-    QString writeOrderBody(const QStringList &imagePaths, const Fields &fields, QString *error = nullptr);
+    // *posixError gets the system's error number of a failed write (28: the
+    // disk is full), 0 for a refusal of another kind.
+    QString writeOrderBody(const QStringList &imagePaths, const Fields &fields, QString *error = nullptr,
+                           int *posixError = nullptr);
     // Removes one body once its upload is done.
     static void removeBody(const QString &bodyPath);
 

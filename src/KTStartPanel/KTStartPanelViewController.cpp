@@ -40,9 +40,20 @@ QWidget *makePrintOrderPage()
     top->addWidget(backButton);
     top->addWidget(new QLabel(QStringLiteral("印刷注文"), page), 1);
     layout->addLayout(top);
-    auto *text = new QLabel(QStringLiteral("印刷注文の受け付けは、この版ではまだ行っていません。"), page);
+    // How an order is placed: from a postcard design's print command.
+    auto *text = new QLabel(QStringLiteral("はがきの印刷を印刷サービスに注文できます。\n\n"
+                                           "1. 注文するはがきサイズのデザインを開きます。\n"
+                                           "2. ［ファイル］メニューの［印刷注文…］、またはツールバーの［プリント］から［印刷注文］を選びます。\n"
+                                           "3. 宛名面を印刷するときは宛先を選び、デザイン面・用紙を選んで注文します。"),
+                            page);
+    text->setObjectName(QStringLiteral("printOrderDescription"));
     text->setWordWrap(true);
     layout->addWidget(text, 1);
+    auto *open = new QPushButton(QStringLiteral("デザインを開く…"), page);
+    open->setObjectName(QStringLiteral("openDesignForOrder"));
+    QObject::connect(open, &QPushButton::clicked, page,
+                     [] { vp::CommandRouter::shared().perform(QStringLiteral("openDocument:")); });
+    layout->addWidget(open, 0, Qt::AlignRight);
     return page;
 }
 

@@ -29,6 +29,8 @@ enum KTErrorCode : long {
 
 class KTDocumentController : public vp::DocumentController {
     Q_OBJECT
+    // Set by a design window while the print-order window opens a design.
+    Q_PROPERTY(bool isOpenDesignFromNetPrintView READ isOpenDesignFromNetPrintView WRITE setIsOpenDesignFromNetPrintView)
 public:
     // The notification posted (object: the controller) when the recent list changed.
     static constexpr const char *ChangeRecentDocNotification = "KTDocumentChangeRecentDoc";

@@ -49,6 +49,9 @@ int main(int argc, char *argv[])
 {
     // The font-name mapping must be in place before Qt builds its font database.
     vp::initializeFonts();
+    // The print-order window shows web pages, whose engine shares its GL
+    // contexts: that is set before the application is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vp::Application app(argc, argv);
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(

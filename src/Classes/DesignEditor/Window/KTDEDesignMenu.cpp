@@ -176,6 +176,7 @@ void fill(QMenuBar *bar)
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
                          router.action(QStringLiteral("printOne:"), QStringLiteral("一枚印刷…")),
                          router.action(QStringLiteral("printDocument:"), QStringLiteral("プリント…"), QKeySequence::Print),
+                         router.action(QStringLiteral("netPrintDocument:"), QStringLiteral("印刷注文…")),
                          separator(),
                          router.action(QStringLiteral("saveJpegFile:"), QStringLiteral("JPEG ファイルに書き出す…"))});
     QMenu *design = topMenu(bar, QStringLiteral("デザイン"), help);

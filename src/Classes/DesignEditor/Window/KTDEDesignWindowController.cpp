@@ -117,6 +117,9 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     buildWindow();
     canvas()->commands().setHandPenModeProvider([this] { return isHandPenMode(); });
     m_commands->registerCommands(commands());
+    // The order prints command: the address selection, then the order window.
+    commands().add(QStringLiteral("netPrintDocument:"), [this] { m_netPrint->netPrintDocument(1); },
+                   [this] { return validateNetPrintDocument(); });
     window()->installEventFilter(this);
     m_binding->startFollowingBooks();
     if (document) {
@@ -327,7 +330,7 @@ bool KTDEDesignWindowController::validatePrintDocument() const { return !isHandP
 bool KTDEDesignWindowController::validateNetPrintDocument() const
 {
     const KTDEDocument *d = designDocument();
-    return d && !d->labelSheet().isNotPostCardOrLabelLayout(d) && !isHandPenMode();
+    return d && !d->labelSheet().isNotPostCardOrLabelLayout(d) && !isHandPenMode() && !isInVersionBrowse();
 }
 
 vp::CommandResponse KTDEDesignWindowController::validateCommand(const QString &command, QAction *action)

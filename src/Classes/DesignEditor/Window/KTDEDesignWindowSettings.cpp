@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetChooser.h"
@@ -84,7 +85,12 @@ void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
     for (KTDESegmentedControl *c : {m_paperPrintSelectSegmentedControll.data(), m_labelPrintSelectSegmentedControll.data()}) {
         controls->addWidget(c, 0, Qt::AlignHCenter);
         connect(c, &KTDESegmentedControl::activated, this,
-                [this](KTDESegmentedControl *s) { m_window.printCoordinator().controllViewButtonPrintClicked(s->selectedSegment()); });
+                [this](KTDESegmentedControl *s) {
+                    if (s->selectedSegment() == 2)
+                        m_window.netPrintOutput().netPrintDocument(2);
+                    else
+                        m_window.printCoordinator().controllViewButtonPrintClicked(s->selectedSegment());
+                });
     }
     // A card design shows the paper variant, a label-sheet design the label variant.
     const KTDEDocument *d = m_window.designDocument();
@@ -303,10 +309,11 @@ void KTDEDesignWindowSettings::updateEnablePrintSegmentedControl()
         if (!c)
             continue;
         c->setEnabled(!m_window.isInVersionBrowse() && !m_window.isHandPenMode());
-        // Online print orders need the print-order window, a later part of the program.
-        c->setEnabled(false, 2);
-        if (QAbstractButton *order = c->segment(2))
-            order->setToolTip(vp::localizedString(QStringLiteral("KTDEToolbarNoNetPrint")));
+        // Orders are taken for postcard designs only.
+        const bool order = m_window.validateNetPrintDocument();
+        c->setEnabled(order && !m_window.isInVersionBrowse() && !m_window.isHandPenMode(), 2);
+        if (QAbstractButton *button = c->segment(2))
+            button->setToolTip(order ? QString() : vp::localizedString(QStringLiteral("KTDEToolbarNoNetPrint")));
     }
 }
 

@@ -77,6 +77,13 @@ bool KTDEJpegCreatorForNetPrint::deleteTempFolderForNetPrint()
     return ok;
 }
 
+bool KTDEJpegCreatorForNetPrint::isSingleDesignSide(const KTDEDocument &document, const QList<ContactXMLItem *> &printList)
+{
+    return !hasItemOfClasses(document, {QStringLiteral("KTDESubitem")}) &&
+           (!hasItemOfClasses(document, {QStringLiteral("KTDESender"), QStringLiteral("KTDEAutoSenderPostalCode")}) ||
+            KTCMUtil::isAllSenderNumberBlank(printList));
+}
+
 bool KTDEJpegCreatorForNetPrint::hasItemOfClasses(const KTDEDocument &document, const QStringList &classes)
 {
     for (const KTDEObjectRef &g : document.graphics())
@@ -123,9 +130,7 @@ bool KTDEJpegCreatorForNetPrint::exportJpegForNetPrint(KTDEDocument &document, c
 {
     setSize(document.layoutSize().width() > document.layoutSize().height());
     int pages = printList.isEmpty() ? 1 : int(printList.size());
-    if (isDesign && !hasItemOfClasses(document, {QStringLiteral("KTDESubitem")}) &&
-        (!hasItemOfClasses(document, {QStringLiteral("KTDESender"), QStringLiteral("KTDEAutoSenderPostalCode")}) ||
-         KTCMUtil::isAllSenderNumberBlank(printList))) {
+    if (isDesign && isSingleDesignSide(document, printList)) {
         pages = 1;
         m_isOutputHasSenderDesign = false;
     }

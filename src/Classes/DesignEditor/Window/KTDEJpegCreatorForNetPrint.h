@@ -50,6 +50,9 @@ public:
     // written (*error says which).
     bool exportJpegForNetPrint(KTDEDocument &document, const QList<ContactXMLItem *> &printList, bool isDesign,
                                int paperType, vp::Error *error = nullptr);
+    // A design side that is the same for every addressee (no field item, and
+    // no sender item or no sender number): drawn once for all.
+    static bool isSingleDesignSide(const KTDEDocument &document, const QList<ContactXMLItem *> &printList);
     // Thread-safe: the export stops before its next page.
     void cancel() { m_isCancel = true; }
     bool isCancelled() const { return m_isCancel; }

@@ -1,8 +1,7 @@
-// The design window's side of an online print order. The print-order
-// window (a later part of the program) drives it through these operations
-// and hears back through KTDENetPrintOrderWindow; the images come from a
-// KTDEJpegCreatorForNetPrint whose private folder lives until the order
-// window closes.
+// The design window's side of an online print order: what the print-order
+// window asks of it (the images of the order, their counts and paths). The
+// images come from a KTDEJpegCreatorForNetPrint whose private folder lives
+// until the order window closes.
 #pragma once
 #include "Platform/Foundation/Error.h"
 
@@ -11,16 +10,6 @@
 
 class KTDEDesignWindowController;
 
-// What the design window tells the print-order window.
-class KTDENetPrintOrderWindow {
-public:
-    virtual ~KTDENetPrintOrderWindow() = default;
-    virtual void didOutputOneDesign() = 0;
-    virtual void failureOutputDesign(const vp::Error &error) = 0;
-    virtual void didEndUnitOrder() = 0;
-};
-
-// What the print-order window asks of the design window.
 class KTDENetPrintOrderHost {
 public:
     virtual ~KTDENetPrintOrderHost() = default;

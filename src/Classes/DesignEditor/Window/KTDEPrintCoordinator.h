@@ -88,6 +88,10 @@ public:
     qint64 transitionPrintMode() const { return m_transitionPrintMode; }
     void setTransitionPrintMode(qint64 mode) { m_transitionPrintMode = mode; }
 
+    // The print marks and greeting history of the printed addressees, as
+    // after a print (an online order's upload runs it too).
+    void runPrintMarksWriteBack(const QList<ContactXMLItem *> &printed) { runWriteBack(printed); }
+
     // Test hooks: how the print dialog and the after-print dialogs run (the
     // real dialogs by default). The print runner answers whether the user
     // chose Print, after setting up the printer.

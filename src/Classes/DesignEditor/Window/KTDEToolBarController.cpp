@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBoilerPlate.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowCommands.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowImages.h"
@@ -283,7 +284,7 @@ QString KTDEToolBarController::unavailableReason(const QString &identifier, int 
         return text("KTDEToolbarNoKorokoro");
     if (identifier == kDecoration && tag == 2 && !KTDEHandPenTool::factory())
         return text("KTDEToolbarNoHandPen");
-    if (identifier == kPrint && tag == 3)
+    if (identifier == kPrint && tag == 3 && !m_window->validateNetPrintDocument())
         return text("KTDEToolbarNoNetPrint");
     if (identifier == kQRCode && !KTDEItemRegistry::isRegisteredClass(QStringLiteral("KTDEQRCode")))
         return text("KTDEToolbarNoQRCode");
@@ -589,6 +590,7 @@ void KTDEToolBarController::selectPrintToolbarMenu(int tag)
         break;
     case 10: m_window->printCoordinator().showPrintPreview(); break;
     case 11: m_window->printCoordinator().runPageLayout(); break;
-    default: break; // 3, online print orders, waits for the print-order window
+    case 3: m_window->netPrintOutput().netPrintDocument(1); break; // no report: the order window sends its own
+    default: break;
     }
 }

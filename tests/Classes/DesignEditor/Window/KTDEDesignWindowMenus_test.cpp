@@ -4,6 +4,8 @@
 // view, sharing and the fatal-error alert.
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
@@ -191,10 +193,16 @@ TEST_F(DesignWindowUI, TheToolbarUsesButtonAndPullDownItemKindsAndTheZoomPopUp)
     EXPECT_FALSE(addDesign->isEnabled());
     EXPECT_EQ(addDesign->toolTip(), vp::localizedString(QStringLiteral("KTDEToolbarNoStartPanel")));
     QAction *print = t->actionForIdentifier(QStringLiteral("PrintToolbarItemIdentifier"));
+    // Order prints is offered for a postcard design only, with the reason otherwise.
     for (QAction *e : print->menu()->actions())
         if (e->data().toInt() == 3) {
+            EXPECT_TRUE(e->isEnabled());
+            design->setLayoutSize(QSizeF(210, 297));
+            t->validateToolbarItems();
             EXPECT_FALSE(e->isEnabled());
-            EXPECT_FALSE(e->toolTip().isEmpty());
+            EXPECT_EQ(e->toolTip(), vp::localizedString(QStringLiteral("KTDEToolbarNoNetPrint")));
+            design->setLayoutSize(QSizeF(100, 148));
+            t->validateToolbarItems();
         }
     // Pull-down entries carry their images.
     QAction *shapes = t->actionForIdentifier(QStringLiteral("3725A4FE-E5F5-4854-89E5-02DC92DC4413"));
@@ -419,7 +427,7 @@ TEST_F(DesignWindowUI, ThePaperControlShowsThePaperSettingsWhichChangeTheSizeUnd
     // Selecting an item shows its inspector in the area in place of the paper settings.
     addRectangles({QRectF(5, 5, 10, 10)});
     EXPECT_TRUE(qobject_cast<KTDEShapeInspectorController *>(window->settingViewController()));
-    EXPECT_FALSE(window->settingsArea().printControl()->segment(2)->isEnabled()); // order prints: later
+    EXPECT_TRUE(window->settingsArea().printControl()->segment(2)->isEnabled()); // order prints: a postcard
 }
 
 TEST_F(DesignWindowUI, ALabelDesignOpensWithItsLabelSheetSettings)
@@ -537,6 +545,16 @@ TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(sent, QStringList{QStringLiteral("IE-0001")});
     EXPECT_EQ(window->settingsArea().printControl()->selectedSegment(), -1); // momentary
-    window->settingsArea().printControl()->segment(2)->click(); // order prints: disabled
+    // Order prints opens the print-order window and no print dialog (its
+    // web page needs a display, so a plain page stands in).
+    KTDENetPrintOutput::setDescriptionPageFactory([] { return new QWidget; });
+    window->settingsArea().printControl()->segment(2)->click();
+    KTDENetPrintOutput::setDescriptionPageFactory({});
     EXPECT_EQ(asked, 1);
+    QWidget *order = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("KTNPWindowController") && w->isVisible())
+            order = w;
+    ASSERT_NE(order, nullptr);
+    order->close();
 }
