@@ -8,6 +8,7 @@
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Contacts/ContactsStore.h"
+#include "Platform/Foundation/Bundle.h"
 
 using namespace vp::contacts;
 
@@ -374,7 +375,7 @@ bool KTSyncItem::addTargetItem(ContactsStore &store, KTSyncItemDocument &documen
         if (!contact) {
             if (error)
                 *error = vp::Error(QString::fromLatin1(ContactsErrorDomain), ContactsWriteFailed,
-                                   t("連絡先のデータをVarnoPellikに追加できませんでした。"));
+                                   vp::localizedString(QStringLiteral("sync could not make the new contact")));
             return false;
         }
         m_contact = contact;
