@@ -375,7 +375,7 @@ void KTSyncItem::buildSyncListForDataSource()
     prepareSync();
     prepareSyncContacts();
     m_syncResult->buildUpdateList(itemLabels());
-    m_confirmPronunciation = confirmPronunciation();
+    m_confirmPronunciation = prv_confirmPronunciation();
     setForAddItem();
     if (m_syncListForDataSource.isEmpty())
         setForRemoveItem();
@@ -476,8 +476,14 @@ QString KTSyncItem::confirmName() const
 
 QString KTSyncItem::confirmPronunciation() const
 {
-    if (!m_contact && !m_person)
+    // Kept from the last build: the buckets sort by it.
+    if (m_built || (!m_contact && !m_person))
         return m_confirmPronunciation;
+    return prv_confirmPronunciation();
+}
+
+QString KTSyncItem::prv_confirmPronunciation() const
+{
     QString n;
     QString p;
     if (m_person) {

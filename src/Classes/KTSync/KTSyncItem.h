@@ -224,6 +224,7 @@ private:
     // which side still holds the last value, else the dates.
     std::optional<qint32> prv_syncMasterFromMissingSides() const;
     qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const;
+    QString prv_confirmPronunciation() const;
     void prv_setSplitAddress(const vp::contacts::MultiValue &addresses, const QString &label, bool asBefore);
     void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
