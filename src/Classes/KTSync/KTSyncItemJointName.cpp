@@ -207,7 +207,11 @@ void KTSyncItem::syncJointName()
                 for (const char *format : JointNameKeys) {
                     const QString key = slotKey(format, k);
                     const QVariant want = slotValues.value(key);
-                    if (joint->valueForKey(key) != want)
+                    const QVariant have = joint->valueForKey(key);
+                    // An empty text and no value are the same to the card.
+                    const bool bothEmptyTexts = want.typeId() != QMetaType::Bool && have.typeId() != QMetaType::Bool &&
+                                                want.toString().isEmpty() && have.toString().isEmpty();
+                    if (have != want && !bothEmptyTexts)
                         joint->setValueForKey(want, key);
                 }
         }
