@@ -1,9 +1,9 @@
 // The sync item: its set-up, the decisions of the single-valued fields, the
 // confirmation rows and the texts the confirmation list shows (see KTSyncItem.h).
 #include "KTSyncItem.h"
+#include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
-#include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -13,32 +13,13 @@ using namespace vp::contacts;
 
 namespace {
 
-QString t(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString orEmpty(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
+using KTSyncItemSupport::addressIndex;
+using KTSyncItemSupport::orEmpty;
+using KTSyncItemSupport::t;
 
 QString ownText(const ContactXMLItem *contact, const QString &key)
 {
     return contact ? contact->valueForKey(key).toString() : QString();
-}
-
-// The address of the wanted kind: the first labelled Home or Work, or for the
-// other kind the first with any other label; -1 when there is none.
-int addressIndex(const MultiValue &addresses, const QString &label)
-{
-    const bool etc = label != QLatin1String(HomeLabel) && label != QLatin1String(WorkLabel);
-    for (int i = 0; i < addresses.count(); ++i) {
-        const QString l = addresses.at(i).label;
-        if (etc ? (l != QLatin1String(HomeLabel) && l != QLatin1String(WorkLabel)) : l == label)
-            return i;
-    }
-    return -1;
 }
 
 QString locationPrefix(const QString &label)
@@ -149,8 +130,7 @@ qint32 KTSyncItem::prv_synMasterFlagFromUpdateDate() const
     return own < person ? 1 : 0;
 }
 
-qint32 KTSyncItem::prv_syncMasterFromStringVarnoValuePersonValue(const QString &last, const QString &own,
-                                                                 const QString &person) const
+std::optional<qint32> KTSyncItem::prv_syncMasterFromMissingSides() const
 {
     if (!m_lastSyncResult)
         return prv_synMasterFlagFromUpdateDate();
@@ -160,77 +140,70 @@ qint32 KTSyncItem::prv_syncMasterFromStringVarnoValuePersonValue(const QString &
         return 0;
     if (!m_contact)
         return 1;
-    if (!last.isNull() && last == own)
+    return std::nullopt;
+}
+
+qint32 KTSyncItem::prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const
+{
+    if (std::optional<qint32> flag = prv_syncMasterFromMissingSides())
+        return *flag;
+    // The side that still holds the last value is unchanged: the other wins.
+    if (lastEqualsOwn)
         return 1;
-    if (!last.isNull() && last == person)
+    if (lastEqualsPerson)
         return 0;
     return prv_synMasterFlagFromUpdateDate();
+}
+
+qint32 KTSyncItem::prv_syncMasterFromStringVarnoValuePersonValue(const QString &last, const QString &own,
+                                                                 const QString &person) const
+{
+    // A missing last value equals nothing.
+    return prv_syncMasterFromLastValue(!last.isNull() && last == own, !last.isNull() && last == person);
 }
 
 qint32 KTSyncItem::prv_syncMasterFromDateVarnoValuePersonValue(const QDateTime &last, const QDateTime &own,
                                                                const QDateTime &person) const
 {
-    if (!m_lastSyncResult)
-        return prv_synMasterFlagFromUpdateDate();
-    if (!m_contact && !m_person)
-        return 2;
-    if (!m_person)
-        return 0;
-    if (!m_contact)
-        return 1;
-    if (last.isValid() && own.isValid() && last == own)
-        return 1;
-    if (last.isValid() && person.isValid() && last == person)
-        return 0;
-    return prv_synMasterFlagFromUpdateDate();
+    return prv_syncMasterFromLastValue(last.isValid() && own.isValid() && last == own,
+                                       last.isValid() && person.isValid() && last == person);
 }
 
 qint32 KTSyncItem::prv_syncMasterFromDataVarnoValuePersonValue(const QByteArray &last, const QByteArray &own,
                                                                const QByteArray &person) const
 {
-    if (!m_lastSyncResult)
-        return prv_synMasterFlagFromUpdateDate();
-    if (!m_contact && !m_person)
-        return 2;
-    if (!m_person)
-        return 0;
-    if (!m_contact)
-        return 1;
     // Byte equality; a missing value equals only a missing one.
-    auto same = [](const QByteArray &a, const QByteArray &b) {
-        return a.isEmpty() == b.isEmpty() && a == b;
+    auto same = [](const QByteArray &a, const QByteArray &b) { return a.isEmpty() == b.isEmpty() && a == b; };
+    return prv_syncMasterFromLastValue(same(last, own), same(last, person));
+}
+
+void KTSyncItem::prv_setSplitAddress(const MultiValue &addresses, const QString &label, bool asBefore)
+{
+    bool found = false;
+    const SplitAddress a = splitContactsAddress(addresses, label, &found);
+    if (!found)
+        return;
+    const QString p = locationPrefix(label);
+    auto set = [&](const QString &key, const QString &value) {
+        if (asBefore)
+            m_syncResult->setBeforeValue(p + key, value);
+        else
+            m_syncResult->setValue(p + key, value);
     };
-    if (same(last, own))
-        return 1;
-    if (same(last, person))
-        return 0;
-    return prv_synMasterFlagFromUpdateDate();
+    set(QStringLiteral("AddressLine1"), a.line1);
+    set(QStringLiteral("AddressLine2"), a.line2);
+    set(QStringLiteral("AddressLine3"), a.line3);
+    set(QStringLiteral("PostCode"), a.postCode);
 }
 
 void KTSyncItem::prepareSyncFromABAddressForKeyTargetLabel(const MultiValue &addresses, const QString &label)
 {
-    bool found = false;
-    const SplitAddress a = splitContactsAddress(addresses, label, &found);
-    if (!found)
-        return;
-    const QString p = locationPrefix(label);
-    m_syncResult->setValue(p + QStringLiteral("AddressLine1"), a.line1);
-    m_syncResult->setValue(p + QStringLiteral("AddressLine2"), a.line2);
-    m_syncResult->setValue(p + QStringLiteral("AddressLine3"), a.line3);
-    m_syncResult->setValue(p + QStringLiteral("PostCode"), a.postCode);
+    prv_setSplitAddress(addresses, label, false);
 }
 
 void KTSyncItem::prepareSyncToABAddressForKeyTargetLabel(const MultiValue &addresses, const QString &label)
 {
-    bool found = false;
-    const SplitAddress a = splitContactsAddress(addresses, label, &found);
-    if (!found)
-        return;
-    const QString p = locationPrefix(label);
-    m_syncResult->setBeforeValue(p + QStringLiteral("AddressLine1"), a.line1);
-    m_syncResult->setBeforeValue(p + QStringLiteral("AddressLine2"), a.line2);
-    m_syncResult->setBeforeValue(p + QStringLiteral("AddressLine3"), a.line3);
-    m_syncResult->setBeforeValue(p + QStringLiteral("PostCode"), a.postCode);
+    prv_setSplitAddress(addresses, label, true);
 }
 
 void KTSyncItem::prv_setAddressFlag(KTSyncMasters::Field field, const QString &p, const QString &abLabel)
@@ -402,7 +375,7 @@ void KTSyncItem::buildSyncListForDataSource()
     prepareSync();
     prepareSyncContacts();
     m_syncResult->buildUpdateList(itemLabels());
-    m_confirmPronunciation = confirmPronunciation();
+    m_confirmPronunciation = prv_confirmPronunciation();
     setForAddItem();
     if (m_syncListForDataSource.isEmpty())
         setForRemoveItem();
@@ -503,8 +476,14 @@ QString KTSyncItem::confirmName() const
 
 QString KTSyncItem::confirmPronunciation() const
 {
-    if (!m_contact && !m_person)
+    // Kept from the last build: the buckets sort by it.
+    if (m_built || (!m_contact && !m_person))
         return m_confirmPronunciation;
+    return prv_confirmPronunciation();
+}
+
+QString KTSyncItem::prv_confirmPronunciation() const
+{
     QString n;
     QString p;
     if (m_person) {

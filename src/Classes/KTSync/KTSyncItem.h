@@ -220,6 +220,13 @@ private:
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
     KTSyncResult::ItemLabels itemLabels() const;
     void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
+    // The last-value rule: the answer for a missing last result or side, else
+    // which side still holds the last value, else the dates.
+    std::optional<qint32> prv_syncMasterFromMissingSides() const;
+    qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const;
+    QString prv_confirmPronunciation() const;
+    void prv_setSplitAddress(const vp::contacts::MultiValue &addresses, const QString &label, bool asBefore);
+    void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
     ContactXMLItem *m_contact = nullptr;
     std::optional<vp::contacts::Person> m_person;

@@ -2,36 +2,25 @@
 // desktop's address book, creating and removing records, and the write-back of
 // the person through the store (see KTSyncItem.h).
 #include "KTSyncItem.h"
+#include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
-#include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Contacts/ContactsStore.h"
+#include "Platform/Foundation/Bundle.h"
 
 using namespace vp::contacts;
 
 namespace {
 
-QString t(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString orEmpty(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
+using KTSyncItemSupport::addressIndex;
+using KTSyncItemSupport::orEmpty;
+using KTSyncItemSupport::t;
 
 QVariant textValue(const QString &s)
 {
     return s.isNull() ? QVariant() : QVariant(s);
-}
-
-QString foldedForm(const QString &text)
-{
-    using C = KTTextConversion;
-    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(orEmpty(text).toUpper()))));
 }
 
 // The ASCII digits of the text after it was made half-width.
@@ -43,17 +32,6 @@ QString postCodeDigits(const QString &text)
         if (c >= u'0' && c <= u'9')
             out.append(c);
     return out;
-}
-
-int addressIndex(const MultiValue &addresses, const QString &label)
-{
-    const bool etc = label != QLatin1String(HomeLabel) && label != QLatin1String(WorkLabel);
-    for (int i = 0; i < addresses.count(); ++i) {
-        const QString l = addresses.at(i).label;
-        if (etc ? (l != QLatin1String(HomeLabel) && l != QLatin1String(WorkLabel)) : l == label)
-            return i;
-    }
-    return -1;
 }
 
 // Splits the own first address line into the prefecture it starts with and
@@ -123,25 +101,26 @@ static QVariantMap contactsAddressFromOwn(QVariantMap start, const QString &post
     return start;
 }
 
+void KTSyncItem::prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString Person::*member)
+{
+    const QString value = m_syncResult->value(key);
+    if (m_syncMasters.flag(flag) != 0) {
+        if (m_applyToContact && m_contact)
+            m_contact->setValueForKey(textValue(value), key);
+    } else if (m_applyToPerson && m_person) {
+        m_person.value().*member = orEmpty(value);
+    }
+}
+
 void KTSyncItem::syncName()
 {
     using F = KTSyncMasters;
-    const KTSyncResult &r = *m_syncResult;
-    auto field = [&](F::Field flag, const char *key, QString Person::*member) {
-        const QString k = QString::fromLatin1(key);
-        if (m_syncMasters.flag(flag) != 0) {
-            if (m_applyToContact && m_contact)
-                m_contact->setValueForKey(textValue(r.value(k)), k);
-        } else if (m_applyToPerson && m_person) {
-            m_person.value().*member = orEmpty(r.value(k));
-        }
-    };
-    field(F::FirstName, "firstName", &Person::firstName);
-    field(F::LastName, "lastName", &Person::lastName);
-    field(F::MiddleName, "middleName", &Person::middleName);
-    field(F::FirstNamePronunciation, "firstNamePronunciation", &Person::firstNamePhonetic);
-    field(F::LastNamePronunciation, "lastNamePronunciation", &Person::lastNamePhonetic);
-    field(F::MiddleNamePronunciaion, "middleNamePronunciation", &Person::middleNamePhonetic);
+    prv_applyTextField(F::FirstName, QStringLiteral("firstName"), &Person::firstName);
+    prv_applyTextField(F::LastName, QStringLiteral("lastName"), &Person::lastName);
+    prv_applyTextField(F::MiddleName, QStringLiteral("middleName"), &Person::middleName);
+    prv_applyTextField(F::FirstNamePronunciation, QStringLiteral("firstNamePronunciation"), &Person::firstNamePhonetic);
+    prv_applyTextField(F::LastNamePronunciation, QStringLiteral("lastNamePronunciation"), &Person::lastNamePhonetic);
+    prv_applyTextField(F::MiddleNamePronunciaion, QStringLiteral("middleNamePronunciation"), &Person::middleNamePhonetic);
     // The honorific has no place in the person; the own one stays.
 }
 
@@ -149,17 +128,8 @@ void KTSyncItem::syncPersonalInfo()
 {
     using F = KTSyncMasters;
     const KTSyncResult &r = *m_syncResult;
-    auto field = [&](F::Field flag, const char *key, QString Person::*member) {
-        const QString k = QString::fromLatin1(key);
-        if (m_syncMasters.flag(flag) != 0) {
-            if (m_applyToContact && m_contact)
-                m_contact->setValueForKey(textValue(r.value(k)), k);
-        } else if (m_applyToPerson && m_person) {
-            m_person.value().*member = orEmpty(r.value(k));
-        }
-    };
-    field(F::NickName, "nickName", &Person::nickname);
-    field(F::FormerName, "formerName", &Person::maidenName);
+    prv_applyTextField(F::NickName, QStringLiteral("nickName"), &Person::nickname);
+    prv_applyTextField(F::FormerName, QStringLiteral("formerName"), &Person::maidenName);
     if (m_syncMasters.flag(F::DateOfBirth) != 0) {
         if (m_applyToContact && m_contact)
             m_contact->setDateOfBirth(r.dateOfBirth());
@@ -175,25 +145,16 @@ void KTSyncItem::syncPersonalInfo()
     } else if (m_applyToPerson && m_person) {
         m_person->imageData = r.image();
     }
-    field(F::AppendixInf1, "appendixInf1", &Person::note);
+    prv_applyTextField(F::AppendixInf1, QStringLiteral("appendixInf1"), &Person::note);
 }
 
 void KTSyncItem::syncCompanyInfo()
 {
     using F = KTSyncMasters;
     const KTSyncResult &r = *m_syncResult;
-    auto field = [&](F::Field flag, const char *key, QString Person::*member) {
-        const QString k = QString::fromLatin1(key);
-        if (m_syncMasters.flag(flag) != 0) {
-            if (m_applyToContact && m_contact)
-                m_contact->setValueForKey(textValue(r.value(k)), k);
-        } else if (m_applyToPerson && m_person) {
-            m_person.value().*member = orEmpty(r.value(k));
-        }
-    };
-    field(F::OrganizationName, "organizationName", &Person::organization);
+    prv_applyTextField(F::OrganizationName, QStringLiteral("organizationName"), &Person::organization);
     // The department: written only when it differs in substance.
-    if (foldedForm(r.departmentLine()) != foldedForm(r.beforeDepartmentLine())) {
+    if (KTSyncItemSupport::foldedKey(r.departmentLine()) != KTSyncItemSupport::foldedKey(r.beforeDepartmentLine())) {
         if (m_syncMasters.flag(F::DepartmentName) != 0) {
             if (m_applyToContact && m_contact) {
                 m_contact->setDepartmentLine1(r.value(QStringLiteral("departmentLine1")));
@@ -203,7 +164,7 @@ void KTSyncItem::syncCompanyInfo()
             m_person->department = orEmpty(r.departmentLine());
         }
     }
-    field(F::JobTitle, "jobTitle", &Person::jobTitle);
+    prv_applyTextField(F::JobTitle, QStringLiteral("jobTitle"), &Person::jobTitle);
 }
 
 void KTSyncItem::syncAddress()
@@ -374,7 +335,7 @@ bool KTSyncItem::addTargetItem(ContactsStore &store, KTSyncItemDocument &documen
         if (!contact) {
             if (error)
                 *error = vp::Error(QString::fromLatin1(ContactsErrorDomain), ContactsWriteFailed,
-                                   t("連絡先のデータをVarnoPellikに追加できませんでした。"));
+                                   vp::localizedString(QStringLiteral("sync could not make the new contact")));
             return false;
         }
         m_contact = contact;

@@ -1,11 +1,11 @@
 // The joint-name merge of a sync item: the contact's twenty joint names and
 // the person's related names are merged by name (see KTSyncItem.h).
 #include "KTSyncItem.h"
+#include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
 #include "Accessors/JointNameItem.h"
 #include "Accessors/SyncMultiValueIds.h"
-#include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Contacts/ContactsLabels.h"
 
 #include <QHash>
@@ -14,20 +14,16 @@ using namespace vp::contacts;
 
 namespace {
 
-QString t(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using KTSyncItemSupport::t;
 
 constexpr int JointNameSlots = 20;
 const char *const JointNameKeys[] = {"name%1", "namePronunciation%1", "honorificName%1", "isToPrint%1",
                                      "dateOfBirth%1"};
 
+// Names match by their folded form.
 QString nameKey(const QString &name)
 {
-    using C = KTTextConversion;
-    const QString s = name.isNull() ? QStringLiteral("") : name;
-    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(s.toUpper()))));
+    return KTSyncItemSupport::foldedKey(name);
 }
 
 // The attribute name of a joint-name slot (1 to 20), from a table made once.
@@ -211,7 +207,11 @@ void KTSyncItem::syncJointName()
                 for (const char *format : JointNameKeys) {
                     const QString key = slotKey(format, k);
                     const QVariant want = slotValues.value(key);
-                    if (joint->valueForKey(key) != want)
+                    const QVariant have = joint->valueForKey(key);
+                    // An empty text and no value are the same to the card.
+                    const bool bothEmptyTexts = want.typeId() != QMetaType::Bool && have.typeId() != QMetaType::Bool &&
+                                                want.toString().isEmpty() && have.toString().isEmpty();
+                    if (have != want && !bothEmptyTexts)
                         joint->setValueForKey(want, key);
                 }
         }

@@ -4,6 +4,7 @@
 // KTSyncItem.h). One algorithm serves the five kinds; a table says where they
 // differ.
 #include "KTSyncItem.h"
+#include "KTSyncItemSupport.h"
 #include "KTSyncUtil.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -13,7 +14,6 @@
 #include "Accessors/SocialItem.h"
 #include "Accessors/URLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
-#include "Classes/JapaneseText/KTTextConversion.h"
 #include "KTCMShownItemLists.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Contacts/ContactsLabels.h"
@@ -27,21 +27,9 @@ using namespace vp::contacts;
 
 namespace {
 
-QString t(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString orEmpty(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-QString foldedKey(const QString &value)
-{
-    using C = KTTextConversion;
-    return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(orEmpty(value).toUpper()))));
-}
+using KTSyncItemSupport::foldedKey;
+using KTSyncItemSupport::orEmpty;
+using KTSyncItemSupport::t;
 
 QString locationLabel(int location)
 {

@@ -273,6 +273,64 @@ TEST_F(KTSyncItemTest, ConfirmationRowsAndNames)
     EXPECT_EQ(nameless->confirmName(), u8("（名前なし）"));
 }
 
+TEST_F(KTSyncItemTest, SlotValuesMatchByTheirKeys)
+{
+    const struct {
+        const char *what;
+        const char *relationship; // the contact's slot object
+        const char *valueKey;
+        const char *own;
+        MultiValueKind kind;
+        const char *person;
+        bool match;
+    } cases[] = {
+        {"phone in full width without hyphens", "homePhoneItems", "id1", "03-1111-2222", MultiValueKind::Phone,
+         "０３１１１１２２２２", true},
+        {"phone with other digits", "homePhoneItems", "id1", "03-1111-2222", MultiValueKind::Phone, "03-1111-2223", false},
+        {"e-mail in other letter case", "homeEMailItems", "id1", "Taro@Example.JP", MultiValueKind::Email,
+         "taro@example.jp", true},
+        {"URL against its decoded form", "homeUrlItems", "url1", "https://example.jp/%E3%81%82", MultiValueKind::URL,
+         "https://example.jp/あ", true},
+        {"URL with another path", "homeUrlItems", "url1", "https://example.jp/a", MultiValueKind::URL,
+         "https://example.jp/b", false},
+    };
+    for (const auto &c : cases) {
+        SyncBook book;
+        ContactXMLItem *contact = book.addContact("山田", "太郎");
+        const QString relationship = QString::fromLatin1(c.relationship);
+        vp::ManagedObject *slotObject = relationship == QLatin1String("homePhoneItems")    ? contact->homePhoneItems()
+                                        : relationship == QLatin1String("homeEMailItems") ? static_cast<vp::ManagedObject *>(contact->homeEMailItems())
+                                                                                          : contact->homeUrlItems();
+        slotObject->setValueForKey(u8(c.own), QString::fromLatin1(c.valueKey));
+        Person p;
+        p.lastName = u8("山田");
+        p.firstName = u8("太郎");
+        p.multiValue(c.kind).add(u8(c.person), QLatin1String(HomeLabel));
+        auto item = pairItem(contact, p, 5, 5); // equal dates: nothing is deleted
+        item->buildSyncListForDataSource();
+        const bool rows = !item->syncResult()->addList().isEmpty() || !item->syncResult()->removeList().isEmpty();
+        EXPECT_EQ(!rows, c.match) << c.what;
+    }
+}
+
+TEST(KTSyncItemURL, PercentEscapesDecodeOnlyWhenTheWholeTextDecodes)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"https://example.jp/%E3%81%82", "https://example.jp/あ"},
+        {"a%20b%2Fc", "a b/c"},
+        {"plain", "plain"},
+        {"50%", "50%"},            // a sign without two hex digits
+        {"%zz", "%zz"},
+        {"%E3%81", "%E3%81"},      // not a whole character
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KTSyncItem::decodeURLEscepe(u8(c.in)), u8(c.out)) << c.in;
+}
+
 TEST_F(KTSyncItemTest, JointNamesMatchByKanaKeyAndStayOnce)
 {
     for (const char *contactsName : {"ハナコ", "ﾊﾅｺ", "はなこ"}) {

@@ -137,7 +137,18 @@ bool PrivateEds::start()
         m_error = takeError(err);
         return false;
     }
-    EClient *client = e_book_client_connect_sync(source, guint32(-1), nullptr, &err);
+    // The factory learns of the new source from the registry on its own
+    // connection; until it has, opening the book fails with "no such source".
+    // Try again until it opens or the bound runs out.
+    EClient *client = nullptr;
+    const QDeadlineTimer deadline(60000);
+    for (;;) {
+        client = e_book_client_connect_sync(source, guint32(-1), nullptr, &err);
+        if (client || deadline.hasExpired())
+            break;
+        g_clear_error(&err);
+        QThread::msleep(50);
+    }
     g_object_unref(source);
     if (!client) {
         m_error = takeError(err);
