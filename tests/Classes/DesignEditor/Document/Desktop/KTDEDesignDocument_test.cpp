@@ -29,7 +29,10 @@ void ensureApplication()
         static int argc = 1;
         static char arg0[] = "design-document-test";
         static char *argv[] = {arg0, nullptr};
-        static QApplication app(argc, argv);
+        // Never destroyed: a static application would be torn down after the
+        // web engine's own globals at exit, which crashes in Qt.
+        static QApplication *app = new QApplication(argc, argv);
+        (void)app;
     }
 }
 
