@@ -266,15 +266,7 @@ void KTSyncItem::prepareSync()
     stringField(F::FirstNamePronunciation, "firstNamePronunciation", &Person::firstNamePhonetic);
     stringField(F::MiddleName, "middleName", &Person::middleName);
     stringField(F::MiddleNamePronunciaion, "middleNamePronunciation", &Person::middleNamePhonetic);
-    {
-        // The desktop's address book keeps no honorific of its own: the own
-        // one survives and nothing is written to either side for it.
-        const QString k = QStringLiteral("honorificName");
-        const QString own = orEmpty(ownText(m_contact, k));
-        m_syncMasters.setFlag(F::HonorificName, m_contact ? 0 : 2);
-        r.setValue(k, own);
-        r.setBeforeValue(k, own);
-    }
+    stringField(F::HonorificName, "honorificName", &Person::suffix);
     {
         const QByteArray own = m_contact ? m_contact->picture() : QByteArray();
         const QByteArray person = p ? p->imageData : QByteArray();

@@ -121,7 +121,7 @@ void KTSyncItem::syncName()
     prv_applyTextField(F::FirstNamePronunciation, QStringLiteral("firstNamePronunciation"), &Person::firstNamePhonetic);
     prv_applyTextField(F::LastNamePronunciation, QStringLiteral("lastNamePronunciation"), &Person::lastNamePhonetic);
     prv_applyTextField(F::MiddleNamePronunciaion, QStringLiteral("middleNamePronunciation"), &Person::middleNamePhonetic);
-    // The honorific has no place in the person; the own one stays.
+    prv_applyTextField(F::HonorificName, QStringLiteral("honorificName"), &Person::suffix);
 }
 
 void KTSyncItem::syncPersonalInfo()

@@ -641,8 +641,8 @@ bool KTSyncItem::isChangedSinceLastSyncResult() const
     const KTSyncResult &now = *probe.syncResult();
     const KTSyncResult &last = *m_lastSyncResult;
 
-    // The honorific and the print target have no counterpart in the person.
-    static const QStringList skipped{"honorificName", "defaultPrintTargetLocation", "postCode", "addressLine1",
+    // The print target has no counterpart in the person.
+    static const QStringList skipped{"defaultPrintTargetLocation", "postCode", "addressLine1",
                                      "addressLine2", "addressLine3", "departmentLine1", "departmentLine2"};
     for (const QString &key : KTSyncResult::textKeys()) {
         if (skipped.contains(key) || key.contains(QLatin1String("Address")) || key.endsWith(QLatin1String("PostCode")))

@@ -63,6 +63,7 @@ struct Person {
     QString firstNamePhonetic;
     QString lastNamePhonetic;
     QString middleNamePhonetic;
+    QString suffix; // the honorific after the name (the vCard N suffix)
     QString nickname;
     QString maidenName;
     QString organization;

@@ -104,10 +104,26 @@ TEST_F(KTSyncItemTest, PicturesBirthDatesAndTheHonorific)
     // person holds is read as 9999.
     EXPECT_EQ(item->syncMasters().flag(KTSyncMasters::DateOfBirth), 0);
     EXPECT_EQ(item->syncResult()->beforeDateOfBirth().date(), QDate(9999, 3, 4));
-    // The person has no honorific: the own one stays and is not listed.
+    // The honorific is the person's name suffix: the newer own one wins and
+    // is listed for confirmation.
+    EXPECT_EQ(item->syncMasters().flag(KTSyncMasters::HonorificName), 0);
     EXPECT_EQ(item->syncResult()->value(QStringLiteral("honorificName")), u8("様"));
+    bool listed = false;
     for (const QStringList &row : item->syncResult()->updateList())
-        EXPECT_NE(row.value(0), u8("敬称"));
+        listed = listed || row.value(0) == u8("敬称");
+    EXPECT_TRUE(listed);
+
+    // A suffix the desktop's address book holds reaches a contact without one.
+    SyncBook other;
+    ContactXMLItem *plain = other.addContact("山田", "花子");
+    Person withSuffix;
+    withSuffix.lastName = u8("山田");
+    withSuffix.firstName = u8("花子");
+    withSuffix.suffix = u8("殿");
+    auto fromPerson = pairItem(plain, withSuffix, 0, 10, std::make_shared<KTSyncResult>());
+    fromPerson->buildSyncListForDataSource();
+    EXPECT_NE(fromPerson->syncMasters().flag(KTSyncMasters::HonorificName), 0);
+    EXPECT_EQ(fromPerson->syncResult()->value(QStringLiteral("honorificName")), u8("殿"));
 }
 
 TEST_F(KTSyncItemTest, ContactsDepartmentsAndStreetsSplitAtTheFirstSpace)

@@ -51,6 +51,7 @@ Person everything()
     p.firstNamePhonetic = QStringLiteral("はなこ");
     p.lastNamePhonetic = QStringLiteral("やまだ");
     p.middleNamePhonetic = QStringLiteral("えむ");
+    p.suffix = QStringLiteral("様");
     p.nickname = QStringLiteral("はな");
     p.maidenName = QStringLiteral("佐藤");
     p.organization = QStringLiteral("株式会社ヴァルノ");
@@ -99,6 +100,7 @@ void expectSameContent(const Person &a, const Person &b)
     EXPECT_EQ(a.firstNamePhonetic, b.firstNamePhonetic);
     EXPECT_EQ(a.lastNamePhonetic, b.lastNamePhonetic);
     EXPECT_EQ(a.middleNamePhonetic, b.middleNamePhonetic);
+    EXPECT_EQ(a.suffix, b.suffix);
     EXPECT_EQ(a.nickname, b.nickname);
     EXPECT_EQ(a.maidenName, b.maidenName);
     EXPECT_EQ(a.organization, b.organization);
@@ -160,7 +162,7 @@ TEST_F(EdsStore, EveryPropertyAndMultiValueRoundTripsWithItsLabelsAndIdentifiers
 TEST_F(EdsStore, ContactsWrittenByAnotherProgramReadWithMappedLabelsAndStableIdentifiers)
 {
     const QString uid = eds->addVCard(QStringLiteral(
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:鈴木;一郎;;;\r\nFN:鈴木 一郎\r\nORG:鈴木商店;総務\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:鈴木;一郎;;Dr.;様\r\nFN:鈴木 一郎\r\nORG:鈴木商店;総務\r\n"
         "TEL;TYPE=CELL:090-1111-2222\r\nTEL;TYPE=WORK,FAX:03-3333-4444\r\nTEL;TYPE=HOME,VOICE:03-5555-6666\r\n"
         "TEL:011-000\r\nEMAIL;TYPE=INTERNET,WORK:ichiro@example.jp\r\n"
         "X-SOCIALPROFILE;TYPE=twitter:https://social.example/ichiro\r\nBDAY:--0315\r\n"
@@ -171,6 +173,7 @@ TEST_F(EdsStore, ContactsWrittenByAnotherProgramReadWithMappedLabelsAndStableIde
     ASSERT_TRUE(p);
     EXPECT_EQ(p->lastName, QStringLiteral("鈴木"));
     EXPECT_EQ(p->department, QStringLiteral("総務"));
+    EXPECT_EQ(p->suffix, QStringLiteral("様"));
     ASSERT_EQ(p->phones.count(), 4);
     EXPECT_EQ(p->phones.at(0).label, QString::fromUtf8(PhoneMobileLabel));
     EXPECT_EQ(p->phones.at(1).label, QString::fromUtf8(PhoneWorkFAXLabel));
@@ -199,6 +202,8 @@ TEST_F(EdsStore, ContactsWrittenByAnotherProgramReadWithMappedLabelsAndStableIde
     ASSERT_TRUE(store->changePerson(*p, &error));
     const QString mobileId = store->personForUniqueId(uid)->phones.at(0).identifier;
     QString text = eds->vcardText(uid);
+    // The name prefix, which this program does not model, survives its write.
+    EXPECT_TRUE(text.contains(QStringLiteral("N:鈴木;一郎;;Dr.;様"))) << qPrintable(text);
     text.replace(QStringLiteral("090-1111-2222"), QStringLiteral("080-9999-8888"));
     text.replace(QStringLiteral("N:鈴木;一郎"), QStringLiteral("N:鈴木;次郎"));
     ASSERT_TRUE(eds->replaceVCard(uid, text));

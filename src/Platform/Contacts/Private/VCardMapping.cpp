@@ -292,6 +292,7 @@ Person personFromVCard(EVCard *card)
             p.lastName = value(attr, 0);
             p.firstName = value(attr, 1);
             p.middleName = value(attr, 2);
+            p.suffix = value(attr, 4);
         } else if (name == u"X-PHONETIC-FIRST-NAME") {
             p.firstNamePhonetic = value(attr);
         } else if (name == u"X-PHONETIC-LAST-NAME") {
@@ -372,15 +373,19 @@ Person personFromVCard(EVCard *card)
 void writePersonToVCard(const Person &p, EVCard *card)
 {
     QList<EVCardAttribute *> old;
+    // The name prefix is not modelled: the one another program wrote stays.
+    QString prefix;
     for (GList *l = e_vcard_get_attributes(card); l; l = l->next) {
         auto *attr = static_cast<EVCardAttribute *>(l->data);
+        if (attrName(attr) == u"N")
+            prefix = value(attr, 3);
         if (isModelled(attrName(attr)))
             old.append(attr);
     }
     for (EVCardAttribute *attr : old)
         e_vcard_remove_attribute(card, attr);
 
-    e_vcard_append_attribute(card, newAttribute("N", {p.lastName, p.firstName, p.middleName, QString(), QString()}));
+    e_vcard_append_attribute(card, newAttribute("N", {p.lastName, p.firstName, p.middleName, prefix, p.suffix}));
     QString full = QStringList{p.lastName, p.firstName}.join(u' ').trimmed();
     if (full.isEmpty())
         full = p.organization;
