@@ -87,7 +87,7 @@ TEST_F(ItemHostTest, AMaskGroupsEditEndsWhenTheSelectionMovesOn)
     ASSERT_EQ(canvas->editing().editingGraphic(), group);
     controller()->selectGraphic(other.get());
     EXPECT_EQ(canvas->editing().editingGraphic(), nullptr);
-    EXPECT_FALSE(group->isEditing());
+    EXPECT_FALSE(group->state().isEditing());
 }
 
 } // namespace
