@@ -111,10 +111,10 @@ void BM_ResizeSnappingOver300Items(benchmark::State &state)
     for (auto _ : state) {
         view.snapEngine().setMinMoved(QPointF(100, 100));
         view.snapEngine().setSnapLineDic({});
-        dragged->startBoundsManipulation();
+        dragged->manipulateBounds(true);
         x = x > 260 ? 200 : x + 1.3;
         benchmark::DoNotOptimize(dragged->resizeByMovingKnob(8, QPointF(x, x * 0.7), false));
-        dragged->stopBoundsManipulation();
+        dragged->manipulateBounds(false);
     }
     doc.removeWindowController(&window);
 }

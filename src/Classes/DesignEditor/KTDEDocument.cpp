@@ -80,7 +80,7 @@ void KTDEDocument::removeGraphicAtIndex(qsizetype index)
         return;
     }
     const KTDEObjectRef item = m_graphics.at(index);
-    if (item->isEditing())
+    if (item->state().isEditing())
         item->endEditing();
     m_graphics.removeAt(index);
     m_changes.contentDidChange();

@@ -236,7 +236,7 @@ TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
     EXPECT_TRUE(b->points().isPathClosed());
     EXPECT_EQ(b->points().list().last(), b->points().list().first());
     EXPECT_FALSE(b->isExtendingPath());
-    EXPECT_FALSE(b->isEditing());
+    EXPECT_FALSE(b->state().isEditing());
 }
 
 TEST_F(KTDEBezierPathTest, SingleAnchorPathDisappearsWithoutUndo)
@@ -321,9 +321,9 @@ TEST_F(KTDEBezierPathTest, StraightPathResizesLikeALine)
     auto b = pathOf({{0, 0}, {0, 0}, {100, 0}, {100, 0}}, false, {3, 3});
     doc->insertGraphicAtIndex(b, 0);
     view.selected = {b.get()};
-    b->startBoundsManipulation();
+    b->manipulateBounds(true);
     b->resizeByMovingKnob(3, QPointF(150, 0), false);
-    b->stopBoundsManipulation();
+    b->manipulateBounds(false);
     ASSERT_TRUE(b->isLineSegment());
     const QRectF o = b->outerBounds();
     EXPECT_NEAR(o.width(), 150, 1e-6);

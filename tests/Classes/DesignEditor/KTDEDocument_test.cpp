@@ -54,11 +54,11 @@ TEST_F(KTDEDocumentTest, InsertUndoRedoNotifiesAndEndsEditing)
     NotificationCounter n(QString::fromLatin1(KTDEDocument::ObjectInsertOrRemoveNotification), doc.get());
     auto r = std::make_shared<KTDERectangle>();
     doc->insertGraphicAtIndex(r, 0);
-    EXPECT_EQ(r->document(), doc.get());
+    EXPECT_EQ(r->link().document(), doc.get());
     undo();
     EXPECT_TRUE(doc->graphics().isEmpty());
     EXPECT_EQ(n.count, 2);
-    EXPECT_EQ(r->document(), doc.get()); // a removed item keeps its document
+    EXPECT_EQ(r->link().document(), doc.get()); // a removed item keeps its document
     const int ends = view.endEditingCalls;
     doc->undoManager()->redo();
     EXPECT_EQ(doc->graphics().size(), 1);
@@ -71,7 +71,7 @@ TEST_F(KTDEDocumentTest, RemovingAnEditedItemEndsItsEditingFirst)
     r->startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
     doc->removeGraphicAtIndex(0);
-    EXPECT_FALSE(r->isEditing());
+    EXPECT_FALSE(r->state().isEditing());
     doc->removeGraphic(r.get()); // no longer there: nothing happens
     doc->replaceItemAtIndexWith(5, r);
     EXPECT_TRUE(doc->graphics().isEmpty());
@@ -206,8 +206,8 @@ TEST_F(KTDEDocumentTest, ItemsOutlivingTheirDocumentLoseTheLink)
 {
     auto r = add<KTDERectangle>({});
     doc.reset();
-    EXPECT_EQ(r->document(), nullptr);
+    EXPECT_EQ(r->link().document(), nullptr);
     r->setFillColor(nullptr); // no document to notify: must not crash
-    r->removeSelf();
-    EXPECT_EQ(r->undoManager(), nullptr);
+    r->link().removeSelf();
+    EXPECT_EQ(r->link().undoManager(), nullptr);
 }

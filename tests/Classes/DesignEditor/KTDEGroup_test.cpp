@@ -92,9 +92,9 @@ TEST_F(KTDEGroupTest, ResizingScalesChildrenAndBezierPoints)
     g->setGroupItems({r, bez});
     const QRectF before = g->bounds();
     g->setFixedRatio(false);
-    g->startBoundsManipulation();
+    g->manipulateBounds(true);
     g->resizeByMovingKnob(5, QPointF(before.right() + before.width(), before.center().y()), false);
-    g->stopBoundsManipulation();
+    g->manipulateBounds(false);
     EXPECT_NEAR(g->bounds().width(), 2 * before.width(), 1e-9);
     EXPECT_NEAR(r->bounds().x(), 20, 1e-9);
     EXPECT_NEAR(r->bounds().width(), 40, 1e-9);
@@ -195,9 +195,9 @@ TEST_F(KTDEMaskGroupTest, StartsInGroupModeWithTheShapesBounds)
 TEST_F(KTDEMaskGroupTest, ResizingAndRotatingInGroupModeCarryThePicture)
 {
     auto m = makeMask();
-    m->startBoundsManipulation();
+    m->manipulateBounds(true);
     m->resizeByMovingKnob(8, QPointF(200, 200), false);
-    m->stopBoundsManipulation();
+    m->manipulateBounds(false);
     EXPECT_RECT_NEAR(m->imageObject()->bounds(), -40, -40, 280, 280, 1e-6);
     auto r = makeMask();
     r->setBoundsRotation(30);
@@ -221,7 +221,7 @@ TEST_F(KTDEMaskGroupTest, PictureModeTouchesOnlyThePicture)
     view.selected = {};
     vp::NotificationCenter::defaultCenter().postNotification(
         QString::fromLatin1(KTDEMaskGroup::SelectionDidChangeNotification), &view);
-    EXPECT_FALSE(m->isEditing());
+    EXPECT_FALSE(m->state().isEditing());
     EXPECT_EQ(m->mode(), 3);
 }
 
@@ -271,7 +271,7 @@ TEST_F(KTDEMaskGroupTest, PenToolOnTheMaskConvertsItToABezierPath)
     m->startEditingWithEvent(nullptr, &view);
     m->editing().startPenTool(nullptr, &view);
     EXPECT_EQ(m->maskObject()->className(), QStringLiteral("KTDEBezierPath"));
-    EXPECT_TRUE(m->maskObject()->isEditing());
+    EXPECT_TRUE(m->maskObject()->state().isEditing());
     EXPECT_EQ(view.editingGraphic(), m.get());
     EXPECT_TRUE(view.penMode);
 }

@@ -107,9 +107,9 @@ TEST_F(KTDEObjectTest, LockingAnItemBeingEditedEndsTheEditing)
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     r->startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
-    ASSERT_TRUE(r->isEditing());
+    ASSERT_TRUE(r->state().isEditing());
     r->setLocked(true);
-    EXPECT_FALSE(r->isEditing());
+    EXPECT_FALSE(r->state().isEditing());
     EXPECT_EQ(view.endEditingCalls, 1);
 }
 
@@ -197,9 +197,9 @@ TEST_F(KTDEObjectTest, KnobDragsFreeAndWithFixedRatio)
     for (const KnobCase &c : cases) {
         KTDERectangle r;
         r.setBounds(c.start);
-        r.startBoundsManipulation();
+        r.manipulateBounds(true);
         const qint64 k = r.resizeByMovingKnob(c.knob, c.to, c.fixed);
-        r.stopBoundsManipulation();
+        r.manipulateBounds(false);
         EXPECT_EQ(k, c.expectedKnob) << c.name;
         EXPECT_RECT_NEAR(r.bounds(), c.expected.x(), c.expected.y(), c.expected.width(), c.expected.height(), 1e-9);
     }
@@ -211,9 +211,9 @@ TEST_F(KTDEObjectTest, RotatedItemGrowsAwayFromItsFixedKnob)
     r.setBounds(QRectF(0, 0, 100, 50));
     r.setAngle(90);
     const QPointF anchor = r.handles().rotatedKnobCenter(1);
-    r.startBoundsManipulation();
+    r.manipulateBounds(true);
     r.resizeByMovingKnob(8, r.handles().rotatedKnobCenter(8) + QPointF(20, -30), false);
-    r.stopBoundsManipulation();
+    r.manipulateBounds(false);
     const QPointF after = r.handles().rotatedKnobCenter(1);
     EXPECT_NEAR(after.x(), anchor.x(), 1e-9);
     EXPECT_NEAR(after.y(), anchor.y(), 1e-9);
@@ -223,16 +223,16 @@ TEST_F(KTDEObjectTest, ADragIsOneUndoStepAndAnUnchangedDragNone)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 100, 50));
     doc->undoManager()->removeAllActions();
-    r->startBoundsManipulation();
+    r->manipulateBounds(true);
     r->resizeByMovingKnob(8, QPointF(130, 70), false);
     r->resizeByMovingKnob(8, QPointF(100, 50), false);
-    r->stopBoundsManipulation();
+    r->manipulateBounds(false);
     endUndoGroup();
     EXPECT_FALSE(doc->undoManager()->canUndo());
-    r->startBoundsManipulation();
+    r->manipulateBounds(true);
     r->resizeByMovingKnob(8, QPointF(130, 70), false);
     r->resizeByMovingKnob(8, QPointF(150, 80), false);
-    r->stopBoundsManipulation();
+    r->manipulateBounds(false);
     undo();
     EXPECT_EQ(r->bounds(), QRectF(0, 0, 100, 50));
 }
@@ -317,7 +317,7 @@ TEST_F(KTDEObjectTest, RemoveSelfIsUndoneWithReselection)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     endUndoGroup();
-    r->removeSelf();
+    r->link().removeSelf();
     EXPECT_EQ(doc->graphics().size(), 0);
     EXPECT_EQ(doc->indexOfGraphic(r.get()), -1);
     undo();

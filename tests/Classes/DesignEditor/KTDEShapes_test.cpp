@@ -74,17 +74,17 @@ TEST_F(KTDEShapesTest, LineEndDragKeepsTheOtherEnd)
     l->setAngle(0);
     view.selected = {l.get()};
     // Knob 3 is the right end of a horizontal line (knobs 3 and 6).
-    l->startBoundsManipulation();
+    l->manipulateBounds(true);
     const qint64 k = l->resizeByMovingKnob(3, QPointF(150, 50), false);
-    l->stopBoundsManipulation();
+    l->manipulateBounds(false);
     EXPECT_EQ(k, 3);
     EXPECT_NEAR(l->angle(), 0, 1e-9);
     EXPECT_NEAR(l->bounds().width(), 150, 1e-9);
     EXPECT_NEAR(l->geometry().center().x(), 75, 1e-9);
     // Shift: 45-degree steps at the mouse distance.
-    l->startBoundsManipulation();
+    l->manipulateBounds(true);
     l->resizeByMovingKnob(3, QPointF(100, 10), true);
-    l->stopBoundsManipulation();
+    l->manipulateBounds(false);
     EXPECT_NEAR(std::fmod(l->angle(), 45), 0, 1e-9);
     const QPointF left = l->geometry().rotatePoint(QPointF(l->bounds().left(), l->bounds().bottom()));
     EXPECT_NEAR(left.x(), 0, 1e-6);
@@ -318,9 +318,9 @@ TEST_F(KTDEShapesTest, RotatedLineKeepsItsFixedEndWhileDragged)
         const QPointF grabbed = l->handles().rotatedKnobCenter(knob);
         const QPointF fixed = (grabbed - e1).manhattanLength() < 1e-6 ? e2 : e1;
         const QPointF to = grabbed + QPointF(7, -11);
-        l->startBoundsManipulation();
+        l->manipulateBounds(true);
         l->resizeByMovingKnob(knob, to, false);
-        l->stopBoundsManipulation();
+        l->manipulateBounds(false);
         const auto [n1, n2] = ends();
         const bool keeps = (n1 - fixed).manhattanLength() < 1e-6 || (n2 - fixed).manhattanLength() < 1e-6;
         const bool reaches = (n1 - to).manhattanLength() < 1e-6 || (n2 - to).manhattanLength() < 1e-6;

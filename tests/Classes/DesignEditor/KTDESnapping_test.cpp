@@ -17,9 +17,9 @@ protected:
     {
         view.snapEngine().setMinMoved(QPointF(100, 100));
         view.snapEngine().setSnapLineDic({});
-        item.startBoundsManipulation();
+        item.manipulateBounds(true);
         const qint64 k = item.resizeByMovingKnob(knob, to, fixed);
-        item.stopBoundsManipulation();
+        item.manipulateBounds(false);
         return k;
     }
 };

@@ -50,7 +50,7 @@ TEST_F(Editing, ARotatedItemIsEditedUprightAndGetsItsAngleBack)
     item->setAngle(45);
     item->startEditingWithEvent(nullptr, &view);
     ASSERT_NE(item->textView(), nullptr);
-    EXPECT_TRUE(item->isEditing());
+    EXPECT_TRUE(item->state().isEditing());
     EXPECT_EQ(item->angle(), 0);
     EXPECT_FALSE(item->capabilities().rotatable);
     EXPECT_EQ(view.editing, item.get());
@@ -58,7 +58,7 @@ TEST_F(Editing, ARotatedItemIsEditedUprightAndGetsItsAngleBack)
     EXPECT_EQ(item->textView()->textStorage(), item->contents()); // the item's own text
     item->endEditing();
     EXPECT_EQ(item->textView(), nullptr);
-    EXPECT_FALSE(item->isEditing());
+    EXPECT_FALSE(item->state().isEditing());
     EXPECT_EQ(item->angle(), 45);
     EXPECT_EQ(view.editing, nullptr);
     item->endEditing(); // nothing to end: no fault
@@ -99,7 +99,7 @@ TEST_F(Editing, AClickOnTheCrossHandleFitsTheBoxInsteadOfEditing)
     e.clickCount = 2;
     e.location = QPointF(80, 70);
     item->startEditingWithEvent(&e, &view);
-    EXPECT_FALSE(item->isEditing());
+    EXPECT_FALSE(item->state().isEditing());
     EXPECT_EQ(item->textView(), nullptr);
     EXPECT_GT(item->bounds().height(), 20);
     EXPECT_EQ(item->bounds().topLeft(), QPointF(50, 50));
@@ -407,9 +407,9 @@ TEST_F(Editing, SwitchingDirectionWhileEditingFlipsTheBoxAndUndoesAsOne)
 TEST_F(Editing, MillimetreSettersEndEditingFirst)
 {
     item->startEditingWithEvent(nullptr, &view);
-    ASSERT_TRUE(item->isEditing());
+    ASSERT_TRUE(item->state().isEditing());
     item->setValueInMM(KTDEMMField::Width, 30);
-    EXPECT_FALSE(item->isEditing());
+    EXPECT_FALSE(item->state().isEditing());
     EXPECT_NEAR(item->valueInMM(KTDEMMField::Width), 30, 1e-9);
 }
 

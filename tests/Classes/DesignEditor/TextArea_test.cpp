@@ -291,14 +291,14 @@ TEST_F(TextAreaModel, MissingFontsFallBackToTheTwelvePointSystemFont)
 {
     // A plain text has no font: the check fails and every character gets the system font.
     item->setContents(QStringLiteral("あい"));
-    EXPECT_FALSE(item->isExistUsingFont());
+    EXPECT_FALSE(item->passesFontCheck(KTDEFontCheck::Installed));
     item->useSystemFontIfNeed();
     for (qsizetype i = 0; i < 2; ++i) {
         ASSERT_TRUE(item->contents()->attributesAt(i).font.has_value());
         EXPECT_EQ(item->contents()->attributesAt(i).font->pointSize(), 12);
     }
-    EXPECT_TRUE(item->isExistUsingFont());
-    EXPECT_TRUE(item->isUsedAvailableFontFamiliesFont());
+    EXPECT_TRUE(item->passesFontCheck(KTDEFontCheck::Installed));
+    EXPECT_TRUE(item->passesFontCheck(KTDEFontCheck::AvailableFamily));
     // An archived font that is not installed reads as no font.
     auto other = std::make_shared<KTDETextArea>();
     QVariantMap plist = item->propertyListRepresentation();
@@ -310,10 +310,10 @@ TEST_F(TextAreaModel, MissingFontsFallBackToTheTwelvePointSystemFont)
         data[at + i] = 'Q';
     plist.insert(QStringLiteral("Text"), data);
     other->loadPropertyListRepresentation(plist);
-    EXPECT_FALSE(other->isExistUsingFont());
+    EXPECT_FALSE(other->passesFontCheck(KTDEFontCheck::Installed));
     other->useSystemFontIfNeed();
     EXPECT_EQ(other->contents()->attributesAt(0).font->pointSize(), 12);
-    EXPECT_TRUE(std::make_shared<KTDETextArea>()->isExistUsingFont()); // empty text
+    EXPECT_TRUE(std::make_shared<KTDETextArea>()->passesFontCheck(KTDEFontCheck::Installed)); // empty text
 }
 
 TEST_F(TextAreaModel, PropertyListRoundTripsTextAndDirection)

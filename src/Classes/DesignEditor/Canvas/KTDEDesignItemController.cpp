@@ -146,7 +146,7 @@ void KTDEDesignItemController::selectGraphic(KTDEObject *item)
 {
     if (!canSelectGraphic(item))
         return;
-    if (!item->isExistUsingFont())
+    if (!item->passesFontCheck(KTDEFontCheck::Installed))
         item->useSystemFontIfNeed();
     if (m_selected.contains(item))
         return;
@@ -172,7 +172,7 @@ void KTDEDesignItemController::deselectGraphic(KTDEObject *item)
             selectGraphic(s.get());
     });
     nameAction(QStringLiteral("Selection Change"));
-    if (item->isEditing())
+    if (item->state().isEditing())
         item->endEditing();
     prv_deselectGraphicMain(item);
     if (m_view)
@@ -193,7 +193,7 @@ void KTDEDesignItemController::selectGraphics(const QList<KTDEObject *> &items)
     QList<KTDEObject *> added;
     for (KTDEObject *g : items) {
         if (canSelectGraphic(g) && prv_selectGraphicMain(g)) {
-            if (!g->isExistUsingFont())
+            if (!g->passesFontCheck(KTDEFontCheck::Installed))
                 g->useSystemFontIfNeed();
             added << g;
         }
@@ -207,7 +207,7 @@ void KTDEDesignItemController::selectGraphics(const QList<KTDEObject *> &items)
             auto *path = dynamic_cast<KTDEBezierPath *>(g);
             if (path && path->isExtendingPath())
                 m_view->editing().endEditing();
-            else if (!isGraphicSelected(g) && g->isEditing())
+            else if (!isGraphicSelected(g) && g->state().isEditing())
                 g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         }
     }
@@ -230,7 +230,7 @@ void KTDEDesignItemController::deselectGraphics(const QList<KTDEObject *> &items
     for (KTDEObject *g : items) {
         if (!isGraphicSelected(g))
             continue;
-        if (g->isEditing())
+        if (g->state().isEditing())
             g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         prv_deselectGraphicMain(g);
         removed << g;

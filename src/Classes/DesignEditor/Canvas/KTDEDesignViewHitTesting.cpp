@@ -32,7 +32,7 @@ bool KTDEDesignViewHitTesting::isHitRotateHandleWithPoint(KTDEObject *item, QPoi
         if (sub)
             part = sub;
     }
-    return isRotateHandleUnderPoint(p, part->bounds(), part->geometry(), part->drawingScale());
+    return isRotateHandleUnderPoint(p, part->bounds(), part->geometry(), part->link().drawingScale());
 }
 
 KTDEObject *KTDEDesignViewHitTesting::graphicUnderPoint(QPointF p)

@@ -36,7 +36,7 @@ void nudgeSelectionBy(KTDEDesignView &view, QPointF mm)
         view.invalidateGraphics(sel);
     }
     for (KTDEObject *g : items)
-        g->moveByKeyBoard(pt);
+        g->moveBy(pt, true);
     if (KTDEDocument *document = view.drawDocument())
         document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Nudge")));
     view.update();

@@ -297,7 +297,7 @@ void KTDEDesignViewMouse::handleRightPress(const KTDEEvent &e)
             m_view.designItemController()->toggleSelection(g);
         }
     }
-    if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->isEditing())
+    if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->state().isEditing())
         return;
     m_view.itemMenu().show(g, m_view.mapToGlobal(m_view.mapFromCanvas(e.location).toPoint()));
 }

@@ -88,7 +88,7 @@ public:
                 return true;
             m_started = true;
             for (KTDEObject *g : m_items)
-                g->startBoundsManipulation();
+                g->manipulateBounds(true);
             m_view.display().setKnobsHidden(false);
         }
         if (p != m_prev) {
@@ -135,7 +135,7 @@ public:
             m_view.itemHost().stopEchoingMoveToRulers();
         if (m_started) {
             for (KTDEObject *g : m_items)
-                g->stopBoundsManipulation();
+                g->manipulateBounds(false);
             m_view.display().setKnobsHidden(false);
         }
         if (m_moved) {
@@ -165,7 +165,7 @@ public:
     void begin(const KTDEEvent &press) override
     {
         m_rulers = m_view.itemHost().hasRuler();
-        m_item->startBoundsManipulation();
+        m_item->manipulateBounds(true);
         if (m_rulers)
             m_view.itemHost().beginEchoingMoveToRulers(m_item->rulerBounds());
         m_prev = press.location;
@@ -208,7 +208,7 @@ public:
         KTToolTip::release();
         if (m_rulers)
             m_view.itemHost().stopEchoingMoveToRulers();
-        m_item->stopBoundsManipulation();
+        m_item->manipulateBounds(false);
         m_view.unsetCursor();
         post(m_view, KTDEDesignViewMouse::GraphicsDidResizeNotification);
         emit m_view.graphicsDidResize();
@@ -232,7 +232,7 @@ public:
     void begin(const KTDEEvent &) override
     {
         m_rulers = m_view.itemHost().hasRuler();
-        m_item->startBoundsManipulation();
+        m_item->manipulateBounds(true);
         if (m_rulers)
             m_view.itemHost().beginEchoingMoveToRulers(m_item->rulerBounds());
     }
@@ -249,7 +249,7 @@ public:
     {
         if (m_rulers)
             m_view.itemHost().stopEchoingMoveToRulers();
-        m_item->stopBoundsManipulation();
+        m_item->manipulateBounds(false);
         m_view.update();
     }
 

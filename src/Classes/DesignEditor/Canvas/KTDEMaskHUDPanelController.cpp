@@ -238,7 +238,7 @@ void KTDEMaskHUDPanelController::editingClicked()
     KTDEMaskGroup *g = group();
     if (!g)
         return;
-    if (g->isEditing()) {
+    if (g->state().isEditing()) {
         if (m_view)
             m_view->editing().endEditing();
         else

@@ -314,12 +314,12 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
     // computer lacks a font family it uses.
     if (fromTemplate)
         for (const KTDEObjectRef &item : scratchItems)
-            if (!item->isUsedAvailableFontFamiliesFont())
+            if (!item->passesFontCheck(KTDEFontCheck::AvailableFamily))
                 item->useSystemFontIfNeed();
     // A font that is not installed: one question for the whole design.
     bool fontsReplaced = false;
     for (const KTDEObjectRef &item : scratchItems) {
-        if (item->isExistUsingFont() && item->isUsedAvailableFontFamiliesFont())
+        if (item->passesFontCheck(KTDEFontCheck::Installed) && item->passesFontCheck(KTDEFontCheck::AvailableFamily))
             continue;
         const MissingFontConfirmation &confirm = missingFontConfirmation();
         if (confirm && !confirm()) {

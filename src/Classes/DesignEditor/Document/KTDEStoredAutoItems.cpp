@@ -282,7 +282,7 @@ void registerKinds()
         if (!writePostal(item, row, error))
             return false;
         // While the design window edits the design, the sender shown is the default one.
-        const KTDEDocument *doc = item.document();
+        const KTDEDocument *doc = item.link().document();
         const bool editing = doc && !doc->windowControllers().isEmpty() && doc->windowControllers().first()->isEditMode();
         row.setValueForKey(editing ? qint64(-1) : item.senderID(), QStringLiteral("senderID"));
         return true;

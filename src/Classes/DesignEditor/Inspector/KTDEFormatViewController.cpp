@@ -156,7 +156,7 @@ void KTDEFormatViewController::updateViews()
     if (editable && m_designView && m_designView->isPenToolMode())
         for (KTDEObject *item : selection) {
             const auto *path = dynamic_cast<const KTDEBezierPath *>(item);
-            if (item->isEditing() && path && path->isExtendingPath())
+            if (item->state().isEditing() && path && path->isExtendingPath())
                 editable = false;
         }
     if (!editable) {

@@ -159,7 +159,7 @@ void KTDEFormatViewObjects::startRotating()
             unit = o->state().rotationUnit();
     }
     for (KTDEObject *o : m_items)
-        if (o->isEditing() && dynamic_cast<KTDETextArea *>(o))
+        if (o->state().isEditing() && dynamic_cast<KTDETextArea *>(o))
             o->endEditing();
     if (unit != 0)
         for (KTDEObject *o : m_items)

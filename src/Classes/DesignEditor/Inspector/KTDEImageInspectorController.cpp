@@ -287,7 +287,7 @@ void KTDEImageInspectorController::updateView()
             return;
     m_settingControls = true;
     const Items selected = originalItems();
-    setEditMode(!selected.isEmpty() && KTDEItemDrawing::isEditMode(selected.first()->designView()));
+    setEditMode(!selected.isEmpty() && KTDEItemDrawing::isEditMode(selected.first()->link().designView()));
     m_values.update();
     updateMaskCollection();
     m_pages.updateImageSelectionTabItem();

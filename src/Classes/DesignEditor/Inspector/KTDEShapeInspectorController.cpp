@@ -372,7 +372,7 @@ void KTDEShapeInspectorController::doAddObservers()
 {
     KTDEPlacementHostingInspector::doAddObservers();
     const Items list = items();
-    KTDEDesignViewInterface *view = list.isEmpty() ? nullptr : list.first()->designView();
+    KTDEDesignViewInterface *view = list.isEmpty() ? nullptr : list.first()->link().designView();
     if (!view)
         return;
     // The canvas posts as its item host: the whole object behind the items' view.

@@ -358,7 +358,7 @@ void Self::doAddObservers()
     // A font change made on the canvas must not reach the colour well.
     vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
     for (KTDETextArea *t : textAreas())
-        if (KTDEDesignViewInterface *view = t->designView())
+        if (KTDEDesignViewInterface *view = t->link().designView())
             m_viewObservers.push_back(center.observe(QStringLiteral("KTDEDesignViewFontAttributesWillChangeNotification"),
                                                      dynamic_cast<const void *>(view),
                                                      [this](const vp::Notification &) { m_fontColorWell->deactivate(); }));

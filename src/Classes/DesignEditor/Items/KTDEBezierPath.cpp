@@ -40,7 +40,11 @@ QRectF prv_inCreatingBounds(const KTDEBezierPath &b)
 
 } // namespace
 
-KTDEBezierPath::KTDEBezierPath() { setHandles(std::make_unique<KTDEBezierPathHandles>(*this)); }
+KTDEBezierPath::KTDEBezierPath()
+{
+    setHandles(std::make_unique<KTDEBezierPathHandles>(*this));
+    geometry().setPathInViewCoordinates(true);
+}
 
 std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPath &path)
 {
@@ -62,7 +66,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathO
     if (outline)
         b->m_points.prv_importPointsFromPath(*outline);
     b->m_pen.extending = false;
-    b->setDocument(shape.document());
+    b->setDocument(shape.link().document());
     return b;
 }
 
@@ -222,7 +226,7 @@ QRectF KTDEBezierPath::drawingBounds() const
     }
     const QRectF grown = bounds().adjusted(-m, -m, m, m);
     const QRectF R = geometry().rotateRect(grown).boundingRect();
-    if (!m_pen.creating && !isEditing())
+    if (!m_pen.creating && !state().isEditing())
         return R;
     const std::optional<vp::BezierPath> outline = origBezierPath();
     QRectF C = outline ? outline->controlPointBounds() : QRectF();
@@ -356,7 +360,7 @@ void KTDEBezierPath::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInt
 
 void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
 {
-    vp::UndoManager *um = undoManager();
+    vp::UndoManager *um = link().undoManager();
     const bool single = numberOfAnchorPoint() == 1;
     if (single && um)
         um->disableUndoRegistration();
@@ -374,7 +378,7 @@ void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
     m_pen.lastControlPoint = KTDEBezierPen::UnsetPoint;
     if (single) {
         auto keep = weak_from_this().lock();
-        if (KTDEDocument *d = document())
+        if (KTDEDocument *d = link().document())
             d->removeGraphic(this);
         if (um)
             um->enableUndoRegistration();
@@ -390,28 +394,24 @@ bool KTDEBezierPath::canRotateByMouse(QPointF p) const { return !KTDEBezierPathH
 
 bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
 {
-    const bool flag = (isEditing() && !m_pen.extending) ? true : selected;
+    const bool flag = (state().isEditing() && !m_pen.extending) ? true : selected;
     if (KTDEPathObject::hitTest(point, flag))
         return true;
     return flag && KTDEBezierPathHitTest::pointTypeOn(*this, point) != PointTypeNone;
 }
 
-void KTDEBezierPath::moveBy(QPointF d)
+void KTDEBezierPath::moveBy(QPointF d, bool byKeyboard)
 {
+    // The keys move the chosen points of a path being edited.
+    if (byKeyboard && state().isEditing()) {
+        m_points.moveSelectedPointByPoint(d);
+        KTDEItemUndo::setNeedsDisplayWithUndo(*this);
+        return;
+    }
     if (!state().isPrinting() && !capabilities().movable)
         return;
     setBounds(bounds().translated(d));
     m_points.setPoints(m_points.prv_moveControlPointsBy(d));
-}
-
-void KTDEBezierPath::moveByKeyBoard(QPointF d)
-{
-    if (isEditing()) {
-        m_points.moveSelectedPointByPoint(d);
-        KTDEItemUndo::setNeedsDisplayWithUndo(*this);
-    } else {
-        moveBy(d);
-    }
 }
 
 bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
@@ -423,7 +423,7 @@ void KTDEBezierPath::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, boo
 {
     if (isCut) {
         auto keep = weak_from_this().lock();
-        if (KTDEDocument *d = document())
+        if (KTDEDocument *d = link().document())
             d->removeGraphic(this);
     } else {
         m_pen.prv_deleteSelectedAnchorsInView(V);
@@ -481,7 +481,7 @@ KTDEItemCapabilities KTDEBezierPath::capabilities() const
     c.bringable = !m_pen.extending;
     if (numberOfAnchorPoint() < (m_points.isPathClosed() ? 3 : 2))
         c.cuttable = false;
-    c.canHideKnobs = !(isEditing() && !m_pen.extending);
+    c.canHideKnobs = !(state().isEditing() && !m_pen.extending);
     c.editable = true;
     return c;
 }
@@ -490,7 +490,7 @@ bool KTDEBezierPath::deletableWhenMask(bool asMask) const
 {
     if (m_pen.extending)
         return false;
-    if (isEditing()) {
+    if (state().isEditing()) {
         if (m_selection.stored().isEmpty())
             return false;
         const qsizetype m = (m_points.isPathClosed() ? 3 : 2) + (asMask ? 1 : 0);

@@ -38,7 +38,6 @@ public:
     // Converts another path shape (same bounds, angle, colours, settings, lock, document).
     static std::shared_ptr<KTDEBezierPath> initWithKTDEPath(const KTDEPathObject &shape);
     QString className() const override { return QStringLiteral("KTDEBezierPath"); }
-    bool pathIsInViewCoordinates() const override { return true; }
     bool isCreating() const override { return m_pen.creating; }
     std::shared_ptr<KTDEObject> copy() const override;
 
@@ -86,8 +85,7 @@ public:
     void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
     bool canRotateByMouse(QPointF p) const override;
     bool hitTest(QPointF point, bool selected) const override;
-    void moveBy(QPointF offset) override;
-    void moveByKeyBoard(QPointF offset) override;
+    void moveBy(QPointF offset, bool byKeyboard = false) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     qint64 resizeLineByMovingKnob(qint64 knob, QPointF point, bool fixedRatio);
 

@@ -41,7 +41,7 @@ void KTDEBezierPathAnchors::insertTypeAt(qint64 type, qsizetype k)
     k = std::clamp<qsizetype>(k, 0, m_types.size());
     KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [k](KTDEBezierPath &o) { o.anchors().removeTypeAt(k); });
     m_types.insert(k, type);
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 void KTDEBezierPathAnchors::removeTypeAt(qsizetype k)
@@ -51,7 +51,7 @@ void KTDEBezierPathAnchors::removeTypeAt(qsizetype k)
     const qint64 old = m_types[k];
     KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [old, k](KTDEBezierPath &o) { o.anchors().insertTypeAt(old, k); });
     m_types.removeAt(k);
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 void KTDEBezierPathAnchors::toggleTypeAt(qsizetype k)

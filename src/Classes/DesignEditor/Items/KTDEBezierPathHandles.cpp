@@ -35,7 +35,7 @@ qint64 KTDEBezierPathHandles::knobMask() const
 void KTDEBezierPathHandles::drawOverLaysInView(QPainter &p, KTDEDesignViewInterface *view)
 {
     const bool jpeg = view && view->isExportingToJPEG();
-    const bool editing = m_path.isEditing();
+    const bool editing = m_path.state().isEditing();
     if (!(editing && m_path.isExtendingPath()) && !jpeg)
         drawHandlesInView(p, view);
     if ((m_path.isCreating() || editing) && !jpeg && !m_path.state().isRotating()) {
@@ -46,7 +46,7 @@ void KTDEBezierPathHandles::drawOverLaysInView(QPainter &p, KTDEDesignViewInterf
 
 bool KTDEBezierPathHandles::hitTestOverLays(QPointF point, bool selected) const
 {
-    const bool flag = (m_path.isEditing() && !m_path.isExtendingPath()) ? true : selected;
+    const bool flag = (m_path.state().isEditing() && !m_path.isExtendingPath()) ? true : selected;
     if (KTDEPathObjectHandles::hitTestOverLays(point, flag))
         return true;
     return flag && KTDEBezierPathHitTest::pointTypeOn(m_path, point) != KTDEBezierPath::PointTypeNone;
@@ -67,7 +67,7 @@ void KTDEBezierPathHandles::drawAnchorHandles(const KTDEBezierPath &path, QPaint
         QColor fill;
         if (path.isCreating())
             fill = Qt::red;
-        else if (path.isEditing())
+        else if (path.state().isEditing())
             fill = path.selection().stored().contains(i) ? Qt::white : Qt::red;
         else
             continue;
@@ -118,7 +118,7 @@ void KTDEBezierPathHandles::drawControlHandles(const KTDEBezierPath &path, QPain
         }
         return;
     }
-    if (!path.isEditing() || path.selection().stored().isEmpty() || points.size() <= 1)
+    if (!path.state().isEditing() || path.selection().stored().isEmpty() || points.size() <= 1)
         return;
     for (qsizetype d : path.selection().indexes()) {
         if (d > L || path.anchors().typeAt(d / 3) == KTDEBezierPath::AnchorNoControlPoint)

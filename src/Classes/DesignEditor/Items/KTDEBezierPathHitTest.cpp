@@ -8,7 +8,7 @@
 qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPointF p)
 {
     const QList<QPointF> &points = path.points().list();
-    const double s = path.drawingScale();
+    const double s = path.link().drawingScale();
     auto hit = [&](QPointF q) { return QRectF(q.x() - 6 / s, q.y() - 6 / s, 13 / s, 13 / s).contains(p); };
     const qsizetype count = points.size();
     if (count == 0)
@@ -62,7 +62,7 @@ qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPo
 bool KTDEBezierPathHitTest::hitTestForCurve(const KTDEBezierPath &path, QPointF p)
 {
     const std::optional<vp::BezierPath> o = path.origBezierPath();
-    return o && o->strokeHitTest(p, 3 / path.drawingScale());
+    return o && o->strokeHitTest(p, 3 / path.link().drawingScale());
 }
 
 qint64 KTDEBezierPathHitTest::pointTypeOn(const KTDEBezierPath &path, QPointF p)
@@ -101,7 +101,7 @@ qint64 KTDEBezierPathHitTest::cursorTypeWithEvent(const KTDEBezierPath &path, co
             return t == KTDEBezierPath::PointTypeFirstAnchor ? KTDEBezierPath::PenCursorClosePath : KTDEBezierPath::PenCursorAddAnchor;
         return t == KTDEBezierPath::PointTypeLastAnchor ? KTDEBezierPath::PenCursorClosePath : KTDEBezierPath::PenCursorAddAnchor;
     }
-    if (!path.isEditing())
+    if (!path.state().isEditing())
         return KTDEBezierPath::PenCursorArrow;
     switch (t) {
     case KTDEBezierPath::PointTypeNone: return KTDEBezierPath::PenCursorArrow;

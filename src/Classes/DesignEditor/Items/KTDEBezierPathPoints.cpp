@@ -22,7 +22,7 @@ void KTDEBezierPathPoints::setPointsUndoable(const QList<QPointF> &points, bool 
         KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [old](KTDEBezierPath &o) { o.points().setPoints(old); });
     }
     m_points = points;
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 void KTDEBezierPathPoints::setPathClosed(bool on)
@@ -31,7 +31,7 @@ void KTDEBezierPathPoints::setPathClosed(bool on)
         return;
     KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [old = !on](KTDEBezierPath &o) { o.points().setPathClosed(old); });
     m_isPathClosed = on;
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 // ---------------------------------------------------------------- one point
@@ -46,7 +46,7 @@ void KTDEBezierPathPoints::prv_setPointAtIndex(QPointF p, qsizetype i, bool anno
     });
     m_points[i] = p;
     if (announce)
-        m_path.didChange();
+        m_path.link().didChange();
 }
 
 void KTDEBezierPathPoints::prv_removePointAtIndex(qsizetype i)
@@ -95,14 +95,14 @@ void KTDEBezierPathPoints::appendAnchorPoint(QPointF a, QPointF c1, QPointF c2)
             pen.startedIndex += 3;
         KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [](KTDEBezierPath &o) { o.points().removeAnchorPointAtIndex(0); });
     }
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 void KTDEBezierPathPoints::removeAnchorPointAtIndex(qsizetype i)
 {
     const qsizetype n = m_path.numberOfAnchorPoint();
     if ((!m_isPathClosed && n < 3) || (m_isPathClosed && n <= 3)) {
-        m_path.removeSelf();
+        m_path.link().removeSelf();
         return;
     }
     if (!isAnchorPoint(i) || i >= m_points.size())
@@ -127,7 +127,7 @@ void KTDEBezierPathPoints::removeAnchorPointAtIndex(qsizetype i)
     }
     if (m_path.isLineSegment())
         m_path.prv_refreshLineSegmentBounds();
-    m_path.didChange();
+    m_path.link().didChange();
 }
 
 void KTDEBezierPathPoints::moveSelectedPointByPoint(QPointF d)

@@ -32,7 +32,7 @@ void KTDEBezierPathSelection::clear()
     const QSet<qsizetype> old = m_selected;
     KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path, [old](KTDEBezierPath &o) {
         o.selection().stored() = old;
-        if (KTDEDesignViewInterface *v = o.designView())
+        if (KTDEDesignViewInterface *v = o.link().designView())
             v->setNeedsDisplay();
     });
     m_selected.clear();

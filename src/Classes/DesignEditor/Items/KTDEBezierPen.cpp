@@ -27,7 +27,7 @@ bool KTDEBezierPen::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVie
 {
     QList<QPointF> &P = m_path.points().stored();
     const QPointF L = e.location;
-    m_path.startBoundsManipulation();
+    m_path.manipulateBounds(true);
     const bool rulers = V && V->hasRuler();
     if (rulers)
         V->beginEchoingMoveToRulers(m_path.rulerBounds());
@@ -35,7 +35,7 @@ bool KTDEBezierPen::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVie
     auto finishNothing = [&]() {
         if (rulers)
             V->stopEchoingMoveToRulers();
-        m_path.stopBoundsManipulation();
+        m_path.manipulateBounds(false);
         return false;
     };
     if (e.type == KTDEEvent::LeftMouseDragged) {
@@ -124,7 +124,7 @@ bool KTDEBezierPen::appendAnchorPointWithEvent(const KTDEEvent &e, KTDEDesignVie
         V->continueEchoingMoveToRulers(m_path.rulerBounds());
         V->stopEchoingMoveToRulers();
     }
-    m_path.stopBoundsManipulation();
+    m_path.manipulateBounds(false);
     return !isZeroRect(m_path.bounds());
 }
 
@@ -159,7 +159,7 @@ bool KTDEBezierPen::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDes
     const qsizetype i = d.index;
     const qsizetype last = P.size() - 1;
     if (i < 0 || i > last) {
-        m_path.stopBoundsManipulation();
+        m_path.manipulateBounds(false);
         return false;
     }
     const bool up = !ev || ev->type == KTDEEvent::LeftMouseUp;
@@ -179,7 +179,7 @@ bool KTDEBezierPen::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDes
             extending = true;
             if (V)
                 V->setNeedsDisplay();
-            m_path.didChange();
+            m_path.link().didChange();
             if (V)
                 V->startPenToolWithItem(&m_path);
         } else {
@@ -188,13 +188,13 @@ bool KTDEBezierPen::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDes
             if (V)
                 V->setNeedsDisplayInRect(d.redraw.united(m_path.drawingBounds()));
         }
-        m_path.stopBoundsManipulation();
+        m_path.manipulateBounds(false);
         return false;
     }
     if (ev && ev->type == KTDEEvent::LeftMouseDragged) {
         const QPointF q = ev->location;
         const QPointF p0 = d.start;
-        const double t = 3 / m_path.drawingScale();
+        const double t = 3 / m_path.link().drawingScale();
         const double dist = KTDEGeometry::distanceFromTo(p0, q);
         // Small moves from the press point do not count yet.
         if (d.current == p0 && dist < t)
@@ -237,7 +237,7 @@ bool KTDEBezierPen::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDes
     }
     d.redraw = m_path.drawingBounds();
     if (up) {
-        m_path.stopBoundsManipulation();
+        m_path.manipulateBounds(false);
         return false;
     }
     vp::NotificationCenter::defaultCenter().postNotification(
@@ -294,7 +294,7 @@ bool KTDEBezierPen::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V
     d->index = i;
     d->redraw = m_path.drawingBounds();
     d->rulers = rulers;
-    m_path.startBoundsManipulation();
+    m_path.manipulateBounds(true);
     if (V)
         V->autoscroll(e);
     d->start = L;
@@ -356,7 +356,7 @@ qsizetype KTDEBezierPen::prv_splitCurveAtPoint(QPointF p, KTDEDesignViewInterfac
     m_path.selection().setSelectedPointIndex(3 * k);
     if (V)
         V->setNeedsDisplayInRect(D.united(m_path.drawingBounds()));
-    m_path.didChange();
+    m_path.link().didChange();
     return 3 * k;
 }
 

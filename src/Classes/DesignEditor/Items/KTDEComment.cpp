@@ -29,7 +29,7 @@ KTDEComment::KTDEComment() : m_contents(std::make_shared<KTDETextStorage>())
     KTDETextStorage::registerArchiveCoders();
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
-        [this](const vp::Notification &) { didChange(); });
+        [this](const vp::Notification &) { link().didChange(); });
 }
 
 KTDEComment::~KTDEComment() { vp::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -47,7 +47,7 @@ void KTDEComment::setContents(const vp::AttributedString &text)
     const vp::AttributedString old = m_contents->attributedString();
     KTDEItemUndo::registerUndo<KTDEComment>(this, [old](KTDEComment &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
-    didChange();
+    link().didChange();
 }
 
 void KTDEComment::setContents(const QString &plainText) { setContents(vp::AttributedString(plainText)); }
@@ -72,7 +72,7 @@ void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool se
         nc.removeObserver(this);
         m_contents->setAttributedString(plain);
         nc.addObserver(this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
-                       [this](const vp::Notification &) { didChange(); });
+                       [this](const vp::Notification &) { link().didChange(); });
     }
     vp::TextLayout &L = layout();
     L.setContainerSize(QSizeF(b.width(), b.height()));
@@ -85,7 +85,7 @@ void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool se
 
 QSizeF KTDEComment::maxSize() const
 {
-    if (KTDEDocument *d = document())
+    if (KTDEDocument *d = link().document())
         if (!d->printSettings().documentSize().isEmpty())
             return d->printSettings().documentSize();
     return KTDEObject::maxSize();

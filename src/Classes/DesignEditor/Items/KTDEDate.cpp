@@ -81,7 +81,7 @@ bool KTDEDate::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *
 
 void KTDEDate::didCreateItemWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
 {
-    vp::UndoManager *um = undoManager();
+    vp::UndoManager *um = link().undoManager();
     if (um)
         um->disableUndoRegistration();
     setVertical(bounds().width() <= bounds().height());
@@ -156,7 +156,7 @@ void KTDEDate::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 
 QSizeF KTDEDate::maxSize() const
 {
-    if (KTDEDocument *d = document())
+    if (KTDEDocument *d = link().document())
         if (!d->printSettings().documentSize().isEmpty())
             return d->printSettings().documentSize();
     return KTDEObject::maxSize();
@@ -202,7 +202,7 @@ void KTDEDate::setVertical(bool vertical)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setVertical(old); });
     m_isVertical = vertical;
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Direction"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEDate::setIsKanji(bool kanji)
@@ -215,7 +215,7 @@ void KTDEDate::setIsKanji(bool kanji)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setIsKanji(old); });
     m_isKanji = kanji;
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Numeric Notation"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEDate::setDateFormatType(qint64 type)
@@ -226,7 +226,7 @@ void KTDEDate::setDateFormatType(qint64 type)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setDateFormatType(old); });
     m_dateFormatType = type;
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Date Format"));
-    didChange();
+    link().didChange();
 }
 
 // ---------------------------------------------------------------- font and attributes
@@ -237,7 +237,7 @@ void KTDEDate::setContentsAttribute(const std::function<void(vp::TextAttributes 
     change(a);
     if (!m_contents->isEmpty())
         m_contents->setAttributes(a, m_contents->wholeRange());
-    didChange();
+    link().didChange();
 }
 
 std::optional<vp::TextAttributes> KTDEDate::contentsAttributes() const
@@ -283,7 +283,7 @@ void KTDEDate::setFontName(const QString &displayName)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontName(old); });
     setFont(f);
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Font"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEDate::setFontSize(double size)
@@ -316,7 +316,7 @@ void KTDEDate::setFontColor(const vp::Color &color)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setFontColor(old); });
     setContentsAttribute([&](vp::TextAttributes &a) { a.foregroundColor = color; });
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Font Color"));
-    didChange();
+    link().didChange();
 }
 
 int KTDEDate::textAlignment() const
@@ -357,7 +357,7 @@ void KTDEDate::setAlignment(qint64 index)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setAlignment(old); });
     writeParagraphAlignment(platformAlignmentForIndex(index));
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Align"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEDate::setTextAlignment(int platformAlignment)
@@ -368,7 +368,7 @@ void KTDEDate::setTextAlignment(int platformAlignment)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setTextAlignment(old); });
     writeParagraphAlignment(vp::TextAlignment(platformAlignment));
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Align"));
-    didChange();
+    link().didChange();
 }
 
 double KTDEDate::kerning() const
@@ -385,19 +385,17 @@ void KTDEDate::setKerning(double kern)
     KTDEItemUndo::registerUndo<KTDEDate>(this, [old](KTDEDate &o) { o.setKerning(old); });
     setContentsAttribute([&](vp::TextAttributes &a) { a.kern = kern; });
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Kerning"));
-    didChange();
+    link().didChange();
 }
 
-bool KTDEDate::isExistUsingFont() const
+bool KTDEDate::passesFontCheck(KTDEFontCheck check) const
 {
-    const std::optional<vp::Font> f = font();
-    if (!f || !f->isValid())
-        return false;
-    return KTDEFonts::isInstalledFont(f->postScriptName());
-}
-
-bool KTDEDate::isUsedAvailableFontFamiliesFont() const
-{
+    if (check == KTDEFontCheck::Installed) {
+        const std::optional<vp::Font> f = font();
+        if (!f || !f->isValid())
+            return false;
+        return KTDEFonts::isInstalledFont(f->postScriptName());
+    }
     const std::optional<vp::Font> f = font();
     if (!f || !f->isValid())
         return false;
@@ -406,7 +404,7 @@ bool KTDEDate::isUsedAvailableFontFamiliesFont() const
 
 void KTDEDate::useSystemFontIfNeed()
 {
-    if (!isExistUsingFont() || !isUsedAvailableFontFamiliesFont())
+    if (!passesFontCheck(KTDEFontCheck::Installed) || !passesFontCheck(KTDEFontCheck::AvailableFamily))
         setFont(KTDEFonts::systemFontOfSize(12));
 }
 

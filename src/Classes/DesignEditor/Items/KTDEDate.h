@@ -77,8 +77,7 @@ public:
     double kerning() const;
     void setKerning(double kern);
 
-    bool isExistUsingFont() const override;
-    bool isUsedAvailableFontFamiliesFont() const override;
+    bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;
 
     void calledOperationAPI() const override;

@@ -22,6 +22,11 @@ public:
     bool flippedVertically() const { return m_flippedV; }
     void setFlippedVertically(bool on);
 
+    // On for kinds that keep their outline in view coordinates already (no
+    // rotation to apply to it).
+    bool pathInViewCoordinates() const { return m_pathInViewCoordinates; }
+    void setPathInViewCoordinates(bool on) { m_pathInViewCoordinates = on; }
+
     QPointF center() const { return m_bounds.center(); }
     const QRectF &outerBounds() const { return m_outerBounds; }
     void setOuterBounds(const QRectF &r) { m_outerBounds = r; }
@@ -71,6 +76,7 @@ private:
     double m_angle = 0;
     bool m_flippedH = false;
     bool m_flippedV = false;
+    bool m_pathInViewCoordinates = false;
     QRectF m_outerBounds;
     QPolygonF m_rotatedPath;
     QTransform m_affine;

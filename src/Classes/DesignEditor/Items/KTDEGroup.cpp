@@ -129,9 +129,9 @@ bool KTDEGroup::intersectsRect(const QRectF &rect) const
     return false;
 }
 
-void KTDEGroup::moveBy(QPointF d)
+void KTDEGroup::moveBy(QPointF d, bool byKeyboard)
 {
-    if (!state().isPrinting() && !capabilities().movable)
+    if ((byKeyboard || !state().isPrinting()) && !capabilities().movable)
         return;
     KTDEObject::moveBy(d);
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i) {
@@ -146,18 +146,11 @@ void KTDEGroup::moveBy(QPointF d)
     }
 }
 
-void KTDEGroup::startBoundsManipulation()
+void KTDEGroup::manipulateBounds(bool on)
 {
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i)
-        m_groupItems[i]->startBoundsManipulation();
-    KTDEObject::startBoundsManipulation();
-}
-
-void KTDEGroup::stopBoundsManipulation()
-{
-    for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i)
-        m_groupItems[i]->stopBoundsManipulation();
-    KTDEObject::stopBoundsManipulation();
+        m_groupItems[i]->manipulateBounds(on);
+    KTDEObject::manipulateBounds(on);
 }
 
 void KTDEGroup::setPrinting(bool on)
@@ -177,7 +170,7 @@ void KTDEGroup::setRotationUnit(std::optional<double> unit)
 
 void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double delta, QPointF C)
 {
-    vp::UndoManager *um = child.undoManager();
+    vp::UndoManager *um = child.link().undoManager();
     if (um)
         um->disableUndoRegistration();
     child.setBoundsRotation(child.angle() - delta);

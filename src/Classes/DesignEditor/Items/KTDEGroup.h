@@ -27,16 +27,15 @@ public:
 
     bool hitTest(QPointF point, bool selected) const override;
     bool intersectsRect(const QRectF &rect) const override;
-    void moveBy(QPointF offset) override;
-    void startBoundsManipulation() override;
-    void stopBoundsManipulation() override;
+    void moveBy(QPointF offset, bool byKeyboard = false) override;
+    void manipulateBounds(bool on) override;
     void setPrinting(bool on) override;
     void setBoundsRotation(double degrees) override;
     static void rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double differenceAngle, QPointF center);
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     void drawInViewWithoutAutoItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     void setContactXMLItem(void *contact) override;
-    QSizeF minSize() const override { return m_minSize; }
+    QSizeF minSize(bool = false) const override { return m_minSize; }
     void setValueInMM(KTDEMMField field, double mm) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     void resizeGroupItemByMovingKnobWithOriginalBounds(const QRectF &original, const QRectF &resized);

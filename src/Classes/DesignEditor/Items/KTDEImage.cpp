@@ -122,7 +122,7 @@ void KTDEImage::setImage(const KTDEImageRef &image)
     else if (B.height() != 0 && oh > 0)
         scale = B.height() / oh;
     setBounds(QRectF(B.topLeft(), m_originalSize * scale));
-    didChange();
+    link().didChange();
 }
 
 void KTDEImage::setFlippedHorizontally(bool on)
@@ -131,7 +131,7 @@ void KTDEImage::setFlippedHorizontally(bool on)
         return;
     KTDEItemUndo::registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedHorizontally(old); });
     geometry().setFlippedHorizontally(on);
-    didChange();
+    link().didChange();
 }
 
 void KTDEImage::setFlippedVertically(bool on)
@@ -140,7 +140,7 @@ void KTDEImage::setFlippedVertically(bool on)
         return;
     KTDEItemUndo::registerUndo<KTDEImage>(this, [old = !on](KTDEImage &o) { o.setFlippedVertically(old); });
     geometry().setFlippedVertically(on);
-    didChange();
+    link().didChange();
 }
 
 void KTDEImage::setBounds(const QRectF &r)
@@ -159,11 +159,11 @@ void KTDEImage::setBoundsRotation(double v)
         return;
     setAngle(v);
     if (!state().isManipulatingBounds()) {
-        didChange();
+        link().didChange();
         KTDEResizeViewWithScroll(*this);
         KTDEItemUndo::registerUndo<KTDEImage>(this, [old](KTDEImage &o) { o.setBoundsRotation(old); });
     }
-    if (KTDEDesignViewInterface *view = designView())
+    if (KTDEDesignViewInterface *view = link().designView())
         view->setNeedsDisplayInRect(oldDrawing.united(drawingBounds()));
 }
 

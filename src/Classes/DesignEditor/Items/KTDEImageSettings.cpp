@@ -26,7 +26,7 @@ void KTDEImageSettings::setSetting(qint64 &field, qint64 v, void (KTDEImageSetti
     KTDEItemUndo::registerUndo<KTDEImage>(&m_image, [old, setter](KTDEImage &o) { (o.settings().*setter)(old); });
     KTDEItemUndo::setUndoActionName(m_image, QString::fromLatin1(actionKey));
     field = v;
-    m_image.didChange();
+    m_image.link().didChange();
 }
 
 void KTDEImageSettings::setImageAlpha(qint64 v)
@@ -68,7 +68,7 @@ void KTDEImageSettings::setFilterID(const QString &id)
     KTDEItemUndo::registerUndo<KTDEImage>(&m_image, [old](KTDEImage &o) { o.settings().setFilterID(old); });
     KTDEItemUndo::setUndoActionName(m_image, QStringLiteral("ChangeImageFilter"));
     m_filterID = id;
-    m_image.didChange();
+    m_image.link().didChange();
 }
 
 void KTDEImageSettings::setAutoAdjust(bool on)
@@ -85,7 +85,7 @@ void KTDEImageSettings::setAutoAdjust(bool on)
     KTDEItemUndo::registerUndo<KTDEImage>(&m_image, [old](KTDEImage &o) { o.settings().setAutoAdjust(old); });
     KTDEItemUndo::setUndoActionName(m_image, QStringLiteral("ChangeImageFilter"));
     m_autoAdjust = on;
-    m_image.didChange();
+    m_image.link().didChange();
 }
 
 void KTDEImageSettings::changeAutoAdjustFilterID(bool on, const QString &id)
@@ -94,7 +94,7 @@ void KTDEImageSettings::changeAutoAdjustFilterID(bool on, const QString &id)
     const bool changeFilter = isOtherFilter(id, m_filterID);
     if (!changeSwitch && !changeFilter)
         return;
-    vp::UndoManager *um = m_image.undoManager();
+    vp::UndoManager *um = m_image.link().undoManager();
     if (um)
         um->beginUndoGrouping();
     const bool oldOn = m_autoAdjust;
@@ -107,12 +107,12 @@ void KTDEImageSettings::changeAutoAdjustFilterID(bool on, const QString &id)
         um->endUndoGrouping();
         KTDEItemUndo::setUndoActionName(m_image, QStringLiteral("ChangeImageFilter"));
     }
-    m_image.didChange();
+    m_image.link().didChange();
 }
 
 void KTDEImageSettings::revertToOriginal()
 {
-    vp::UndoManager *um = m_image.undoManager();
+    vp::UndoManager *um = m_image.link().undoManager();
     if (um)
         um->beginUndoGrouping();
     setBrightness(0);

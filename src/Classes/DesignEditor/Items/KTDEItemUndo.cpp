@@ -8,13 +8,13 @@
 
 void KTDEItemUndo::registerUndoAction(KTDEObject &item, std::function<void()> action)
 {
-    if (vp::UndoManager *um = item.undoManager())
+    if (vp::UndoManager *um = item.link().undoManager())
         um->registerUndo(&item, std::move(action));
 }
 
 bool KTDEItemUndo::registerOnItem(KTDEObject &item, std::function<void(KTDEObject &)> f)
 {
-    if (!item.undoManager())
+    if (!item.link().undoManager())
         return false;
     std::weak_ptr<KTDEObject> w = item.weak_from_this();
     if (w.expired())
@@ -28,14 +28,14 @@ bool KTDEItemUndo::registerOnItem(KTDEObject &item, std::function<void(KTDEObjec
 
 void KTDEItemUndo::setUndoActionName(KTDEObject &item, const QString &key)
 {
-    if (vp::UndoManager *um = item.undoManager())
+    if (vp::UndoManager *um = item.link().undoManager())
         um->setActionName(vp::localizedString(key, QStringLiteral("UndoStrings")));
 }
 
 void KTDEItemUndo::setNeedsDisplayWithUndo(KTDEObject &item)
 {
     registerUndo<KTDEObject>(&item, [](KTDEObject &o) { setNeedsDisplayWithUndo(o); });
-    if (KTDEDesignViewInterface *v = item.designView())
+    if (KTDEDesignViewInterface *v = item.link().designView())
         v->setNeedsDisplay();
 }
 
@@ -46,12 +46,12 @@ void KTDEItemUndo::setAngleWithUndo(KTDEObject &item, double degrees)
     const double old = item.angle();
     registerUndo<KTDEObject>(&item, [old](KTDEObject &o) { setAngleWithUndo(o, old); });
     item.setAngle(degrees);
-    item.didChange();
+    item.link().didChange();
 }
 
 void KTDEItemUndo::setBoundsRotationNoUndo(KTDEObject &item, double degrees)
 {
-    vp::UndoManager *um = item.undoManager();
+    vp::UndoManager *um = item.link().undoManager();
     if (um)
         um->disableUndoRegistration();
     item.setBoundsRotation(degrees);
@@ -61,7 +61,7 @@ void KTDEItemUndo::setBoundsRotationNoUndo(KTDEObject &item, double degrees)
 
 void KTDEItemUndo::withoutUndo(KTDEObject &item, const std::function<void()> &f)
 {
-    vp::UndoManager *um = item.undoManager();
+    vp::UndoManager *um = item.link().undoManager();
     if (um)
         um->disableUndoRegistration();
     f();

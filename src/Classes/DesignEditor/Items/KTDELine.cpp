@@ -55,7 +55,7 @@ bool KTDELine::hitTest(QPointF point, bool selected) const
     if (ob.width() == 0)
         return std::fabs(point.x() - ob.x()) <= style().strokeLineWidth() * 0.5 + 2;
     const std::optional<vp::BezierPath> p = rotatedPath();
-    return p && p->strokeHitTest(point, 3 / drawingScale());
+    return p && p->strokeHitTest(point, 3 / link().drawingScale());
 }
 
 QString KTDELine::knobNameWith(qint64 k)
@@ -91,13 +91,13 @@ qint64 KTDELine::resizeLineLikeItem(KTDEObject &item, qint64 k, QPointF p, bool 
         O0.setWidth(double(0.000001f));
     if (O0.height() == 0)
         O0.setHeight(double(0.000001f));
-    KTDEDesignViewInterface *view = item.designView();
+    KTDEDesignViewInterface *view = item.link().designView();
     if (view && KTDESnapEngine::isLineSnapToObject(item)) {
         M = view->snapEngine().lineSnapping(p, F, fixedRatio, k, item.bounds(), B0, C0, M, O0, item.outerBounds(), a,
                                             item);
         item.setBounds(item.bounds().translated(M - item.geometry().center()));
     }
-    if (KTDEDesignViewInterface *v = item.designView()) {
+    if (KTDEDesignViewInterface *v = item.link().designView()) {
         v->snapLineConfirm();
         v->setNeedsDisplay();
     }

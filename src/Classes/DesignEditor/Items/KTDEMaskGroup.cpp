@@ -39,7 +39,7 @@ void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
         return;
     KTDEMaskGroup *self = &group;
     token = nc.addObserver(QStringLiteral("KTDEObjectDidChange"), member,
-                           [self](const vp::Notification &) { self->didChange(); });
+                           [self](const vp::Notification &) { self->link().didChange(); });
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
     // turns itself (its angle is its members'), so undo it for the members.
     p.save();
     p.setTransform(geometry().affine().inverted(), true);
-    if (isEditing() && m_image) {
+    if (state().isEditing() && m_image) {
         m_image->setAlpha(0.5);
         m_image->drawInView(p, view, false);
         m_image->setAlpha(1);
@@ -168,7 +168,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
 
 QRectF KTDEMaskGroup::drawingBounds() const
 {
-    double m = std::floor(4 / drawingScale());
+    double m = std::floor(4 / link().drawingScale());
     if (drawsStroke())
         m = std::max(style().strokeLineWidth() * 0.5 + 1, m);
     QRectF u;
@@ -188,13 +188,13 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
     m_mask = shape;
     if (m_mask) {
-        m_mask->setDocument(document());
+        m_mask->setDocument(link().document());
         observe(*this, m_mask.get(), m_maskToken);
         m_mask->setFixedRatio(isFixedRatio());
         KTDEObject::setBounds(m_mask->bounds());
         KTDEObject::setLocked(m_mask->isLocked());
     }
-    didChange();
+    link().didChange();
 }
 
 void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
@@ -206,11 +206,11 @@ void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
     m_image = image;
     if (m_image) {
-        m_image->setDocument(document());
+        m_image->setDocument(link().document());
         observe(*this, m_image.get(), m_imageToken);
         setFixedRatio(m_image->state().fixedRatio());
     }
-    didChange();
+    link().didChange();
 }
 
 void KTDEMaskGroup::setMode(qint64 mode)
@@ -222,7 +222,7 @@ void KTDEMaskGroup::setMode(qint64 mode)
         m_mask->setFixedRatio(mode == ModeMask ? false : isFixedRatio());
     prv_updateBounds();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(SelectionDidChangeNotification),
-                                                             designView());
+                                                             link().designView());
 }
 
 KTDEObject *KTDEMaskGroup::graphicForMode() const
@@ -230,11 +230,16 @@ KTDEObject *KTDEMaskGroup::graphicForMode() const
     return m_mode == ModeImage ? static_cast<KTDEObject *>(m_image.get()) : static_cast<KTDEObject *>(m_mask.get());
 }
 
-void KTDEMaskGroup::moveBy(QPointF d)
+void KTDEMaskGroup::moveBy(QPointF d, bool byKeyboard)
 {
+    // The keys move only the mask while it is chosen.
+    if (byKeyboard && m_mode == ModeMask && m_mask) {
+        m_mask->moveBy(d, true);
+        return;
+    }
     if (!state().isPrinting() && !capabilities().movable)
         return;
-    startBoundsManipulation();
+    manipulateBounds(true);
     if (m_mode == ModeGroup || m_mode == ModeMask)
         if (m_mask)
             m_mask->moveBy(d);
@@ -242,15 +247,7 @@ void KTDEMaskGroup::moveBy(QPointF d)
         if (m_image)
             m_image->moveBy(d);
     prv_updateBounds();
-    stopBoundsManipulation();
-}
-
-void KTDEMaskGroup::moveByKeyBoard(QPointF d)
-{
-    if (m_mode == ModeMask && m_mask)
-        m_mask->moveByKeyBoard(d);
-    else
-        moveBy(d);
+    manipulateBounds(false);
 }
 
 void KTDEMaskGroup::setFixedRatio(bool on)
@@ -282,12 +279,12 @@ void KTDEMaskGroup::setBoundsRotation(double v)
     else if (m_mode == ModeGroup) {
         const double old = angle();
         if (!state().isManipulatingBounds()) {
-            didChange();
+            link().didChange();
             KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setBoundsRotation(old); });
         }
         setAngle(v);
         if (!state().isManipulatingBounds()) {
-            didChange();
+            link().didChange();
             KTDEResizeViewWithScroll(*this);
         }
     }
@@ -300,22 +297,13 @@ void KTDEMaskGroup::setRotationUnit(std::optional<double> u)
     KTDEObject::setRotationUnit(u);
 }
 
-void KTDEMaskGroup::startBoundsManipulation()
+void KTDEMaskGroup::manipulateBounds(bool on)
 {
     if (m_mask)
-        m_mask->startBoundsManipulation();
+        m_mask->manipulateBounds(on);
     if (m_image)
-        m_image->startBoundsManipulation();
-    KTDEObject::startBoundsManipulation();
-}
-
-void KTDEMaskGroup::stopBoundsManipulation()
-{
-    if (m_mask)
-        m_mask->stopBoundsManipulation();
-    if (m_image)
-        m_image->stopBoundsManipulation();
-    KTDEObject::stopBoundsManipulation();
+        m_image->manipulateBounds(on);
+    KTDEObject::manipulateBounds(on);
 }
 
 void KTDEMaskGroup::setPrinting(bool on)
@@ -343,7 +331,7 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
         return knob;
     g->state().setIsMask(true);
     const qint64 k = g->resizeByMovingKnob(knob, point, fixedRatio);
-    didChange();
+    link().didChange();
     return k;
 }
 
@@ -385,7 +373,7 @@ KTDEItemCapabilities KTDEMaskGroup::capabilities() const
         c.heightEditable = m_image ? m_image->capabilities().heightEditable : false;
     else
         c.heightEditable = m_mask ? m_mask->capabilities().heightEditable : false;
-    c.canHideKnobs = !(m_mode == ModeMask && m_mask && m_mask->isEditing());
+    c.canHideKnobs = !(m_mode == ModeMask && m_mask && m_mask->state().isEditing());
     c.editable = true;
     return c;
 }

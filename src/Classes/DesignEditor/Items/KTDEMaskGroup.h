@@ -37,15 +37,13 @@ public:
     // The editing session (member choice, pen tool, deleting a member).
     KTDEMaskGroupEditing &editing() { return m_editing; }
 
-    void moveBy(QPointF offset) override;
-    void moveByKeyBoard(QPointF offset) override;
+    void moveBy(QPointF offset, bool byKeyboard = false) override;
     void setFixedRatio(bool on) override;
     bool isFixedRatio() const override;
     void setIsRotating(bool on) override;
     void setBoundsRotation(double degrees) override;
     void setRotationUnit(std::optional<double> unit) override;
-    void startBoundsManipulation() override;
-    void stopBoundsManipulation() override;
+    void manipulateBounds(bool on) override;
     void setPrinting(bool on) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;

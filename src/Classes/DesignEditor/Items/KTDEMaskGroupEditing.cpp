@@ -29,13 +29,13 @@ void KTDEMaskGroupEditing::start(KTDEDesignViewInterface *view)
                                           });
         view->setEditingGraphic(&g, nullptr);
     }
-    g.didChange();
+    g.link().didChange();
 }
 
 void KTDEMaskGroupEditing::endMaskEditing(KTDEDesignViewInterface *view)
 {
     const auto mask = m_group.maskObject();
-    if (mask && mask->isEditing())
+    if (mask && mask->state().isEditing())
         mask->endEditingInView(view);
     if (isPenToolMode() && view)
         view->endPenTool();
@@ -46,7 +46,7 @@ void KTDEMaskGroupEditing::endMaskEditing(KTDEDesignViewInterface *view)
 void KTDEMaskGroupEditing::endImageEditing(KTDEDesignViewInterface *view)
 {
     const auto image = m_group.imageObject();
-    if (image && image->isEditing())
+    if (image && image->state().isEditing())
         image->endEditingInView(view);
 }
 
@@ -62,12 +62,12 @@ void KTDEMaskGroupEditing::end(KTDEDesignViewInterface *view)
         g.KTDEObject::setBounds(mask->bounds());
     if (view)
         view->setEditingGraphic(nullptr, nullptr);
-    g.didChange();
+    g.link().didChange();
 }
 
 bool KTDEMaskGroupEditing::isPenToolMode() const
 {
-    KTDEDesignViewInterface *v = m_group.designView();
+    KTDEDesignViewInterface *v = m_group.link().designView();
     return m_group.mode() == KTDEMaskGroup::ModeMask && v && v->isPenToolMode();
 }
 
@@ -76,7 +76,7 @@ void KTDEMaskGroupEditing::startPenTool(const KTDEEvent *e, KTDEDesignViewInterf
     KTDEMaskGroup &g = m_group;
     if (const auto mask = g.maskObject(); mask && !dynamic_cast<const KTDEBezierPath *>(mask.get())) {
         auto b = KTDEBezierPath::initWithKTDEPath(*mask);
-        b->setDocument(g.document());
+        b->setDocument(g.link().document());
         g.setMaskObject(b);
         KTDEItemUndo::registerUndo<KTDEMaskGroup>(&g, [view](KTDEMaskGroup &o) { o.editing().endPenTool(view); });
     }
@@ -133,7 +133,7 @@ bool KTDEMaskGroupEditing::edit(const KTDEEvent &e, KTDEDesignViewInterface *vie
     const auto mask = m_group.maskObject();
     const auto image = m_group.imageObject();
     auto *bez = dynamic_cast<KTDEBezierPath *>(mask.get());
-    const bool maskChosen = mask && ((bez && bez->isEditing() && bez->isExtendingPath()) || mask->hitTest(p, true) ||
+    const bool maskChosen = mask && ((bez && bez->state().isEditing() && bez->isExtendingPath()) || mask->hitTest(p, true) ||
                                      (view && view->isHitRotateHandleWithPoint(mask.get(), p)));
     if (maskChosen) {
         endImageEditing(view);
@@ -151,7 +151,7 @@ bool KTDEMaskGroupEditing::edit(const KTDEEvent &e, KTDEDesignViewInterface *vie
 void KTDEMaskGroupEditing::deleteChosen(KTDEDesignViewInterface *view)
 {
     KTDEMaskGroup &g = m_group;
-    if (const auto mask = g.maskObject(); g.mode() == KTDEMaskGroup::ModeMask && mask && mask->isEditing()) {
+    if (const auto mask = g.maskObject(); g.mode() == KTDEMaskGroup::ModeMask && mask && mask->state().isEditing()) {
         if (g.capabilities().deletable)
             mask->deleteForEditingInViewIsCut(view, false);
         return;
@@ -162,7 +162,7 @@ void KTDEMaskGroupEditing::deleteChosen(KTDEDesignViewInterface *view)
     if (view) {
         view->deselectGraphic(&g);
         view->endEditing();
-    } else if (g.isEditing()) {
+    } else if (g.state().isEditing()) {
         g.endEditingInView(nullptr);
     }
     KTDEObjectRef survivor;
@@ -176,7 +176,7 @@ void KTDEMaskGroupEditing::deleteChosen(KTDEDesignViewInterface *view)
     }
     if (!survivor)
         return;
-    if (KTDEDocument *d = g.document()) {
+    if (KTDEDocument *d = g.link().document()) {
         const qsizetype i = d->indexOfGraphic(&g);
         if (i >= 0) {
             d->replaceItemAtIndexWith(i, survivor);

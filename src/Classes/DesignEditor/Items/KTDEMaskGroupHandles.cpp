@@ -19,7 +19,7 @@ void KTDEMaskGroupHandles::drawHilightMaskInView(QPainter &p, KTDEDesignViewInte
     p.save();
     p.setTransform(m_group.geometry().affine().inverted(), true);
     path->fill(p, KTDEItemDrawing::hilightMaskColor().toQColor());
-    path->setLineWidth(KTDEItemDrawing::hilightLineWidth() / m_group.drawingScale());
+    path->setLineWidth(KTDEItemDrawing::hilightLineWidth() / m_group.link().drawingScale());
     path->stroke(p, KTDEItemDrawing::hilightLineColor().toQColor());
     p.restore();
 }
@@ -47,7 +47,7 @@ void KTDEMaskGroupHandles::moveCustomHandleWithPoint(QPointF p)
 {
     if (KTDEObject *g = m_group.graphicForMode())
         g->handles().moveCustomHandleWithPoint(p);
-    m_group.didChange();
+    m_group.link().didChange();
 }
 
 std::optional<vp::BezierPath> KTDEMaskGroupHandles::rotatedCustomHandlePathWithView(const KTDEDesignViewInterface *v) const

@@ -11,7 +11,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -44,7 +43,7 @@ constexpr double kMaxCoordinate = 1.0e5;
 
 void KTDEResizeViewWithScroll(KTDEObject &item)
 {
-    KTDEDocument *d = item.document();
+    KTDEDocument *d = item.link().document();
     if (!d)
         return;
     for (KTDEDocumentWindowController *c : d->windowControllers())
@@ -103,37 +102,7 @@ std::shared_ptr<KTDEObject> KTDEObject::copy() const
 
 // ---------------------------------------------------------------- document link
 
-void KTDEObject::setDocument(KTDEDocument *document)
-{
-    m_document = document ? document->lifetimeToken() : std::weak_ptr<KTDEDocument *>();
-}
-
-KTDEDocument *KTDEObject::document() const
-{
-    const auto d = m_document.lock();
-    return d ? *d : nullptr;
-}
-
-vp::UndoManager *KTDEObject::undoManager() const
-{
-    KTDEDocument *d = document();
-    return d ? d->undoManager() : nullptr;
-}
-
-void KTDEObject::didChange()
-{
-    if (KTDEDocument *d = document())
-        d->invalidateGraphic(this);
-    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTDEObjectDidChange"), this);
-}
-
-KTDEDesignViewInterface *KTDEObject::designView() const
-{
-    KTDEDocument *d = document();
-    return d ? d->designView() : nullptr;
-}
-
-double KTDEObject::drawingScale() const { return KTDEItemDrawing::drawingScaleWithView(designView()); }
+void KTDEObject::setDocument(KTDEDocument *document) { m_link.setDocument(document); }
 
 // ---------------------------------------------------------------- capabilities and lock
 
@@ -153,9 +122,9 @@ void KTDEObject::setLocked(bool on)
     const bool old = m_state.lockFlag();
     KTDEItemUndo::registerUndo<KTDEObject>(this, [old](KTDEObject &o) { o.setLocked(old); });
     m_state.setLockFlag(on);
-    if (on && isEditing())
+    if (on && state().isEditing())
         endEditing();
-    didChange();
+    link().didChange();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -179,7 +148,7 @@ void KTDEObject::setBounds(const QRectF &r)
     if (sameRect(r, old))
         return;
     if (!m_state.isManipulatingBounds()) {
-        didChange();
+        link().didChange();
         KTDEItemUndo::registerUndo<KTDEObject>(this, [old](KTDEObject &o) { o.setBounds(old); });
         if (auto h = m_handles->customHandle()) {
             const bool under = h->isUnderBoundsManipulation();
@@ -195,11 +164,11 @@ void KTDEObject::setBounds(const QRectF &r)
         }
     }
     m_geometry.setBounds(r);
-    vp::UndoManager *um = undoManager();
+    vp::UndoManager *um = link().undoManager();
     if (const auto h = m_handles->customHandle(); h && !(um && um->isUndoing()))
         h->updateWithFigureRectWithOriginal(r, old);
     if (!m_state.isManipulatingBounds()) {
-        didChange();
+        link().didChange();
         KTDEResizeViewWithScroll(*this);
     }
 }
@@ -207,13 +176,13 @@ void KTDEObject::setBounds(const QRectF &r)
 void KTDEObject::setBoundsRotation(double degrees)
 {
     if (!m_state.isManipulatingBounds()) {
-        didChange();
+        link().didChange();
         const double old = angle();
         KTDEItemUndo::registerUndo<KTDEObject>(this, [old](KTDEObject &o) { o.setBoundsRotation(old); });
     }
     setAngle(degrees);
     if (!m_state.isManipulatingBounds()) {
-        didChange();
+        link().didChange();
         KTDEResizeViewWithScroll(*this);
     }
 }
@@ -227,16 +196,15 @@ void KTDEObject::setAngle(double degrees)
     m_geometry.setAngle(degrees);
 }
 
-void KTDEObject::startBoundsManipulation()
+void KTDEObject::manipulateBounds(bool on)
 {
-    m_state.setManipulatingBounds(true);
-    m_state.setOriginalBounds(bounds());
-    if (const auto h = m_handles->customHandle())
-        h->startManipulateOuterBounds(m_state.originalBounds());
-}
-
-void KTDEObject::stopBoundsManipulation()
-{
+    if (on) {
+        m_state.setManipulatingBounds(true);
+        m_state.setOriginalBounds(bounds());
+        if (const auto h = m_handles->customHandle())
+            h->startManipulateOuterBounds(m_state.originalBounds());
+        return;
+    }
     if (!m_state.isManipulatingBounds())
         return;
     m_state.setManipulatingBounds(false);
@@ -250,20 +218,15 @@ void KTDEObject::stopBoundsManipulation()
         h->stopManipulateOuterBounds(m_geometry.bounds());
 }
 
-void KTDEObject::moveBy(QPointF d)
+void KTDEObject::moveBy(QPointF d, bool byKeyboard)
 {
-    if (!m_state.isPrinting() && !capabilities().movable)
+    // Printing moves what the user may not (members of a group); the keys never do.
+    if ((byKeyboard || !m_state.isPrinting()) && !capabilities().movable)
         return;
     setBounds(bounds().translated(d));
 }
 
-void KTDEObject::moveByKeyBoard(QPointF d)
-{
-    if (capabilities().movable)
-        moveBy(d);
-}
-
-QSizeF KTDEObject::minSize() const
+QSizeF KTDEObject::minSize(bool) const
 {
     const double v = KTDEUtil::convertPoint(double(0.4f));
     return QSizeF(v, v);
@@ -354,7 +317,7 @@ void KTDEObject::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool sel
 
 QRectF KTDEObject::drawingBounds() const
 {
-    const double s = drawingScale();
+    const double s = link().drawingScale();
     const double k = std::floor(4.0 / s);
     double grow = 51 + k;
     const double half = m_style.strokeLineWidth() / 2 + 1;
@@ -370,7 +333,8 @@ bool KTDEObject::hitTest(QPointF point, bool selected) const
     if (m_handles->hitTestOverLays(point, selected))
         return true;
     if (auto path = bezierPath()) {
-        const vp::BezierPath inView = pathIsInViewCoordinates() ? *path : path->transformed(m_geometry.affine());
+        const vp::BezierPath inView =
+            m_geometry.pathInViewCoordinates() ? *path : path->transformed(m_geometry.affine());
         return inView.containsPoint(point);
     }
     return m_geometry.rotatedPath().containsPoint(point, Qt::OddEvenFill);
@@ -379,8 +343,9 @@ bool KTDEObject::hitTest(QPointF point, bool selected) const
 bool KTDEObject::intersectsRect(const QRectF &rect) const
 {
     if (auto path = bezierPath()) {
-        vp::BezierPath inView = pathIsInViewCoordinates() ? *path : path->transformed(m_geometry.affine());
-        if (pathIsInViewCoordinates() && !inView.isEmpty() &&
+        const bool inViewAlready = m_geometry.pathInViewCoordinates();
+        vp::BezierPath inView = inViewAlready ? *path : path->transformed(m_geometry.affine());
+        if (inViewAlready && !inView.isEmpty() &&
             inView.elementTypeAt(inView.elementCount() - 1) != vp::BezierPath::ElementType::Close)
             inView.closePath();
         return inView.intersectsRect(rect) ||
@@ -397,9 +362,9 @@ bool KTDEObject::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *vie
     const QRectF r(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y()),
                    KTDEUtil::convertPoint(mm.width()), KTDEUtil::convertPoint(mm.height()));
     m_state.setStartPoint(r.topLeft());
-    startBoundsManipulation();
+    manipulateBounds(true);
     setBounds(r);
-    stopBoundsManipulation();
+    manipulateBounds(false);
     return r.width() > 0 || r.height() > 0;
 }
 
@@ -409,26 +374,11 @@ void KTDEObject::endEditingInView(KTDEDesignViewInterface *) { m_state.setEditin
 
 void KTDEObject::endEditing()
 {
-    if (KTDEDesignViewInterface *v = designView())
+    if (KTDEDesignViewInterface *v = link().designView())
         v->endEditing();
     // Without a canvas to end it, the item ends its own editing.
     if (m_state.isEditing())
-        endEditingInView(designView());
-}
-
-void KTDEObject::removeSelf()
-{
-    KTDEItemUndo::registerUndo<KTDEObject>(this, [](KTDEObject &o) {
-        if (KTDEDesignViewInterface *v = o.designView())
-            v->selectGraphic(&o);
-    });
-    endEditing();
-    auto keep = weak_from_this().lock();
-    if (KTDEDocument *d = document()) {
-        d->invalidateGraphic(this);
-        d->removeGraphic(this);
-    }
-    didChange();
+        endEditingInView(link().designView());
 }
 
 // ---------------------------------------------------------------- key-value access

@@ -3,8 +3,9 @@
 // capabilities and lock, drawing on any QPainter through the item's rotation,
 // hit tests, the editing protocol, key-value access and the property-list
 // exchange form keyed by "Class". Its families live in parts the item owns:
-// style() (fill and stroke), state() (working flags), handles() (knobs,
-// custom handle, overlays), geometry(); undo registration, the class
+// link() (document, undo manager, canvas, change notices), style() (fill and
+// stroke), state() (working flags), handles() (knobs, custom handle,
+// overlays), geometry(); undo registration, the class
 // registry, knob arithmetic and resizing are helpers of their own.
 //
 // Items are shared objects (std::shared_ptr); undo steps hold them weakly.
@@ -15,6 +16,7 @@
 #include "Classes/DesignEditor/Items/KTDEGeometry.h"
 #include "Classes/DesignEditor/Items/KTDEItemCapabilities.h"
 #include "Classes/DesignEditor/Items/KTDEItemDrawing.h"
+#include "Classes/DesignEditor/Items/KTDEItemLink.h"
 #include "Classes/DesignEditor/Items/KTDEItemRegistry.h"
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 #include "Classes/DesignEditor/Items/KTDEKnobs.h"
@@ -53,6 +55,10 @@ void send(const QString &functionID, const QString &actionID, const QString &opt
 // The inspector's placement fields.
 enum class KTDEMMField { XPosition, YPosition, Width, Height };
 
+// The font checks of kinds that draw text: whether the font they use is
+// installed, and whether it is one of the families offered for designs.
+enum class KTDEFontCheck { Installed, AvailableFamily };
+
 class KTDEObject : public std::enable_shared_from_this<KTDEObject> {
 public:
     KTDEObject();
@@ -64,20 +70,14 @@ public:
     // and custom handle (angle 0). Kinds add their own fields.
     virtual std::shared_ptr<KTDEObject> copy() const;
 
-    // ---- Document link.
-    // The item does not own its document; the link goes quiet (none) when
-    // the document is destroyed while the item lives on (a copy, the clipboard).
+    // ---- Document link (kept in link(); groups hand the document on).
     virtual void setDocument(KTDEDocument *document);
-    KTDEDocument *document() const;
-    vp::UndoManager *undoManager() const;
-    void didChange();
-    // The canvas showing the item's document (through its window), or none.
-    KTDEDesignViewInterface *designView() const;
-    double drawingScale() const;
     // The contact being printed (kept in state(); groups hand it on).
     virtual void setContactXMLItem(void *contact) { m_state.setContactXMLItem(contact); }
 
-    // ---- Parts.
+    // ---- Parts. The link changes nothing in the item itself, so a const
+    // item answers it too.
+    const KTDEItemLink &link() const { return m_link; }
     KTDEObjectStyle &style() { return m_style; }
     const KTDEObjectStyle &style() const { return m_style; }
     KTDEObjectState &state() { return m_state; }
@@ -99,8 +99,7 @@ public:
     virtual bool lockable() const { return false; }
     bool isLocked() const { return lockable() && m_state.lockFlag(); }
     virtual void setLocked(bool on);
-    virtual bool isExistUsingFont() const { return true; }
-    virtual bool isUsedAvailableFontFamiliesFont() const { return true; }
+    virtual bool passesFontCheck(KTDEFontCheck) const { return true; }
     virtual void useSystemFontIfNeed() {}
     virtual void makeNaturalSize() {}
     virtual void initAsTemplate() {}
@@ -126,13 +125,15 @@ public:
     virtual void setAngle(double degrees);
     virtual void setFixedRatio(bool on) { m_state.setFixedRatio(on); }
     virtual bool isFixedRatio() const { return m_state.fixedRatio(); }
-    virtual void startBoundsManipulation();
-    virtual void stopBoundsManipulation();
-    virtual void moveBy(QPointF offset);
-    virtual void moveByKeyBoard(QPointF offset);
+    // On for the length of a drag: bounds changes then register no undo
+    // steps; turning it off registers one step from the start to the end.
+    virtual void manipulateBounds(bool on);
+    // A move from the arrow keys may move what the edit has chosen instead
+    // (the chosen points of a path, the mask of a mask group).
+    virtual void moveBy(QPointF offset, bool byKeyboard = false);
     virtual qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio);
-    virtual QSizeF minSize() const;
-    virtual QSizeF snapMinSize() const { return minSize(); }
+    // The smallest size; snapping may ask for a smaller one than typing.
+    virtual QSizeF minSize(bool snapping = false) const;
     virtual QSizeF maxSize() const;
     // The inspector's placement fields in millimetres: the position is the
     // outer bounds' top left, the size the bounds' (kept in the size limits
@@ -144,8 +145,6 @@ public:
     // ---- Drawing. Every kind draws on the painter it is given; view is the
     // canvas, or nullptr for off-screen output (printing, PDF, images).
     virtual std::optional<vp::BezierPath> bezierPath() const { return std::nullopt; }
-    // True for kinds whose outline is kept in view coordinates already.
-    virtual bool pathIsInViewCoordinates() const { return false; }
     virtual void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     virtual void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     virtual QRectF drawingBounds() const;
@@ -159,13 +158,11 @@ public:
     virtual void didCreateItemWithEvent(const KTDEEvent &, KTDEDesignViewInterface *) {}
     virtual void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view);
     virtual void endEditingInView(KTDEDesignViewInterface *view);
-    bool isEditing() const { return m_state.isEditing(); }
     virtual void endEditing();
     virtual bool editWithEvent(const KTDEEvent &, KTDEDesignViewInterface *) { return false; }
     // Deletes what the edit has chosen (points of a path, a member of a
     // mask group); a cut may take the whole item instead.
     virtual void deleteForEditingInViewIsCut(KTDEDesignViewInterface *, bool) {}
-    void removeSelf();
 
     // ---- Key-value access (the store, bindings and scripting read and set
     // fields by name). Kinds extend both for their own keys; an unknown key
@@ -193,7 +190,7 @@ private:
     KTDEObjectStyle m_style{*this};
     KTDEObjectState m_state;
     std::unique_ptr<KTDEObjectHandles> m_handles;
-    std::weak_ptr<KTDEDocument *> m_document;
+    KTDEItemLink m_link{*this};
 };
 
 using KTDEObjectRef = std::shared_ptr<KTDEObject>;

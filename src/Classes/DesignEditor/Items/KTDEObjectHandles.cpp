@@ -25,7 +25,7 @@ KTDEObjectHandles::~KTDEObjectHandles() = default;
 
 qint64 KTDEObjectHandles::knobUnderPoint(QPointF point) const
 {
-    const double s = m_item.drawingScale();
+    const double s = m_item.link().drawingScale();
     const QPointF q = m_item.geometry().reversePoint(point);
     const double half = 3 + 1 / s;
     const qint64 mask = knobMask();
@@ -146,7 +146,7 @@ bool KTDEObjectHandles::customHandleUnderPoint(QPointF point) const
 {
     if (!m_customHandle)
         return false;
-    const QRectF r = m_customHandle->handleRectWithFigureRectWithScale(m_item.bounds(), m_item.drawingScale());
+    const QRectF r = m_customHandle->handleRectWithFigureRectWithScale(m_item.bounds(), m_item.link().drawingScale());
     const QRectF box = m_item.geometry().rotateRect(r).boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
     return box.contains(point);
 }
@@ -169,13 +169,13 @@ void KTDEObjectHandles::moveCustomHandleWithPoint(QPointF point)
         KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [back](KTDEObject &o) { o.handles().moveCustomHandleWithPoint(back); });
     }
     m_customHandle->moveWithFigureRectWithMousePoint(m_item.bounds(), p);
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDEObjectHandles::drawHilightInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     p.save();
-    if (!m_item.pathIsInViewCoordinates())
+    if (!m_item.geometry().pathInViewCoordinates())
         p.setTransform(m_item.geometry().affine(), true);
     m_item.drawItem(p, view, selected);
     drawHilightMaskInView(p, view, selected);

@@ -132,8 +132,8 @@ qint64 KTDEObjectResizing::resizeByMovingKnob(KTDEObject &item, qint64 knob, QPo
         rect = snapResizeBounds(item, R1, O, k, QPointF(R1.x() - O.x(), R1.y() - O.y()), f);
     if (const auto h = item.handles().customHandle())
         h->updateWithFigureRectWithOriginal(rect, O);
-    KTDEDesignViewInterface *view = item.designView();
-    const QSizeF sm = item.snapMinSize();
+    KTDEDesignViewInterface *view = item.link().designView();
+    const QSizeF sm = item.minSize(true);
     const double rw = roundToDecimalPlaces(6, rect.width()), rh = roundToDecimalPlaces(6, rect.height());
     const double mw = roundToDecimalPlaces(6, sm.width()), mh = roundToDecimalPlaces(6, sm.height());
     if (!f && !item.state().fixedRatio()) {

@@ -55,7 +55,7 @@ bool KTDEObjectResizing::isSnapToObject(KTDEObject &item)
         return false;
     if (!item.state().isPushControlKey())
         return true;
-    if (KTDEDesignViewInterface *v = item.designView()) {
+    if (KTDEDesignViewInterface *v = item.link().designView()) {
         v->snapEngine().clearSnapLines();
         v->setNeedsDisplay();
     }
@@ -195,7 +195,7 @@ QRectF runPass(KTDEObject &self, KTDESnapEngine &v, Pass pass, const QRectF &B, 
 QRectF KTDEObjectResizing::snapResizeBounds(KTDEObject &item, const QRectF &R0, const QRectF &O, qint64 knob,
                                             QPointF m, bool fixedRatio)
 {
-    KTDEDesignViewInterface *view = item.designView();
+    KTDEDesignViewInterface *view = item.link().designView();
     if (!view)
         return R0;
     KTDESnapEngine *v = &view->snapEngine();

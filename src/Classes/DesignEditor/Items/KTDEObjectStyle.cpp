@@ -20,7 +20,7 @@ void KTDEObjectStyle::setDrawsFill(bool on)
     const bool old = m_drawsFill;
     KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setDrawsFill(old); });
     m_drawsFill = on;
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDEObjectStyle::setFillColor(const KTDEColorRef &color)
@@ -30,7 +30,7 @@ void KTDEObjectStyle::setFillColor(const KTDEColorRef &color)
     const KTDEColorRef old = m_fillColor;
     KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.setFillColor(old); });
     m_fillColor = color;
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDEObjectStyle::setBackgroundColor(const KTDEColorRef &color)
@@ -39,7 +39,7 @@ void KTDEObjectStyle::setBackgroundColor(const KTDEColorRef &color)
         const KTDEColorRef old = m_fillColor;
         KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setBackgroundColor(old); });
         m_fillColor = color;
-        m_item.didChange();
+        m_item.link().didChange();
     }
     setDrawsFill(color != nullptr);
 }
@@ -51,7 +51,7 @@ void KTDEObjectStyle::setDrawsStroke(bool on)
     const bool old = m_drawsStroke;
     KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setDrawsStroke(old); });
     m_drawsStroke = on;
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDEObjectStyle::setStrokeColor(const KTDEColorRef &color)
@@ -60,7 +60,7 @@ void KTDEObjectStyle::setStrokeColor(const KTDEColorRef &color)
         const KTDEColorRef old = m_strokeColor;
         KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setStrokeColor(old); });
         m_strokeColor = color;
-        m_item.didChange();
+        m_item.link().didChange();
     }
     setDrawsStroke(color != nullptr);
 }
@@ -73,7 +73,7 @@ void KTDEObjectStyle::setStrokeLineWidth(double width)
     KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.setStrokeLineWidth(old); });
     setDrawsStroke(width >= 0);
     m_lineWidth = width < 0 ? 0 : width;
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDEObjectStyle::drawPath(QPainter &p, const vp::BezierPath &path) const

@@ -206,7 +206,7 @@ void KTDEPathObject::setBezierPath(const std::optional<vp::BezierPath> &path)
     const std::optional<vp::BezierPath> old = m_bezierPath;
     KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setBezierPath(old); });
     m_bezierPath = path;
-    didChange();
+    link().didChange();
 }
 
 std::optional<vp::BezierPath> KTDEPathObject::rotatedPath() const
@@ -224,7 +224,7 @@ void KTDEPathObject::setLineType(qint64 t)
     const qint64 old = m_lineType;
     KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineType(old); });
     m_lineType = t;
-    didChange();
+    link().didChange();
 }
 
 void KTDEPathObject::setLineStyle(qint64 s)
@@ -234,7 +234,7 @@ void KTDEPathObject::setLineStyle(qint64 s)
     const qint64 old = m_lineStyle;
     KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setLineStyle(old); });
     m_lineStyle = s;
-    didChange();
+    link().didChange();
 }
 
 void KTDEPathObject::setFillType(qint64 t)
@@ -244,7 +244,7 @@ void KTDEPathObject::setFillType(qint64 t)
     const qint64 old = m_fillType;
     KTDEItemUndo::registerUndo<KTDEPathObject>(this, [old](KTDEPathObject &o) { o.setFillType(old); });
     m_fillType = t;
-    didChange();
+    link().didChange();
 }
 
 void KTDEPathObject::setStrokeLineWidth(double width)
@@ -252,7 +252,7 @@ void KTDEPathObject::setStrokeLineWidth(double width)
     if (style().strokeLineWidth() > width) {
         const QRectF before = drawingBounds();
         KTDEObject::setStrokeLineWidth(width);
-        if (KTDEDesignViewInterface *v = designView())
+        if (KTDEDesignViewInterface *v = link().designView())
             v->setNeedsDisplayInRect(before);
         return;
     }

@@ -20,7 +20,7 @@ void KTDEPathObjectHandles::drawHilightMaskInView(QPainter &p, KTDEDesignViewInt
         P = r;
     }
     P->fill(p, KTDEItemDrawing::hilightMaskColor().toQColor());
-    P->setLineWidth(KTDEItemDrawing::hilightLineWidth() / item().drawingScale());
+    P->setLineWidth(KTDEItemDrawing::hilightLineWidth() / item().link().drawingScale());
     P->setLineDash({}, 0);
     P->stroke(p, KTDEItemDrawing::hilightLineColor().toQColor());
 }

@@ -24,7 +24,7 @@ void KTDEPolygon::setPolygonNumber(qint64 n)
     const qint64 old = m_polygonNumber;
     KTDEItemUndo::registerUndo<KTDEPolygon>(this, [old](KTDEPolygon &o) { o.setPolygonNumber(old); });
     m_polygonNumber = n;
-    didChange();
+    link().didChange();
 }
 
 QRectF KTDEPolygon::baseBounds() const

@@ -128,7 +128,7 @@ bool KTDESnapEngine::isLineSnapToObject(KTDEObject &g)
         return false;
     if (!g.state().isPushControlKey())
         return true;
-    if (KTDEDesignViewInterface *v = g.designView()) {
+    if (KTDEDesignViewInterface *v = g.link().designView()) {
         v->snapEngine().clearSnapLines();
         v->setNeedsDisplay();
     }

@@ -72,7 +72,7 @@ KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
         [this](const vp::Notification &) {
-            if (KTDEDocument *d = document())
+            if (KTDEDocument *d = link().document())
                 d->invalidateGraphic(this);
         });
 }
@@ -108,7 +108,7 @@ void KTDETextArea::prv_replaceContents(const vp::AttributedString &text)
     const vp::AttributedString old = m_contents->attributedString();
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
-    didChange();
+    link().didChange();
     if (KTDETextAreaEditor *ed = m_editing.editor())
         ed->didChangeText();
 }
@@ -127,7 +127,7 @@ void KTDETextArea::setContents(const KTDETextStorageRef &storage)
     }
     const vp::AttributedString old = m_contents->attributedString();
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
-    didChange();
+    link().didChange();
     if (KTDETextAreaEditor *ed = m_editing.editor())
         ed->didChangeText();
 }
@@ -144,14 +144,14 @@ void KTDETextArea::setVertical(bool vertical)
     setContents(m_contents);
     m_contents->setVerticalGlyphForm(vertical ? 1 : 0, m_contents->wholeRange());
     const bool old = m_isVertical;
-    if (m_editing.editor() && isEditing()) {
+    if (m_editing.editor() && state().isEditing()) {
         const int oldOrientation = old ? 1 : 0;
         auto itemStep = [old](KTDETextArea &o) { o.setVertical(old); };
         auto editorStep = [oldOrientation](KTDETextArea &o) {
             if (KTDETextAreaEditor *ed = o.m_editing.editor())
                 ed->setLayoutOrientation(oldOrientation);
         };
-        vp::UndoManager *um = undoManager();
+        vp::UndoManager *um = link().undoManager();
         if (um && um->isUndoing()) {
             KTDEItemUndo::registerUndo<KTDETextArea>(this, itemStep);
             KTDEItemUndo::registerUndo<KTDETextArea>(this, editorStep);
@@ -163,7 +163,7 @@ void KTDETextArea::setVertical(bool vertical)
         KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setVertical(old); });
     }
     m_isVertical = vertical;
-    didChange();
+    link().didChange();
 }
 
 void KTDETextArea::flipBounds() { setBounds(KTDEUtil::flipRect(bounds(), true)); }
@@ -172,7 +172,7 @@ void KTDETextArea::flipBounds() { setBounds(KTDEUtil::flipRect(bounds(), true));
 
 QSizeF KTDETextArea::maxSize() const
 {
-    if (KTDEDocument *d = document())
+    if (KTDEDocument *d = link().document())
         if (!d->printSettings().documentSize().isEmpty())
             return d->printSettings().documentSize();
     return KTDEObject::maxSize();
@@ -227,7 +227,7 @@ KTDEItemCapabilities KTDETextArea::capabilities() const
 {
     KTDEItemCapabilities c = KTDEObject::capabilities();
     c.editable = true;
-    if (isEditing())
+    if (state().isEditing())
         c.rotatable = false;
     return c;
 }
@@ -265,7 +265,7 @@ void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text,
 void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 {
     const QRectF b = bounds();
-    if (isEditing())
+    if (state().isEditing())
         p.fillRect(b, QColor::fromRgbF(1, 1, 1, 0.5));
     else if (drawsFill() && style().fillColor())
         p.fillRect(b, style().fillColor()->toQColor());
@@ -286,18 +286,16 @@ void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 
 // ---------------------------------------------------------------- font checks
 
-bool KTDETextArea::isExistUsingFont() const
+bool KTDETextArea::passesFontCheck(KTDEFontCheck check) const
 {
-    if (m_contents->isEmpty())
-        return true;
-    const std::optional<vp::Font> f = m_contents->attributesAt(0).font;
-    if (!f || !f->isValid())
-        return false;
-    return KTDEFonts::isInstalledFont(f->postScriptName());
-}
-
-bool KTDETextArea::isUsedAvailableFontFamiliesFont() const
-{
+    if (check == KTDEFontCheck::Installed) {
+        if (m_contents->isEmpty())
+            return true;
+        const std::optional<vp::Font> f = m_contents->attributesAt(0).font;
+        if (!f || !f->isValid())
+            return false;
+        return KTDEFonts::isInstalledFont(f->postScriptName());
+    }
     if (m_contents->isEmpty())
         return false;
     const std::optional<vp::Font> f = m_contents->attributesAt(0).font;
@@ -308,7 +306,7 @@ bool KTDETextArea::isUsedAvailableFontFamiliesFont() const
 
 void KTDETextArea::useSystemFontIfNeed()
 {
-    if (isExistUsingFont() && isUsedAvailableFontFamiliesFont())
+    if (passesFontCheck(KTDEFontCheck::Installed) && passesFontCheck(KTDEFontCheck::AvailableFamily))
         return;
     if (m_contents->isEmpty())
         return;

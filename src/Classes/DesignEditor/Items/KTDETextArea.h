@@ -58,8 +58,7 @@ public:
     void setValueInMM(KTDEMMField field, double mm) override;
 
     // ---- Font checks.
-    bool isExistUsingFont() const override;
-    bool isUsedAvailableFontFamiliesFont() const override;
+    bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;
 
     // ---- Property-list form: "Text" and "TextIsVertical" (keyed archives).

@@ -110,12 +110,12 @@ void KTDETextAreaAttributes::applyFontColorForAllCharacters(const std::optional<
     applyFontColorForTextView(color);
     if (!color)
         return;
-    if (!m_item.isEditing()) {
+    if (!m_item.state().isEditing()) {
         const vp::AttributedString old = m_item.contents()->attributedString();
         KTDEItemUndo::registerUndo<KTDETextArea>(&m_item, [old](KTDETextArea &o) { o.setContents(old); });
     }
     m_item.helper()->applyFontColor(*color, m_item.contents()->wholeRange());
-    m_item.didChange();
+    m_item.link().didChange();
 }
 
 void KTDETextAreaAttributes::applyTextAlignmentFotTextView(vp::TextAlignment alignment)

@@ -106,7 +106,7 @@ void KTDETextAreaEditing::startWithEvent(const KTDEEvent *event, KTDEDesignViewI
     ed->setFrame(b);
     ed->setDelegate(this);
     m_editor = ed;
-    item.didChange();
+    item.link().didChange();
     ed->makeFirstResponder();
 }
 
@@ -142,7 +142,7 @@ void KTDETextAreaEditing::end()
         if (v)
             v->setNeedsDisplay();
     }
-    item.didChange();
+    item.link().didChange();
     m_editor = nullptr;
     m_usesSharedEditor = false;
     m_ownEditor.reset();
@@ -154,7 +154,7 @@ void KTDETextAreaEditing::textDidChange()
     const QRectF b = item.bounds();
     const QSizeF r = item.requiredSize(vp::TextLayout::LargeContainerExtent);
     if (r.width() > b.width() || r.height() > b.height()) {
-        vp::UndoManager *um = item.undoManager();
+        vp::UndoManager *um = item.link().undoManager();
         if (um)
             um->disableUndoRegistration();
         if (m_editor && m_editor->geometry().isHorizontallyResizable()) {
@@ -178,4 +178,4 @@ void KTDETextAreaEditing::textDidChange()
     }
 }
 
-void KTDETextAreaEditing::textViewDidChangeSelection() { m_item.didChange(); }
+void KTDETextAreaEditing::textViewDidChangeSelection() { m_item.link().didChange(); }

@@ -86,7 +86,7 @@ void KTDETextAreaEditorCommands::changeFont(const std::function<vp::Font(const v
         m_editor.m_typingAttributes.font = convert(*m_editor.m_typingAttributes.font);
     m_editor.m_textArea->setContents(copy);
     m_editor.setSelectedRange(kept);
-    if (vp::UndoManager *um = m_editor.m_textArea->undoManager())
+    if (vp::UndoManager *um = m_editor.m_textArea->link().undoManager())
         um->setActionName(vp::localizedString(QStringLiteral("Set Font"), QStringLiteral("UndoStrings")));
 }
 
@@ -105,7 +105,7 @@ void KTDETextAreaEditorCommands::changeAttributes(
         m_editor.m_typingAttributes = convert(m_editor.m_typingAttributes);
     m_editor.m_textArea->setContents(copy);
     m_editor.setSelectedRange(kept);
-    if (vp::UndoManager *um = m_editor.m_textArea->undoManager())
+    if (vp::UndoManager *um = m_editor.m_textArea->link().undoManager())
         um->setActionName(vp::localizedString(QStringLiteral("Set Font Attribute"), QStringLiteral("UndoStrings")));
 }
 

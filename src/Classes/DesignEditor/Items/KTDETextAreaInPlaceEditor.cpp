@@ -156,7 +156,7 @@ void KTDETextAreaInPlaceEditor::replaceWithUndo(vp::TextRange range, const vp::A
         return;
     const vp::AttributedString old = m_storage->attributedString().attributedSubstring(range);
     if (m_textArea)
-        registerReplacement(m_textArea->undoManager(), m_storage, {range.location, text.length()}, old);
+        registerReplacement(m_textArea->link().undoManager(), m_storage, {range.location, text.length()}, old);
     m_storage->replaceCharacters(range, text);
     m_selection = {range.location + text.length(), 0};
     m_anchor = m_selection.location;

@@ -82,7 +82,7 @@ void KTDEAutoCustomerBarcode::setVertical(bool on)
     const bool old = m_isVertical;
     KTDEItemUndo::registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setVertical(old); });
     m_isVertical = on;
-    didChange();
+    link().didChange();
 }
 
 void KTDEAutoCustomerBarcode::setBarCodeWidth(qint64 width)
@@ -92,7 +92,7 @@ void KTDEAutoCustomerBarcode::setBarCodeWidth(qint64 width)
     const qint64 old = m_barCodeWidth;
     KTDEItemUndo::registerUndo<KTDEAutoCustomerBarcode>(this, [old](KTDEAutoCustomerBarcode &o) { o.setBarCodeWidth(old); });
     m_barCodeWidth = width;
-    didChange();
+    link().didChange();
 }
 
 void KTDEAutoCustomerBarcode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)

@@ -30,7 +30,7 @@ const ContactXMLItem *contactFor(const KTDEObject &item, KTDEDesignViewInterface
 
 QSizeF documentMaxSize(const KTDEObject &item)
 {
-    if (KTDEDocument *d = item.document())
+    if (KTDEDocument *d = item.link().document())
         if (!d->printSettings().documentSize().isEmpty())
             return d->printSettings().documentSize();
     return item.KTDEObject::maxSize();

@@ -27,7 +27,7 @@ void KTDEAutoLayoutItem::observe()
     m_contactObserver = vp::ScopedObserver(QStringLiteral("KTCMContactInfDidUpdate"), nullptr,
                                            [this](const vp::Notification &) {
                                                m_needMakeLayout = true;
-                                               if (KTDEDesignViewInterface *v = designView())
+                                               if (KTDEDesignViewInterface *v = link().designView())
                                                    v->setNeedsDisplay();
                                            });
 }
@@ -111,7 +111,7 @@ QString KTDEAutoLayoutItem::fontDisplayName() const
 void KTDEAutoLayoutItem::changed()
 {
     m_needMakeLayout = true;
-    didChange();
+    link().didChange();
 }
 
 void KTDEAutoLayoutItem::setContents(const QString &text)
@@ -121,7 +121,7 @@ void KTDEAutoLayoutItem::setContents(const QString &text)
     const QString old = m_contents;
     KTDEItemUndo::registerUndo<KTDEAutoLayoutItem>(this, [old](KTDEAutoLayoutItem &o) { o.setContents(old); });
     m_contents = text;
-    didChange();
+    link().didChange();
 }
 
 void KTDEAutoLayoutItem::setVertical(bool on)
@@ -185,17 +185,18 @@ void KTDEAutoLayoutItem::setFontAttributeDictionary(const QVariantMap &attribute
     m_needMakeLayout = true;
 }
 
-bool KTDEAutoLayoutItem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_fontName); }
-
-bool KTDEAutoLayoutItem::isUsedAvailableFontFamiliesFont() const
+bool KTDEAutoLayoutItem::passesFontCheck(KTDEFontCheck check) const
 {
+    if (check == KTDEFontCheck::Installed) {
+        return KTDEFonts::isInstalledFont(m_fontName);
+    }
     const auto f = KTDEFonts::fontWithName(m_fontName, 12);
     return f && KTDEFonts::isContainedAvailableFontFamiliesFont(*f);
 }
 
 void KTDEAutoLayoutItem::useSystemFontIfNeed()
 {
-    if (isExistUsingFont() && isUsedAvailableFontFamiliesFont())
+    if (passesFontCheck(KTDEFontCheck::Installed) && passesFontCheck(KTDEFontCheck::AvailableFamily))
         return;
     m_fontName = KTDEFonts::systemFontOfSize(12).postScriptName();
     m_needMakeLayout = true;

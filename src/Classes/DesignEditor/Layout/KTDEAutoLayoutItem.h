@@ -73,8 +73,7 @@ public:
 
     bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
-    bool isExistUsingFont() const override;
-    bool isUsedAvailableFontFamiliesFont() const override;
+    bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;
 
     QVariant valueForKey(const QString &key) const override;

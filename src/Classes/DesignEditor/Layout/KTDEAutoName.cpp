@@ -61,7 +61,7 @@ KTDEAutoName::KTDEAutoName()
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
                                            [this](const vp::Notification &) {
                                                setNeedsLayout();
-                                               if (KTDEDesignViewInterface *v = designView())
+                                               if (KTDEDesignViewInterface *v = link().designView())
                                                    v->setNeedsDisplay();
                                            });
 }

@@ -190,7 +190,7 @@ KTDEAutoSenderPostalCode::KTDEAutoSenderPostalCode()
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
                                            [this](const vp::Notification &) {
                                                setNeedsLayout();
-                                               didChange();
+                                               link().didChange();
                                            });
 }
 

@@ -69,7 +69,7 @@ void KTDEAutoSender::setContents(const QString &text)
     const QString old = m_contents;
     KTDEItemUndo::registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setContents(old); });
     m_contents = text;
-    didChange();
+    link().didChange();
 }
 
 void KTDEAutoSender::setVertical(bool on)
@@ -79,7 +79,7 @@ void KTDEAutoSender::setVertical(bool on)
     const bool old = m_isVertical;
     KTDEItemUndo::registerUndo<KTDEAutoSender>(this, [old](KTDEAutoSender &o) { o.setVertical(old); });
     m_isVertical = on;
-    didChange();
+    link().didChange();
 }
 
 QSizeF KTDEAutoSender::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }

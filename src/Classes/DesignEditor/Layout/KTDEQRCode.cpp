@@ -46,7 +46,7 @@ void KTDEQRCode::setField(KTDEQRPayload::Field f, const QString &value)
     m_payload.setField(f, value);
     if (*KTDEQRPayload::undoName(f))
         KTDEItemUndo::setUndoActionName(*this, QString::fromLatin1(KTDEQRPayload::undoName(f)));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setCarrier(qint64 carrier)
@@ -54,7 +54,7 @@ void KTDEQRCode::setCarrier(qint64 carrier)
     if (carrier == m_carrier)
         return;
     m_carrier = carrier;
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setCodeType(qint64 codeType)
@@ -65,7 +65,7 @@ void KTDEQRCode::setCodeType(qint64 codeType)
     KTDEItemUndo::registerUndo<KTDEQRCode>(this, [old](KTDEQRCode &o) { o.setCodeType(old); });
     m_codeType = codeType;
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set QR Code Type"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setViewIndex(qint64 index)
@@ -80,7 +80,7 @@ void KTDEQRCode::setViewIndex(qint64 index)
         m_codeType = kCodeTypeOfView[index];
     }
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set QR Code Type"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::updateViewIndex()
@@ -103,14 +103,14 @@ void KTDEQRCode::setErrorCorrectionRateIndex(qint64 index)
     m_levelIndex = index;
     fitItemRect();
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Error Correction"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setErrorCorrectionRate(qint64 level)
 {
     // Levels read from files are bounded to those the item offers (M, Q, H).
     m_levelIndex = std::clamp<qint64>(level, 1, 3) - 1;
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setVersion(qint64 version)
@@ -123,7 +123,7 @@ void KTDEQRCode::setVersion(qint64 version)
     m_version = version;
     fitItemRect();
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Version"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setSizeOfCell(double mm)
@@ -135,7 +135,7 @@ void KTDEQRCode::setSizeOfCell(double mm)
     m_sizeOfCell = mm;
     fitItemRect();
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Cell Size"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::setIsAutoSized(bool on)
@@ -153,7 +153,7 @@ void KTDEQRCode::setIsAutoSized(bool on)
     }
     fitItemRect();
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Auto Size"));
-    didChange();
+    link().didChange();
 }
 
 void KTDEQRCode::resetSetting()
@@ -167,7 +167,7 @@ void KTDEQRCode::resetSetting()
     if (v > 0)
         setVersion(v);
     KTDEItemUndo::setUndoActionName(*this, QStringLiteral("Set Default"));
-    didChange();
+    link().didChange();
 }
 
 int KTDEQRCode::preferedQRCodeVersion() const
@@ -210,21 +210,14 @@ void KTDEQRCode::fitItemRect()
     setBounds(b);
 }
 
-QSizeF KTDEQRCode::minSize() const
-{
-    if (m_isAutoSized)
-        return QSizeF(0, 0);
-    const double s = symbolSide();
-    return QSizeF(s, s);
-}
-
-QSizeF KTDEQRCode::snapMinSize() const
+QSizeF KTDEQRCode::minSize(bool snapping) const
 {
     if (m_isAutoSized) {
-        const double v = KTDEUtil::convertPoint(0.4);
+        const double v = snapping ? KTDEUtil::convertPoint(0.4) : 0;
         return QSizeF(v, v);
     }
-    return minSize();
+    const double s = symbolSide();
+    return QSizeF(s, s);
 }
 
 void KTDEQRCode::setValueInMM(KTDEMMField field, double mm)

@@ -56,8 +56,8 @@ public:
     void setImage(const QImage &image) { m_image = image; }
 
     void fitItemRect();
-    QSizeF minSize() const override;
-    QSizeF snapMinSize() const override;
+    // An auto-sized code snaps down to the common smallest size.
+    QSizeF minSize(bool snapping = false) const override;
     void setValueInMM(KTDEMMField field, double mm) override;
     bool drawsStroke() const override { return false; }
     void setRotationUnit(std::optional<double> unit) override { KTDEObject::setRotationUnit(unit.value_or(90)); }

@@ -148,8 +148,8 @@ KTDESender::KTDESender()
                                            [this](const vp::Notification &) {
                                                getSenderData();
                                                setNeedsLayout();
-                                               didChange();
-                                               if (KTDEDesignViewInterface *v = designView())
+                                               link().didChange();
+                                               if (KTDEDesignViewInterface *v = link().designView())
                                                    v->setNeedsDisplay();
                                            });
 }
@@ -340,16 +340,14 @@ void KTDESender::setAllDetailFontSize(qint64 percent)
         setPartDetailSize(p, percent);
 }
 
-bool KTDESender::isExistUsingFont() const
+bool KTDESender::passesFontCheck(KTDEFontCheck check) const
 {
-    for (int p = 0; p < 4; ++p)
-        if (!KTDEFonts::isInstalledFont(partFontName(p)))
-            return false;
-    return true;
-}
-
-bool KTDESender::isUsedAvailableFontFamiliesFont() const
-{
+    if (check == KTDEFontCheck::Installed) {
+        for (int p = 0; p < 4; ++p)
+            if (!KTDEFonts::isInstalledFont(partFontName(p)))
+                return false;
+        return true;
+    }
     for (int p = 0; p < 4; ++p) {
         const auto f = KTDEFonts::fontWithName(partFontName(p), 12);
         if (!f || !KTDEFonts::isContainedAvailableFontFamiliesFont(*f))

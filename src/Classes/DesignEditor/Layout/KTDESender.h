@@ -65,8 +65,7 @@ public:
     qint64 allDetailFontSize() const;
     void setAllDetailFontSize(qint64 percent);
 
-    bool isExistUsingFont() const override;
-    bool isUsedAvailableFontFamiliesFont() const override;
+    bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;
 
     QVariantMap propertyListRepresentation() const override;

@@ -46,7 +46,7 @@ void KTDESubitem::setWithUndo(T KTDESubitem::*member, const T &value)
     const T old = this->*member;
     KTDEItemUndo::registerUndo<KTDESubitem>(this, [member, old](KTDESubitem &o) { o.setWithUndo(member, old); });
     this->*member = value;
-    didChange();
+    link().didChange();
 }
 
 template <typename S, typename T>
@@ -58,7 +58,7 @@ void KTDESubitem::setPartValue(S KTDESubitem::*part, T S::*member, const T &valu
     const T old = values.*member;
     KTDEItemUndo::registerUndo<KTDESubitem>(this, [part, member, old](KTDESubitem &o) { o.setPartValue(part, member, old); });
     values.*member = value;
-    didChange();
+    link().didChange();
 }
 
 template <typename T>
@@ -114,7 +114,7 @@ void KTDESubitem::setItemTypeNotations(qint64 identifier, const KTDESubitemNotat
     });
     m_subitemType = identifier;
     m_notations = notations;
-    didChange();
+    link().didChange();
 }
 
 void KTDESubitem::setItemType(qint64 identifier) { setItemTypeNotations(identifier, notationsWithItemType(identifier)); }
@@ -138,17 +138,18 @@ QSizeF KTDESubitem::maxSize() const { return KTDEAutoItemSupport::documentMaxSiz
 
 void KTDESubitem::setBounds(const QRectF &r) { KTDEObject::setBounds(KTDEAutoItemSupport::atLeastMinimum(*this, r)); }
 
-bool KTDESubitem::isExistUsingFont() const { return KTDEFonts::isInstalledFont(m_style.fontName); }
-
-bool KTDESubitem::isUsedAvailableFontFamiliesFont() const
+bool KTDESubitem::passesFontCheck(KTDEFontCheck check) const
 {
+    if (check == KTDEFontCheck::Installed) {
+        return KTDEFonts::isInstalledFont(m_style.fontName);
+    }
     const auto f = KTDEFonts::fontWithName(m_style.fontName, 12);
     return f && KTDEFonts::isContainedAvailableFontFamiliesFont(*f);
 }
 
 void KTDESubitem::useSystemFontIfNeed()
 {
-    if (!isExistUsingFont() || !isUsedAvailableFontFamiliesFont())
+    if (!passesFontCheck(KTDEFontCheck::Installed) || !passesFontCheck(KTDEFontCheck::AvailableFamily))
         m_style.fontName = KTDEFonts::systemFontOfSize(12).postScriptName();
 }
 
@@ -184,7 +185,7 @@ void KTDESubitem::setFontAttribute(const QVariantMap &attributes)
     if (fontAttribute() == old)
         return;
     KTDEItemUndo::registerUndo<KTDESubitem>(this, [old](KTDESubitem &o) { o.setFontAttribute(old); });
-    didChange();
+    link().didChange();
 }
 
 QVariantMap KTDESubitem::propertyListRepresentation() const
@@ -245,7 +246,7 @@ void KTDESubitem::loadPropertyListRepresentation(const QVariantMap &p)
     m_style.isVertical = integer("_isVertical", m_style.isVertical) != 0;
     if (p.value(QStringLiteral("subitemName")).typeId() == QMetaType::QString)
         m_subitemName = p.value(QStringLiteral("subitemName")).toString();
-    didChange();
+    link().didChange();
 }
 
 QVariant KTDESubitem::valueForKey(const QString &key) const

@@ -71,8 +71,7 @@ public:
     bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
-    bool isExistUsingFont() const override;
-    bool isUsedAvailableFontFamiliesFont() const override;
+    bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     void drawForContact(QPainter &painter, const ContactXMLItem *contact) const;

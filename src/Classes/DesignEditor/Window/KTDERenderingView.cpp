@@ -88,14 +88,14 @@ void KTDERenderingView::startPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
         item->setPrinting(true);
-        item->startBoundsManipulation();
+        item->manipulateBounds(true);
     }
 }
 
 void KTDERenderingView::stopPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
-        item->stopBoundsManipulation();
+        item->manipulateBounds(false);
         item->setPrinting(false);
     }
 }

@@ -19,7 +19,7 @@ class ItemHostTest : public CanvasFixture {};
 TEST_F(ItemHostTest, AnItemsViewIsTheCanvasItemHostAndAnswersForTheCanvas)
 {
     auto a = add<KTDERectangle>(QRectF(10, 10, 40, 30));
-    KTDEDesignViewInterface *view = a->designView();
+    KTDEDesignViewInterface *view = a->link().designView();
     ASSERT_EQ(view, &canvas->itemHost());
     EXPECT_EQ(view->drawDocument(), doc.get());
     EXPECT_EQ(view->adjustedScaleFactor(), canvas->adjustedScaleFactor());
@@ -44,7 +44,7 @@ TEST_F(ItemHostTest, EveryCanvasNoticeComesFromTheViewItsItemsHold)
     vp::TextAttributes attributes;
     attributes.font = vp::Font::systemFont(10);
     text->setContents(vp::AttributedString(QStringLiteral("年賀"), attributes));
-    const void *sender = box->designView();
+    const void *sender = box->link().designView();
     ASSERT_TRUE(sender);
     struct Case {
         const char *name;
@@ -87,7 +87,7 @@ TEST_F(ItemHostTest, AMaskGroupsEditEndsWhenTheSelectionMovesOn)
     ASSERT_EQ(canvas->editing().editingGraphic(), group);
     controller()->selectGraphic(other.get());
     EXPECT_EQ(canvas->editing().editingGraphic(), nullptr);
-    EXPECT_FALSE(group->isEditing());
+    EXPECT_FALSE(group->state().isEditing());
 }
 
 } // namespace

@@ -417,7 +417,7 @@ TEST_F(DesignStoreTest, AMissingFontAsksOnceAndReplacesOrRefusesTheOpen)
     EXPECT_EQ(asked, 2); // once for the design, not per item
     ASSERT_EQ(replaced->graphics().size(), 2);
     for (const KTDEObjectRef &g : replaced->graphics())
-        EXPECT_TRUE(g->isExistUsingFont());
+        EXPECT_TRUE(g->passesFontCheck(KTDEFontCheck::Installed));
     EXPECT_TRUE(replaced->changes().isDocumentEdited());
     KTDEDocumentStore::setMissingFontConfirmation({});
 }

@@ -36,7 +36,7 @@ TEST_F(DesignStoreTest, ClipboardRoundTripGivesEqualItemsInOrder)
         KTDEPasteboard::graphicsFromData(mime->data(QString::fromLatin1(KTDEPasteboard::kTypeName)));
     KTDEDocument target;
     for (const KTDEObjectRef &g : pasted) {
-        EXPECT_EQ(g->document(), nullptr);
+        EXPECT_EQ(g->link().document(), nullptr);
         target.insertGraphicAtIndex(g, target.graphics().size());
     }
     expectSameItems(*doc, target);

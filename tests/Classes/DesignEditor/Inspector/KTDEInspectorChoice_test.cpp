@@ -110,10 +110,10 @@ TEST(InspectorBase, ObservesOnlyItsCurrentItemsAndIgnoresListsItDoesNotServe)
     EXPECT_FALSE(inspector.haveItems());
     inspector.setItems(QList<KTDEObject *>{a.get()});
     EXPECT_EQ(inspector.refreshes, 1);
-    a->didChange();
+    a->link().didChange();
     EXPECT_EQ(inspector.refreshes, 2);
     inspector.setItems(QList<KTDEObject *>{b.get()});
-    a->didChange(); // no longer held
+    a->link().didChange(); // no longer held
     EXPECT_EQ(inspector.refreshes, 3);
     inspector.setItems(QList<KTDEObject *>{text.get()}); // refused: b stays
     ASSERT_EQ(inspector.items().size(), 1);

@@ -191,7 +191,7 @@ TEST_F(InspectorWindow, AGroupBeingTurnedRefreshesItsLockBoxOnlyWhenTheTurnEnds)
     group->setLocked(true);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
     group->setIsRotating(false);
-    group->didChange();
+    group->link().didChange();
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Checked);
 }
 
