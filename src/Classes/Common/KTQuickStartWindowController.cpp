@@ -3,6 +3,10 @@
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
+#include "Classes/ContactManager/MainWindow/KTCMContactsSync.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
@@ -130,7 +134,9 @@ void KTQuickStartWindowController::buildWindow()
         int tag;
         const char *title;
         bool enabled;
-    } ways[] = {{1, "既存の住所録を開く", true}, {2, "連絡先から住所録を作る", false}, {3, "新しい住所録を作る", true}};
+    } ways[] = {{1, "既存の住所録を開く", true},
+                {2, "連絡先から住所録を作る", bool(KTCMContactsSync::quickStartRunner())},
+                {3, "新しい住所録を作る", true}};
     for (const auto &way : ways) {
         auto *radio = new QRadioButton(QString::fromUtf8(way.title), address);
         radio->setObjectName(QStringLiteral("action%1").arg(way.tag));
@@ -392,6 +398,9 @@ void KTQuickStartWindowController::clickGoNextButton()
                 clearLastDocument();
                 return;
             }
+        } else if (m_action == 2) {
+            if (!makeBookFromContacts(dc))
+                return;
         } else if (m_action == 3) {
             vp::Document *doc = dc->newDocument(this);
             if (!doc)
@@ -407,6 +416,33 @@ void KTQuickStartWindowController::clickGoNextButton()
         m_lastDocument->close();
         clearLastDocument();
     }
+}
+
+bool KTQuickStartWindowController::makeBookFromContacts(KTDocumentController *dc)
+{
+    if (!KTCMContactsSync::quickStartRunner())
+        return false;
+    vp::Document *doc = dc->newDocument(this);
+    if (!doc)
+        return false;
+    setLastDocument(doc);
+    auto *book = qobject_cast<KTCMMainWindow *>(doc);
+    m_lastResult = false;
+    if (book && book->addressBook()) {
+        // The new book's selected records (its first empty one) make way for the contacts.
+        KTCMAddressBook *contacts = book->addressBook();
+        contacts->undoManager()->performWithoutUndoRegistration([contacts] {
+            contacts->deleteContacts(contacts->selectedContacts());
+            contacts->setSelectedContacts({});
+        });
+        m_lastResult = book->synchronizeAddressBookInQuickStart();
+    }
+    if (!m_lastResult) {
+        if (m_lastDocument)
+            m_lastDocument->close();
+        clearLastDocument();
+    }
+    return m_lastResult;
 }
 
 QString KTQuickStartWindowController::chooseFileToOpen()

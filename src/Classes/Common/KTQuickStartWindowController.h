@@ -46,8 +46,9 @@ public:
     void showAddressView();
     void showCompleteView();
 
-    // The address page. Ways: 0 none, 1 open a file, 2 the system contacts
-    // (not offered on this system), 3 a new address book.
+    // The address page. Ways: 0 none, 1 open a file, 2 a new address book
+    // made from the desktop's contacts (offered when the program has the
+    // sync), 3 a new address book.
     int action() const { return m_action; }
     void setAction(int action);
     bool isNextEnabled() const;
@@ -94,6 +95,8 @@ private:
     void updateControls();
     bool saveLastDocument();
     QString chooseFileToOpen();
+    // Way 2: a new book filled from the desktop's contacts; on failure it is closed.
+    bool makeBookFromContacts(class KTDocumentController *dc);
     bool canEndEditing() const;
     void finalizeSuccessfulFileOpen();
     void windowWillClose();

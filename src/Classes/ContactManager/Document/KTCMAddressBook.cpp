@@ -520,6 +520,12 @@ QList<ContactXMLItem *> KTCMAddressBook::arrangedContacts() const
     return *m_arrangedCache;
 }
 
+void KTCMAddressBook::resortContacts()
+{
+    m_contactsCache.reset();
+    postArrangedChanged();
+}
+
 void KTCMAddressBook::setFilterPredicate(const vp::Predicate &filter)
 {
     m_filter = filter;

@@ -161,6 +161,8 @@ public:
     // Contacts, in record order; the shown ones (the selected group's, after the filter).
     QList<ContactXMLItem *> contacts() const;
     QList<ContactXMLItem *> arrangedContacts() const;
+    // Orders the lists again after record numbers were changed in place.
+    void resortContacts();
     // An extra filter of the shown contacts (search field, history filter); null: none.
     void setFilterPredicate(const vp::Predicate &filter);
     vp::Predicate filterPredicate() const { return m_filter; }

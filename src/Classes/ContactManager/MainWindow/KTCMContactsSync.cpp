@@ -9,6 +9,12 @@ KTCMContactsSync::Runner &stored()
     return runner;
 }
 
+KTCMContactsSync::QuickStartRunner &storedQuickStart()
+{
+    static KTCMContactsSync::QuickStartRunner runner;
+    return runner;
+}
+
 } // namespace
 
 namespace KTCMContactsSync {
@@ -21,6 +27,16 @@ void setRunner(Runner runner)
 const Runner &runner()
 {
     return stored();
+}
+
+void setQuickStartRunner(QuickStartRunner runner)
+{
+    storedQuickStart() = std::move(runner);
+}
+
+const QuickStartRunner &quickStartRunner()
+{
+    return storedQuickStart();
 }
 
 } // namespace KTCMContactsSync

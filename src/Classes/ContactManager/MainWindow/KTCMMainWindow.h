@@ -81,6 +81,12 @@ public:
     // its changes in place, an untitled one asks. False keeps it open.
     bool shouldCloseWithChanges();
 
+    // Fills the book from the desktop's address book for the first-run
+    // wizard: no sync wizard, nothing undoable; the contacts are then
+    // numbered 0, 1, 2 … in their shown order. False when the run failed or
+    // the program has no sync.
+    bool synchronizeAddressBookInQuickStart();
+
     // Save and Save As from the menu: ends the edit, asks for a place when
     // the book has none (or for Save As), reports a failure.
     bool saveDocumentFromMenu(bool saveAs);

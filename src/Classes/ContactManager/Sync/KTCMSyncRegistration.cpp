@@ -103,7 +103,18 @@ void runContactsSync(KTCMAddressBook *book, QWidget *window)
     driver.start(0);
 }
 
+bool runContactsSyncInQuickStart(KTCMAddressBook *book, QWidget *window)
+{
+    if (!book)
+        return false;
+    KTCMSyncUI ui(window);
+    KTSyncAddressBook driver(book, false);
+    driver.setUI(&ui);
+    return driver.start(1) == 1;
+}
+
 void registerContactsSync()
 {
     KTCMContactsSync::setRunner(runContactsSync);
+    KTCMContactsSync::setQuickStartRunner(runContactsSyncInQuickStart);
 }

@@ -4,6 +4,7 @@
 
 #include "Classes/KTSync/KTSyncAddressBook.h"
 
+class KTCMAddressBook;
 class QWidget;
 
 // What a run started from a window shows, over that window.
@@ -29,5 +30,9 @@ private:
 
 // Runs one sync of the book over the window (mode 0, with the wizard).
 void runContactsSync(KTCMAddressBook *book, QWidget *window);
-// Makes the address-book window's "連絡先と同期" run the sync.
+// Fills the book from the desktop's address book without the wizard (mode
+// 1), errors shown over the window; true when the run ended.
+bool runContactsSyncInQuickStart(KTCMAddressBook *book, QWidget *window);
+// Makes the address-book window's "連絡先と同期" run the sync, and the
+// first-run wizard offer a book made from the desktop's address book.
 void registerContactsSync();
