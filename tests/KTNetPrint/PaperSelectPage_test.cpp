@@ -193,7 +193,7 @@ TEST_F(PaperPageOnDisplay, TheLinkOpensInTheBrowserOnlyWhenItIsAWebAddress)
     // The step stays on its page.
     EXPECT_EQ(step->wkWebView()->url().path(), QStringLiteral("/paper/index.html"));
 
-    for (const QString &href : {QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:alert(1)"),
+    for (const QString &href : {QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:void(0)"),
                                 QStringLiteral("mailto:someone@example.test")}) {
         opened.clear();
         evaluate(QStringLiteral("document.getElementsByClassName('Link')[0].setAttribute('href', '%1'); true").arg(href));
