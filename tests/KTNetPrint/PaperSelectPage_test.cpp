@@ -11,6 +11,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "TestSupport/RealDisplayTest.h"
 #include "TestSupport/WaitUntil.h"
+#include "TestSupport/WebPageClicks.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -112,33 +113,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(step->wkWebView()->window()));
     }
 
-    QVariant evaluate(const QString &script)
-    {
-        bool done = false;
-        QVariant value;
-        step->wkWebView()->evaluateJavaScript(script, [&](const QVariant &v, const QString &) {
-            value = v;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return value;
-    }
-
-    // A real click in the middle of the first element of the class.
-    void click(const QString &className)
-    {
-        const QVariantMap box = evaluate(QStringLiteral("(function () { var r = document.getElementsByClassName('%1')[0]"
-                                                        ".getBoundingClientRect(); return {x: r.left + r.width / 2,"
-                                                        " y: r.top + r.height / 2}; })()")
-                                             .arg(className))
-                                    .toMap();
-        ASSERT_FALSE(box.isEmpty()) << className.toStdString();
-        QWidget *target = step->wkWebView()->focusProxy();
-        ASSERT_NE(target, nullptr);
-        const QPoint at(qRound(box.value(QStringLiteral("x")).toDouble()), qRound(box.value(QStringLiteral("y")).toDouble()));
-        QTest::mouseMove(target, at);
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    QVariant evaluate(const QString &script) { return evaluateInPage(step->wkWebView(), script); }
+    void click(const QString &className) { clickElementOfClass(step->wkWebView(), className); }
 
     // Clicks Back and waits for its code: every earlier message has been
     // handled by then.
