@@ -3,7 +3,9 @@
 // the delegate its code, the link goes to the browser only when it is a web
 // address, the page follows a switch to dark, and a page of another origin
 // gets no answer at all.
+#include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNetPrintConfig.h"
+#include "KTNetPrint/KTNetPrintStrings.h"
 #include "KTNetPrint/KTNetPrintPaperSelectViewController.h"
 #include "KTNetPrint/MockPrintService.h"
 #include "KTNetPrintDescriptionWindow/CustomWkWebView.h"
@@ -13,7 +15,10 @@
 #include "TestSupport/WaitUntil.h"
 #include "TestSupport/WebPageClicks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTcpServer>
 #include <QPalette>
 #include <QTest>
 
@@ -222,6 +227,53 @@ TEST_F(PaperPageOnDisplay, APageOfAnotherOriginGetsNoAnswer)
     }
     EXPECT_TRUE(recorder.codes.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A page that cannot be reached offers a retry: Retry loads it again (and
+// fails again here), Cancel hands the step back to the window.
+TEST_F(PaperPageOnDisplay, AFailedLoadOffersARetryAndCancelGoesBack)
+{
+    // A port that was free a moment ago: the connection is refused.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    set(KTNetPrintConfig::PaperSelectPageKey, QStringLiteral("https://127.0.0.1:%1/paper/index.html").arg(port));
+    step = std::make_unique<KTNetPrintPaperSelectViewController>();
+    step->delegate = &recorder;
+    step->resize(700, 520);
+    auto alert = [&] {
+        QMessageBox *box = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (box = qobject_cast<QMessageBox *>(KTNPAttachedSheet(step.get()))) != nullptr; }));
+        return box;
+    };
+    auto press = [](QMessageBox *box, const char *title) {
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == KTNetPrintText(title)) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << title;
+    };
+    step->loadViewIfNeeded();
+    int loads = 0;
+    QObject::connect(step->wkWebView(), &Platform::WebView::loadStartedAt, [&] { ++loads; });
+    step->show();
+    QMessageBox *first = alert();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), KTNetPrintText("KTErrorLoadWebView"));
+    const int loadsBefore = loads;
+    press(first, "KTNetPrintRetryButtonName");
+    ASSERT_TRUE(waitUntil([&] { return loads > loadsBefore; }));
+    QMessageBox *second = alert();
+    EXPECT_EQ(recorder.cancels, 0);
+    press(second, "KTNetPrintCancelButtonName");
+    ASSERT_TRUE(waitUntil([&] { return recorder.cancels == 1; }));
+    EXPECT_FALSE(step->isPageRevealed());
+    EXPECT_TRUE(recorder.codes.isEmpty());
 }
 
 } // namespace
