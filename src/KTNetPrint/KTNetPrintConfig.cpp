@@ -22,7 +22,9 @@ void registerPlaceholders()
             {QString::fromLatin1(KTNetPrintConfig::LoginCheckApiKey), QStringLiteral("login")},
             {QString::fromLatin1(KTNetPrintConfig::CreateNewAccountPageKey),
              QStringLiteral("https://netprint.invalid/account/new")},
-            {QStringLiteral("KTNetPrintPaperSelectPage"), QStringLiteral("https://netprint.invalid/paper")},
+            {QString::fromLatin1(KTNetPrintConfig::PaperSelectPageKey), QStringLiteral("https://netprint.invalid/paper")},
+            {QString::fromLatin1(KTNetPrintConfig::PaperSelectDarkImageBaseKey),
+             QStringLiteral("https://netprint.invalid/cont/PaperSelect/")},
             {QString::fromLatin1(KTNetPrintConfig::RequestTimeoutKey), 30.0},
             {QString::fromLatin1(KTNetPrintConfig::UploadTimeoutKey), 1800.0},
         });

@@ -21,6 +21,10 @@ public:
     static constexpr const char *ConvenienceAuthApiKey = "KTConveniencePrintAuthApi";
     static constexpr const char *LoginCheckApiKey = "KTRuvaskLoginCheckApi";
     static constexpr const char *CreateNewAccountPageKey = "KTCreateNewAccountPage";
+    // The paper step's page (its full address) and the folder of the dark
+    // pictures its dark appearance shows.
+    static constexpr const char *PaperSelectPageKey = "KTNetPrintPaperSelectPage";
+    static constexpr const char *PaperSelectDarkImageBaseKey = "KTNetPrintPaperSelectDarkImageBase";
     // Seconds without progress before a call fails, and for a whole upload.
     static constexpr const char *RequestTimeoutKey = "KTNetPrintRequestTimeout";
     static constexpr const char *UploadTimeoutKey = "KTNetPrintUploadTimeout";

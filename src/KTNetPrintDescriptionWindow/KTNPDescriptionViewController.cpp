@@ -5,12 +5,10 @@
 #include "KTCommon/KTSystemUtil.h"
 #include "KTLog/KTLog.h"
 #include "KTNetPrintDescriptionWindow/CustomWkWebView.h"
+#include "KTNetPrintDescriptionWindow/KTNPPageWiring.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,17 +16,6 @@
 #include <mutex>
 
 namespace {
-
-// A click on the first element of the class posts an empty message.
-const char *const kButtonScriptTemplate =
-    "var elements = document.getElementsByClassName('ButtonClassName');"
-    "elements[0].addEventListener('click', function() {"
-    "window.webkit.messageHandlers.ButtonClassName.postMessage(\"\")});";
-// A click on the first element of the class posts its "href".
-const char *const kHrefScriptTemplate =
-    "var elements = document.getElementsByClassName('HrefClassName');"
-    "elements[0].addEventListener('click', function() {"
-    "window.webkit.messageHandlers.HrefClassName.postMessage(this.getAttribute('href'))});";
 
 struct Wiring {
     const char *name;
@@ -59,12 +46,6 @@ void registerSettings()
     });
 }
 
-QString jsString(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
 // Adds or removes "darkmode" on the page's parts, then points the two button
 // pictures at their variants. A missing element stops the script there.
 QString styleSource(bool dark, const QUrl &imageBase)
@@ -92,7 +73,7 @@ QString styleSource(bool dark, const QUrl &imageBase)
     image.srcset = one + ' 1x, ' + two + ' 2x';
   });
 })();)JS")
-        .arg(method, jsString(base), suffix);
+        .arg(method, KTNPScriptString(base), suffix);
 }
 
 } // namespace
@@ -176,8 +157,7 @@ void KTNPDescriptionViewController::createConfiguration()
 {
     for (const Wiring &wiring : kWirings) {
         const QString name = QString::fromLatin1(wiring.name);
-        QString script = QString::fromLatin1(wiring.link ? kHrefScriptTemplate : kButtonScriptTemplate);
-        script.replace(QLatin1String(wiring.link ? "HrefClassName" : "ButtonClassName"), name);
+        const QString script = wiring.link ? KTNPHrefScriptSource(name) : KTNPButtonScriptSource(name);
         m_wkWebView->addUserScript(script, Platform::WebUserScriptFrames::MainFrameOnly);
         m_wkWebView->addScriptMessageHandler(name, [this](const Platform::WebScriptMessage &message) {
             didReceiveScriptMessage(message);
@@ -186,18 +166,7 @@ void KTNPDescriptionViewController::createConfiguration()
 
     // Only the program's own page speaks to it; its links leave through the
     // messages above, so the view itself never follows one.
-    Platform::WebSecurityPolicy policy;
-    policy.restrictToAllowedOrigins = true;
-    if (m_webViewUrl.isLocalFile())
-        policy.allowedFileFolders = {QFileInfo(m_webViewUrl.toLocalFile()).absolutePath()};
-    else if (m_webViewUrl.scheme() == QLatin1String("https"))
-        policy.allowedOrigins = {Platform::WebView::originOf(m_webViewUrl)};
-    m_wkWebView->setSecurityPolicy(policy);
-    m_wkWebView->setNavigationDecider([](const Platform::WebNavigationAction &action) {
-        return action.type == Platform::WebNavigationType::LinkActivated ? Platform::WebNavigationPolicy::Cancel
-                                                                          : Platform::WebNavigationPolicy::Allow;
-    });
-    m_wkWebView->setNewWindowHandler([](const QUrl &) { return Platform::WebNavigationPolicy::Cancel; });
+    KTNPRestrictToPage(m_wkWebView, m_webViewUrl, true);
 }
 
 void KTNPDescriptionViewController::didReceiveScriptMessage(const Platform::WebScriptMessage &message)

@@ -51,6 +51,8 @@ struct Reply {
     int delayMs = 0;
     // Close the connection once this many body bytes have come, unanswered.
     qint64 dropAfterBodyBytes = -1;
+    // The answer's media type (a web page: "text/html; charset=utf-8").
+    QByteArray contentType = "text/xml";
 };
 
 inline QByteArray xmlAnswer(const QByteArray &root, const QList<QPair<QByteArray, QByteArray>> &children)
@@ -156,7 +158,8 @@ private:
             return;
         auto send = [socket, reply] {
             socket->write("HTTP/1.1 " + QByteArray::number(reply.status)
-                          + " X\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+                          + " X\r\nContent-Type: " + reply.contentType
+                          + "\r\nConnection: close\r\nContent-Length: "
                           + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
             socket->flush();
             socket->disconnectFromHost();

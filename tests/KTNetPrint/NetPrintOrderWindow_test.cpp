@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -132,6 +133,23 @@ protected:
             page->setObjectName(QStringLiteral("descriptionStandIn"));
             return page;
         });
+        // The paper page likewise: a button per message of the page, named
+        // after it, that posts it to the step.
+        KTNetPrintPaperSelectViewController::setPageFactory([](KTNetPrintPaperSelectViewController *step) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("paperStandIn"));
+            auto *layout = new QHBoxLayout(page);
+            for (const QString &name : KTNetPrintPaperSelectViewController::scriptMessageNames()) {
+                auto *button = new QPushButton(name, page);
+                button->setObjectName(name);
+                QObject::connect(button, &QPushButton::clicked, step, [step, name] {
+                    step->didReceiveScriptMessage(
+                        name, name == QLatin1String(PaperSelectLinkID) ? QStringLiteral("https://example.test/guide") : QString());
+                });
+                layout->addWidget(button);
+            }
+            return page;
+        });
         service.handler = [this](const Request &r) { return answer(r); };
     }
     void TearDown() override
@@ -146,6 +164,7 @@ protected:
         KTNetPrintCertKeyStore::remove();
         KTDENetPrintOutput::setOpenPanelRunner({});
         KTDENetPrintOutput::setDescriptionPageFactory({});
+        KTNetPrintPaperSelectViewController::setPageFactory({});
         for (const char *key : kConfigKeys)
             vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(key));
         QCoreApplication::processEvents();

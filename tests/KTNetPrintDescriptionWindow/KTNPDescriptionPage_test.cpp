@@ -8,6 +8,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "TestSupport/RealDisplayTest.h"
 #include "TestSupport/WaitUntil.h"
+#include "TestSupport/WebPageClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,33 +60,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->wkWebView()->window()));
     }
 
-    QVariant evaluate(const QString &script)
-    {
-        bool done = false;
-        QVariant value;
-        controller->wkWebView()->evaluateJavaScript(script, [&](const QVariant &v, const QString &) {
-            value = v;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return value;
-    }
-
+    QVariant evaluate(const QString &script) { return evaluateInPage(controller->wkWebView(), script); }
     // A real click in the middle of the element (index-th of the class).
     void click(const QString &className, int index = 0)
     {
-        const QVariantMap box = evaluate(QStringLiteral("(function () { var r = document.getElementsByClassName('%1')[%2]"
-                                                        ".getBoundingClientRect(); return {x: r.left + r.width / 2,"
-                                                        " y: r.top + r.height / 2}; })()")
-                                             .arg(className)
-                                             .arg(index))
-                                    .toMap();
-        ASSERT_FALSE(box.isEmpty()) << className.toStdString();
-        QWidget *target = controller->wkWebView()->focusProxy();
-        ASSERT_NE(target, nullptr);
-        const QPoint at(qRound(box.value(QStringLiteral("x")).toDouble()), qRound(box.value(QStringLiteral("y")).toDouble()));
-        QTest::mouseMove(target, at);
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        clickElementOfClass(controller->wkWebView(), className, index);
     }
 
     // What the display shows of the controller, left in the build folder.

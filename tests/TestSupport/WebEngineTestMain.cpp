@@ -25,7 +25,10 @@ int main(int argc, char **argv)
     qputenv("VARNO_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("VARNO_STATE_HOME", (home.path() + QStringLiteral("/state")).toLocal8Bit());
     qputenv("VARNO_DOCUMENTS", (home.path() + QStringLiteral("/documents")).toLocal8Bit());
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-dev-shm-usage");
+    // Flags a test program was started with come first.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --no-sandbox --disable-gpu --disable-dev-shm-usage";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -1,0 +1,26 @@
+// What the print order's web pages share: the user scripts that hook the
+// first element of a class to the script-message handler of that name, a
+// script string literal, and the restriction of a view to its one page.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace Platform {
+class WebView;
+}
+
+// A click on the first element of the class posts "" to the handler of the
+// same name.
+QString KTNPButtonScriptSource(const QString &className);
+// A click on the first element of the class posts its "href" attribute.
+QString KTNPHrefScriptSource(const QString &className);
+
+// The text as a quoted script string literal.
+QString KTNPScriptString(const QString &text);
+
+// Script messages are answered only from the main frame of the page's own
+// origin (an https page; with allowLocalFile also a local file, whose folder
+// then counts as its own); the view follows no link and opens no window, so
+// links leave only through the page's script messages.
+void KTNPRestrictToPage(Platform::WebView *view, const QUrl &page, bool allowLocalFile);
