@@ -44,6 +44,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using mock_print::MockPrintService;
@@ -117,6 +119,11 @@ class OrderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A temporary folder of this test's own: the checks for leftover
+        // image and body folders must not see those of tests running beside.
+        ASSERT_TRUE(privateTemp.isValid());
+        savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(privateTemp.path()));
         ASSERT_TRUE(service.isListening());
         set(KTNetPrintConfig::APIDomainKey, service.baseURL() + "/api");
         set(KTNetPrintConfig::LoginCheckApiKey, "login");
@@ -168,6 +175,10 @@ protected:
         for (const char *key : kConfigKeys)
             vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(key));
         QCoreApplication::processEvents();
+        if (savedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp);
     }
     static void set(const char *key, const QVariant &value)
     {
@@ -298,6 +309,8 @@ protected:
         return QDir(QDir::tempPath()).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
+    QTemporaryDir privateTemp;
+    QByteArray savedTemp;
     MockPrintService service;
     BrowserRecorder browser;
     Reply loginReply{200, xmlAnswer("LoginStatusResponse", {{"result", "0"}, {"certkey", "SERVICE-KEY"}})};
