@@ -290,11 +290,6 @@ TEST_F(StartUp, OutsideAJapaneseLocaleTheLaunchStopsAfterTheWakeUp)
     EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("KTSenders")).isValid());
 }
 
-// An address-book window as the quit reports see it.
-class KTCMListWindow : public QMainWindow {
-    Q_OBJECT
-};
-
 namespace {
 
 // A report server on the loopback interface: answers 200 at once, or never.
@@ -363,7 +358,10 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     vp::Application *app = vp::Application::instance();
     app->setDelegate(&d);
     app->setTerminateReplyTimeout(20000);
-    KTCMListWindow bookWindow;
+    // An address-book window as the quit reports see it (by its kind's name;
+    // the program's own class lives in the address-book window's library).
+    QMainWindow bookWindow;
+    bookWindow.setObjectName(QStringLiteral("KTCMListWindow"));
     bookWindow.setWindowFilePath(QStringLiteral("/home/u/山田太郎の住所録.vrb29"));
     bookWindow.show();
     const qint64 answered = quitWithin(30000);
@@ -394,7 +392,6 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     vp::Bundle::resetMainBundle();
 }
 
-#include "KTAppDelegate_test.moc"
 
 TEST(KTAppDelegate, ErrorsAreRewrittenBeforeTheyAreShown)
 {
