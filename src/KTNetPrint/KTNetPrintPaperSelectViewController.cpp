@@ -17,15 +17,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <mutex>
 
 namespace {
 
-struct Wiring {
-    const char *name;
-    bool link;
-    qint64 code; // for buttons
-};
+using Wiring = KTNPPageElement;
 
 // In the order the handlers are registered.
 const Wiring kWirings[] = {
@@ -126,14 +123,6 @@ QStringList KTNetPrintPaperSelectViewController::scriptMessageNames()
     return names;
 }
 
-QString KTNetPrintPaperSelectViewController::scriptSourceFor(const QString &name)
-{
-    for (const Wiring &wiring : kWirings)
-        if (name == QLatin1String(wiring.name))
-            return wiring.link ? KTNPHrefScriptSource(name) : KTNPButtonScriptSource(name);
-    return QString();
-}
-
 QString KTNetPrintPaperSelectViewController::ChangeDarkModeStyleSource(const QUrl &darkBase)
 {
     return styleSource(true, darkBase.toString(QUrl::FullyEncoded));
@@ -189,13 +178,8 @@ void KTNetPrintPaperSelectViewController::viewDidLoad()
 
 void KTNetPrintPaperSelectViewController::createConfigration()
 {
-    for (const Wiring &wiring : kWirings) {
-        const QString name = QString::fromLatin1(wiring.name);
-        m_wkWebView->addUserScript(scriptSourceFor(name), Platform::WebUserScriptFrames::MainFrameOnly);
-        m_wkWebView->addScriptMessageHandler(name, [this](const Platform::WebScriptMessage &message) {
-            didReceive(message);
-        });
-    }
+    KTNPWirePageElements(m_wkWebView, kWirings, int(std::size(kWirings)),
+                         [this](const Platform::WebScriptMessage &message) { didReceive(message); });
     // Only the main frame of the configured https page speaks to the step.
     KTNPRestrictToPage(m_wkWebView, m_pageUrl, false);
 }

@@ -74,9 +74,8 @@ public:
     void loadViewIfNeeded();
     bool isPageRevealed() const;
 
-    // The message names in the order they are registered, and their scripts.
+    // The message names in the order they are registered.
     static QStringList scriptMessageNames();
-    static QString scriptSourceFor(const QString &name);
     // The appearance scripts; the dark one points the pictures under darkBase.
     static QString ChangeDarkModeStyleSource(const QUrl &darkBase);
     static QString ChangeLightModeStyleSource();

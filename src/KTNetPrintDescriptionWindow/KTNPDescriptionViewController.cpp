@@ -13,15 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <mutex>
 
 namespace {
 
-struct Wiring {
-    const char *name;
-    bool link;
-    int64_t code; // for buttons
-};
+using Wiring = KTNPPageElement;
 
 // In the order the handlers are registered.
 const Wiring kWirings[] = {
@@ -155,14 +152,8 @@ void KTNPDescriptionViewController::viewDidLoad()
 
 void KTNPDescriptionViewController::createConfiguration()
 {
-    for (const Wiring &wiring : kWirings) {
-        const QString name = QString::fromLatin1(wiring.name);
-        const QString script = wiring.link ? KTNPHrefScriptSource(name) : KTNPButtonScriptSource(name);
-        m_wkWebView->addUserScript(script, Platform::WebUserScriptFrames::MainFrameOnly);
-        m_wkWebView->addScriptMessageHandler(name, [this](const Platform::WebScriptMessage &message) {
-            didReceiveScriptMessage(message);
-        });
-    }
+    KTNPWirePageElements(m_wkWebView, kWirings, int(std::size(kWirings)),
+                         [this](const Platform::WebScriptMessage &message) { didReceiveScriptMessage(message); });
 
     // Only the program's own page speaks to it; its links leave through the
     // messages above, so the view itself never follows one.

@@ -30,6 +30,17 @@ QString KTNPHrefScriptSource(const QString &className)
     return hookScript(className, "this.getAttribute('href')");
 }
 
+void KTNPWirePageElements(Platform::WebView *view, const KTNPPageElement *elements, int count,
+                          const std::function<void(const Platform::WebScriptMessage &)> &onMessage)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(elements[i].name);
+        const QString script = elements[i].link ? KTNPHrefScriptSource(name) : KTNPButtonScriptSource(name);
+        view->addUserScript(script, Platform::WebUserScriptFrames::MainFrameOnly);
+        view->addScriptMessageHandler(name, onMessage);
+    }
+}
+
 QString KTNPScriptString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);

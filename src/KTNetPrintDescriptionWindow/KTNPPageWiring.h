@@ -6,15 +6,31 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace Platform {
 class WebView;
+struct WebScriptMessage;
 }
+
+// One element class a page hooks: a button posting "" with its code for the
+// page's delegate, or a link posting its href.
+struct KTNPPageElement {
+    const char *name;
+    bool link;
+    qint64 code; // for buttons
+};
 
 // A click on the first element of the class posts "" to the handler of the
 // same name.
 QString KTNPButtonScriptSource(const QString &className);
 // A click on the first element of the class posts its "href" attribute.
 QString KTNPHrefScriptSource(const QString &className);
+
+// Adds the click script of each element (main frame only) and one handler
+// of the element's name that hands every message to onMessage.
+void KTNPWirePageElements(Platform::WebView *view, const KTNPPageElement *elements, int count,
+                          const std::function<void(const Platform::WebScriptMessage &)> &onMessage);
 
 // The text as a quoted script string literal.
 QString KTNPScriptString(const QString &text);
