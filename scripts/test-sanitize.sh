@@ -15,6 +15,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind
 export LSAN_OPTIONS="suppressions=$top/scripts/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$top/scripts/sanitizer/ubsan.supp"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
+. "$top/scripts/test-home.sh"
 # A failing test runs once more before it counts, as in scripts/test.sh.
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 "$@")
 

@@ -8,6 +8,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 echo "Headers no other production file includes:"
 python3 "$top/scripts/unreached-headers.py" | sed 's/^/  /'
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
+. "$top/scripts/test-home.sh"
 cd "${VP_BUILD_DIR:-$top/build}"
 # A test that fails is run once more before it counts as failed: the test that
 # starts a private CUPS queue has failed rarely on a loaded machine. A fault

@@ -2,6 +2,7 @@
 
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/UI/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,8 +85,10 @@ void addAlbum(QTreeWidgetItem *parent, QTreeWidget *tree, const PhotoAlbum &albu
 KTPhotoPanelWindowController *KTPhotoPanelWindowController::sharedInstance()
 {
     static QPointer<KTPhotoPanelWindowController> shared;
-    if (!shared)
-        shared = new KTPhotoPanelWindowController(qApp);
+    if (!shared) {
+        shared = new KTPhotoPanelWindowController(nullptr);
+        vp::Application::keepUntilExit(shared);
+    }
     return shared;
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,8 +19,10 @@
 KTDownloadWindowController *KTDownloadWindowController::sharedProgressPanelController()
 {
     static QPointer<KTDownloadWindowController> shared;
-    if (!shared)
-        shared = new KTDownloadWindowController(qApp);
+    if (!shared) {
+        shared = new KTDownloadWindowController;
+        vp::Application::keepUntilExit(shared);
+    }
     return shared;
 }
 

@@ -46,6 +46,8 @@ struct Application::Impl {
     QHash<QWidget *, SheetState> sheets;
     // Most recently activated first.
     QList<QPointer<QWidget>> activation;
+    // Shared controllers deleted before the widget layer goes, latest first.
+    QList<QPointer<QObject>> keptUntilExit;
 };
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(new Impl)
@@ -72,10 +74,22 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
 Application::~Application()
 {
     removeEventFilter(this);
-    // Documents left open or closed but not yet deleted take their windows
-    // with them while the widget layer is still up.
+    // Documents left open or closed but not yet deleted, and the shared
+    // panels, take their windows with them while the widget layer is still
+    // up: a widget deleted after it reads freed memory.
     delete findChild<DocumentController *>(QString(), Qt::FindDirectChildrenOnly);
+    while (!d->keptUntilExit.isEmpty())
+        delete d->keptUntilExit.takeLast().data();
     delete d;
+}
+
+void Application::keepUntilExit(QObject *object)
+{
+    if (!object)
+        return;
+    object->setParent(QCoreApplication::instance());
+    if (Application *app = instance())
+        app->d->keptUntilExit.append(object);
 }
 
 Application *Application::instance()

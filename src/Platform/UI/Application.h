@@ -57,6 +57,11 @@ public:
 
     // The running application object, or null when the QApplication is not ours.
     static Application *instance();
+    // Makes the object a child of the application that is deleted when the
+    // application ends, while the widget layer is still up: for shared window
+    // controllers whose windows must not outlive it. Without our application
+    // the object is simply parented to the running one.
+    static void keepUntilExit(QObject *object);
 
     void setDelegate(ApplicationDelegate *delegate);
     ApplicationDelegate *delegate() const;
