@@ -587,7 +587,19 @@ ChainAnswer evaluateChain(const PreparedNode &p, const TextChain &c, const QVari
             memo.cells[cell] = {v, true};
         return compareValueThroughChain(c, v);
     };
-    const QVariant holder = k ? value(x, object, memo, k) : object;
+    // The object that holds the text: the evaluated one, one read already,
+    // or one read now.
+    QVariant read;
+    const QVariant *held = &object;
+    if (k) {
+        if (const int s = steps[k - 1].cell; s >= 0 && memo.cells[s].known) {
+            held = &memo.cells[s].value;
+        } else {
+            read = value(x, object, memo, k);
+            held = &read;
+        }
+    }
+    const QVariant &holder = *held;
     if (!holder.isValid())
         return ChainAnswer::False; // nil ends the key path
     const QMetaType type = holder.metaType();
