@@ -2,6 +2,7 @@
 #include "Classes/JapaneseText/KTTextOperationRegistry.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Platform/Foundation/CodeUnitMap.h"
 
 #include <QVariantList>
 
@@ -58,23 +59,37 @@ QVariant compositeKabushikiGaisha(const QVariant &value)
     return QVariant(K::hasCompositeKabushikiGaisha(value.toString()));
 }
 
+// The code-unit map of a conversion that works unit by unit, except on the
+// half-width katakana from First on, which the width transform joins with the
+// voicing marks after them.
+template <QString (*F)(const QString &), char16_t First = 0>
+const vp::CodeUnitMap &unitMapOf()
+{
+    static const vp::CodeUnitMap map = First ? vp::CodeUnitMap(F, {{First, 0xFF9F}}) : vp::CodeUnitMap(F);
+    return map;
+}
+
 struct Entry {
     const char16_t *name;
     KTTextOperationRegistry::ValueFunction value;
     KTTextOperationRegistry::StringFunction text;
+    KTTextOperationRegistry::UnitMapFunction units = nullptr;
 };
 
 #define KT_TEXT_OP(op) {u"" #op, &textOperation<&K::op>, &K::op}
+#define KT_UNIT_OP(op, first) {u"" #op, &textOperation<&K::op>, &K::op, &unitMapOf<&K::op, first>}
 
 const Entry kEntries[] = {
-    KT_TEXT_OP(ktZenkakuValue),
-    KT_TEXT_OP(ktZenkakuValueEx1),
-    KT_TEXT_OP(ktZenkakuValueEx2),
+    // ktZenkakuValue and ktZenkakuValueEx1 widen every half-width katakana,
+    // ktZenkakuValueEx2 each run of U+FF65 to U+FF9F.
+    KT_UNIT_OP(ktZenkakuValue, 0xFF61),
+    KT_UNIT_OP(ktZenkakuValueEx1, 0xFF61),
+    KT_UNIT_OP(ktZenkakuValueEx2, 0xFF65),
     {u"ktLengthOfZenkaku", &lengthOfZenkaku, nullptr},
-    KT_TEXT_OP(ktHiraganaToKatakana),
+    KT_UNIT_OP(ktHiraganaToKatakana, 0xFF61),
     KT_TEXT_OP(ktKatakanaToHiragana),
-    KT_TEXT_OP(ktOogakiValue),
-    KT_TEXT_OP(ktSeionValue),
+    KT_UNIT_OP(ktOogakiValue, 0),
+    KT_UNIT_OP(ktSeionValue, 0),
     KT_TEXT_OP(ktTrimWhiteSpaces),
     KT_TEXT_OP(ktTrimCompanyTitleKana),
     KT_TEXT_OP(ktCompanyTitle),
@@ -90,6 +105,7 @@ const Entry kEntries[] = {
 };
 
 #undef KT_TEXT_OP
+#undef KT_UNIT_OP
 
 const Entry *find(QStringView name)
 {
@@ -124,6 +140,12 @@ KTTextOperationRegistry::StringFunction KTTextOperationRegistry::stringFunction(
 {
     const Entry *e = find(name);
     return e ? e->text : nullptr;
+}
+
+KTTextOperationRegistry::UnitMapFunction KTTextOperationRegistry::unitMap(QStringView name)
+{
+    const Entry *e = find(name);
+    return e ? e->units : nullptr;
 }
 
 QVariant KTTextOperationRegistry::apply(QStringView name, const QVariant &value, bool *known)

@@ -8,6 +8,10 @@
 #include <QStringView>
 #include <QVariant>
 
+namespace vp {
+class CodeUnitMap;
+}
+
 class KTTextOperationRegistry {
 public:
     // A conversion over a dynamic value: a text gives the operation's result
@@ -28,6 +32,11 @@ public:
     // The text function of that name, or null for an unknown name and for the
     // operations whose result is not a text.
     static StringFunction stringFunction(QStringView name);
+    // For the text functions that map a text of the units a code-unit map
+    // covers unit by unit (the width, small-kana, voicing and kana-script
+    // conversions), the map, made on first use; null for the others.
+    using UnitMapFunction = const vp::CodeUnitMap &(*)();
+    static UnitMapFunction unitMap(QStringView name);
 
     // Applies the named operation; an unknown name gives an absent value and,
     // when asked, known = false.

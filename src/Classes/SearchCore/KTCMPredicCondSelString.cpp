@@ -115,7 +115,7 @@ void KTCMPredicCondSelString::registerTextOperations()
             // A text operation on a text: the conversion itself, without
             // boxing the text into a value and out again.
             if (const KTTextOperationRegistry::StringFunction s = KTTextOperationRegistry::stringFunction(name)) {
-                vp::registerTextFunction(name, s);
+                vp::registerTextFunction(name, s, KTTextOperationRegistry::unitMap(name));
             } else if (const KTTextOperationRegistry::ValueFunction f = KTTextOperationRegistry::valueFunction(name)) {
                 vp::registerTextOperation(name, [f](const QString &text) { return f(QVariant(text)); });
             }

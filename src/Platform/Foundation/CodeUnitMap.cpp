@@ -36,6 +36,32 @@ CodeUnitMap::CodeUnitMap(const Transform &transform, std::initializer_list<Range
     fill(m_forms.data(), 0xFF00, int(m_forms.size()));
 }
 
+CodeUnitMap::CodeUnitMap(const CodeUnitMap &first, const CodeUnitMap &then)
+{
+    auto fill = [&](char16_t *table, char16_t from, int count) {
+        for (int i = 0; i < count; ++i) {
+            const char16_t e = first.entry(char16_t(from + i));
+            table[i] = (e == NotCovered || e == Removed) ? e : then.entry(e);
+        }
+    };
+    fill(m_ascii.data(), 0x0000, int(m_ascii.size()));
+    fill(m_kana.data(), 0x3000, int(m_kana.size()));
+    fill(m_forms.data(), 0xFF00, int(m_forms.size()));
+}
+
+qsizetype CodeUnitMap::map(QStringView text, char16_t *out) const
+{
+    qsizetype k = 0;
+    for (const QChar c : text) {
+        const char16_t e = entry(c.unicode());
+        if (e == NotCovered)
+            return -1;
+        if (e != Removed)
+            out[k++] = e;
+    }
+    return k;
+}
+
 bool CodeUnitMap::map(const QString &text, QString &out) const
 {
     const QChar *in = text.constData();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -30,10 +31,17 @@ public:
     // contextual: ranges of units left to the transform, whatever it makes of
     // them alone.
     explicit CodeUnitMap(const Transform &transform, std::initializer_list<Range> contextual = {});
+    // The map of first and then of then, unit by unit: a unit is covered when
+    // first covers it and then covers what first makes of it, so a text of
+    // covered units maps as the two transforms one after the other map it.
+    CodeUnitMap(const CodeUnitMap &first, const CodeUnitMap &then);
 
     // The mapped text; false (out untouched) when a unit is not covered.
     // An unchanged text is handed back shared, without a copy.
     bool map(const QString &text, QString &out) const;
+    // The mapped text written to out, which has room for text.size() units:
+    // the number of units written, or -1 when a unit is not covered.
+    qsizetype map(QStringView text, char16_t *out) const;
     // Whether map() takes a text holding only this unit.
     bool covers(char16_t unit) const { return entry(unit) != NotCovered; }
 

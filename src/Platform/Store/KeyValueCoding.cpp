@@ -172,6 +172,12 @@ QHash<QString, TextFunction> &functions()
     return h;
 }
 
+QHash<QString, TextFunctionUnits> &functionUnits()
+{
+    static QHash<QString, TextFunctionUnits> h;
+    return h;
+}
+
 } // namespace
 
 void registerTextOperation(const QString &name, TextOperation operation)
@@ -179,10 +185,16 @@ void registerTextOperation(const QString &name, TextOperation operation)
     QWriteLocker lock(&opsLock());
     ops().insert(name, std::move(operation));
     functions().remove(name);
+    functionUnits().remove(name);
     opsGeneration().fetch_add(1, std::memory_order_acq_rel);
 }
 
 void registerTextFunction(const QString &name, TextFunction function)
+{
+    registerTextFunction(name, function, nullptr);
+}
+
+void registerTextFunction(const QString &name, TextFunction function, TextFunctionUnits units)
 {
     if (!function)
         return;
@@ -194,6 +206,10 @@ void registerTextFunction(const QString &name, TextFunction function)
         return r.isNull() ? QVariant() : QVariant(r);
     });
     functions().insert(name, function);
+    if (units)
+        functionUnits().insert(name, units);
+    else
+        functionUnits().remove(name);
     opsGeneration().fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -201,6 +217,12 @@ TextFunction textFunction(const QString &name)
 {
     QReadLocker lock(&opsLock());
     return functions().value(name, nullptr);
+}
+
+TextFunctionUnits textFunctionUnits(const QString &name)
+{
+    QReadLocker lock(&opsLock());
+    return functionUnits().value(name, nullptr);
 }
 
 quint64 textOperationGeneration()

@@ -15,6 +15,7 @@
 
 namespace vp {
 
+class CodeUnitMap;
 class ManagedObject;
 
 // An object with keyed values. Managed objects and design items implement it.
@@ -50,11 +51,19 @@ using TextFunction = QString (*)(const QString &);
 // it an object's characters for the call) and depends on nothing else.
 // Registers (or replaces) the operation name as that function.
 void registerTextFunction(const QString &name, TextFunction function);
+// A text function that maps a text of the units a CodeUnitMap covers unit by
+// unit, as that map does (an address book's usual texts), declares it with
+// the map, made on first use by units(). Evaluators then run several such
+// functions on one text as one pass through their combined map.
+using TextFunctionUnits = const CodeUnitMap &(*)();
+void registerTextFunction(const QString &name, TextFunction function, TextFunctionUnits units);
 // The registered operation, or an empty function.
 TextOperation textOperation(const QString &name);
 // The function an operation was registered as, or null (an operation
 // registered as a TextOperation has none).
 TextFunction textFunction(const QString &name);
+// The unit map a text function was registered with, or null.
+TextFunctionUnits textFunctionUnits(const QString &name);
 // A number that changes whenever an operation is registered: what
 // textOperation() answered stays true while it is the same.
 quint64 textOperationGeneration();

@@ -488,9 +488,9 @@ bool Predicate::evaluate(const QVariant &object, const PredicateVariables &varia
 namespace {
 
 // LIKE: * any run, ? one character, backslash takes the next character literally.
-bool likeMatch(const QString &text, const QString &pattern)
+bool likeMatch(QStringView text, QStringView pattern)
 {
-    const QChar *t = text.constData(), *p = pattern.constData();
+    const QChar *t = text.data(), *p = pattern.data();
     const qsizetype tn = text.size(), pn = pattern.size();
     qsizetype ti = 0, pi = 0, starP = -1, starT = -1;
     auto charLen = [&](qsizetype i) {
@@ -600,6 +600,22 @@ private:
 
 } // namespace
 
+bool PredicateEval::compareFoldedTexts(Predicate::Operator op, QStringView l, QStringView r)
+{
+    switch (op) {
+    case Predicate::Operator::BeginsWith:
+        return l.startsWith(r);
+    case Predicate::Operator::EndsWith:
+        return l.endsWith(r);
+    case Predicate::Operator::Contains:
+        return l.contains(r);
+    case Predicate::Operator::Like:
+        return likeMatch(l, r);
+    default:
+        return false;
+    }
+}
+
 bool PredicateEval::compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
                             bool rIsPrepared)
 {
@@ -645,11 +661,9 @@ bool PredicateEval::compare(const PredicateNode &n, Predicate::Operator op, cons
         }
     }
     case Op::BeginsWith:
-        return bothTexts() && FoldedText(l, opts).text().startsWith(FoldedText(r, rOpts).text());
     case Op::EndsWith:
-        return bothTexts() && FoldedText(l, opts).text().endsWith(FoldedText(r, rOpts).text());
     case Op::Like:
-        return bothTexts() && likeMatch(FoldedText(l, opts).text(), FoldedText(r, rOpts).text());
+        return bothTexts() && compareFoldedTexts(op, FoldedText(l, opts).text(), FoldedText(r, rOpts).text());
     case Op::Matches: {
         if (!isText(l))
             return false;
@@ -668,7 +682,7 @@ bool PredicateEval::compare(const PredicateNode &n, Predicate::Operator op, cons
                     return true;
             return false;
         }
-        return bothTexts() && FoldedText(l, opts).text().contains(FoldedText(r, rOpts).text());
+        return bothTexts() && compareFoldedTexts(op, FoldedText(l, opts).text(), FoldedText(r, rOpts).text());
     case Op::In:
         if (isCollection(r)) {
             for (const QVariant &e : toList(r))

@@ -68,6 +68,12 @@ const CodeUnitMap &unitMap(int options)
 
 } // namespace
 
+const CodeUnitMap *foldUnitMap(int options)
+{
+    options &= Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+    return options ? &unitMap(options) : nullptr;
+}
+
 QString foldForComparison(const QString &text, int options)
 {
     options &= Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;

@@ -8,9 +8,11 @@
 #include "ContextAccess.h"
 #include "PredicateNodes.h"
 
+#include "Platform/Foundation/CodeUnitMap.h"
 #include "Platform/Store/ManagedObject.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 namespace vp {
 
@@ -19,13 +21,16 @@ namespace {
 // A left side: a key path from the object (with the memo cells of its
 // prefixes), a key path from another expression, a subquery, or anything
 // else, evaluated as Expression::evaluate does.
+// Inside a subquery's predicate, its variable is the evaluated object: $s
+// is Object and $s.key.path a KeyPath.
 struct PreparedExpression {
-    enum class Kind { General, KeyPath, BasedKeyPath, Subquery };
+    enum class Kind { General, KeyPath, BasedKeyPath, Subquery, Object };
     Kind kind = Kind::General;
     const ExpressionNode *node = nullptr;
     int firstStep = 0; // KeyPath: its components' steps in the program
     int stepCount = 0;
     std::unique_ptr<PreparedExpression> base; // BasedKeyPath and Subquery
+    std::shared_ptr<const PreparedProgram> predicate; // Subquery: its predicate, prepared, or null
 };
 
 // One component of a key path from the object, the steps of all key paths
@@ -36,12 +41,37 @@ struct PreparedStep {
     TextFunction function = nullptr; // the text function the key names
 };
 
+// A run of the text functions of a key path: either one function called on
+// the text, or several that map texts unit by unit, run as one pass through
+// their combined map (which may hold the comparison's fold as well).
+struct TextSegment {
+    int first = 0; // the segment's functions in TextChain::functions
+    int count = 0;
+    const CodeUnitMap *map = nullptr; // null: one function, called
+    bool folds = false;               // the map folds for the comparison too
+};
+
+// A comparison of a text read from the object through text functions with a
+// folded constant text (name.ktZenkakuValue.ktSeionValue CONTAINS[cd] "…"):
+// the text is read in place, the functions run on it without boxing each
+// result, and the comparison reads the result in place.
+struct TextChain {
+    int prefix = 0; // the components before the functions: the last one names the text
+    std::vector<TextFunction> functions;
+    std::vector<TextSegment> segments;
+    int foldOptions = 0; // the comparison's fold, done after the segments unless the last folds
+    Predicate::Operator op = Predicate::Operator::Contains;
+    bool any = false; // ANY: true when a member's text matches
+    QString right; // the constant, folded
+};
+
 struct PreparedNode {
     enum class Kind { General, And, Or, Not, Comparison };
     Kind kind = Kind::General;
     const PredicateNode *node = nullptr;
     std::vector<PreparedNode> subs;
     PreparedExpression lhs; // Comparison
+    std::unique_ptr<TextChain> chain; // Comparison of a text through text functions
 };
 
 } // namespace
@@ -55,6 +85,9 @@ struct PreparedProgram {
     std::unique_ptr<std::atomic<quint64>[]> storedIndexes;
     int slotCount = 0; // prefixes that more than one key path reads
     quint64 generation = 0; // of the text operations the steps name
+    // The combined maps of the text chains' runs of functions.
+    std::vector<std::unique_ptr<const CodeUnitMap>> maps;
+    bool hasChains = false;
 };
 
 namespace {
@@ -84,8 +117,17 @@ int storedIndexAt(const ExpressionNode &e, qsizetype i, std::atomic<quint64> &le
     return a;
 }
 
+std::unique_ptr<PreparedProgram> build(const PredicateNode &n, const QString &variable = {});
+
 class Builder {
 public:
+    // variable: the subquery's variable the predicate is prepared for, or
+    // empty for a whole predicate.
+    explicit Builder(const QString &variable = {}) : m_variable(variable) {}
+    // Whether the subquery's predicate needs its variable bound (something
+    // the program leaves to the general evaluator uses variables).
+    bool needsVariables() const { return m_needsVariables; }
+
     PreparedNode node(const PredicateNode &n)
     {
         PreparedNode out;
@@ -98,9 +140,9 @@ public:
             // left to the general evaluator, which knows what they mean.
             for (const Predicate &p : n.subs)
                 if (!PredicateEval::node(p))
-                    return out;
+                    return general(std::move(out));
             if (n.kind == Predicate::Kind::Not && n.subs.isEmpty())
-                return out;
+                return general(std::move(out));
             out.kind = n.kind == Predicate::Kind::And ? PreparedNode::Kind::And
                        : n.kind == Predicate::Kind::Or ? PreparedNode::Kind::Or
                                                         : PreparedNode::Kind::Not;
@@ -110,17 +152,39 @@ public:
         case Predicate::Kind::Comparison:
             out.kind = PreparedNode::Kind::Comparison;
             out.lhs = expression(*PredicateEval::node(n.lhs));
+            if (!m_variable.isEmpty() && !n.hasFolded && PredicateEval::node(n.rhs)->type != Expression::Type::Constant)
+                m_needsVariables = true; // the right side is evaluated the general way
+            out.chain = textChain(n, out.lhs);
+            return out;
+        case Predicate::Kind::True:
+        case Predicate::Kind::False:
             return out;
         default:
-            return out;
+            return general(std::move(out));
         }
+    }
+
+    // A node left to the general evaluator.
+    PreparedNode general(PreparedNode out)
+    {
+        if (!m_variable.isEmpty())
+            m_needsVariables = true;
+        return out;
+    }
+
+    // Whether e is the subquery's variable.
+    bool isVariable(const ExpressionNode &e) const
+    {
+        return !m_variable.isEmpty() && e.type == Expression::Type::Variable && e.name == m_variable;
     }
 
     PreparedExpression expression(const ExpressionNode &e)
     {
         PreparedExpression out;
         out.node = &e;
-        if (e.type == Expression::Type::KeyPath && !e.base) {
+        if (isVariable(e)) {
+            out.kind = PreparedExpression::Kind::Object;
+        } else if (e.type == Expression::Type::KeyPath && (!e.base || isVariable(*e.base))) {
             out.kind = PreparedExpression::Kind::KeyPath;
             out.firstStep = int(m_steps.size());
             out.stepCount = int(e.components.size());
@@ -149,6 +213,14 @@ public:
         } else if (e.type == Expression::Type::Subquery && e.base) {
             out.kind = PreparedExpression::Kind::Subquery;
             out.base = std::make_unique<PreparedExpression>(expression(*e.base));
+            // Its predicate, prepared for its variable, evaluates each member
+            // without binding it; one that needs it bound goes the general way.
+            if (e.predicate && !e.name.isEmpty())
+                out.predicate = build(*e.predicate, e.name);
+            if (!out.predicate && !m_variable.isEmpty())
+                m_needsVariables = true;
+        } else if (!m_variable.isEmpty() && e.type != Expression::Type::Constant) {
+            m_needsVariables = true;
         }
         return out;
     }
@@ -167,6 +239,67 @@ public:
         return count;
     }
     std::vector<PreparedStep> takeSteps() { return std::move(m_steps); }
+    std::vector<std::unique_ptr<const CodeUnitMap>> takeMaps() { return std::move(m_maps); }
+    bool hasChains() const { return m_hasChains; }
+
+    // The text chain of a comparison of a key path ending in text functions
+    // with a folded constant text by an operator that is false for anything
+    // but two texts, or null.
+    std::unique_ptr<TextChain> textChain(const PredicateNode &n, const PreparedExpression &lhs)
+    {
+        using Op = Predicate::Operator;
+        if (n.modifier == Predicate::Modifier::All || !n.hasFolded
+            || n.folded.metaType().id() != QMetaType::QString || lhs.kind != PreparedExpression::Kind::KeyPath)
+            return nullptr;
+        if (n.op != Op::Contains && n.op != Op::BeginsWith && n.op != Op::EndsWith && n.op != Op::Like)
+            return nullptr;
+        const ExpressionNode &e = *lhs.node;
+        const PreparedStep *steps = m_steps.data() + lhs.firstStep;
+        for (int i = 0; i < lhs.stepCount; ++i)
+            if (steps[i].kind != KeyPathSteps::Kind::Key)
+                return nullptr;
+        int prefix = lhs.stepCount;
+        while (prefix > 0 && steps[prefix - 1].function)
+            --prefix;
+        if (prefix == 0 || prefix == lhs.stepCount)
+            return nullptr;
+        auto chain = std::make_unique<TextChain>();
+        chain->prefix = prefix;
+        chain->op = n.op;
+        chain->any = n.modifier == Predicate::Modifier::Any;
+        chain->right = *static_cast<const QString *>(n.folded.constData());
+        chain->foldOptions = n.options;
+        std::vector<const CodeUnitMap *> units;
+        for (int i = prefix; i < lhs.stepCount; ++i) {
+            chain->functions.push_back(steps[i].function);
+            const TextFunctionUnits u = textFunctionUnits(e.components[i]);
+            units.push_back(u ? &u() : nullptr);
+        }
+        const int count = int(chain->functions.size());
+        for (int i = 0; i < count;) {
+            TextSegment segment;
+            segment.first = i;
+            if (!units[size_t(i)]) {
+                segment.count = 1;
+                chain->segments.push_back(segment);
+                ++i;
+                continue;
+            }
+            std::vector<const CodeUnitMap *> run;
+            while (i < count && units[size_t(i)])
+                run.push_back(units[size_t(i++)]);
+            segment.count = int(run.size());
+            if (i == count && chain->foldOptions)
+                if (const CodeUnitMap *fold = foldUnitMap(chain->foldOptions)) {
+                    run.push_back(fold);
+                    segment.folds = true;
+                }
+            segment.map = combined(run);
+            chain->segments.push_back(segment);
+        }
+        m_hasChains = true;
+        return chain;
+    }
 
 private:
     int slot(const QString &prefix)
@@ -182,21 +315,49 @@ private:
         return s;
     }
 
+    // One map for the maps one after the other, made once per program.
+    const CodeUnitMap *combined(const std::vector<const CodeUnitMap *> &run)
+    {
+        if (run.size() == 1)
+            return run.front();
+        const QByteArray key(reinterpret_cast<const char *>(run.data()), qsizetype(run.size() * sizeof(run[0])));
+        if (const auto it = m_combined.constFind(key); it != m_combined.cend())
+            return *it;
+        auto map = std::make_unique<CodeUnitMap>(*run[0], *run[1]);
+        for (size_t i = 2; i < run.size(); ++i)
+            map = std::make_unique<CodeUnitMap>(*map, *run[i]);
+        const CodeUnitMap *out = map.get();
+        m_maps.push_back(std::move(map));
+        m_combined.insert(key, out);
+        return out;
+    }
+
+    QString m_variable;
+    bool m_needsVariables = false;
     QHash<QString, int> m_slots;
     std::vector<int> m_uses; // key paths reading each slot
     std::vector<PreparedStep> m_steps;
+    QHash<QByteArray, const CodeUnitMap *> m_combined;
+    std::vector<std::unique_ptr<const CodeUnitMap>> m_maps;
+    bool m_hasChains = false;
 };
 
-std::unique_ptr<PreparedProgram> build(const PredicateNode &n)
+// The program of a predicate, or of a subquery's predicate for its variable
+// (null when that needs the variable bound).
+std::unique_ptr<PreparedProgram> build(const PredicateNode &n, const QString &variable)
 {
     auto program = std::make_unique<PreparedProgram>();
     // The generation first: an operation registered while the steps learn
     // their functions makes the program ask again.
     program->generation = textOperationGeneration();
-    Builder builder;
+    Builder builder(variable);
     program->root = builder.node(n);
+    if (builder.needsVariables())
+        return nullptr;
     program->slotCount = builder.keepShared();
     program->steps = builder.takeSteps();
+    program->maps = builder.takeMaps();
+    program->hasChains = builder.hasChains();
     program->storedIndexes = std::make_unique<std::atomic<quint64>[]>(program->steps.size());
     for (size_t i = 0; i < program->steps.size(); ++i)
         program->storedIndexes[i].store(0, std::memory_order_relaxed);
@@ -210,7 +371,9 @@ const PredicateVariables &noVariables()
     return none;
 }
 
-QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
+// The value of the expression; of a key path from the object, the value of
+// its first count components (all for -1).
+QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo, qsizetype count = -1)
 {
     const ExpressionNode &e = *x.node;
     switch (x.kind) {
@@ -219,14 +382,23 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
     case PreparedExpression::Kind::BasedKeyPath:
         return PredicateEval::followKeyPath(e, value(*x.base, object, memo));
     case PreparedExpression::Kind::Subquery:
+        if (x.predicate) {
+            QVariantList members;
+            for (const QVariant &item : toList(value(*x.base, object, memo)))
+                if (PredicateEval::evaluatePrepared(*x.predicate, item))
+                    members.append(item);
+            return members;
+        }
         return PredicateEval::subquery(e, value(*x.base, object, memo), noVariables());
+    case PreparedExpression::Kind::Object:
+        return object;
     case PreparedExpression::Kind::KeyPath:
         break;
     }
     // The longest prefix read already, then the rest of the path as
     // PredicateEval::followKeyPath follows it, keeping each prefix read.
     const PreparedStep *steps = memo.steps + x.firstStep;
-    const qsizetype n = x.stepCount;
+    const qsizetype n = count < 0 ? x.stepCount : count;
     qsizetype from = n;
     while (from > 0) {
         const int s = steps[from - 1].cell;
@@ -307,6 +479,150 @@ QVariant value(const PreparedExpression &x, const QVariant &object, Memo &memo)
     return current;
 }
 
+// Where text lies: one of the two buffers, or elsewhere (-1).
+template <class Buffer>
+int bufferHolding(const Buffer (&buffers)[2], const QChar *text)
+{
+    const auto at = quintptr(text);
+    for (int b = 0; b < 2; ++b) {
+        const auto begin = quintptr(buffers[b].data());
+        if (at >= begin && at < begin + quintptr(buffers[b].capacity()) * sizeof(char16_t))
+            return b;
+    }
+    return -1;
+}
+
+enum class ChainAnswer { False, True, General };
+
+// The comparison of one text through a chain's functions.
+ChainAnswer compareThroughChain(const TextChain &c, QStringView text)
+{
+    if (text.isEmpty())
+        return ChainAnswer::General;
+    QVarLengthArray<char16_t, 128> buffers[2];
+    // The results of called functions, all kept to the end: a result may
+    // share the characters of the text it was lent, itself a result.
+    QVarLengthArray<QString, 4> results;
+    bool folded = false;
+    for (const TextSegment &segment : c.segments) {
+        if (!segment.map) {
+            // The function may keep no part of the text it is lent.
+            const QString in = QString::fromRawData(text.data(), text.size());
+            results.append(c.functions[size_t(segment.first)](in));
+            if (results.back().isNull())
+                return ChainAnswer::False; // nil ends the key path
+            text = results.back();
+            folded = false;
+            continue;
+        }
+        auto &out = buffers[bufferHolding(buffers, text.data()) == 0 ? 1 : 0];
+        out.resize(text.size());
+        const qsizetype n = segment.map->map(text, out.data());
+        if (n < 0)
+            return ChainAnswer::General;
+        text = QStringView(out.data(), n);
+        folded = segment.folds;
+    }
+    if (text.isEmpty())
+        return ChainAnswer::General;
+    if (c.foldOptions && !folded) {
+        results.append(foldForComparison(QString::fromRawData(text.data(), text.size()), c.foldOptions));
+        text = results.back();
+    }
+    return PredicateEval::compareFoldedTexts(c.op, text, c.right) ? ChainAnswer::True : ChainAnswer::False;
+}
+
+// The comparison of a value read for the chain's text.
+ChainAnswer compareValueThroughChain(const TextChain &c, const QVariant &v)
+{
+    if (!v.isValid())
+        return ChainAnswer::False;
+    if (v.metaType().id() != QMetaType::QString)
+        return ChainAnswer::General;
+    return compareThroughChain(c, *static_cast<const QString *>(v.constData()));
+}
+
+// A text chain's comparison: False or True, or General when the text or the
+// value before it is not what the chain expects (not a text, an empty text,
+// units a map does not cover), and the comparison goes the general way, with
+// the same results.
+ChainAnswer evaluateChain(const PreparedNode &p, const TextChain &c, const QVariant &object, Memo &memo)
+{
+    const PreparedExpression &x = p.lhs;
+    const ExpressionNode &e = *x.node;
+    const PreparedStep *steps = memo.steps + x.firstStep;
+    const qsizetype k = c.prefix - 1; // the component that names the text
+    const int cell = steps[k].cell;
+    if (cell >= 0 && memo.cells[cell].known) {
+        const QVariant &known = memo.cells[cell].value;
+        if (c.any && known.metaType().id() == QMetaType::QVariantList) {
+            for (const QVariant &item : *static_cast<const QVariantList *>(known.constData()))
+                if (const ChainAnswer a = compareValueThroughChain(c, item); a != ChainAnswer::False)
+                    return a;
+            return ChainAnswer::False;
+        }
+        return compareValueThroughChain(c, known);
+    }
+    // The text of key k of an object, read in place where it is stored;
+    // keep: whether to keep what is read in the memo.
+    auto ofObject = [&](const QVariant &holder, bool keep) {
+        if (auto *o = *static_cast<ManagedObject *const *>(holder.constData())) {
+            const int a = storedIndexAt(e, k, memo.storedIndexes[x.firstStep + k], *o);
+            const AttributeValues &values = ContextAccess::attributes(o);
+            if (a >= 0 && a < values.size()) {
+                if (const QStringView view = values.textView(a); view.data()) {
+                    if (keep)
+                        memo.cells[cell] = {QVariant(QString::fromRawData(view.data(), view.size())), true};
+                    return compareThroughChain(c, view);
+                }
+                if (!values.isValid(a)) {
+                    if (keep)
+                        memo.cells[cell] = {QVariant(), true};
+                    return ChainAnswer::False;
+                }
+            }
+        }
+        const QVariant v = PredicateEval::resolvedValueForKey(e, k, holder);
+        if (keep)
+            memo.cells[cell] = {v, true};
+        return compareValueThroughChain(c, v);
+    };
+    // The object that holds the text: the evaluated one, one read already,
+    // or one read now.
+    QVariant read;
+    const QVariant *held = &object;
+    if (k) {
+        if (const int s = steps[k - 1].cell; s >= 0 && memo.cells[s].known) {
+            held = &memo.cells[s].value;
+        } else {
+            read = value(x, object, memo, k);
+            held = &read;
+        }
+    }
+    const QVariant &holder = *held;
+    if (!holder.isValid())
+        return ChainAnswer::False; // nil ends the key path
+    const QMetaType type = holder.metaType();
+    if (type == QMetaType::fromType<ManagedObject *>())
+        return ofObject(holder, cell >= 0);
+    if (c.any && type.id() == QMetaType::QVariantList) {
+        // ANY over a to-many relationship: each member's text in turn, as
+        // the general evaluator tries them, up to the first that matches.
+        for (const QVariant &item : *static_cast<const QVariantList *>(holder.constData())) {
+            const ChainAnswer a = item.metaType() == QMetaType::fromType<ManagedObject *>()
+                                      ? ofObject(item, false)
+                                      : compareValueThroughChain(c, PredicateEval::resolvedValueForKey(e, k, item));
+            if (a != ChainAnswer::False)
+                return a;
+        }
+        return ChainAnswer::False;
+    }
+    const QVariant v = PredicateEval::resolvedValueForKey(e, k, holder);
+    if (cell >= 0)
+        memo.cells[cell] = {v, true};
+    return compareValueThroughChain(c, v);
+}
+
 bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
 {
     switch (p.kind) {
@@ -327,6 +643,9 @@ bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
     case PreparedNode::Kind::Comparison:
         break;
     }
+    if (p.chain && memo.functionsCurrent)
+        if (const ChainAnswer a = evaluateChain(p, *p.chain, object, memo); a != ChainAnswer::General)
+            return a == ChainAnswer::True;
     return PredicateEval::evaluateComparison(*p.node, value(p.lhs, object, memo), object, noVariables());
 }
 
@@ -358,7 +677,7 @@ const PreparedProgram *PredicateEval::prepared(const PredicateNode &n)
             program = expected; // another thread published its program first
     }
     // Without a shared prefix the general evaluation does the same work.
-    return program->slotCount > 0 ? program : nullptr;
+    return program->slotCount > 0 || program->hasChains ? program : nullptr;
 }
 
 bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVariant &object)

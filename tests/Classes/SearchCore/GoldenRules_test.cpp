@@ -425,6 +425,31 @@ TEST(GOLDEN_SUITE, EveryRulePreparedAnswersAsEvaluatedDirectly)
     }
 }
 
+// The all-items search (every text of a contact, through the width, kana and
+// voicing conversions) answers the same prepared as evaluated directly, fuzzy
+// and exact, for texts in every written form the fixture holds.
+TEST(GOLDEN_SUITE, TheAllItemsSearchPreparedAnswersAsEvaluatedDirectly)
+{
+    vp::Clock::Override clock(now());
+    Fixture fixture;
+    const vp::PredicateVariables direct{{QStringLiteral("unbound"), 0}};
+    const char *texts[] = {"せんば", "センバ", "ｾﾝﾊﾞ", "ｶﾌﾞｼｷ", "株式会社", "(株)", "㈱", "ゆう", "ユウ", "太郎",
+                           "1", "Ａ", "a", "メモ", "*", "?"};
+    int matched = 0;
+    for (const char *text : texts)
+        for (bool exact : {false, true}) {
+            const vp::Predicate query = ruleSet({Unit(1, 1, 0, 1, t(text), {}, exact)}).makePredicate();
+            const vp::PreparedPredicate prepared(query);
+            for (int i = 0; i < fixture.contacts.size(); ++i) {
+                const QVariant c = QVariant::fromValue(static_cast<vp::ManagedObject *>(fixture.contacts[i]));
+                const bool want = query.evaluate(c, direct);
+                matched += want ? 1 : 0;
+                EXPECT_EQ(prepared.evaluate(c), want) << text << (exact ? " exact" : " fuzzy") << ", contact " << i;
+            }
+        }
+    EXPECT_GT(matched, 0);
+}
+
 TEST(GOLDEN_SUITE, GreetingRulesCountFromTheSearchedBooksYear)
 {
     vp::Clock::Override clock(now());

@@ -111,4 +111,93 @@ TEST(PreparedSearch, AllItemsAndTextRulesAnswerAsEvaluatedDirectly)
     EXPECT_GT(matched, 0);
 }
 
+// A random text of the units a contact's texts may hold, and some it
+// should not: every kana form (small, voiced, half-width with voicing marks,
+// combining marks), Latin letters of both widths and with accents, marks a
+// query treats as wildcards, company marks, ideographs in and out of the
+// usual block, lone surrogates and a surrogate pair.
+QString randomStoredText(std::mt19937 &random)
+{
+    static const QString units = QString::fromUtf16(
+        u"あぁがぱゃっゎゕゔアァガパャッヮヵヶヴヷㇰ\u3099\u309A゛゜ゝゞｱｶｰｯｬﾞﾟﾊ｡｢"
+        u"aBzＡｂ0１é\u0301Åß\\*?()（）＋＄＊？\x7F\t 　㈱㍿株式会社千羽㐀﨑〜ー・-");
+    static const char16_t *const words[] = {u"(株)", u"カブシキガイシャ", u"ｾﾝﾊﾞ", u"せんば", u"センハ", u"ﾊﾟ"};
+    QString s;
+    for (int n = int(random() % 7); n > 0; --n) {
+        switch (random() % 9) {
+        case 0: s += QString::fromUtf16(words[random() % std::size(words)]); break;
+        case 1: s += QChar(char16_t(0xD800 + random() % 0x800)); break; // a lone surrogate
+        case 2: s += QString::fromUcs4(U"\U00020BB7"); break;
+        default: s += units.at(qsizetype(random() % units.size())); break;
+        }
+    }
+    return s;
+}
+
+// A value for a stored text: mostly a random text, sometimes empty or nil.
+QVariant randomStoredValue(std::mt19937 &random)
+{
+    switch (random() % 8) {
+    case 0: return QVariant();
+    case 1: return QString(QLatin1String(""));
+    default: return randomStoredText(random);
+    }
+}
+
+TEST(PreparedSearch, AllItemsOverRandomStoredTextsAnswerAsEvaluatedDirectly)
+{
+    GeneratedBook book;
+    ASSERT_FALSE(book.contacts.isEmpty());
+    std::mt19937 random(331);
+    // Every text an all-items search reads, in the contact, its related
+    // objects and the members of its to-many relationships.
+    const char *own[] = {"lastName", "firstName", "lastNamePronunciation", "firstNamePronunciation",
+                         "organizationName", "organizationNamePronunciation", "departmentLine1", "jobTitle",
+                         "homeAddressLine1", "officeAddressLine2", "homePostCode", "memoLine1", "memoLine5",
+                         "nickName", "hobby", "appendixInf1"};
+    const char *related[][2] = {{"jointNameItems", "name1"}, {"jointNameItems", "honorificName2"},
+                                {"homePhoneItems", "id1"},   {"officeEMailItems", "id2"},
+                                {"etcUrlItems", "url1"},     {"homeSocialItems", "id3"}};
+    int written = 0;
+    for (const QVariant &v : book.contacts) {
+        auto *c = v.value<vp::ManagedObject *>();
+        for (const char *key : own)
+            written += c->setValueForKey(randomStoredValue(random), QString::fromLatin1(key)) ? 1 : 0;
+        for (const auto &[relationship, key] : related)
+            if (auto *o = c->valueForKey(QString::fromLatin1(relationship)).value<vp::ManagedObject *>())
+                written += o->setValueForKey(randomStoredValue(random), QString::fromLatin1(key)) ? 1 : 0;
+        for (const QVariant &h : vp::toList(c->valueForKey(QStringLiteral("historyGreetingItems"))))
+            if (auto *o = h.value<vp::ManagedObject *>())
+                written += o->setValueForKey(randomStoredValue(random), QStringLiteral("memo")) ? 1 : 0;
+        for (const QVariant &g : vp::toList(c->valueForKey(QStringLiteral("groupAndListItems"))))
+            if (auto *o = vp::valueForKey(g, QStringLiteral("groupInfo")).value<vp::ManagedObject *>())
+                written += o->setValueForKey(randomStoredValue(random), QStringLiteral("groupName")) ? 1 : 0;
+    }
+    ASSERT_GT(written, book.contacts.size() * 16);
+
+    // Search texts: pieces of the stored texts and random texts of their own.
+    QStringList texts = {QStringLiteral("せんば"), QStringLiteral("ｾﾝﾊﾞ"), QStringLiteral("カ"), QStringLiteral("株"),
+                         QStringLiteral("a"), QStringLiteral("*"), QStringLiteral("\\")};
+    while (texts.size() < 24) {
+        const QString t = randomStoredText(random);
+        if (!t.isEmpty())
+            texts << t.left(1 + qsizetype(random() % 3));
+    }
+    const vp::PredicateVariables direct{{QStringLiteral("unbound"), 0}};
+    int matched = 0;
+    for (const QString &text : texts)
+        for (qint64 op : {1, 5, 6})
+            for (bool exact : {false, true}) {
+                const vp::Predicate query = oneRow(1, op, text, exact).makePredicate();
+                const vp::PreparedPredicate prepared(query);
+                for (int i = 0; i < book.contacts.size(); ++i) {
+                    const bool want = query.evaluate(book.contacts[i], direct);
+                    matched += want ? 1 : 0;
+                    ASSERT_EQ(prepared.evaluate(book.contacts[i]), want)
+                        << "op " << op << (exact ? " exact " : " fuzzy ") << text.toStdString() << ", contact " << i;
+                }
+            }
+    EXPECT_GT(matched, 0);
+}
+
 } // namespace

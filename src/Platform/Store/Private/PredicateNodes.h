@@ -23,7 +23,12 @@ inline icu::UnicodeString toUnicode(const QString &s)
     return icu::UnicodeString(reinterpret_cast<const UChar *>(s.utf16()), int32_t(s.size()));
 }
 
+class CodeUnitMap;
 class ManagedObject;
+
+// The fold of foldForComparison as a code-unit map (a text of the units it
+// covers folds as the map maps it), or null for no options.
+const CodeUnitMap *foldUnitMap(int options);
 
 // The components of one key path, with what each resolves to, learnt while
 // the path is evaluated: for managed objects of an entity, the stored
@@ -116,6 +121,8 @@ struct PredicateEval {
     static bool compareWithRight(const PredicateNode &n, const QVariant &l, const QVariant &r, bool prepared);
     static bool compare(const PredicateNode &n, Predicate::Operator op, const QVariant &l, const QVariant &r,
                         bool rIsPrepared);
+    // BEGINSWITH, ENDSWITH, CONTAINS and LIKE on two texts folded already.
+    static bool compareFoldedTexts(Predicate::Operator op, QStringView l, QStringView r);
     static QVariant evaluate(const ExpressionNode &e, const QVariant &object, const PredicateVariables &vars);
     // The members of collection that satisfy the predicate of the subquery e.
     static QVariant subquery(const ExpressionNode &e, const QVariant &collection, const PredicateVariables &vars);
