@@ -46,8 +46,8 @@ TEST_F(DateFixture, NewDateDefaults)
     EXPECT_EQ(date->textAlignment(), 0);
     EXPECT_EQ(date->kerning(), 0);
     EXPECT_FALSE(date->capabilities().canSetFillColor);
-    EXPECT_FALSE(date->drawsStroke());
-    date->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    EXPECT_FALSE(date->style().drawsStroke());
+    date->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     EXPECT_NE(date->style().fillColor() ? *date->style().fillColor() : vp::Color(), vp::Color::fromRGB(1, 0, 0));
 }
 

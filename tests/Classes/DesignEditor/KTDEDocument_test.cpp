@@ -207,7 +207,7 @@ TEST_F(KTDEDocumentTest, ItemsOutlivingTheirDocumentLoseTheLink)
     auto r = add<KTDERectangle>({});
     doc.reset();
     EXPECT_EQ(r->link().document(), nullptr);
-    r->setFillColor(nullptr); // no document to notify: must not crash
+    r->style().setFillColor(nullptr); // no document to notify: must not crash
     r->link().removeSelf();
     EXPECT_EQ(r->link().undoManager(), nullptr);
 }

@@ -160,9 +160,9 @@ TEST_F(KTDEGroupTest, AutomaticItemQueriesAndPrintingMoves)
     g->setLocked(true);
     g->moveBy(QPointF(5, 0));
     EXPECT_EQ(r->bounds().x(), 0);
-    g->setPrinting(true);
+    g->state().setPrinting(true);
     g->moveBy(QPointF(5, 0));
-    g->setPrinting(false);
+    g->state().setPrinting(false);
     EXPECT_EQ(r->bounds().x(), 5);
 }
 

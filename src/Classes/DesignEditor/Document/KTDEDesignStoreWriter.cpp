@@ -219,7 +219,7 @@ bool KTDEDesignStoreWriter::writeStringItem(KTDEObject &o, qint64 sequence, Mana
     const QRectF bounds = unrotatedBounds(item, &angle);
     const vp::AttributedString text = item.contents() ? item.contents()->attributedString() : vp::AttributedString();
     QVariant rootObject = QVariant::fromValue(text);
-    if (item.drawsFill() && item.style().fillColor()) {
+    if (item.style().drawsFill() && item.style().fillColor()) {
         QVariantMap d;
         d.insert(QStringLiteral("KTDETextArea_TextStorage_AttributeName"), rootObject);
         d.insert(QStringLiteral("KTDETextArea_bgColor_AttributeName"), QVariant::fromValue(*item.style().fillColor()));

@@ -154,7 +154,7 @@ void KTDEFormatViewObjects::startRotating()
 {
     double unit = 0;
     for (KTDEObject *o : m_items) {
-        o->setIsRotating(true);
+        o->state().setRotating(true);
         if (o->state().rotationUnit() != 0)
             unit = o->state().rotationUnit();
     }
@@ -163,14 +163,14 @@ void KTDEFormatViewObjects::startRotating()
             o->endEditing();
     if (unit != 0)
         for (KTDEObject *o : m_items)
-            o->setRotationUnit(unit);
+            o->state().setRotationUnit(unit);
 }
 
 void KTDEFormatViewObjects::stopRotating()
 {
     for (KTDEObject *o : m_items) {
-        o->setIsRotating(false);
-        o->setRotationUnit(std::nullopt);
+        o->state().setRotating(false);
+        o->state().setRotationUnit(std::nullopt);
     }
 }
 

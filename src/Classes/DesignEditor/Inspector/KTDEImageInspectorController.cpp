@@ -385,7 +385,7 @@ void KTDEImageInspectorController::chooseMask(int index)
             const auto to = made->maskObject();
             to->setLineType(from->lineType());
             to->setLineStyle(from->lineStyle());
-            to->setStrokeLineWidth(from->style().strokeLineWidth());
+            to->style().setStrokeLineWidth(from->style().strokeLineWidth());
             to->style().setStrokeColor(from->style().strokeColor());
         }
     }

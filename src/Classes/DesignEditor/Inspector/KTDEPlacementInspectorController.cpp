@@ -331,7 +331,7 @@ void KTDEPlacementInspectorController::changeAngleStepper(double s)
     const double a = m_obj.angle().value_or(0);
     double u = 0;
     for (KTDEObject *item : m_obj.items()) {
-        item->setIsRotating(true);
+        item->state().setRotating(true);
         if (item->state().rotationUnit() != 0)
             u = item->state().rotationUnit();
     }

@@ -175,7 +175,7 @@ void KTDEShapeInspectorController::buildControls()
             return;
         const KTDEColorRef color = KTDEMakeColor(vp::Color::fromQColor(c));
         changeShapes(QStringLiteral("Set Fill Color"), [color](KTDEPathObject *s) {
-            s->setFillColor(color);
+            s->style().setFillColor(color);
             s->style().setDrawsFill(true);
         });
     });
@@ -345,7 +345,7 @@ void KTDEShapeInspectorController::lineWidthEntered()
     const double points = KTDEUtil::convertPoint(*mm);
     if (allSame(list, [](KTDEPathObject *s) { return s->style().strokeLineWidth(); }) && list.first()->style().strokeLineWidth() == points)
         return;
-    changeShapes(QStringLiteral("Set Line Width"), [points](KTDEPathObject *s) { s->setStrokeLineWidth(points); });
+    changeShapes(QStringLiteral("Set Line Width"), [points](KTDEPathObject *s) { s->style().setStrokeLineWidth(points); });
 }
 
 void KTDEShapeInspectorController::lockStatusChanged()

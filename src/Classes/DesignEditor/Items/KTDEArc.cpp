@@ -102,9 +102,9 @@ void KTDEArc::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool select
     std::optional<vp::BezierPath> s, f;
     bezierPathForStrokeAndPathForFill(&s, &f);
     if (s && f) {
-        if (drawsFill() && style().fillColor())
+        if (style().drawsFill() && style().fillColor())
             f->fill(p, style().fillColor()->toQColor());
-        if (drawsStroke() && style().strokeColor()) {
+        if (style().drawsStroke() && style().strokeColor()) {
             prv_updatetLineDashStyleToPath(*s);
             s->stroke(p, style().strokeColor()->toQColor());
         }

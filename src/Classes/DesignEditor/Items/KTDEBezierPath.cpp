@@ -220,7 +220,7 @@ QRectF KTDEBezierPath::drawingBounds() const
     if (m_points.size() <= 2)
         return prv_inCreatingBounds(*this).adjusted(-50, -50, 50, 50);
     double m = 53;
-    if (drawsStroke()) {
+    if (style().drawsStroke()) {
         const double h = style().strokeLineWidth() / 2 + 1;
         m = h > 3 ? 50 + 11.5 * h : 53;
     }

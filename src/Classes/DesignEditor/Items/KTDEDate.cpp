@@ -50,6 +50,9 @@ bool isKnownFormatType(qint64 t) { return (t >= 0 && t <= 9) || (t >= 100 && t <
 
 KTDEDate::KTDEDate() : m_contents(std::make_shared<KTDETextStorage>())
 {
+    style().setStrokeDrawable(false);
+    // The date's colour is its text's; a fill colour has no part in it.
+    style().setFillColorTaker([](const KTDEColorRef &) {});
     KTDETextStorage::registerArchiveCoders();
     vp::TextAttributes a;
     a.font = KTDEFonts::systemFontOfSize(12);

@@ -25,14 +25,12 @@ public:
     void setContents(const QString &plainText);
     const KTDETextStorageRef &contents() const { return m_contents; }
 
-    bool drawsStroke() const override { return false; }
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEObject::capabilities();
         c.canSetFillColor = false;
         return c;
     }
-    void setFillColor(const KTDEColorRef &) override {}
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     // The date text for now, the format type and the kanji flag.
     QString createDateString() const;

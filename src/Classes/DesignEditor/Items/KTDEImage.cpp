@@ -49,7 +49,11 @@ void registerImageCoder()
 
 } // namespace
 
-KTDEImage::KTDEImage() { setFixedRatio(true); }
+KTDEImage::KTDEImage()
+{
+    setFixedRatio(true);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEImage::copy() const
 {

@@ -41,7 +41,6 @@ public:
     const KTDEImageSettings &settings() const { return m_settings; }
 
     void setBounds(const QRectF &r) override;
-    bool drawsStroke() const override { return false; }
     void setBoundsRotation(double degrees) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     QTransform prv_imageTransform() const;

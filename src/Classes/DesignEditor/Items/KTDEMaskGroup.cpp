@@ -44,7 +44,23 @@ void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
 
 } // namespace
 
-KTDEMaskGroup::KTDEMaskGroup() { setHandles(std::make_unique<KTDEMaskGroupHandles>(*this)); }
+KTDEMaskGroup::KTDEMaskGroup()
+{
+    setHandles(std::make_unique<KTDEMaskGroupHandles>(*this));
+    // Printing and turning reach both members; a given turn step the mask.
+    state().addPassOnHook([this](KTDEPassedState what, std::optional<double> unit) {
+        for (KTDEObject *member : {static_cast<KTDEObject *>(m_mask.get()), static_cast<KTDEObject *>(m_image.get())}) {
+            if (!member)
+                continue;
+            if (what == KTDEPassedState::Printing)
+                member->state().setPrinting(state().isPrinting());
+            else if (what == KTDEPassedState::Rotating)
+                member->state().setRotating(state().isRotating());
+        }
+        if (what == KTDEPassedState::RotationUnit && unit && m_mask)
+            m_mask->state().setRotationUnit(unit);
+    });
+}
 
 KTDEMaskGroup::~KTDEMaskGroup()
 {
@@ -169,7 +185,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
 QRectF KTDEMaskGroup::drawingBounds() const
 {
     double m = std::floor(4 / link().drawingScale());
-    if (drawsStroke())
+    if (style().drawsStroke())
         m = std::max(style().strokeLineWidth() * 0.5 + 1, m);
     QRectF u;
     if (m_image)
@@ -261,15 +277,6 @@ void KTDEMaskGroup::setFixedRatio(bool on)
 
 bool KTDEMaskGroup::isFixedRatio() const { return m_image ? m_image->state().fixedRatio() : true; }
 
-void KTDEMaskGroup::setIsRotating(bool on)
-{
-    if (m_image)
-        m_image->setIsRotating(on);
-    if (m_mask)
-        m_mask->setIsRotating(on);
-    KTDEObject::setIsRotating(on);
-}
-
 void KTDEMaskGroup::setBoundsRotation(double v)
 {
     if (m_mode == ModeMask && m_mask)
@@ -290,13 +297,6 @@ void KTDEMaskGroup::setBoundsRotation(double v)
     }
 }
 
-void KTDEMaskGroup::setRotationUnit(std::optional<double> u)
-{
-    if (m_mask && u)
-        m_mask->setRotationUnit(u);
-    KTDEObject::setRotationUnit(u);
-}
-
 void KTDEMaskGroup::manipulateBounds(bool on)
 {
     if (m_mask)
@@ -304,15 +304,6 @@ void KTDEMaskGroup::manipulateBounds(bool on)
     if (m_image)
         m_image->manipulateBounds(on);
     KTDEObject::manipulateBounds(on);
-}
-
-void KTDEMaskGroup::setPrinting(bool on)
-{
-    if (m_mask)
-        m_mask->setPrinting(on);
-    if (m_image)
-        m_image->setPrinting(on);
-    KTDEObject::setPrinting(on);
 }
 
 qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
@@ -480,10 +471,10 @@ void KTDEMaskGroup::setAngle(double v)
         KTDEItemUndo::withoutUndo(*m_image, [&] {
             const bool wasPrinting = m_image->state().isPrinting();
             if (!wasPrinting)
-                m_image->setPrinting(true);
+                m_image->state().setPrinting(true);
             m_image->moveBy(target - m_image->geometry().center());
             if (!wasPrinting)
-                m_image->setPrinting(false);
+                m_image->state().setPrinting(false);
         });
         m_image->setAngle(std::fmod(m_image->angle() - delta + 720, 360));
     }

@@ -40,11 +40,8 @@ public:
     void moveBy(QPointF offset, bool byKeyboard = false) override;
     void setFixedRatio(bool on) override;
     bool isFixedRatio() const override;
-    void setIsRotating(bool on) override;
     void setBoundsRotation(double degrees) override;
-    void setRotationUnit(std::optional<double> unit) override;
     void manipulateBounds(bool on) override;
-    void setPrinting(bool on) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
     void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void endEditingInView(KTDEDesignViewInterface *view) override;

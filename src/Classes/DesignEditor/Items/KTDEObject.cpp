@@ -321,7 +321,7 @@ QRectF KTDEObject::drawingBounds() const
     const double k = std::floor(4.0 / s);
     double grow = 51 + k;
     const double half = m_style.strokeLineWidth() / 2 + 1;
-    if (drawsStroke() && k < half)
+    if (style().drawsStroke() && k < half)
         grow = 51 + 11.5 * half;
     return outerBounds().adjusted(-grow, -grow, grow, grow);
 }
@@ -406,9 +406,9 @@ QVariant KTDEObject::valueForKey(const QString &key) const
     if (key == QLatin1String("angle"))
         return angle();
     if (key == QLatin1String("drawsFill"))
-        return drawsFill();
+        return style().drawsFill();
     if (key == QLatin1String("drawsStroke"))
-        return drawsStroke();
+        return style().drawsStroke();
     if (key == QLatin1String("strokeLineWidth"))
         return m_style.strokeLineWidth();
     if (key == QLatin1String("isLocked"))
@@ -455,7 +455,7 @@ bool KTDEObject::setValueForKey(const QVariant &value, const QString &key)
     else if (key == QLatin1String("drawsStroke"))
         m_style.setDrawsStroke(value.toBool());
     else if (key == QLatin1String("strokeLineWidth") && numeric)
-        setStrokeLineWidth(d);
+        style().setStrokeLineWidth(d);
     else if (key == QLatin1String("isLocked"))
         setLocked(value.toBool());
     else if (key == QLatin1String("isGradiation"))
@@ -586,13 +586,13 @@ QVariantMap KTDEObject::propertyListRepresentation() const
         cls = cls.mid(4);
     d.insert(kClass, cls);
     d.insert(QStringLiteral("Bounds"), rectText(bounds()));
-    d.insert(QStringLiteral("DrawsFill"), drawsFill() ? "YES" : "NO");
+    d.insert(QStringLiteral("DrawsFill"), style().drawsFill() ? "YES" : "NO");
     if (const KTDEColorRef fill = m_style.fillColor()) {
         const QByteArray data = KTDEObjectPlist::dataFromColor(fill);
         if (!data.isEmpty())
             d.insert(QStringLiteral("FillColor"), data);
     }
-    d.insert(QStringLiteral("DrawsStroke"), drawsStroke() ? "YES" : "NO");
+    d.insert(QStringLiteral("DrawsStroke"), style().drawsStroke() ? "YES" : "NO");
     if (const KTDEColorRef stroke = m_style.strokeColor()) {
         const QByteArray data = KTDEObjectPlist::dataFromColor(stroke);
         if (!data.isEmpty())
@@ -619,14 +619,14 @@ void KTDEObject::loadPropertyListRepresentation(const QVariantMap &p)
         if (auto r = KTDEObjectPlist::rectFromString(p.value(QStringLiteral("Bounds")).toString()))
             setBounds(*r);
     if (p.contains(QStringLiteral("FillColor")))
-        setFillColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("FillColor"))));
+        style().setFillColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("FillColor"))));
     if (p.contains(QStringLiteral("DrawsFill")))
         m_style.setDrawsFill(KTDEObjectPlist::yes(p.value(QStringLiteral("DrawsFill"))));
     if (p.contains(QStringLiteral("StrokeColor")))
         m_style.setStrokeColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("StrokeColor"))));
     if (p.contains(QStringLiteral("StrokeLineWidth")))
         if (auto w = KTDEObjectPlist::finiteNumber(p.value(QStringLiteral("StrokeLineWidth")), 1.0e4))
-            setStrokeLineWidth(*w);
+            style().setStrokeLineWidth(*w);
     if (p.contains(QStringLiteral("DrawsStroke")))
         m_style.setDrawsStroke(KTDEObjectPlist::yes(p.value(QStringLiteral("DrawsStroke"))));
     if (p.contains(QStringLiteral("Angle")))

@@ -4,7 +4,8 @@
 // hit tests, the editing protocol, key-value access and the property-list
 // exchange form keyed by "Class". Its families live in parts the item owns:
 // link() (document, undo manager, canvas, change notices), style() (fill and
-// stroke), state() (working flags), handles() (knobs, custom handle,
+// stroke), state() (working flags, and the printing, turning and contact
+// state groups hand on), handles() (knobs, custom handle,
 // overlays), geometry(); undo registration, the class
 // registry, knob arithmetic and resizing are helpers of their own.
 //
@@ -72,8 +73,6 @@ public:
 
     // ---- Document link (kept in link(); groups hand the document on).
     virtual void setDocument(KTDEDocument *document);
-    // The contact being printed (kept in state(); groups hand it on).
-    virtual void setContactXMLItem(void *contact) { m_state.setContactXMLItem(contact); }
 
     // ---- Parts. The link changes nothing in the item itself, so a const
     // item answers it too.
@@ -87,12 +86,6 @@ public:
     KTDEGeometry &geometry() { return m_geometry; }
     const KTDEGeometry &geometry() const { return m_geometry; }
 
-    // ---- Fill and stroke as the kind answers them (stored in style()).
-    virtual bool drawsFill() const { return m_style.drawsFillSetting(); }
-    virtual bool drawsStroke() const { return m_style.drawsStrokeSetting(); }
-    virtual void setFillColor(const KTDEColorRef &color) { m_style.setFillColor(color); }
-    virtual void setStrokeLineWidth(double width) { m_style.setStrokeLineWidth(width); }
-
     // ---- Capabilities and lock.
     virtual KTDEItemCapabilities capabilities() const;
     virtual bool canRotateByMouse(QPointF) const { return true; }
@@ -105,13 +98,6 @@ public:
     virtual void initAsTemplate() {}
     // Usage report of the kind's drawing tool (nothing for kinds without one).
     virtual void calledOperationAPI() const {}
-
-    // ---- Working state that groups hand on to their members.
-    // On while the item is drawn for printing or export.
-    virtual void setPrinting(bool on) { m_state.setPrinting(on); }
-    virtual void setIsRotating(bool on) { m_state.setRotating(on); }
-    // The step turns snap to; none sets the kind's own (0 unless it has one).
-    virtual void setRotationUnit(std::optional<double> unit) { m_state.setRotationUnit(unit.value_or(0)); }
 
     // ---- Geometry.
     virtual QRectF bounds() const { return m_geometry.bounds(); }

@@ -39,7 +39,6 @@ public:
     void setFillType(qint64 t);
     void prv_updatetLineDashStyleToPath(vp::BezierPath &path) const;
 
-    void setStrokeLineWidth(double width) override;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool hitTest(QPointF point, bool selected) const override;

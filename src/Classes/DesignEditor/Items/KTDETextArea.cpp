@@ -66,9 +66,10 @@ private:
 KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
 {
     KTDETextStorage::registerArchiveCoders();
+    style().setStrokeDrawable(false);
     setHandles(std::make_unique<TextAreaHandles>(*this));
     m_backupBounds = bounds();
-    setFillColor(KTDEMakeColor(vp::Color::clear()));
+    style().setFillColor(KTDEMakeColor(vp::Color::clear()));
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
         [this](const vp::Notification &) {
@@ -267,7 +268,7 @@ void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const QRectF b = bounds();
     if (state().isEditing())
         p.fillRect(b, QColor::fromRgbF(1, 1, 1, 0.5));
-    else if (drawsFill() && style().fillColor())
+    else if (style().drawsFill() && style().fillColor())
         p.fillRect(b, style().fillColor()->toQColor());
     if (!view || view->editingGraphic() != this) {
         vp::AttributedString copy = m_contents->attributedString();

@@ -35,7 +35,6 @@ public:
     // A new helper over the item's own text.
     std::shared_ptr<KTDETextStorageHelper> helper() const;
 
-    bool drawsStroke() const override { return false; }
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 
     // ---- Direction (undoable; the bounds do not change).

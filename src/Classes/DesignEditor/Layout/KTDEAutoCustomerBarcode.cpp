@@ -29,7 +29,11 @@ std::function<LUDic *()> &dicProvider()
 
 } // namespace
 
-KTDEAutoCustomerBarcode::KTDEAutoCustomerBarcode() = default;
+KTDEAutoCustomerBarcode::KTDEAutoCustomerBarcode()
+{
+    state().setOwnRotationUnit(90);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEAutoCustomerBarcode::copy() const
 {

@@ -32,6 +32,11 @@ KTDEPostalCodeItemBase::KTDEPostalCodeItemBase(qint64 layoutType, qint64 detailF
     : KTDEAutoLayoutItem(layoutType, KTDEFonts::systemFontOfSize(12).postScriptName(), detailFontSize),
       m_distance{d1, d2, d3}
 {
+    // A fill colour colours the digits.
+    style().setFillColorTaker([this](const KTDEColorRef &color) {
+        if (color)
+            setFontColor(*color);
+    });
 }
 
 void KTDEPostalCodeItemBase::copyPostalBaseTo(KTDEPostalCodeItemBase &c) const
@@ -49,12 +54,6 @@ void KTDEPostalCodeItemBase::setPostCodePrintType(qint64 type)
     KTDEItemUndo::registerUndo<KTDEPostalCodeItemBase>(this, [old](KTDEPostalCodeItemBase &o) { o.setPostCodePrintType(old); });
     m_printType = type;
     changed();
-}
-
-void KTDEPostalCodeItemBase::setFillColor(const KTDEColorRef &color)
-{
-    if (color)
-        setFontColor(*color);
 }
 
 void KTDEPostalCodeItemBase::drawZipFrame(QPainter &painter, QRectF *bigRect, QRectF *smallRect, bool draw) const

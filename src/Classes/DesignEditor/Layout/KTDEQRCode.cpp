@@ -23,7 +23,11 @@ constexpr qint64 kCodeTypeOfView[3] = {0, 0, 1};
 
 } // namespace
 
-KTDEQRCode::KTDEQRCode() = default;
+KTDEQRCode::KTDEQRCode()
+{
+    state().setOwnRotationUnit(90);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEQRCode::copy() const
 {
@@ -240,7 +244,7 @@ void KTDEQRCode::makeNaturalSize()
 void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
     const QRectF b = bounds();
-    if (drawsFill() && style().fillColor())
+    if (style().drawsFill() && style().fillColor())
         painter.fillRect(b, style().fillColor()->toQColor());
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;

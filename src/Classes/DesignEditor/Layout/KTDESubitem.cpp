@@ -23,6 +23,7 @@ namespace {
 
 KTDESubitem::KTDESubitem()
 {
+    KTDEObject::style().setStrokeDrawable(false);
     m_style.fontName = KTDEFonts::fontWithName(QStringLiteral("MorvekSansL1-M"), 12)
                            ? QStringLiteral("MorvekSansL1-M")
                            : KTDEFonts::systemFontOfSize(12).postScriptName();

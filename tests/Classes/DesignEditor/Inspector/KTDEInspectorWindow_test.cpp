@@ -187,10 +187,10 @@ TEST_F(InspectorWindow, AGroupBeingTurnedRefreshesItsLockBoxOnlyWhenTheTurnEnds)
     auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
-    group->setIsRotating(true);
+    group->state().setRotating(true);
     group->setLocked(true);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
-    group->setIsRotating(false);
+    group->state().setRotating(false);
     group->link().didChange();
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Checked);
 }

@@ -46,7 +46,7 @@ TEST_F(PostalItems, GuideBoxesOnScreenOnlyAndFrameWhenPrinted)
     ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("１００－０００１"), QStringLiteral("千代田区"));
     KTDEAutoPostalCode item;
     item.setBounds(QRectF(5, 5, 138, 28));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     View view;
     QImage screen(150, 40, QImage::Format_RGB32);
     screen.fill(Qt::white);
