@@ -215,7 +215,7 @@ TEST_F(DateFixture, CreationPicksTheDirectionFromTheBox)
     date->setBounds(QRectF(0, 0, 30, 30));
     undo().processEndOfEvent();
     undo().removeAllActions();
-    date->didCreateItemWithEvent(KTDEEvent(), nullptr);
+    date->editing().didCreateItemWithEvent(KTDEEvent(), nullptr);
     EXPECT_TRUE(date->isVertical()); // width <= height
     EXPECT_FALSE(undo().canUndo());
 }

@@ -68,7 +68,7 @@ TEST_F(KTDEDocumentTest, InsertUndoRedoNotifiesAndEndsEditing)
 TEST_F(KTDEDocumentTest, RemovingAnEditedItemEndsItsEditingFirst)
 {
     auto r = add<KTDERectangle>({});
-    r->startEditingWithEvent(nullptr, &view);
+    r->editing().startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
     doc->removeGraphicAtIndex(0);
     EXPECT_FALSE(r->state().isEditing());

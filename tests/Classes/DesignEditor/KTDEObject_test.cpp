@@ -24,7 +24,7 @@ TEST_F(KTDEObjectTest, NewItemHasTheConstructionValues)
     EXPECT_TRUE(o.style().drawsStroke());
     EXPECT_EQ(*o.style().strokeColor(), vp::Color::black());
     EXPECT_EQ(o.style().strokeLineWidth(), 1);
-    EXPECT_FALSE(o.isLocked());
+    EXPECT_FALSE(o.state().isLocked());
     EXPECT_EQ(o.state().rotationUnit(), 0);
     EXPECT_EQ(o.handles().knobMask(), 0x1FE);
 }
@@ -87,7 +87,7 @@ TEST_F(KTDEObjectTest, LockingDisablesTheLockDependentCapabilities)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     r->setLocked(true);
-    EXPECT_TRUE(r->isLocked());
+    EXPECT_TRUE(r->state().isLocked());
     EXPECT_FALSE(r->capabilities().movable);
     EXPECT_FALSE(r->capabilities().resizable);
     EXPECT_FALSE(r->capabilities().deletable);
@@ -98,14 +98,14 @@ TEST_F(KTDEObjectTest, LockingDisablesTheLockDependentCapabilities)
     // A kind that cannot be locked is never locked.
     KTDEObject plain;
     plain.setLocked(true);
-    EXPECT_FALSE(plain.isLocked());
+    EXPECT_FALSE(plain.state().isLocked());
     EXPECT_TRUE(plain.capabilities().movable);
 }
 
 TEST_F(KTDEObjectTest, LockingAnItemBeingEditedEndsTheEditing)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
-    r->startEditingWithEvent(nullptr, &view);
+    r->editing().startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
     ASSERT_TRUE(r->state().isEditing());
     r->setLocked(true);
@@ -306,9 +306,9 @@ TEST_F(KTDEObjectTest, CreationUsesTheCanvasDefaultBounds)
 {
     KTDERectangle r;
     view.newBounds = QRectF(0, 0, 0, 0);
-    EXPECT_FALSE(r.createWithEvent(KTDEEvent(), &view));
+    EXPECT_FALSE(r.editing().createWithEvent(KTDEEvent(), &view));
     view.newBounds = QRectF(10, 20, 45, 45);
-    EXPECT_TRUE(r.createWithEvent(KTDEEvent(), &view));
+    EXPECT_TRUE(r.editing().createWithEvent(KTDEEvent(), &view));
     EXPECT_NEAR(r.bounds().width(), KTDEUtil::convertPoint(45), 1e-9);
     EXPECT_EQ(r.state().startPoint(), QPointF(KTDEUtil::convertPoint(10), KTDEUtil::convertPoint(20)));
 }
@@ -363,7 +363,7 @@ TEST_F(KTDEObjectTest, PropertyListRoundTripKeepsTheBaseValues)
     EXPECT_EQ(back->style().strokeLineWidth(), 2.5);
     // The angle is applied before the lock, so a locked item keeps it.
     EXPECT_DOUBLE_EQ(back->angle(), 30);
-    EXPECT_TRUE(back->isLocked());
+    EXPECT_TRUE(back->state().isLocked());
     ASSERT_TRUE(back->handles().customHandle());
     EXPECT_EQ(back->handles().customHandle()->distanceX(), 12);
 }

@@ -29,7 +29,7 @@ TEST_F(KTDEShapesTest, PathShapeDefaults)
     EXPECT_NEAR(r.style().strokeLineWidth(), 72 / 25.4, 1e-12);
     EXPECT_DOUBLE_EQ(r.style().fillColor()->redComponent(), 0.8117647058823529);
     EXPECT_TRUE(r.style().drawsFill());
-    EXPECT_TRUE(r.lockable());
+    EXPECT_TRUE(r.state().lockable());
     KTDELine l;
     EXPECT_DOUBLE_EQ(l.angle(), 315);
     EXPECT_FALSE(l.style().drawsFill());

@@ -125,7 +125,7 @@ bool KTDEFormatViewObjects::isRotatable() const
         return false;
     bool any = false;
     for (KTDEObject *o : m_items) {
-        if (!o->lockable() && !o->capabilities().rotatable)
+        if (!o->state().lockable() && !o->capabilities().rotatable)
             return false;
         any = any || o->capabilities().rotatable;
     }
@@ -133,7 +133,7 @@ bool KTDEFormatViewObjects::isRotatable() const
 }
 bool KTDEFormatViewObjects::hasLockedItem() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->isLocked(); });
+    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->state().isLocked(); });
 }
 bool KTDEFormatViewObjects::hasSenderItem() const
 {
@@ -160,7 +160,7 @@ void KTDEFormatViewObjects::startRotating()
     }
     for (KTDEObject *o : m_items)
         if (o->state().isEditing() && dynamic_cast<KTDETextArea *>(o))
-            o->endEditing();
+            o->editing().endEditing();
     if (unit != 0)
         for (KTDEObject *o : m_items)
             o->state().setRotationUnit(unit);

@@ -57,7 +57,7 @@ void KTDEArc::loadPropertyListRepresentation(const QVariantMap &p)
 void KTDEArc::bezierPathForStrokeAndPathForFill(std::optional<vp::BezierPath> *stroke,
                                                 std::optional<vp::BezierPath> *fill) const
 {
-    if (isCreating())
+    if (editing().isCreating())
         m_direction = directionOfCreating(bounds(), state().startPoint());
     const QRectF b = bounds();
     const double minX = b.left(), maxX = b.right(), minY = b.top(), maxY = b.bottom();

@@ -38,7 +38,7 @@ KTDEComment::~KTDEComment() { vp::NotificationCenter::defaultCenter().removeObse
 std::shared_ptr<KTDEObject> KTDEComment::copy() const
 {
     auto c = std::make_shared<KTDEComment>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->setContents(m_contents->attributedString());
     return c;
 }

@@ -17,8 +17,6 @@ public:
 
     QString className() const override { return QStringLiteral("KTDEDate"); }
     std::shared_ptr<KTDEObject> copy() const override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void didCreateItemWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
 
     // Replaces every character; no undo, no change notice.
     void setContents(const vp::AttributedString &text);

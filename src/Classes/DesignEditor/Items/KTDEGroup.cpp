@@ -15,6 +15,7 @@ KTDE_REGISTER_ITEM(KTDEGroup)
 
 KTDEGroup::KTDEGroup()
 {
+    state().setLockable(true);
     m_minSize = KTDEObject::minSize();
     setFixedRatio(true);
     // Printing and the contact reach every member; a turn step of none

@@ -39,7 +39,6 @@ public:
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
-    bool lockable() const override { return true; }
     bool hasClassObjectWithSet(const QSet<QString> &classNames) const;
     bool hasKTDEAutoItem() const;
     bool hasKTDEAddressItem() const;

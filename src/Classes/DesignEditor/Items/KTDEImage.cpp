@@ -51,6 +51,7 @@ void registerImageCoder()
 
 KTDEImage::KTDEImage()
 {
+    state().setLockable(true);
     setFixedRatio(true);
     style().setStrokeDrawable(false);
 }

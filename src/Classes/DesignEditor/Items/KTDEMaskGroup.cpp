@@ -46,7 +46,9 @@ void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
 
 KTDEMaskGroup::KTDEMaskGroup()
 {
+    state().setLockable(true);
     setHandles(std::make_unique<KTDEMaskGroupHandles>(*this));
+    setEditing(std::make_unique<KTDEMaskGroupEditing>(*this));
     // Printing and turning reach both members; a given turn step the mask.
     state().addPassOnHook([this](KTDEPassedState what, std::optional<double> unit) {
         for (KTDEObject *member : {static_cast<KTDEObject *>(m_mask.get()), static_cast<KTDEObject *>(m_image.get())}) {
@@ -64,6 +66,8 @@ KTDEMaskGroup::KTDEMaskGroup()
 
 KTDEMaskGroup::~KTDEMaskGroup()
 {
+    // The editing stops listening to the canvas before the members go.
+    setEditing(nullptr);
     auto &nc = vp::NotificationCenter::defaultCenter();
     nc.removeObserver(m_maskToken);
     nc.removeObserver(m_imageToken);
@@ -140,11 +144,6 @@ void KTDEMaskGroup::setDocument(KTDEDocument *d)
         m_image->setDocument(d);
 }
 
-bool KTDEMaskGroup::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
-{
-    KTDEObject::setBounds(QRectF(0, 0, 1, 1));
-    return true;
-}
 
 std::optional<vp::BezierPath> KTDEMaskGroup::maskPath() const
 {
@@ -208,7 +207,7 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
         observe(*this, m_mask.get(), m_maskToken);
         m_mask->setFixedRatio(isFixedRatio());
         KTDEObject::setBounds(m_mask->bounds());
-        KTDEObject::setLocked(m_mask->isLocked());
+        KTDEObject::setLocked(m_mask->state().isLocked());
     }
     link().didChange();
 }
@@ -326,22 +325,6 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
     return k;
 }
 
-void KTDEMaskGroup::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
-{
-    KTDEObject::startEditingWithEvent(e, view);
-    m_editing.start(view);
-}
-
-void KTDEMaskGroup::endEditingInView(KTDEDesignViewInterface *view)
-{
-    KTDEObject::endEditingInView(view);
-    m_editing.end(view);
-}
-
-bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view) { return m_editing.edit(e, view); }
-
-void KTDEMaskGroup::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool) { m_editing.deleteChosen(view); }
-
 KTDEItemCapabilities KTDEMaskGroup::capabilities() const
 {
     KTDEItemCapabilities c = KTDECompositeObject::capabilities();
@@ -352,7 +335,7 @@ KTDEItemCapabilities KTDEMaskGroup::capabilities() const
             c.deletable = m_mask->capabilities().deletable;
     }
     // A locked group in picture mode moves, turns and resizes as its picture allows.
-    if (isLocked() && m_mode == ModeImage && m_image) {
+    if (state().isLocked() && m_mode == ModeImage && m_image) {
         const KTDEItemCapabilities image = m_image->capabilities();
         c.resizable = image.resizable;
         c.rotatable = image.rotatable;
@@ -384,7 +367,7 @@ bool KTDEMaskGroup::intersectsRect(const QRectF &r) const
 
 bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
 {
-    if (m_mode == ModeGroup && !m_editing.isPenToolMode()) {
+    if (m_mode == ModeGroup && !editing().isPenToolMode()) {
         if (!m_mask)
             return false;
         if (m_mask->hitTest(p, selected))
@@ -392,7 +375,7 @@ bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
         const std::optional<vp::BezierPath> path = maskPath();
         return path && path->containsPoint(p) && m_image && m_image->hitTest(p, false);
     }
-    if (m_editing.isPenToolMode())
+    if (editing().isPenToolMode())
         return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));
     const KTDEObject *g = graphicForMode();
     return g && g->hitTest(p, selected);

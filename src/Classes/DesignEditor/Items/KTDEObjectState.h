@@ -54,9 +54,13 @@ public:
     void setNewKnob(qint64 k) { m_newKnob = k; }
     bool exportingToThumnailAndPreviewForNetPrint() const { return m_exportingForNetPrint; }
     void setExportingToThumnailAndPreviewForNetPrint(bool on) { m_exportingForNetPrint = on; }
-    // The stored lock (the item answers locked only when its kind is lockable).
+    // The stored lock; the item is locked only when its kind is lockable
+    // (paths and shapes, pictures, groups and mask groups say so once).
     bool lockFlag() const { return m_isLocked; }
     void setLockFlag(bool on) { m_isLocked = on; }
+    bool lockable() const { return m_lockable; }
+    void setLockable(bool on) { m_lockable = on; }
+    bool isLocked() const { return m_lockable && m_isLocked; }
     bool isMask() const { return m_isMask; }
     void setIsMask(bool on) { m_isMask = on; }
     // The stored fixed-ratio setting (kinds may answer their own).
@@ -98,6 +102,7 @@ private:
     qint64 m_newKnob = 0;
     bool m_exportingForNetPrint = false;
     bool m_isLocked = false;
+    bool m_lockable = false;
     bool m_isMask = false;
     bool m_isFixedRatio = false;
     QRectF m_origBounds;

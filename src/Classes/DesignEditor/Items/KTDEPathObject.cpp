@@ -126,6 +126,7 @@ std::optional<vp::BezierPath> KTDEPathObject::pathFromArchive(const QByteArray &
 
 KTDEPathObject::KTDEPathObject()
 {
+    state().setLockable(true);
     setHandles(std::make_unique<KTDEPathObjectHandles>(*this));
     m_bezierPath.reset();
     initializeLine();
@@ -135,7 +136,8 @@ KTDEPathObject::KTDEPathObject()
 void KTDEPathObject::initializeFill()
 {
     setFillType(FillTypeFill);
-    style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.8117647058823529, 0.8117647058823529, 0.8117647058823529, 1)));
+    style().setFillColor(
+        KTDEMakeColor(vp::Color::fromRGB(0.8117647058823529, 0.8117647058823529, 0.8117647058823529, 1)));
     style().setDrawsFill(true);
 }
 

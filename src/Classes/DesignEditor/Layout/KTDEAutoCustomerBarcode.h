@@ -31,7 +31,6 @@ public:
     static QString barcodeStringForContact(const ContactXMLItem *contact);
     QString barcodeString() const { return m_barcodeString; }
 
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;

@@ -226,7 +226,7 @@ bool KTDEAutoLayoutItem::setValueForKey(const QVariant &value, const QString &ke
 
 void KTDEAutoLayoutItem::copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const
 {
-    copyBaseTo(c);
+    KTDECopyItemBase(*this, c);
     c.m_fontName = m_fontName;
     c.m_fontColor = m_fontColor;
     c.m_detailFontSize = m_detailFontSize;

@@ -71,7 +71,6 @@ public:
         return c;
     }
     // A double-click shows the sender chooser.
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void initAsTemplate() override { initSenderID(); }
 
     qint64 senderID() const override { return m_senderID; }

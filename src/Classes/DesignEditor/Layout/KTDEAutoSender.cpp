@@ -57,7 +57,7 @@ const QStringList &KTDEAutoSender::senderSettingKeys()
 std::shared_ptr<KTDEObject> KTDEAutoSender::copy() const
 {
     auto c = std::make_shared<KTDEAutoSender>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_contents = m_contents;
     return c;
 }

@@ -32,7 +32,7 @@ KTDEQRCode::KTDEQRCode()
 std::shared_ptr<KTDEObject> KTDEQRCode::copy() const
 {
     auto c = std::make_shared<KTDEQRCode>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_image = m_image;
     return c;
 }

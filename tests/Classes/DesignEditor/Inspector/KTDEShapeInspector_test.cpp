@@ -97,8 +97,8 @@ TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::PartiallyChecked);
     inspector->lockCheckBox()->click();
-    EXPECT_TRUE(a->isLocked());
-    EXPECT_TRUE(b->isLocked());
+    EXPECT_TRUE(a->state().isLocked());
+    EXPECT_TRUE(b->state().isLocked());
     // Line type and style through the pop-ups, one step each.
     KTDEShapeInspectorController *again = selectShapes({b.get()});
     EXPECT_EQ(again, inspector);

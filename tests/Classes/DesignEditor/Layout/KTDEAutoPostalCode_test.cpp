@@ -41,6 +41,20 @@ protected:
     }
 };
 
+TEST_F(PostalItems, AFillColourColoursTheDigitsAndNoStrokeIsDrawn)
+{
+    KTDEAutoPostalCode item;
+    const KTDEColorRef before = item.style().fillColor();
+    item.style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    EXPECT_EQ(item.fontColor(), vp::Color::fromRGB(1, 0, 0));
+    EXPECT_EQ(item.style().fillColor(), before);
+    item.style().setFillColor(nullptr); // no colour: the digits keep theirs
+    EXPECT_EQ(item.fontColor(), vp::Color::fromRGB(1, 0, 0));
+    item.style().setDrawsStroke(true);
+    EXPECT_FALSE(item.style().drawsStroke());
+    EXPECT_EQ(item.propertyListRepresentation().value(QStringLiteral("DrawsStroke")), QStringLiteral("NO"));
+}
+
 TEST_F(PostalItems, GuideBoxesOnScreenOnlyAndFrameWhenPrinted)
 {
     ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("１００－０００１"), QStringLiteral("千代田区"));
