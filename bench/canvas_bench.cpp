@@ -74,7 +74,7 @@ struct Setup {
         auto g = std::make_shared<T>();
         g->setBounds(r);
         g->style().setDrawsFill(true);
-        g->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.2, 0.5, 0.8, 0.6)));
+        g->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.2, 0.5, 0.8, 0.6)));
         doc.insertGraphicAtIndex(g, doc.graphics().size());
         return g;
     }

@@ -118,8 +118,8 @@ public:
         auto s = std::make_shared<T>();
         s->setBounds(rect(w, h));
         s->style().setStrokeColor(color());
-        s->setStrokeLineWidth(1 + int(number(0, 3)));
-        s->setFillColor(color());
+        s->style().setStrokeLineWidth(1 + int(number(0, 3)));
+        s->style().setFillColor(color());
         s->style().setDrawsFill(true);
         return s;
     }

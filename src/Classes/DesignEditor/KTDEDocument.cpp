@@ -81,7 +81,7 @@ void KTDEDocument::removeGraphicAtIndex(qsizetype index)
     }
     const KTDEObjectRef item = m_graphics.at(index);
     if (item->state().isEditing())
-        item->endEditing();
+        item->editing().endEditing();
     m_graphics.removeAt(index);
     m_changes.contentDidChange();
     invalidateGraphic(item.get());

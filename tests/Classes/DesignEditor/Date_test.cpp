@@ -46,8 +46,8 @@ TEST_F(DateFixture, NewDateDefaults)
     EXPECT_EQ(date->textAlignment(), 0);
     EXPECT_EQ(date->kerning(), 0);
     EXPECT_FALSE(date->capabilities().canSetFillColor);
-    EXPECT_FALSE(date->drawsStroke());
-    date->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    EXPECT_FALSE(date->style().drawsStroke());
+    date->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     EXPECT_NE(date->style().fillColor() ? *date->style().fillColor() : vp::Color(), vp::Color::fromRGB(1, 0, 0));
 }
 
@@ -215,7 +215,7 @@ TEST_F(DateFixture, CreationPicksTheDirectionFromTheBox)
     date->setBounds(QRectF(0, 0, 30, 30));
     undo().processEndOfEvent();
     undo().removeAllActions();
-    date->didCreateItemWithEvent(KTDEEvent(), nullptr);
+    date->editing().didCreateItemWithEvent(KTDEEvent(), nullptr);
     EXPECT_TRUE(date->isVertical()); // width <= height
     EXPECT_FALSE(undo().canUndo());
 }

@@ -44,7 +44,7 @@ public:
         if (editing) {
             KTDEObject *g = editing;
             editing = nullptr;
-            g->endEditingInView(this);
+            g->editing().endEditingInView(this);
         }
     }
     void selectGraphic(KTDEObject *g) override { selectedByUndo << g; }

@@ -197,12 +197,12 @@ TEST_F(KTDEBezierPathTest, PenToolClicksMakeAStraightSegment)
 {
     auto b = std::make_shared<KTDEBezierPath>();
     doc->insertGraphicAtIndex(b, 0);
-    ASSERT_TRUE(b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view));
-    b->startEditingWithEvent(nullptr, &view);
+    ASSERT_TRUE(b->editing().createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view));
+    b->editing().startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 10})};
     b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {50, 10})};
-    EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view));
+    EXPECT_TRUE(b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view));
     // A click on the current end adds nothing.
     EXPECT_FALSE(b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view, true));
     b->setExtendingPath(false);
@@ -217,22 +217,22 @@ TEST_F(KTDEBezierPathTest, PenToolDragsPullHandlesAndClosingEndsEditing)
 {
     auto b = std::make_shared<KTDEBezierPath>();
     doc->insertGraphicAtIndex(b, 0);
-    b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {20, 10}), ev(KTDEEvent::LeftMouseUp, {20, 10})};
     b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     EXPECT_EQ(b->anchors().typeAt(0), 2);
     EXPECT_EQ(b->pen().lastControlPoint, QPointF(20, 10));
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {60, 20}), ev(KTDEEvent::LeftMouseUp, {60, 20})};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 10}), &view);
     EXPECT_EQ(b->points().pointAtIndex(1), QPointF(20, 10));
     EXPECT_EQ(b->points().pointAtIndex(2), QPointF(40, 0));
     EXPECT_EQ(b->pen().lastControlPoint, QPointF(60, 20));
     EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {30, 60})};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {30, 60}), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {30, 60}), &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 10})};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
     EXPECT_TRUE(b->points().isPathClosed());
     EXPECT_EQ(b->points().list().last(), b->points().list().first());
     EXPECT_FALSE(b->isExtendingPath());
@@ -245,8 +245,8 @@ TEST_F(KTDEBezierPathTest, SingleAnchorPathDisappearsWithoutUndo)
     doc->insertGraphicAtIndex(b, 0);
     endUndoGroup();
     doc->undoManager()->removeAllActions();
-    b->createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().createWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     doc->undoManager()->disableUndoRegistration();
     b->pen().appendAnchorPointWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 10}), &view, true);
     doc->undoManager()->enableUndoRegistration();
@@ -260,7 +260,7 @@ TEST_F(KTDEBezierPathTest, CursorsHitAreasAndCapabilitiesWhileEditing)
 {
     auto b = pathOf({{0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}}, false, {3, 3, 3});
     doc->insertGraphicAtIndex(b, 0);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {50, 0}, 1, Qt::AltModifier)), 3);
     EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {50, 0})), 0);
     EXPECT_EQ(KTDEBezierPathHitTest::cursorTypeWithEvent(*b, ev(KTDEEvent::MouseMoved, {100, 0})), 5);
@@ -274,7 +274,7 @@ TEST_F(KTDEBezierPathTest, CursorsHitAreasAndCapabilitiesWhileEditing)
     EXPECT_FALSE(pen->capabilities().bringable);
     EXPECT_FALSE(pen->capabilities().deletable);
     // An open path is hit on the chord from its last point back to its first.
-    b->endEditingInView(&view);
+    b->editing().endEditingInView(&view);
     EXPECT_TRUE(b->hitTest(QPointF(50, 50), false));
 }
 
@@ -284,20 +284,20 @@ TEST_F(KTDEBezierPathTest, OptionClickInsertsAnAnchorAndDeleteRemovesOne)
                      {200, 100}},
                     false, {3, 3, 3, 3});
     doc->insertGraphicAtIndex(b, 0);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {50, 0})};
-    EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 0}, 1, Qt::AltModifier), &view));
+    EXPECT_TRUE(b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {50, 0}, 1, Qt::AltModifier), &view));
     EXPECT_EQ(b->numberOfAnchorPoint(), 5);
     EXPECT_EQ(b->points().pointAtIndex(3), QPointF(50, 0));
     EXPECT_EQ(b->points().pointAtIndex(2), QPointF(50, 0));
     EXPECT_EQ(b->anchors().typeAt(1), 3);
     EXPECT_TRUE(b->selection().contains(3));
-    b->deleteForEditingInViewIsCut(&view, false);
+    b->editing().deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
     EXPECT_EQ(b->points().pointAtIndex(3), QPointF(100, 0));
     // Everything selected: too few anchors would remain, nothing happens.
     b->selection().stored() = QSet<qsizetype>{0, 3, 6, 9};
-    b->deleteForEditingInViewIsCut(&view, false);
+    b->editing().deleteForEditingInViewIsCut(&view, false);
     EXPECT_EQ(b->numberOfAnchorPoint(), 4);
 }
 
@@ -305,12 +305,12 @@ TEST_F(KTDEBezierPathTest, DoubleClicksToggleInnerAnchorsAndExtendEnds)
 {
     auto b = pathOf({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {20, 0}, {20, 10}}, false, {3, 3, 3});
     doc->insertGraphicAtIndex(b, 0);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {10, 0}, 2)};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 0}, 2), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {10, 0}, 2), &view);
     EXPECT_EQ(b->anchors().typeAt(1), 2);
     view.queue = {ev(KTDEEvent::LeftMouseUp, {20, 10}, 2)};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {20, 10}, 2), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {20, 10}, 2), &view);
     EXPECT_TRUE(b->isExtendingPath());
     EXPECT_TRUE(b->pen().fromEnd);
     EXPECT_EQ(b->pen().startedIndex, 6);
@@ -360,31 +360,31 @@ TEST_F(KTDEBezierPathTest, DraggingHandlesWithModifiers)
     // A smooth inner anchor at (100, 0) with handles (80, 0) and (120, 0).
     auto b = pathOf({{0, 0}, {0, 0}, {80, 0}, {100, 0}, {120, 0}, {200, 0}, {200, 0}}, false, {3, 2, 3});
     doc->insertGraphicAtIndex(b, 0);
-    b->startEditingWithEvent(nullptr, &view);
+    b->editing().startEditingWithEvent(nullptr, &view);
     b->selection().stored() = QSet<qsizetype>{3};
     // Option: the opposite handle mirrors the dragged one through the anchor.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 20}, 1, Qt::AltModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 20}, 1, Qt::AltModifier)};
-    EXPECT_TRUE(b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 0}, 1, Qt::AltModifier), &view));
+    EXPECT_TRUE(b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 0}, 1, Qt::AltModifier), &view));
     EXPECT_EQ(b->points().pointAtIndex(4), QPointF(120, 20));
     EXPECT_NEAR(b->points().pointAtIndex(2).x(), 80, 1e-9);
     EXPECT_NEAR(b->points().pointAtIndex(2).y(), -20, 1e-9);
     // Command: the anchor becomes a corner and the opposite handle stays.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {120, 40}, 1, Qt::ControlModifier),
                   ev(KTDEEvent::LeftMouseUp, {120, 40}, 1, Qt::ControlModifier)};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 20}, 1, Qt::ControlModifier), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 20}, 1, Qt::ControlModifier), &view);
     EXPECT_EQ(b->anchors().typeAt(1), 1);
     EXPECT_NEAR(b->points().pointAtIndex(2).y(), -20, 1e-9);
     // Shift: the handle stays on a 45-degree direction at the mouse distance.
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {131, 29}, 1, Qt::ShiftModifier),
                   ev(KTDEEvent::LeftMouseUp, {131, 29}, 1, Qt::ShiftModifier)};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 40}, 1, Qt::ShiftModifier), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {120, 40}, 1, Qt::ShiftModifier), &view);
     const QPointF h = b->points().pointAtIndex(4) - QPointF(100, 0);
     EXPECT_NEAR(h.x(), h.y(), 1e-9);
     EXPECT_NEAR(std::hypot(h.x(), h.y()), std::hypot(31, 29), 1e-9);
     // Small moves within 3 screen points of the press move nothing.
     const QPointF before = b->points().pointAtIndex(3);
     view.queue = {ev(KTDEEvent::LeftMouseDragged, {101, 1}), ev(KTDEEvent::LeftMouseUp, {101, 1})};
-    b->editWithEvent(ev(KTDEEvent::LeftMouseDown, {100, 0}), &view);
+    b->editing().editWithEvent(ev(KTDEEvent::LeftMouseDown, {100, 0}), &view);
     EXPECT_EQ(b->points().pointAtIndex(3), before);
 }

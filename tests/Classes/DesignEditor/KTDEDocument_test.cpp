@@ -68,7 +68,7 @@ TEST_F(KTDEDocumentTest, InsertUndoRedoNotifiesAndEndsEditing)
 TEST_F(KTDEDocumentTest, RemovingAnEditedItemEndsItsEditingFirst)
 {
     auto r = add<KTDERectangle>({});
-    r->startEditingWithEvent(nullptr, &view);
+    r->editing().startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
     doc->removeGraphicAtIndex(0);
     EXPECT_FALSE(r->state().isEditing());
@@ -207,7 +207,7 @@ TEST_F(KTDEDocumentTest, ItemsOutlivingTheirDocumentLoseTheLink)
     auto r = add<KTDERectangle>({});
     doc.reset();
     EXPECT_EQ(r->link().document(), nullptr);
-    r->setFillColor(nullptr); // no document to notify: must not crash
+    r->style().setFillColor(nullptr); // no document to notify: must not crash
     r->link().removeSelf();
     EXPECT_EQ(r->link().undoManager(), nullptr);
 }

@@ -36,7 +36,7 @@ std::shared_ptr<T> shape(QRectF r)
 {
     auto s = std::make_shared<T>();
     s->setBounds(r);
-    s->setFillColor(red());
+    s->style().setFillColor(red());
     return s;
 }
 
@@ -84,7 +84,7 @@ protected:
         auto line = shape<KTDELine>(r);
         line->setAngle(0);
         line->style().setStrokeColor(red());
-        line->setStrokeLineWidth(8);
+        line->style().setStrokeLineWidth(8);
         out.append({"line", line, r.center()});
         r = next();
         vp::BezierPath path;
@@ -93,7 +93,7 @@ protected:
         path.lineTo(r.bottomLeft());
         path.closePath();
         auto bez = KTDEBezierPath::initWithPath(path);
-        bez->setFillColor(red());
+        bez->style().setFillColor(red());
         out.append({"bezier path", bez, QPointF(r.left() + 15, r.bottom() - 8)});
         r = next();
         auto img = std::make_shared<KTDEImage>();
@@ -157,7 +157,7 @@ TEST_F(KTDEDrawingTest, IndexZeroIsDrawnOnTop)
 {
     auto back = shape<KTDERectangle>(QRectF(0, 0, 50, 50));
     auto front = shape<KTDERectangle>(QRectF(0, 0, 50, 50));
-    front->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
+    front->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
     doc->insertGraphicAtIndex(back, 0);
     doc->insertGraphicAtIndex(front, 0);
     QImage img(60, 60, QImage::Format_ARGB32);
@@ -172,7 +172,7 @@ TEST_F(KTDEDrawingTest, IndexZeroIsDrawnOnTop)
 TEST_F(KTDEDrawingTest, SelectedItemsShowKnobsAndLockedOnesCrosses)
 {
     auto r = shape<KTDERectangle>(QRectF(50, 50, 100, 100));
-    r->setFillColor(KTDEMakeColor(vp::Color::white()));
+    r->style().setFillColor(KTDEMakeColor(vp::Color::white()));
     r->style().setDrawsStroke(false);
     QImage img(200, 200, QImage::Format_ARGB32);
     img.fill(Qt::white);

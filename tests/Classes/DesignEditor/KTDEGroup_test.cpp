@@ -160,10 +160,52 @@ TEST_F(KTDEGroupTest, AutomaticItemQueriesAndPrintingMoves)
     g->setLocked(true);
     g->moveBy(QPointF(5, 0));
     EXPECT_EQ(r->bounds().x(), 0);
-    g->setPrinting(true);
+    g->state().setPrinting(true);
     g->moveBy(QPointF(5, 0));
-    g->setPrinting(false);
+    g->state().setPrinting(false);
     EXPECT_EQ(r->bounds().x(), 5);
+}
+
+TEST_F(KTDEGroupTest, MembersTakeThePrintingAndTheContactTheGroupHandsOn)
+{
+    auto inner = rect(QRectF(0, 0, 10, 10));
+    auto nested = std::make_shared<KTDEGroup>();
+    nested->setGroupItems({inner});
+    auto outer = rect(QRectF(20, 0, 10, 10));
+    auto g = std::make_shared<KTDEGroup>();
+    g->setGroupItems({nested, outer});
+    int contact = 0;
+    g->state().setPrinting(true);
+    g->state().setContactXMLItem(&contact);
+    for (const KTDEObject *o : {static_cast<KTDEObject *>(nested.get()), static_cast<KTDEObject *>(inner.get()),
+                                static_cast<KTDEObject *>(outer.get())}) {
+        EXPECT_TRUE(o->state().isPrinting());
+        EXPECT_EQ(o->state().contactXMLItem(), &contact);
+    }
+    g->state().setPrinting(false);
+    g->state().setContactXMLItem(nullptr);
+    EXPECT_FALSE(inner->state().isPrinting());
+    EXPECT_EQ(inner->state().contactXMLItem(), nullptr);
+    // Turning is the canvas's business with the group alone.
+    g->state().setRotating(true);
+    EXPECT_FALSE(outer->state().isRotating());
+}
+
+TEST_F(KTDEGroupTest, ATurnStepOfNoneTakesTheMembersLargest)
+{
+    auto a = rect(QRectF(0, 0, 10, 10));
+    auto b = rect(QRectF(20, 0, 10, 10));
+    a->state().setRotationUnit(15);
+    b->state().setRotationUnit(45);
+    auto g = std::make_shared<KTDEGroup>();
+    g->setGroupItems({a, b});
+    g->state().setRotationUnit(10);
+    EXPECT_EQ(g->state().rotationUnit(), 10);
+    EXPECT_EQ(a->state().rotationUnit(), 15); // a given step is the group's own
+    g->state().setRotationUnit(std::nullopt);
+    EXPECT_EQ(g->state().rotationUnit(), 45);
+    a->state().setRotationUnit(std::nullopt);
+    EXPECT_EQ(a->state().rotationUnit(), 0);
 }
 
 class KTDEMaskGroupTest : public DesignFixture {
@@ -206,12 +248,30 @@ TEST_F(KTDEMaskGroupTest, ResizingAndRotatingInGroupModeCarryThePicture)
     EXPECT_NEAR(r->imageObject()->geometry().center().x(), 50, 1e-9);
 }
 
+TEST_F(KTDEMaskGroupTest, BothMembersFollowPrintingAndTurningAndTheMaskAGivenStep)
+{
+    auto m = makeMask();
+    KTDEObject &mask = *m->maskObject(), &picture = *m->imageObject();
+    m->state().setPrinting(true);
+    m->state().setRotating(true);
+    EXPECT_TRUE(mask.state().isPrinting() && picture.state().isPrinting());
+    EXPECT_TRUE(mask.state().isRotating() && picture.state().isRotating());
+    m->state().setRotating(false);
+    EXPECT_FALSE(mask.state().isRotating() || picture.state().isRotating());
+    m->state().setRotationUnit(30);
+    EXPECT_EQ(mask.state().rotationUnit(), 30);
+    EXPECT_EQ(picture.state().rotationUnit(), 0);
+    m->state().setRotationUnit(std::nullopt);
+    EXPECT_EQ(m->state().rotationUnit(), 0);
+    EXPECT_EQ(mask.state().rotationUnit(), 30); // none is each item's own
+}
+
 TEST_F(KTDEMaskGroupTest, PictureModeTouchesOnlyThePicture)
 {
     auto m = makeMask();
     doc->insertGraphicAtIndex(m, 0);
     view.selected = {m.get()};
-    m->startEditingWithEvent(nullptr, &view);
+    m->editing().startEditingWithEvent(nullptr, &view);
     m->setMode(2);
     m->moveBy(QPointF(10, 0));
     EXPECT_EQ(m->maskObject()->bounds().x(), 0);
@@ -230,11 +290,11 @@ TEST_F(KTDEMaskGroupTest, DeletingAMemberLeavesTheOther)
     auto m = makeMask();
     doc->insertGraphicAtIndex(m, 0);
     view.selected = {m.get()};
-    m->startEditingWithEvent(nullptr, &view);
+    m->editing().startEditingWithEvent(nullptr, &view);
     m->setMode(2);
     auto shape = m->maskObject();
     shape->setFillType(0);
-    m->deleteForEditingInViewIsCut(&view, false);
+    m->editing().deleteForEditingInViewIsCut(&view, false);
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_EQ(doc->graphics()[0], shape);
     EXPECT_EQ(shape->fillType(), 1);
@@ -268,7 +328,7 @@ TEST_F(KTDEMaskGroupTest, PenToolOnTheMaskConvertsItToABezierPath)
     auto m = makeMask();
     doc->insertGraphicAtIndex(m, 0);
     view.selected = {m.get()};
-    m->startEditingWithEvent(nullptr, &view);
+    m->editing().startEditingWithEvent(nullptr, &view);
     m->editing().startPenTool(nullptr, &view);
     EXPECT_EQ(m->maskObject()->className(), QStringLiteral("KTDEBezierPath"));
     EXPECT_TRUE(m->maskObject()->state().isEditing());

@@ -33,7 +33,7 @@ TEST_F(KTDEImageTest, LargePhotosAreLimitedAndFittedIntoTheBox)
     portrait.setImage(solid(50, 100, Qt::blue));
     EXPECT_RECT_NEAR(portrait.bounds(), 0, 0, 50, 100, 1e-9);
     EXPECT_TRUE(img.isFixedRatio());
-    EXPECT_FALSE(img.drawsStroke());
+    EXPECT_FALSE(img.style().drawsStroke());
 }
 
 // Pictures from outside data (a stored design, a file) are decoded once, at

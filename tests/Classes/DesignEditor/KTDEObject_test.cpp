@@ -19,12 +19,12 @@ TEST_F(KTDEObjectTest, NewItemHasTheConstructionValues)
     KTDEObject o;
     EXPECT_EQ(o.bounds(), QRectF(0, 0, 1, 1));
     EXPECT_EQ(o.angle(), 0);
-    EXPECT_FALSE(o.drawsFill());
+    EXPECT_FALSE(o.style().drawsFill());
     EXPECT_EQ(*o.style().fillColor(), vp::Color::white());
-    EXPECT_TRUE(o.drawsStroke());
+    EXPECT_TRUE(o.style().drawsStroke());
     EXPECT_EQ(*o.style().strokeColor(), vp::Color::black());
     EXPECT_EQ(o.style().strokeLineWidth(), 1);
-    EXPECT_FALSE(o.isLocked());
+    EXPECT_FALSE(o.state().isLocked());
     EXPECT_EQ(o.state().rotationUnit(), 0);
     EXPECT_EQ(o.handles().knobMask(), 0x1FE);
 }
@@ -33,17 +33,17 @@ TEST_F(KTDEObjectTest, StrokeWidthRules)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     endUndoGroup();
-    r->setStrokeLineWidth(-2);
+    r->style().setStrokeLineWidth(-2);
     EXPECT_EQ(r->style().strokeLineWidth(), 0);
-    EXPECT_FALSE(r->drawsStroke());
+    EXPECT_FALSE(r->style().drawsStroke());
     auto z = add<KTDERectangle>(QRectF(0, 0, 10, 10));
-    z->setStrokeLineWidth(0);
+    z->style().setStrokeLineWidth(0);
     EXPECT_EQ(z->style().strokeLineWidth(), 0);
-    EXPECT_TRUE(z->drawsStroke());
+    EXPECT_TRUE(z->style().drawsStroke());
     endUndoGroup();
     EXPECT_TRUE(doc->undoManager()->canUndo());
     doc->undoManager()->removeAllActions();
-    r->setStrokeLineWidth(0);
+    r->style().setStrokeLineWidth(0);
     endUndoGroup();
     EXPECT_FALSE(doc->undoManager()->canUndo());
 }
@@ -52,9 +52,9 @@ TEST_F(KTDEObjectTest, ColourSettersSetTheDrawFlagsAndCompareByIdentity)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     r->style().setStrokeColor(nullptr);
-    EXPECT_FALSE(r->drawsStroke());
+    EXPECT_FALSE(r->style().drawsStroke());
     r->style().setBackgroundColor(nullptr);
-    EXPECT_FALSE(r->drawsFill());
+    EXPECT_FALSE(r->style().drawsFill());
     const KTDEColorRef red = KTDEMakeColor(vp::Color::fromRGB(1, 0, 0));
     r->style().setStrokeColor(red);
     r->style().setDrawsStroke(false);
@@ -62,12 +62,12 @@ TEST_F(KTDEObjectTest, ColourSettersSetTheDrawFlagsAndCompareByIdentity)
     // Same object again: no undo step, but the draw flag follows.
     r->style().setStrokeColor(red);
     endUndoGroup();
-    EXPECT_TRUE(r->drawsStroke());
+    EXPECT_TRUE(r->style().drawsStroke());
     undo();
-    EXPECT_FALSE(r->drawsStroke());
+    EXPECT_FALSE(r->style().drawsStroke());
     EXPECT_EQ(r->style().strokeColor(), red);
     // An equal colour in another object is a change.
-    r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    r->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     EXPECT_NE(r->style().fillColor(), red);
 }
 
@@ -76,7 +76,7 @@ TEST_F(KTDEObjectTest, UndoOfAFillColourRestoresTheObjectAndNotifies)
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     const KTDEColorRef before = r->style().fillColor();
     endUndoGroup();
-    r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(0, 1, 0)));
+    r->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0, 1, 0)));
     NotificationCounter changes(QStringLiteral("KTDEObjectDidChange"), r.get());
     undo();
     EXPECT_EQ(r->style().fillColor(), before);
@@ -87,7 +87,7 @@ TEST_F(KTDEObjectTest, LockingDisablesTheLockDependentCapabilities)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
     r->setLocked(true);
-    EXPECT_TRUE(r->isLocked());
+    EXPECT_TRUE(r->state().isLocked());
     EXPECT_FALSE(r->capabilities().movable);
     EXPECT_FALSE(r->capabilities().resizable);
     EXPECT_FALSE(r->capabilities().deletable);
@@ -98,14 +98,14 @@ TEST_F(KTDEObjectTest, LockingDisablesTheLockDependentCapabilities)
     // A kind that cannot be locked is never locked.
     KTDEObject plain;
     plain.setLocked(true);
-    EXPECT_FALSE(plain.isLocked());
+    EXPECT_FALSE(plain.state().isLocked());
     EXPECT_TRUE(plain.capabilities().movable);
 }
 
 TEST_F(KTDEObjectTest, LockingAnItemBeingEditedEndsTheEditing)
 {
     auto r = add<KTDERectangle>(QRectF(0, 0, 10, 10));
-    r->startEditingWithEvent(nullptr, &view);
+    r->editing().startEditingWithEvent(nullptr, &view);
     view.setEditingGraphic(r.get(), nullptr);
     ASSERT_TRUE(r->state().isEditing());
     r->setLocked(true);
@@ -123,12 +123,12 @@ TEST_F(KTDEObjectTest, LockedItemsIgnoreAnglesAndMovesExceptWhilePrinting)
     EXPECT_DOUBLE_EQ(r->angle(), 5);
     r->moveBy(QPointF(5, 5));
     EXPECT_EQ(r->bounds().topLeft(), QPointF(0, 0));
-    r->setPrinting(true);
+    r->state().setPrinting(true);
     r->moveBy(QPointF(5, 5));
-    r->setPrinting(false);
+    r->state().setPrinting(false);
     EXPECT_EQ(r->bounds().topLeft(), QPointF(5, 5));
     KTDERectangle u;
-    u.setRotationUnit(15);
+    u.state().setRotationUnit(15);
     u.setAngle(22.5);
     EXPECT_DOUBLE_EQ(u.angle(), 15);
     u.setAngle(23);
@@ -140,7 +140,7 @@ TEST_F(KTDEObjectTest, CopyKeepsBoundsColoursAndHandleButNotTheAngle)
     auto r = std::make_shared<KTDERoundedRectangle>();
     r->setBounds(QRectF(10, 20, 30, 40));
     r->setAngle(45);
-    r->setStrokeLineWidth(3);
+    r->style().setStrokeLineWidth(3);
     auto c = r->copy();
     EXPECT_EQ(c->className(), QStringLiteral("KTDERoundedRectangle"));
     EXPECT_EQ(c->bounds(), r->bounds());
@@ -288,7 +288,7 @@ TEST_F(KTDEObjectTest, KnobHitAreasAndDrawingBoundsFollowTheZoom)
     // Two overlapping knob squares: the lower number wins.
     auto tiny = add<KTDERectangle>(QRectF(0, 0, 2, 2));
     EXPECT_EQ(tiny->handles().knobUnderPoint(QPointF(1, 0)), 1);
-    r->setStrokeLineWidth(10);
+    r->style().setStrokeLineWidth(10);
     EXPECT_RECT_NEAR(r->drawingBounds(), 100 - 120, 100 - 120, 50 + 240, 50 + 240, 1e-9);
     r->style().setDrawsStroke(false);
     EXPECT_RECT_NEAR(r->drawingBounds(), 100 - 55, 100 - 55, 50 + 110, 50 + 110, 1e-9);
@@ -306,9 +306,9 @@ TEST_F(KTDEObjectTest, CreationUsesTheCanvasDefaultBounds)
 {
     KTDERectangle r;
     view.newBounds = QRectF(0, 0, 0, 0);
-    EXPECT_FALSE(r.createWithEvent(KTDEEvent(), &view));
+    EXPECT_FALSE(r.editing().createWithEvent(KTDEEvent(), &view));
     view.newBounds = QRectF(10, 20, 45, 45);
-    EXPECT_TRUE(r.createWithEvent(KTDEEvent(), &view));
+    EXPECT_TRUE(r.editing().createWithEvent(KTDEEvent(), &view));
     EXPECT_NEAR(r.bounds().width(), KTDEUtil::convertPoint(45), 1e-9);
     EXPECT_EQ(r.state().startPoint(), QPointF(KTDEUtil::convertPoint(10), KTDEUtil::convertPoint(20)));
 }
@@ -328,9 +328,9 @@ TEST_F(KTDEObjectTest, RemoveSelfIsUndoneWithReselection)
 TEST_F(KTDEObjectTest, BasePropertyListKeys)
 {
     KTDERectangle r;
-    r.setFillColor(KTDEMakeColor(vp::Color::white()));
+    r.style().setFillColor(KTDEMakeColor(vp::Color::white()));
     r.style().setDrawsFill(false);
-    r.setStrokeLineWidth(1);
+    r.style().setStrokeLineWidth(1);
     r.setBounds(QRectF(0, 0, 1, 1));
     const QVariantMap p = r.propertyListRepresentation();
     EXPECT_EQ(p.value("Class").toString(), QStringLiteral("Rectangle"));
@@ -349,8 +349,8 @@ TEST_F(KTDEObjectTest, PropertyListRoundTripKeepsTheBaseValues)
 {
     KTDERoundedRectangle r;
     r.setBounds(QRectF(1.5, 2.25, 100.125, 50));
-    r.setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.25, 0.5, 0.75, 0.5)));
-    r.setStrokeLineWidth(2.5);
+    r.style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.25, 0.5, 0.75, 0.5)));
+    r.style().setStrokeLineWidth(2.5);
     r.setAngle(30);
     r.setLocked(true);
     r.handles().customHandle()->setDistanceX(12);
@@ -363,7 +363,7 @@ TEST_F(KTDEObjectTest, PropertyListRoundTripKeepsTheBaseValues)
     EXPECT_EQ(back->style().strokeLineWidth(), 2.5);
     // The angle is applied before the lock, so a locked item keeps it.
     EXPECT_DOUBLE_EQ(back->angle(), 30);
-    EXPECT_TRUE(back->isLocked());
+    EXPECT_TRUE(back->state().isLocked());
     ASSERT_TRUE(back->handles().customHandle());
     EXPECT_EQ(back->handles().customHandle()->distanceX(), 12);
 }
@@ -376,8 +376,8 @@ TEST_F(KTDEObjectTest, PropertyListFlagsAndClassNames)
     auto r = KTDEObjectPlist::itemFromPropertyList(p);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->style().strokeColor());
-    EXPECT_FALSE(r->drawsStroke());
-    EXPECT_FALSE(r->drawsFill());
+    EXPECT_FALSE(r->style().drawsStroke());
+    EXPECT_FALSE(r->style().drawsFill());
     p["Class"] = "KTDERectangle";
     EXPECT_TRUE(KTDEObjectPlist::itemFromPropertyList(p));
     const char *refused[] = {"NSObject", "", "Document", "KTDEDocument"};

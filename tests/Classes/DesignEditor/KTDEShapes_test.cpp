@@ -28,11 +28,11 @@ TEST_F(KTDEShapesTest, PathShapeDefaults)
     EXPECT_EQ(r.fillType(), 1);
     EXPECT_NEAR(r.style().strokeLineWidth(), 72 / 25.4, 1e-12);
     EXPECT_DOUBLE_EQ(r.style().fillColor()->redComponent(), 0.8117647058823529);
-    EXPECT_TRUE(r.drawsFill());
-    EXPECT_TRUE(r.lockable());
+    EXPECT_TRUE(r.style().drawsFill());
+    EXPECT_TRUE(r.state().lockable());
     KTDELine l;
     EXPECT_DOUBLE_EQ(l.angle(), 315);
-    EXPECT_FALSE(l.drawsFill());
+    EXPECT_FALSE(l.style().drawsFill());
     EXPECT_EQ(l.fillType(), 0);
 }
 
@@ -232,9 +232,9 @@ TEST_F(KTDEShapesTest, DrawingHonoursFillLineAndStyle)
 {
     auto r = std::make_shared<KTDERectangle>();
     r->setBounds(QRectF(20, 20, 100, 100));
-    r->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    r->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     r->style().setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1)));
-    r->setStrokeLineWidth(6);
+    r->style().setStrokeLineWidth(6);
     QImage img = renderItem(*r);
     EXPECT_EQ(img.pixelColor(70, 70), QColor(255, 0, 0));
     EXPECT_EQ(img.pixelColor(20, 70), QColor(0, 0, 255));
@@ -277,11 +277,11 @@ TEST_F(KTDEShapesTest, TransparentFillIsOnlyHitOnItsStroke)
     KTDERectangle r;
     r.setBounds(QRectF(0, 0, 100, 100));
     EXPECT_TRUE(r.hitTest(QPointF(50, 50), false));
-    r.setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0, 0)));
+    r.style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0, 0)));
     EXPECT_FALSE(r.hitTest(QPointF(50, 50), false));
     EXPECT_TRUE(r.hitTest(QPointF(2, 50), false));
     r.setFillType(0);
-    r.setFillColor(KTDEMakeColor(vp::Color::white()));
+    r.style().setFillColor(KTDEMakeColor(vp::Color::white()));
     EXPECT_FALSE(r.hitTest(QPointF(50, 50), false));
 }
 
@@ -293,9 +293,9 @@ TEST_F(KTDEShapesTest, ThinningTheStrokeRedrawsTheOldArea)
     } rec;
     window.view = &rec;
     auto r = add<KTDERectangle>(QRectF(0, 0, 100, 100));
-    r->setStrokeLineWidth(20);
+    r->style().setStrokeLineWidth(20);
     const QRectF wide = r->drawingBounds();
-    r->setStrokeLineWidth(1);
+    r->style().setStrokeLineWidth(1);
     ASSERT_FALSE(rec.rects.isEmpty());
     EXPECT_EQ(rec.rects.last(), wide);
     window.view = &view;

@@ -37,7 +37,7 @@ struct Editing : ::testing::Test {
     void TearDown() override
     {
         for (const auto &g : doc->graphics())
-            g->endEditing();
+            g->editing().endEditing();
         doc->removeWindowController(&controller);
     }
     vp::UndoManager &undo() { return *doc->undoManager(); }
@@ -48,7 +48,7 @@ TEST_F(Editing, ARotatedItemIsEditedUprightAndGetsItsAngleBack)
 {
     item->setBounds(QRectF(50, 50, 100, 40));
     item->setAngle(45);
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     ASSERT_NE(item->textView(), nullptr);
     EXPECT_TRUE(item->state().isEditing());
     EXPECT_EQ(item->angle(), 0);
@@ -56,34 +56,48 @@ TEST_F(Editing, ARotatedItemIsEditedUprightAndGetsItsAngleBack)
     EXPECT_EQ(view.editing, item.get());
     EXPECT_EQ(item->textView()->frame(), item->bounds());
     EXPECT_EQ(item->textView()->textStorage(), item->contents()); // the item's own text
-    item->endEditing();
+    item->editing().endEditing();
     EXPECT_EQ(item->textView(), nullptr);
     EXPECT_FALSE(item->state().isEditing());
     EXPECT_EQ(item->angle(), 45);
     EXPECT_EQ(view.editing, nullptr);
-    item->endEditing(); // nothing to end: no fault
+    item->editing().endEditing(); // nothing to end: no fault
 }
 
 TEST_F(Editing, ASecondItemGetsAnEditorOfItsOwnWhileTheSharedOneIsInUse)
 {
     auto second = std::make_shared<KTDETextArea>();
     doc->insertGraphicAtIndex(second, 0);
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     ASSERT_TRUE(KTDETextAreaEditing::isSharedEditorInUse());
     EXPECT_EQ(item->textView(), KTDETextAreaEditing::sharedEditor());
-    second->startEditingWithEvent(nullptr, &view);
+    second->editing().startEditingWithEvent(nullptr, &view);
     ASSERT_NE(second->textView(), nullptr);
     EXPECT_NE(second->textView(), KTDETextAreaEditing::sharedEditor());
-    item->endEditing();
+    item->editing().endEditing();
     EXPECT_FALSE(KTDETextAreaEditing::isSharedEditorInUse());
-    second->endEditing();
+    second->editing().endEditing();
     EXPECT_EQ(second->textView(), nullptr);
     // The next item takes the shared editor again.
     auto third = std::make_shared<KTDETextArea>();
     doc->insertGraphicAtIndex(third, 0);
-    third->startEditingWithEvent(nullptr, &view);
+    third->editing().startEditingWithEvent(nullptr, &view);
     EXPECT_EQ(third->textView(), KTDETextAreaEditing::sharedEditor());
-    third->endEditing();
+    third->editing().endEditing();
+}
+
+TEST_F(Editing, AnItemFreedWhileItIsEditedGivesTheSharedEditorBack)
+{
+    auto doomed = std::make_shared<KTDETextArea>();
+    doomed->editing().startEditingWithEvent(nullptr, &view);
+    ASSERT_EQ(doomed->textView(), KTDETextAreaEditing::sharedEditor());
+    doomed.reset();
+    view.editing = nullptr;
+    EXPECT_FALSE(KTDETextAreaEditing::isSharedEditorInUse());
+    item->editing().startEditingWithEvent(nullptr, &view);
+    EXPECT_EQ(item->textView(), KTDETextAreaEditing::sharedEditor());
+    EXPECT_EQ(item->textView()->textStorage(), item->contents());
+    item->editing().endEditing();
 }
 
 TEST_F(Editing, AClickOnTheCrossHandleFitsTheBoxInsteadOfEditing)
@@ -98,7 +112,7 @@ TEST_F(Editing, AClickOnTheCrossHandleFitsTheBoxInsteadOfEditing)
     KTDEEvent e;
     e.clickCount = 2;
     e.location = QPointF(80, 70);
-    item->startEditingWithEvent(&e, &view);
+    item->editing().startEditingWithEvent(&e, &view);
     EXPECT_FALSE(item->state().isEditing());
     EXPECT_EQ(item->textView(), nullptr);
     EXPECT_GT(item->bounds().height(), 20);
@@ -109,7 +123,7 @@ TEST_F(Editing, TypingGrowsAHorizontalBoxDownwards)
 {
     item->setBounds(QRectF(50, 50, 100, 20));
     item->setContents(mincho(QStringLiteral("あ")));
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
     EXPECT_FALSE(ed->geometry().isHorizontallyResizable());
@@ -136,7 +150,7 @@ TEST_F(Editing, TypingANewColumnGrowsAVerticalBoxToTheLeft)
     item->setBounds(QRectF(100, 50, 20, 60));
     item->setContents(mincho(QStringLiteral("あ")));
     item->setVertical(true);
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
     EXPECT_TRUE(ed->geometry().isHorizontallyResizable());
@@ -152,7 +166,7 @@ TEST_F(Editing, TypingANewColumnGrowsAVerticalBoxToTheLeft)
 TEST_F(Editing, InputMethodMarkedTextIsCommittedIntoTheItemsText)
 {
     item->setBounds(QRectF(0, 0, 200, 40));
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
     {
@@ -177,7 +191,7 @@ TEST_F(Editing, InputMethodMarkedTextIsCommittedIntoTheItemsText)
     EXPECT_TRUE(ed->typing().handleKeyPress(&ret));
     EXPECT_EQ(item->contents()->string(), QStringLiteral("年賀\n"));
     EXPECT_EQ(ed->typing().inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("年賀\n"));
-    item->endEditing();
+    item->editing().endEditing();
 }
 
 // Backspace and Delete take the selection, else one character before or
@@ -200,14 +214,14 @@ TEST_F(Editing, DeleteKeysTakeOneWholeCharacterOrTheSelection)
     item->setBounds(QRectF(0, 0, 200, 40));
     for (const auto &c : cases) {
         item->setContents(text);
-        item->startEditingWithEvent(nullptr, &view);
+        item->editing().startEditingWithEvent(nullptr, &view);
         KTDETextAreaInPlaceEditor *ed = editor();
         ASSERT_TRUE(ed);
         ed->setSelectedRange(c.selection);
         QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
         EXPECT_TRUE(ed->typing().handleKeyPress(&key));
         EXPECT_EQ(item->contents()->string(), c.left) << c.selection.location << "+" << c.selection.length;
-        item->endEditing();
+        item->editing().endEditing();
     }
 }
 
@@ -271,7 +285,7 @@ TEST_F(Editing, EditorFormsChangeOnlyWhatIsTypedNext)
 {
     item->setContents(mincho(QStringLiteral("a")));
     item->attributes().applyKernForTextView(5); // no editor: nothing
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
     item->attributes().applyKernForTextView(5);
@@ -309,7 +323,7 @@ TEST_F(Editing, SelectionOfAnInactiveEditorIsDrawnGrey)
 {
     item->setBounds(QRectF(0, 0, 200, 40));
     item->setContents(mincho(QStringLiteral("選択")));
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     KTDETextAreaInPlaceEditor *ed = editor();
     ASSERT_TRUE(ed);
     ed->typing().selectAll();
@@ -350,13 +364,13 @@ TEST_F(Editing, ClicksPlaceTheCaretInBothDirections)
         t->setBounds(c.bounds);
         t->setContents(mincho(QStringLiteral("あいう\nえおか")));
         t->setVertical(c.vertical);
-        t->startEditingWithEvent(nullptr, &view);
+        t->editing().startEditingWithEvent(nullptr, &view);
         auto *ed = dynamic_cast<KTDETextAreaInPlaceEditor *>(t->textView());
         ASSERT_TRUE(ed);
         ed->typing().clickAtPoint(c.click, false);
         EXPECT_EQ(ed->selectedRange().location, c.caret) << c.vertical << " " << c.click.x() << "," << c.click.y();
         EXPECT_EQ(ed->selectedRange().length, 0);
-        t->endEditing();
+        t->editing().endEditing();
     }
 }
 
@@ -365,7 +379,7 @@ TEST_F(Editing, TheVerticalEditorShowsItsFirstColumnAtTheRightEdge)
     item->setBounds(QRectF(0, 0, 60, 200));
     item->setContents(mincho(QStringLiteral("縦書")));
     item->setVertical(true);
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     auto *ed = editor();
     ASSERT_TRUE(ed);
     QImage img(60, 200, QImage::Format_ARGB32);
@@ -386,7 +400,7 @@ TEST_F(Editing, SwitchingDirectionWhileEditingFlipsTheBoxAndUndoesAsOne)
 {
     item->setBounds(QRectF(10, 20, 120, 40));
     item->setContents(mincho(QStringLiteral("向き")));
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     auto *ed = editor();
     ASSERT_TRUE(ed);
     undo().processEndOfEvent();
@@ -406,7 +420,7 @@ TEST_F(Editing, SwitchingDirectionWhileEditingFlipsTheBoxAndUndoesAsOne)
 
 TEST_F(Editing, MillimetreSettersEndEditingFirst)
 {
-    item->startEditingWithEvent(nullptr, &view);
+    item->editing().startEditingWithEvent(nullptr, &view);
     ASSERT_TRUE(item->state().isEditing());
     item->setValueInMM(KTDEMMField::Width, 30);
     EXPECT_FALSE(item->state().isEditing());

@@ -154,7 +154,7 @@ TEST_F(TextAreaDrawing, EmptyTextDrawsOnlyItsFillAndKeepsTheFlag)
     ASSERT_TRUE(item->crossHandle().hasHiddenChars());
     item->setContents(QString());
     item->style().setDrawsFill(true);
-    item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    item->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     img.fill(Qt::white);
     item->drawInView(p, nullptr, false);
     p.end();

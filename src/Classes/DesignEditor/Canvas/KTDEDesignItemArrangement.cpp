@@ -30,9 +30,9 @@ void KTDEDesignItemArrangement::deleteWithType(int type)
     if (view && view->editing().editingGraphic()) {
         KTDEObject *editing = view->editing().editingGraphic();
         if (type == 0)
-            editing->deleteForEditingInViewIsCut(&view->itemHost(), false);
+            editing->editing().deleteForEditingInViewIsCut(&view->itemHost(), false);
         else
-            editing->deleteForEditingInViewIsCut(&view->itemHost(), true);
+            editing->editing().deleteForEditingInViewIsCut(&view->itemHost(), true);
     } else if (!deletable.isEmpty() && document) {
         QList<KTDEObjectRef> keep;
         for (KTDEObject *g : deletable)

@@ -173,7 +173,7 @@ void KTDEDesignItemController::deselectGraphic(KTDEObject *item)
     });
     nameAction(QStringLiteral("Selection Change"));
     if (item->state().isEditing())
-        item->endEditing();
+        item->editing().endEditing();
     prv_deselectGraphicMain(item);
     if (m_view)
         m_view->invalidateGraphic(item);
@@ -208,7 +208,7 @@ void KTDEDesignItemController::selectGraphics(const QList<KTDEObject *> &items)
             if (path && path->isExtendingPath())
                 m_view->editing().endEditing();
             else if (!isGraphicSelected(g) && g->state().isEditing())
-                g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
+                g->editing().endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         }
     }
     if (m_view)
@@ -231,7 +231,7 @@ void KTDEDesignItemController::deselectGraphics(const QList<KTDEObject *> &items
         if (!isGraphicSelected(g))
             continue;
         if (g->state().isEditing())
-            g->endEditingInView(m_view ? &m_view->itemHost() : nullptr);
+            g->editing().endEditingInView(m_view ? &m_view->itemHost() : nullptr);
         prv_deselectGraphicMain(g);
         removed << g;
     }

@@ -43,7 +43,7 @@ QList<KTDEObject *> KTDEDesignViewCommands::groupMembers(const QList<KTDEObject 
 {
     QList<KTDEObject *> out;
     for (KTDEObject *g : ordered)
-        if (!g->isLocked() && !isFixedPicture(g))
+        if (!g->state().isLocked() && !isFixedPicture(g))
             out << g;
     return out;
 }
@@ -136,7 +136,7 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
         return md && !md->formats().isEmpty();
     }
     if (a == QLatin1String("editPath:"))
-        return !m_view.tools().isPenToolMode() && sel.size() == 1 && !sel[0]->isLocked() &&
+        return !m_view.tools().isPenToolMode() && sel.size() == 1 && !sel[0]->state().isLocked() &&
                (dynamic_cast<KTDEPathObject *>(sel[0]) || sel[0]->className() == QLatin1String("KTDEMaskGroup"));
     if (a == QLatin1String("lockItem:"))
         return h.hasLockableObject();
@@ -145,11 +145,13 @@ bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) con
     if (a == QLatin1String("createGroupItem:"))
         return sel.size() > 1 && groupMembers(sel).size() >= 2;
     if (a == QLatin1String("removeGroupItem:"))
-        return any([](KTDEObject *g) { return dynamic_cast<KTDEGroup *>(g) && !g->isLocked(); });
+        return any([](KTDEObject *g) { return dynamic_cast<KTDEGroup *>(g) && !g->state().isLocked(); });
     if (a == QLatin1String("addMask:"))
-        return sel.size() == 1 && !sel[0]->isLocked() && sel[0]->capabilities().maskable;
+        return sel.size() == 1 && !sel[0]->state().isLocked() && sel[0]->capabilities().maskable;
     if (a == QLatin1String("removeMask:"))
-        return any([](KTDEObject *g) { return g->className() == QLatin1String("KTDEMaskGroup") && !g->isLocked(); });
+        return any([](KTDEObject *g) {
+            return g->className() == QLatin1String("KTDEMaskGroup") && !g->state().isLocked();
+        });
     if (a == QLatin1String("orderFrontFontPanel:"))
         return m_view.textFormat().hasSelectedText();
     // Underline and outline change characters of the text being edited.

@@ -277,7 +277,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         QColor c = qvariant_cast<QColor>(md->colorData());
         if (g && g->capabilities().canSetFillColor && c.isValid()) {
             c.setAlphaF(1);
-            g->setFillColor(KTDEMakeColor(vp::Color::fromQColor(c)));
+            g->style().setFillColor(KTDEMakeColor(vp::Color::fromQColor(c)));
             if (document)
                 document->undoManager()->setActionName(
                     KTDEDesignItemController::undoString(QStringLiteral("Set Fill Color")));

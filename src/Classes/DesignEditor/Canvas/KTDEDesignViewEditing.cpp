@@ -25,7 +25,7 @@ void KTDEDesignViewEditing::startEditingGraphicWithEvent(KTDEObject *item, const
     KTDEDesignItemController *c = m_view.designItemController();
     c->clearSelection();
     c->selectGraphic(item);
-    item->startEditingWithEvent(event, &m_view.itemHost());
+    item->editing().startEditingWithEvent(event, &m_view.itemHost());
     m_view.update();
 }
 
@@ -38,7 +38,7 @@ void KTDEDesignViewEditing::endEditing()
     KTDEObject *g = m_editingGraphic;
     KTDEObjectRef keep = g->shared_from_this();
     m_editingGraphic = nullptr;
-    g->endEditingInView(&m_view.itemHost());
+    g->editing().endEditingInView(&m_view.itemHost());
     KTDEDocument *document = m_view.drawDocument();
     if (g->className() == QLatin1String("KTDETextArea") && document) {
         auto *text = static_cast<KTDETextArea *>(g);

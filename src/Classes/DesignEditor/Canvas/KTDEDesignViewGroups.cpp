@@ -64,7 +64,7 @@ void KTDEDesignViewCommands::removeGroupItem()
         return;
     QList<KTDEObjectRef> groups;
     for (KTDEObject *g : m_view.designItemController()->selectedGraphics())
-        if (dynamic_cast<KTDEGroup *>(g) && !g->isLocked())
+        if (dynamic_cast<KTDEGroup *>(g) && !g->state().isLocked())
             groups << g->shared_from_this();
     if (groups.isEmpty())
         return;
@@ -91,7 +91,7 @@ void KTDEDesignViewCommands::lockItem()
 {
     for (KTDEObject *g :
          KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics()).lockableObjects())
-        if (g->lockable())
+        if (g->state().lockable())
             g->setLocked(true);
     m_view.update();
 }
@@ -100,7 +100,7 @@ void KTDEDesignViewCommands::unlockItem()
 {
     for (KTDEObject *g :
          KTDESelectionHelper::helperWithObjects(m_view.designItemController()->selectedGraphics()).unlockableObjects())
-        if (g->lockable())
+        if (g->state().lockable())
             g->setLocked(false);
     m_view.update();
 }

@@ -58,7 +58,7 @@ void KTDEDesignViewMasks::addMaskGraphicOfClass(const QString &shapeClass)
     m_view.designItemController()->clearSelection();
     QList<KTDEObject *> next;
     for (KTDEObject *I : selection) {
-        if (I->isLocked() || !dynamic_cast<KTDEImage *>(I)) {
+        if (I->state().isLocked() || !dynamic_cast<KTDEImage *>(I)) {
             next << I;
             continue;
         }
@@ -98,7 +98,7 @@ void KTDEDesignViewMasks::removeMask()
     QList<KTDEObject *> R = S;
     m_view.designItemController()->clearSelection();
     for (KTDEObject *A : S) {
-        if (A->className() != QLatin1String("KTDEMaskGroup") || A->isLocked())
+        if (A->className() != QLatin1String("KTDEMaskGroup") || A->state().isLocked())
             continue;
         auto *group = static_cast<KTDEMaskGroup *>(A);
         if (A == m_view.editing().editingGraphic())
@@ -141,7 +141,7 @@ bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, 
         shape->setFillType(0);
         G->setMaskObject(std::static_pointer_cast<KTDEPathObject>(Tref));
         m_view.designItemController()->selectGraphic(G.get());
-        G->startEditingWithEvent(nullptr, &m_view.itemHost());
+        G->editing().startEditingWithEvent(nullptr, &m_view.itemHost());
         m_view.editing().setEditingGraphic(G.get());
         m_view.update();
         return true;

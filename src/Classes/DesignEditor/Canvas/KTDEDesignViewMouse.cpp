@@ -190,14 +190,14 @@ void KTDEDesignViewMouse::handleLeftPress(const KTDEEvent &e)
     }
     if (m_view.editing().editingGraphic() && !m_view.designItemController()->selectedGraphics().isEmpty()) {
         KTDEObjectRef keep = m_view.editing().editingGraphic()->shared_from_this();
-        if (m_view.editing().editingGraphic()->editWithEvent(e, &m_view.itemHost()))
+        if (m_view.editing().editingGraphic()->editing().editWithEvent(e, &m_view.itemHost()))
             return;
         m_view.editing().endEditing();
     }
     if (e.clickCount > 1) {
         KTDEObject *g = m_view.hitTesting().graphicUnderPoint(e.location);
         if (g) {
-            if (g->isLocked() && !dynamic_cast<KTDEMaskGroup *>(g))
+            if (g->state().isLocked() && !dynamic_cast<KTDEMaskGroup *>(g))
                 return;
             const qint64 knob = g->handles().knobUnderPoint(e.location);
             const bool handle = g->handles().customHandleUnderPoint(e.location);
@@ -230,7 +230,7 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
     const bool rotation = e.command() || m_view.hitTesting().hitRotateHandle();
     if (!g) {
         for (KTDEObject *s : m_view.designItemController()->selectedGraphics())
-            if (!s->isLocked() && s->handles().customHandleUnderPoint(p)) {
+            if (!s->state().isLocked() && s->handles().customHandleUnderPoint(p)) {
                 startTracker(makeCustomHandleTracker(m_view, s), e);
                 return;
             }
@@ -265,7 +265,7 @@ void KTDEDesignViewMouse::selectAndTrackMouseWithEvent(const KTDEEvent &e)
             KTDEObject *decider = g;
             if (auto *mg = dynamic_cast<KTDEMaskGroup *>(g); mg && mg->graphicForMode())
                 decider = mg->graphicForMode();
-            if (!decider->isLocked())
+            if (!decider->state().isLocked())
                 startTracker(makeMoveTracker(m_view), e);
         }
         return;
@@ -362,7 +362,7 @@ void KTDEDesignViewMouse::penToolMouseDown(const KTDEEvent &e)
         auto *np = dynamic_cast<KTDEBezierPath *>(created.get());
         if (np) {
             m_view.editing().setEditingGraphic(np);
-            np->startEditingWithEvent(&e, &m_view.itemHost());
+            np->editing().startEditingWithEvent(&e, &m_view.itemHost());
             np->pen().appendAnchorPointWithEvent(e, &m_view.itemHost(), true);
         }
         um->enableUndoRegistration();
@@ -371,6 +371,6 @@ void KTDEDesignViewMouse::penToolMouseDown(const KTDEEvent &e)
         m_view.update();
         return;
     }
-    path->editWithEvent(e, &m_view.itemHost());
+    path->editing().editWithEvent(e, &m_view.itemHost());
     m_view.update();
 }

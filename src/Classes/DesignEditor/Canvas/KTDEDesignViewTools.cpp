@@ -44,7 +44,7 @@ KTDEObjectRef KTDEDesignViewTools::createGraphicOfClass(const QString &className
         return nullptr;
     m_creatingGraphic = item;
     const KTDEEvent none;
-    if (!item->createWithEvent(event ? *event : none, &m_view.itemHost())) {
+    if (!item->editing().createWithEvent(event ? *event : none, &m_view.itemHost())) {
         m_creatingGraphic.reset();
         return item;
     }
@@ -52,11 +52,11 @@ KTDEObjectRef KTDEDesignViewTools::createGraphicOfClass(const QString &className
     if (selectAndInsert) {
         document->insertGraphicAtIndex(item, 0);
         m_view.designItemController()->selectGraphic(item.get());
-        item->didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());
+        item->editing().didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());
         if (item->capabilities().editable)
             m_view.editing().startEditingGraphicWithEvent(item.get(), nullptr);
     } else {
-        item->didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());
+        item->editing().didCreateItemWithEvent(event ? *event : none, &m_view.itemHost());
     }
     um->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
     registerName();

@@ -328,7 +328,7 @@ public:
     {
         m_press = press.location;
         m_startAngle = m_item->angle();
-        m_item->setIsRotating(true);
+        m_item->state().setRotating(true);
         m_center = KTDEDesignViewHitTesting::rotationCenterOfGraphic(m_item.get());
         m_view.mouse().setRotating(true);
         setCursorFor(press.location);
@@ -353,7 +353,7 @@ public:
     {
         if (e.type == KTDEEvent::LeftMouseUp)
             m_view.hitTesting().setHitRotateHandle(false);
-        m_item->setIsRotating(false);
+        m_item->state().setRotating(false);
         m_view.mouse().setRotating(false);
         m_view.unsetCursor();
         KTToolTip::release();

@@ -120,8 +120,8 @@ void KTDEMaskHUDPanelController::updateView()
         const QSignalBlocker b(m_aspect);
         m_aspect->setCurrentIndex(0);
     }
-    m_aspect->setEnabled(!g->isLocked());
-    m_reverse->setEnabled(!g->isLocked());
+    m_aspect->setEnabled(!g->state().isLocked());
+    m_reverse->setEnabled(!g->state().isLocked());
 }
 
 void KTDEMaskHUDPanelController::imageSizeChanged(int v)
@@ -242,9 +242,9 @@ void KTDEMaskHUDPanelController::editingClicked()
         if (m_view)
             m_view->editing().endEditing();
         else
-            g->endEditingInView(nullptr);
+            g->editing().endEditingInView(nullptr);
     } else {
-        g->startEditingWithEvent(nullptr, m_view ? &m_view->itemHost() : nullptr);
+        g->editing().startEditingWithEvent(nullptr, m_view ? &m_view->itemHost() : nullptr);
         if (m_view)
             m_view->editing().setEditingGraphic(g);
     }
@@ -285,7 +285,7 @@ void KTDEPolygonMaskHUDPanelController::updateView()
     m_cornerField->setRange(int(p->minPolygonNumber()), int(p->maxPolygonNumber()));
     m_cornerSlider->setValue(int(p->polygonNumber()));
     m_cornerField->setValue(int(p->polygonNumber()));
-    m_cornerSlider->setEnabled(!g->isLocked());
+    m_cornerSlider->setEnabled(!g->state().isLocked());
 }
 
 void KTDEPolygonMaskHUDPanelController::polygonNumberChanged(int value)

@@ -192,7 +192,7 @@ bool KTDEDesignStoreWriter::writeItem(KTDEObject &item, qint64 sequence, Managed
         if (!kind->write || !kind->write(item, *row, &e))
             return fail(e.isNull() ? QStringLiteral("The item %1 cannot be stored.").arg(cls) : e.localizedDescription());
         if (kind->lockable)
-            index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
+            index->setValueForKey(item.state().isLocked(), QStringLiteral("isLocked"));
         return true;
     }
     if (is("KTDETextArea", dynamic_cast<KTDETextArea *>(&item)))
@@ -219,7 +219,7 @@ bool KTDEDesignStoreWriter::writeStringItem(KTDEObject &o, qint64 sequence, Mana
     const QRectF bounds = unrotatedBounds(item, &angle);
     const vp::AttributedString text = item.contents() ? item.contents()->attributedString() : vp::AttributedString();
     QVariant rootObject = QVariant::fromValue(text);
-    if (item.drawsFill() && item.style().fillColor()) {
+    if (item.style().drawsFill() && item.style().fillColor()) {
         QVariantMap d;
         d.insert(QStringLiteral("KTDETextArea_TextStorage_AttributeName"), rootObject);
         d.insert(QStringLiteral("KTDETextArea_bgColor_AttributeName"), QVariant::fromValue(*item.style().fillColor()));
@@ -302,7 +302,7 @@ bool KTDEDesignStoreWriter::writeImageItem(KTDEImage &item, qint64 sequence, Man
         row->setValueForKey(item.settings().filterID(), QStringLiteral("filterID"));
     row->setValueForKey(item.settings().autoAdjust(), QStringLiteral("autoAdjust"));
     row->setValueForKey(item.settings().filterRate(), QStringLiteral("filterRate"));
-    index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
+    index->setValueForKey(item.state().isLocked(), QStringLiteral("isLocked"));
     if (mask)
         row->setToOne(QStringLiteral("maskItem"), mask);
     return true;
@@ -325,7 +325,7 @@ bool KTDEDesignStoreWriter::writeShapeItem(KTDEPathObject &item, qint64 sequence
         return false;
     if (!writeArchive(*row, QStringLiteral("shapeData"), item.propertyListRepresentation()))
         return false;
-    index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
+    index->setValueForKey(item.state().isLocked(), QStringLiteral("isLocked"));
     if (mask)
         row->setToOne(QStringLiteral("maskItem"), mask);
     return true;
@@ -343,7 +343,7 @@ bool KTDEDesignStoreWriter::writeMaskItem(KTDEMaskGroup &item, qint64 sequence, 
     if (!writeImageItem(*item.imageObject(), sequence, root, row, group) ||
         !writeShapeItem(*item.maskObject(), sequence, root, row, group))
         return false;
-    index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
+    index->setValueForKey(item.state().isLocked(), QStringLiteral("isLocked"));
     return true;
 }
 
@@ -363,7 +363,7 @@ bool KTDEDesignStoreWriter::writeGroupItem(KTDEGroup &item, qint64 sequence, Man
         if (!writeItem(*children[i], i, root, row, true))
             break;
     --m_depth;
-    index->setValueForKey(item.isLocked(), QStringLiteral("isLocked"));
+    index->setValueForKey(item.state().isLocked(), QStringLiteral("isLocked"));
     return !m_failed;
 }
 

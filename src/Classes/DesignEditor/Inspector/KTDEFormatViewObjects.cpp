@@ -125,7 +125,7 @@ bool KTDEFormatViewObjects::isRotatable() const
         return false;
     bool any = false;
     for (KTDEObject *o : m_items) {
-        if (!o->lockable() && !o->capabilities().rotatable)
+        if (!o->state().lockable() && !o->capabilities().rotatable)
             return false;
         any = any || o->capabilities().rotatable;
     }
@@ -133,7 +133,7 @@ bool KTDEFormatViewObjects::isRotatable() const
 }
 bool KTDEFormatViewObjects::hasLockedItem() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->isLocked(); });
+    return std::any_of(m_items.begin(), m_items.end(), [](KTDEObject *o) { return o->state().isLocked(); });
 }
 bool KTDEFormatViewObjects::hasSenderItem() const
 {
@@ -154,23 +154,23 @@ void KTDEFormatViewObjects::startRotating()
 {
     double unit = 0;
     for (KTDEObject *o : m_items) {
-        o->setIsRotating(true);
+        o->state().setRotating(true);
         if (o->state().rotationUnit() != 0)
             unit = o->state().rotationUnit();
     }
     for (KTDEObject *o : m_items)
         if (o->state().isEditing() && dynamic_cast<KTDETextArea *>(o))
-            o->endEditing();
+            o->editing().endEditing();
     if (unit != 0)
         for (KTDEObject *o : m_items)
-            o->setRotationUnit(unit);
+            o->state().setRotationUnit(unit);
 }
 
 void KTDEFormatViewObjects::stopRotating()
 {
     for (KTDEObject *o : m_items) {
-        o->setIsRotating(false);
-        o->setRotationUnit(std::nullopt);
+        o->state().setRotating(false);
+        o->state().setRotationUnit(std::nullopt);
     }
 }
 

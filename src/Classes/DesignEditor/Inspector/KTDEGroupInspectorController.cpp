@@ -34,7 +34,7 @@ bool KTDEGroupInspectorController::isAllSameLockState() const
 {
     const Items list = items();
     for (KTDEObject *item : list)
-        if (item->isLocked() != list.first()->isLocked())
+        if (item->state().isLocked() != list.first()->state().isLocked())
             return false;
     return true;
 }
@@ -45,7 +45,8 @@ void KTDEGroupInspectorController::prv_updateLockState()
     m_lockCheckBox->setEnabled(!list.isEmpty());
     if (list.isEmpty() || isAllSameLockState()) {
         m_lockCheckBox->setTristate(false);
-        m_lockCheckBox->setCheckState(!list.isEmpty() && list.first()->isLocked() ? Qt::Checked : Qt::Unchecked);
+        const bool locked = !list.isEmpty() && list.first()->state().isLocked();
+        m_lockCheckBox->setCheckState(locked ? Qt::Checked : Qt::Unchecked);
     } else {
         m_lockCheckBox->setTristate(true);
         m_lockCheckBox->setCheckState(Qt::PartiallyChecked);
@@ -63,7 +64,7 @@ void KTDEGroupInspectorController::lockStatusChange()
     const Items list = items();
     changeItems(wanted ? QStringLiteral("Lock") : QStringLiteral("Unlock"), [&] {
         for (KTDEObject *item : list)
-            if (item->isLocked() != wanted)
+            if (item->state().isLocked() != wanted)
                 item->setLocked(wanted);
     });
 }

@@ -251,7 +251,7 @@ bool KTDEImageInspectorController::isHaveMaskItem() const
 bool KTDEImageInspectorController::isAllLocked() const
 {
     const Items list = originalItems();
-    return std::all_of(list.begin(), list.end(), [](KTDEObject *o) { return o->isLocked(); });
+    return std::all_of(list.begin(), list.end(), [](KTDEObject *o) { return o->state().isLocked(); });
 }
 
 bool KTDEImageInspectorController::isEditMode() const
@@ -304,7 +304,7 @@ void KTDEImageInspectorController::updateMaskCollection()
 {
     Items unlocked;
     for (KTDEObject *item : originalItems())
-        if (!item->isLocked())
+        if (!item->state().isLocked())
             unlocked.append(item);
     // Entry 0 shows the picture that would be left without a mask.
     KTDEImage *picture = nullptr;
@@ -385,7 +385,7 @@ void KTDEImageInspectorController::chooseMask(int index)
             const auto to = made->maskObject();
             to->setLineType(from->lineType());
             to->setLineStyle(from->lineStyle());
-            to->setStrokeLineWidth(from->style().strokeLineWidth());
+            to->style().setStrokeLineWidth(from->style().strokeLineWidth());
             to->style().setStrokeColor(from->style().strokeColor());
         }
     }

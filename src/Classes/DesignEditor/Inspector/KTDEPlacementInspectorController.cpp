@@ -246,8 +246,8 @@ void KTDEPlacementInspectorController::setControlls()
         m_unlockButton->setEnabled(false);
     } else if (isAllSameLockState()) {
         KTDEObject *first = m_obj.items().first();
-        m_lockButton->setEnabled(first->lockable() && !first->isLocked());
-        m_unlockButton->setEnabled(first->isLocked());
+        m_lockButton->setEnabled(first->state().lockable() && !first->state().isLocked());
+        m_unlockButton->setEnabled(first->state().isLocked());
     } else {
         m_lockButton->setEnabled(true);
         m_unlockButton->setEnabled(true);
@@ -263,7 +263,7 @@ bool KTDEPlacementInspectorController::isAllSameLockState() const
 {
     const Items list = items();
     for (KTDEObject *item : list)
-        if (item->isLocked() != list.first()->isLocked())
+        if (item->state().isLocked() != list.first()->state().isLocked())
             return false;
     return true;
 }
@@ -331,7 +331,7 @@ void KTDEPlacementInspectorController::changeAngleStepper(double s)
     const double a = m_obj.angle().value_or(0);
     double u = 0;
     for (KTDEObject *item : m_obj.items()) {
-        item->setIsRotating(true);
+        item->state().setRotating(true);
         if (item->state().rotationUnit() != 0)
             u = item->state().rotationUnit();
     }

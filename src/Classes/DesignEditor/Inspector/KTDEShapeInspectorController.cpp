@@ -175,7 +175,7 @@ void KTDEShapeInspectorController::buildControls()
             return;
         const KTDEColorRef color = KTDEMakeColor(vp::Color::fromQColor(c));
         changeShapes(QStringLiteral("Set Fill Color"), [color](KTDEPathObject *s) {
-            s->setFillColor(color);
+            s->style().setFillColor(color);
             s->style().setDrawsFill(true);
         });
     });
@@ -316,10 +316,11 @@ void KTDEShapeInspectorController::prv_updateFillControls(const QList<KTDEPathOb
 void KTDEShapeInspectorController::prv_updateLockState()
 {
     const QList<KTDEPathObject *> list = shapes();
-    if (allSame(list, [](KTDEPathObject *s) { return s->isLocked(); })) {
+    if (allSame(list, [](KTDEPathObject *s) { return s->state().isLocked(); })) {
         if (!m_lockCheckBox->isTristate() || m_lockCheckBox->checkState() != Qt::PartiallyChecked)
             m_lockCheckBox->setTristate(false);
-        m_lockCheckBox->setCheckState(!list.isEmpty() && list.first()->isLocked() ? Qt::Checked : Qt::Unchecked);
+        const bool locked = !list.isEmpty() && list.first()->state().isLocked();
+        m_lockCheckBox->setCheckState(locked ? Qt::Checked : Qt::Unchecked);
     } else {
         m_lockCheckBox->setTristate(true);
         m_lockCheckBox->setCheckState(Qt::PartiallyChecked);
@@ -345,7 +346,8 @@ void KTDEShapeInspectorController::lineWidthEntered()
     const double points = KTDEUtil::convertPoint(*mm);
     if (allSame(list, [](KTDEPathObject *s) { return s->style().strokeLineWidth(); }) && list.first()->style().strokeLineWidth() == points)
         return;
-    changeShapes(QStringLiteral("Set Line Width"), [points](KTDEPathObject *s) { s->setStrokeLineWidth(points); });
+    changeShapes(QStringLiteral("Set Line Width"),
+                 [points](KTDEPathObject *s) { s->style().setStrokeLineWidth(points); });
 }
 
 void KTDEShapeInspectorController::lockStatusChanged()
@@ -360,10 +362,10 @@ void KTDEShapeInspectorController::lockStatusChanged()
     changeItems(wanted ? QStringLiteral("Lock") : QStringLiteral("Unlock"), [&] {
         // A mask group locks as a whole, with both its members.
         for (KTDEObject *item : selected)
-            if (KTDEItemKinds::isKindOf<KTDEMaskGroup>(item) && item->isLocked() != wanted)
+            if (KTDEItemKinds::isKindOf<KTDEMaskGroup>(item) && item->state().isLocked() != wanted)
                 item->setLocked(wanted);
         for (KTDEPathObject *s : list)
-            if (s->isLocked() != wanted)
+            if (s->state().isLocked() != wanted)
                 s->setLocked(wanted);
     });
 }

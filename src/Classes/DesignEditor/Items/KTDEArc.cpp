@@ -57,7 +57,7 @@ void KTDEArc::loadPropertyListRepresentation(const QVariantMap &p)
 void KTDEArc::bezierPathForStrokeAndPathForFill(std::optional<vp::BezierPath> *stroke,
                                                 std::optional<vp::BezierPath> *fill) const
 {
-    if (isCreating())
+    if (editing().isCreating())
         m_direction = directionOfCreating(bounds(), state().startPoint());
     const QRectF b = bounds();
     const double minX = b.left(), maxX = b.right(), minY = b.top(), maxY = b.bottom();
@@ -102,9 +102,9 @@ void KTDEArc::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool select
     std::optional<vp::BezierPath> s, f;
     bezierPathForStrokeAndPathForFill(&s, &f);
     if (s && f) {
-        if (drawsFill() && style().fillColor())
+        if (style().drawsFill() && style().fillColor())
             f->fill(p, style().fillColor()->toQColor());
-        if (drawsStroke() && style().strokeColor()) {
+        if (style().drawsStroke() && style().strokeColor()) {
             prv_updatetLineDashStyleToPath(*s);
             s->stroke(p, style().strokeColor()->toQColor());
         }

@@ -8,6 +8,11 @@ KTDE_REGISTER_ITEM(KTDEArrowPath)
 
 KTDEArrowPath::KTDEArrowPath()
 {
+    // A drawn arrow gets a fresh head handle.
+    setEditing(std::make_unique<KTDEItemCreationSteps>(*this, [this](bool created) {
+        if (created)
+            handles().setCustomHandle(createCustomHandle());
+    }));
     const double s = KTDEUtil::convertPoint(45);
     setBounds(QRectF(0, 0, s, s));
     handles().setCustomHandle(createCustomHandle());
@@ -17,14 +22,6 @@ std::shared_ptr<KTDEAbstractCustomHandle> KTDEArrowPath::createCustomHandle()
 {
     const QRectF b = bounds();
     return std::make_shared<KTDEArrowPathCustomHandle>(0.4 * b.width(), 0.3 * b.height());
-}
-
-bool KTDEArrowPath::createWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
-{
-    if (!KTDEPathObject::createWithEvent(e, view))
-        return false;
-    handles().setCustomHandle(createCustomHandle());
-    return true;
 }
 
 void KTDEArrowPath::prv_appendArrowPathToBezierPath(vp::BezierPath &p) const

@@ -9,7 +9,6 @@ public:
     QString className() const override { return QStringLiteral("KTDEArrowPath"); }
     std::optional<vp::BezierPath> bezierPath() const override;
     std::shared_ptr<KTDEAbstractCustomHandle> createCustomHandle();
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void prv_appendArrowPathToBezierPath(vp::BezierPath &path) const;
     void calledOperationAPI() const override;
 };

@@ -43,6 +43,7 @@ QRectF prv_inCreatingBounds(const KTDEBezierPath &b)
 KTDEBezierPath::KTDEBezierPath()
 {
     setHandles(std::make_unique<KTDEBezierPathHandles>(*this));
+    setEditing(std::make_unique<KTDEBezierPen>(*this));
     geometry().setPathInViewCoordinates(true);
 }
 
@@ -50,7 +51,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithPath(const vp::BezierPat
 {
     auto b = std::make_shared<KTDEBezierPath>();
     b->m_points.prv_importPointsFromPath(path);
-    b->m_pen.extending = false;
+    b->pen().extending = false;
     return b;
 }
 
@@ -65,7 +66,7 @@ std::shared_ptr<KTDEBezierPath> KTDEBezierPath::initWithKTDEPath(const KTDEPathO
     b->m_selection.stored().clear();
     if (outline)
         b->m_points.prv_importPointsFromPath(*outline);
-    b->m_pen.extending = false;
+    b->pen().extending = false;
     b->setDocument(shape.link().document());
     return b;
 }
@@ -77,7 +78,7 @@ std::shared_ptr<KTDEObject> KTDEBezierPath::copy() const
     b.m_points.stored() = m_points.list();
     b.m_points.setStoredPathClosed(m_points.isPathClosed());
     b.m_anchors.storedTypes() = m_anchors.storedTypes();
-    b.m_pen.extending = false;
+    b.pen().extending = false;
     b.geometry().setAngle(angle());
     return c;
 }
@@ -140,7 +141,7 @@ std::optional<vp::BezierPath> KTDEBezierPath::bezierPathForDraw() const
 
 void KTDEBezierPath::prv_refreshBounds()
 {
-    if (isLineSegment() && !m_pen.extending) {
+    if (isLineSegment() && !pen().extending) {
         prv_refreshLineSegmentBounds();
         return;
     }
@@ -220,13 +221,13 @@ QRectF KTDEBezierPath::drawingBounds() const
     if (m_points.size() <= 2)
         return prv_inCreatingBounds(*this).adjusted(-50, -50, 50, 50);
     double m = 53;
-    if (drawsStroke()) {
+    if (style().drawsStroke()) {
         const double h = style().strokeLineWidth() / 2 + 1;
         m = h > 3 ? 50 + 11.5 * h : 53;
     }
     const QRectF grown = bounds().adjusted(-m, -m, m, m);
     const QRectF R = geometry().rotateRect(grown).boundingRect();
-    if (!m_pen.creating && !state().isEditing())
+    if (!pen().creating && !state().isEditing())
         return R;
     const std::optional<vp::BezierPath> outline = origBezierPath();
     QRectF C = outline ? outline->controlPointBounds() : QRectF();
@@ -234,9 +235,9 @@ QRectF KTDEBezierPath::drawingBounds() const
         C.setWidth(1);
     if (!(C.height() > 0))
         C.setHeight(1);
-    const QRectF L = isUnset(m_pen.lastControlPoint)
+    const QRectF L = isUnset(pen().lastControlPoint)
                          ? bounds()
-                         : QRectF(m_pen.lastControlPoint.x() - 3, m_pen.lastControlPoint.y() - 3, 7, 7);
+                         : QRectF(pen().lastControlPoint.x() - 3, pen().lastControlPoint.y() - 3, 7, 7);
     QRectF G;
     if (numberOfAnchorPoint() >= 2) {
         G = C.united(L).adjusted(-m, -m, m, m);
@@ -280,7 +281,7 @@ bool KTDEBezierPath::validatePropertyList(const QVariantMap &p, vp::Error *error
 
 void KTDEBezierPath::loadPropertyListRepresentation(const QVariantMap &p)
 {
-    m_pen.extending = false;
+    pen().extending = false;
     KTDEPathObject::loadPropertyListRepresentation(p);
     if (p.contains(QStringLiteral("BezierPoints"))) {
         const QVariantList raw = p.value(QStringLiteral("BezierPoints")).toList();
@@ -342,59 +343,11 @@ void KTDEBezierPath::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool
 
 // ---------------------------------------------------------------- pen tool
 
-bool KTDEBezierPath::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
-{
-    m_pen.creating = true;
-    return true;
-}
-
-void KTDEBezierPath::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
-{
-    KTDEObject::startEditingWithEvent(e, view);
-    if (view) {
-        view->setEditingGraphic(this, nullptr);
-        view->startPenToolWithItem(this);
-        view->setNeedsDisplayInRect(drawingBounds());
-    }
-}
-
-void KTDEBezierPath::endEditingInView(KTDEDesignViewInterface *view)
-{
-    vp::UndoManager *um = link().undoManager();
-    const bool single = numberOfAnchorPoint() == 1;
-    if (single && um)
-        um->disableUndoRegistration();
-    const QRectF D = drawingBounds();
-    KTDEObject::endEditingInView(view);
-    if (m_pen.creating) {
-        m_pen.creating = false;
-        m_selection.selectLastAnchorPoint();
-    }
-    if (view) {
-        view->setNeedsDisplayInRect(D.united(drawingBounds()));
-        view->endPenTool();
-    }
-    m_pen.extending = false;
-    m_pen.lastControlPoint = KTDEBezierPen::UnsetPoint;
-    if (single) {
-        auto keep = weak_from_this().lock();
-        if (KTDEDocument *d = link().document())
-            d->removeGraphic(this);
-        if (um)
-            um->enableUndoRegistration();
-        return;
-    }
-    if (isLineSegment()) {
-        KTDEItemUndo::registerUndo<KTDEBezierPath>(this, [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
-        prv_refreshLineSegmentBounds();
-    }
-}
-
 bool KTDEBezierPath::canRotateByMouse(QPointF p) const { return !KTDEBezierPathHitTest::isPointTypePoint(*this, p); }
 
 bool KTDEBezierPath::hitTest(QPointF point, bool selected) const
 {
-    const bool flag = (state().isEditing() && !m_pen.extending) ? true : selected;
+    const bool flag = (state().isEditing() && !pen().extending) ? true : selected;
     if (KTDEPathObject::hitTest(point, flag))
         return true;
     return flag && KTDEBezierPathHitTest::pointTypeOn(*this, point) != PointTypeNone;
@@ -412,22 +365,6 @@ void KTDEBezierPath::moveBy(QPointF d, bool byKeyboard)
         return;
     setBounds(bounds().translated(d));
     m_points.setPoints(m_points.prv_moveControlPointsBy(d));
-}
-
-bool KTDEBezierPath::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
-{
-    return m_pen.editWithEvent(e, V);
-}
-
-void KTDEBezierPath::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, bool isCut)
-{
-    if (isCut) {
-        auto keep = weak_from_this().lock();
-        if (KTDEDocument *d = link().document())
-            d->removeGraphic(this);
-    } else {
-        m_pen.prv_deleteSelectedAnchorsInView(V);
-    }
 }
 
 qint64 KTDEBezierPath::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
@@ -472,23 +409,23 @@ qint64 KTDEBezierPath::resizeLineByMovingKnob(qint64 knob, QPointF point, bool f
 KTDEItemCapabilities KTDEBezierPath::capabilities() const
 {
     KTDEItemCapabilities c = KTDEPathObject::capabilities();
-    const bool copyable = !isLocked() && !m_pen.extending && c.copyable;
+    const bool copyable = !state().isLocked() && !pen().extending && c.copyable;
     c.copyable = copyable;
     c.movable = c.resizable = c.rotatable = copyable;
     c.widthEditable = copyable;
     c.heightEditable = (isLineSegment() || numberOfAnchorPoint() < 2) ? false : copyable;
     c.deletable = deletableWhenMask(false);
-    c.bringable = !m_pen.extending;
+    c.bringable = !pen().extending;
     if (numberOfAnchorPoint() < (m_points.isPathClosed() ? 3 : 2))
         c.cuttable = false;
-    c.canHideKnobs = !(state().isEditing() && !m_pen.extending);
+    c.canHideKnobs = !(state().isEditing() && !pen().extending);
     c.editable = true;
     return c;
 }
 
 bool KTDEBezierPath::deletableWhenMask(bool asMask) const
 {
-    if (m_pen.extending)
+    if (pen().extending)
         return false;
     if (state().isEditing()) {
         if (m_selection.stored().isEmpty())

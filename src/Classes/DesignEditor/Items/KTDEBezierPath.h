@@ -38,7 +38,6 @@ public:
     // Converts another path shape (same bounds, angle, colours, settings, lock, document).
     static std::shared_ptr<KTDEBezierPath> initWithKTDEPath(const KTDEPathObject &shape);
     QString className() const override { return QStringLiteral("KTDEBezierPath"); }
-    bool isCreating() const override { return m_pen.creating; }
     std::shared_ptr<KTDEObject> copy() const override;
 
     // ---- Points, anchors, selection and the pen tool.
@@ -49,10 +48,10 @@ public:
     const KTDEBezierPathAnchors &anchors() const { return m_anchors; }
     KTDEBezierPathSelection &selection() { return m_selection; }
     const KTDEBezierPathSelection &selection() const { return m_selection; }
-    KTDEBezierPen &pen() { return m_pen; }
-    const KTDEBezierPen &pen() const { return m_pen; }
-    bool isExtendingPath() const { return m_pen.extending; }
-    void setExtendingPath(bool on) { m_pen.extending = on; }
+    KTDEBezierPen &pen() { return static_cast<KTDEBezierPen &>(editing()); }
+    const KTDEBezierPen &pen() const { return static_cast<const KTDEBezierPen &>(editing()); }
+    bool isExtendingPath() const { return pen().extending; }
+    void setExtendingPath(bool on) { pen().extending = on; }
     void setAngle(double degrees) override;
 
     bool isLineSegment() const;
@@ -76,13 +75,7 @@ public:
     void setValueInMM(KTDEMMField field, double mm) override;
     double valueInMM(KTDEMMField field) const override;
 
-    // ---- Pen tool and editing.
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
-    void endEditingInView(KTDEDesignViewInterface *view) override;
-    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    // A cut takes the whole path; a delete removes the selected anchors.
-    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
+    // ---- Mouse.
     bool canRotateByMouse(QPointF p) const override;
     bool hitTest(QPointF point, bool selected) const override;
     void moveBy(QPointF offset, bool byKeyboard = false) override;
@@ -98,5 +91,4 @@ private:
     KTDEBezierPathPoints m_points{*this};
     KTDEBezierPathAnchors m_anchors{*this};
     KTDEBezierPathSelection m_selection{*this};
-    KTDEBezierPen m_pen{*this};
 };

@@ -38,7 +38,7 @@ void KTDEBezierPathHandles::drawOverLaysInView(QPainter &p, KTDEDesignViewInterf
     const bool editing = m_path.state().isEditing();
     if (!(editing && m_path.isExtendingPath()) && !jpeg)
         drawHandlesInView(p, view);
-    if ((m_path.isCreating() || editing) && !jpeg && !m_path.state().isRotating()) {
+    if ((m_path.editing().isCreating() || editing) && !jpeg && !m_path.state().isRotating()) {
         drawAnchorHandles(m_path, p, view);
         drawControlHandles(m_path, p, view);
     }
@@ -65,7 +65,7 @@ void KTDEBezierPathHandles::drawAnchorHandles(const KTDEBezierPath &path, QPaint
         if (path.points().isPathClosed() && i == last && i != 0)
             continue;
         QColor fill;
-        if (path.isCreating())
+        if (path.editing().isCreating())
             fill = Qt::red;
         else if (path.state().isEditing())
             fill = path.selection().stored().contains(i) ? Qt::white : Qt::red;

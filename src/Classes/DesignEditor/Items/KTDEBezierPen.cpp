@@ -7,6 +7,8 @@
 #include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <algorithm>
@@ -136,7 +138,7 @@ void KTDEBezierPen::prv_endEditingIfClosed(KTDEDesignViewInterface *V)
     if (V)
         V->endEditing();
     else
-        m_path.endEditingInView(nullptr);
+        m_path.editing().endEditingInView(nullptr);
 }
 
 // ---------------------------------------------------------------- point editing
@@ -246,6 +248,68 @@ bool KTDEBezierPen::prv_pointDragStep(PointDrag &d, const KTDEEvent *ev, KTDEDes
     return true;
 }
 
+KTDEBezierPen::KTDEBezierPen(KTDEBezierPath &path) : KTDEItemEditing(path), m_path(path) {}
+
+bool KTDEBezierPen::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
+{
+    creating = true;
+    return true;
+}
+
+void KTDEBezierPen::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
+{
+    KTDEItemEditing::startEditingWithEvent(e, view);
+    if (view) {
+        view->setEditingGraphic(&m_path, nullptr);
+        view->startPenToolWithItem(&m_path);
+        view->setNeedsDisplayInRect(m_path.drawingBounds());
+    }
+}
+
+void KTDEBezierPen::endEditingInView(KTDEDesignViewInterface *view)
+{
+    vp::UndoManager *um = m_path.link().undoManager();
+    const bool single = m_path.numberOfAnchorPoint() == 1;
+    if (single && um)
+        um->disableUndoRegistration();
+    const QRectF D = m_path.drawingBounds();
+    KTDEItemEditing::endEditingInView(view);
+    if (creating) {
+        creating = false;
+        m_path.selection().selectLastAnchorPoint();
+    }
+    if (view) {
+        view->setNeedsDisplayInRect(D.united(m_path.drawingBounds()));
+        view->endPenTool();
+    }
+    extending = false;
+    lastControlPoint = UnsetPoint;
+    if (single) {
+        auto keep = m_path.weak_from_this().lock();
+        if (KTDEDocument *d = m_path.link().document())
+            d->removeGraphic(&m_path);
+        if (um)
+            um->enableUndoRegistration();
+        return;
+    }
+    if (m_path.isLineSegment()) {
+        KTDEItemUndo::registerUndo<KTDEBezierPath>(&m_path,
+                                                   [](KTDEBezierPath &o) { o.prv_refreshLineSegmentBounds(); });
+        m_path.prv_refreshLineSegmentBounds();
+    }
+}
+
+void KTDEBezierPen::deleteForEditingInViewIsCut(KTDEDesignViewInterface *V, bool isCut)
+{
+    if (isCut) {
+        auto keep = m_path.weak_from_this().lock();
+        if (KTDEDocument *d = m_path.link().document())
+            d->removeGraphic(&m_path);
+    } else {
+        prv_deleteSelectedAnchorsInView(V);
+    }
+}
+
 bool KTDEBezierPen::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V)
 {
     QList<QPointF> &P = m_path.points().stored();
@@ -272,7 +336,7 @@ bool KTDEBezierPen::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *V
             if (V)
                 V->endEditing();
             else
-                m_path.endEditingInView(nullptr);
+                m_path.editing().endEditingInView(nullptr);
             return true;
         }
         return false;

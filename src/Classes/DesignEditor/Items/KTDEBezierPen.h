@@ -1,24 +1,32 @@
 // The pen tool on a free bezier path: where it stands (whether the path is
 // drawn or extended, from which end, the anchor the extension started at,
 // the control point dragged out of the last anchor set) and the mouse
-// events that draw, extend and edit the path point by point. The path owns
-// one (KTDEBezierPath::pen()).
+// events that draw, extend and edit the path point by point. The path's
+// editing part (KTDEBezierPath::pen()).
 #pragma once
+#include "Classes/DesignEditor/Items/KTDEItemEditing.h"
+
 #include <QPointF>
 #include <QtGlobal>
 
 class KTDEBezierPath;
-class KTDEDesignViewInterface;
-struct KTDEEvent;
 
-class KTDEBezierPen {
+class KTDEBezierPen : public KTDEItemEditing {
 public:
     // The "no point" value of control points.
     static constexpr QPointF UnsetPoint{-9999, -9999};
 
-    explicit KTDEBezierPen(KTDEBezierPath &path) : m_path(path) {}
-    KTDEBezierPen(const KTDEBezierPen &) = delete;
-    KTDEBezierPen &operator=(const KTDEBezierPen &) = delete;
+    explicit KTDEBezierPen(KTDEBezierPath &path);
+
+    // ---- Creation and editing of the path. A new path is drawn point by
+    // point; the editing runs the pen tool on the canvas, and its end drops
+    // a path of one anchor.
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    bool isCreating() const override { return creating; }
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    // A cut takes the whole path; a delete removes the selected anchors.
+    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
 
     // ---- Where the pen stands (changed without undo).
     bool creating = false;
@@ -34,7 +42,7 @@ public:
     // Editing: extends while the pen extends; else selects and drags anchors
     // and control handles, splits the curve with the option key, passes
     // knobs to the canvas and ends the editing on a double click elsewhere.
-    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view);
+    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     // A new anchor on the curve under the point; its index, or -1.
     qsizetype prv_splitCurveAtPoint(QPointF point, KTDEDesignViewInterface *view);
     void prv_deleteSelectedAnchorsInView(KTDEDesignViewInterface *view);

@@ -26,6 +26,7 @@ const QString kShownText = QStringLiteral("Comment");
 
 KTDEComment::KTDEComment() : m_contents(std::make_shared<KTDETextStorage>())
 {
+    style().setStrokeDrawable(false);
     KTDETextStorage::registerArchiveCoders();
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
@@ -37,7 +38,7 @@ KTDEComment::~KTDEComment() { vp::NotificationCenter::defaultCenter().removeObse
 std::shared_ptr<KTDEObject> KTDEComment::copy() const
 {
     auto c = std::make_shared<KTDEComment>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->setContents(m_contents->attributedString());
     return c;
 }
@@ -55,7 +56,7 @@ void KTDEComment::setContents(const QString &plainText) { setContents(vp::Attrib
 void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
     const QRectF b = bounds();
-    if (drawsFill() && style().fillColor())
+    if (style().drawsFill() && style().fillColor())
         p.fillRect(b, style().fillColor()->toQColor());
     if (view && view->editingGraphic() == this) {
         p.save();

@@ -19,7 +19,6 @@ public:
     void setContents(const QString &plainText);
     const KTDETextStorageRef &contents() const { return m_contents; }
 
-    bool drawsStroke() const override { return false; }
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 
     QSizeF maxSize() const override;

@@ -50,6 +50,25 @@ bool isKnownFormatType(qint64 t) { return (t >= 0 && t <= 9) || (t >= 100 && t <
 
 KTDEDate::KTDEDate() : m_contents(std::make_shared<KTDETextStorage>())
 {
+    // A tall box writes vertically; once on the design the direction is
+    // set as the user would (without an undo step).
+    setEditing(std::make_unique<KTDEItemCreationSteps>(
+        *this,
+        [this](bool created) {
+            if (created)
+                m_isVertical = bounds().width() < bounds().height();
+        },
+        [this] {
+            vp::UndoManager *um = link().undoManager();
+            if (um)
+                um->disableUndoRegistration();
+            setVertical(bounds().width() <= bounds().height());
+            if (um)
+                um->enableUndoRegistration();
+        }));
+    style().setStrokeDrawable(false);
+    // The date's colour is its text's; a fill colour has no part in it.
+    style().setFillColorTaker([](const KTDEColorRef &) {});
     KTDETextStorage::registerArchiveCoders();
     vp::TextAttributes a;
     a.font = KTDEFonts::systemFontOfSize(12);
@@ -66,27 +85,9 @@ KTDEDate::~KTDEDate() = default;
 std::shared_ptr<KTDEObject> KTDEDate::copy() const
 {
     auto c = std::make_shared<KTDEDate>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->setContents(m_contents->attributedString());
     return c;
-}
-
-bool KTDEDate::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok)
-        m_isVertical = bounds().width() < bounds().height();
-    return ok;
-}
-
-void KTDEDate::didCreateItemWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
-{
-    vp::UndoManager *um = link().undoManager();
-    if (um)
-        um->disableUndoRegistration();
-    setVertical(bounds().width() <= bounds().height());
-    if (um)
-        um->enableUndoRegistration();
 }
 
 void KTDEDate::calledOperationAPI() const { sendUsageReport(); }

@@ -17,22 +17,18 @@ public:
 
     QString className() const override { return QStringLiteral("KTDEDate"); }
     std::shared_ptr<KTDEObject> copy() const override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void didCreateItemWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
 
     // Replaces every character; no undo, no change notice.
     void setContents(const vp::AttributedString &text);
     void setContents(const QString &plainText);
     const KTDETextStorageRef &contents() const { return m_contents; }
 
-    bool drawsStroke() const override { return false; }
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEObject::capabilities();
         c.canSetFillColor = false;
         return c;
     }
-    void setFillColor(const KTDEColorRef &) override {}
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     // The date text for now, the format type and the kanji flag.
     QString createDateString() const;

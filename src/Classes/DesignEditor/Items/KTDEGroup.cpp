@@ -15,8 +15,21 @@ KTDE_REGISTER_ITEM(KTDEGroup)
 
 KTDEGroup::KTDEGroup()
 {
+    state().setLockable(true);
     m_minSize = KTDEObject::minSize();
     setFixedRatio(true);
+    // Printing and the contact reach every member; a turn step of none
+    // takes the members' largest.
+    state().addPassOnHook([this](KTDEPassedState what, std::optional<double> unit) {
+        for (const KTDEObjectRef &c : m_groupItems) {
+            if (what == KTDEPassedState::Printing)
+                c->state().setPrinting(state().isPrinting());
+            else if (what == KTDEPassedState::Contact)
+                c->state().setContactXMLItem(state().contactXMLItem());
+        }
+        if (what == KTDEPassedState::RotationUnit && !unit)
+            prepareRotationUnit();
+    });
 }
 
 std::shared_ptr<KTDEObject> KTDEGroup::copy() const
@@ -106,7 +119,7 @@ void KTDEGroup::prepareRotationUnit()
     double u = 0;
     for (const KTDEObjectRef &c : m_groupItems)
         u = std::max(u, c->state().rotationUnit());
-    setRotationUnit(u);
+    state().setRotationUnit(u);
 }
 
 bool KTDEGroup::hitTest(QPointF point, bool selected) const
@@ -139,10 +152,10 @@ void KTDEGroup::moveBy(QPointF d, bool byKeyboard)
         // Members move with the group even when they would refuse alone.
         const bool wasPrinting = c.state().isPrinting();
         if (!wasPrinting)
-            c.setPrinting(true);
+            c.state().setPrinting(true);
         c.moveBy(d);
         if (!wasPrinting)
-            c.setPrinting(false);
+            c.state().setPrinting(false);
     }
 }
 
@@ -151,21 +164,6 @@ void KTDEGroup::manipulateBounds(bool on)
     for (qsizetype i = m_groupItems.size() - 1; i >= 0; --i)
         m_groupItems[i]->manipulateBounds(on);
     KTDEObject::manipulateBounds(on);
-}
-
-void KTDEGroup::setPrinting(bool on)
-{
-    KTDEObject::setPrinting(on);
-    for (const KTDEObjectRef &c : m_groupItems)
-        c->setPrinting(on);
-}
-
-void KTDEGroup::setRotationUnit(std::optional<double> unit)
-{
-    if (unit)
-        KTDEObject::setRotationUnit(unit);
-    else
-        prepareRotationUnit();
 }
 
 void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double delta, QPointF C)
@@ -178,11 +176,11 @@ void KTDEGroup::rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double de
     const double t = delta * 0.017453292519943295;
     const bool wasPrinting = child.state().isPrinting();
     if (!wasPrinting)
-        child.setPrinting(true);
+        child.state().setPrinting(true);
     child.moveBy(QPointF(std::cos(t) * d.x() - std::sin(t) * d.y() - d.x(),
                          std::cos(t) * d.y() + std::sin(t) * d.x() - d.y()));
     if (!wasPrinting)
-        child.setPrinting(false);
+        child.state().setPrinting(false);
     if (um)
         um->enableUndoRegistration();
 }
@@ -221,13 +219,6 @@ void KTDEGroup::drawInViewWithoutAutoItem(QPainter &p, KTDEDesignViewInterface *
         else if (!automatic.contains(c.className()))
             c.drawInView(p, view, selected);
     }
-}
-
-void KTDEGroup::setContactXMLItem(void *contact)
-{
-    KTDEObject::setContactXMLItem(contact);
-    for (const KTDEObjectRef &c : m_groupItems)
-        c->setContactXMLItem(contact);
 }
 
 void KTDEGroup::resizeGroupItemByMovingKnobWithOriginalBounds(const QRectF &O, const QRectF &N)

@@ -20,21 +20,18 @@ public:
     void prepareGroupItemsClass();
     void prepareGroupBounds();
     void prepareMinSize();
+    // The largest turn step of the members (what setting none takes).
     void prepareRotationUnit();
-    // None takes the largest unit of the members.
-    void setRotationUnit(std::optional<double> unit) override;
     QStringList groupItemClasses() const { return m_groupItemClasses; }
 
     bool hitTest(QPointF point, bool selected) const override;
     bool intersectsRect(const QRectF &rect) const override;
     void moveBy(QPointF offset, bool byKeyboard = false) override;
     void manipulateBounds(bool on) override;
-    void setPrinting(bool on) override;
     void setBoundsRotation(double degrees) override;
     static void rotationAndSetBoundsAngleForGraphic(KTDEObject &child, double differenceAngle, QPointF center);
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     void drawInViewWithoutAutoItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
-    void setContactXMLItem(void *contact) override;
     QSizeF minSize(bool = false) const override { return m_minSize; }
     void setValueInMM(KTDEMMField field, double mm) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
@@ -42,7 +39,6 @@ public:
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
-    bool lockable() const override { return true; }
     bool hasClassObjectWithSet(const QSet<QString> &classNames) const;
     bool hasKTDEAutoItem() const;
     bool hasKTDEAddressItem() const;

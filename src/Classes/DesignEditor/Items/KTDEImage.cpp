@@ -49,7 +49,12 @@ void registerImageCoder()
 
 } // namespace
 
-KTDEImage::KTDEImage() { setFixedRatio(true); }
+KTDEImage::KTDEImage()
+{
+    state().setLockable(true);
+    setFixedRatio(true);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEImage::copy() const
 {

@@ -31,7 +31,6 @@ public:
     bool isBackground() const { return m_isBackground; }
     void setMovable(bool on) { m_isMovable = on; }
     bool isMovable() const { return m_isMovable; }
-    bool lockable() const override { return true; }
     void setFlippedHorizontally(bool on);
     bool flippedHorizontally() const { return geometry().flippedHorizontally(); }
     void setFlippedVertically(bool on);
@@ -41,7 +40,6 @@ public:
     const KTDEImageSettings &settings() const { return m_settings; }
 
     void setBounds(const QRectF &r) override;
-    bool drawsStroke() const override { return false; }
     void setBoundsRotation(double degrees) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     QTransform prv_imageTransform() const;
@@ -59,7 +57,7 @@ public:
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEObject::capabilities();
-        c.maskable = isLocked() ? false : m_isMovable;
+        c.maskable = state().isLocked() ? false : m_isMovable;
         return c;
     }
 

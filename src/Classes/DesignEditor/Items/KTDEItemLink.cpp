@@ -44,7 +44,7 @@ void KTDEItemLink::removeSelf() const
         if (KTDEDesignViewInterface *v = o.link().designView())
             v->selectGraphic(&o);
     });
-    m_item.endEditing();
+    m_item.editing().endEditing();
     auto keep = m_item.weak_from_this().lock();
     if (KTDEDocument *d = document()) {
         d->invalidateGraphic(&m_item);

@@ -24,6 +24,7 @@ private:
 
 KTDELine::KTDELine()
 {
+    style().setFillDrawable(false);
     setHandles(std::make_unique<LineHandles>(*this));
     setAngle(315);
     setFillType(FillTypeNone);

@@ -9,7 +9,6 @@ public:
     QString className() const override { return QStringLiteral("KTDELine"); }
     std::shared_ptr<KTDEObject> copy() const override;
     bool startsAtLowerLeft() const;
-    bool drawsFill() const override { return false; }
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEPathObject::capabilities();

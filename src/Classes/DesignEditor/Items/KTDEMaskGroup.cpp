@@ -44,10 +44,30 @@ void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
 
 } // namespace
 
-KTDEMaskGroup::KTDEMaskGroup() { setHandles(std::make_unique<KTDEMaskGroupHandles>(*this)); }
+KTDEMaskGroup::KTDEMaskGroup()
+{
+    state().setLockable(true);
+    setHandles(std::make_unique<KTDEMaskGroupHandles>(*this));
+    setEditing(std::make_unique<KTDEMaskGroupEditing>(*this));
+    // Printing and turning reach both members; a given turn step the mask.
+    state().addPassOnHook([this](KTDEPassedState what, std::optional<double> unit) {
+        for (KTDEObject *member : {static_cast<KTDEObject *>(m_mask.get()), static_cast<KTDEObject *>(m_image.get())}) {
+            if (!member)
+                continue;
+            if (what == KTDEPassedState::Printing)
+                member->state().setPrinting(state().isPrinting());
+            else if (what == KTDEPassedState::Rotating)
+                member->state().setRotating(state().isRotating());
+        }
+        if (what == KTDEPassedState::RotationUnit && unit && m_mask)
+            m_mask->state().setRotationUnit(unit);
+    });
+}
 
 KTDEMaskGroup::~KTDEMaskGroup()
 {
+    // The editing stops listening to the canvas before the members go.
+    setEditing(nullptr);
     auto &nc = vp::NotificationCenter::defaultCenter();
     nc.removeObserver(m_maskToken);
     nc.removeObserver(m_imageToken);
@@ -124,11 +144,6 @@ void KTDEMaskGroup::setDocument(KTDEDocument *d)
         m_image->setDocument(d);
 }
 
-bool KTDEMaskGroup::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
-{
-    KTDEObject::setBounds(QRectF(0, 0, 1, 1));
-    return true;
-}
 
 std::optional<vp::BezierPath> KTDEMaskGroup::maskPath() const
 {
@@ -169,7 +184,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
 QRectF KTDEMaskGroup::drawingBounds() const
 {
     double m = std::floor(4 / link().drawingScale());
-    if (drawsStroke())
+    if (style().drawsStroke())
         m = std::max(style().strokeLineWidth() * 0.5 + 1, m);
     QRectF u;
     if (m_image)
@@ -192,7 +207,7 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
         observe(*this, m_mask.get(), m_maskToken);
         m_mask->setFixedRatio(isFixedRatio());
         KTDEObject::setBounds(m_mask->bounds());
-        KTDEObject::setLocked(m_mask->isLocked());
+        KTDEObject::setLocked(m_mask->state().isLocked());
     }
     link().didChange();
 }
@@ -261,15 +276,6 @@ void KTDEMaskGroup::setFixedRatio(bool on)
 
 bool KTDEMaskGroup::isFixedRatio() const { return m_image ? m_image->state().fixedRatio() : true; }
 
-void KTDEMaskGroup::setIsRotating(bool on)
-{
-    if (m_image)
-        m_image->setIsRotating(on);
-    if (m_mask)
-        m_mask->setIsRotating(on);
-    KTDEObject::setIsRotating(on);
-}
-
 void KTDEMaskGroup::setBoundsRotation(double v)
 {
     if (m_mode == ModeMask && m_mask)
@@ -290,13 +296,6 @@ void KTDEMaskGroup::setBoundsRotation(double v)
     }
 }
 
-void KTDEMaskGroup::setRotationUnit(std::optional<double> u)
-{
-    if (m_mask && u)
-        m_mask->setRotationUnit(u);
-    KTDEObject::setRotationUnit(u);
-}
-
 void KTDEMaskGroup::manipulateBounds(bool on)
 {
     if (m_mask)
@@ -304,15 +303,6 @@ void KTDEMaskGroup::manipulateBounds(bool on)
     if (m_image)
         m_image->manipulateBounds(on);
     KTDEObject::manipulateBounds(on);
-}
-
-void KTDEMaskGroup::setPrinting(bool on)
-{
-    if (m_mask)
-        m_mask->setPrinting(on);
-    if (m_image)
-        m_image->setPrinting(on);
-    KTDEObject::setPrinting(on);
 }
 
 qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio)
@@ -335,22 +325,6 @@ qint64 KTDEMaskGroup::resizeByMovingKnob(qint64 knob, QPointF point, bool fixedR
     return k;
 }
 
-void KTDEMaskGroup::startEditingWithEvent(const KTDEEvent *e, KTDEDesignViewInterface *view)
-{
-    KTDEObject::startEditingWithEvent(e, view);
-    m_editing.start(view);
-}
-
-void KTDEMaskGroup::endEditingInView(KTDEDesignViewInterface *view)
-{
-    KTDEObject::endEditingInView(view);
-    m_editing.end(view);
-}
-
-bool KTDEMaskGroup::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view) { return m_editing.edit(e, view); }
-
-void KTDEMaskGroup::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool) { m_editing.deleteChosen(view); }
-
 KTDEItemCapabilities KTDEMaskGroup::capabilities() const
 {
     KTDEItemCapabilities c = KTDECompositeObject::capabilities();
@@ -361,7 +335,7 @@ KTDEItemCapabilities KTDEMaskGroup::capabilities() const
             c.deletable = m_mask->capabilities().deletable;
     }
     // A locked group in picture mode moves, turns and resizes as its picture allows.
-    if (isLocked() && m_mode == ModeImage && m_image) {
+    if (state().isLocked() && m_mode == ModeImage && m_image) {
         const KTDEItemCapabilities image = m_image->capabilities();
         c.resizable = image.resizable;
         c.rotatable = image.rotatable;
@@ -393,7 +367,7 @@ bool KTDEMaskGroup::intersectsRect(const QRectF &r) const
 
 bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
 {
-    if (m_mode == ModeGroup && !m_editing.isPenToolMode()) {
+    if (m_mode == ModeGroup && !editing().isPenToolMode()) {
         if (!m_mask)
             return false;
         if (m_mask->hitTest(p, selected))
@@ -401,7 +375,7 @@ bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
         const std::optional<vp::BezierPath> path = maskPath();
         return path && path->containsPoint(p) && m_image && m_image->hitTest(p, false);
     }
-    if (m_editing.isPenToolMode())
+    if (editing().isPenToolMode())
         return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));
     const KTDEObject *g = graphicForMode();
     return g && g->hitTest(p, selected);
@@ -480,10 +454,10 @@ void KTDEMaskGroup::setAngle(double v)
         KTDEItemUndo::withoutUndo(*m_image, [&] {
             const bool wasPrinting = m_image->state().isPrinting();
             if (!wasPrinting)
-                m_image->setPrinting(true);
+                m_image->state().setPrinting(true);
             m_image->moveBy(target - m_image->geometry().center());
             if (!wasPrinting)
-                m_image->setPrinting(false);
+                m_image->state().setPrinting(false);
         });
         m_image->setAngle(std::fmod(m_image->angle() - delta + 720, 360));
     }

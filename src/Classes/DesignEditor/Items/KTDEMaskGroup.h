@@ -23,7 +23,6 @@ public:
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     void setDocument(KTDEDocument *document) override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     QRectF drawingBounds() const override;
 
@@ -35,23 +34,19 @@ public:
     qint64 mode() const { return m_mode; }
     KTDEObject *graphicForMode() const;
     // The editing session (member choice, pen tool, deleting a member).
-    KTDEMaskGroupEditing &editing() { return m_editing; }
+    KTDEMaskGroupEditing &editing() { return static_cast<KTDEMaskGroupEditing &>(KTDEObject::editing()); }
+    const KTDEMaskGroupEditing &editing() const
+    {
+        return static_cast<const KTDEMaskGroupEditing &>(KTDEObject::editing());
+    }
 
     void moveBy(QPointF offset, bool byKeyboard = false) override;
     void setFixedRatio(bool on) override;
     bool isFixedRatio() const override;
-    void setIsRotating(bool on) override;
     void setBoundsRotation(double degrees) override;
-    void setRotationUnit(std::optional<double> unit) override;
     void manipulateBounds(bool on) override;
-    void setPrinting(bool on) override;
     qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio) override;
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
-    void endEditingInView(KTDEDesignViewInterface *view) override;
-    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
     KTDEItemCapabilities capabilities() const override;
-    bool lockable() const override { return true; }
     void setLocked(bool on) override;
     bool intersectsRect(const QRectF &rect) const override;
     bool hitTest(QPointF point, bool selected) const override;
@@ -77,5 +72,4 @@ private:
     std::shared_ptr<KTDEImage> m_image;
     qint64 m_mode = ModeGroup;
     vp::ObserverToken m_maskToken, m_imageToken;
-    KTDEMaskGroupEditing m_editing{*this};
 };

@@ -8,10 +8,19 @@
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 
+KTDEMaskGroupEditing::KTDEMaskGroupEditing(KTDEMaskGroup &group) : KTDEItemEditing(group), m_group(group) {}
+
+bool KTDEMaskGroupEditing::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *)
+{
+    m_group.KTDEObject::setBounds(QRectF(0, 0, 1, 1));
+    return true;
+}
+
 KTDEMaskGroupEditing::~KTDEMaskGroupEditing() { vp::NotificationCenter::defaultCenter().removeObserver(m_selectionToken); }
 
-void KTDEMaskGroupEditing::start(KTDEDesignViewInterface *view)
+void KTDEMaskGroupEditing::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
 {
+    KTDEItemEditing::startEditingWithEvent(event, view);
     KTDEMaskGroup &g = m_group;
     KTDEItemUndo::withoutUndo(g, [&] { g.setMode(KTDEMaskGroup::ModeMask); });
     if (view) {
@@ -36,7 +45,7 @@ void KTDEMaskGroupEditing::endMaskEditing(KTDEDesignViewInterface *view)
 {
     const auto mask = m_group.maskObject();
     if (mask && mask->state().isEditing())
-        mask->endEditingInView(view);
+        mask->editing().endEditingInView(view);
     if (isPenToolMode() && view)
         view->endPenTool();
     if (mask)
@@ -47,11 +56,12 @@ void KTDEMaskGroupEditing::endImageEditing(KTDEDesignViewInterface *view)
 {
     const auto image = m_group.imageObject();
     if (image && image->state().isEditing())
-        image->endEditingInView(view);
+        image->editing().endEditingInView(view);
 }
 
-void KTDEMaskGroupEditing::end(KTDEDesignViewInterface *view)
+void KTDEMaskGroupEditing::endEditingInView(KTDEDesignViewInterface *view)
 {
+    KTDEItemEditing::endEditingInView(view);
     KTDEMaskGroup &g = m_group;
     endMaskEditing(view);
     endImageEditing(view);
@@ -85,7 +95,7 @@ void KTDEMaskGroupEditing::startPenTool(const KTDEEvent *e, KTDEDesignViewInterf
         view->startPenToolWithItem(nullptr);
     }
     if (const auto mask = g.maskObject())
-        mask->startEditingWithEvent(e, view);
+        mask->editing().startEditingWithEvent(e, view);
     if (view)
         view->setEditingGraphic(&g, nullptr);
     vp::NotificationCenter::defaultCenter().postNotification(
@@ -106,13 +116,13 @@ void KTDEMaskGroupEditing::editMask(const KTDEEvent &e, KTDEDesignViewInterface 
         view->setNeedsDisplayInRect(g.drawingBounds());
     const auto mask = g.maskObject();
     if (isPenToolMode()) {
-        mask->editWithEvent(e, view);
+        mask->editing().editWithEvent(e, view);
         return;
     }
     if (e.clickCount == 1) {
         if (view)
             view->selectAndTrackMouseWithEvent(e);
-    } else if (e.clickCount >= 2 && !mask->isLocked() && mask->handles().knobUnderPoint(e.location) == 0 &&
+    } else if (e.clickCount >= 2 && !mask->state().isLocked() && mask->handles().knobUnderPoint(e.location) == 0 &&
                !mask->handles().customHandleUnderPoint(e.location)) {
         startPenTool(&e, view);
     }
@@ -127,7 +137,7 @@ void KTDEMaskGroupEditing::editImage(const KTDEEvent &e, KTDEDesignViewInterface
     }
 }
 
-bool KTDEMaskGroupEditing::edit(const KTDEEvent &e, KTDEDesignViewInterface *view)
+bool KTDEMaskGroupEditing::editWithEvent(const KTDEEvent &e, KTDEDesignViewInterface *view)
 {
     const QPointF p = e.location;
     const auto mask = m_group.maskObject();
@@ -148,22 +158,22 @@ bool KTDEMaskGroupEditing::edit(const KTDEEvent &e, KTDEDesignViewInterface *vie
     return false;
 }
 
-void KTDEMaskGroupEditing::deleteChosen(KTDEDesignViewInterface *view)
+void KTDEMaskGroupEditing::deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool)
 {
     KTDEMaskGroup &g = m_group;
     if (const auto mask = g.maskObject(); g.mode() == KTDEMaskGroup::ModeMask && mask && mask->state().isEditing()) {
         if (g.capabilities().deletable)
-            mask->deleteForEditingInViewIsCut(view, false);
+            mask->editing().deleteForEditingInViewIsCut(view, false);
         return;
     }
-    if (g.isLocked())
+    if (g.state().isLocked())
         return;
     auto self = g.weak_from_this().lock();
     if (view) {
         view->deselectGraphic(&g);
         view->endEditing();
     } else if (g.state().isEditing()) {
-        g.endEditingInView(nullptr);
+        g.editing().endEditingInView(nullptr);
     }
     KTDEObjectRef survivor;
     if (g.mode() == KTDEMaskGroup::ModeMask) {

@@ -3,24 +3,23 @@
 // (the other one stays on the design), and leaving the edit once the canvas
 // selects something else.
 #pragma once
-#include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
+#include "Classes/DesignEditor/Items/KTDEItemEditing.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 class KTDEMaskGroup;
 
-class KTDEMaskGroupEditing {
+class KTDEMaskGroupEditing : public KTDEItemEditing {
 public:
-    explicit KTDEMaskGroupEditing(KTDEMaskGroup &group) : m_group(group) {}
-    ~KTDEMaskGroupEditing();
-    KTDEMaskGroupEditing(const KTDEMaskGroupEditing &) = delete;
-    KTDEMaskGroupEditing &operator=(const KTDEMaskGroupEditing &) = delete;
+    explicit KTDEMaskGroupEditing(KTDEMaskGroup &group);
+    ~KTDEMaskGroupEditing() override;
 
-    // The group's startEditingWithEvent, endEditingInView, editWithEvent
-    // and deleteForEditingInViewIsCut after the base item's part.
-    void start(KTDEDesignViewInterface *view);
-    void end(KTDEDesignViewInterface *view);
-    bool edit(const KTDEEvent &event, KTDEDesignViewInterface *view);
-    void deleteChosen(KTDEDesignViewInterface *view);
+    // A new mask group keeps its first box until its members are set.
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    bool editWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
+    // Deletes the chosen member (points of a path mask while it is edited).
+    void deleteForEditingInViewIsCut(KTDEDesignViewInterface *view, bool isCut) override;
 
     // The pen tool draws the mask path (a shape mask becomes a path first).
     bool isPenToolMode() const;

@@ -1,5 +1,5 @@
 // The design item base: life cycle, document link, lock, geometry, drawing,
-// hit testing, editing protocol, key-value access and the property-list form.
+// hit testing, key-value access and the property-list form.
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 
 #include "Classes/DesignEditor/Items/KTDECustomHandle.h"
@@ -67,7 +67,8 @@ void KTDEUsageReport::send(const QString &functionID, const QString &actionID, c
 
 // ---------------------------------------------------------------- life cycle
 
-KTDEObject::KTDEObject() : m_handles(std::make_unique<KTDEObjectHandles>(*this))
+KTDEObject::KTDEObject()
+    : m_handles(std::make_unique<KTDEObjectHandles>(*this)), m_editing(std::make_unique<KTDEItemEditing>(*this))
 {
     vp::Color::registerArchiveCoder();
     setBounds(QRectF(0, 0, 1, 1));
@@ -76,13 +77,13 @@ KTDEObject::KTDEObject() : m_handles(std::make_unique<KTDEObjectHandles>(*this))
 
 KTDEObject::~KTDEObject() = default;
 
-void KTDEObject::copyBaseTo(KTDEObject &c) const
+void KTDECopyItemBase(const KTDEObject &from, KTDEObject &to)
 {
-    c.setBounds(bounds());
-    c.m_style.copyFrom(m_style);
+    to.setBounds(from.bounds());
+    to.style().copyFrom(from.style());
     // Each item moves its own handle.
-    const auto h = m_handles->customHandle();
-    c.m_handles->setCustomHandle(h ? h->clone() : nullptr);
+    const auto h = from.handles().customHandle();
+    to.handles().setCustomHandle(h ? h->clone() : nullptr);
 }
 
 void KTDEObject::setHandles(std::unique_ptr<KTDEObjectHandles> handles)
@@ -91,12 +92,17 @@ void KTDEObject::setHandles(std::unique_ptr<KTDEObjectHandles> handles)
     m_handles = std::move(handles);
 }
 
+void KTDEObject::setEditing(std::unique_ptr<KTDEItemEditing> editing)
+{
+    m_editing = editing ? std::move(editing) : std::make_unique<KTDEItemEditing>(*this);
+}
+
 std::shared_ptr<KTDEObject> KTDEObject::copy() const
 {
     auto c = KTDEItemRegistry::createWithClassName(className());
     if (!c)
         c = std::make_shared<KTDEObject>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     return c;
 }
 
@@ -109,7 +115,7 @@ void KTDEObject::setDocument(KTDEDocument *document) { m_link.setDocument(docume
 KTDEItemCapabilities KTDEObject::capabilities() const
 {
     KTDEItemCapabilities c;
-    const bool unlocked = !isLocked();
+    const bool unlocked = !state().isLocked();
     c.deletable = c.movable = c.resizable = c.copyable = c.cuttable = c.flippable = c.rotatable = unlocked;
     c.widthEditable = c.heightEditable = c.resizable;
     return c;
@@ -117,13 +123,13 @@ KTDEItemCapabilities KTDEObject::capabilities() const
 
 void KTDEObject::setLocked(bool on)
 {
-    if (!lockable() || on == m_state.lockFlag())
+    if (!m_state.lockable() || on == m_state.lockFlag())
         return;
     const bool old = m_state.lockFlag();
     KTDEItemUndo::registerUndo<KTDEObject>(this, [old](KTDEObject &o) { o.setLocked(old); });
     m_state.setLockFlag(on);
     if (on && state().isEditing())
-        endEditing();
+        m_editing->endEditing();
     link().didChange();
 }
 
@@ -291,7 +297,6 @@ void KTDEObject::setValueInMM(KTDEMMField field, double mm)
     setBounds(bounds().translated(-shift));
 }
 
-bool KTDEObject::isCreating() const { return sameRect(m_state.originalBounds(), QRectF(0, 0, 1, 1)); }
 // ---------------------------------------------------------------- drawing
 
 void KTDEObject::drawItem(QPainter &p, KTDEDesignViewInterface *, bool)
@@ -321,7 +326,7 @@ QRectF KTDEObject::drawingBounds() const
     const double k = std::floor(4.0 / s);
     double grow = 51 + k;
     const double half = m_style.strokeLineWidth() / 2 + 1;
-    if (drawsStroke() && k < half)
+    if (style().drawsStroke() && k < half)
         grow = 51 + 11.5 * half;
     return outerBounds().adjusted(-grow, -grow, grow, grow);
 }
@@ -354,33 +359,6 @@ bool KTDEObject::intersectsRect(const QRectF &rect) const
     return QPolygonF(rect).intersects(m_geometry.rotatedPath());
 }
 
-// ---------------------------------------------------------------- creation and editing
-
-bool KTDEObject::createWithEvent(const KTDEEvent &, KTDEDesignViewInterface *view)
-{
-    QRectF mm = view ? view->newBoundsForGraphic(this) : QRectF();
-    const QRectF r(KTDEUtil::convertPoint(mm.x()), KTDEUtil::convertPoint(mm.y()),
-                   KTDEUtil::convertPoint(mm.width()), KTDEUtil::convertPoint(mm.height()));
-    m_state.setStartPoint(r.topLeft());
-    manipulateBounds(true);
-    setBounds(r);
-    manipulateBounds(false);
-    return r.width() > 0 || r.height() > 0;
-}
-
-void KTDEObject::startEditingWithEvent(const KTDEEvent *, KTDEDesignViewInterface *) { m_state.setEditing(true); }
-
-void KTDEObject::endEditingInView(KTDEDesignViewInterface *) { m_state.setEditing(false); }
-
-void KTDEObject::endEditing()
-{
-    if (KTDEDesignViewInterface *v = link().designView())
-        v->endEditing();
-    // Without a canvas to end it, the item ends its own editing.
-    if (m_state.isEditing())
-        endEditingInView(link().designView());
-}
-
 // ---------------------------------------------------------------- key-value access
 
 QVariant KTDEObject::valueForKey(const QString &key) const
@@ -406,13 +384,13 @@ QVariant KTDEObject::valueForKey(const QString &key) const
     if (key == QLatin1String("angle"))
         return angle();
     if (key == QLatin1String("drawsFill"))
-        return drawsFill();
+        return style().drawsFill();
     if (key == QLatin1String("drawsStroke"))
-        return drawsStroke();
+        return style().drawsStroke();
     if (key == QLatin1String("strokeLineWidth"))
         return m_style.strokeLineWidth();
     if (key == QLatin1String("isLocked"))
-        return isLocked();
+        return state().isLocked();
     if (key == QLatin1String("isGradiation"))
         return m_style.isGradiation();
     if (key == QLatin1String("gradiationDirection"))
@@ -455,7 +433,7 @@ bool KTDEObject::setValueForKey(const QVariant &value, const QString &key)
     else if (key == QLatin1String("drawsStroke"))
         m_style.setDrawsStroke(value.toBool());
     else if (key == QLatin1String("strokeLineWidth") && numeric)
-        setStrokeLineWidth(d);
+        style().setStrokeLineWidth(d);
     else if (key == QLatin1String("isLocked"))
         setLocked(value.toBool());
     else if (key == QLatin1String("isGradiation"))
@@ -586,13 +564,13 @@ QVariantMap KTDEObject::propertyListRepresentation() const
         cls = cls.mid(4);
     d.insert(kClass, cls);
     d.insert(QStringLiteral("Bounds"), rectText(bounds()));
-    d.insert(QStringLiteral("DrawsFill"), drawsFill() ? "YES" : "NO");
+    d.insert(QStringLiteral("DrawsFill"), style().drawsFill() ? "YES" : "NO");
     if (const KTDEColorRef fill = m_style.fillColor()) {
         const QByteArray data = KTDEObjectPlist::dataFromColor(fill);
         if (!data.isEmpty())
             d.insert(QStringLiteral("FillColor"), data);
     }
-    d.insert(QStringLiteral("DrawsStroke"), drawsStroke() ? "YES" : "NO");
+    d.insert(QStringLiteral("DrawsStroke"), style().drawsStroke() ? "YES" : "NO");
     if (const KTDEColorRef stroke = m_style.strokeColor()) {
         const QByteArray data = KTDEObjectPlist::dataFromColor(stroke);
         if (!data.isEmpty())
@@ -600,7 +578,7 @@ QVariantMap KTDEObject::propertyListRepresentation() const
     }
     d.insert(QStringLiteral("StrokeLineWidth"), QString::asprintf("%.16f", m_style.strokeLineWidth()));
     d.insert(QStringLiteral("Angle"), angle());
-    d.insert(QStringLiteral("LockStatus"), isLocked());
+    d.insert(QStringLiteral("LockStatus"), state().isLocked());
     if (const auto handle = m_handles->customHandle()) {
         vp::Error e;
         const QByteArray data = handle->archivedData(&e);
@@ -619,14 +597,14 @@ void KTDEObject::loadPropertyListRepresentation(const QVariantMap &p)
         if (auto r = KTDEObjectPlist::rectFromString(p.value(QStringLiteral("Bounds")).toString()))
             setBounds(*r);
     if (p.contains(QStringLiteral("FillColor")))
-        setFillColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("FillColor"))));
+        style().setFillColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("FillColor"))));
     if (p.contains(QStringLiteral("DrawsFill")))
         m_style.setDrawsFill(KTDEObjectPlist::yes(p.value(QStringLiteral("DrawsFill"))));
     if (p.contains(QStringLiteral("StrokeColor")))
         m_style.setStrokeColor(KTDEObjectPlist::colorFromData(p.value(QStringLiteral("StrokeColor"))));
     if (p.contains(QStringLiteral("StrokeLineWidth")))
         if (auto w = KTDEObjectPlist::finiteNumber(p.value(QStringLiteral("StrokeLineWidth")), 1.0e4))
-            setStrokeLineWidth(*w);
+            style().setStrokeLineWidth(*w);
     if (p.contains(QStringLiteral("DrawsStroke")))
         m_style.setDrawsStroke(KTDEObjectPlist::yes(p.value(QStringLiteral("DrawsStroke"))));
     if (p.contains(QStringLiteral("Angle")))

@@ -1,12 +1,14 @@
 // The base of every item that can stand on a design: the link to the owning
 // document, geometry (bounds and rotation) and resizing, the kind's
 // capabilities and lock, drawing on any QPainter through the item's rotation,
-// hit tests, the editing protocol, key-value access and the property-list
-// exchange form keyed by "Class". Its families live in parts the item owns:
-// link() (document, undo manager, canvas, change notices), style() (fill and
-// stroke), state() (working flags), handles() (knobs, custom handle,
-// overlays), geometry(); undo registration, the class
-// registry, knob arithmetic and resizing are helpers of their own.
+// hit tests, key-value access and the property-list exchange form keyed by
+// "Class". Its families live in parts the item owns: link() (document, undo
+// manager, canvas, change notices), style() (fill and stroke), state()
+// (working flags, the lock, and the printing, turning and contact state
+// groups hand on), handles() (knobs, custom handle, overlays), geometry() and
+// editing() (creation with the mouse and editing in place); undo
+// registration, the class registry, knob arithmetic and resizing are helpers
+// of their own.
 //
 // Items are shared objects (std::shared_ptr); undo steps hold them weakly.
 // Coordinates are sheet points (y down); millimetres only in the *InMM
@@ -16,6 +18,7 @@
 #include "Classes/DesignEditor/Items/KTDEGeometry.h"
 #include "Classes/DesignEditor/Items/KTDEItemCapabilities.h"
 #include "Classes/DesignEditor/Items/KTDEItemDrawing.h"
+#include "Classes/DesignEditor/Items/KTDEItemEditing.h"
 #include "Classes/DesignEditor/Items/KTDEItemLink.h"
 #include "Classes/DesignEditor/Items/KTDEItemRegistry.h"
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
@@ -72,8 +75,6 @@ public:
 
     // ---- Document link (kept in link(); groups hand the document on).
     virtual void setDocument(KTDEDocument *document);
-    // The contact being printed (kept in state(); groups hand it on).
-    virtual void setContactXMLItem(void *contact) { m_state.setContactXMLItem(contact); }
 
     // ---- Parts. The link changes nothing in the item itself, so a const
     // item answers it too.
@@ -86,18 +87,13 @@ public:
     const KTDEObjectHandles &handles() const { return *m_handles; }
     KTDEGeometry &geometry() { return m_geometry; }
     const KTDEGeometry &geometry() const { return m_geometry; }
+    KTDEItemEditing &editing() { return *m_editing; }
+    const KTDEItemEditing &editing() const { return *m_editing; }
 
-    // ---- Fill and stroke as the kind answers them (stored in style()).
-    virtual bool drawsFill() const { return m_style.drawsFillSetting(); }
-    virtual bool drawsStroke() const { return m_style.drawsStrokeSetting(); }
-    virtual void setFillColor(const KTDEColorRef &color) { m_style.setFillColor(color); }
-    virtual void setStrokeLineWidth(double width) { m_style.setStrokeLineWidth(width); }
-
-    // ---- Capabilities and lock.
+    // ---- Capabilities and lock (whether the kind locks, and the lock, are
+    // kept in state()).
     virtual KTDEItemCapabilities capabilities() const;
     virtual bool canRotateByMouse(QPointF) const { return true; }
-    virtual bool lockable() const { return false; }
-    bool isLocked() const { return lockable() && m_state.lockFlag(); }
     virtual void setLocked(bool on);
     virtual bool passesFontCheck(KTDEFontCheck) const { return true; }
     virtual void useSystemFontIfNeed() {}
@@ -105,13 +101,6 @@ public:
     virtual void initAsTemplate() {}
     // Usage report of the kind's drawing tool (nothing for kinds without one).
     virtual void calledOperationAPI() const {}
-
-    // ---- Working state that groups hand on to their members.
-    // On while the item is drawn for printing or export.
-    virtual void setPrinting(bool on) { m_state.setPrinting(on); }
-    virtual void setIsRotating(bool on) { m_state.setRotating(on); }
-    // The step turns snap to; none sets the kind's own (0 unless it has one).
-    virtual void setRotationUnit(std::optional<double> unit) { m_state.setRotationUnit(unit.value_or(0)); }
 
     // ---- Geometry.
     virtual QRectF bounds() const { return m_geometry.bounds(); }
@@ -140,7 +129,6 @@ public:
     // and the fixed ratio).
     virtual double valueInMM(KTDEMMField field) const;
     virtual void setValueInMM(KTDEMMField field, double mm);
-    virtual bool isCreating() const;
 
     // ---- Drawing. Every kind draws on the painter it is given; view is the
     // canvas, or nullptr for off-screen output (printing, PDF, images).
@@ -152,17 +140,6 @@ public:
     // ---- Hit testing.
     virtual bool hitTest(QPointF point, bool selected) const;
     virtual bool intersectsRect(const QRectF &rect) const;
-
-    // ---- Creation and editing.
-    virtual bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view);
-    virtual void didCreateItemWithEvent(const KTDEEvent &, KTDEDesignViewInterface *) {}
-    virtual void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view);
-    virtual void endEditingInView(KTDEDesignViewInterface *view);
-    virtual void endEditing();
-    virtual bool editWithEvent(const KTDEEvent &, KTDEDesignViewInterface *) { return false; }
-    // Deletes what the edit has chosen (points of a path, a member of a
-    // mask group); a cut may take the whole item instead.
-    virtual void deleteForEditingInViewIsCut(KTDEDesignViewInterface *, bool) {}
 
     // ---- Key-value access (the store, bindings and scripting read and set
     // fields by name). Kinds extend both for their own keys; an unknown key
@@ -179,17 +156,20 @@ public:
     virtual bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const;
 
 protected:
-    // Copies the base fields (bounds, colours, stroke, custom handle) into c.
-    void copyBaseTo(KTDEObject &c) const;
     // Replaces the handles part (kinds with handles of their own); the
     // custom handle carries over.
     void setHandles(std::unique_ptr<KTDEObjectHandles> handles);
+    // Replaces the editing part (kinds that create or edit otherwise);
+    // nullptr puts the base part back, as a kind's destructor does when its
+    // part's teardown needs the kind.
+    void setEditing(std::unique_ptr<KTDEItemEditing> editing);
 
 private:
     KTDEGeometry m_geometry;
     KTDEObjectStyle m_style{*this};
     KTDEObjectState m_state;
     std::unique_ptr<KTDEObjectHandles> m_handles;
+    std::unique_ptr<KTDEItemEditing> m_editing;
     KTDEItemLink m_link{*this};
 };
 
@@ -197,6 +177,10 @@ using KTDEObjectRef = std::shared_ptr<KTDEObject>;
 
 // The windows showing the item's document scroll to keep its bounds in view.
 void KTDEResizeViewWithScroll(KTDEObject &item);
+
+// Copies the base fields of an item (bounds, colours, stroke, custom handle)
+// into its copy; each kind's copy() adds its own fields.
+void KTDECopyItemBase(const KTDEObject &from, KTDEObject &to);
 
 // Helpers of the property-list form shared by the kinds.
 struct KTDEObjectPlist {

@@ -69,7 +69,7 @@ void KTDEObjectHandles::drawHandleAtPoint(QPainter &p, QPointF point, KTDEDesign
     QRectF r(c.x() - 3 / s, c.y() - 3 / s, 6 / s, 6 / s);
     if (view)
         r = view->centerScanRect(r);
-    if (m_item.isLocked()) {
+    if (m_item.state().isLocked()) {
         drawLockedHandleAtPoint(p, view, r);
         return;
     }
@@ -100,7 +100,7 @@ void KTDEObjectHandles::drawHandlesInView(QPainter &p, KTDEDesignViewInterface *
         return;
     drawRotateHandleInView(p, view);
     drawKnobsInView(p, view);
-    if (!m_item.state().isManipulatingBounds() && !m_item.state().isRotating() && !m_item.isLocked())
+    if (!m_item.state().isManipulatingBounds() && !m_item.state().isRotating() && !m_item.state().isLocked())
         drawCustomHandleInView(p, view);
 }
 

@@ -25,10 +25,14 @@ void KTDEObjectStyle::setDrawsFill(bool on)
 
 void KTDEObjectStyle::setFillColor(const KTDEColorRef &color)
 {
+    if (m_fillColorTaker) {
+        m_fillColorTaker(color);
+        return;
+    }
     if (color == m_fillColor)
         return;
     const KTDEColorRef old = m_fillColor;
-    KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.setFillColor(old); });
+    KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setFillColor(old); });
     m_fillColor = color;
     m_item.link().didChange();
 }
@@ -70,17 +74,20 @@ void KTDEObjectStyle::setStrokeLineWidth(double width)
     if (width == m_lineWidth || std::isnan(width))
         return;
     const double old = m_lineWidth;
-    KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.setStrokeLineWidth(old); });
+    const QRectF before = old > width ? m_item.drawingBounds() : QRectF();
+    KTDEItemUndo::registerUndo<KTDEObject>(&m_item, [old](KTDEObject &o) { o.style().setStrokeLineWidth(old); });
     setDrawsStroke(width >= 0);
     m_lineWidth = width < 0 ? 0 : width;
     m_item.link().didChange();
+    if (KTDEDesignViewInterface *v = m_item.link().designView(); v && old > width)
+        v->setNeedsDisplayInRect(before);
 }
 
 void KTDEObjectStyle::drawPath(QPainter &p, const vp::BezierPath &path) const
 {
-    if (m_item.drawsFill() && m_fillColor)
+    if (drawsFill() && m_fillColor)
         path.fill(p, m_fillColor->toQColor());
-    if (m_item.drawsStroke() && m_strokeColor)
+    if (drawsStroke() && m_strokeColor)
         path.stroke(p, m_strokeColor->toQColor());
 }
 

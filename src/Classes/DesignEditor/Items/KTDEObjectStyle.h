@@ -1,12 +1,13 @@
 // The fill and stroke of an item: whether each is drawn, their colours, the
 // line width and the gradient settings, each change undoable on the item's
-// document. The item's drawsFill(), drawsStroke(), setFillColor() and
-// setStrokeLineWidth() stay the kinds' own to override; this part stores
-// what they answer by default.
+// document. Kinds that never draw a fill or a stroke say so once, and kinds
+// that take a fill colour otherwise (as their text colour, or not at all)
+// install what takes it.
 #pragma once
 #include "Platform/Graphics/Color.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class KTDEObject;
@@ -25,22 +26,29 @@ public:
     KTDEObjectStyle(const KTDEObjectStyle &) = delete;
     KTDEObjectStyle &operator=(const KTDEObjectStyle &) = delete;
 
-    // The stored switches (what the item's drawsFill()/drawsStroke() answer
-    // unless its kind decides otherwise).
-    bool drawsFillSetting() const { return m_drawsFill; }
-    bool drawsStrokeSetting() const { return m_drawsStroke; }
+    // Whether the fill and the stroke are drawn: the stored switch, unless
+    // the kind never draws it.
+    bool drawsFill() const { return m_fillDrawable && m_drawsFill; }
+    bool drawsStroke() const { return m_strokeDrawable && m_drawsStroke; }
     void setDrawsFill(bool on);
     void setDrawsStroke(bool on);
+    // Set once by kinds that never draw a fill (lines) or a stroke (text,
+    // pictures, the automatic items); the stored switch still saves as set.
+    void setFillDrawable(bool on) { m_fillDrawable = on; }
+    void setStrokeDrawable(bool on) { m_strokeDrawable = on; }
     KTDEColorRef fillColor() const { return m_fillColor; }
-    // The base fill colour change; callers use the item's setFillColor.
+    // The fill colour change, or what the kind's taker does with the colour.
     void setFillColor(const KTDEColorRef &color);
+    using FillColorTaker = std::function<void(const KTDEColorRef &color)>;
+    void setFillColorTaker(FillColorTaker taker) { m_fillColorTaker = std::move(taker); }
     // The fill colour, and the fill on exactly when there is a colour.
     void setBackgroundColor(const KTDEColorRef &color);
     KTDEColorRef strokeColor() const { return m_strokeColor; }
     // The stroke colour, and the stroke on exactly when there is a colour.
     void setStrokeColor(const KTDEColorRef &color);
     double strokeLineWidth() const { return m_lineWidth; }
-    // The base width change; callers use the item's setStrokeLineWidth.
+    // A negative width turns the stroke off. A thinner stroke repaints what
+    // the wider one covered.
     void setStrokeLineWidth(double width);
 
     void setGradiation(bool on) { m_isGradiation = on; }
@@ -63,6 +71,9 @@ private:
     KTDEObject &m_item;
     bool m_drawsFill = false;
     bool m_drawsStroke = true;
+    bool m_fillDrawable = true;
+    bool m_strokeDrawable = true;
+    FillColorTaker m_fillColorTaker;
     double m_lineWidth = 1;
     KTDEColorRef m_fillColor;
     KTDEColorRef m_strokeColor;

@@ -126,6 +126,7 @@ std::optional<vp::BezierPath> KTDEPathObject::pathFromArchive(const QByteArray &
 
 KTDEPathObject::KTDEPathObject()
 {
+    state().setLockable(true);
     setHandles(std::make_unique<KTDEPathObjectHandles>(*this));
     m_bezierPath.reset();
     initializeLine();
@@ -135,7 +136,8 @@ KTDEPathObject::KTDEPathObject()
 void KTDEPathObject::initializeFill()
 {
     setFillType(FillTypeFill);
-    setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.8117647058823529, 0.8117647058823529, 0.8117647058823529, 1)));
+    style().setFillColor(
+        KTDEMakeColor(vp::Color::fromRGB(0.8117647058823529, 0.8117647058823529, 0.8117647058823529, 1)));
     style().setDrawsFill(true);
 }
 
@@ -143,7 +145,7 @@ void KTDEPathObject::initializeLine()
 {
     setLineType(LineTypeLine);
     setLineStyle(LineStyleSolid);
-    setStrokeLineWidth(KTDEUtil::convertPoint(1));
+    style().setStrokeLineWidth(KTDEUtil::convertPoint(1));
     style().setStrokeColor(KTDEMakeColor(vp::Color::black()));
 }
 
@@ -163,12 +165,12 @@ void KTDEPathObject::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const std::optional<vp::BezierPath> F = bezierPathForDraw();
     if (!F)
         return;
-    if (drawsFill() && m_fillType != FillTypeNone && style().fillColor())
+    if (style().drawsFill() && m_fillType != FillTypeNone && style().fillColor())
         F->fill(p, style().fillColor()->toQColor());
     std::optional<vp::BezierPath> S = bezierPath();
     if (!S)
         return;
-    if (drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && style().strokeColor()) {
+    if (style().drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && style().strokeColor()) {
         prv_updatetLineDashStyleToPath(*S);
         S->setLineCapStyle(vp::BezierPath::LineCap::Butt);
         S->setLineJoinStyle(vp::BezierPath::LineJoin::Miter);
@@ -182,7 +184,7 @@ void KTDEPathObject::prv_drawEmptyPath(QPainter &p, const vp::BezierPath &path, 
     // Only on screen: never when printing or exporting.
     if (!view || state().isPrinting() || view->isExportingToJPEG())
         return;
-    if (!(drawsStroke() && m_lineType == LineTypeNone && m_fillType == FillTypeNone))
+    if (!(style().drawsStroke() && m_lineType == LineTypeNone && m_fillType == FillTypeNone))
         return;
     double s = view->adjustedScaleFactor();
     if (s == 0)
@@ -247,18 +249,6 @@ void KTDEPathObject::setFillType(qint64 t)
     link().didChange();
 }
 
-void KTDEPathObject::setStrokeLineWidth(double width)
-{
-    if (style().strokeLineWidth() > width) {
-        const QRectF before = drawingBounds();
-        KTDEObject::setStrokeLineWidth(width);
-        if (KTDEDesignViewInterface *v = link().designView())
-            v->setNeedsDisplayInRect(before);
-        return;
-    }
-    KTDEObject::setStrokeLineWidth(width);
-}
-
 QVariantMap KTDEPathObject::propertyListRepresentation() const
 {
     QVariantMap d = KTDEObject::propertyListRepresentation();
@@ -298,7 +288,7 @@ bool KTDEPathObject::hitTest(QPointF point, bool selected) const
         if (O->strokeHitTest(point, 3))
             return true;
     }
-    if (drawsFill() && m_fillType != FillTypeNone) {
+    if (style().drawsFill() && m_fillType != FillTypeNone) {
         if (KTDEObject::hitTest(point, selected))
             return style().fillColor() && style().fillColor()->alpha() > 0;
     }

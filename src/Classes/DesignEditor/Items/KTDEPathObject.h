@@ -19,10 +19,6 @@ public:
 
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
     virtual std::optional<vp::BezierPath> bezierPathForDraw() const { return bezierPath(); }
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override
-    {
-        KTDEObject::startEditingWithEvent(event, view);
-    }
     void prv_drawEmptyPath(QPainter &painter, const vp::BezierPath &path, KTDEDesignViewInterface *view);
 
     // The stored outline (undoable; shapes that build their outline from the
@@ -39,11 +35,9 @@ public:
     void setFillType(qint64 t);
     void prv_updatetLineDashStyleToPath(vp::BezierPath &path) const;
 
-    void setStrokeLineWidth(double width) override;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;
     bool hitTest(QPointF point, bool selected) const override;
-    bool lockable() const override { return true; }
 
     // Keyed archive of an outline ("BezierPath"), and back (nullopt when
     // the data holds no readable outline).

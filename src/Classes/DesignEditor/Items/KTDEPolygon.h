@@ -27,7 +27,7 @@ public:
     KTDEItemCapabilities capabilities() const override
     {
         KTDEItemCapabilities c = KTDEPathObject::capabilities();
-        if (isLocked())
+        if (state().isLocked())
             c.needsHideHUD = true;
         return c;
     }

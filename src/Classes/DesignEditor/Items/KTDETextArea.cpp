@@ -66,9 +66,11 @@ private:
 KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
 {
     KTDETextStorage::registerArchiveCoders();
+    style().setStrokeDrawable(false);
     setHandles(std::make_unique<TextAreaHandles>(*this));
+    setEditing(std::make_unique<KTDETextAreaEditing>(*this));
     m_backupBounds = bounds();
-    setFillColor(KTDEMakeColor(vp::Color::clear()));
+    style().setFillColor(KTDEMakeColor(vp::Color::clear()));
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
         [this](const vp::Notification &) {
@@ -79,24 +81,18 @@ KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
 
 KTDETextArea::~KTDETextArea()
 {
+    // The editor is given back while the item is whole.
+    setEditing(nullptr);
     vp::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 std::shared_ptr<KTDEObject> KTDETextArea::copy() const
 {
     auto c = std::make_shared<KTDETextArea>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->setContents(m_contents->attributedString());
     c->setVertical(m_isVertical);
     return c;
-}
-
-bool KTDETextArea::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok)
-        setVertical(false);
-    return ok;
 }
 
 void KTDETextArea::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0001")); }
@@ -109,7 +105,7 @@ void KTDETextArea::prv_replaceContents(const vp::AttributedString &text)
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     m_contents->replaceCharacters(m_contents->wholeRange(), text);
     link().didChange();
-    if (KTDETextAreaEditor *ed = m_editing.editor())
+    if (KTDETextAreaEditor *ed = editing().editor())
         ed->didChangeText();
 }
 
@@ -128,7 +124,7 @@ void KTDETextArea::setContents(const KTDETextStorageRef &storage)
     const vp::AttributedString old = m_contents->attributedString();
     KTDEItemUndo::registerUndo<KTDETextArea>(this, [old](KTDETextArea &o) { o.setContents(old); });
     link().didChange();
-    if (KTDETextAreaEditor *ed = m_editing.editor())
+    if (KTDETextAreaEditor *ed = editing().editor())
         ed->didChangeText();
 }
 
@@ -144,11 +140,11 @@ void KTDETextArea::setVertical(bool vertical)
     setContents(m_contents);
     m_contents->setVerticalGlyphForm(vertical ? 1 : 0, m_contents->wholeRange());
     const bool old = m_isVertical;
-    if (m_editing.editor() && state().isEditing()) {
+    if (editing().editor() && state().isEditing()) {
         const int oldOrientation = old ? 1 : 0;
         auto itemStep = [old](KTDETextArea &o) { o.setVertical(old); };
         auto editorStep = [oldOrientation](KTDETextArea &o) {
-            if (KTDETextAreaEditor *ed = o.m_editing.editor())
+            if (KTDETextAreaEditor *ed = o.editing().editor())
                 ed->setLayoutOrientation(oldOrientation);
         };
         vp::UndoManager *um = link().undoManager();
@@ -236,7 +232,7 @@ bool KTDETextArea::canRotateByMouse(QPointF) const { return capabilities().rotat
 
 void KTDETextArea::setValueInMM(KTDEMMField field, double mm)
 {
-    endEditing();
+    editing().endEditing();
     KTDEObject::setValueInMM(field, mm);
 }
 
@@ -267,7 +263,7 @@ void KTDETextArea::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const QRectF b = bounds();
     if (state().isEditing())
         p.fillRect(b, QColor::fromRgbF(1, 1, 1, 0.5));
-    else if (drawsFill() && style().fillColor())
+    else if (style().drawsFill() && style().fillColor())
         p.fillRect(b, style().fillColor()->toQColor());
     if (!view || view->editingGraphic() != this) {
         vp::AttributedString copy = m_contents->attributedString();
@@ -367,14 +363,3 @@ bool KTDETextArea::validatePropertyList(const QVariantMap &p, vp::Error *error, 
     }
     return true;
 }
-
-// ---------------------------------------------------------------- in-place editing
-
-void KTDETextArea::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
-{
-    m_editing.startWithEvent(event, view);
-}
-
-void KTDETextArea::endEditingInView(KTDEDesignViewInterface *) { endEditing(); }
-
-void KTDETextArea::endEditing() { m_editing.end(); }

@@ -22,7 +22,6 @@ public:
 
     QString className() const override { return QStringLiteral("KTDETextArea"); }
     std::shared_ptr<KTDEObject> copy() const override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
 
     // ---- Text.
     // Undoable replacement of every character (the storage object stays).
@@ -35,7 +34,6 @@ public:
     // A new helper over the item's own text.
     std::shared_ptr<KTDETextStorageHelper> helper() const;
 
-    bool drawsStroke() const override { return false; }
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 
     // ---- Direction (undoable; the bounds do not change).
@@ -68,14 +66,14 @@ public:
 
     void calledOperationAPI() const override;
 
-    // ---- In-place editing.
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
-    void endEditingInView(KTDEDesignViewInterface *view) override;
-    void endEditing() override;
-    KTDETextAreaEditing &editing() { return m_editing; }
-    const KTDETextAreaEditing &editing() const { return m_editing; }
+    // ---- In-place editing (the item's editing part).
+    KTDETextAreaEditing &editing() { return static_cast<KTDETextAreaEditing &>(KTDEObject::editing()); }
+    const KTDETextAreaEditing &editing() const
+    {
+        return static_cast<const KTDETextAreaEditing &>(KTDEObject::editing());
+    }
     // The in-place editor while editing, else nullptr.
-    KTDETextAreaEditor *textView() const { return m_editing.editor(); }
+    KTDETextAreaEditor *textView() const { return editing().editor(); }
 
     // ---- Text attributes as the inspectors read and set them.
     KTDETextAreaAttributes &attributes() { return m_attributes; }
@@ -99,5 +97,4 @@ private:
     QRectF m_backupBounds;
     KTDETextAreaAttributes m_attributes{*this};
     KTDETextAreaCrossHandle m_crossHandle{*this};
-    KTDETextAreaEditing m_editing{*this};
 };

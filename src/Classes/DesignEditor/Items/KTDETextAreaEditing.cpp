@@ -30,6 +30,18 @@ double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExten
 
 } // namespace
 
+KTDETextAreaEditing::KTDETextAreaEditing(KTDETextArea &item) : KTDEItemEditing(item), m_item(item) {}
+
+bool KTDETextAreaEditing::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
+{
+    const bool ok = KTDEItemEditing::createWithEvent(event, view);
+    if (ok)
+        m_item.setVertical(false);
+    return ok;
+}
+
+void KTDETextAreaEditing::endEditingInView(KTDEDesignViewInterface *) { endEditing(); }
+
 KTDETextAreaEditing::~KTDETextAreaEditing()
 {
     if (m_editor)
@@ -47,7 +59,7 @@ KTDETextAreaEditor *KTDETextAreaEditing::sharedEditor() { return shared().editor
 
 bool KTDETextAreaEditing::isSharedEditorInUse() { return shared().inUse; }
 
-void KTDETextAreaEditing::startWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
+void KTDETextAreaEditing::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
 {
     if (m_editor)
         return;
@@ -62,8 +74,8 @@ void KTDETextAreaEditing::startWithEvent(const KTDEEvent *event, KTDEDesignViewI
         if (view)
             view->setNeedsDisplay();
     }
-    item.KTDEObject::startEditingWithEvent(event, view);
-    KTDEItemUndo::registerUndo<KTDETextArea>(&item, [view](KTDETextArea &o) { o.endEditingInView(view); });
+    KTDEItemEditing::startEditingWithEvent(event, view);
+    KTDEItemUndo::registerUndo<KTDETextArea>(&item, [view](KTDETextArea &o) { o.editing().endEditingInView(view); });
 
     const QSizeF paper = item.maxSize();
     const QSizeF mn = item.minSize();
@@ -124,7 +136,7 @@ void KTDETextAreaEditing::prv_unbindEditor()
     }
 }
 
-void KTDETextAreaEditing::end()
+void KTDETextAreaEditing::endEditing()
 {
     if (!m_editor)
         return;
@@ -136,7 +148,7 @@ void KTDETextAreaEditing::end()
     prv_unbindEditor();
     if (v)
         v->setEditingGraphic(nullptr, nullptr);
-    item.KTDEObject::endEditingInView(v);
+    KTDEItemEditing::endEditingInView(v);
     if (m_angleBeforeEditting != 0) {
         item.setAngle(m_angleBeforeEditting);
         if (v)

@@ -2,9 +2,10 @@
 // editor, or one of its own while another item uses the shared one), fitting
 // that editor to the item's box when the editing starts, putting the item
 // upright while it is edited, and, as the editor's delegate, growing the
-// item with its text. The item owns one (KTDETextArea::editing()).
+// item with its text. The item's editing part (KTDETextArea::editing()).
 #pragma once
 
+#include "Classes/DesignEditor/Items/KTDEItemEditing.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaEditor.h"
 
 #include <memory>
@@ -12,9 +13,9 @@
 class KTDETextArea;
 struct KTDEEvent;
 
-class KTDETextAreaEditing : public KTDETextAreaEditorDelegate {
+class KTDETextAreaEditing : public KTDEItemEditing, public KTDETextAreaEditorDelegate {
 public:
-    explicit KTDETextAreaEditing(KTDETextArea &item) : m_item(item) {}
+    explicit KTDETextAreaEditing(KTDETextArea &item);
     // Gives the editor back (the shared one is free again).
     ~KTDETextAreaEditing() override;
     KTDETextAreaEditing(const KTDETextAreaEditing &) = delete;
@@ -22,9 +23,12 @@ public:
 
     // The editor while editing, else nullptr.
     KTDETextAreaEditor *editor() const { return m_editor; }
+    // A new text area writes horizontally.
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     // A click on the cross handle fits the box to the text instead.
-    void startWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view);
-    void end();
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+    void endEditingInView(KTDEDesignViewInterface *view) override;
+    void endEditing() override;
 
     // The editor factory: a KTDETextAreaInPlaceEditor bound to the item.
     static std::unique_ptr<KTDETextAreaEditor> newTextAreaEditView(KTDETextArea *textArea);

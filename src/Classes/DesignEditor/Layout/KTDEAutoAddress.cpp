@@ -32,6 +32,9 @@ KTDEAutoAddress::KTDEAutoAddress()
                              : KTDEFonts::systemFontOfSize(12).postScriptName(),
                          100)
 {
+    // A tall box writes vertically.
+    setEditing(
+        std::make_unique<KTDEItemCreationSteps>(*this, KTDEItemCreationSteps::verticalWhenTall(*this, m_isVertical)));
 }
 
 std::shared_ptr<KTDEObject> KTDEAutoAddress::copy() const
@@ -53,14 +56,6 @@ std::shared_ptr<KTDEObject> KTDEAutoAddress::copy() const
 void KTDEAutoAddress::calledOperationAPI() const
 {
     KTDEUsageReport::send(QString::fromLatin1(kDesignVarnoAddressFunctionNo));
-}
-
-bool KTDEAutoAddress::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok && bounds().width() < bounds().height())
-        m_isVertical = true;
-    return ok;
 }
 
 // ---------------------------------------------------------------- setters

@@ -37,7 +37,6 @@ public:
     double distance1() const { return m_distance1; }
     double distance2() const { return m_distance2; }
 
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void calledOperationAPI() const override;
 
     QVariantMap propertyListRepresentation() const override;

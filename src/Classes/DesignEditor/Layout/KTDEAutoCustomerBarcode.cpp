@@ -29,12 +29,20 @@ std::function<LUDic *()> &dicProvider()
 
 } // namespace
 
-KTDEAutoCustomerBarcode::KTDEAutoCustomerBarcode() = default;
+KTDEAutoCustomerBarcode::KTDEAutoCustomerBarcode()
+{
+    // A tall box stands the bars upright.
+    setEditing(std::make_unique<KTDEItemCreationSteps>(*this, [this](bool) {
+        setVertical(valueInMM(KTDEMMField::Height) > valueInMM(KTDEMMField::Width));
+    }));
+    state().setOwnRotationUnit(90);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEAutoCustomerBarcode::copy() const
 {
     auto c = std::make_shared<KTDEAutoCustomerBarcode>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     return c;
 }
 
@@ -62,13 +70,6 @@ QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *c
     const KTDEContactFields f = KTDEContactFields::fromContact(contact);
     CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->specialNum().toBool()};
     return CB::barcodeString(a, zipDic());
-}
-
-bool KTDEAutoCustomerBarcode::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    setVertical(valueInMM(KTDEMMField::Height) > valueInMM(KTDEMMField::Width));
-    return ok;
 }
 
 QSizeF KTDEAutoCustomerBarcode::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }

@@ -31,9 +31,6 @@ public:
     static QString barcodeStringForContact(const ContactXMLItem *contact);
     QString barcodeString() const { return m_barcodeString; }
 
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    void setRotationUnit(std::optional<double> unit) override { KTDEObject::setRotationUnit(unit.value_or(90)); }
-    bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;

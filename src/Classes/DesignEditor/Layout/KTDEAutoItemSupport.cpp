@@ -63,7 +63,7 @@ QSizeF requiredSizeForText(const KTDEObject &item, const QString &text, double w
 
 bool drawEditingFrame(QPainter &painter, KTDEDesignViewInterface *view, const KTDEObject &item)
 {
-    if (!view || (view->editingGraphic() != &item && !item.isCreating()))
+    if (!view || (view->editingGraphic() != &item && !item.editing().isCreating()))
         return false;
     painter.save();
     painter.setPen(QPen(QColor::fromRgbF(0.3, 0.3, 0.3), 0));
@@ -74,3 +74,10 @@ bool drawEditingFrame(QPainter &painter, KTDEDesignViewInterface *view, const KT
 }
 
 } // namespace KTDEAutoItemSupport
+
+void KTDESenderItemEditing::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
+{
+    KTDEItemEditing::startEditingWithEvent(event, view);
+    if (view)
+        view->showSenderPopoverIfNeededWithEvent(event, &item());
+}

@@ -4,6 +4,8 @@
 // minimum size, and the frame an item shows while it is edited or created.
 #pragma once
 
+#include "Classes/DesignEditor/Items/KTDEItemEditing.h"
+
 #include <QRectF>
 #include <QSizeF>
 
@@ -33,3 +35,14 @@ QSizeF requiredSizeForText(const KTDEObject &item, const QString &text, double w
 bool drawEditingFrame(QPainter &painter, KTDEDesignViewInterface *view, const KTDEObject &item);
 
 } // namespace KTDEAutoItemSupport
+
+// The editing of the items that hold the sender: the sender popover when the
+// edit starts (and the kind's step after creation, if any).
+class KTDESenderItemEditing : public KTDEItemCreationSteps {
+public:
+    explicit KTDESenderItemEditing(KTDEObject &item, Created created = {})
+        : KTDEItemCreationSteps(item, std::move(created))
+    {
+    }
+    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
+};

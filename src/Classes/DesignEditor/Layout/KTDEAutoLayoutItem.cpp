@@ -17,6 +17,12 @@ KTDEAutoLayoutItem::KTDEAutoLayoutItem(qint64 layoutType, const QString &fontNam
     : m_engine(std::make_unique<KTDEAutoLayout>(layoutType)), m_fontName(fontName), m_detailFontSize(detailFontSize)
 {
     observe();
+    style().setStrokeDrawable(false);
+    // A new contact needs a new layout.
+    state().addPassOnHook([this](KTDEPassedState what, std::optional<double>) {
+        if (what == KTDEPassedState::Contact)
+            m_needMakeLayout = true;
+    });
 }
 
 KTDEAutoLayoutItem::~KTDEAutoLayoutItem() = default;
@@ -40,12 +46,6 @@ void KTDEAutoLayoutItem::setSelectedContactProvider(SelectedContactProvider prov
 const ContactXMLItem *KTDEAutoLayoutItem::contactForView(KTDEDesignViewInterface *view) const
 {
     return KTDEAutoItemSupport::contactFor(*this, view);
-}
-
-void KTDEAutoLayoutItem::setContactXMLItem(void *contact)
-{
-    m_needMakeLayout = true;
-    KTDEObject::setContactXMLItem(contact);
 }
 
 void KTDEAutoLayoutItem::setBounds(const QRectF &r)
@@ -226,7 +226,7 @@ bool KTDEAutoLayoutItem::setValueForKey(const QVariant &value, const QString &ke
 
 void KTDEAutoLayoutItem::copyAutoLayoutBaseTo(KTDEAutoLayoutItem &c) const
 {
-    copyBaseTo(c);
+    KTDECopyItemBase(*this, c);
     c.m_fontName = m_fontName;
     c.m_fontColor = m_fontColor;
     c.m_detailFontSize = m_detailFontSize;

@@ -22,12 +22,11 @@ public:
 
     // The contact the canvas shows (its first selected contact), installed by
     // the design window for every automatic item (KTDEAutoItemSupport). Without
-    // one, or without a view, the item's own contact (setContactXMLItem) is used.
+    // one, or without a view, the item's own contact (state().setContactXMLItem) is used.
     using SelectedContactProvider = std::function<const ContactXMLItem *(KTDEDesignViewInterface *view)>;
     static void setSelectedContactProvider(SelectedContactProvider provider);
     const ContactXMLItem *contactForView(KTDEDesignViewInterface *view) const;
 
-    void setContactXMLItem(void *contact) override;
     void setBounds(const QRectF &r) override;
     void setDocument(KTDEDocument *document) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
@@ -71,7 +70,6 @@ public:
     QSizeF requiredSize(double widthLimit) const;
     void makeNaturalSize() override;
 
-    bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
     bool passesFontCheck(KTDEFontCheck check) const override;
     void useSystemFontIfNeed() override;

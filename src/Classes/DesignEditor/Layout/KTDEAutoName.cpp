@@ -55,6 +55,9 @@ KTDEAutoName::KTDEAutoName()
                              : KTDEFonts::systemFontOfSize(12).postScriptName(),
                          100)
 {
+    // A tall box writes vertically.
+    setEditing(
+        std::make_unique<KTDEItemCreationSteps>(*this, KTDEItemCreationSteps::verticalWhenTall(*this, m_isVertical)));
     for (int i = 0; i < SettingCount; ++i)
         m_settings[i] = kSettings[i].initial;
     // The honorific defaults live in the settings.
@@ -69,20 +72,12 @@ KTDEAutoName::KTDEAutoName()
 std::shared_ptr<KTDEObject> KTDEAutoName::copy() const
 {
     auto c = std::make_shared<KTDEAutoName>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_contents = m_contents;
     return c;
 }
 
 void KTDEAutoName::calledOperationAPI() const { KTDEUsageReport::send(QStringLiteral("M6-0001")); }
-
-bool KTDEAutoName::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok && bounds().width() < bounds().height())
-        m_isVertical = true;
-    return ok;
-}
 
 void KTDEAutoName::setSetting(Setting s, qint64 value)
 {

@@ -32,7 +32,6 @@ public:
     QString className() const override { return QStringLiteral("KTDEAutoName"); }
     std::shared_ptr<KTDEObject> copy() const override;
     void calledOperationAPI() const override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
 
     qint64 setting(Setting s) const { return m_settings[s]; }
     void setSetting(Setting s, qint64 value);

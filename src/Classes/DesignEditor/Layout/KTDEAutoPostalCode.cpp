@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -32,6 +33,11 @@ KTDEPostalCodeItemBase::KTDEPostalCodeItemBase(qint64 layoutType, qint64 detailF
     : KTDEAutoLayoutItem(layoutType, KTDEFonts::systemFontOfSize(12).postScriptName(), detailFontSize),
       m_distance{d1, d2, d3}
 {
+    // A fill colour colours the digits.
+    style().setFillColorTaker([this](const KTDEColorRef &color) {
+        if (color)
+            setFontColor(*color);
+    });
 }
 
 void KTDEPostalCodeItemBase::copyPostalBaseTo(KTDEPostalCodeItemBase &c) const
@@ -49,12 +55,6 @@ void KTDEPostalCodeItemBase::setPostCodePrintType(qint64 type)
     KTDEItemUndo::registerUndo<KTDEPostalCodeItemBase>(this, [old](KTDEPostalCodeItemBase &o) { o.setPostCodePrintType(old); });
     m_printType = type;
     changed();
-}
-
-void KTDEPostalCodeItemBase::setFillColor(const KTDEColorRef &color)
-{
-    if (color)
-        setFontColor(*color);
 }
 
 void KTDEPostalCodeItemBase::drawZipFrame(QPainter &painter, QRectF *bigRect, QRectF *smallRect, bool draw) const
@@ -186,6 +186,7 @@ void KTDEAutoPostalCode::loadPropertyListRepresentation(const QVariantMap &p)
 KTDEAutoSenderPostalCode::KTDEAutoSenderPostalCode()
     : KTDEPostalCodeItemBase(KTDELayoutCore::SenderZip, 100, 0, 0, 8)
 {
+    setEditing(std::make_unique<KTDESenderItemEditing>(*this));
     initSenderID();
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
                                            [this](const vp::Notification &) {
@@ -208,13 +209,6 @@ void KTDEAutoSenderPostalCode::calledOperationAPI() const { KTDEUsageReport::sen
 void KTDEAutoSenderPostalCode::initSenderID()
 {
     m_senderID = vp::UserDefaults::standard().integerForKey(QStringLiteral("KTDefaultSender"));
-}
-
-void KTDEAutoSenderPostalCode::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
-{
-    KTDEObject::startEditingWithEvent(event, view);
-    if (view)
-        view->showSenderPopoverIfNeededWithEvent(event, this);
 }
 
 void KTDEAutoSenderPostalCode::setDocument(KTDEDocument *document)

@@ -23,7 +23,6 @@ public:
     void setDistance1(double mm) { setDistance(0, mm); }
     void setDistance2(double mm) { setDistance(1, mm); }
     void setDistance3(double mm) { setDistance(2, mm); }
-    void setFillColor(const KTDEColorRef &color) override;
 
     // The first and fifth box of the grid for the bounds; with draw set the
     // seven boxes are stroked in red.
@@ -72,7 +71,6 @@ public:
         return c;
     }
     // A double-click shows the sender chooser.
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
     void initAsTemplate() override { initSenderID(); }
 
     qint64 senderID() const override { return m_senderID; }

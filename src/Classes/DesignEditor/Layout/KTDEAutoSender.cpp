@@ -26,7 +26,7 @@ vp::TextLayout &measureLayout()
 
 } // namespace
 
-KTDEAutoSender::KTDEAutoSender() = default;
+KTDEAutoSender::KTDEAutoSender() { style().setStrokeDrawable(false); }
 
 const QStringList &KTDEAutoSender::senderSettingKeys()
 {
@@ -57,7 +57,7 @@ const QStringList &KTDEAutoSender::senderSettingKeys()
 std::shared_ptr<KTDEObject> KTDEAutoSender::copy() const
 {
     auto c = std::make_shared<KTDEAutoSender>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_contents = m_contents;
     return c;
 }
@@ -101,7 +101,7 @@ void KTDEAutoSender::makeNaturalSize()
 void KTDEAutoSender::drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected)
 {
     const QRectF b = bounds();
-    if (drawsFill() && style().fillColor())
+    if (style().drawsFill() && style().fillColor())
         painter.fillRect(b, style().fillColor()->toQColor());
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;

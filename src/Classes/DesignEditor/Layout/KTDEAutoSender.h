@@ -20,7 +20,6 @@ public:
     // The sender settings the item carries (names as the design store keys them).
     static const QStringList &senderSettingKeys();
 
-    bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     QSizeF requiredSize(double widthLimit) const;

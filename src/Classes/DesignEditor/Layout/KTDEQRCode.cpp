@@ -23,12 +23,16 @@ constexpr qint64 kCodeTypeOfView[3] = {0, 0, 1};
 
 } // namespace
 
-KTDEQRCode::KTDEQRCode() = default;
+KTDEQRCode::KTDEQRCode()
+{
+    state().setOwnRotationUnit(90);
+    style().setStrokeDrawable(false);
+}
 
 std::shared_ptr<KTDEObject> KTDEQRCode::copy() const
 {
     auto c = std::make_shared<KTDEQRCode>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_image = m_image;
     return c;
 }
@@ -240,7 +244,7 @@ void KTDEQRCode::makeNaturalSize()
 void KTDEQRCode::drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool)
 {
     const QRectF b = bounds();
-    if (drawsFill() && style().fillColor())
+    if (style().drawsFill() && style().fillColor())
         painter.fillRect(b, style().fillColor()->toQColor());
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;

@@ -59,8 +59,6 @@ public:
     // An auto-sized code snaps down to the common smallest size.
     QSizeF minSize(bool snapping = false) const override;
     void setValueInMM(KTDEMMField field, double mm) override;
-    bool drawsStroke() const override { return false; }
-    void setRotationUnit(std::optional<double> unit) override { KTDEObject::setRotationUnit(unit.value_or(90)); }
     void makeNaturalSize() override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
 

@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoItemArchive.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
@@ -143,6 +144,13 @@ KTDESender::KTDESender()
     : KTDEAutoLayoutItem(KTDELayoutCore::SenderBlock, KTDEFonts::systemFontOfSize(12).postScriptName(), 100),
       m_settings(initialSettings())
 {
+    // A tall box writes vertically; the new item reads the sender.
+    setEditing(std::make_unique<KTDESenderItemEditing>(*this, [this](bool created) {
+        if (created) {
+            m_settings.insert(QStringLiteral("isVertical"), bounds().height() > bounds().width());
+            getSenderData();
+        }
+    }));
     initSenderID();
     m_settingObserver = vp::ScopedObserver(QStringLiteral("KTCMSettingDidChange"), nullptr,
                                            [this](const vp::Notification &) {
@@ -157,7 +165,7 @@ KTDESender::KTDESender()
 std::shared_ptr<KTDEObject> KTDESender::copy() const
 {
     auto c = std::make_shared<KTDESender>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_contents = m_contents;
     return c;
 }
@@ -173,23 +181,6 @@ void KTDESender::initAsTemplate()
 {
     initSenderID();
     getSenderData();
-}
-
-bool KTDESender::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok) {
-        m_settings.insert(QStringLiteral("isVertical"), bounds().height() > bounds().width());
-        getSenderData();
-    }
-    return ok;
-}
-
-void KTDESender::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
-{
-    KTDEObject::startEditingWithEvent(event, view);
-    if (view)
-        view->showSenderPopoverIfNeededWithEvent(event, this);
 }
 
 void KTDESender::setDocument(KTDEDocument *document)

@@ -22,7 +22,6 @@ public:
     QString className() const override { return QStringLiteral("KTDESender"); }
     std::shared_ptr<KTDEObject> copy() const override;
     void calledOperationAPI() const override;
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
     void setDocument(KTDEDocument *document) override;
     void initAsTemplate() override;
     KTDEItemCapabilities capabilities() const override
@@ -32,7 +31,6 @@ public:
         return c;
     }
     // A double-click shows the sender chooser.
-    void startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view) override;
 
     qint64 senderID() const override { return m_senderID; }
     void setSenderID(qint64 id) override;

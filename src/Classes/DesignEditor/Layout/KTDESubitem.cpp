@@ -23,6 +23,10 @@ namespace {
 
 KTDESubitem::KTDESubitem()
 {
+    // A tall box writes vertically.
+    setEditing(std::make_unique<KTDEItemCreationSteps>(
+        *this, KTDEItemCreationSteps::verticalWhenTall(*this, m_style.isVertical)));
+    KTDEObject::style().setStrokeDrawable(false);
     m_style.fontName = KTDEFonts::fontWithName(QStringLiteral("MorvekSansL1-M"), 12)
                            ? QStringLiteral("MorvekSansL1-M")
                            : KTDEFonts::systemFontOfSize(12).postScriptName();
@@ -31,7 +35,7 @@ KTDESubitem::KTDESubitem()
 std::shared_ptr<KTDEObject> KTDESubitem::copy() const
 {
     auto c = std::make_shared<KTDESubitem>();
-    copyBaseTo(*c);
+    KTDECopyItemBase(*this, *c);
     c->m_contents = m_contents;
     return c;
 }
@@ -124,14 +128,6 @@ QString KTDESubitem::textForContact(const ContactXMLItem *contact) const
     KTDESubitemText::Honorifics h;
     KTDEAutoName::honorificDefaults(&h.name, &h.company, &h.jobTitle);
     return KTDESubitemText::compose(m_subitemType, contact, m_notations, h, m_isAddSubitemName, m_subitemName);
-}
-
-bool KTDESubitem::createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view)
-{
-    const bool ok = KTDEObject::createWithEvent(event, view);
-    if (ok && bounds().width() < bounds().height())
-        m_style.isVertical = true;
-    return ok;
 }
 
 QSizeF KTDESubitem::maxSize() const { return KTDEAutoItemSupport::documentMaxSize(*this); }

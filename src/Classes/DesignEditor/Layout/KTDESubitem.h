@@ -67,8 +67,6 @@ public:
     // The size the text was drawn at last (after any shrinking).
     double drawnFontSize() const { return m_drawn.fontSize; }
 
-    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override;
-    bool drawsStroke() const override { return false; }
     QSizeF maxSize() const override;
     void setBounds(const QRectF &r) override;
     bool passesFontCheck(KTDEFontCheck check) const override;

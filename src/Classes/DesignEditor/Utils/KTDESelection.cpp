@@ -68,8 +68,8 @@ bool inPictureMode(const KTDEObject *o)
     const auto *m = dynamic_cast<const KTDEMaskGroup *>(o);
     return m && m->mode() == KTDEMaskGroup::ModeImage;
 }
-bool lockableNow(const KTDEObject *o) { return o->lockable() && !o->isLocked() && !inPictureMode(o); }
-bool unlockableNow(const KTDEObject *o) { return o->lockable() && o->isLocked() && !inPictureMode(o); }
+bool lockableNow(const KTDEObject *o) { return o->state().lockable() && !o->state().isLocked() && !inPictureMode(o); }
+bool unlockableNow(const KTDEObject *o) { return o->state().lockable() && o->state().isLocked() && !inPictureMode(o); }
 
 bool any(const QList<KTDEObject *> &l, const std::function<bool(const KTDEObject *)> &f)
 {

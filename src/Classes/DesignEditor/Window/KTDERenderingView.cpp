@@ -81,13 +81,13 @@ void KTDERenderingView::drawProcess(QPainter &painter, KTDEObject &item) { item.
 void KTDERenderingView::bindItems(ContactXMLItem *contact)
 {
     for (const KTDEObjectRef &item : std::as_const(m_items))
-        item->setContactXMLItem(contact);
+        item->state().setContactXMLItem(contact);
 }
 
 void KTDERenderingView::startPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
-        item->setPrinting(true);
+        item->state().setPrinting(true);
         item->manipulateBounds(true);
     }
 }
@@ -96,7 +96,7 @@ void KTDERenderingView::stopPrinting()
 {
     for (const KTDEObjectRef &item : std::as_const(m_items)) {
         item->manipulateBounds(false);
-        item->setPrinting(false);
+        item->state().setPrinting(false);
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(DropTest, ColourDroppedOnAnItemFillsIt)
     drop(md, QPointF(80, 80));
     ASSERT_TRUE(r->style().fillColor());
     EXPECT_EQ(r->style().fillColor()->toQColor(), QColor(Qt::red));
-    EXPECT_TRUE(r->drawsFill());
+    EXPECT_TRUE(r->style().drawsFill());
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Set Fill Color"));
 }
 

@@ -29,7 +29,7 @@ protected:
     {
         auto item = add<KTDERectangle>(r, index);
         item->style().setDrawsFill(true);
-        item->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+        item->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
         item->style().setDrawsStroke(false);
         return item;
     }
@@ -284,7 +284,7 @@ TEST_F(EditingTest, SecretModeHidesAddresseeItems)
     auto contact = std::make_shared<FakeContactItem>();
     contact->setBounds(QRectF(20, 20, 40, 40));
     contact->style().setDrawsFill(true);
-    contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    contact->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     doc->insertGraphicAtIndex(contact, 0);
     red(QRectF(100, 20, 40, 40));
     EXPECT_TRUE(isRed(pixelAt(render(), QPointF(40, 40))));
@@ -300,11 +300,11 @@ TEST_F(EditingTest, SecretGroupsDrawWithoutTheirAddresseeItems)
     auto contact = std::make_shared<FakeContactItem>();
     contact->setBounds(QRectF(20, 20, 40, 40));
     contact->style().setDrawsFill(true);
-    contact->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    contact->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     auto other = std::make_shared<KTDERectangle>();
     other->setBounds(QRectF(100, 20, 40, 40));
     other->style().setDrawsFill(true);
-    other->setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    other->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
     auto group = std::make_shared<KTDEGroup>();
     group->setGroupItems({contact, other});
     doc->insertGraphicAtIndex(group, 0);

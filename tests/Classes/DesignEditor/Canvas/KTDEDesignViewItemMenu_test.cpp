@@ -87,7 +87,7 @@ TEST_F(ItemMenuTest, RightClickShowsTheItemMenuWithTheCommandsOfTheSelection)
         EXPECT_EQ(a->isEnabled(), r.enabled) << r.title;
     }
     entry(QStringLiteral("ロック"))->trigger();
-    EXPECT_TRUE(pic->isLocked());
+    EXPECT_TRUE(pic->state().isLocked());
     closeMenu();
     EXPECT_FALSE(canvas->itemMenu().isShowing());
 
@@ -98,7 +98,7 @@ TEST_F(ItemMenuTest, RightClickShowsTheItemMenuWithTheCommandsOfTheSelection)
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_TRUE(remove->toolTip().contains(QStringLiteral("ロックを解除"))) << remove->toolTip().toStdString();
     entry(QStringLiteral("ロック解除"))->trigger();
-    EXPECT_FALSE(pic->isLocked());
+    EXPECT_FALSE(pic->state().isLocked());
     closeMenu();
 }
 
@@ -131,7 +131,7 @@ TEST_F(ItemMenuTest, DeletingALockedItemSaysWhyAndOffersToUnlockIt)
     ASSERT_TRUE(unlock);
     unlock->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(pic->isLocked());
+    EXPECT_FALSE(pic->state().isLocked());
     // Now the key deletes it.
     QTest::keyClick(canvas, Qt::Key_Delete);
     EXPECT_TRUE(doc->graphics().isEmpty());
@@ -147,7 +147,7 @@ TEST_F(ItemMenuTest, CancellingTheLockedItemSheetKeepsTheLock)
     ASSERT_TRUE(alert);
     alert->reject();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(pic->isLocked());
+    EXPECT_TRUE(pic->state().isLocked());
     EXPECT_EQ(doc->graphics().size(), 1);
 }
 

@@ -118,7 +118,7 @@ protected:
             const KTDEObject &x = *a.graphics()[i], &y = *b.graphics()[i];
             const QString where = QStringLiteral("item %1 (%2)").arg(i).arg(x.className());
             EXPECT_EQ(x.className(), y.className()) << qPrintable(where);
-            EXPECT_EQ(x.isLocked(), y.isLocked()) << qPrintable(where);
+            EXPECT_EQ(x.state().isLocked(), y.state().isLocked()) << qPrintable(where);
             QVariantMap px = x.propertyListRepresentation(), py = y.propertyListRepresentation();
             // A date keeps only the attributes of its text (the text is the
             // date of the day it is shown).

@@ -173,11 +173,11 @@ TEST_F(AddressInspectors, RotationHoldsTheControls)
     auto sender = add<KTDESender>(QRectF(120, 20, 60, 120));
     auto *inspector = qobject_cast<KTDEAddressInspectorController *>(select({address.get(), sender.get()}));
     ASSERT_TRUE(inspector);
-    address->setIsRotating(true);
+    address->state().setRotating(true);
     address->setHyphenConvertType(3);
     sender->setSetting(QStringLiteral("addressConvertHyphen"), 3);
     EXPECT_EQ(inspector->optionControls()->group(ConvertHyphenType)->shownValue(), 0);
-    address->setIsRotating(false);
+    address->state().setRotating(false);
     inspector->updateView();
     EXPECT_EQ(inspector->optionControls()->group(ConvertHyphenType)->shownValue(), 3);
 }

@@ -229,7 +229,7 @@ TEST_F(ImageInspector, MasksAreSetChangedAndTakenOffThroughTheChooser)
     EXPECT_EQ(masks->maskCollectionView()->currentRow(), 1);
 
     // Another shape keeps the line of the old mask.
-    group->maskObject()->setStrokeLineWidth(KTDEUtil::convertPoint(2));
+    group->maskObject()->style().setStrokeLineWidth(KTDEUtil::convertPoint(2));
     group->maskObject()->setLineStyle(KTDEPathObject::LineStyleDashed);
     masks->maskCollectionView()->setCurrentRow(4);
     auto *oval = dynamic_cast<KTDEMaskGroup *>(selected());

@@ -124,21 +124,21 @@ TEST_F(InspectorWindow, TwoGroupsShowTheLockBoxMixedAndOneClickLocksBothInOneSte
     vp::UndoManager *um = design->undoManager();
     um->removeAllActions();
     box->click();
-    EXPECT_TRUE(a->isLocked());
-    EXPECT_TRUE(b->isLocked());
+    EXPECT_TRUE(a->state().isLocked());
+    EXPECT_TRUE(b->state().isLocked());
     EXPECT_EQ(box->checkState(), Qt::Checked);
     EXPECT_EQ(um->undoActionName(), vp::localizedString(QStringLiteral("Lock"), QStringLiteral("UndoStrings")));
     // Locked items keep their steppers still.
     EXPECT_FALSE(inspector->placementInspectorController()->itemWidthStepper()->isEnabled());
     box->click();
-    EXPECT_FALSE(a->isLocked());
-    EXPECT_FALSE(b->isLocked());
+    EXPECT_FALSE(a->state().isLocked());
+    EXPECT_FALSE(b->state().isLocked());
     um->undo();
-    EXPECT_TRUE(a->isLocked());
-    EXPECT_TRUE(b->isLocked());
+    EXPECT_TRUE(a->state().isLocked());
+    EXPECT_TRUE(b->state().isLocked());
     um->undo();
-    EXPECT_TRUE(a->isLocked());
-    EXPECT_FALSE(b->isLocked());
+    EXPECT_TRUE(a->state().isLocked());
+    EXPECT_FALSE(b->state().isLocked());
 
     // A single locked group: only unlock is offered, and the pane's unlock
     // button unlocks it through the canvas.
@@ -147,7 +147,7 @@ TEST_F(InspectorWindow, TwoGroupsShowTheLockBoxMixedAndOneClickLocksBothInOneSte
     EXPECT_FALSE(inspector->placementInspectorController()->itemLockButton()->isEnabled());
     ASSERT_TRUE(inspector->placementInspectorController()->itemUnlockButton()->isEnabled());
     inspector->placementInspectorController()->itemUnlockButton()->click();
-    EXPECT_FALSE(a->isLocked());
+    EXPECT_FALSE(a->state().isLocked());
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
 }
 
@@ -187,10 +187,10 @@ TEST_F(InspectorWindow, AGroupBeingTurnedRefreshesItsLockBoxOnlyWhenTheTurnEnds)
     auto *inspector = qobject_cast<KTDEGroupInspectorController *>(shownPane());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
-    group->setIsRotating(true);
+    group->state().setRotating(true);
     group->setLocked(true);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Unchecked);
-    group->setIsRotating(false);
+    group->state().setRotating(false);
     group->link().didChange();
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::Checked);
 }

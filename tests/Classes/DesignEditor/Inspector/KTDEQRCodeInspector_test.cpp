@@ -150,10 +150,10 @@ TEST_F(QRInspector, ManualSizeEnablesVersionAndCellAndResetRestoresDefaults)
 TEST_F(QRInspector, NoRefreshWhileTheCodeIsRotated)
 {
     ASSERT_TRUE(inspector);
-    code->setIsRotating(true);
+    code->state().setRotating(true);
     code->setField(KTDEQRPayload::SenderName, QStringLiteral("Suzuki"));
     EXPECT_TRUE(field("docomoNameField")->text().isEmpty());
-    code->setIsRotating(false);
+    code->state().setRotating(false);
     code->setField(KTDEQRPayload::Phone1, QStringLiteral("0"));
     EXPECT_EQ(field("docomoNameField")->text(), QStringLiteral("Suzuki"));
 }

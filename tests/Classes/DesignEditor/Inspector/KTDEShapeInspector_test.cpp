@@ -51,7 +51,7 @@ protected:
 TEST_F(ShapeInspector, LineWidthInMillimetresBothWays)
 {
     auto rect = add<KTDERectangle>(QRectF(10, 10, 50, 40));
-    rect->setStrokeLineWidth(KTDEUtil::convertPoint(0.5));
+    rect->style().setStrokeLineWidth(KTDEUtil::convertPoint(0.5));
     KTDEShapeInspectorController *inspector = selectShapes({rect.get()});
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lineWidthComboBox()->currentText(), QStringLiteral("0.5"));
@@ -85,7 +85,7 @@ TEST_F(ShapeInspector, ALineAndARectangleTakeNoFillAndShareColours)
     inspector->lineColorWell()->setColor(QColor(0, 128, 0));
     EXPECT_EQ(rect->style().strokeColor()->toQColor(), QColor(0, 128, 0));
     EXPECT_EQ(line->style().strokeColor()->toQColor(), QColor(0, 128, 0));
-    EXPECT_TRUE(rect->drawsStroke());
+    EXPECT_TRUE(rect->style().drawsStroke());
 }
 
 TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
@@ -97,8 +97,8 @@ TEST_F(ShapeInspector, MixedLockStatesLockAllInOneClick)
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->lockCheckBox()->checkState(), Qt::PartiallyChecked);
     inspector->lockCheckBox()->click();
-    EXPECT_TRUE(a->isLocked());
-    EXPECT_TRUE(b->isLocked());
+    EXPECT_TRUE(a->state().isLocked());
+    EXPECT_TRUE(b->state().isLocked());
     // Line type and style through the pop-ups, one step each.
     KTDEShapeInspectorController *again = selectShapes({b.get()});
     EXPECT_EQ(again, inspector);

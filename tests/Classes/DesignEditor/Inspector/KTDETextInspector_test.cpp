@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         for (KTDETextArea *t : {area.get(), other.get()})
-            t->endEditing();
+            t->editing().endEditing();
         InspectorWindowTest::TearDown();
     }
     KTDETextInspectorController *inspect(const QList<KTDEObject *> &items)

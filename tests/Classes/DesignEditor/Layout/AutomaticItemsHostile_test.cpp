@@ -50,7 +50,7 @@ TEST_F(Hostile, DamagedPropertyListsLoadAndDraw)
                     p.insert(QString::fromLatin1(k), junk[rng() % std::size(junk)]);
             auto loaded = KTDEItemRegistry::createWithClassName(QString::fromLatin1(kind));
             loaded->loadPropertyListRepresentation(p);
-            loaded->setContactXMLItem(c);
+            loaded->state().setContactXMLItem(c);
             QImage img(240, 160, QImage::Format_ARGB32);
             QPainter painter(&img);
             EXPECT_NO_FATAL_FAILURE(loaded->drawInView(painter, nullptr, false)) << kind;
@@ -63,7 +63,7 @@ TEST_F(Hostile, EveryFieldIdentifierComposes)
     ContactXMLItem *c = contact(QStringLiteral("その他"), QStringLiteral("1"), QStringLiteral("a"));
     KTDESubitem item;
     item.setBounds(QRectF(0, 0, 100, 20));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     QImage img(110, 30, QImage::Format_ARGB32);
     QPainter p(&img);
     for (qint64 id : {qint64(-1), qint64(0), qint64(999)})
@@ -86,7 +86,7 @@ TEST_F(Hostile, MissingOsakaIsReportedAndNothingIsDrawn)
     ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("100-0001"), QStringLiteral("千代田区"));
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 100, 300));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     KTDELayoutContext::forCurrentThread().setMetrics(std::make_shared<NoOsaka>());
     int posted = 0;
     QVariantMap info;

@@ -18,7 +18,7 @@ TEST_F(AutoAddress, VerticalColumnsRightToLeftTopToBottom)
     KTDEAutoAddress item;
     item.setBounds(QRectF(120, 40, 90, 320));
     item.setVertical(true);
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     const auto pages = layoutitems::drawPagesAndRead(
         QSizeF(283.46, 419.53), 1, [&](QPainter &p, int) { item.drawItem(p, nullptr, false); },
         qEnvironmentVariable("VP_KEEP_PDF"));
@@ -52,7 +52,7 @@ TEST_F(AutoAddress, FallbackFontCharactersStayInTheTextLayer)
         KTDEAutoAddress item;
         item.setBounds(vertical ? QRectF(120, 40, 90, 320) : QRectF(20, 40, 240, 90));
         item.setVertical(vertical);
-        item.setContactXMLItem(c);
+        item.state().setContactXMLItem(c);
         bool read = false;
         const QString all = layoutitems::drawItemAndReadInside(item, 2, QStringLiteral("fallback"), &read);
         if (!read)
@@ -66,7 +66,7 @@ TEST_F(AutoAddress, LocationChoosesTheLines)
     ContactXMLItem *c = contact(QStringLiteral("会社"), {}, {}, QStringLiteral("二行目だけ"));
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 90, 300));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     QImage img(100, 310, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -75,7 +75,7 @@ TEST_F(AutoAddress, LocationChoosesTheLines)
     EXPECT_TRUE(item.autoLayouter().layoutArray().empty());
 
     ContactXMLItem *none = contact(QStringLiteral("不明"), {}, QStringLiteral("東京都"));
-    item.setContactXMLItem(none);
+    item.state().setContactXMLItem(none);
     item.drawItem(p, nullptr, false);
     EXPECT_TRUE(item.autoLayouter().layoutArray().empty());
 }
@@ -85,7 +85,7 @@ TEST_F(AutoAddress, SeparatorsInFieldsCannotSplitTheLayout)
     ContactXMLItem *c = contact(QStringLiteral("自宅"), {}, QStringLiteral("港区\u202B芝\u202C公園\u202A"));
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 300, 60));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     QImage img(310, 70, QImage::Format_ARGB32);
     QPainter p(&img);
     item.drawItem(p, nullptr, false);
@@ -154,7 +154,7 @@ TEST_F(AutoAddress, UndoRestoresTheNotationAndRelaysOut)
     item->setBounds(QRectF(0, 0, 300, 60));
     doc.insertGraphicAtIndex(item, 0);
     doc.undoManager()->processEndOfEvent();
-    item->setContactXMLItem(contact(QStringLiteral("自宅"), {}, QStringLiteral("港区芝公園4-2-8")));
+    item->state().setContactXMLItem(contact(QStringLiteral("自宅"), {}, QStringLiteral("港区芝公園4-2-8")));
     QImage img(310, 70, QImage::Format_ARGB32);
     QPainter p(&img);
     item->drawItem(p, nullptr, false);
@@ -193,7 +193,7 @@ TEST_F(AutoAddress, DrawForContactLeavesTheLiveItemAlone)
     ContactXMLItem *b = contact(QStringLiteral("自宅"), {}, QStringLiteral("京都府京都市"));
     KTDEAutoAddress item;
     item.setBounds(QRectF(0, 0, 300, 60));
-    item.setContactXMLItem(a);
+    item.state().setContactXMLItem(a);
     QImage img(310, 70, QImage::Format_ARGB32);
     QPainter p(&img);
     item.drawItem(p, nullptr, false);

@@ -159,7 +159,7 @@ TEST_F(GeneratedBarcodes, ItemDrawsWhatItsStringSays)
             KTDEAutoCustomerBarcode item;
             item.setBounds(vertical ? QRectF(40, 20, 20, 250) : QRectF(20, 40, 250, 20));
             item.setVertical(vertical);
-            item.setContactXMLItem(c);
+            item.state().setContactXMLItem(c);
             const QImage img = render([&](QPainter &p) { item.drawItem(p, nullptr, false); });
             const QString expected = item.barcodeString();
             if (expected.isEmpty())
@@ -207,7 +207,7 @@ TEST_F(GeneratedBarcodes, PostcodeRulesAndStoredForm)
     KTDEAutoCustomerBarcode item;
     item.setBounds(QRectF(0, 0, 20, KTDEUtil::convertPoint(64.9)));
     item.setVertical(true);
-    item.setContactXMLItem(special);
+    item.state().setContactXMLItem(special);
     QImage img(10, 10, QImage::Format_RGB32);
     QPainter p(&img);
     item.drawItem(p, nullptr, false);

@@ -56,7 +56,7 @@ TEST_F(AutoName, NameAndHonorificVertical)
     KTDEAutoName item;
     item.setBounds(QRectF(100, 40, 80, 320));
     item.setVertical(true);
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
                                                      [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
     EXPECT_EQ(placed(item), QStringLiteral("山田太郎様"));
@@ -88,7 +88,7 @@ TEST_F(AutoName, NameKeepsAConstantPitchAndTheHonorificApart)
         KTDEAutoName item;
         item.setBounds(bounds);
         item.setVertical(true);
-        item.setContactXMLItem(c);
+        item.state().setContactXMLItem(c);
         const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 500), 1,
                                                          [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
         if (pages.isEmpty())
@@ -124,7 +124,7 @@ TEST_F(AutoName, HorizontalNamesKeepTheirGapsFromCardToCard)
     for (const Name &n : names) {
         KTDEAutoName item;
         item.setBounds(QRectF(20, 100, 240, 40));
-        item.setContactXMLItem(person(n.last, n.first));
+        item.state().setContactXMLItem(person(n.last, n.first));
         draw(item);
         // The cells the engine placed, in order: surname, given name, honorific.
         QList<AtRect> cells;
@@ -148,14 +148,14 @@ TEST_F(AutoName, HonorificsAndJointNames)
     ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("無"));
     KTDEAutoName item;
     item.setBounds(QRectF(0, 0, 320, 120));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     EXPECT_EQ(draw(item), QStringLiteral("山田太郎")); // "無": no honorific
 
     ContactXMLItem *d = person(QStringLiteral("山田"), QStringLiteral("太郎"));
     addJoint(d, 1, QStringLiteral("花子"), true);
     addJoint(d, 2, QStringLiteral("次郎"), false);
     addJoint(d, 3, QStringLiteral("一郎"), true, QStringLiteral("くん"));
-    item.setContactXMLItem(d);
+    item.state().setContactXMLItem(d);
     item.setSetting(KTDEAutoName::NameArangement, 1); // up to two joint names on lines of their own
     const QString twoLines = draw(item);
     EXPECT_EQ(twoLines, QStringLiteral("山田太郎様花子様一郎くん"));
@@ -173,10 +173,10 @@ TEST_F(AutoName, OrganizationAndTitle)
     c->setValueForKey(QStringLiteral("部長"), QStringLiteral("jobTitle"));
     KTDEAutoName item;
     item.setBounds(QRectF(0, 0, 320, 160));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     EXPECT_EQ(draw(item), QStringLiteral("山田太郎様")); // not printed without occupationToPrint
     c->setValueForKey(true, QStringLiteral("occupationToPrint"));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     item.setSetting(KTDEAutoName::IsOrganizationNameConvert, 1);
     item.setSetting(KTDEAutoName::PositionNameArrangement, 0); // title before the name
     EXPECT_EQ(draw(item), QStringLiteral("株式会社山田商事営業部部長山田太郎様"));
@@ -185,7 +185,7 @@ TEST_F(AutoName, OrganizationAndTitle)
     ContactXMLItem *o = contact(QStringLiteral("会社"), {}, QStringLiteral("港区"));
     o->setValueForKey(QStringLiteral("山田商事"), QStringLiteral("organizationName"));
     o->setValueForKey(true, QStringLiteral("occupationToPrint"));
-    item.setContactXMLItem(o);
+    item.state().setContactXMLItem(o);
     EXPECT_EQ(draw(item), QStringLiteral("山田商事御中"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(AutoName, HostileContactsDrawSomething)
     for (int i = 1; i <= 9; ++i)
         addJoint(c, i, QStringLiteral("名前%1\u202B\u202C").arg(i), true, QString(12, QChar(u'様')));
     KTDEAutoName item;
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     for (const QRectF &r : {QRectF(0, 0, 320, 160), QRectF(0, 0, 3, 3), QRectF(0, 0, 40, 400)})
         for (bool v : {false, true}) {
             item.setBounds(r);

@@ -41,12 +41,26 @@ protected:
     }
 };
 
+TEST_F(PostalItems, AFillColourColoursTheDigitsAndNoStrokeIsDrawn)
+{
+    KTDEAutoPostalCode item;
+    const KTDEColorRef before = item.style().fillColor();
+    item.style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(1, 0, 0)));
+    EXPECT_EQ(item.fontColor(), vp::Color::fromRGB(1, 0, 0));
+    EXPECT_EQ(item.style().fillColor(), before);
+    item.style().setFillColor(nullptr); // no colour: the digits keep theirs
+    EXPECT_EQ(item.fontColor(), vp::Color::fromRGB(1, 0, 0));
+    item.style().setDrawsStroke(true);
+    EXPECT_FALSE(item.style().drawsStroke());
+    EXPECT_EQ(item.propertyListRepresentation().value(QStringLiteral("DrawsStroke")), QStringLiteral("NO"));
+}
+
 TEST_F(PostalItems, GuideBoxesOnScreenOnlyAndFrameWhenPrinted)
 {
     ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("１００－０００１"), QStringLiteral("千代田区"));
     KTDEAutoPostalCode item;
     item.setBounds(QRectF(5, 5, 138, 28));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     View view;
     QImage screen(150, 40, QImage::Format_RGB32);
     screen.fill(Qt::white);

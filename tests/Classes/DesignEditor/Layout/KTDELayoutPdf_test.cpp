@@ -143,11 +143,11 @@ TEST_F(GeneratedBook, EveryCharacterInItsLineAndEveryDigitInItsBox)
                                                          [&](QPainter &p, int i) {
                                                              address.drawForContact(p, contacts[i]);
                                                              zip.drawForContact(p, contacts[i]);
-                                                             address.setContactXMLItem(contacts[i]);
+                                                             address.state().setContactXMLItem(contacts[i]);
                                                              QImage scratch(1, 1, QImage::Format_ARGB32);
                                                              QPainter q(&scratch);
                                                              address.drawItem(q, nullptr, false);
-                                                             zip.setContactXMLItem(contacts[i]);
+                                                             zip.state().setContactXMLItem(contacts[i]);
                                                              zip.drawItem(q, nullptr, false);
                                                              expected.append(placedText(address.autoLayouter()));
                                                              expectedZip.append(placedText(zip.autoLayouter()));
@@ -280,8 +280,8 @@ TEST_F(GeneratedBook, PrintedColumnsReadInWritingOrder)
     ASSERT_GE(pages.size(), contacts.size());
     int checked = 0;
     for (int i = 0; i < contacts.size(); ++i) {
-        address.setContactXMLItem(contacts[i]);
-        name.setContactXMLItem(contacts[i]);
+        address.state().setContactXMLItem(contacts[i]);
+        name.state().setContactXMLItem(contacts[i]);
         QImage scratch(1, 1, QImage::Format_ARGB32);
         QPainter q(&scratch);
         address.drawItem(q, nullptr, false);

@@ -104,7 +104,7 @@ TEST_F(Subitem, ShrinkToFitAndStoredForm)
     item.setFontSizeType(1);
     item.setFontSize(40);
     item.setBounds(QRectF(0, 0, 80, 30));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     QImage img(100, 40, QImage::Format_ARGB32);
     QPainter p(&img);
     item.drawItem(p, nullptr, false);
@@ -140,7 +140,7 @@ TEST_F(Subitem, VerticalTextReadsBackFromPdf)
     item.setFontSizeType(1);
     item.setFontSize(20);
     item.setBounds(QRectF(100, 40, 40, 200));
-    item.setContactXMLItem(c);
+    item.state().setContactXMLItem(c);
     bool read = false;
     QString all = layoutitems::drawItemAndReadInside(item, 1, {}, &read);
     if (!read)
@@ -183,7 +183,7 @@ TEST_F(Subitem, PhotoIsScaledCentredAndTheRightWayUp)
         out.fill(Qt::white);
         QPainter p(&out);
         if (live) {
-            item.setContactXMLItem(const_cast<ContactXMLItem *>(who));
+            item.state().setContactXMLItem(const_cast<ContactXMLItem *>(who));
             item.drawItem(p, nullptr, false);
         } else {
             item.drawForContact(p, who);

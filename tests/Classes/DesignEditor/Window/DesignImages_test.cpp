@@ -86,7 +86,7 @@ std::unique_ptr<KTDEDocument> makeQuickLookDesign()
     design->insertGraphicAtIndex(code, 0);
     auto inGroup = std::make_shared<KTDERectangle>();
     inGroup->setBounds(QRectF(150, 250, 60, 40));
-    inGroup->setFillColor(red);
+    inGroup->style().setFillColor(red);
     auto group = std::make_shared<KTDEGroup>();
     group->setGroupItems({std::make_shared<KTDEAutoName>(), inGroup});
     design->insertGraphicAtIndex(group, 0);

@@ -235,10 +235,10 @@ TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("同じ幅にする")}));
     EXPECT_DOUBLE_EQ(items[0]->bounds().width(), items[1]->bounds().width());
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("ロック")}));
-    EXPECT_TRUE(items[0]->isLocked() && items[1]->isLocked());
+    EXPECT_TRUE(items[0]->state().isLocked() && items[1]->state().isLocked());
     EXPECT_FALSE(entry({QStringLiteral("デザイン"), QStringLiteral("ロック")})->isEnabled());
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("ロックを解除")}));
-    EXPECT_FALSE(items[0]->isLocked());
+    EXPECT_FALSE(items[0]->state().isLocked());
     const qsizetype before = design->graphics().size();
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("グループ化")}));
     EXPECT_EQ(design->graphics().size(), before - 1);

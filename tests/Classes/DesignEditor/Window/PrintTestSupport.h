@@ -39,13 +39,17 @@ inline QApplication *application()
 class AddresseeText : public KTDETextArea {
 public:
     QString className() const override { return QStringLiteral("KTDETestAddresseeText"); }
-    void setContactXMLItem(void *contact) override
+    AddresseeText()
     {
-        KTDETextArea::setContactXMLItem(contact);
-        auto *c = static_cast<ContactXMLItem *>(contact);
-        setContents(c ? QStringLiteral("%1 %2").arg(c->compNameNonSpace(), c->postCode()) : QStringLiteral("NOBODY"));
-        if (c)
-            setBounds(QRectF(bounds().topLeft(), bounds().size() * 1.5)); // grows, as long addresses do
+        state().addPassOnHook([this](KTDEPassedState what, std::optional<double>) {
+            if (what != KTDEPassedState::Contact)
+                return;
+            auto *c = static_cast<ContactXMLItem *>(state().contactXMLItem());
+            setContents(c ? QStringLiteral("%1 %2").arg(c->compNameNonSpace(), c->postCode())
+                          : QStringLiteral("NOBODY"));
+            if (c)
+                setBounds(QRectF(bounds().topLeft(), bounds().size() * 1.5)); // grows, as long addresses do
+        });
     }
     static void registerOnce()
     {
