@@ -3,7 +3,11 @@
 // its prefixes. While one object is evaluated, a prefix that several key paths
 // share (a relationship, a stored text compared more than once) is read once
 // and its value handed to every other key path that starts with it.
-// Comparisons themselves are the predicate evaluator's.
+// A comparison of a stored text through text functions with a constant text
+// reads the text in place and runs the functions that map texts unit by unit
+// as one pass through their combined map, folded for the comparison too; a
+// subquery's predicate is prepared for its variable. Comparisons themselves
+// are the predicate evaluator's.
 #include "Platform/Store/Predicate.h"
 #include "ContextAccess.h"
 #include "PredicateNodes.h"
