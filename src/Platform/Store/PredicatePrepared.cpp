@@ -3,7 +3,11 @@
 // its prefixes. While one object is evaluated, a prefix that several key paths
 // share (a relationship, a stored text compared more than once) is read once
 // and its value handed to every other key path that starts with it.
-// Comparisons themselves are the predicate evaluator's.
+// A comparison of a stored text through text functions with a constant text
+// reads the text in place and runs the functions that map texts unit by unit
+// as one pass through their combined map, folded for the comparison too; a
+// subquery's predicate is prepared for its variable. Comparisons themselves
+// are the predicate evaluator's.
 #include "Platform/Store/Predicate.h"
 #include "ContextAccess.h"
 #include "PredicateNodes.h"
@@ -72,6 +76,9 @@ struct PreparedNode {
     std::vector<PreparedNode> subs;
     PreparedExpression lhs; // Comparison
     std::unique_ptr<TextChain> chain; // Comparison of a text through text functions
+    // SUBQUERY(...).@count > 0 with its predicate prepared: whether any
+    // member satisfies it, up to the first that does.
+    bool anyMember = false;
 };
 
 } // namespace
@@ -155,12 +162,35 @@ public:
             if (!m_variable.isEmpty() && !n.hasFolded && PredicateEval::node(n.rhs)->type != Expression::Type::Constant)
                 m_needsVariables = true; // the right side is evaluated the general way
             out.chain = textChain(n, out.lhs);
+            out.anyMember = isAnyMember(n, out.lhs);
             return out;
         case Predicate::Kind::True:
         case Predicate::Kind::False:
             return out;
         default:
             return general(std::move(out));
+        }
+    }
+
+    // Whether the comparison asks whether a prepared subquery has members.
+    static bool isAnyMember(const PredicateNode &n, const PreparedExpression &lhs)
+    {
+        if (n.op != Predicate::Operator::GreaterThan || n.modifier != Predicate::Modifier::Direct
+            || lhs.kind != PreparedExpression::Kind::BasedKeyPath || !lhs.base
+            || lhs.base->kind != PreparedExpression::Kind::Subquery || !lhs.base->predicate
+            || lhs.node->components != QStringList{QStringLiteral("@count")})
+            return false;
+        const ExpressionNode &r = *PredicateEval::node(n.rhs);
+        if (r.type != Expression::Type::Constant)
+            return false;
+        switch (r.constant.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return r.constant.toLongLong() == 0;
+        default:
+            return false;
         }
     }
 
@@ -643,6 +673,13 @@ bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
     case PreparedNode::Kind::Comparison:
         break;
     }
+    if (p.anyMember) {
+        const PreparedExpression &subquery = *p.lhs.base;
+        for (const QVariant &item : toList(value(*subquery.base, object, memo)))
+            if (PredicateEval::evaluatePrepared(*subquery.predicate, item))
+                return true;
+        return false;
+    }
     if (p.chain && memo.functionsCurrent)
         if (const ChainAnswer a = evaluateChain(p, *p.chain, object, memo); a != ChainAnswer::General)
             return a == ChainAnswer::True;
@@ -683,15 +720,9 @@ const PreparedProgram *PredicateEval::prepared(const PredicateNode &n)
 bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVariant &object)
 {
     // The memo of a usual search lives on the stack.
-    constexpr int LocalCells = 32;
-    Memo::Slot local[LocalCells];
-    std::unique_ptr<Memo::Slot[]> heap;
+    QVarLengthArray<Memo::Slot, 32> cells(program.slotCount);
     Memo memo;
-    memo.cells = local;
-    if (program.slotCount > LocalCells) {
-        heap = std::make_unique<Memo::Slot[]>(size_t(program.slotCount));
-        memo.cells = heap.get();
-    }
+    memo.cells = cells.data();
     memo.steps = program.steps.data();
     memo.storedIndexes = program.storedIndexes.get();
     memo.functionsCurrent = textOperationGeneration() == program.generation;
