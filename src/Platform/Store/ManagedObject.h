@@ -291,6 +291,15 @@ public:
     {
         return entity() ? entity()->attributeIndex(key) : -1;
     }
+    // The relationship whose members valueForKey(key) answers unchanged (a
+    // to-one as the object, a to-many as the list of its members), or -1.
+    // Predicates read such relationships in place, without asking each
+    // object: a subclass that answers a relationship's key otherwise
+    // overrides this too.
+    virtual int storedRelationshipIndex(const QString &key) const
+    {
+        return entity() && entity()->attributeIndex(key) < 0 ? entity()->relationshipIndex(key) : -1;
+    }
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
 
     // Relationships.
@@ -337,6 +346,8 @@ public:
 
     // Indexed access for generated code and stores.
     QVariant attributeValueAt(int index) const { return m_attributes.at(index); }
+    // The value of relationship index as valueForKey answers it.
+    QVariant relationshipValueAt(int index) const;
 
 private:
     friend class ManagedObjectContext;

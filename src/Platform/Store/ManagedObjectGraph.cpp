@@ -23,12 +23,8 @@ QVariant ManagedObject::valueForKey(const QString &key) const
     if (a >= 0)
         return m_attributes.at(a);
     const int r = entity()->relationshipIndex(key);
-    if (r >= 0) {
-        const RelationSlot &slot = m_relations[size_t(r)];
-        if (entity()->relationships()[size_t(r)].toMany)
-            return objectValues(slot.many);
-        return objectValue(slot.one);
-    }
+    if (r >= 0)
+        return relationshipValueAt(r);
     if (key == QLatin1String("self") || key == QLatin1String("SELF"))
         return QVariant::fromValue(const_cast<ManagedObject *>(this));
     if (key == QLatin1String("objectID"))
@@ -36,6 +32,14 @@ QVariant ManagedObject::valueForKey(const QString &key) const
     if (key == QLatin1String("entityName"))
         return entity()->name();
     return QVariant();
+}
+
+QVariant ManagedObject::relationshipValueAt(int index) const
+{
+    const RelationSlot &slot = m_relations[size_t(index)];
+    if (entity()->relationships()[size_t(index)].toMany)
+        return objectValues(slot.many);
+    return objectValue(slot.one);
 }
 
 bool ManagedObject::setValueForKey(const QVariant &value, const QString &key)

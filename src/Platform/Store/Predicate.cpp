@@ -239,15 +239,24 @@ const KeyPathSteps::Entry *KeyPathSteps::add(qsizetype i, Entry *entry) const
     return entry;
 }
 
-int KeyPathSteps::storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const
+const KeyPathSteps::Entry *KeyPathSteps::storedEntry(qsizetype i, const ManagedObject &object, const QString &key) const
 {
     const EntityDescription *entity = object.entity();
     if (!entity)
-        return -1;
+        return nullptr;
     const Entry *e = find(i, entity, 0);
-    if (!e)
-        e = add(i, new Entry{entity, object.storedAttributeIndex(key), 0, {}, nullptr, nullptr});
-    return e->index;
+    if (!e) {
+        const int attribute = object.storedAttributeIndex(key);
+        const int relationship = attribute < 0 ? object.storedRelationshipIndex(key) : -1;
+        e = add(i, new Entry{entity, attribute, relationship, 0, {}, nullptr, nullptr});
+    }
+    return e;
+}
+
+int KeyPathSteps::storedIndex(qsizetype i, const ManagedObject &object, const QString &key) const
+{
+    const Entry *e = storedEntry(i, object, key);
+    return e ? e->index : -1;
 }
 
 const KeyPathSteps::Entry *KeyPathSteps::textEntry(qsizetype i, const QString &key) const
@@ -258,7 +267,7 @@ const KeyPathSteps::Entry *KeyPathSteps::textEntry(qsizetype i, const QString &k
         // The function first: an operation registered anew in between comes
         // with a new generation, which the next look-up asks for.
         const TextFunction function = vp::textFunction(key);
-        e = add(i, new Entry{nullptr, -1, generation, vp::textOperation(key), function, nullptr});
+        e = add(i, new Entry{nullptr, -1, -1, generation, vp::textOperation(key), function, nullptr});
     }
     return e;
 }
@@ -284,9 +293,13 @@ QVariant PredicateEval::resolvedValueForKey(const ExpressionNode &e, qsizetype i
         return valueForKey(value, key);
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<ManagedObject *>()) {
-        if (const ManagedObject *o = value.value<ManagedObject *>())
-            if (const int a = e.steps.storedIndex(i, *o, key); a >= 0)
-                return o->attributeValueAt(a);
+        if (const ManagedObject *o = *static_cast<ManagedObject *const *>(value.constData()))
+            if (const KeyPathSteps::Entry *stored = e.steps.storedEntry(i, *o, key)) {
+                if (stored->index >= 0)
+                    return o->attributeValueAt(stored->index);
+                if (stored->relationship >= 0)
+                    return o->relationshipValueAt(stored->relationship);
+            }
         return valueForKey(value, key);
     }
     if (type.id() == QMetaType::QString) {

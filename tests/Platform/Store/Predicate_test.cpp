@@ -232,6 +232,56 @@ TEST(Predicate, KeyPathsAnswerAsKeyValueCodingDoes)
     }
 }
 
+// Relationships read on managed objects answer as key-value coding does: a
+// to-one as the object or nil, a to-many as the list of its members, keys
+// after them over each member; and the prepared form agrees.
+TEST(Predicate, RelationshipsAnswerAsKeyValueCodingDoes)
+{
+    vp::registerTextOperation("ktTestWrap", [](const QString &s) { return QVariant("[" + s + "]"); });
+    auto ctx = newContext();
+    Person *a = Person::insertInManagedObjectContext(ctx.get());
+    a->setValueForKey(QStringLiteral("さとう"), "name");
+    vp::ManagedObject *card = ctx->insertNewObject("Card");
+    card->setValueForKey(QStringLiteral("ノート"), "note");
+    ASSERT_TRUE(a->setToOne("card", card));
+    for (const char *number : {"03-1234", "090-5678"}) {
+        vp::ManagedObject *phone = ctx->insertNewObject("Phone");
+        phone->setValueForKey(QString::fromUtf8(number), "number");
+        phone->setValueForKey(QStringLiteral("home"), "kind");
+        ASSERT_TRUE(a->addToMany("phones", phone));
+    }
+    Person *b = Person::insertInManagedObjectContext(ctx.get());
+    b->setValueForKey(QStringLiteral("Émile"), "name");
+    const QVariantList objects{vp::objectValue(a), vp::objectValue(b), vp::objectValue(card), contact()};
+    const char *paths[] = {"phones", "phones.number", "phones.owner.name", "phones.number.ktTestWrap", "card",
+                           "card.note", "card.person.name", "card.note.ktTestWrap", "jobs", "jobs.title",
+                           "person.phones.kind", "phones.@count", "card.self"};
+    for (const char *path : paths) {
+        const vp::Expression e = vp::Expression::keyPath(QString::fromUtf8(path));
+        for (int round = 0; round < 2; ++round)
+            for (const QVariant &o : objects)
+                EXPECT_TRUE(vp::valuesEqual(e.evaluate(o), vp::valueForKeyPath(o, QString::fromUtf8(path))))
+                    << path << " on " << o.typeName() << " round " << round;
+    }
+    const char *formats[] = {
+        "ANY phones.number.ktTestWrap BEGINSWITH '[03' OR card.note.ktTestWrap CONTAINS[cd] 'x'",
+        "card.note.ktTestWrap CONTAINS[cd] 'ノ' AND card.person.name == 'さとう'",
+        "SUBQUERY(phones, $p, $p.kind == 'home' AND $p.number.ktTestWrap ENDSWITH '78]').@count > 0",
+        "card == nil OR phones.@count == 0",
+    };
+    for (const char *format : formats) {
+        const Predicate p = Predicate::format(QString::fromUtf8(format));
+        const vp::PreparedPredicate prepared(p);
+        for (int round = 0; round < 2; ++round)
+            for (const QVariant &o : objects)
+                EXPECT_EQ(prepared.evaluate(o), p.evaluate(o, QVariantMap{{"unused", 0}}))
+                    << format << " on " << o.typeName() << " round " << round;
+    }
+    EXPECT_TRUE(vp::PreparedPredicate(Predicate::format(QString::fromUtf8(formats[0]))).evaluate(vp::objectValue(a)));
+    EXPECT_FALSE(vp::PreparedPredicate(Predicate::format(QString::fromUtf8(formats[0]))).evaluate(vp::objectValue(b)));
+    EXPECT_TRUE(Predicate::format(QString::fromUtf8(formats[3])).evaluate(vp::objectValue(b)));
+}
+
 TEST(Predicate, TextOperationRegisteredAnewTakesEffectOnTheSamePredicate)
 {
     vp::registerTextOperation("ktTestSwap", [](const QString &s) { return QVariant(s.toUpper()); });

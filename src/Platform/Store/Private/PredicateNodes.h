@@ -32,7 +32,8 @@ const CodeUnitMap *foldUnitMap(int options);
 
 // The components of one key path, with what each resolves to, learnt while
 // the path is evaluated: for managed objects of an entity, the stored
-// attribute a key reads (ManagedObject::storedAttributeIndex), and for texts,
+// attribute or relationship a key reads (ManagedObject::storedAttributeIndex,
+// storedRelationshipIndex), and for texts,
 // the text operation a key names (as registered at the time). Each answer is
 // asked once per key path instead of once per object. Answers are only
 // added, and published whole, so evaluations on several threads share them.
@@ -55,15 +56,21 @@ public:
     // The plain function of the text operation named key, or null.
     TextFunction textFunction(qsizetype i, const QString &key) const;
 
-private:
+    // What a key resolves to on objects of one entity, or for texts.
     struct Entry {
         const void *entity;  // null for a text operation
         int index;           // the stored attribute
+        int relationship;    // the stored relationship
         quint64 generation;  // of the text operations
         TextOperation operation;
         TextFunction function;
         const Entry *next;
     };
+    // The stored attribute and relationship key i reads on the object's
+    // entity, or null for an object without one.
+    const Entry *storedEntry(qsizetype i, const ManagedObject &object, const QString &key) const;
+
+private:
     struct Step {
         Kind kind = Kind::Key;
         mutable std::atomic<const Entry *> head{nullptr};
