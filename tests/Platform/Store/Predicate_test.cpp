@@ -201,6 +201,20 @@ TEST(Predicate, TextOperationsAreKeyPathStepsAndFunctions)
     EXPECT_FALSE(Predicate::format("name.ktUnknownOperation == 'ABC'").evaluate(obj));
 }
 
+// Each key path evaluated as an expression answers as key-value coding does,
+// twice over every object: the second round runs on what the first learnt.
+template <size_t N>
+void expectKeyPathsAnswerAsKeyValueCoding(const char *(&paths)[N], const QVariantList &objects)
+{
+    for (const char *path : paths) {
+        const vp::Expression e = vp::Expression::keyPath(QString::fromUtf8(path));
+        for (int round = 0; round < 2; ++round)
+            for (const QVariant &o : objects)
+                EXPECT_TRUE(vp::valuesEqual(e.evaluate(o), vp::valueForKeyPath(o, QString::fromUtf8(path))))
+                    << path << " on " << o.typeName() << " round " << round;
+    }
+}
+
 // A predicate learns what its key paths resolve to as it runs: the answers
 // stay those of key-value coding, object after object, for every kind of
 // step, and a text operation registered anew takes effect at once.
@@ -222,14 +236,7 @@ TEST(Predicate, KeyPathsAnswerAsKeyValueCodingDoes)
                            "groupAndListItems.comment", "groupAndListItems.comment.ktTestWrap",
                            "groupAndListItems.@count", "groupAndListItems.@max.groupID", "tags.ktTestWrap",
                            "entityName", "stringValue"};
-    for (const char *path : paths) {
-        const vp::Expression e = vp::Expression::keyPath(QString::fromUtf8(path));
-        // Twice over every object: the second round runs on what the first learnt.
-        for (int round = 0; round < 2; ++round)
-            for (const QVariant &o : objects)
-                EXPECT_TRUE(vp::valuesEqual(e.evaluate(o), vp::valueForKeyPath(o, QString::fromUtf8(path))))
-                    << path << " on " << o.typeName() << " round " << round;
-    }
+    expectKeyPathsAnswerAsKeyValueCoding(paths, objects);
 }
 
 // Relationships read on managed objects answer as key-value coding does: a
@@ -256,13 +263,7 @@ TEST(Predicate, RelationshipsAnswerAsKeyValueCodingDoes)
     const char *paths[] = {"phones", "phones.number", "phones.owner.name", "phones.number.ktTestWrap", "card",
                            "card.note", "card.person.name", "card.note.ktTestWrap", "jobs", "jobs.title",
                            "person.phones.kind", "phones.@count", "card.self"};
-    for (const char *path : paths) {
-        const vp::Expression e = vp::Expression::keyPath(QString::fromUtf8(path));
-        for (int round = 0; round < 2; ++round)
-            for (const QVariant &o : objects)
-                EXPECT_TRUE(vp::valuesEqual(e.evaluate(o), vp::valueForKeyPath(o, QString::fromUtf8(path))))
-                    << path << " on " << o.typeName() << " round " << round;
-    }
+    expectKeyPathsAnswerAsKeyValueCoding(paths, objects);
     const char *formats[] = {
         "ANY phones.number.ktTestWrap BEGINSWITH '[03' OR card.note.ktTestWrap CONTAINS[cd] 'x'",
         "card.note.ktTestWrap CONTAINS[cd] 'ノ' AND card.person.name == 'さとう'",
