@@ -160,15 +160,8 @@ void KTNetPrintPaperSelectViewController::viewDidLoad()
     connect(m_wkWebView, &Platform::WebView::loadStartedAt, this, [](const QUrl &) {
         KTLogDebug(QStringLiteral("webView didStartProvisionalNavigation"));
     });
-    connect(m_wkWebView, &Platform::WebView::loadSucceeded, this, [this](const QUrl &) {
-        m_pageLoaded = true;
-        if (m_delegatesAttached)
-            didFinishNavigation();
-    });
-    connect(m_wkWebView, &Platform::WebView::loadFailedWith, this, [this](const Platform::WebLoadError &error) {
-        if (m_delegatesAttached)
-            didFailNavigation(error);
-    });
+    KTNPFollowLoads(m_wkWebView, this, m_pageLoaded, m_delegatesAttached, [this] { didFinishNavigation(); },
+                    [this](const Platform::WebLoadError &error) { didFailNavigation(error); });
     connect(m_wkWebView, &Platform::WebView::effectiveAppearanceChanged, this, [this] {
         if (m_delegatesAttached)
             evaluateJavaScriptForDarkmode();

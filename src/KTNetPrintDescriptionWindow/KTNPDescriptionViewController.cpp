@@ -138,15 +138,8 @@ void KTNPDescriptionViewController::viewDidLoad()
         if (m_delegatesAttached)
             KTLogDebug(QStringLiteral("WKWebView didStartProvisionalNavigation"));
     });
-    connect(m_wkWebView, &Platform::WebView::loadSucceeded, this, [this](const QUrl &) {
-        m_pageLoaded = true;
-        if (m_delegatesAttached)
-            didFinishNavigation();
-    });
-    connect(m_wkWebView, &Platform::WebView::loadFailedWith, this, [this](const Platform::WebLoadError &error) {
-        if (m_delegatesAttached)
-            didFailNavigation(error);
-    });
+    KTNPFollowLoads(m_wkWebView, this, m_pageLoaded, m_delegatesAttached, [this] { didFinishNavigation(); },
+                    [this](const Platform::WebLoadError &error) { didFailNavigation(error); });
     m_wkWebView->loadUrl(m_webViewUrl);
 }
 

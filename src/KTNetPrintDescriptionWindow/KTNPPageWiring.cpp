@@ -1,4 +1,5 @@
-// The user scripts and the one-page restriction of the print order's pages.
+// The user scripts, the one-page restriction and the load following of the
+// print order's pages.
 #include "KTNetPrintDescriptionWindow/KTNPPageWiring.h"
 
 #include "Platform/WebView/WebView.h"
@@ -61,4 +62,20 @@ void KTNPRestrictToPage(Platform::WebView *view, const QUrl &page, bool allowLoc
                                                                           : Platform::WebNavigationPolicy::Allow;
     });
     view->setNewWindowHandler([](const QUrl &) { return Platform::WebNavigationPolicy::Cancel; });
+}
+
+void KTNPFollowLoads(Platform::WebView *view, QObject *context, bool &loaded, const bool &attached,
+                     std::function<void()> finished, std::function<void(const Platform::WebLoadError &)> failed)
+{
+    QObject::connect(view, &Platform::WebView::loadSucceeded, context,
+                     [&loaded, &attached, finished = std::move(finished)](const QUrl &) {
+                         loaded = true;
+                         if (attached)
+                             finished();
+                     });
+    QObject::connect(view, &Platform::WebView::loadFailedWith, context,
+                     [&attached, failed = std::move(failed)](const Platform::WebLoadError &error) {
+                         if (attached)
+                             failed(error);
+                     });
 }

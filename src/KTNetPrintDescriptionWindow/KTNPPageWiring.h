@@ -1,6 +1,7 @@
 // What the print order's web pages share: the user scripts that hook the
 // first element of a class to the script-message handler of that name, a
-// script string literal, and the restriction of a view to its one page.
+// script string literal, the restriction of a view to its one page, and the
+// following of its loads.
 #pragma once
 
 #include <QString>
@@ -8,9 +9,12 @@
 
 #include <functional>
 
+class QObject;
+
 namespace Platform {
 class WebView;
 struct WebScriptMessage;
+struct WebLoadError;
 }
 
 // One element class a page hooks: a button posting "" with its code for the
@@ -40,3 +44,9 @@ QString KTNPScriptString(const QString &text);
 // then counts as its own); the view follows no link and opens no window, so
 // links leave only through the page's script messages.
 void KTNPRestrictToPage(Platform::WebView *view, const QUrl &page, bool allowLocalFile);
+
+// Follows the view's loads for as long as context lives: a finished load sets
+// loaded; while attached is true, a finished load calls finished and a failed
+// one failed. Both flags are the page's own and must outlive context.
+void KTNPFollowLoads(Platform::WebView *view, QObject *context, bool &loaded, const bool &attached,
+                     std::function<void()> finished, std::function<void(const Platform::WebLoadError &)> failed);
