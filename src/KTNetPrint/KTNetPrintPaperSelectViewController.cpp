@@ -117,10 +117,7 @@ KTNetPrintPaperSelectViewController::~KTNetPrintPaperSelectViewController() = de
 
 QStringList KTNetPrintPaperSelectViewController::scriptMessageNames()
 {
-    QStringList names;
-    for (const Wiring &wiring : kWirings)
-        names.append(QString::fromLatin1(wiring.name));
-    return names;
+    return KTNPElementNames(kWirings, int(std::size(kWirings)));
 }
 
 QString KTNetPrintPaperSelectViewController::ChangeDarkModeStyleSource(const QUrl &darkBase)

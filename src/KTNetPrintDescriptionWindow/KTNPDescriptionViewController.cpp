@@ -107,10 +107,7 @@ KTNPDescriptionViewController::~KTNPDescriptionViewController()
 
 QStringList KTNPDescriptionViewController::scriptMessageNames()
 {
-    QStringList names;
-    for (const Wiring &wiring : kWirings)
-        names.append(QString::fromLatin1(wiring.name));
-    return names;
+    return KTNPElementNames(kWirings, int(std::size(kWirings)));
 }
 
 void KTNPDescriptionViewController::loadViewIfNeeded()

@@ -64,6 +64,14 @@ void KTNPRestrictToPage(Platform::WebView *view, const QUrl &page, bool allowLoc
     view->setNewWindowHandler([](const QUrl &) { return Platform::WebNavigationPolicy::Cancel; });
 }
 
+QStringList KTNPElementNames(const KTNPPageElement *elements, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QString::fromLatin1(elements[i].name));
+    return names;
+}
+
 void KTNPFollowLoads(Platform::WebView *view, QObject *context, bool &loaded, const bool &attached,
                      std::function<void()> finished, std::function<void(const Platform::WebLoadError &)> failed)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -24,6 +25,9 @@ struct KTNPPageElement {
     bool link;
     qint64 code; // for buttons
 };
+
+// The elements' names, in their order.
+QStringList KTNPElementNames(const KTNPPageElement *elements, int count);
 
 // A click on the first element of the class posts "" to the handler of the
 // same name.
