@@ -1,7 +1,8 @@
-// Searches over 10,000 generated contacts: the all-items text search (every
-// rule of the 58 items, every key path), fuzzy and exact, building the query
-// and testing every contact. (The search field's own search is measured with
-// the search group in addressbook_bench.)
+// Searches over 10,000 generated contacts, read from a saved book as the app
+// opens it: the all-items text search (every rule of the 58 items, every key
+// path), fuzzy and exact, building the query and testing every contact.
+// (The search field's own search is measured with the search group in
+// addressbook_bench.)
 #include "AddressBookFixture.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -9,11 +10,14 @@
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "ContactXMLItem.h"
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 struct Book {
+    QTemporaryDir dir;
     vp::ManagedObjectContext moc{KTCMContactListMigrationManager::latestManagedObjectModel()};
     QList<QVariant> contacts;
 
@@ -21,7 +25,10 @@ struct Book {
     {
         AddressBookFixture::Options o;
         o.contacts = 10000;
-        AddressBookFixture::fill(moc, o);
+        const QString path = dir.filePath(QStringLiteral("Book.vrb29"));
+        if (!AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o)
+            || !moc.addStore(vp::StoreType::SQLite, path))
+            qFatal("the generated book could not be saved and opened");
         for (vp::ManagedObject *c : moc.fetch(ContactXMLItem::entityName()))
             contacts << QVariant::fromValue(c);
     }
@@ -36,10 +43,7 @@ Book &book()
 qsizetype run(const KTCMPredicate &rules)
 {
     const vp::Predicate query = KTCMPredicate(rules).makePredicate();
-    qsizetype shown = 0;
-    for (const QVariant &c : book().contacts)
-        shown += query.evaluate(c) ? 1 : 0;
-    return shown;
+    return query.filter(book().contacts).size();
 }
 
 KTCMPredicate allItems(const QString &text, bool exact)

@@ -89,9 +89,26 @@ public:
                                                               + quintptr(i) * sizeof(quint16)));
         }
     }
+    // The first lines (of 64 bytes) of the block, its cells and then its
+    // list, asked for without reading the block's size.
+    void prefetchBlock(int lines) const
+    {
+        if (m_block)
+            for (int l = 0; l < lines; ++l)
+                __builtin_prefetch(reinterpret_cast<const char *>(m_block) + l * 64);
+    }
+    // Every text's characters, once the block is in.
+    void prefetchTexts() const
+    {
+        const qsizetype n = size();
+        const quint16 *c = n ? cells() : nullptr;
+        for (qsizetype i = 0; i < n; ++i)
+            if (kindOf(c[i]) == Kind::Text)
+                __builtin_prefetch(TextWord::data(*static_cast<const quint64 *>(entry(c[i]))));
+    }
     void prefetchEntry(qsizetype i) const
     {
-        if (i >= size())
+        if (i < 0 || i >= size())
             return;
         const quint16 c = cells()[i];
         if (kindOf(c) == Kind::Inline)
@@ -102,11 +119,15 @@ public:
     }
     void prefetchText(qsizetype i) const
     {
-        if (i >= size())
+        if (i < 0 || i >= size())
             return;
         const quint16 c = cells()[i];
         if (kindOf(c) == Kind::Text) {
-            __builtin_prefetch(TextWord::characters(*static_cast<const quint64 *>(entry(c))));
+            // The data's header holds the length; the characters may begin
+            // on the next line.
+            const quint64 w = *static_cast<const quint64 *>(entry(c));
+            __builtin_prefetch(TextWord::data(w));
+            __builtin_prefetch(TextWord::characters(w));
         } else if (kindOf(c) == Kind::Variant) {
             const QVariant *v = static_cast<const QVariant *>(entry(c));
             if (v->metaType().id() == QMetaType::QString)

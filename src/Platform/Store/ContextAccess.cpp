@@ -212,4 +212,47 @@ void ContextAccess::setToMany(ManagedObject *o, int relationship, const QList<Ma
     o->m_context->d->setMany(o, relationship, members);
 }
 
+namespace {
+
+ManagedObject *managedAt(const QVariantList &objects, qsizetype i)
+{
+    if (i >= objects.size())
+        return nullptr;
+    const QVariant &v = objects[i];
+    return v.metaType() == QMetaType::fromType<ManagedObject *>() ? *static_cast<ManagedObject *const *>(v.constData())
+                                                                  : nullptr;
+}
+
+} // namespace
+
+void ContextAccess::prefetchAhead(const QVariantList &objects, qsizetype i)
+{
+    // Five objects ahead the object itself, four ahead its blocks, three
+    // ahead the related objects, two ahead their blocks, one ahead the texts.
+    if (ManagedObject *o = managedAt(objects, i + 5)) {
+        __builtin_prefetch(o);
+        __builtin_prefetch(reinterpret_cast<const char *>(o) + 64);
+    }
+    if (ManagedObject *o = managedAt(objects, i + 4)) {
+        o->m_attributes.prefetchBlock(16);
+        const RelationSlot *first = o->m_relations.begin();
+        for (int l = 0; l < 8; ++l)
+            __builtin_prefetch(reinterpret_cast<const char *>(first) + l * 64);
+    }
+    if (ManagedObject *o = managedAt(objects, i + 3))
+        for (const RelationSlot &slot : o->m_relations)
+            if (slot.one)
+                __builtin_prefetch(slot.one);
+    if (ManagedObject *o = managedAt(objects, i + 2))
+        for (const RelationSlot &slot : o->m_relations)
+            if (slot.one)
+                slot.one->m_attributes.prefetchBlock(8);
+    if (ManagedObject *o = managedAt(objects, i + 1)) {
+        o->m_attributes.prefetchTexts();
+        for (const RelationSlot &slot : o->m_relations)
+            if (slot.one)
+                slot.one->m_attributes.prefetchTexts();
+    }
+}
+
 } // namespace vp

@@ -361,10 +361,28 @@ bool isIntegral(const QVariant &v)
     return isNumber(v) && id != QMetaType::Double && id != QMetaType::Float;
 }
 
+// The usual numbers of stores and constants (int, qlonglong) read straight,
+// without the conversions every other number goes through.
+bool plainInteger(const QVariant &v, qint64 &out)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+        out = *static_cast<const int *>(v.constData());
+        return true;
+    case QMetaType::LongLong:
+        out = *static_cast<const qlonglong *>(v.constData());
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int compareValues(const QVariant &a, const QVariant &b)
 {
+    if (qint64 x, y; plainInteger(a, x) && plainInteger(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
     const int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb)
         return ra < rb ? -1 : 1;
@@ -415,6 +433,8 @@ int compareValues(const QVariant &a, const QVariant &b)
 
 bool valuesEqual(const QVariant &a, const QVariant &b)
 {
+    if (qint64 x, y; plainInteger(a, x) && plainInteger(b, y))
+        return x == y;
     const int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb)
         return false;

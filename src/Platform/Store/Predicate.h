@@ -138,6 +138,10 @@ public:
     // in its prepared form (see PreparedPredicate); with variables bound it is
     // evaluated directly.
     bool evaluate(const QVariant &object, const PredicateVariables &variables = {}) const;
+    // The objects that satisfy the predicate, in their order (all of them
+    // for a null predicate): what evaluate answers for each, with the memory
+    // of the next few objects asked for while one is evaluated.
+    QVariantList filter(const QVariantList &objects) const;
     // The predicate in the query language, parseable again as long as its
     // constants are texts, numbers, booleans, nil, dates or lists of them.
     QString predicateFormat() const;

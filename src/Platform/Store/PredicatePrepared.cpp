@@ -5,9 +5,10 @@
 // and its value handed to every other key path that starts with it.
 // A comparison of a stored text through text functions with a constant text
 // reads the text in place and runs the functions that map texts unit by unit
-// as one pass through their combined map, folded for the comparison too; a
-// subquery's predicate is prepared for its variable. Comparisons themselves
-// are the predicate evaluator's.
+// as one pass through their combined map, folded for the comparison too; an
+// OR of such comparisons (ORs inside it taken in) reads its texts as one flat
+// list, each relationship followed once; a subquery's predicate is prepared
+// for its variable. Comparisons themselves are the predicate evaluator's.
 #include "Platform/Store/Predicate.h"
 #include "ContextAccess.h"
 #include "PredicateNodes.h"
@@ -17,6 +18,8 @@
 
 #include <QHash>
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace vp {
 
@@ -69,6 +72,8 @@ struct TextChain {
     QString right; // the constant, folded
 };
 
+struct TextTerms;
+
 struct PreparedNode {
     enum class Kind { General, And, Or, Not, Comparison };
     Kind kind = Kind::General;
@@ -79,6 +84,39 @@ struct PreparedNode {
     // SUBQUERY(...).@count > 0 with its predicate prepared: whether any
     // member satisfies it, up to the first that does.
     bool anyMember = false;
+    // Or: the members taken out of subs that compare a stored text through
+    // a text chain, tried first.
+    std::unique_ptr<TextTerms> terms;
+};
+
+// The members of an OR that compare a text stored on the object, or on the
+// objects one relationship away (name.kt… CONTAINS[cd] "…",
+// jointNameItems.name1.kt… CONTAINS[cd] "…", ANY history.memo.kt… …), as
+// one flat list: each relationship is followed once per object, straight to
+// the related objects, and each text read where it is stored, without a
+// value built for it. A term that meets anything else (a relationship its
+// object answers itself, ANY over a to-one relationship or a plain
+// comparison over a to-many one, a value that is not a stored text) is
+// evaluated as its comparison is; OR asks its members in any order with the
+// same answer.
+struct TextTerms {
+    struct Holder {
+        const ExpressionNode *path; // a key path whose first component names the relationship
+    };
+    struct Term {
+        const TextChain *chain;
+        const ExpressionNode *path; // its key path
+        const PreparedNode *node;   // the comparison, for any other case
+        int holder;                 // in holders, or -1 for the object itself
+        bool any;                   // ANY: of the members of a to-many relationship
+    };
+    std::vector<Holder> holders;
+    std::vector<Term> terms;
+    std::vector<PreparedNode> nodes; // the comparisons the terms stand for
+    // For each holder, the relationship it reads on the entity it last met
+    // (see storedRelationshipAt); for each term, the attribute.
+    std::unique_ptr<std::atomic<quint64>[]> learntRelationships;
+    std::unique_ptr<std::atomic<quint64>[]> learntAttributes;
 };
 
 } // namespace
@@ -111,17 +149,52 @@ struct Memo {
     std::atomic<quint64> *storedIndexes = nullptr;
 };
 
-// The attribute that key i of e reads as stored on o, or -1.
-int storedIndexAt(const ExpressionNode &e, qsizetype i, std::atomic<quint64> &learnt, const ManagedObject &o)
+// What ask answers for objects of an entity (an index from -1 up), kept in
+// learnt for the entity it last met (entity << 16 | index + 1).
+template <class Ask>
+int learntForEntity(std::atomic<quint64> &learnt, const EntityDescription *of, Ask ask)
 {
-    const auto entity = quint64(quintptr(o.entity()));
+    const auto entity = quint64(quintptr(of));
     const quint64 w = learnt.load(std::memory_order_relaxed);
     if (w && (w >> 16) == entity)
         return int(w & 0xFFFF) - 1;
-    const int a = e.steps.storedIndex(i, o, e.components[i]);
+    const int a = ask();
     if (entity && entity < (quint64(1) << 48) && a >= -1 && a < 0xFFFE)
         learnt.store(entity << 16 | quint64(a + 1), std::memory_order_relaxed);
     return a;
+}
+
+// The attribute that key i of e reads as stored on o, or -1.
+int storedIndexAt(const ExpressionNode &e, qsizetype i, std::atomic<quint64> &learnt, const ManagedObject &o)
+{
+    return learntForEntity(learnt, o.entity(), [&] { return e.steps.storedIndex(i, o, e.components[i]); });
+}
+
+// The relationship that key i of e reads as stored on o, as 2 * index + 1
+// for a to-many one and 2 * index for a to-one one, or -1.
+int storedRelationshipAt(const ExpressionNode &e, qsizetype i, std::atomic<quint64> &learnt, const ManagedObject &o)
+{
+    return learntForEntity(learnt, o.entity(), [&] {
+        const KeyPathSteps::Entry *stored = e.steps.storedEntry(i, o, e.components[i]);
+        const int r = stored && stored->index < 0 ? stored->relationship : -1;
+        return r < 0 ? -1 : 2 * r + (o.entity()->relationships()[size_t(r)].toMany ? 1 : 0);
+    });
+}
+
+enum class Stored { Text, Nil, Other };
+
+// Attribute a of o as a text stored in place (valid while o is not
+// changed): Text and its characters, Nil for no value, or Other for
+// anything else (no such attribute, a value that is not such a text).
+Stored storedText(ManagedObject &o, int a, QStringView &text)
+{
+    const AttributeValues &values = ContextAccess::attributes(&o);
+    if (a < 0 || a >= values.size())
+        return Stored::Other;
+    text = values.textView(a);
+    if (text.data())
+        return Stored::Text;
+    return values.isValid(a) ? Stored::Other : Stored::Nil;
 }
 
 std::unique_ptr<PreparedProgram> build(const PredicateNode &n, const QString &variable = {});
@@ -153,6 +226,11 @@ public:
             out.kind = n.kind == Predicate::Kind::And ? PreparedNode::Kind::And
                        : n.kind == Predicate::Kind::Or ? PreparedNode::Kind::Or
                                                         : PreparedNode::Kind::Not;
+            if (out.kind == PreparedNode::Kind::Or) {
+                addMembers(out, n);
+                gatherTextTerms(out);
+                return out;
+            }
             for (qsizetype i = 0; i < (out.kind == PreparedNode::Kind::Not ? 1 : n.subs.size()); ++i)
                 out.subs.push_back(node(*PredicateEval::node(n.subs[i])));
             return out;
@@ -192,6 +270,63 @@ public:
         default:
             return false;
         }
+    }
+
+    // The members of the OR n as members of out, those of an OR among them
+    // in its place, in their order: (a OR (b OR c)) is (a OR b OR c).
+    void addMembers(PreparedNode &out, const PredicateNode &n)
+    {
+        for (const Predicate &p : n.subs) {
+            const PredicateNode &member = *PredicateEval::node(p);
+            const bool whole = std::all_of(member.subs.begin(), member.subs.end(),
+                                           [](const Predicate &q) { return PredicateEval::node(q) != nullptr; });
+            if (member.kind == Predicate::Kind::Or && whole)
+                addMembers(out, member);
+            else
+                out.subs.push_back(node(member));
+        }
+    }
+
+    // Moves the members of an OR that compare a text of the object, or of an
+    // object one relationship away, through a text chain into its terms.
+    void gatherTextTerms(PreparedNode &out)
+    {
+        const auto isTerm = [](const PreparedNode &sub) {
+            return sub.kind == PreparedNode::Kind::Comparison && sub.chain && !sub.anyMember
+                   && sub.lhs.kind == PreparedExpression::Kind::KeyPath
+                   && (sub.chain->prefix == 2 || (sub.chain->prefix == 1 && !sub.chain->any));
+        };
+        const auto learntWords = [](size_t n) {
+            auto words = std::make_unique<std::atomic<quint64>[]>(n);
+            for (size_t i = 0; i < n; ++i)
+                words[i].store(0, std::memory_order_relaxed);
+            return words;
+        };
+        if (std::count_if(out.subs.begin(), out.subs.end(), isTerm) < 2)
+            return;
+        auto terms = std::make_unique<TextTerms>();
+        std::vector<PreparedNode> rest;
+        for (PreparedNode &sub : out.subs)
+            (isTerm(sub) ? terms->nodes : rest).push_back(std::move(sub));
+        out.subs = std::move(rest);
+        QHash<QString, int> holders;
+        for (const PreparedNode &sub : terms->nodes) {
+            const PreparedExpression &x = sub.lhs;
+            TextTerms::Term term{sub.chain.get(), x.node, &sub, -1, sub.chain->any};
+            if (sub.chain->prefix == 2) {
+                const QString &key = x.node->components.front();
+                auto it = holders.constFind(key);
+                if (it == holders.cend()) {
+                    it = holders.insert(key, int(terms->holders.size()));
+                    terms->holders.push_back({x.node});
+                }
+                term.holder = *it;
+            }
+            terms->terms.push_back(term);
+        }
+        terms->learntRelationships = learntWords(terms->holders.size());
+        terms->learntAttributes = learntWords(terms->terms.size());
+        out.terms = std::move(terms);
     }
 
     // A node left to the general evaluator.
@@ -597,19 +732,18 @@ ChainAnswer evaluateChain(const PreparedNode &p, const TextChain &c, const QVari
     // keep: whether to keep what is read in the memo.
     auto ofObject = [&](const QVariant &holder, bool keep) {
         if (auto *o = *static_cast<ManagedObject *const *>(holder.constData())) {
-            const int a = storedIndexAt(e, k, memo.storedIndexes[x.firstStep + k], *o);
-            const AttributeValues &values = ContextAccess::attributes(o);
-            if (a >= 0 && a < values.size()) {
-                if (const QStringView view = values.textView(a); view.data()) {
-                    if (keep)
-                        memo.cells[cell] = {QVariant(QString::fromRawData(view.data(), view.size())), true};
-                    return compareThroughChain(c, view);
-                }
-                if (!values.isValid(a)) {
-                    if (keep)
-                        memo.cells[cell] = {QVariant(), true};
-                    return ChainAnswer::False;
-                }
+            QStringView view;
+            switch (storedText(*o, storedIndexAt(e, k, memo.storedIndexes[x.firstStep + k], *o), view)) {
+            case Stored::Text:
+                if (keep)
+                    memo.cells[cell] = {QVariant(QString::fromRawData(view.data(), view.size())), true};
+                return compareThroughChain(c, view);
+            case Stored::Nil:
+                if (keep)
+                    memo.cells[cell] = {QVariant(), true};
+                return ChainAnswer::False;
+            case Stored::Other:
+                break;
             }
         }
         const QVariant v = PredicateEval::resolvedValueForKey(e, k, holder);
@@ -653,6 +787,138 @@ ChainAnswer evaluateChain(const PreparedNode &p, const TextChain &c, const QVari
     return compareValueThroughChain(c, v);
 }
 
+bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo);
+
+// The attribute term i reads on o, of the given entity.
+int termAttribute(const TextTerms &t, qsizetype i, const ManagedObject &o, const EntityDescription *entity)
+{
+    const TextTerms::Term &term = t.terms[size_t(i)];
+    return learntForEntity(t.learntAttributes[i], entity, [&] {
+        const qsizetype k = term.holder >= 0 ? 1 : 0;
+        return term.path->steps.storedIndex(k, o, term.path->components[k]);
+    });
+}
+
+// Term i's comparison of the text stored on o.
+ChainAnswer compareStored(const TextTerms &t, qsizetype i, ManagedObject &o, int attribute)
+{
+    QStringView text;
+    switch (storedText(o, attribute, text)) {
+    case Stored::Text:
+        return compareThroughChain(*t.terms[size_t(i)].chain, text);
+    case Stored::Nil:
+        return ChainAnswer::False;
+    case Stored::Other:
+        break;
+    }
+    return ChainAnswer::General;
+}
+
+// Whether one of the terms of an OR is true for the object.
+bool anyTextTerm(const TextTerms &t, const QVariant &object, Memo &memo)
+{
+    ManagedObject *self = object.metaType() == QMetaType::fromType<ManagedObject *>()
+                              ? *static_cast<ManagedObject *const *>(object.constData())
+                              : nullptr;
+    if (!self || !memo.functionsCurrent) {
+        for (const PreparedNode &n : t.nodes)
+            if (evaluateNode(n, object, memo))
+                return true;
+        return false;
+    }
+    // The objects the terms read, and then what each term reads there, are
+    // found in passes, each asking for the memory the next one reads: the
+    // texts of one object lie in several blocks, and waiting for each in
+    // turn would cost more than reading them.
+    // The related objects, each relationship followed once.
+    struct Held {
+        ManagedObject *one = nullptr;      // a to-one relationship's object, or null for nil
+        const EntityDescription *entity = nullptr; // one's
+        const MemberList *many = nullptr;  // a to-many relationship's members
+        bool other = false;                // a relationship read some other way
+    };
+    const auto &relations = ContextAccess::relations(self);
+    const qsizetype holderCount = qsizetype(t.holders.size());
+    QVarLengthArray<Held, 32> held(holderCount);
+    for (qsizetype h = 0; h < holderCount; ++h) {
+        const int r = storedRelationshipAt(*t.holders[size_t(h)].path, 0, t.learntRelationships[h], *self);
+        Held &to = held[h];
+        to = Held();
+        if (r < 0 || size_t(r / 2) >= relations.size()) {
+            to.other = true;
+        } else if (r % 2) {
+            to.many = &relations[size_t(r / 2)].many;
+        } else if ((to.one = relations[size_t(r / 2)].one)) {
+            __builtin_prefetch(to.one);
+        }
+    }
+    for (Held &to : held)
+        if (to.one) {
+            to.entity = to.one->entity();
+            ContextAccess::attributes(to.one).prefetchCell(0);
+        }
+    const EntityDescription *selfEntity = self->entity();
+    // The one object each term reads (null: nil, or a term read otherwise)
+    // and its attribute; a term reads the members of a to-many relationship
+    // when it asks for ANY of them and the relationship is one.
+    enum class Reads { Nil, One, Members, Otherwise };
+    const qsizetype termCount = qsizetype(t.terms.size());
+    QVarLengthArray<ManagedObject *, 256> objects(termCount);
+    QVarLengthArray<int, 256> attributes(termCount);
+    QVarLengthArray<Reads, 256> reads(termCount);
+    for (qsizetype i = 0; i < termCount; ++i) {
+        const TextTerms::Term &term = t.terms[size_t(i)];
+        objects[i] = self;
+        attributes[i] = -1;
+        reads[i] = Reads::One;
+        const EntityDescription *entity = selfEntity;
+        if (term.holder >= 0) {
+            const Held &to = held[term.holder];
+            objects[i] = to.one;
+            entity = to.entity;
+            if (to.other || term.any != (to.many != nullptr))
+                reads[i] = Reads::Otherwise;
+            else if (to.many)
+                reads[i] = Reads::Members;
+            else if (!to.one)
+                reads[i] = Reads::Nil;
+        }
+        if (reads[i] != Reads::One)
+            continue;
+        attributes[i] = termAttribute(t, i, *objects[i], entity);
+        ContextAccess::attributes(objects[i]).prefetchEntry(attributes[i]);
+    }
+    for (qsizetype i = 0; i < termCount; ++i)
+        if (reads[i] == Reads::One && attributes[i] >= 0)
+            ContextAccess::attributes(objects[i]).prefetchText(attributes[i]);
+    for (qsizetype i = 0; i < termCount; ++i) {
+        ChainAnswer answer = ChainAnswer::General;
+        switch (reads[i]) {
+        case Reads::Nil:
+            continue; // nil ends the key path
+        case Reads::One:
+            answer = compareStored(t, i, *objects[i], attributes[i]);
+            break;
+        case Reads::Members:
+            // ANY: each member's text in turn, up to the first that matches.
+            answer = ChainAnswer::False;
+            for (ManagedObject *member : *held[t.terms[size_t(i)].holder].many) {
+                answer = compareStored(t, i, *member, termAttribute(t, i, *member, member->entity()));
+                if (answer != ChainAnswer::False)
+                    break;
+            }
+            break;
+        case Reads::Otherwise:
+            break;
+        }
+        if (answer == ChainAnswer::True)
+            return true;
+        if (answer == ChainAnswer::General && evaluateNode(*t.terms[size_t(i)].node, object, memo))
+            return true;
+    }
+    return false;
+}
+
 bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
 {
     switch (p.kind) {
@@ -664,6 +930,8 @@ bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
                 return false;
         return true;
     case PreparedNode::Kind::Or:
+        if (p.terms && anyTextTerm(*p.terms, object, memo))
+            return true;
         for (const PreparedNode &sub : p.subs)
             if (evaluateNode(sub, object, memo))
                 return true;
@@ -727,6 +995,19 @@ bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVari
     memo.storedIndexes = program.storedIndexes.get();
     memo.functionsCurrent = textOperationGeneration() == program.generation;
     return evaluateNode(program.root, object, memo);
+}
+
+QVariantList Predicate::filter(const QVariantList &objects) const
+{
+    if (!d)
+        return objects;
+    QVariantList out;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        ContextAccess::prefetchAhead(objects, i);
+        if (evaluate(objects[i]))
+            out.append(objects[i]);
+    }
+    return out;
 }
 
 PreparedPredicate::PreparedPredicate(const Predicate &predicate)

@@ -93,11 +93,7 @@ void ArrayController::arrange(const QVariantList &keepSelected)
 {
     const int formerFirst = d->selection.isEmpty() ? 0 : d->selection.first();
     emit arrangedObjectsAboutToChange();
-    QVariantList arranged;
-    arranged.reserve(d->content.size());
-    for (const QVariant &o : std::as_const(d->content))
-        if (d->filter.isNull() || d->filter.evaluate(o))
-            arranged << o;
+    QVariantList arranged = d->filter.filter(d->content);
     if (!d->sort.isEmpty())
         sortValues(arranged, d->sort);
     d->arranged = arranged;

@@ -1,5 +1,6 @@
 // The query language: parsing, evaluation over dictionaries and lists, the
 // comparison options, arguments as values, builders and the text form.
+#include "Platform/Foundation/CodeUnitMap.h"
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/Predicate.h"
@@ -403,6 +404,120 @@ TEST(PreparedPredicate, SharedPrefixesAnswerAsTheDirectEvaluation)
                 EXPECT_EQ(p.evaluate(o), direct) << c.format << " on " << o.typeName() << " round " << round;
             }
     }
+}
+
+// ORs of stored texts compared through text operations (read straight from
+// the objects, each relationship followed once) answer as the direct
+// evaluation for every kind of object and value they meet: texts on the
+// object and one relationship away, nil relationships and texts, empty texts,
+// numbers and derived keys where texts are expected, ANY over a to-many
+// relationship and the cases it does not cover (ANY over a to-one, a plain
+// comparison over a to-many), ORs inside ORs and ORs with a null member, a
+// text operation registered anew; and filter keeps what evaluate keeps, in
+// order.
+TEST(PreparedPredicate, OrsOfStoredTextsAnswerAsTheDirectEvaluation)
+{
+    // Text functions as the search registers them: one called, one run as
+    // its table of code units.
+    vp::registerTextFunction("ktTestBrackets", [](const QString &s) { return QString("[" + s + "]"); });
+    vp::registerTextFunction(
+        "ktTestUpper", [](const QString &s) { return s.toUpper(); }, []() -> const vp::CodeUnitMap & {
+            static const vp::CodeUnitMap map([](const QString &s) { return s.toUpper(); });
+            return map;
+        });
+    auto ctx = newContext();
+    Person *a = Person::insertInManagedObjectContext(ctx.get());
+    a->setValueForKey(QStringLiteral("さとう"), "name");
+    a->setValueForKey(QString(), "email");
+    a->setValueForKey(42, "age");
+    vp::ManagedObject *card = ctx->insertNewObject("Card");
+    card->setValueForKey(QStringLiteral("ノート"), "note");
+    ASSERT_TRUE(a->setToOne("card", card));
+    for (const char *number : {"03-1234", "090-5678"}) {
+        vp::ManagedObject *phone = ctx->insertNewObject("Phone");
+        phone->setValueForKey(QString::fromUtf8(number), "number");
+        ASSERT_TRUE(a->addToMany("phones", phone));
+    }
+    Person *b = Person::insertInManagedObjectContext(ctx.get());
+    b->setValueForKey(QStringLiteral("Émile ") + QString(200, QLatin1Char('x')), "name");
+    b->setValueForKey(QString(""), "nickname");
+    Person *c = Person::insertInManagedObjectContext(ctx.get());
+    vp::ManagedObject *blank = ctx->insertNewObject("Card");
+    ASSERT_TRUE(c->setToOne("card", blank));
+    vp::ManagedObject *noNumber = ctx->insertNewObject("Phone");
+    ASSERT_TRUE(c->addToMany("phones", noNumber));
+    vp::ManagedObject *job = ctx->insertNewObject("Job");
+    job->setValueForKey(QStringLiteral("boss"), "title");
+    ASSERT_TRUE(c->addToMany("jobs", job));
+    QVariantList objects{vp::objectValue(a), vp::objectValue(b), vp::objectValue(c), vp::objectValue(card),
+                         vp::objectValue(noNumber), contact(), QVariant(), 7};
+    objects += objects; // more objects than filter looks ahead
+
+    const auto text = [](const char *format) { return Predicate::format(QString::fromUtf8(format)); };
+    // Each term alone (beside one that never holds), then ORs of them.
+    const char *terms[] = {"name.ktTestUpper.ktTestBrackets CONTAINS[cd] 'emile'",
+                           "card.note.ktTestBrackets CONTAINS 'ノ'",
+                           "ANY phones.number.ktTestBrackets BEGINSWITH '[090'",
+                           "ANY jobs.title.ktTestBrackets LIKE '*boss*'",
+                           "card.note.ktTestBrackets ENDSWITH 'ト]'",
+                           "displayName.ktTestBrackets CONTAINS '42'",
+                           "email.ktTestBrackets.ktTestUpper CONTAINS 'NOBODY'",
+                           "phones.number.ktTestBrackets CONTAINS '03'",
+                           "phones.number.ktTestBrackets CONTAINS '[03-1234]'",
+                           "ANY card.note.ktTestBrackets CONTAINS 'ノ'",
+                           "age.ktTestBrackets CONTAINS '4'",
+                           "nickname.ktTestBrackets CONTAINS '[]'",
+                           "ANY phones.number.ktTestBrackets CONTAINS '['",
+                           "owner.name.ktTestUpper CONTAINS 'う'",
+                           "name.ktTestBrackets ENDSWITH 'x]'"};
+    QList<Predicate> predicates;
+    for (const char *term : terms)
+        predicates << Predicate::orPredicate({text(term), text("card.note.ktTestBrackets CONTAINS '#'")});
+    predicates << text("name.ktTestBrackets CONTAINS[cd] 'emile' OR card.note.ktTestBrackets CONTAINS 'ノ' OR "
+                       "(nickname.ktTestBrackets == '[]' OR ANY phones.number.ktTestBrackets BEGINSWITH '[090')")
+               << text("name.ktTestBrackets BEGINSWITH '[さ' OR (card.note.ktTestBrackets LIKE[c] '*x*' OR "
+                       "(owner.name.ktTestBrackets CONTAINS 'う' OR name.ktTestBrackets ENDSWITH 'x]'))")
+               << Predicate::orPredicate(
+                      {text("card.note.ktTestBrackets CONTAINS 'z'"),
+                       Predicate::orPredicate({Predicate(), text("name.ktTestBrackets CONTAINS 'q'")}),
+                       text("name.ktTestBrackets CONTAINS 'と'")});
+    const QVariantMap bound{{"unused", 0}};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) // a new meaning: programs made before see it too
+            vp::registerTextFunction("ktTestBrackets", [](const QString &s) { return QString("{" + s + "}"); });
+        for (const Predicate &p : predicates) {
+            const vp::PreparedPredicate prepared(p);
+            QVariantList kept;
+            for (const QVariant &o : objects) {
+                const bool direct = p.evaluate(o, bound);
+                EXPECT_EQ(prepared.evaluate(o), direct) << p.predicateFormat().toStdString() << " on "
+                                                         << o.typeName() << " round " << round;
+                if (direct)
+                    kept << o;
+            }
+            EXPECT_EQ(p.filter(objects), kept) << p.predicateFormat().toStdString() << " round " << round;
+        }
+    }
+    EXPECT_FALSE(vp::PreparedPredicate(predicates[0]).evaluate(vp::objectValue(a)));
+    EXPECT_TRUE(vp::PreparedPredicate(predicates[0]).evaluate(vp::objectValue(b)));
+    EXPECT_TRUE(vp::PreparedPredicate(predicates[3]).evaluate(vp::objectValue(c)));
+    EXPECT_TRUE(vp::PreparedPredicate(predicates[5]).evaluate(vp::objectValue(a)));
+    EXPECT_EQ(Predicate().filter(objects), objects);
+    EXPECT_TRUE(Predicate::falsePredicate().filter(objects).isEmpty());
+}
+
+// Integers of the usual types compare by value whatever their type, as all
+// numbers do.
+TEST(PreparedPredicate, IntegersOfEitherTypeCompareByValue)
+{
+    EXPECT_TRUE(vp::valuesEqual(QVariant(qlonglong(10)), QVariant(10)));
+    EXPECT_FALSE(vp::valuesEqual(QVariant(qlonglong(1) << 32), QVariant(0)));
+    EXPECT_LT(vp::compareValues(QVariant(-5), QVariant(qlonglong(3))), 0);
+    EXPECT_GT(vp::compareValues(QVariant(qlonglong(7)), QVariant(-7)), 0);
+    EXPECT_EQ(vp::compareValues(QVariant(qlonglong(3)), QVariant(3.0)), 0);
+    EXPECT_LT(vp::compareValues(QVariant(3), QVariant(3.5)), 0);
+    EXPECT_FALSE(vp::valuesEqual(QVariant(1), QVariant(QStringLiteral("1"))));
+    EXPECT_TRUE(Predicate::format("SELF == %@", {QVariant(qlonglong(42))}).evaluate(42));
 }
 
 TEST(PreparedPredicate, NullPredicatesAndCompoundsOfNone)

@@ -40,6 +40,10 @@ struct ContextAccess {
     }
 
     static AttributeValues &attributes(ManagedObject *o) { return o->m_attributes; }
+    // Asks for the memory that reading objects[i]'s values and those of the
+    // objects its to-one relationships lead to touches, in steps a few
+    // objects ahead: each step reads only what the one before asked for.
+    static void prefetchAhead(const QVariantList &objects, qsizetype i);
     static Relations &relations(ManagedObject *o) { return o->m_relations; }
     static const Relations &relations(const ManagedObject *o) { return o->m_relations; }
     // A relationship change by index, as setToOne and setToMany make it
