@@ -240,6 +240,23 @@ TEST(Predicate, KeyPathsAnswerAsKeyValueCodingDoes)
     expectKeyPathsAnswerAsKeyValueCoding(paths, objects);
 }
 
+// さとう with a card ("ノート") and two home phones (03-1234, 090-5678).
+Person *personWithCardAndPhones(vp::ManagedObjectContext &ctx)
+{
+    Person *a = Person::insertInManagedObjectContext(&ctx);
+    a->setValueForKey(QStringLiteral("さとう"), "name");
+    vp::ManagedObject *card = ctx.insertNewObject("Card");
+    card->setValueForKey(QStringLiteral("ノート"), "note");
+    EXPECT_TRUE(a->setToOne("card", card));
+    for (const char *number : {"03-1234", "090-5678"}) {
+        vp::ManagedObject *phone = ctx.insertNewObject("Phone");
+        phone->setValueForKey(QString::fromUtf8(number), "number");
+        phone->setValueForKey(QStringLiteral("home"), "kind");
+        EXPECT_TRUE(a->addToMany("phones", phone));
+    }
+    return a;
+}
+
 // Relationships read on managed objects answer as key-value coding does: a
 // to-one as the object or nil, a to-many as the list of its members, keys
 // after them over each member; and the prepared form agrees.
@@ -247,17 +264,8 @@ TEST(Predicate, RelationshipsAnswerAsKeyValueCodingDoes)
 {
     vp::registerTextOperation("ktTestWrap", [](const QString &s) { return QVariant("[" + s + "]"); });
     auto ctx = newContext();
-    Person *a = Person::insertInManagedObjectContext(ctx.get());
-    a->setValueForKey(QStringLiteral("さとう"), "name");
-    vp::ManagedObject *card = ctx->insertNewObject("Card");
-    card->setValueForKey(QStringLiteral("ノート"), "note");
-    ASSERT_TRUE(a->setToOne("card", card));
-    for (const char *number : {"03-1234", "090-5678"}) {
-        vp::ManagedObject *phone = ctx->insertNewObject("Phone");
-        phone->setValueForKey(QString::fromUtf8(number), "number");
-        phone->setValueForKey(QStringLiteral("home"), "kind");
-        ASSERT_TRUE(a->addToMany("phones", phone));
-    }
+    Person *a = personWithCardAndPhones(*ctx);
+    vp::ManagedObject *card = a->toOne("card");
     Person *b = Person::insertInManagedObjectContext(ctx.get());
     b->setValueForKey(QStringLiteral("Émile"), "name");
     const QVariantList objects{vp::objectValue(a), vp::objectValue(b), vp::objectValue(card), contact()};
@@ -426,18 +434,10 @@ TEST(PreparedPredicate, OrsOfStoredTextsAnswerAsTheDirectEvaluation)
             return map;
         });
     auto ctx = newContext();
-    Person *a = Person::insertInManagedObjectContext(ctx.get());
-    a->setValueForKey(QStringLiteral("さとう"), "name");
+    Person *a = personWithCardAndPhones(*ctx);
+    vp::ManagedObject *card = a->toOne("card");
     a->setValueForKey(QString(), "email");
     a->setValueForKey(42, "age");
-    vp::ManagedObject *card = ctx->insertNewObject("Card");
-    card->setValueForKey(QStringLiteral("ノート"), "note");
-    ASSERT_TRUE(a->setToOne("card", card));
-    for (const char *number : {"03-1234", "090-5678"}) {
-        vp::ManagedObject *phone = ctx->insertNewObject("Phone");
-        phone->setValueForKey(QString::fromUtf8(number), "number");
-        ASSERT_TRUE(a->addToMany("phones", phone));
-    }
     Person *b = Person::insertInManagedObjectContext(ctx.get());
     b->setValueForKey(QStringLiteral("Émile ") + QString(200, QLatin1Char('x')), "name");
     b->setValueForKey(QString(""), "nickname");
