@@ -235,9 +235,9 @@ void ContextAccess::prefetchAhead(const QVariantList &objects, qsizetype i)
     }
     if (ManagedObject *o = managedAt(objects, i + 4)) {
         o->m_attributes.prefetchBlock(16);
-        const RelationSlot *first = o->m_relations.begin();
-        for (int l = 0; l < 8; ++l)
-            __builtin_prefetch(reinterpret_cast<const char *>(first) + l * 64);
+        if (const RelationSlot *first = o->m_relations.begin())
+            for (int l = 0; l < 8; ++l)
+                __builtin_prefetch(reinterpret_cast<const char *>(first) + l * 64);
     }
     if (ManagedObject *o = managedAt(objects, i + 3))
         for (const RelationSlot &slot : o->m_relations)
