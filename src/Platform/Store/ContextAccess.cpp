@@ -216,11 +216,7 @@ namespace {
 
 ManagedObject *managedAt(const QVariantList &objects, qsizetype i)
 {
-    if (i >= objects.size())
-        return nullptr;
-    const QVariant &v = objects[i];
-    return v.metaType() == QMetaType::fromType<ManagedObject *>() ? *static_cast<ManagedObject *const *>(v.constData())
-                                                                  : nullptr;
+    return i < objects.size() ? managedObject(objects[i]) : nullptr;
 }
 
 } // namespace

@@ -817,9 +817,7 @@ ChainAnswer compareStored(const TextTerms &t, qsizetype i, ManagedObject &o, int
 // Whether one of the terms of an OR is true for the object.
 bool anyTextTerm(const TextTerms &t, const QVariant &object, Memo &memo)
 {
-    ManagedObject *self = object.metaType() == QMetaType::fromType<ManagedObject *>()
-                              ? *static_cast<ManagedObject *const *>(object.constData())
-                              : nullptr;
+    ManagedObject *self = managedObject(object);
     if (!self || !memo.functionsCurrent) {
         for (const PreparedNode &n : t.nodes)
             if (evaluateNode(n, object, memo))
