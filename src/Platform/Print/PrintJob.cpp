@@ -3,6 +3,7 @@
 
 #include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintPauses.h"
+#include "Platform/Print/PrinterJobFile.h"
 
 #include <QEventLoop>
 #include <QPagedPaintDevice>
@@ -30,13 +31,16 @@ PrintJob::PrintJob(PageSource &source, const PrintInfo &info, QPagedPaintDevice 
 
 PrintJob::~PrintJob()
 {
-    // A job dropped while it runs leaves no half-written job behind.
+    // A job dropped while it runs leaves no half-written job behind: a job
+    // file is never delivered, a device of the caller's is aborted.
     if (m_painter.isActive()) {
-        if (m_printer)
+        if (m_printer && !m_jobFile)
             m_printer->abort();
         m_painter.end();
     }
 }
+
+QPagedPaintDevice &PrintJob::target() const { return m_jobFile ? *m_jobFile->device() : m_device; }
 
 void PrintJob::start()
 {
@@ -48,11 +52,20 @@ void PrintJob::start()
         finish(false);
         return;
     }
+    if (PrinterJobFile::isUsedFor(m_printer)) {
+        m_jobFile = std::make_unique<PrinterJobFile>(*m_printer);
+        if (!m_jobFile->device()) {
+            m_error = Error(QString::fromLatin1(KTErrorDomain), 14, QStringLiteral("Cannot start the print."));
+            m_jobFile.reset();
+            finish(false);
+            return;
+        }
+    }
     // A PDF file gets its own text layer once it is written.
     if (m_printer && m_disposition == JobDisposition::Save && m_printer->outputFormat() == QPrinter::PdfFormat &&
         !m_printer->outputFileName().isEmpty())
-        m_textLayer = std::make_unique<TextLayerRecorder>(&m_device);
-    if (!m_painter.begin(&m_device)) {
+        m_textLayer = std::make_unique<TextLayerRecorder>(&target());
+    if (!m_painter.begin(&target())) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 14,
                         m_printer && m_disposition == JobDisposition::Spool
                             ? QStringLiteral("Cannot print on %1.").arg(m_printer->printerName())
@@ -85,13 +98,13 @@ void PrintJob::beginPage()
         finish(false);
         return;
     }
-    if (m_page > m_from && !PageRenderer::newPage(m_device)) {
+    if (m_page > m_from && !PageRenderer::newPage(target())) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused page %1.").arg(m_page));
         finish(false);
         return;
     }
     m_painter.save();
-    PageRenderer::scaleToPoints(m_painter, m_device);
+    PageRenderer::scaleToPoints(m_painter, target());
     PageRenderer::fillPage(m_painter, m_info);
     m_painter.restore();
     // Only a printer's queue gets the pause before the page draws.
@@ -105,7 +118,7 @@ void PrintJob::drawPage()
         return;
     }
     m_painter.save();
-    PageRenderer::scaleToPoints(m_painter, m_device);
+    PageRenderer::scaleToPoints(m_painter, target());
     const bool ok = PageRenderer::drawPageContents(m_source, m_painter, m_page, m_info, m_disposition, &m_error);
     m_painter.restore();
     if (!ok) {
@@ -127,16 +140,20 @@ void PrintJob::finish(bool ok)
     m_next = nullptr;
     m_timer->stop();
     if (m_painter.isActive()) {
-        if (!ok && m_printer)
+        if (!ok && m_printer && !m_jobFile)
             m_printer->abort();
         m_painter.end();
         Error layerError;
         if (ok && m_textLayer &&
-            !PdfTextLayer::appendToFile(m_printer->outputFileName(), *m_textLayer, m_printer->pageLayout(),
-                                        m_printer->resolution(), &layerError))
+            !PdfTextLayer::appendToFile(m_jobFile ? m_jobFile->path() : m_printer->outputFileName(), *m_textLayer,
+                                        m_printer->pageLayout(), m_printer->resolution(), &layerError))
             qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
+        // Only a job drawn to its end reaches the queue or the output file.
+        if (ok && m_jobFile && !m_jobFile->deliver(&m_error))
+            ok = false;
     }
     m_textLayer.reset();
+    m_jobFile.reset();
     m_finished = true;
     m_succeeded = ok;
     emit finished(ok);

@@ -5,7 +5,9 @@
 // fixed by a test the wait only moves it on); files and previews never wait.
 //
 // The job draws on a paged device that the caller keeps alive until the job
-// has finished (a QPrinter, a QPdfWriter).
+// has finished (a QPrinter, a QPdfWriter). A job on a printer (its queue or
+// its output file) draws into a job file of its own, delivered only when it
+// succeeds: a cancelled or failed job prints nothing and leaves no file.
 #pragma once
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PageRenderer.h"
@@ -22,6 +24,7 @@ class QTimer;
 
 namespace vp {
 
+class PrinterJobFile;
 class TextLayerRecorder;
 
 class PrintJob : public QObject {
@@ -64,6 +67,8 @@ private:
     void drawPage();
     void finish(bool ok);
     void schedule(void (PrintJob::*step)(), double pauseSeconds);
+    // The device the pages go to: the job file of a printer, else the caller's.
+    QPagedPaintDevice &target() const;
 
     PageSource &m_source;
     PrintInfo m_info;
@@ -78,6 +83,7 @@ private:
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
     Error m_error;
     std::unique_ptr<TextLayerRecorder> m_textLayer; // a PDF file's text layer
+    std::unique_ptr<PrinterJobFile> m_jobFile;      // a printer's job until it is delivered
 };
 
 } // namespace vp

@@ -9,6 +9,7 @@
 #include "Platform/Print/PrintPauses.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -162,6 +163,54 @@ TEST_F(PrintOperationTest, ACancelledJobStopsBeforeItsNextPage)
     EXPECT_TRUE(job.wasCancelled());
     EXPECT_EQ(job.pagesDrawn(), 4);
     EXPECT_EQ(job.error().code(), 3072);
+}
+
+// A job on a printer is delivered only when every page is drawn: cancelled
+// or failed, it leaves no partial file and an older file of that name stays.
+TEST_F(PrintOperationTest, ACancelledOrFailedPrinterJobLeavesNoPartialFile)
+{
+    struct Case {
+        const char *name;
+        bool old;     // a file of that name exists before
+        int cancelAt; // pages drawn when Cancel is pressed, or 0
+        int failAt;   // the page that fails, or 0
+    } const cases[] = {{"cancelled.pdf", false, 4, 0}, {"kept.pdf", true, 2, 0}, {"failed.pdf", false, 0, 3}};
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        TextPages pages;
+        pages.count = 20;
+        pages.failAt = c.failAt;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        vp::PrintJob job(pages, vp::PrintInfo(), printer, &printer, vp::JobDisposition::Save);
+        QObject::connect(&job, &vp::PrintJob::pageDrawn, [&](int n, int) {
+            if (n == c.cancelAt)
+                job.cancel();
+        });
+        EXPECT_FALSE(job.runToEnd()) << c.name;
+        EXPECT_EQ(job.wasCancelled(), c.cancelAt > 0) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.old) << c.name;
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("old"));
+        }
+    }
+    // Run to its end, the same job writes every page.
+    TextPages pages;
+    const QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    vp::PrintJob job(pages, vp::PrintInfo(), printer, &printer, vp::JobDisposition::Save);
+    EXPECT_TRUE(job.runToEnd()) << job.error().localizedDescription().toStdString();
+    EXPECT_EQ(pdfreadback::readPages(path).size(), 3);
 }
 
 TEST_F(PrintOperationTest, APrinterWithAnOutputFileSavesAndTakesItsPageRange)

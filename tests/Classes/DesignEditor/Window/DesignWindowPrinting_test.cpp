@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace printtest;
@@ -160,7 +161,8 @@ protected:
 } // namespace
 
 // A long job draws a page per turn of the event loop behind its progress
-// panel: the window keeps handling events, and the panel's Cancel stops it.
+// panel: the window keeps handling events, and the panel's Cancel stops it
+// with nothing printed.
 TEST_F(LongPrintTest, ThreeHundredAddresseesKeepTheWindowLiveAndCancelStopsThePrint)
 {
     window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
@@ -193,7 +195,8 @@ TEST_F(LongPrintTest, ThreeHundredAddresseesKeepTheWindowLiveAndCancelStopsThePr
     EXPECT_GT(ticksWhilePrinting, 10) << "the window's event loop did not run between pages";
     EXPECT_GE(progressAtCancel, 10);
     EXPECT_EQ(window->printCoordinator().printProgressPanel(), nullptr);
-    EXPECT_LT(pdfreadback::readPages(pdf).size(), 300);
+    // A cancelled print leaves nothing behind: no partial file.
+    EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(writeBacks, 0);
     EXPECT_EQ(window->printCoordinator().printPanelController().printMode(), 0);
 }
