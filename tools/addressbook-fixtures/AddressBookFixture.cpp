@@ -302,9 +302,10 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
         if (i % 5 == 0)
             put(k, "nickName", p.first.left(1) + QStringLiteral("ちゃん"));
         put(k, "honorificName", QString::fromUtf8(Honorifics[i % 6]));
-        put(k, "sex", i % 2 ? QStringLiteral("男性") : QStringLiteral("女性"));
-        put(k, "bloodType", QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"),
-                                        QStringLiteral("AB")}.at(i % 4));
+        // Stored as the card stores them: "男"/"女" and the blood type with its 型.
+        put(k, "sex", i % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+        put(k, "bloodType", QStringList{QStringLiteral("A型"), QStringLiteral("B型"), QStringLiteral("O型"),
+                                        QStringLiteral("AB型")}.at(i % 4));
         for (int m = 1; m <= 5; ++m)
             if ((i + m) % 3 == 0)
                 put(k, QStringLiteral("memoLine%1").arg(m), QStringLiteral("メモ%1の%2").arg(m).arg(i));

@@ -68,6 +68,26 @@ TEST(AddressBookFixture, PhoneLabelsAndGroupNamesAreJapanese)
     EXPECT_TRUE(groups.contains(QStringLiteral("年賀状 2")));
 }
 
+// Sex and blood type are stored as the card and the exchange formats store
+// them, so the card's pop-ups show them.
+TEST(AddressBookFixture, SexAndBloodTypeAreStoredAsTheCardStoresThem)
+{
+    auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+    ASSERT_TRUE(model);
+    vp::ManagedObjectContext ctx(model);
+    AddressBookFixture::Options options;
+    options.contacts = 8;
+    AddressBookFixture::fill(ctx, options);
+    QSet<QString> sexes, bloodTypes;
+    for (vp::ManagedObject *k : ctx.fetch(QStringLiteral("ContactXMLItem"))) {
+        sexes << k->valueForKey(QStringLiteral("sex")).toString();
+        bloodTypes << k->valueForKey(QStringLiteral("bloodType")).toString();
+    }
+    EXPECT_EQ(sexes, (QSet<QString>{QStringLiteral("男"), QStringLiteral("女")}));
+    EXPECT_EQ(bloodTypes, (QSet<QString>{QStringLiteral("A型"), QStringLiteral("B型"), QStringLiteral("O型"),
+                                         QStringLiteral("AB型")}));
+}
+
 TEST(AddressBookFixture, ToolTakesHelpAndRefusesUnknownOptions)
 {
     QTemporaryDir dir;
