@@ -699,19 +699,49 @@ void KTAppDelegate::relaunch()
 
 bool KTAppDelegate::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
-bool KTAppDelegate::openInfoURL(const QString &infoKey)
+QUrl KTAppDelegate::infoURL(const QString &infoKey)
 {
     const QUrl url(vp::Bundle::mainBundle().objectForInfoDictionaryKey(infoKey).toString());
     // Only web pages leave the program this way.
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return false;
-    return openURL(url);
+        return {};
+    const QString host = url.host().toLower();
+    if (host.isEmpty() || host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid")))
+        return {};
+    return url;
 }
+
+bool KTAppDelegate::openInfoURL(const QString &infoKey)
+{
+    const QUrl url = infoURL(infoKey);
+    return !url.isEmpty() && openURL(url);
+}
+
+namespace {
+
+// The commands that open a web page: the Info.plist key of its address and
+// what the page is, for the reason shown when it has none.
+struct WebPageCommand {
+    const char *command;
+    const char *infoKey;
+    const char *page;
+};
+constexpr WebPageCommand WebPageCommands[] = {
+    {"showHtmlHelp:", "KVVarnoPellikHtmlHelp", "VarnoPellik ヘルプ"},
+    {"perfomeFAQ:", "KTFaqURL", "よくある質問"},
+    {"openVarnoPellikHomeURL:", "KTVarnoPellikHomeURL", "VarnoPellik ホームページ"},
+    {"updateApplication:", "KTApplicationUpdateURL", "アップデート情報"},
+};
+
+} // namespace
 
 QString KTAppDelegate::unavailableReason(const QString &command)
 {
     if (command == QLatin1String("openNetPrintStartPanel:"))
         return QStringLiteral("この版にはネットプリントの注文がありません。");
+    for (const WebPageCommand &page : WebPageCommands)
+        if (command == QLatin1String(page.command) && infoURL(QString::fromLatin1(page.infoKey)).isEmpty())
+            return QStringLiteral("この版には「%1」のページのアドレスが設定されていません。").arg(QString::fromUtf8(page.page));
     return {};
 }
 

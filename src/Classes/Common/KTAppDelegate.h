@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -125,6 +126,10 @@ public:
     static bool startLauncher(const QString &launcher, const QString &executable, qint64 pid);
     // Opens an http or https URL of an Info.plist key with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
+    // The web page under an Info.plist key, or an empty URL when this
+    // deployment has not set one: absent, not http(s), or a placeholder under
+    // the reserved ".invalid" domain, which never resolves.
+    static QUrl infoURL(const QString &infoKey);
 
     // The error to show for one about to be presented: an unreadable file
     // format (the general domain's 259) gets the program's own words, a design
@@ -139,8 +144,9 @@ public:
     // The platform's save kinds 3, 4 and 5 are autosaves (elsewhere, in place, as).
     static bool isKindOfAutoSaveOperation(int saveOperation) { return saveOperation >= 3 && saveOperation <= 5; }
 
-    // The commands whose subsystem this program does not have: always
-    // disabled, with the reason as the menu item's tip.
+    // The commands whose subsystem this program does not have, and the web
+    // pages this deployment has no address for: disabled, with the reason as
+    // the menu item's tip.
     static QString unavailableReason(const QString &command);
 
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;

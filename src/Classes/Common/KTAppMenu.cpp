@@ -22,6 +22,8 @@ struct Item {
 void addItems(QMenu *menu, std::initializer_list<Item> items)
 {
     vp::CommandRouter &router = vp::CommandRouter::shared();
+    // A disabled command says why when hovered.
+    menu->setToolTipsVisible(true);
     for (const Item &i : items) {
         if (!i.command) {
             menu->addSeparator();
@@ -34,6 +36,7 @@ void addItems(QMenu *menu, std::initializer_list<Item> items)
 void fillRecent(QMenu *menu)
 {
     menu->clear();
+    menu->setToolTipsVisible(true);
     const QStringList paths = vp::DocumentController::shared().recentDocumentPaths();
     // The recent documents wait while a modal window is up or the wizard runs.
     vp::Application *app = vp::Application::instance();

@@ -429,6 +429,15 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
     }
+    // Web pages whose address this deployment has not set (the shipped
+    // ".invalid" placeholders): disabled, with the reason, and never opened.
+    for (const char *c : {"showHtmlHelp:", "perfomeFAQ:", "openVarnoPellikHomeURL:", "updateApplication:"}) {
+        probe.setToolTip({});
+        EXPECT_EQ(state(c), R::Disabled) << c;
+        EXPECT_TRUE(probe.toolTip().contains(QStringLiteral("アドレスが設定されていません"))) << c;
+    }
+    EXPECT_TRUE(KTAppDelegate::infoURL(QStringLiteral("KVVarnoPellikHtmlHelp")).isEmpty());
+    EXPECT_FALSE(d.openInfoURL(QStringLiteral("KTFaqURL")));
     // While the wizard runs only the input panels and the feedback window stay enabled.
     d.setIsInQuickStart(true);
     EXPECT_EQ(state("performNameDictionary:"), R::Enabled);
@@ -465,6 +474,10 @@ TEST(KTAppMenu, SharingItemsAreHiddenAtEachOpeningAndOneHelpMenuStays)
     }
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(help, 1);
+    // A disabled command says why when hovered.
+    for (QAction *a : bar.actions())
+        if (a->menu())
+            EXPECT_TRUE(a->menu()->toolTipsVisible()) << a->text().toStdString();
     QAction *share = file->addAction(QStringLiteral("共有…"));
     QAction *other = file->addAction(QStringLiteral("書き出す"));
     emit file->aboutToShow();
