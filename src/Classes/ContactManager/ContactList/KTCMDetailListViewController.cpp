@@ -260,6 +260,8 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setItemDelegate(new KTCMDetailListCellDelegate(this));
+    // Column titles as the book names them, as in the full list.
+    m_model->setTitleProvider([this](const QString &id) { return m_host->itemNameFromIdentifier(id); });
     m_model->setColumns({u"contactInfo"_qs, u"printStatus"_qs});
     m_view->setModel(m_model);
     m_view->header()->setStretchLastSection(false);

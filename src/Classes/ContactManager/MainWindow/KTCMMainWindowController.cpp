@@ -67,6 +67,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QApplication>
@@ -362,9 +363,9 @@ void KTCMMainWindowController::observeNotifications()
             m_asyncIndicator->hide();
         if (m_toolbarController)
             m_toolbarController->setIsNowSearching(false);
-        if (m_statusField->text() == vp::localizedString(QStringLiteral("isSearching")))
-            m_statusField->setText(m_lastStatusFieldText);
+        // The line shows the selection as the search left it.
         m_lastStatusFieldText.clear();
+        updateViews();
     });
     // A search that ended elsewhere (another group chosen, undo) empties the field.
     // The group chooser of a collapsed sidebar follows the groups and the choice.
@@ -888,11 +889,15 @@ void KTCMMainWindowController::updateViews()
     KTCMAddressBook *book = addressBook();
     if (!m_statusField || !book || m_searchShown)
         return;
-    const qsizetype selected = book->selectedContacts().size();
+    // Of the contacts shown, those selected: a contact the group does not
+    // show is not counted.
+    const QList<ContactXMLItem *> shown = book->arrangedContacts();
+    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
+    qsizetype selected = 0;
+    for (ContactXMLItem *c : book->selectedContacts())
+        selected += shownSet.contains(c);
     m_statusField->setText(selected == 0 ? QString()
-                                         : QStringLiteral("%1 件中の %2 件を選択")
-                                               .arg(book->arrangedContacts().size())
-                                               .arg(selected));
+                                         : QStringLiteral("%1 件中の %2 件を選択").arg(shown.size()).arg(selected));
     if (m_subStatusField)
         m_subStatusField->setText(subStatusText());
 }

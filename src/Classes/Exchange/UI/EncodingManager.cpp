@@ -42,7 +42,8 @@ const Script *scriptOf(vp::Encoding e)
     return nullptr;
 }
 
-QString loc(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
+// Keys are UTF-8: one of them ends in an ellipsis.
+QString loc(const char *key) { return vp::localizedString(QString::fromUtf8(key)); }
 
 } // namespace
 
