@@ -5,6 +5,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
+#include "Classes/ContactManager/ContactList/KTCMListTableView.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -81,16 +83,37 @@ public:
         if (book())
             book()->selectGroupID(groupID.toLongLong());
     }
+    // The book's shown contacts in the order its list shows them (sorted,
+    // sectioned), so that pages and record steps follow the rows.
     QList<ContactXMLItem *> arrangedContacts() const override
     {
-        return book() ? book()->arrangedContacts() : QList<ContactXMLItem *>();
+        if (!book())
+            return {};
+        const QList<ContactXMLItem *> arranged = book()->arrangedContacts();
+        KTCMContactListPane *list = pane();
+        if (!list || list->isCardPanelActive())
+            return arranged;
+        // The list may lag behind the book for a moment: only the book's
+        // contacts count, and one the list does not show yet goes last.
+        const QSet<ContactXMLItem *> members(arranged.begin(), arranged.end());
+        QList<ContactXMLItem *> out;
+        QSet<ContactXMLItem *> taken;
+        for (ContactXMLItem *c : list->listController()->displayedContacts())
+            if (members.contains(c) && !taken.contains(c)) {
+                out.append(c);
+                taken.insert(c);
+            }
+        for (ContactXMLItem *c : arranged)
+            if (!taken.contains(c))
+                out.append(c);
+        return out;
     }
     QList<int> selectionIndexes() const override
     {
         QList<int> out;
         if (!book())
             return out;
-        const QList<ContactXMLItem *> shown = book()->arrangedContacts();
+        const QList<ContactXMLItem *> shown = arrangedContacts();
         for (ContactXMLItem *c : book()->selectedContacts())
             if (const qsizetype i = shown.indexOf(c); i >= 0)
                 out.append(int(i));
@@ -100,7 +123,7 @@ public:
     {
         if (!book())
             return;
-        const QList<ContactXMLItem *> shown = book()->arrangedContacts();
+        const QList<ContactXMLItem *> shown = arrangedContacts();
         QList<ContactXMLItem *> selected;
         for (int i : indexes)
             if (i >= 0 && i < shown.size())
@@ -155,9 +178,14 @@ private:
     // The detail list while the card panel of the book's window is shown.
     KTCMDetailListViewController *detailList() const
     {
+        KTCMContactListPane *list = pane();
+        return list && list->isCardPanelActive() ? list->detailListController() : nullptr;
+    }
+    // The contact-list pane of the book's window.
+    KTCMContactListPane *pane() const
+    {
         QWidget *w = window();
-        auto *pane = w ? w->findChild<KTCMContactListPane *>() : nullptr;
-        return pane && pane->isCardPanelActive() ? pane->detailListController() : nullptr;
+        return w ? w->findChild<KTCMContactListPane *>() : nullptr;
     }
     // Contacts in display order; section headers, organizations and history rows only hold them.
     static void collectContacts(const KTCMListNode &node, QList<ContactXMLItem *> &out)
@@ -202,17 +230,35 @@ void watchWindows(KTCMMainWindow *document, KTCMAddressBookContactListSource *so
 
 namespace KTCMBookDesignBridge {
 
+namespace {
+
+void attach(KTCMMainWindow *book)
+{
+    auto *source = new KTCMAddressBookContactListSource(book);
+    // The windows exist once the document is shown.
+    QTimer::singleShot(0, source, [book, source] {
+        watchWindows(book, source);
+        source->post("becomeKTCMWindow");
+    });
+}
+
+} // namespace
+
 void install(vp::DocumentController &controller)
 {
     QObject::connect(&controller, &vp::DocumentController::documentAdded, &controller, [](vp::Document *document) {
         auto *book = qobject_cast<KTCMMainWindow *>(document);
-        if (!book || !book->addressBook())
+        if (!book)
             return;
-        auto *source = new KTCMAddressBookContactListSource(book);
-        // The windows exist once the document is shown.
-        QTimer::singleShot(0, source, [book, source] {
-            watchWindows(book, source);
-            source->post("becomeKTCMWindow");
+        if (book->addressBook()) {
+            attach(book);
+            return;
+        }
+        // An untitled book (新規住所録, the first-run wizard) gets its contents
+        // when its windows are made, just after it is added.
+        QTimer::singleShot(0, book, [book] {
+            if (book->addressBook())
+                attach(book);
         });
     });
 }

@@ -4,16 +4,26 @@
 // first; the about window's boxes and its licence; the address-book window's
 // commands that cannot run yet say why.
 #include "ShellTestSupport.h"
+#include "VisibleTexts.h"
 
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
+#include "ContactXMLItem.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "KTStartPanel/KTPushTransition.h"
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
@@ -31,6 +41,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
@@ -72,6 +85,7 @@ protected:
         const shell_test::Shell shell = shell_test::launch(VP_RESOURCES);
         controller = shell.controller;
         delegate = shell.delegate;
+        KTCMBookDesignBridge::install(*controller);
     }
     void TearDown() override
     {
@@ -130,6 +144,38 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     // The blank design itself was not touched.
     const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
     EXPECT_NE(design->filePath(), blank);
+}
+
+// A book made since the program started (File ▸ 新規住所録) is offered to a
+// design at once: its bottom bar binds to it and printing reads its contacts.
+TEST_F(AppShell, ANewAddressBookIsOfferedToDesignsWithoutARestart)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->documents().size(), 1);
+    vp::Document *book = controller->documents().first();
+    QMainWindow *bookWindow = book->windowControllers().first()->window();
+
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    });
+    menuAction(bookWindow->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->documents().size(), 2);
+    vp::Document *design = controller->documents().last();
+    ASSERT_EQ(design->className(), QStringLiteral("KTDEDocument"));
+
+    KTDEContactListSource *source = shell_test::sourceOfWindow(bookWindow);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->hasDocument());
+    auto *bar = design->windowControllers().first()->window()->findChild<KTDEBottomBar *>();
+    ASSERT_TRUE(bar);
+    auto *popUp = bar->findChild<QComboBox *>();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->currentText(), book->displayName());
+    EXPECT_NE(popUp->currentText(), QStringLiteral("住所録が開かれていません"));
 }
 
 TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
@@ -376,4 +422,189 @@ TEST_F(AppShell, TheWizardsNewBookIsSavedByTheBookAndOpensWithQuickHelp)
                              5000);
     KTCMMainWindow::setSavePathPrompt({});
     delegate->setIsInQuickStart(false);
+}
+
+// No raw key, English or mojibake where a user looks: the address-book
+// window in every view type with the card shown and hidden, the design
+// window, the settings window and the open panel's accessory with its
+// encoding pop-up.
+TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->documents().size(), 1);
+    auto *book = qobject_cast<KTCMMainWindow *>(controller->documents().first());
+    ASSERT_TRUE(book);
+    book->addressBook()->addRecord();
+    QCoreApplication::processEvents();
+    auto *main = book->mainWindowController();
+    ASSERT_TRUE(main);
+    QMainWindow *bookWindow = main->window();
+    QStringList found;
+    auto walk = [&](QWidget *w, const QString &state) {
+        QCoreApplication::processEvents();
+        for (const QString &f : visible_texts::faults(w))
+            found << state + QStringLiteral(": ") + f;
+    };
+    // The greeting view's year columns get their titles with the greeting
+    // history's columns; their identifiers are left out here until then.
+    const QRegularExpression greetingColumn(QStringLiteral("^greeting[A-Za-z]*[+-][0-9]{2}$"));
+    auto greeting = [&](const visible_texts::Text &t) { return greetingColumn.match(t.text).hasMatch(); };
+    for (bool card : {false, true}) {
+        main->setCardViewVisible(card);
+        for (int type = 0; type <= 5; ++type) {
+            main->setCardViewType(type);
+            QCoreApplication::processEvents();
+            for (const QString &f : visible_texts::faults(bookWindow, greeting))
+                found << QStringLiteral("住所録 %1%2: ").arg(type).arg(card ? QStringLiteral(" カード") : QString()) + f;
+        }
+    }
+    main->setCardViewType(0);
+
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        walk(selector, QStringLiteral("テンプレート"));
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    });
+    menuAction(bookWindow->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->documents().size(), 2);
+    walk(controller->documents().last()->windowControllers().first()->window(), QStringLiteral("デザイン"));
+
+    KTCMSettingWindowController *settings = delegate->showSettingWindow();
+    ASSERT_TRUE(settings && settings->window());
+    walk(settings->window(), QStringLiteral("設定"));
+    settings->window()->close();
+
+    KTOpenPanelAccessoryView accessory;
+    accessory.setup();
+    accessory.show();
+    walk(&accessory, QStringLiteral("開くパネル"));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// A new book from File ▸ 新規住所録 with contacts of these names, its
+// window in front.
+KTCMMainWindow *newBookWithContacts(QMainWindow *panel, const QList<QPair<QString, QString>> &names)
+{
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
+    QCoreApplication::processEvents();
+    auto *book = qobject_cast<KTCMMainWindow *>(vp::DocumentController::shared().documents().value(0));
+    if (!book)
+        return nullptr;
+    for (const auto &[name, reading] : names) {
+        ContactXMLItem *c = book->addressBook()->addRecord();
+        c->setValueForKey(name.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastName"));
+        c->setValueForKey(name.section(QLatin1Char(' '), 1), QStringLiteral("firstName"));
+        c->setValueForKey(reading.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastNamePronunciation"));
+        c->setValueForKey(reading.section(QLatin1Char(' '), 1), QStringLiteral("firstNamePronunciation"));
+    }
+    book->addressBook()->managedObjectContext()->processPendingChanges();
+    // The list shows all contacts, sorted anew.
+    book->addressBook()->selectGroupID(0);
+    QMainWindow *window = book->mainWindowController()->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    return book;
+}
+
+} // namespace
+
+// The design side sees the book's contacts in the order its list shows
+// them: the address dialog's list, the pages and the record steps.
+TEST_F(AppShell, DesignsTakeTheContactsInTheListsOrder)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    // Made in this order; the list sorts by reading: 伊藤, 佐藤, 山田.
+    KTCMMainWindow *book = newBookWithContacts(
+        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")},
+                {QStringLiteral("佐藤 健"), QStringLiteral("さとう けん")}});
+    ASSERT_TRUE(book);
+    auto *tree = book->mainWindowController()->window()->findChild<QTreeView *>();
+    ASSERT_TRUE(tree);
+    QCoreApplication::processEvents();
+    KTDEContactListSource *source = shell_test::sourceOfWindow(book->mainWindowController()->window());
+    ASSERT_TRUE(source);
+    QStringList order;
+    for (ContactXMLItem *c : source->arrangedContacts())
+        order << c->valueForKey(QStringLiteral("lastName")).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("伊藤"), QStringLiteral("佐藤"), QStringLiteral("山田")}));
+    // The selection as indexes into that order.
+    source->setSelectionIndexes({0});
+    ASSERT_EQ(book->addressBook()->selectedContacts().size(), 1);
+    EXPECT_EQ(book->addressBook()->selectedContacts().first()->valueForKey(QStringLiteral("lastName")).toString(),
+              QStringLiteral("伊藤"));
+    EXPECT_EQ(source->selectionIndexes(), QList<int>{0});
+}
+
+// The status line counts the selected contacts the list shows, and follows
+// a new tag, a group switch and a search.
+TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(
+        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    KTCMAddressBook *b = book->addressBook();
+    b->setSelectedContacts({b->arrangedContacts().first()});
+    EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択"));
+
+    // A new, empty tag shows none of them.
+    vp::CommandRouter::shared().action(QStringLiteral("newUserGroup:"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->statusText(), QStringLiteral("0 件中の 1 件を選択"));
+    if (b->arrangedContacts().isEmpty())
+        EXPECT_TRUE(main->statusText().isEmpty()) << main->statusText().toStdString();
+
+    // Back to all contacts, then to the unclassified ones (looked up as a search).
+    for (qint64 group : {0, 1}) {
+        b->selectGroupID(group);
+        QCoreApplication::processEvents();
+        b->setSelectedContacts({b->arrangedContacts().first()});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
+    }
+}
+
+// Viewing the search results keeps the widths of the list's columns.
+TEST_F(AppShell, TheSearchResultsLeaveTheColumnWidthsAsTheyWere)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(
+        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    auto *tree = main->window()->findChild<QTreeView *>();
+    ASSERT_TRUE(tree);
+    QHeaderView *header = tree->header();
+    auto widths = [&] {
+        QMap<QString, int> out;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                out.insert(tree->model()->headerData(c, Qt::Horizontal).toString(), header->sectionSize(c));
+        return out;
+    };
+    const QMap<QString, int> before = widths();
+    ASSERT_FALSE(before.isEmpty());
+
+    QLineEdit *search = main->toolBarController()->searchField();
+    search->setText(QStringLiteral("山田"));
+    QTRY_VERIFY_WITH_TIMEOUT(book->addressBook()->isSearchGroupSelected(), 5000);
+    QCoreApplication::processEvents();
+    search->clear();
+    book->addressBook()->selectGroupID(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(book->addressBook()->isSearchGroupSelected());
+    EXPECT_EQ(widths(), before);
 }

@@ -8,6 +8,7 @@
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -85,6 +86,16 @@ inline QAction *menuAction(QMenuBar *bar, const QString &menuTitle, const QStrin
                 if (a->text() == itemTitle)
                     return a;
         }
+    return nullptr;
+}
+
+// The contact-list source the design windows get for an address-book
+// window (closed books of earlier tests may still be going).
+inline KTDEContactListSource *sourceOfWindow(QWidget *bookWindow)
+{
+    for (KTDEContactListSource *s : KTDEContactListSource::openSources())
+        if (s->window() == bookWindow)
+            return s;
     return nullptr;
 }
 
