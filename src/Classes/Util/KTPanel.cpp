@@ -29,6 +29,14 @@ QMessageBox::Icon iconForStyle(unsigned long style)
 
 } // namespace
 
+QAbstractButton *KTPanel::runModal(QMessageBox &box)
+{
+    if (runner())
+        return runner()(box);
+    box.exec();
+    return box.clickedButton();
+}
+
 void KTPanel::setModalRunner(ModalRunner r)
 {
     runner() = std::move(r);
@@ -68,13 +76,7 @@ long KTPanel::showAlert(unsigned long style, const QString &title, const QString
     }
     box.setEscapeButton(last);
 
-    QAbstractButton *pressed = nullptr;
-    if (runner()) {
-        pressed = runner()(box);
-    } else {
-        box.exec();
-        pressed = box.clickedButton();
-    }
+    QAbstractButton *pressed = runModal(box);
     if (!pressed)
         pressed = last;
     const long response = pressed->property(ResponseProperty).value<long>();

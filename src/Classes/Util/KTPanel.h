@@ -31,6 +31,8 @@ public:
     // set a runner that answers for the user.
     using ModalRunner = std::function<QAbstractButton *(QMessageBox &)>;
     static void setModalRunner(ModalRunner runner);
+    // Runs a box built elsewhere the same way (through the runner when set).
+    static QAbstractButton *runModal(QMessageBox &box);
 
     // Shows the alert modally and answers the response. The title is the big
     // line (the text of "KTRunAlertPanelDefaultTitle" when it is null or

@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
+#include "Classes/Util/KTPanel.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -62,14 +63,14 @@ void KTDEPrintAddressSelection::cancelFromPrintSelectDialog()
 
 void KTDEPrintAddressSelection::showWaringDuplexPrintingAlertIfNeed()
 {
-    if (m_selectDialogRunner || !KTDEUserDefaultsUtil::loadShowWarningDuplexPrintingWindow())
+    if (!KTDEUserDefaultsUtil::loadShowWarningDuplexPrintingWindow())
         return;
     QMessageBox box(QMessageBox::Warning, text("VarnoPellik"), text("Warning Duplex Printing Dialog Message Text"),
                     QMessageBox::Ok, m_window.window());
     box.setInformativeText(text("Warning Duplex Printing Dialog Information Text"));
     auto *suppress = new QCheckBox(text("Warning Duplex Printing Dialog Suppression Checkbox Title"), &box);
     box.setCheckBox(suppress);
-    box.exec();
+    KTPanel::runModal(box);
     if (suppress->isChecked())
         KTDEUserDefaultsUtil::saveShowWarningDuplexPrintingWindow(false);
 }

@@ -36,6 +36,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
@@ -150,8 +151,9 @@ void KTDEPrintCoordinator::printFrontSideDesign()
 {
     if (m_addressSelection.run() != 1)
         return;
-    m_addressSelection.showWaringDuplexPrintingAlertIfNeed();
+    m_warnDuplex = true;
     showPrintDocumentWindow();
+    m_warnDuplex = false;
 }
 
 // ---------------------------------------------------------------- the print
@@ -167,6 +169,44 @@ bool KTDEPrintCoordinator::prv_canPrintLabelLayout() const
     // Labels that overhang the paper may still be wanted: the user decides.
     return KTRunAlertPanel(text("label print confirms out of bounds"), text("label print confirms out of bounds info"),
                            text("OK"), QString(), text("Cancel")) == KTPanelFirstButtonReturn;
+}
+
+namespace {
+
+// A paper for the user: its name and its size in millimetres.
+QString paperDescription(const QPageSize &size)
+{
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    const QString dimensions = QStringLiteral("%1 × %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
+    return size.id() == QPageSize::Custom ? dimensions : QStringLiteral("%1（%2）").arg(size.name(), dimensions);
+}
+
+} // namespace
+
+bool KTDEPrintCoordinator::confirmQueuePaper(const QPrinter &printer) const
+{
+    // A queue that takes custom sizes may still put them on its own paper:
+    // only a paper it lists is sure.
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(printer.printerName());
+    if (queue.isNull())
+        return true;
+    const QList<QPageSize> sizes = queue.supportedPageSizes();
+    if (sizes.isEmpty())
+        return true;
+    const QPageSize wanted = printer.pageLayout().pageSize();
+    const QSizeF want = wanted.size(QPageSize::Point);
+    for (const QPageSize &size : sizes) {
+        const QSizeF have = size.size(QPageSize::Point);
+        // Either way round: the layout's orientation turns the paper.
+        if ((qAbs(have.width() - want.width()) < 1 && qAbs(have.height() - want.height()) < 1) ||
+            (qAbs(have.width() - want.height()) < 1 && qAbs(have.height() - want.width()) < 1))
+            return true;
+    }
+    const QPageSize used = queue.defaultPageSize().isValid() ? queue.defaultPageSize() : sizes.first();
+    const QString message = text("KTDEPrintPaperNotInQueue").arg(queue.printerName(), paperDescription(wanted));
+    const QString info = text("KTDEPrintPaperNotInQueueInfo").arg(paperDescription(used));
+    return KTRunAlertPanel(message, info, text("KTDEPrintPaperNotInQueuePrint"), QString(), text("Cancel")) ==
+           KTPanelFirstButtonReturn;
 }
 
 std::unique_ptr<KTDERenderingView> KTDEPrintCoordinator::newPrintView(vp::Error *error)
@@ -239,10 +279,16 @@ bool KTDEPrintCoordinator::showPrintDocumentWindow()
         m_layoutAccessory->setParent(m_window.window());
         m_layoutAccessory->hide();
     }
+    const bool toQueue = printer.outputFileName().isEmpty();
+    if (accepted && toQueue && !confirmQueuePaper(printer))
+        accepted = false;
     if (!accepted) {
         didEndPrintSheet(false, vp::JobDisposition::Spool, nullptr, 1);
         return false;
     }
+    // Only a printer that prints both sides needs the front-side warning.
+    if (m_warnDuplex && toQueue && printer.duplex() != QPrinter::DuplexNone)
+        m_addressSelection.showWaringDuplexPrintingAlertIfNeed();
     // The printer chosen for a real print is the design's from now on.
     if (printer.outputFileName().isEmpty() && !printer.printerName().isEmpty()) {
         d->printSettings().rememberChosenPrinter(printer.printerName());

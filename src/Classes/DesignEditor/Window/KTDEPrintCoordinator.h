@@ -109,6 +109,9 @@ private:
     // Whether a label design's sheet may print: its labels fit the paper, or
     // the user confirms printing them anyway.
     bool prv_canPrintLabelLayout() const;
+    // Whether the chosen queue prints on the design's paper; when it has no
+    // such paper the user is told which one it will use and may cancel.
+    bool confirmQueuePaper(const QPrinter &printer) const;
     void refreshPrintInfo();
     bool runPrint(QPrinter &printer);
     void runPrintJobWithProgress(vp::PrintJob &job);
@@ -124,6 +127,8 @@ private:
     QPointer<QWidget> m_printProgressPanel;
     QString m_paperType;
     bool m_isNetPrint = false;
+    // A front-side print warns about duplex printing once its printer is chosen.
+    bool m_warnDuplex = false;
     qint64 m_transitionPrintButton = 1;
     qint64 m_transitionPrintMode = 1;
     vp::PrintInfo m_printInfo;

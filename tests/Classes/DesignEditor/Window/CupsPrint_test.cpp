@@ -1,9 +1,15 @@
 #include "PrintTestSupport.h"
 #include "PrivateCups.h"
 
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
+#include "Classes/Util/KTPanel.h"
+#include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -78,5 +84,88 @@ TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
     }
     EXPECT_LE(std::abs(countDifference[0]), 1);
     EXPECT_EQ(describeDesign(*design), before);
+#endif
+}
+
+// A job cancelled on its way to the queue sends nothing. A postcard printed
+// from the design window to a queue that has no postcard paper: before
+// anything is sent the user is told which paper the queue will use. Cancel
+// there sends nothing; printing anyway sends the whole job.
+TEST(CupsPrint, APostcardToAQueueWithoutPostcardsSaysWhichPaperItWillUse)
+{
+#ifndef VP_HAVE_LIBCUPS
+    GTEST_SKIP() << "built without libcups";
+#else
+    const QString why = PrivateCups::unavailableReason();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PrivateCups cups;
+    QString error;
+    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
+    vp::PrintPauses::Override noPauses{vp::PrintPauses::none()};
+
+    auto book = makeBook(3);
+    KTDEBookContactListSource source(book, QStringLiteral("住所録"));
+    auto design = makePostcard();
+    KTDEDesignWindowController window(design.get());
+    const QString title = QStringLiteral("vp-cups-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    window.printCoordinator().setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        printer.setPrinterName(QString::fromLatin1(PrivateCups::Queue));
+        printer.setDocName(title);
+        return true;
+    });
+    window.printCoordinator().setWriteBackRunner([](const QList<ContactXMLItem *> &) {});
+    QStringList alerts;
+    long answer = KTPanelSecondButtonReturn; // キャンセル
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        alerts << box.text() + QLatin1Char('\n') + box.informativeText();
+        for (QAbstractButton *b : box.buttons())
+            if (b->property(KTPanel::ResponseProperty).toLongLong() == answer)
+                return b;
+        return nullptr;
+    });
+    auto jobs = [] {
+        cups_job_t *list = nullptr;
+        const int n = cupsGetJobs(&list, PrivateCups::Queue, 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(n, list);
+        return n;
+    };
+
+    // A job cancelled after its first page sends nothing to the queue.
+    {
+        const QList<ContactXMLItem *> three = source.arrangedContacts().mid(0, 3);
+        auto view = KTDEPrintSetup::newPrintView(*design, three, 3, {});
+        ASSERT_TRUE(view);
+        vp::PrintOperation operation(*view, KTDEPrintSetup::printInfoForDocument(*design));
+        QPrinter printer(QPrinterInfo::printerInfo(QString::fromLatin1(PrivateCups::Queue)), QPrinter::HighResolution);
+        printer.setDocName(title);
+        vp::Error jobError;
+        std::unique_ptr<vp::PrintJob> job = operation.newJobOnPrinter(printer, &jobError);
+        ASSERT_TRUE(job) << jobError.localizedDescription().toStdString();
+        QObject::connect(job.get(), &vp::PrintJob::pageDrawn, [&](int n, int) {
+            if (n == 1)
+                job->cancel();
+        });
+        EXPECT_FALSE(job->runToEnd());
+        EXPECT_TRUE(job->wasCancelled());
+        EXPECT_EQ(jobs(), 0) << "a cancelled job reached the queue";
+    }
+
+    window.printCoordinator().setPrintContactXMLItemList(source.arrangedContacts().mid(0, 1));
+    EXPECT_FALSE(window.printCoordinator().showPrintDocumentWindow());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains(QString::fromLatin1(PrivateCups::Queue))) << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(QStringLiteral("100 × 148 mm"))) << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(QStringLiteral("A4"))) << alerts.first().toStdString();
+    EXPECT_EQ(jobs(), 0) << "a cancelled print reached the queue";
+
+    answer = KTPanelFirstButtonReturn; // このまま印刷
+    alerts.clear();
+    EXPECT_TRUE(window.printCoordinator().showPrintDocumentWindow());
+    EXPECT_EQ(alerts.size(), 1);
+    const QString pdf = cups.waitForOutput(title, 90000);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue\n" << cups.errorLog().toStdString();
+    EXPECT_EQ(pdfreadback::readPages(pdf).size(), 1);
+    KTPanel::setModalRunner({});
 #endif
 }
