@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,6 +178,36 @@ void KTPhotoPanelWindowController::setupWindow()
     m_progress->setMaximumWidth(120);
     m_progress->hide();
     bar->addWidget(m_progress);
+    // Photos kept elsewhere: another folder as the library, or one file.
+    auto *folder = new QPushButton(QStringLiteral("フォルダを選択…"), w);
+    folder->setObjectName(QStringLiteral("chooseFolderButton"));
+    connect(folder, &QPushButton::clicked, this, [this] {
+        const QString dir = s_chooser ? s_chooser(true)
+                                      : QFileDialog::getExistingDirectory(m_window, QStringLiteral("写真のフォルダを選択"),
+                                                                          picturesDirectory());
+        if (dir.isEmpty())
+            return;
+        setLibrary(std::make_unique<PicturesFolderLibrary>(dir));
+        startLoadPhotoData();
+    });
+    bar->addWidget(folder);
+    auto *file = new QPushButton(QStringLiteral("ファイルを選択…"), w);
+    file->setObjectName(QStringLiteral("chooseFileButton"));
+    connect(file, &QPushButton::clicked, this, [this] {
+        const QString path = s_chooser ? s_chooser(false)
+                                       : QFileDialog::getOpenFileName(
+                                             m_window, QStringLiteral("写真を選択"), picturesDirectory(),
+                                             QStringLiteral("画像 (*.%1)").arg(PhotoLibraryImages::acceptedExtensions().join(QStringLiteral(" *."))));
+        if (path.isEmpty() || !PhotoLibraryImages::isPhotoFile(path))
+            return;
+        if (m_isModal) {
+            m_photoPath = path;
+            m_window->close();
+        } else {
+            chooseFile(path);
+        }
+    });
+    bar->addWidget(file);
     bar->addStretch(1);
     m_slider = new QSlider(Qt::Horizontal, w);
     m_slider->setObjectName(QStringLiteral("resizeSlider"));
@@ -205,6 +237,35 @@ void KTPhotoPanelWindowController::setupWindow()
     layout->addWidget(m_bottomBar);
     w->resize(760, 520);
     m_window = w;
+    // Photos added to or removed from a shown folder show at once.
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &dir) { folderDidChange(dir); });
+}
+
+void KTPhotoPanelWindowController::folderDidChange(const QString &dir)
+{
+    if (!m_window)
+        return;
+    if (!m_selectedAlbum.isEmpty() &&
+        QFileInfo(dir).canonicalFilePath() == QFileInfo(m_selectedAlbum).canonicalFilePath()) {
+        // The album's photos again, the tree as it is.
+        m_selectedAlbum.clear();
+        categorySelected(m_tree->currentItem());
+        return;
+    }
+    // A folder came or went among the albums.
+    startLoadPhotoData();
+}
+
+void KTPhotoPanelWindowController::setFileChooser(FileChooser chooser) { s_chooser = std::move(chooser); }
+
+void KTPhotoPanelWindowController::watchAlbums(const std::vector<PhotoAlbum> &albums)
+{
+    for (const PhotoAlbum &album : albums) {
+        if (QFileInfo(album.identifier).isDir())
+            m_watcher->addPath(album.identifier);
+        watchAlbums(album.children);
+    }
 }
 
 void KTPhotoPanelWindowController::setIsModal(bool modal)
@@ -279,6 +340,9 @@ void KTPhotoPanelWindowController::showAlbums(const std::vector<PhotoAlbum> &alb
 {
     m_progress->hide();
     m_slider->setEnabled(true);
+    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    watchAlbums(albums);
     for (const PhotoAlbum &album : albums)
         addAlbum(nullptr, m_tree, album);
     emit albumsLoaded();

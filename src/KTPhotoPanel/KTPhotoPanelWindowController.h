@@ -2,7 +2,9 @@
 // (the Pictures folder and its sub-folders) and each album's thumbnails load
 // off the main thread. Shown beside the windows, a double click or Return on
 // a photo hands its path to the delegate, and photos drag out onto a design;
-// run modally, the Select button returns the chosen photo's path.
+// run modally, the Select button returns the chosen photo's path. Another
+// folder or a single file can be chosen, and the shown folders are watched:
+// photos added there show without reopening the panel.
 #pragma once
 
 #include "KTPhotoPanel/PhotoLibrary.h"
@@ -24,6 +26,7 @@ class QStandardItemModel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QEventLoop;
+class QFileSystemWatcher;
 
 // The drag type of a library photo: a property list, an array holding the photo's path.
 inline constexpr const char *KTPhotoPanelPasteboardType = "application/x-varno-photo-panel";
@@ -53,6 +56,10 @@ public:
     static QString picturesDirectory();
     // Hands a chosen file to the delegate (the panel's double-click and Return).
     void chooseFile(const QString &path);
+    // How the panel's フォルダを選択… and ファイルを選択… ask for a folder (true) or
+    // a photo file (false): the desktop's file dialog unless tests answer.
+    using FileChooser = std::function<QString(bool folder)>;
+    static void setFileChooser(FileChooser chooser);
 
     QTreeWidget *categoryOutlineView() const { return m_tree; }
     QListView *photoCollectionView() const { return m_grid; }
@@ -85,6 +92,8 @@ private:
     void itemActivated();
     void resizeSliderAction(int value);
     void notFoundImageErrorAlert();
+    void watchAlbums(const std::vector<PhotoAlbum> &albums);
+    void folderDidChange(const QString &dir);
 
     std::shared_ptr<PhotoLibrary> m_library;
     QPointer<QWidget> m_window;
@@ -106,4 +115,6 @@ private:
     Delegate m_delegate;
     QPointer<const QObject> m_owner;
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
+    QFileSystemWatcher *m_watcher = nullptr;
+    static inline FileChooser s_chooser;
 };

@@ -226,6 +226,34 @@ TEST_F(PhotoPanel, AModalRunReturnsTheSelectedPhotoOrNothing)
     }
 }
 
+// Photos added to the shown folder show without reopening the panel; the
+// panel's buttons choose another folder as the library, or one photo file.
+TEST_F(PhotoPanel, NewPhotosShowAndAnotherFolderOrFileCanBeChosen)
+{
+    showAndWait();
+    write(file("h-new.jpg"), jpeg(80, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->displayedPhotos().contains(file("h-new.jpg")), 20000);
+
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath(QStringLiteral("x.jpg"));
+    write(elsewhere, jpeg(50, 50));
+    KTPhotoPanelWindowController::setFileChooser(
+        [&](bool folder) { return folder ? other.path() : file("旅行/海.png"); });
+    auto *chooseFolder = panel->window()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton"));
+    auto *chooseFile = panel->window()->findChild<QPushButton *>(QStringLiteral("chooseFileButton"));
+    ASSERT_TRUE(chooseFolder && chooseFile);
+    EXPECT_TRUE(chooseFolder->isVisibleTo(panel->window()));
+    QTest::mouseClick(chooseFolder, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->displayedPhotos() == QStringList{elsewhere}, 20000);
+    QTest::mouseClick(chooseFile, Qt::LeftButton);
+    EXPECT_EQ(chosen, QStringList{file("旅行/海.png")});
+    // A file that is not a photo is not handed on.
+    KTPhotoPanelWindowController::setFileChooser([&](bool) { return file("notes.txt"); });
+    QTest::mouseClick(chooseFile, Qt::LeftButton);
+    EXPECT_EQ(chosen.size(), 1);
+    KTPhotoPanelWindowController::setFileChooser({});
+}
+
 TEST_F(PhotoPanel, APinchOnTheGridZoomsItAsTheSliderDoes)
 {
     showAndWait();
