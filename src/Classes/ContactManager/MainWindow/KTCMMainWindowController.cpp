@@ -989,6 +989,11 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
     m_cardTabs->setVisible(visible);
     syncListWithCardVisibility();
+    // A card coming back shows the selection as it is now: what the list
+    // changed meanwhile (a contact added and named there) included.
+    if (visible)
+        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
+            card->synchronizeViews();
     updateCardView();
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
     updateViews();

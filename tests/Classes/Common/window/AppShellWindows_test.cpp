@@ -42,6 +42,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QListView>
@@ -607,4 +608,35 @@ TEST_F(AppShell, TheSearchResultsLeaveTheColumnWidthsAsTheyWere)
     QCoreApplication::processEvents();
     EXPECT_FALSE(book->addressBook()->isSearchGroupSelected());
     EXPECT_EQ(widths(), before);
+}
+
+// A contact added and named in the full list shows on the card as soon as
+// the card is switched on.
+TEST_F(AppShell, AContactMadeAndNamedInTheListShowsOnTheCard)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->setCardViewVisible(false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->addRecord()); // opens the new contact's first cell for editing
+    QWidget *editor = main->window()->focusWidget();
+    ASSERT_TRUE(editor);
+    // Typed as the input method hands it over.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("山田"));
+    QApplication::sendEvent(editor, &typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    main->cardPanelOpen();
+    QCoreApplication::processEvents();
+    QWidget *card = main->window()->findChild<QWidget *>(QStringLiteral("cardTabView"));
+    ASSERT_TRUE(card && card->isVisible());
+    auto *lastName = card->findChild<QLineEdit *>(QStringLiteral("lastNameField"));
+    ASSERT_TRUE(lastName);
+    ASSERT_EQ(book->addressBook()->selectedContacts().size(), 1);
+    EXPECT_EQ(book->addressBook()->selectedContacts().first()->valueForKey(QStringLiteral("lastName")).toString(),
+              QStringLiteral("山田"));
+    EXPECT_EQ(lastName->text(), QStringLiteral("山田"));
 }

@@ -153,6 +153,26 @@ TEST_F(DesignWindowPrintingTest, OnlyAddresseeItemsMakeAFrontSide)
     EXPECT_EQ(writeBacks, 0);
 }
 
+// The duplex warning of a front side waits for the printer: a print to a
+// PDF file, which prints one side, goes without it.
+TEST_F(DesignWindowPrintingTest, TheDuplexWarningWaitsForAPrinterThatPrintsBothSides)
+{
+    window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
+    design->undoManager()->removeAllActions();
+    ASSERT_TRUE(window->hasKTDEItemOnDesign());
+    window->printCoordinator().addressSelection().setSelectDialogRunner([&](KTPSDViewController &) {
+        window->printCoordinator().addressSelection().nextFromPrintSelectDialog();
+        return 1;
+    });
+    printToFile(QStringLiteral("front.pdf"));
+    window->printCoordinator().setWriteBackRunner([](const QList<ContactXMLItem *> &) {});
+    answerAlerts(KTPanelFirstButtonReturn);
+    window->printCoordinator().showPrintSelectDialogAtWindowSheet();
+    const QString duplex = vp::localizedString(QStringLiteral("Warning Duplex Printing Dialog Message Text"));
+    EXPECT_FALSE(alerts.contains(duplex)) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(pdfreadback::readPages(pdf).size(), 0);
+}
+
 namespace {
 class LongPrintTest : public DesignWindowPrintingTest {
 protected:
