@@ -556,7 +556,9 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
     ASSERT_TRUE(book);
     KTCMMainWindowController *main = book->mainWindowController();
     KTCMAddressBook *b = book->addressBook();
+    main->setCardViewVisible(true);
     b->setSelectedContacts({b->arrangedContacts().first()});
+    QCoreApplication::processEvents();
     EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択"));
 
     // A new, empty tag shows none of them.
