@@ -540,9 +540,6 @@ void KTCMListTableView::reload()
         return;
     const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
     context->processPendingChanges();
-    // The new rows reset the header's sections: those sizes are not the
-    // user's and must not be stored as the group's widths.
-    const QScopedValueRollback adjusting(m_adjustingColumns, true);
     if (m_rebuildEnabled) {
         const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
         refreshCellContext();

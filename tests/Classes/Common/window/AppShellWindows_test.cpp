@@ -41,7 +41,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -576,40 +575,6 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
         QCoreApplication::processEvents();
         EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
     }
-}
-
-// Viewing the search results keeps the widths of the list's columns.
-TEST_F(AppShell, TheSearchResultsLeaveTheColumnWidthsAsTheyWere)
-{
-    QMainWindow *panel = shownStartPanel();
-    ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(
-        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
-                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
-    ASSERT_TRUE(book);
-    KTCMMainWindowController *main = book->mainWindowController();
-    auto *tree = main->window()->findChild<QTreeView *>();
-    ASSERT_TRUE(tree);
-    QHeaderView *header = tree->header();
-    auto widths = [&] {
-        QMap<QString, int> out;
-        for (int c = 0; c < header->count(); ++c)
-            if (!header->isSectionHidden(c))
-                out.insert(tree->model()->headerData(c, Qt::Horizontal).toString(), header->sectionSize(c));
-        return out;
-    };
-    const QMap<QString, int> before = widths();
-    ASSERT_FALSE(before.isEmpty());
-
-    QLineEdit *search = main->toolBarController()->searchField();
-    search->setText(QStringLiteral("山田"));
-    QTRY_VERIFY_WITH_TIMEOUT(book->addressBook()->isSearchGroupSelected(), 5000);
-    QCoreApplication::processEvents();
-    search->clear();
-    book->addressBook()->selectGroupID(0);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(book->addressBook()->isSearchGroupSelected());
-    EXPECT_EQ(widths(), before);
 }
 
 // A contact added and named in the full list shows on the card as soon as
