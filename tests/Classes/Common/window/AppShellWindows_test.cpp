@@ -110,6 +110,49 @@ protected:
 
 } // namespace
 
+namespace {
+
+// A new book from File ▸ 新規住所録 with contacts of these names, its
+// window in front.
+KTCMMainWindow *newBookWithContacts(QMainWindow *panel, const QList<QPair<QString, QString>> &names)
+{
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
+    QCoreApplication::processEvents();
+    auto *book = qobject_cast<KTCMMainWindow *>(vp::DocumentController::shared().documents().value(0));
+    if (!book)
+        return nullptr;
+    for (const auto &[name, reading] : names) {
+        ContactXMLItem *c = book->addressBook()->addRecord();
+        c->setValueForKey(name.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastName"));
+        c->setValueForKey(name.section(QLatin1Char(' '), 1), QStringLiteral("firstName"));
+        c->setValueForKey(reading.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastNamePronunciation"));
+        c->setValueForKey(reading.section(QLatin1Char(' '), 1), QStringLiteral("firstNamePronunciation"));
+    }
+    book->addressBook()->managedObjectContext()->processPendingChanges();
+    // The list shows all contacts, sorted anew.
+    book->addressBook()->selectGroupID(0);
+    QMainWindow *window = book->mainWindowController()->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    return book;
+}
+
+// A new blank design from File ▸ 新規デザイン… of that window, through the
+// template selector; the selector is handed to `look` first.
+void newBlankDesign(QMainWindow *from, const std::function<void(QWidget *)> &look = {})
+{
+    whenModal<KTTemplateSelectorWindowController>([look](KTTemplateSelectorWindowController *selector) {
+        if (look)
+            look(selector);
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    });
+    menuAction(from->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
 {
     QMainWindow *panel = startPanelWindow();
@@ -152,17 +195,10 @@ TEST_F(AppShell, ANewAddressBookIsOfferedToDesignsWithoutARestart)
 {
     QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
-    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(controller->documents().size(), 1);
-    vp::Document *book = controller->documents().first();
-    QMainWindow *bookWindow = book->windowControllers().first()->window();
-
-    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
-        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
-    });
-    menuAction(bookWindow->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
-    QCoreApplication::processEvents();
+    KTCMMainWindow *book = newBookWithContacts(panel, {});
+    ASSERT_TRUE(book);
+    QMainWindow *bookWindow = book->mainWindowController()->window();
+    newBlankDesign(bookWindow);
     ASSERT_EQ(controller->documents().size(), 2);
     vp::Document *design = controller->documents().last();
     ASSERT_EQ(design->className(), QStringLiteral("KTDEDocument"));
@@ -432,13 +468,8 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
 {
     QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
-    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(controller->documents().size(), 1);
-    auto *book = qobject_cast<KTCMMainWindow *>(controller->documents().first());
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
     ASSERT_TRUE(book);
-    book->addressBook()->addRecord();
-    QCoreApplication::processEvents();
     auto *main = book->mainWindowController();
     ASSERT_TRUE(main);
     QMainWindow *bookWindow = main->window();
@@ -463,12 +494,7 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     }
     main->setCardViewType(0);
 
-    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
-        walk(selector, QStringLiteral("テンプレート"));
-        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
-    });
-    menuAction(bookWindow->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
-    QCoreApplication::processEvents();
+    newBlankDesign(bookWindow, [&](QWidget *selector) { walk(selector, QStringLiteral("テンプレート")); });
     ASSERT_EQ(controller->documents().size(), 2);
     walk(controller->documents().last()->windowControllers().first()->window(), QStringLiteral("デザイン"));
 
@@ -484,35 +510,6 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
-namespace {
-
-// A new book from File ▸ 新規住所録 with contacts of these names, its
-// window in front.
-KTCMMainWindow *newBookWithContacts(QMainWindow *panel, const QList<QPair<QString, QString>> &names)
-{
-    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規住所録"))->trigger();
-    QCoreApplication::processEvents();
-    auto *book = qobject_cast<KTCMMainWindow *>(vp::DocumentController::shared().documents().value(0));
-    if (!book)
-        return nullptr;
-    for (const auto &[name, reading] : names) {
-        ContactXMLItem *c = book->addressBook()->addRecord();
-        c->setValueForKey(name.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastName"));
-        c->setValueForKey(name.section(QLatin1Char(' '), 1), QStringLiteral("firstName"));
-        c->setValueForKey(reading.section(QLatin1Char(' '), 0, 0), QStringLiteral("lastNamePronunciation"));
-        c->setValueForKey(reading.section(QLatin1Char(' '), 1), QStringLiteral("firstNamePronunciation"));
-    }
-    book->addressBook()->managedObjectContext()->processPendingChanges();
-    // The list shows all contacts, sorted anew.
-    book->addressBook()->selectGroupID(0);
-    QMainWindow *window = book->mainWindowController()->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    QCoreApplication::processEvents();
-    return book;
-}
-
-} // namespace
 
 // The design side sees the book's contacts in the order its list shows
 // them: the address dialog's list, the pages and the record steps.
