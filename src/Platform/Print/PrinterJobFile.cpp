@@ -17,9 +17,11 @@ namespace vp {
 
 namespace {
 
+#ifdef VP_HAVE_LIBCUPS
 // The print engine's key of the queue options the print dialog sets (page
 // sets, pages per sheet and the like), as pairs of name and value.
 constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+#endif
 
 Error jobError(int code, const QString &message, const QString &reason)
 {
