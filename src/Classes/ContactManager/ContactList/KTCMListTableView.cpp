@@ -4,6 +4,7 @@
 #include "KTCMContactItemLabels.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
+#include "KTCMContactRowMenu.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
@@ -226,33 +227,17 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         if (!node || (node->kind != KTCMListNode::Contact && node->kind != KTCMListNode::History))
             return;
         QMenu menu;
-        const bool any = !selectedContacts().isEmpty();
-        auto &router = vp::CommandRouter::shared();
-        // Each entry is named by its command, enabled by the list's rules.
-        auto add = [&menu, this](const QString &title, const QString &command, std::function<void()> perform,
-                                 bool enabled) {
-            QAction *a = menu.addAction(title, this, std::move(perform));
-            a->setObjectName(command);
-            a->setEnabled(enabled);
-            return a;
-        };
-        // A new contact as the window makes it (beside the card or in the list).
-        QAction *newContact = add(u"新規連絡先"_qs, u"addContactRecord:"_qs,
-                                  [] { vp::CommandRouter::shared().perform(u"addAction:"_qs); }, true);
-        newContact->setEnabled(router.validate(u"addAction:"_qs, newContact) == vp::CommandResponse::Enabled);
-        menu.addSeparator();
-        add(u"カット"_qs, u"cut:"_qs, [this] { cut(); }, any);
-        add(u"コピー"_qs, u"copy:"_qs, [this] { copy(); }, any);
-        add(u"ペースト"_qs, u"paste:"_qs, [this] { paste(); }, canPaste());
-        add(u"削除"_qs, u"delete:"_qs, [this] { deleteCommand(); }, any);
-        add(u"すべてを選択"_qs, u"selectAll:"_qs, [this] { selectContacts(displayedContacts()); }, !m_host->arrangedContacts().isEmpty());
-        menu.setToolTipsVisible(true);
-        menu.addSeparator();
-        for (int i = 0; i < 3; ++i) {
-            menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [this, i] {
-                setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
-            })->setEnabled(any);
-        }
+        KTCMContactRowMenu::Commands commands;
+        commands.cut = [this] { cut(); };
+        commands.copy = [this] { copy(); };
+        commands.paste = [this] { paste(); };
+        commands.remove = [this] { deleteCommand(); };
+        commands.selectAll = [this] { selectContacts(displayedContacts()); };
+        commands.setPrintStatus = [this](qint64 status) { setPrintStatusOfSelection(int(status)); };
+        commands.hasSelection = !selectedContacts().isEmpty();
+        commands.canPaste = canPaste();
+        commands.hasContacts = !m_host->arrangedContacts().isEmpty();
+        KTCMContactRowMenu::addEntries(menu, this, commands);
         const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
         if (at.isValid() && kind == KTCMCellKind::Combo) {
             menu.addSeparator();

@@ -604,6 +604,28 @@ TEST(ListWindow, TheRowMenuAddsCutsAndSelectsAll)
     ASSERT_TRUE(again.value(u"addContactRecord:"_qs));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.book()->contacts().size(), 3);
+
+    // The detail list beside the card has the same entries.
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    QApplication::setActiveWindow(w.controller->window());
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    const QList<ContactXMLItem *> beside = w.pane->contactsInDisplayOrder();
+    ASSERT_EQ(beside.size(), 3);
+    detail->selectContacts({beside[0]});
+    QTreeView *view = detail->outlineView();
+    QModelIndex at;
+    for (int r = 0; r < 60 && !at.isValid(); ++r) {
+        const QModelIndex i = view->indexAt(QPoint(20, 4 + r * 8));
+        const KTCMListNode *node = i.isValid() ? detail->model()->nodeForIndex(i) : nullptr;
+        if (node && node->kind != KTCMListNode::Section)
+            at = i;
+    }
+    ASSERT_TRUE(at.isValid());
+    const QMap<QString, bool> inDetail = chooseFromMenu(view, view->visualRect(at).center(), u"selectAll:"_qs);
+    for (const char *c : {"addContactRecord:", "cut:", "copy:", "paste:", "delete:", "selectAll:"})
+        EXPECT_TRUE(inDetail.contains(QString::fromLatin1(c))) << c;
+    EXPECT_EQ(detail->selectedContacts().size(), 3);
 }
 
 // The header menu of a greeting column offers the marks of its kind: New
