@@ -26,6 +26,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
@@ -114,6 +115,11 @@ int main(int argc, char *argv[])
             return false;
         controller->canvas()->clipboard().makeNewImageItemFromUniqueId(uniqueId);
         return true;
+    });
+    // The order window's choice of another design is the document controller's panel.
+    KTDENetPrintOutput::setOpenPanelRunner([](QWidget *) {
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        return dc ? dc->openDesignFromNetPrintDesignSelectView() : QString();
     });
     // The design side's usage reports go through the program's report client.
     KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,
