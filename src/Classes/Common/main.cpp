@@ -4,6 +4,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/SettingWindow/KTCMSettingEtcTab.h"
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
@@ -12,6 +13,7 @@
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
@@ -133,6 +135,23 @@ int main(int argc, char *argv[])
     KTCMBookDesignBridge::install(controller);
 #endif
     KTAppMenu::install();
+    // The settings window's usual design is chosen in the current-format design panel.
+    KTCMSettingEtcTab::setDesignFileChooser([](QWidget *, const QString &) {
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        if (!dc)
+            return QString();
+        QString chosen;
+        bool ended = false;
+        QEventLoop wait; // the panel runs after the click that asked for it
+        dc->openLatestDesignDocumentWithCompletionHandler([&](const QStringList &paths) {
+            chosen = paths.value(0);
+            ended = true;
+            wait.quit();
+        });
+        if (!ended)
+            wait.exec();
+        return chosen;
+    });
 
     KTAppDelegate delegate;
     app.setDelegate(&delegate);
