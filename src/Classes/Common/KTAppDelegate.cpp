@@ -737,8 +737,6 @@ constexpr WebPageCommand WebPageCommands[] = {
 
 QString KTAppDelegate::unavailableReason(const QString &command)
 {
-    if (command == QLatin1String("openNetPrintStartPanel:"))
-        return QStringLiteral("この版にはネットプリントの注文がありません。");
     for (const WebPageCommand &page : WebPageCommands)
         if (command == QLatin1String(page.command) && infoURL(QString::fromLatin1(page.infoKey)).isEmpty())
             return QStringLiteral("この版には「%1」のページのアドレスが設定されていません。").arg(QString::fromUtf8(page.page));
@@ -786,7 +784,7 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
         QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
         QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
-        QStringLiteral("openPrintPanel:"), QStringLiteral("showVoxulonWindow:"),
+        QStringLiteral("openPrintPanel:"), QStringLiteral("openNetPrintStartPanel:"), QStringLiteral("showVoxulonWindow:"),
     };
     // Window and document commands that fall through to the application.
     if (command == QLatin1String("performClose:"))
@@ -873,6 +871,10 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         KTDocumentController *dc = KTDocumentController::sharedController();
         if (dc && dc->newDesignDocument(action) && !m_inQuickStart)
             closeStartPanel();
+    } else if (command == QLatin1String("openNetPrintStartPanel:")) {
+        // The start panel opens anew on its print-order page.
+        closeStartPanel();
+        showStartPanelProc(KTStartPanel::PrintOrderPage);
     } else if (command == QLatin1String("openAddressDocument:") || command == QLatin1String("openDesignDocument:")) {
         if (KTDocumentController *dc = KTDocumentController::sharedController()) {
             if (command == QLatin1String("openAddressDocument:"))

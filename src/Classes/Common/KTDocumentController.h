@@ -113,6 +113,9 @@ public:
     // The settings window's default address book: address books preselected,
     // the type pop-up off while the panel runs. The path, or empty.
     QString showOpenDialogForDefaultContactFileOnPreferences(int *modalAnswer);
+    // The order window's choice of another design: one "vrd29" file, without
+    // accessory, from the folder of the last panel. The path, or empty.
+    QString openDesignFromNetPrintDesignSelectView();
 
     // ---- New designs (KTDocumentControllerTemplates.cpp). New designs come
     // from templates or from the blank design the program ships.

@@ -5,6 +5,7 @@
 #include "Classes/Common/KTDocumentController.h"
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "KTLog/KTLog.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -112,4 +114,18 @@ QString KTDocumentController::showOpenDialogForDefaultContactFileOnPreferences(i
     accessory->enableDocTypeInSettingPanel();
     KTOpenPanel::disorganizeOpenPanel(panel);
     return chosen;
+}
+
+QString KTDocumentController::openDesignFromNetPrintDesignSelectView()
+{
+    QFileDialog panel(QApplication::activeWindow(), QStringLiteral("開く"));
+    panel.setFileMode(QFileDialog::ExistingFile);
+    KTFileTypeUtil::setAllowedFileTypes(panel, KTOpenPanelAccessoryView::docTypeFromTag(12));
+    const QString folder = vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENPANEL_CURDIR"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        panel.setDirectory(folder);
+    const bool accepted = panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty();
+    openPanelOptionView()->enableDocTypeInSettingPanel();
+    vp::UserDefaults::standard().setString(panel.directory().absolutePath(), QStringLiteral("OPENPANEL_CURDIR"));
+    return accepted ? panel.selectedFiles().constFirst() : QString();
 }

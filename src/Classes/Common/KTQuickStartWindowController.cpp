@@ -475,8 +475,11 @@ bool KTQuickStartWindowController::saveLastDocument()
         KTQuickStartUtil::createApplicationWorkingDirectory();
         vp::DocumentController &dc = vp::DocumentController::shared();
         dc.setSavePanelDirectory(defaultDirectoryPath());
-        saved = dc.saveDocumentInteractively(m_lastDocument, true, m_window) && m_lastDocument &&
-                !m_lastDocument->filePath().isEmpty();
+        if (auto *book = qobject_cast<KTCMMainWindow *>(m_lastDocument.data()))
+            saved = book->saveDocumentInQuickStart();
+        else
+            saved = dc.saveDocumentInteractively(m_lastDocument, true, m_window) && m_lastDocument &&
+                    !m_lastDocument->filePath().isEmpty();
     }
     m_showSavePanel = false;
     updateControls();

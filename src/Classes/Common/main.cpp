@@ -4,6 +4,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/SettingWindow/KTCMSettingEtcTab.h"
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
@@ -12,6 +13,7 @@
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
@@ -26,6 +28,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
@@ -115,6 +118,11 @@ int main(int argc, char *argv[])
         controller->canvas()->clipboard().makeNewImageItemFromUniqueId(uniqueId);
         return true;
     });
+    // The order window's choice of another design is the document controller's panel.
+    KTDENetPrintOutput::setOpenPanelRunner([](QWidget *) {
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        return dc ? dc->openDesignFromNetPrintDesignSelectView() : QString();
+    });
     // The design side's usage reports go through the program's report client.
     KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,
                                   const QString &option2) {
@@ -127,6 +135,23 @@ int main(int argc, char *argv[])
     KTCMBookDesignBridge::install(controller);
 #endif
     KTAppMenu::install();
+    // The settings window's usual design is chosen in the current-format design panel.
+    KTCMSettingEtcTab::setDesignFileChooser([](QWidget *, const QString &) {
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        if (!dc)
+            return QString();
+        QString chosen;
+        bool ended = false;
+        QEventLoop wait; // the panel runs after the click that asked for it
+        dc->openLatestDesignDocumentWithCompletionHandler([&](const QStringList &paths) {
+            chosen = paths.value(0);
+            ended = true;
+            wait.quit();
+        });
+        if (!ended)
+            wait.exec();
+        return chosen;
+    });
 
     KTAppDelegate delegate;
     app.setDelegate(&delegate);

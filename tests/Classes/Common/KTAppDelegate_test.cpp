@@ -420,15 +420,9 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
-                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "toggleImageBrowser:",
-                          "showVoxulonWindow:"})
+                          "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "openNetPrintStartPanel:",
+                          "toggleImageBrowser:", "showVoxulonWindow:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
-    // Commands whose subsystem this program does not have: disabled, with the reason.
-    for (const char *c : {"openNetPrintStartPanel:"}) {
-        probe.setToolTip({});
-        EXPECT_EQ(state(c), R::Disabled) << c;
-        EXPECT_FALSE(probe.toolTip().isEmpty()) << c;
-    }
     // Web pages whose address this deployment has not set (the shipped
     // ".invalid" placeholders): disabled, with the reason, and never opened.
     for (const char *c : {"showHtmlHelp:", "perfomeFAQ:", "openVarnoPellikHomeURL:", "updateApplication:"}) {
@@ -438,6 +432,10 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     }
     EXPECT_TRUE(KTAppDelegate::infoURL(QStringLiteral("KVVarnoPellikHtmlHelp")).isEmpty());
     EXPECT_FALSE(d.openInfoURL(QStringLiteral("KTFaqURL")));
+    // The print-order command opens the start panel on its print-order page.
+    d.steps.clear();
+    EXPECT_TRUE(d.performCommand(QStringLiteral("openNetPrintStartPanel:"), &probe));
+    EXPECT_TRUE(d.steps.contains(QStringLiteral("*startPanel 2"))) << d.steps.join(u',').toStdString();
     // While the wizard runs only the input panels and the feedback window stay enabled.
     d.setIsInQuickStart(true);
     EXPECT_EQ(state("performNameDictionary:"), R::Enabled);

@@ -1,10 +1,11 @@
 // Pieces of the application shell: the relaunch helper, the save panels'
 // folder check, a window frame kept on its screen, the e-mail holder and the
-// current-format design panel.
+// current-format design panels.
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTEmail.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,5 +130,41 @@ TEST(OpenPanels, TheCurrentFormatDesignPanelOffersOnlyCurrentDesigns)
     // Back at rest: the next panel shows the accessory with every kind.
     EXPECT_TRUE(controller->openPanelOptionView()->isVisibleInPanel());
     EXPECT_TRUE(controller->openPanelOptionView()->isTagEnabled(0));
+    vp::DocumentController::resetShared();
+}
+
+// The order window's choice of another design: current designs only, from
+// the folder of the last panel, which the choice then keeps.
+TEST(OpenPanels, TheOrderWindowsDesignPanelGivesTheChosenDesign)
+{
+    vp::DocumentController::resetShared();
+    auto *controller = new KTDocumentController;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString design = dir.filePath(QStringLiteral("年賀状.vrd29"));
+    QFile file(design);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    vp::UserDefaults::standard().setString(dir.path(), QStringLiteral("OPENPANEL_CURDIR"));
+    QStringList filters;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            shownFolder = dialog->directory().absolutePath();
+            dialog->selectFile(design);
+            QMetaObject::invokeMethod(dialog, "accept"); // the panel's own Open
+        }
+    });
+    EXPECT_EQ(controller->openDesignFromNetPrintDesignSelectView(), design);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("*.vrd29")});
+    EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENPANEL_CURDIR")), QDir(dir.path()).absolutePath());
+    // Cancelled: no design.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_TRUE(controller->openDesignFromNetPrintDesignSelectView().isEmpty());
     vp::DocumentController::resetShared();
 }

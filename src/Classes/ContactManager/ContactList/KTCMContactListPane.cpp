@@ -4,6 +4,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMContactRowMenu.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMNoDisclosureOutlineView.h"
@@ -208,16 +209,19 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
         const KTCMListNode *node = at.isValid() ? detail->model()->nodeForIndex(at) : nullptr;
         if (!node || node->kind == KTCMListNode::Section)
             return;
-        const bool any = !detail->selectedContacts().isEmpty();
         QMenu menu;
-        menu.addAction(u"コピー"_qs, this, [detail] { detail->copy(); })->setEnabled(any);
-        menu.addAction(u"ペースト"_qs, this, [this] { d->list->paste(); })->setEnabled(d->list->canPaste());
-        menu.addAction(u"削除"_qs, this, [detail] { detail->deleteCommand(); })->setEnabled(any);
-        menu.addSeparator();
-        for (int i = 0; i < 3; ++i)
-            menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [detail, i] {
-                detail->setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
-            })->setEnabled(any);
+        KTCMContactRowMenu::Commands commands;
+        // The cut of the pane's edit command, which hands the selection to the full list first.
+        commands.cut = [this] { d->commands.performCommand(u"cut:"_qs, nullptr); };
+        commands.copy = [detail] { detail->copy(); };
+        commands.paste = [this] { d->list->paste(); };
+        commands.remove = [detail] { detail->deleteCommand(); };
+        commands.selectAll = [this, detail] { detail->selectContacts(contactsInDisplayOrder()); };
+        commands.setPrintStatus = [detail](qint64 status) { detail->setPrintStatusOfSelection(int(status)); };
+        commands.hasSelection = !detail->selectedContacts().isEmpty();
+        commands.canPaste = d->list->canPaste();
+        commands.hasContacts = !contactsInDisplayOrder().isEmpty();
+        KTCMContactRowMenu::addEntries(menu, this, commands);
         menu.exec(view->viewport()->mapToGlobal(p));
     });
     // Organization rows chosen in the detail list show the organization view.

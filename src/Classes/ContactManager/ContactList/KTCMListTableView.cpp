@@ -4,6 +4,7 @@
 #include "KTCMContactItemLabels.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
+#include "KTCMContactRowMenu.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
@@ -61,6 +62,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -167,27 +170,52 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             return;
         m_outline->setFocus(); // ends cell editing
         QMenu menu;
-        menu.addAction(u"最適な表示幅を適用"_qs, this, [this, section] { adjustColumnWidth(section); });
-        menu.addAction(u"すべての項目列に最適な表示幅を適用"_qs, this, [this] { adjustAllColumnWidth(); });
+        auto add = [this](QMenu *into, const QString &title, const QString &command,
+                                 std::function<void()> perform) {
+            QAction *a = into->addAction(title, this, std::move(perform));
+            a->setObjectName(command);
+            return a;
+        };
+        add(&menu, u"最適な表示幅を適用"_qs, u"adjustColumnWidth:"_qs, [this, section] { adjustColumnWidth(section); });
+        add(&menu, u"すべての項目列に最適な表示幅を適用"_qs, u"adjustAllColumnWidth:"_qs,
+            [this] { adjustAllColumnWidth(); });
         menu.addSeparator();
         // The display-item settings are the window's: the command goes up the responder chain.
-        QAction *options = menu.addAction(u"表示オプション..."_qs, this,
-                       [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+        QAction *options = add(&menu, u"表示オプション..."_qs, u"atesakiListViewOption:"_qs,
+                               [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
         // Enabled as the window decides, with its reason when it cannot run.
         options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
                             vp::CommandResponse::Enabled);
         menu.setToolTipsVisible(true);
-        // Greeting-mark columns: the marks of the selected contacts.
-        const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
-        if (!states.isEmpty() && !id.contains(QLatin1String("Memo"))) {
-            menu.addSeparator();
-            QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
-            const bool sent = id.startsWith(QLatin1String("greetingSent"));
-            marks->addAction(sent ? u"”送”に設定"_qs : u"”受”に設定"_qs, this,
-                             [this, section] { setSelectedRecordsGreetingMark(section, 2); });
-            if (states.size() > 2)
-                marks->addAction(u"”喪”に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 3); });
-            marks->addAction(u"空白に設定"_qs, this, [this, section] { setSelectedRecordsGreetingMark(section, 1); });
+        // Greeting columns (not their memos): the marks of the selected
+        // contacts, chosen by the identifier's beginning; the New Year columns
+        // also offer mourning.
+        if (id.startsWith(QLatin1String("greeting")) && !id.contains(QLatin1String("Memo"))) {
+            auto startsWithAny = [&id](std::initializer_list<const char *> prefixes) {
+                for (const char *prefix : prefixes)
+                    if (id.startsWith(QLatin1String(prefix)))
+                        return true;
+                return false;
+            };
+            const bool myNY = startsWithAny({"greetingSentCardNY", "greetingSentMailNY"});
+            const bool yourNY = !myNY && startsWithAny({"greetingReceivedCardNY", "greetingReceivedMailNY"});
+            const bool sent = myNY || (!yourNY && id.startsWith(QLatin1String("greetingSent")));
+            const bool received = yourNY || (!sent && id.startsWith(QLatin1String("greetingReceived")));
+            if (sent || received) {
+                menu.addSeparator();
+                QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
+                if (sent)
+                    add(marks, u"”送”に設定"_qs, u"setSelectedRecordsAsSent:"_qs,
+                        [this, section] { setSelectedRecordsGreetingMark(section, 2); });
+                else
+                    add(marks, u"”受”に設定"_qs, u"setSelectedRecordsAsReceived:"_qs,
+                        [this, section] { setSelectedRecordsGreetingMark(section, 2); });
+                if (myNY || yourNY)
+                    add(marks, u"”喪”に設定"_qs, u"setSelectedRecordsAsMourning:"_qs,
+                        [this, section] { setSelectedRecordsGreetingMark(section, 3); });
+                add(marks, u"空白に設定"_qs, u"setSelectedRecordsAsBlank:"_qs,
+                    [this, section] { setSelectedRecordsGreetingMark(section, 1); });
+            }
         }
         menu.exec(m_outline->header()->mapToGlobal(p));
     });
@@ -199,17 +227,17 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         if (!node || (node->kind != KTCMListNode::Contact && node->kind != KTCMListNode::History))
             return;
         QMenu menu;
-        const bool any = !selectedContacts().isEmpty();
-        menu.addAction(u"カット"_qs, this, [this] { cut(); })->setEnabled(any);
-        menu.addAction(u"コピー"_qs, this, [this] { copy(); })->setEnabled(any);
-        menu.addAction(u"ペースト"_qs, this, [this] { paste(); })->setEnabled(canPaste());
-        menu.addAction(u"削除"_qs, this, [this] { deleteCommand(); })->setEnabled(any);
-        menu.addSeparator();
-        for (int i = 0; i < 3; ++i) {
-            menu.addAction(KTCMContactListColumns::printStatusTitles()[i], this, [this, i] {
-                setPrintStatusOfSelection(int(KTCMContactListColumns::printStatusForIndex(i)));
-            })->setEnabled(any);
-        }
+        KTCMContactRowMenu::Commands commands;
+        commands.cut = [this] { cut(); };
+        commands.copy = [this] { copy(); };
+        commands.paste = [this] { paste(); };
+        commands.remove = [this] { deleteCommand(); };
+        commands.selectAll = [this] { selectContacts(displayedContacts()); };
+        commands.setPrintStatus = [this](qint64 status) { setPrintStatusOfSelection(int(status)); };
+        commands.hasSelection = !selectedContacts().isEmpty();
+        commands.canPaste = canPaste();
+        commands.hasContacts = !m_host->arrangedContacts().isEmpty();
+        KTCMContactRowMenu::addEntries(menu, this, commands);
         const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
         if (at.isValid() && kind == KTCMCellKind::Combo) {
             menu.addSeparator();

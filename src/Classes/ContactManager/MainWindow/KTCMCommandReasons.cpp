@@ -28,8 +28,11 @@ const Reason kUnavailable[] = {
 };
 
 const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "changeDefaultOffice:", "changeDefaultEtc:",
+                                  "changeDefaultHomeMenu:", "changeDefaultOfficeMenu:", "changeDefaultEtcMenu:",
                                   "changeCheckMarkOn:", "changeCheckMarkOff:", "changePrintStatusPrint:",
-                                  "changePrintStatusNotPrint:", "changePrintStatusPrinted:", "excangeHomeAddress:",
+                                  "changePrintStatusNotPrint:", "changePrintStatusPrinted:",
+                                  "changePrintStatusPrintMenu:", "changePrintStatusNotPrintMenu:",
+                                  "changePrintStatusPrintedMenu:", "excangeHomeAddress:",
                                   "excangeOfficeAddress:", "excangeEtcAddress:", "newGroupFromSelection:",
                                   "newFolderFromSelection:", "shareByMail:", "chooseFromSharingServicePicker:",
                                   nullptr};
@@ -43,6 +46,7 @@ const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};
 const char *const kDesignPrint[] = {"printFromToolBar:", nullptr};
+const char *const kEventRecord[] = {"addEventRecord:", nullptr};
 
 const Reason kDisabled[] = {
     {kSelection, "連絡先が選択されていません。"},
@@ -55,6 +59,7 @@ const Reason kDisabled[] = {
     {kCardHidden, "カードが表示されていません。"},
     {kDisplayItems, "カードを表示すると、カードの表示方法を選べます。リストの表示項目の設定は、連絡先リストの印刷とともに使えるようになります。"},
     {kMode, "クイックヘルプを表示しています。"},
+    {kEventRecord, "履歴の表示で連絡先を選ぶと、履歴を追加できます。"},
     {kDesignPrint, "この版にはデザインを選んで印刷する一覧がありません。デザインはデザインの窓から印刷します。"},
 };
 

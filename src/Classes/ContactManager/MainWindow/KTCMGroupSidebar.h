@@ -65,7 +65,11 @@ public:
     // row at the same place, or the one before it, is selected.
     void deleteSelectedGroup();
     bool canDeleteSelectedGroup() const;
-    void deleteGroupAtRow(int row);
+    // False when nothing was deleted (a system group, or the user said no).
+    bool deleteGroupAtRow(int row);
+    // Cutting a group: its name goes to the clipboard as text when the group
+    // is deleted, as the delete command deletes it.
+    bool cutGroupAtRow(int row);
 
     // Moves the selected folder, tag or smart group one place up (-1) or
     // down (+1) within its section; false when it cannot move.

@@ -17,6 +17,7 @@
 #include "Platform/UI/Commands.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 namespace {
@@ -49,6 +50,8 @@ const MenuCommand Commands[] = {
     {"upItem:", "上へ移動"},
     {"downItem:", "下へ移動"},
     {"delete:", "削除"},
+    {"cut:", "カット"},
+    {"addContactRecord:", "新規連絡先"},
     {"atesakiListViewOption:", "表示項目の設定…"},
 };
 
@@ -194,16 +197,16 @@ void KTCMGroupSidebar::deleteSelectedGroup()
     deleteGroupAtRow(currentIndex().row());
 }
 
-void KTCMGroupSidebar::deleteGroupAtRow(int row)
+bool KTCMGroupSidebar::deleteGroupAtRow(int row)
 {
     GroupInfItem *g = groupAtRow(row);
     if (!g || g->groupTypeIDValue() == GroupInfItem::System)
-        return;
+        return false;
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
     if (g->groupTypeIDValue() == GroupInfItem::Search) {
         // Ending a search asks nothing; the row above (the last stored group) is selected.
         m_book->deleteSearchGroup(g->groupIDValue() - 1);
-        return;
+        return true;
     }
     QString message, informative;
     switch (g->groupTypeIDValue()) {
@@ -224,7 +227,7 @@ void KTCMGroupSidebar::deleteGroupAtRow(int row)
     text.replace(QStringLiteral("%1$@"), KTCMGroupListUtil::shownGroupName(g))
         .replace(QStringLiteral("%2$ld"), QString::number(KTCMGroupListUtil::contactsInFolder(g).size()));
     if (!KTCMMainWindow::confirm(text + QLatin1Char('\n') + vp::localizedString(informative)))
-        return;
+        return false;
     const int selectedRow = currentIndex().row();
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
@@ -254,6 +257,19 @@ void KTCMGroupSidebar::deleteGroupAtRow(int row)
     GroupInfItem *chosen = groupAtRow(next);
     m_book->selectGroup(chosen ? chosen : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
     m_book->groupsDidChange();
+    return true;
+}
+
+bool KTCMGroupSidebar::cutGroupAtRow(int row)
+{
+    const GroupInfItem *g = groupAtRow(row);
+    if (!g)
+        return false;
+    const QString name = KTCMGroupListUtil::shownGroupName(g);
+    if (!deleteGroupAtRow(row))
+        return false;
+    QGuiApplication::clipboard()->setText(name);
+    return true;
 }
 
 bool KTCMGroupSidebar::isValidMove(int from, int to, bool isDrag) const
@@ -350,8 +366,11 @@ bool KTCMGroupSidebar::validateCommandForRow(const QString &command, int row) co
         return row > 0 && isValidMove(row, row - 1, false);
     if (command == QLatin1String("downItem:"))
         return isValidMove(row, row + 1, false);
-    if (command == QLatin1String("delete:"))
+    if (command == QLatin1String("delete:") || command == QLatin1String("cut:"))
         return g && kind != GroupInfItem::System;
+    // A new contact as the window's own command makes it.
+    if (command == QLatin1String("addContactRecord:"))
+        return vp::CommandRouter::shared().validate(QStringLiteral("addAction:")) == vp::CommandResponse::Enabled;
     if (command == QLatin1String("atesakiListViewOption:"))
         return vp::CommandRouter::shared().validate(command) == vp::CommandResponse::Enabled;
     return true;
@@ -377,6 +396,10 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
         moveSelectedGroup(command == QLatin1String("upItem:") ? -1 : 1);
     } else if (command == QLatin1String("delete:")) {
         deleteGroupAtRow(row);
+    } else if (command == QLatin1String("cut:")) {
+        cutGroupAtRow(row);
+    } else if (command == QLatin1String("addContactRecord:")) {
+        vp::CommandRouter::shared().perform(QStringLiteral("addAction:"));
     } else if (command == QLatin1String("atesakiListViewOption:") || command == QLatin1String("addSmartGroup:")) {
         vp::CommandRouter::shared().perform(command);
     } else if (command == QLatin1String("editSearchCondition:")) {
@@ -413,9 +436,9 @@ QMenu *KTCMGroupSidebar::contextMenuForRow(int row)
         return nullptr;
     auto *menu = new QMenu(this);
     fillMenu(menu,
-             {"AddGroup:", "addFolder:", "addSmartGroup:", nullptr, "editGroupName:", "editSearchCondition:",
-              "saveAsSmartGroup:", nullptr, "upItem:", "downItem:", nullptr, "delete:", nullptr,
-              "atesakiListViewOption:"},
+             {"addContactRecord:", nullptr, "AddGroup:", "addFolder:", "addSmartGroup:", nullptr, "editGroupName:",
+              "editSearchCondition:", "saveAsSmartGroup:", nullptr, "upItem:", "downItem:", nullptr, "cut:",
+              "delete:", nullptr, "atesakiListViewOption:"},
              row);
     return menu;
 }

@@ -90,6 +90,9 @@ public:
     // Save and Save As from the menu: ends the edit, asks for a place when
     // the book has none (or for Save As), reports a failure.
     bool saveDocumentFromMenu(bool saveAs);
+    // The first-run wizard's save of its new book: the book's own save with
+    // its save panel; true when the book was written to the file chosen.
+    bool saveDocumentInQuickStart();
 
     // KTCMAddressBookDelegate
     std::optional<QString> askPassword(const QString &displayName) override;

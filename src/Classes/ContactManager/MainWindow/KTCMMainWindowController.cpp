@@ -429,22 +429,45 @@ void KTCMMainWindowController::registerCommands()
     const struct {
         const char *command, *key;
         QVariant value;
+        const QString *functionID; // the use reported, when the command reports one
     } setters[] = {
-        {"changeDefaultHome:", "defaultPrintTargetLocation", QStringLiteral("自宅")},
-        {"changeDefaultOffice:", "defaultPrintTargetLocation", QStringLiteral("会社")},
-        {"changeDefaultEtc:", "defaultPrintTargetLocation", QStringLiteral("その他")},
-        {"changeCheckMarkOn:", "checkMark", true},
-        {"changeCheckMarkOff:", "checkMark", false},
-        {"changePrintStatusPrint:", "printStatus", 1},
-        {"changePrintStatusNotPrint:", "printStatus", 2},
-        {"changePrintStatusPrinted:", "printStatus", 3},
+        {"changeDefaultHome:", "defaultPrintTargetLocation", QStringLiteral("自宅"), nullptr},
+        {"changeDefaultOffice:", "defaultPrintTargetLocation", QStringLiteral("会社"), nullptr},
+        {"changeDefaultEtc:", "defaultPrintTargetLocation", QStringLiteral("その他"), nullptr},
+        {"changeCheckMarkOn:", "checkMark", true, &kAddressBookCheckMarkOnFunctionNo},
+        {"changeCheckMarkOff:", "checkMark", false, &kAddressBookCheckMarkOffFunctionNo},
+        {"changePrintStatusPrint:", "printStatus", 1, nullptr},
+        {"changePrintStatusNotPrint:", "printStatus", 2, nullptr},
+        {"changePrintStatusPrinted:", "printStatus", 3, nullptr},
     };
     for (const auto &s : setters) {
         const QString key = QString::fromLatin1(s.key);
         const QVariant value = s.value;
-        c.add(QString::fromLatin1(s.command), [this, book, key, value] {
+        const QString functionID = s.functionID ? *s.functionID : QString();
+        c.add(QString::fromLatin1(s.command), [this, book, key, value, functionID] {
+            if (!functionID.isEmpty())
+                KTCMWindowUsageReport::send(functionID);
             commitEditing();
             book->setValueOnContacts(book->selectedContacts(), key, value);
+        }, selected);
+    }
+    // The menu flavours: the use is reported, then the plain command runs.
+    const struct {
+        const char *command, *plain;
+        const QString &functionID;
+    } flavours[] = {
+        {"changeDefaultHomeMenu:", "changeDefaultHome:", kAddressBookChangeAddressHomeFunctionNo},
+        {"changeDefaultOfficeMenu:", "changeDefaultOffice:", kAddressBookChangeAddressOfficeFunctionNo},
+        {"changeDefaultEtcMenu:", "changeDefaultEtc:", kAddressBookChangeAddressEtcFunctionNo},
+        {"changePrintStatusPrintMenu:", "changePrintStatusPrint:", kAddressBookPrintStatusPrintFunctionNo},
+        {"changePrintStatusNotPrintMenu:", "changePrintStatusNotPrint:", kAddressBookPrintStatusNotPrintFunctionNo},
+        {"changePrintStatusPrintedMenu:", "changePrintStatusPrinted:", kAddressBookPrintStatusPrintedFunctionNo},
+    };
+    for (const auto &f : flavours) {
+        const QString plain = QString::fromLatin1(f.plain), functionID = f.functionID;
+        c.add(QString::fromLatin1(f.command), [&c, plain, functionID] {
+            KTCMWindowUsageReport::send(functionID);
+            c.performCommand(plain, nullptr);
         }, selected);
     }
     c.add(QStringLiteral("clearAllPrintStatusPrinted:"), [book] {
@@ -454,10 +477,15 @@ void KTCMMainWindowController::registerCommands()
     const struct {
         const char *command;
         int a, b;
-    } exchanges[] = {{"excangeHomeAddress:", 0, 1}, {"excangeOfficeAddress:", 1, 2}, {"excangeEtcAddress:", 2, 0}};
+        const QString &functionID;
+    } exchanges[] = {{"excangeHomeAddress:", 0, 1, kAddressBookExchangeHomeToOfficeFunctionNo},
+                     {"excangeOfficeAddress:", 1, 2, kAddressBookExchangeOfficeToEtcFunctionNo},
+                     {"excangeEtcAddress:", 2, 0, kAddressBookExchangeEtcToHomeFunctionNo}};
     for (const auto &x : exchanges) {
         const int a = x.a, b = x.b;
-        c.add(QString::fromLatin1(x.command), [this, book, a, b] {
+        const QString functionID = x.functionID;
+        c.add(QString::fromLatin1(x.command), [this, book, a, b, functionID] {
+            KTCMWindowUsageReport::send(functionID);
             commitEditing();
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);

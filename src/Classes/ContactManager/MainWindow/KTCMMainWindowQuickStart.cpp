@@ -1,4 +1,4 @@
-// The first-run wizard's book made from the desktop's address book.
+// The first-run wizard's book: made from the desktop's address book, and saved.
 #include "KTCMMainWindow.h"
 
 #include "KTCMContactsSync.h"
@@ -9,6 +9,11 @@
 
 #include <QMainWindow>
 #include <QProgressBar>
+
+bool KTCMMainWindow::saveDocumentInQuickStart()
+{
+    return saveDocumentFromMenu(false) && !filePath().isEmpty() && !isDocumentEdited();
+}
 
 bool KTCMMainWindow::synchronizeAddressBookInQuickStart()
 {

@@ -22,11 +22,41 @@ double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExten
 
 const QString kShownText = QStringLiteral("Comment");
 
+// The size the shown word takes on one line.
+QSizeF shownTextSize()
+{
+    vp::TextLayout &L = layout();
+    L.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+    L.setAttributedString(vp::AttributedString(kShownText));
+    const QRectF used = L.usedRect();
+    L.setAttributedString(vp::AttributedString());
+    return QSizeF(used.width() + 1, used.height());
+}
+
+// A comment has no size of its own for a new item without a dragged box (the
+// design window's comment tool): it then starts as large as the word it shows,
+// at the place the canvas gives new items.
+class KTDECommentEditing : public KTDEItemEditing {
+public:
+    using KTDEItemEditing::KTDEItemEditing;
+    bool createWithEvent(const KTDEEvent &event, KTDEDesignViewInterface *view) override
+    {
+        if (KTDEItemEditing::createWithEvent(event, view))
+            return true;
+        KTDEObject &o = item();
+        o.manipulateBounds(true);
+        o.setBounds(QRectF(o.bounds().topLeft(), shownTextSize()));
+        o.manipulateBounds(false);
+        return !o.bounds().isEmpty();
+    }
+};
+
 } // namespace
 
 KTDEComment::KTDEComment() : m_contents(std::make_shared<KTDETextStorage>())
 {
     style().setStrokeDrawable(false);
+    setEditing(std::make_unique<KTDECommentEditing>(*this));
     KTDETextStorage::registerArchiveCoders();
     vp::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),

@@ -69,10 +69,11 @@ void fillDesignMenu(QMenu *design)
                   {{1, "テキスト"}, {13, "項目"}, {5, "日付"}, {14, "宛先の郵便番号"}, {15, "宛先の住所"},
                    {16, "宛名"}, {19, "カスタマバーコード"}, {18, "差出人の郵便番号"}, {3, "差出人"},
                    {4, "QRコード"}, {6, "線"}, {9, "四角形"}, {10, "角丸四角形"}, {11, "楕円"}, {21, "矢印"},
-                   {22, "吹き出し（楕円）"}, {23, "吹き出し（四角）"}, {24, "星"}, {8, "多角形"}, {7, "ペン"}});
+                   {22, "吹き出し（楕円）"}, {23, "吹き出し（四角）"}, {24, "星"}, {8, "多角形"}, {7, "ペン"},
+                   {20, "コメント"}});
     addShared(design, {{"selectAddPhotoMenu:", "写真を追加…"}, {"templateButtonClicked:", "文例…"}, {nullptr, ""}});
     addTaggedMenu(design, "マスク", "maskItem:",
-                  {{2, "四角形"}, {3, "角丸四角形"}, {4, "楕円"}, {5, "矢印"}, {6, "吹き出し（楕円）"},
+                  {{1, "線"}, {2, "四角形"}, {3, "角丸四角形"}, {4, "楕円"}, {5, "矢印"}, {6, "吹き出し（楕円）"},
                    {7, "吹き出し（四角）"}, {8, "星"}, {9, "多角形"}, {10, "ペン"}});
     addShared(design, {{"maskOffItem:", "マスクを解除"},
                        {nullptr, ""},
@@ -106,6 +107,18 @@ void fillDesignMenu(QMenu *design)
                        {nullptr, ""},
                        {"MoveUpRecord:", "前の宛先", QKeySequence(Qt::CTRL | Qt::Key_Up)},
                        {"MoveDownRecord:", "次の宛先", QKeySequence(Qt::CTRL | Qt::Key_Down)}});
+}
+
+// Deselecting all goes after selecting all in the edit menu.
+void fillEditMenu(QMenu *edit)
+{
+    vp::CommandRouter &router = vp::CommandRouter::shared();
+    const QList<QAction *> entries = edit->actions();
+    QAction *before = nullptr;
+    for (int i = 0; i < entries.size(); ++i)
+        if (router.commandOf(entries.at(i)) == QLatin1String("selectAll:"))
+            before = i + 1 < entries.size() ? entries.at(i + 1) : nullptr;
+    edit->insertAction(before, router.action(QStringLiteral("deselectAll:"), QStringLiteral("すべての選択を解除")));
 }
 
 void fillFormatMenu(QMenu *format)
@@ -179,13 +192,15 @@ void fill(QMenuBar *bar)
                          router.action(QStringLiteral("netPrintDocument:"), QStringLiteral("印刷注文…")),
                          separator(),
                          router.action(QStringLiteral("saveJpegFile:"), QStringLiteral("JPEG ファイルに書き出す…"))});
+    QMenu *edit = topMenu(bar, QStringLiteral("編集"), help);
+    fillEditMenu(edit);
     QMenu *design = topMenu(bar, QStringLiteral("デザイン"), help);
     fillDesignMenu(design);
     QMenu *format = topMenu(bar, QStringLiteral("書式"), help);
     fillFormatMenu(format);
     QMenu *view = topMenu(bar, QStringLiteral("表示"), design->menuAction());
     fillViewMenu(view);
-    for (QMenu *m : {file, design, format, view})
+    for (QMenu *m : {file, edit, design, format, view})
         vp::CommandRouter::shared().watchMenu(m);
 }
 

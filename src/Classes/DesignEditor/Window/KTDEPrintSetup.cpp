@@ -1,10 +1,13 @@
 // Print requests of a design: print info, rendering view, PDF runs.
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 
+#include "Classes/DesignEditor/Document/KTDELabelProperties.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDELabelSheetInfo.h"
 #include "Platform/Print/PrintOperation.h"
+
+#include <limits>
 
 namespace KTDEPrintSetup {
 
@@ -51,7 +54,14 @@ std::unique_ptr<KTDERenderingView> newPrintView(KTDEDocument &document, const QL
         view->setNumberOfLabelSkips(sheet.skips);
         view->setNumberOfCopies(sheet.copies);
         info.numberOfPrintingUnits = std::max<qint64>(1, addressees.size());
-        view->setTotalPages(sheet.sheetCount(int(addressees.size())));
+        // Every sheet that takes a label, from the first on; a run without
+        // addressees still prints one set of labels.
+        qint64 labels = 0, records = 0, sheets = 0;
+        if (!KTDELabelProperties::calculateLabelCount(1, std::numeric_limits<qint64>::max(), sheet.copies, sheet.skips,
+                                                      sheet.labelsPerSheet(), info.numberOfPrintingUnits, &labels,
+                                                      &records, &sheets, error))
+            return nullptr;
+        view->setTotalPages(sheets);
         view->setPrintArray(addressees);
         view->setRenderingInfo(info);
         return view;

@@ -15,6 +15,7 @@
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "ContactXML.h"
@@ -31,6 +32,8 @@
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -47,17 +50,31 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
+namespace {
+
+// The book's root record, after adding the user-defined greeting category
+// 寒中見舞い numbered 1 (priority 1000); null when either is missing.
+ContactXML *rootWithCustomGreeting(ListWindow &w)
+{
+    auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    vp::ManagedObject *custom = KTCMHistoryDataManager::greetingCategoryNamed(w.moc(), u"寒中見舞い"_qs);
+    if (!root || !custom)
+        return nullptr;
+    custom->setValueForKey(1000, u"priorityForEditing"_qs);
+    return root;
+}
+
+} // namespace
+
 TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
 {
     vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
     ListWindow w(3);
     ASSERT_TRUE(w.list);
-    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    ContactXML *root = rootWithCustomGreeting(w);
     ASSERT_TRUE(root);
-    // A user-defined greeting category numbered 1 (priority 1000).
-    vp::ManagedObject *custom = KTCMHistoryDataManager::greetingCategoryNamed(w.moc(), u"寒中見舞い"_qs);
-    ASSERT_TRUE(custom);
-    custom->setValueForKey(1000, u"priorityForEditing"_qs);
     root->setDisplayItemsForKey({u"jointNameItems"_qs, u"postCode"_qs, u"addressLine1"_qs, u"phoneItems"_qs,
                                  u"homeEMailItems"_qs, u"greetingSent01CardNY+01"_qs, u"greetingReceivedCardNY-02"_qs,
                                  u"greetingSentCustom1+00"_qs, u"greetingSentCustomMemo1+00"_qs,
@@ -519,4 +536,148 @@ TEST(ListWindow, APageSwipeStepsToThePreviousOrNextContact)
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
     swipe(0);
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
+}
+
+namespace {
+
+// Opens the menu the point asks for through the view's own request, runs the
+// entry of that command when it is there and enabled, and gives back the
+// commands the menu and its submenus held with their enabled states.
+QMap<QString, bool> chooseFromMenu(QWidget *view, const QPoint &at, const QString &command)
+{
+    QMap<QString, bool> seen;
+    QTimer::singleShot(0, [&seen, command] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        std::function<void(QMenu *)> walk = [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                else if (!a->objectName().isEmpty())
+                    seen.insert(a->objectName(), a->isEnabled());
+                if (a->objectName() == command && a->isEnabled())
+                    chosen = a;
+            }
+        };
+        walk(menu);
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    emit view->customContextMenuRequested(at);
+    return seen;
+}
+
+} // namespace
+
+// A contact row's menu: a new contact as the window makes it, the cut of the
+// selected contacts and the selection of every contact shown.
+TEST(ListWindow, TheRowMenuAddsCutsAndSelectsAll)
+{
+    ListWindow w(3);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.controller->window()));
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 3);
+    w.list->selectContacts({shown[1]});
+    const QPoint row = w.outline()->visualRect(w.list->model()->indexForContact(shown[1])).center();
+    const QMap<QString, bool> commands = chooseFromMenu(w.outline(), row, u"selectAll:"_qs);
+    for (const char *c : {"addContactRecord:", "cut:", "copy:", "paste:", "delete:", "selectAll:"})
+        EXPECT_TRUE(commands.contains(QString::fromLatin1(c))) << c;
+    EXPECT_TRUE(commands.value(u"addContactRecord:"_qs));
+    EXPECT_EQ(w.book()->selectedContacts().size(), 3);
+
+    w.list->selectContacts({shown[1]});
+    chooseFromMenu(w.outline(), row, u"cut:"_qs);
+    EXPECT_EQ(w.book()->contacts().size(), 2);
+    EXPECT_FALSE(w.book()->contacts().contains(shown[1]));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->formats().isEmpty());
+
+    const QPoint first = w.outline()->visualRect(w.list->model()->indexForContact(shown[0])).center();
+    // The window has the keyboard again once the menu is gone, as on a desktop.
+    QApplication::setActiveWindow(w.controller->window());
+    w.outline()->setFocus();
+    const QMap<QString, bool> again = chooseFromMenu(w.outline(), first, u"addContactRecord:"_qs);
+    ASSERT_TRUE(again.value(u"addContactRecord:"_qs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.book()->contacts().size(), 3);
+
+    // The detail list beside the card has the same entries.
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    QApplication::setActiveWindow(w.controller->window());
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    const QList<ContactXMLItem *> beside = w.pane->contactsInDisplayOrder();
+    ASSERT_EQ(beside.size(), 3);
+    detail->selectContacts({beside[0]});
+    QTreeView *view = detail->outlineView();
+    QModelIndex at;
+    for (int r = 0; r < 60 && !at.isValid(); ++r) {
+        const QModelIndex i = view->indexAt(QPoint(20, 4 + r * 8));
+        const KTCMListNode *node = i.isValid() ? detail->model()->nodeForIndex(i) : nullptr;
+        if (node && node->kind != KTCMListNode::Section)
+            at = i;
+    }
+    ASSERT_TRUE(at.isValid());
+    const QMap<QString, bool> inDetail = chooseFromMenu(view, view->visualRect(at).center(), u"selectAll:"_qs);
+    for (const char *c : {"addContactRecord:", "cut:", "copy:", "paste:", "delete:", "selectAll:"})
+        EXPECT_TRUE(inDetail.contains(QString::fromLatin1(c))) << c;
+    EXPECT_EQ(detail->selectedContacts().size(), 3);
+}
+
+// The header menu of a greeting column offers the marks of its kind: New
+// Year columns also mourning, other greetings only sent or received and
+// blank, memos none; "”喪”に設定" marks every selected contact.
+TEST(ListWindow, TheGreetingHeaderMenuOffersTheMarksOfItsColumn)
+{
+    ListWindow w(3);
+    ASSERT_TRUE(w.list);
+    ContactXML *root = rootWithCustomGreeting(w);
+    ASSERT_TRUE(root);
+    root->setDisplayItemsForKey({u"lastName"_qs, u"greetingSentCardNY+00"_qs, u"greetingReceivedMailNY+00"_qs,
+                                 u"greetingSentCustom1+00"_qs, u"greetingReceivedCustom1+00"_qs,
+                                 u"greetingSentCardNYMemo+00"_qs},
+                                u"varno"_qs);
+    w.list->addAllTypeColumn();
+    const QStringList marks = {u"setSelectedRecordsAsSent:"_qs, u"setSelectedRecordsAsReceived:"_qs,
+                               u"setSelectedRecordsAsMourning:"_qs, u"setSelectedRecordsAsBlank:"_qs};
+    const struct {
+        const char *identifier;
+        QStringList offered;
+    } cases[] = {
+        {"greetingSentCardNY+00", {marks[0], marks[2], marks[3]}},
+        {"greetingReceivedMailNY+00", {marks[1], marks[2], marks[3]}},
+        {"greetingSentCustom1+00", {marks[0], marks[3]}},
+        {"greetingReceivedCustom1+00", {marks[1], marks[3]}},
+        {"greetingSentCardNYMemo+00", {}},
+        {"lastName", {}},
+    };
+    QHeaderView *h = w.outline()->header();
+    auto headerPoint = [&](const QString &id) {
+        const int c = w.column(id);
+        return QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+    };
+    for (const auto &k : cases) {
+        const QString id = QString::fromLatin1(k.identifier);
+        ASSERT_GE(w.column(id), 0) << k.identifier;
+        const QMap<QString, bool> seen = chooseFromMenu(h, headerPoint(id), QString());
+        QStringList offered;
+        for (const QString &m : marks)
+            if (seen.contains(m))
+                offered << m;
+        EXPECT_EQ(offered, k.offered) << k.identifier;
+        EXPECT_TRUE(seen.contains(u"adjustColumnWidth:"_qs)) << k.identifier;
+    }
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    w.list->selectContacts({shown[0], shown[2]});
+    chooseFromMenu(h, headerPoint(u"greetingSentCardNY+00"_qs), marks[2]);
+    KTCMContactListHistoryDataSource *history = w.list->historyDataSource();
+    EXPECT_EQ(history->greetingValue(shown[0], u"greetingSentCardNY+00"_qs).toInt(), 2);
+    EXPECT_EQ(history->greetingValue(shown[2], u"greetingSentCardNY+00"_qs).toInt(), 2);
+    EXPECT_NE(history->greetingValue(shown[1], u"greetingSentCardNY+00"_qs).toInt(), 2);
+    chooseFromMenu(h, headerPoint(u"greetingSentCardNY+00"_qs), marks[3]);
+    EXPECT_EQ(history->greetingValue(shown[0], u"greetingSentCardNY+00"_qs).toInt(), 0);
 }

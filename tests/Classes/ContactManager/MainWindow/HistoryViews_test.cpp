@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -134,6 +135,34 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     w.choose(QStringLiteral("連絡先"));
     EXPECT_EQ(w.shown(), nullptr);
     EXPECT_EQ(w.c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
+}
+
+// "履歴を追加" of the 住所録 menu: off with its reason in the contacts view,
+// on in a history view, where it adds an entry for the selected contact.
+TEST(HistoryViews, TheBookMenuAddsAnEntryInAHistoryView)
+{
+    HistoryWindow w(3);
+    ContactXMLItem *who = w.book->arrangedContacts().first();
+    w.book->setSelectedContacts({who});
+    QMenu *menu = w.c->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    QAction *add = nullptr;
+    for (QAction *a : menu->actions())
+        if (vp::CommandRouter::shared().commandOf(a) == QLatin1String("addEventRecord:"))
+            add = a;
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->text(), QStringLiteral("履歴を追加"));
+    emit menu->aboutToShow();
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(add->toolTip().contains(QStringLiteral("履歴"))) << add->toolTip().toStdString();
+    w.choose(QStringLiteral("贈答"));
+    ASSERT_TRUE(w.shown());
+    emit menu->aboutToShow();
+    ASSERT_TRUE(add->isEnabled());
+    const qsizetype before = who->toMany(QStringLiteral("historyGiftItems")).size();
+    add->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(who->toMany(QStringLiteral("historyGiftItems")).size(), before + 1);
 }
 
 // A click on a greeting mark steps it to the next of the New Year marks

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
@@ -250,6 +251,81 @@ TEST_F(WindowMenus, ANewContactIsSelectedShownAndPutIntoEditing)
             book->undoManager()->processEndOfEvent();
         }
     }
+}
+
+// The 住所録 menu's commands on the selected contacts: off with the reason
+// while none is selected; each sets its value on every selected contact
+// and reports its use.
+TEST_F(WindowMenus, TheBookMenuSetsPrintTargetCheckMarkAndPrintStatusOfTheSelection)
+{
+    open(4);
+    c->setCardViewVisible(false);
+    c->groupList()->selectGroupID(0); // every contact
+    KTCMAddressBook *book = doc->addressBook();
+    QStringList reports;
+    KTCMWindowUsageReport::setHandler([&reports](const QString &function, const QString &, const QString &) {
+        reports << function;
+    });
+    const auto noMoreReports = qScopeGuard([] { KTCMWindowUsageReport::setHandler({}); });
+    QMenu *menu = menuNamed(c, QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    auto item = [menu](const char *command) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (vp::CommandRouter::shared().commandOf(a) == QLatin1String(command))
+                return a;
+        return nullptr;
+    };
+    const struct {
+        const char *command, *title, *key;
+        QVariant value;
+        const char *report;
+    } cases[] = {
+        {"changeDefaultOfficeMenu:", "会社の住所に印刷", "defaultPrintTargetLocation", QStringLiteral("会社"), "M7-0002"},
+        {"changeDefaultEtcMenu:", "その他の住所に印刷", "defaultPrintTargetLocation", QStringLiteral("その他"), "M7-0003"},
+        {"changeDefaultHomeMenu:", "自宅の住所に印刷", "defaultPrintTargetLocation", QStringLiteral("自宅"), "M7-0001"},
+        {"changeCheckMarkOn:", "チェックマークを付ける", "checkMark", true, "M7-0007"},
+        {"changeCheckMarkOff:", "チェックマークを外す", "checkMark", false, "M7-0008"},
+        {"changePrintStatusNotPrintMenu:", "印刷しない", "printStatus", 2, "M7-0010"},
+        {"changePrintStatusPrintedMenu:", "印刷済み", "printStatus", 3, "M7-0011"},
+        {"changePrintStatusPrintMenu:", "印刷する", "printStatus", 1, "M7-0009"},
+    };
+    book->setSelectedContacts({});
+    emit menu->aboutToShow();
+    for (const auto &k : cases) {
+        QAction *a = item(k.command);
+        ASSERT_TRUE(a) << k.command;
+        EXPECT_EQ(a->text(), QString::fromUtf8(k.title)) << k.command;
+        EXPECT_FALSE(a->isEnabled()) << k.command;
+        EXPECT_TRUE(a->toolTip().contains(QStringLiteral("選択されていません"))) << k.command;
+    }
+    // Two contacts chosen in the list, as a user selects them.
+    KTCMListTableView *list = listPaneOf(c)->listController();
+    const QList<ContactXMLItem *> chosen = list->displayedContacts().mid(1, 2);
+    ContactXMLItem *other = list->displayedContacts().first();
+    const QVariant otherCheck = other->valueForKey(QStringLiteral("checkMark"));
+    const QVariant otherStatus = other->valueForKey(QStringLiteral("printStatus"));
+    list->selectContacts(chosen);
+    ASSERT_EQ(book->selectedContacts().size(), 2);
+    for (const auto &k : cases) {
+        emit menu->aboutToShow();
+        QAction *a = item(k.command);
+        ASSERT_TRUE(a->isEnabled()) << k.command;
+        reports.clear();
+        a->trigger();
+        for (ContactXMLItem *contact : chosen) {
+            const QVariant v = contact->valueForKey(QString::fromLatin1(k.key));
+            if (k.value.typeId() == QMetaType::Bool)
+                EXPECT_EQ(v.toBool(), k.value.toBool()) << k.command;
+            else if (k.value.typeId() == QMetaType::Int)
+                EXPECT_EQ(v.toInt(), k.value.toInt()) << k.command;
+            else
+                EXPECT_EQ(v.toString(), k.value.toString()) << k.command;
+        }
+        EXPECT_EQ(reports, QStringList {QString::fromLatin1(k.report)}) << k.command;
+    }
+    // The contact outside the selection is left alone.
+    EXPECT_EQ(other->valueForKey(QStringLiteral("checkMark")), otherCheck);
+    EXPECT_EQ(other->valueForKey(QStringLiteral("printStatus")), otherStatus);
 }
 
 TEST_F(WindowMenus, UndoBringsBackTheViewType)

@@ -102,6 +102,40 @@ TEST_F(ItemMenuTest, RightClickShowsTheItemMenuWithTheCommandsOfTheSelection)
     closeMenu();
 }
 
+// "すべてを選択" and "すべての選択を解除" of the item menu, by their commands.
+TEST_F(ItemMenuTest, TheItemMenuSelectsAndDeselectsAll)
+{
+    auto a = add<KTDERectangle>(QRectF(40, 40, 80, 60));
+    auto b = add<KTDERectangle>(QRectF(200, 200, 40, 40));
+    auto byCommand = [this](const char *command) -> QAction * {
+        for (QAction *e : menu()->actions())
+            if (e->objectName() == QLatin1String(command))
+                return e;
+        return nullptr;
+    };
+    rightClick(QPointF(60, 60));
+    ASSERT_TRUE(menu());
+    QAction *all = byCommand("selectAll:");
+    QAction *none = byCommand("deselectAll:");
+    ASSERT_TRUE(all && none);
+    EXPECT_EQ(all->text(), QStringLiteral("すべてを選択"));
+    EXPECT_EQ(none->text(), QStringLiteral("すべての選択を解除"));
+    ASSERT_TRUE(all->isEnabled());
+    all->trigger();
+    EXPECT_EQ(controller()->selectedGraphics().size(), 2);
+    closeMenu();
+    rightClick(QPointF(60, 60));
+    ASSERT_TRUE(none->isEnabled());
+    none->trigger();
+    EXPECT_TRUE(controller()->selectedGraphics().isEmpty());
+    closeMenu();
+    // With nothing selected there is nothing to deselect.
+    rightClick(QPointF(250, 350));
+    EXPECT_FALSE(none->isEnabled());
+    EXPECT_TRUE(all->isEnabled());
+    closeMenu();
+}
+
 TEST_F(ItemMenuTest, RightClickOnEmptyCanvasClearsTheSelection)
 {
     auto r = add<KTDERectangle>(QRectF(40, 40, 80, 60));

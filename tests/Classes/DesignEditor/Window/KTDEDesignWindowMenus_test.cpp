@@ -257,6 +257,31 @@ TEST_F(DesignWindowUI, DesignMenuReachesTheCanvasCommands)
     EXPECT_TRUE(entry({QStringLiteral("ファイル"), QStringLiteral("用紙設定…")}));
 }
 
+// The comment tool of the 追加 menu adds a comment; the edit menu's
+// "すべての選択を解除" empties the selection and is off without one.
+TEST_F(DesignWindowUI, TheMenusAddACommentAndDeselectAll)
+{
+    const qsizetype before = design->graphics().size();
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("追加"), QStringLiteral("コメント")}));
+    ASSERT_EQ(design->graphics().size(), before + 1);
+    bool comment = false;
+    for (const KTDEObjectRef &g : design->graphics())
+        comment |= g->className() == QLatin1String("KTDEComment");
+    EXPECT_TRUE(comment);
+    EXPECT_TRUE(entry({QStringLiteral("デザイン"), QStringLiteral("マスク"), QStringLiteral("線")}));
+
+    window->canvas()->setFocus();
+    addRectangles({QRectF(10, 10, 40, 20), QRectF(60, 60, 80, 50)});
+    KTDEDesignItemController *items = window->canvas()->designItemController();
+    ASSERT_EQ(items->selectedGraphics().size(), 2);
+    QAction *deselect = entry({QStringLiteral("編集"), QStringLiteral("すべての選択を解除")});
+    ASSERT_TRUE(deselect);
+    EXPECT_EQ(vp::CommandRouter::shared().commandOf(deselect), QStringLiteral("deselectAll:"));
+    ASSERT_TRUE(choose({QStringLiteral("編集"), QStringLiteral("すべての選択を解除")}));
+    EXPECT_TRUE(items->selectedGraphics().isEmpty());
+    EXPECT_FALSE(entry({QStringLiteral("編集"), QStringLiteral("すべての選択を解除")})->isEnabled());
+}
+
 TEST_F(DesignWindowUI, TheFormatMenuUnderlinesAndOutlinesTheEditedTextsCaretLineOrSelection)
 {
     const QStringList underline{QStringLiteral("書式"), QStringLiteral("下線")};

@@ -31,6 +31,8 @@
 #include "Platform/UI/Commands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -318,7 +320,8 @@ TEST_F(WindowWithPanes, ContextMenuOffersTheGroupCommandsForItsRow)
         {"addSmartGroup:", "新規スマートグループ…", true}, {"editGroupName:", "名前を変更", true},
         {"editSearchCondition:", "検索条件を編集…", false}, {"saveAsSmartGroup:", "検索結果をスマートグループとして保存", false},
         {"upItem:", "上へ移動", false},          {"downItem:", "下へ移動", true},
-        {"delete:", "削除", true},
+        {"delete:", "削除", true},               {"cut:", "カット", true},
+        {"addContactRecord:", "新規連絡先", true},
     };
     for (const auto &e : expected) {
         QAction *a = byCommand.value(QString::fromLatin1(e.command));
@@ -329,7 +332,8 @@ TEST_F(WindowWithPanes, ContextMenuOffersTheGroupCommandsForItsRow)
     // System groups are neither renamed nor deleted.
     std::unique_ptr<QMenu> system(sidebar->contextMenuForRow(1));
     for (QAction *a : system->actions())
-        if (a->objectName() == QLatin1String("delete:") || a->objectName() == QLatin1String("editGroupName:"))
+        if (a->objectName() == QLatin1String("delete:") || a->objectName() == QLatin1String("editGroupName:")
+            || a->objectName() == QLatin1String("cut:"))
             EXPECT_FALSE(a->isEnabled());
     // The option menu of a smart group.
     std::unique_ptr<QMenu> option(sidebar->optionMenuForRow(sidebar->smartGroupLabelRowIndex() + 1));
@@ -497,6 +501,49 @@ TEST_F(WindowWithPanes, TheSidebarTakesTheListFontFromTheSettings)
     // Group rows: the text height (size + 5) and 2; header rows 12 more.
     EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(1)).height(), 20 + 5 + 2);
     EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(0)).height(), 20 + 5 + 12);
+}
+
+// "カット" of a group row: after the question the group is gone and its name
+// is on the clipboard; a "no" leaves both alone. "新規連絡先" adds a contact.
+TEST_F(WindowWithPanes, ContextMenuCutsAGroupAndAddsAContact)
+{
+    auto commandOf = [this](GroupInfItem *g, const char *command) -> QAction * {
+        QMenu *menu = sidebar->contextMenuForRow(sidebar->rowOfGroup(g));
+        if (!menu)
+            return nullptr;
+        menu->deleteLater();
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(command))
+                return a;
+        return nullptr;
+    };
+    GroupInfItem *tag = ofKind(GroupInfItem::Tag).first();
+    const QString name = KTCMGroupListUtil::shownGroupName(tag);
+    const qsizetype tags = ofKind(GroupInfItem::Tag).size();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    answer = false;
+    QAction *cut = commandOf(tag, "cut:");
+    ASSERT_TRUE(cut);
+    cut->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ofKind(GroupInfItem::Tag).size(), tags);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    answer = true;
+    commandOf(tag, "cut:")->trigger();
+    settle();
+    EXPECT_EQ(ofKind(GroupInfItem::Tag).size(), tags - 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), name);
+    book->undoManager()->undo();
+    settle();
+    EXPECT_EQ(ofKind(GroupInfItem::Tag).size(), tags);
+
+    const qsizetype contacts = book->contacts().size();
+    QAction *add = commandOf(ofKind(GroupInfItem::Tag).first(), "addContactRecord:");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    settle();
+    EXPECT_EQ(book->contacts().size(), contacts + 1);
 }
 
 TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
