@@ -16,7 +16,9 @@
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Util/KTPanel.h"
+#include "Platform/Foundation/TextEncoding.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -519,4 +521,79 @@ TEST(ListWindow, APageSwipeStepsToThePreviousOrNextContact)
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
     swipe(0);
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {shown[2]});
+}
+
+// A vCard 2.1 file in Shift_JIS (as this program's own 2.1 export writes it)
+// dropped on the list comes in readable, its over-long fields cut to their
+// limits and listed, as the vCard import does.
+TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"cards.vcf"_qs);
+    const QString longName(20, QChar(u'長'));
+    const QString text = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:三ツ藤;花子;;;\r\nFN;CHARSET=SHIFT_JIS:三ツ藤 花子\r\nEND:VCARD\r\n"
+                         u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:"_qs
+                         + longName + u";太郎;;;\r\nEND:VCARD\r\n"_qs;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS));
+    f.close();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    QStringList surnames;
+    for (ContactXMLItem *c : w.book()->contacts())
+        surnames << c->lastName();
+    EXPECT_TRUE(surnames.contains(u"三ツ藤"_qs)) << surnames.join(u',').toStdString();
+    EXPECT_TRUE(surnames.contains(longName.left(15))) << surnames.join(u',').toStdString();
+    EXPECT_FALSE(surnames.contains(longName));
+    // The cut is reported beside the window.
+    KTImportErrorWindowController *report = KTImportErrorWindowController::shared();
+    EXPECT_TRUE(report->isVisible());
+    report->close();
+    // One undo step takes the new contacts away again.
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+}
+
+// The greeting view's default columns are the sent and received columns of
+// the first greeting category, next year and this year; a book that stored
+// the names earlier versions made of the category's name shows them too.
+TEST(ListWindow, TheDefaultGreetingViewShowsTheFirstCategorysColumns)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    ASSERT_TRUE(root);
+    const int year = int(root->valueForKey(u"nowYear"_qs).toLongLong());
+    const QStringList expected = {u"greetingSentCardNY+01"_qs, u"greetingSentCardNY+00"_qs,
+                                  u"greetingReceivedCardNY+01"_qs, u"greetingReceivedCardNY+00"_qs};
+    const QStringList greeting = root->defaultDisplayItemList().value(u"greeting"_qs).toStringList();
+    EXPECT_EQ(greeting.mid(greeting.size() - 4), expected);
+
+    // The names of earlier versions are read as the columns they stood for.
+    QStringList stored = greeting.mid(0, greeting.size() - 4);
+    stored << u"greetingSent+01年賀状"_qs << u"greetingSent+00年賀状"_qs << u"greetingReceived+01年賀状"_qs
+           << u"greetingReceived+00年賀状"_qs;
+    root->setDisplayItemsForKey(stored, u"greeting"_qs);
+    EXPECT_EQ(root->displayItemsForKey(u"greeting"_qs)->mid(stored.size() - 4), expected);
+
+    // In the window: the list of the greeting view titles them by year.
+    w.controller->setCardViewType(1);
+    QCoreApplication::processEvents();
+    const struct {
+        const char *identifier;
+        int year;
+        const char *side;
+    } cases[] = {{"greetingSentCardNY+01", year + 1, "送"}, {"greetingSentCardNY+00", year, "送"},
+                 {"greetingReceivedCardNY+01", year + 1, "受"}, {"greetingReceivedCardNY+00", year, "受"}};
+    for (const auto &c : cases) {
+        ASSERT_GE(w.column(QString::fromLatin1(c.identifier)), 0) << c.identifier;
+        EXPECT_FALSE(w.outline()->header()->isSectionHidden(w.column(QString::fromLatin1(c.identifier)))) << c.identifier;
+        EXPECT_EQ(w.title(QString::fromLatin1(c.identifier)),
+                  QStringLiteral("%1年 年賀状（%2）").arg(c.year).arg(QString::fromUtf8(c.side)))
+            << c.identifier;
+    }
 }
