@@ -40,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +48,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using mock_print::MockPrintService;
 using mock_print::Reply;
@@ -428,6 +431,28 @@ TEST_F(OrderWindowTest, TheConvenienceStorePathSkipsThePaperPage)
 
 // The window's first page is the program's description page, whose buttons
 // reach the window; an order with addresses never shows (or loads) it.
+// As root with the page engine's sandbox on, the engine would end the whole
+// program: the order window is refused with a message and the design stays.
+TEST_F(OrderWindowTest, AsRootWithTheSandboxOnTheOrderWindowIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser is refused";
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    window->commands().performCommand(QStringLiteral("netPrintDocument:"), nullptr);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    EXPECT_TRUE(message.contains(QStringLiteral("root"))) << message.toStdString();
+    EXPECT_EQ(order(), nullptr);
+    EXPECT_TRUE(window->window()->isVisible());
+}
+
 TEST_F(OrderWindowTest, TheFirstPageIsTheDescriptionPage)
 {
     KTDENetPrintOutput::setDescriptionPageFactory({});

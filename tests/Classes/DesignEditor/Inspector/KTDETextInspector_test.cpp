@@ -11,6 +11,7 @@
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/CharacterPalette.h"
+#include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
 #include <QMainWindow>
@@ -18,6 +19,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -373,4 +376,68 @@ TEST_F(TextInspector, CharacterPaletteInsertsAtTheCaret)
     EXPECT_TRUE(palette->chooseCharacter(QStringLiteral("〒")));
     EXPECT_EQ(area->textView()->textStorage()->string(), QStringLiteral("ab〒c\ndef"));
     palette->hide();
+}
+
+// The Edit menu names the step that its undo and redo items would take back.
+TEST_F(TextInspector, TheEditMenuNamesTheStepToUndoAndRedo)
+{
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    window->window()->show();
+    QApplication::setActiveWindow(window->window());
+    commit(inspector->kernControls().field, QStringLiteral("2.5"));
+    undo()->processEndOfEvent();
+    // The shared items of the Edit menu, validated along the active
+    // window's responder chain as before the menu shows.
+    const auto item = [](const char *command) -> QAction * {
+        vp::CommandRouter &router = vp::CommandRouter::shared();
+        QAction *a = router.action(QString::fromLatin1(command));
+        a->setEnabled(router.validate(QString::fromLatin1(command), a) == vp::CommandResponse::Enabled);
+        return a;
+    };
+    ASSERT_TRUE(item("undo:"));
+    EXPECT_EQ(item("undo:")->text(), QStringLiteral("「文字間隔の変更」を取り消す"));
+    EXPECT_TRUE(item("undo:")->isEnabled());
+    EXPECT_EQ(item("redo:")->text(), QStringLiteral("やり直す"));
+    vp::CommandRouter::shared().perform(QStringLiteral("undo:"), item("undo:"));
+    EXPECT_EQ(item("undo:")->text(), QStringLiteral("取り消す"));
+    EXPECT_EQ(item("redo:")->text(), QStringLiteral("「文字間隔の変更」をやり直す"));
+    window->window()->hide();
+}
+
+// The colour well shows the colour of the text, black too.
+TEST_F(TextInspector, TheColourWellShowsBlackText)
+{
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    KTColorWell *well = inspector->fontColorWell();
+    well->resize(48, 24);
+    const QImage shown = well->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::black));
+    well->setColor(QColor(255, 0, 0));
+    const QImage red = well->grab().toImage();
+    EXPECT_EQ(QColor(red.pixel(red.width() / 2, red.height() / 2)), QColor(255, 0, 0));
+}
+
+// The settings column shows the whole pane or lets it scroll sideways, at
+// the window's default size and at its minimum.
+TEST_F(TextInspector, ThePaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
+{
+    QMainWindow *w = window->window();
+    w->show();
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    QScrollArea *column = window->settingScrollView();
+    for (const QSize size : {QSize(900, 582), w->minimumSize()}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        QWidget *pane = column->widget();
+        ASSERT_EQ(pane, inspector);
+        QWidget *emoji = inspector->pickers().emojiButton();
+        const QRect inPane(emoji->mapTo(pane, QPoint(0, 0)), emoji->size());
+        EXPECT_TRUE(pane->rect().contains(inPane)) << size.width() << ": " << inPane.right() << " > " << pane->width();
+        const int overflow = pane->width() - column->viewport()->width();
+        EXPECT_TRUE(overflow <= 0 || column->horizontalScrollBar()->maximum() >= overflow) << size.width();
+    }
+    w->hide();
 }
