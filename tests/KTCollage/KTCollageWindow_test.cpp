@@ -490,7 +490,7 @@ TEST_F(CollageWindowTest, TheAddButtonTakesAFolderOfPhotos)
         auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (name)
             name->setText(QStringLiteral("旅行"));
-        panel->accept();
+        static_cast<QDialog *>(panel)->accept(); // the panel's own accept, as 開く
         if (panel->isVisible())
             panel->reject();
     });

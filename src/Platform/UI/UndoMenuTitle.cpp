@@ -1,6 +1,7 @@
 // Titles of the undo and redo menu items.
 #include "Platform/UI/UndoMenuTitle.h"
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QAction>
@@ -18,14 +19,23 @@ QString undoMenuTitle(const QString &actionName) { return titled(QStringLiteral(
 
 QString redoMenuTitle(const QString &actionName) { return titled(QStringLiteral("やり直す"), actionName); }
 
+namespace {
+// Some steps are named by their key in the "UndoStrings" table (the address
+// book's), others by the text already; a name not in the table stays.
+QString shownName(const QString &name)
+{
+    return name.isEmpty() ? name : localizedString(name, QStringLiteral("UndoStrings"));
+}
+} // namespace
+
 void titleUndoAction(const QString &command, QAction *action, const UndoManager *undo)
 {
     if (!action)
         return;
     if (command == QLatin1String("undo:"))
-        action->setText(undoMenuTitle(undo && undo->canUndo() ? undo->undoActionName() : QString()));
+        action->setText(undoMenuTitle(undo && undo->canUndo() ? shownName(undo->undoActionName()) : QString()));
     else if (command == QLatin1String("redo:"))
-        action->setText(redoMenuTitle(undo && undo->canRedo() ? undo->redoActionName() : QString()));
+        action->setText(redoMenuTitle(undo && undo->canRedo() ? shownName(undo->redoActionName()) : QString()));
 }
 
 } // namespace vp

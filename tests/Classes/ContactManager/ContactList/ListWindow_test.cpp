@@ -597,3 +597,38 @@ TEST(ListWindow, TheDefaultGreetingViewShowsTheFirstCategorysColumns)
             << c.identifier;
     }
 }
+
+// The Edit menu's undo and redo items name the step they would take back.
+TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    // Contacts dropped as a vCard come in as one named step.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"card.vcf"_qs);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n");
+    f.close();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    w.book()->undoManager()->processEndOfEvent();
+    w.outline()->setFocus();
+    ASSERT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Import Item"_qs);
+    const QString name = u"連絡先の読み込み"_qs; // the key's text in the table of undo names
+    // The shared items, validated along the window's responder chain as
+    // before the Edit menu shows.
+    const auto item = [](const QString &command) {
+        vp::CommandRouter &router = vp::CommandRouter::shared();
+        QAction *a = router.action(command);
+        a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+        return a;
+    };
+    EXPECT_EQ(item(u"undo:"_qs)->text(), u"「%1」を取り消す"_qs.arg(name));
+    EXPECT_TRUE(item(u"undo:"_qs)->isEnabled());
+    EXPECT_EQ(item(u"redo:"_qs)->text(), u"やり直す"_qs);
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, item(u"undo:"_qs)));
+    EXPECT_EQ(item(u"redo:"_qs)->text(), u"「%1」をやり直す"_qs.arg(name));
+}

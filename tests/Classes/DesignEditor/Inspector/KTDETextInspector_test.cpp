@@ -11,7 +11,6 @@
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/CharacterPalette.h"
-#include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
 #include <QMainWindow>
@@ -376,33 +375,6 @@ TEST_F(TextInspector, CharacterPaletteInsertsAtTheCaret)
     EXPECT_TRUE(palette->chooseCharacter(QStringLiteral("〒")));
     EXPECT_EQ(area->textView()->textStorage()->string(), QStringLiteral("ab〒c\ndef"));
     palette->hide();
-}
-
-// The Edit menu names the step that its undo and redo items would take back.
-TEST_F(TextInspector, TheEditMenuNamesTheStepToUndoAndRedo)
-{
-    KTDETextInspectorController *inspector = inspect({area.get()});
-    ASSERT_TRUE(inspector);
-    window->window()->show();
-    QApplication::setActiveWindow(window->window());
-    commit(inspector->kernControls().field, QStringLiteral("2.5"));
-    undo()->processEndOfEvent();
-    // The shared items of the Edit menu, validated along the active
-    // window's responder chain as before the menu shows.
-    const auto item = [](const char *command) -> QAction * {
-        vp::CommandRouter &router = vp::CommandRouter::shared();
-        QAction *a = router.action(QString::fromLatin1(command));
-        a->setEnabled(router.validate(QString::fromLatin1(command), a) == vp::CommandResponse::Enabled);
-        return a;
-    };
-    ASSERT_TRUE(item("undo:"));
-    EXPECT_EQ(item("undo:")->text(), QStringLiteral("「文字間隔の変更」を取り消す"));
-    EXPECT_TRUE(item("undo:")->isEnabled());
-    EXPECT_EQ(item("redo:")->text(), QStringLiteral("やり直す"));
-    vp::CommandRouter::shared().perform(QStringLiteral("undo:"), item("undo:"));
-    EXPECT_EQ(item("undo:")->text(), QStringLiteral("取り消す"));
-    EXPECT_EQ(item("redo:")->text(), QStringLiteral("「文字間隔の変更」をやり直す"));
-    window->window()->hide();
 }
 
 // The colour well shows the colour of the text, black too.
