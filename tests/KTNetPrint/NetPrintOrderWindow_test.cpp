@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -438,20 +439,26 @@ TEST_F(OrderWindowTest, AsRootWithTheSandboxOnTheOrderWindowIsRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser is refused";
+    openWindow(false);
     const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     QString message;
-    QTimer::singleShot(0, [&message] {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&message] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             message = box->text();
             box->accept();
+        } else if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialog->reject(); // anything else: the test fails below rather than waits
         }
     });
-    window->commands().performCommand(QStringLiteral("netPrintDocument:"), nullptr);
+    answer.start(10);
+    window->netPrintOutput().netPrintDocument(2);
+    answer.stop();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
     EXPECT_TRUE(message.contains(QStringLiteral("root"))) << message.toStdString();
     EXPECT_EQ(order(), nullptr);
-    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_NE(window->designDocument(), nullptr) << "the design stays open";
 }
 
 TEST_F(OrderWindowTest, TheFirstPageIsTheDescriptionPage)
