@@ -49,6 +49,19 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+// A file of the bytes in the folder, as the file manager drags it.
+void dropOfFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes, QMimeData *drop)
+{
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    drop->setUrls({QUrl::fromLocalFile(file)});
+}
+} // namespace
+
 TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
 {
     vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
@@ -308,13 +321,9 @@ TEST(ListWindow, DropsAreRefusedWhereTheyCannotGo)
     ListWindow w(4);
     ASSERT_TRUE(w.list);
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"card.vcf"_qs);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n");
-    f.close();
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"card.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n", &files));
     KTCMContactListModel *model = w.list->model();
     // All contacts and a tag take vCard files; a smart group does not.
     EXPECT_TRUE(model->canDropMimeData(&files, Qt::CopyAction, 0, 0, {}));
@@ -531,17 +540,12 @@ TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
     ListWindow w(2);
     ASSERT_TRUE(w.list);
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"cards.vcf"_qs);
     const QString longName(20, QChar(u'長'));
     const QString text = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:三ツ藤;花子;;;\r\nFN;CHARSET=SHIFT_JIS:三ツ藤 花子\r\nEND:VCARD\r\n"
                          u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:"_qs
                          + longName + u";太郎;;;\r\nEND:VCARD\r\n"_qs;
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS));
-    f.close();
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"cards.vcf"_qs, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS), &files));
     ASSERT_TRUE(w.list->acceptDrop(&files, 0));
     QStringList surnames;
     for (ContactXMLItem *c : w.book()->contacts())
@@ -606,13 +610,9 @@ TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
     QApplication::setActiveWindow(w.controller->window());
     // Contacts dropped as a vCard come in as one named step.
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"card.vcf"_qs);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n");
-    f.close();
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"card.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n", &files));
     ASSERT_TRUE(w.list->acceptDrop(&files, 0));
     w.book()->undoManager()->processEndOfEvent();
     w.outline()->setFocus();
