@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -468,4 +470,31 @@ TEST_F(CollageWindowTest, ADoubleClickOnAnEmptyFrameChoosesItsPhoto)
     undo().undo();
     EXPECT_TRUE(controller->collageFrames()[1]->collageFrameImage().isDefaultImage());
     EXPECT_TRUE(controller->displayImagesForImageView().isEmpty());
+}
+
+// 写真を追加… takes a folder chosen in its panel: the photos inside come in.
+TEST_F(CollageWindowTest, TheAddButtonTakesAFolderOfPhotos)
+{
+    QDir(photos.path()).mkdir(QStringLiteral("旅行"));
+    photo(QStringLiteral("旅行/a.png"), Qt::red);
+    photo(QStringLiteral("旅行/b.png"), Qt::blue);
+    KTCollageWindowController::setOpenPanelRunner({});
+    QString panelKind;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *panel = qobject_cast<QFileDialog *>(modal);
+        if (!panel)
+            return;
+        panelKind = panel->objectName();
+        panel->setDirectory(photos.path());
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(QStringLiteral("旅行"));
+        static_cast<QDialog *>(panel)->accept(); // the panel's own accept, as 開く
+        if (panel->isVisible())
+            panel->reject();
+    });
+    QTest::mouseClick(controller->imageViewController()->addImageButton(), Qt::LeftButton);
+    EXPECT_EQ(panelKind, QStringLiteral("FilesAndFoldersPanel"));
+    EXPECT_EQ(controller->imageViewController()->imageCountLabel()->text(), QStringLiteral("2枚"));
 }

@@ -39,7 +39,10 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +50,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using mock_print::MockPrintService;
 using mock_print::Reply;
@@ -428,6 +433,34 @@ TEST_F(OrderWindowTest, TheConvenienceStorePathSkipsThePaperPage)
 
 // The window's first page is the program's description page, whose buttons
 // reach the window; an order with addresses never shows (or loads) it.
+// As root with the page engine's sandbox on, the engine would end the whole
+// program: the order window is refused with a message and the design stays.
+TEST_F(OrderWindowTest, AsRootWithTheSandboxOnTheOrderWindowIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser is refused";
+    openWindow(false);
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    QString message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        } else if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialog->reject(); // anything else: the test fails below rather than waits
+        }
+    });
+    answer.start(10);
+    window->netPrintOutput().netPrintDocument(2);
+    answer.stop();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    EXPECT_TRUE(message.contains(QStringLiteral("root"))) << message.toStdString();
+    EXPECT_EQ(order(), nullptr);
+    EXPECT_NE(window->designDocument(), nullptr) << "the design stays open";
+}
+
 TEST_F(OrderWindowTest, TheFirstPageIsTheDescriptionPage)
 {
     KTDENetPrintOutput::setDescriptionPageFactory({});

@@ -14,6 +14,9 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("VARNO_CONFIG_HOME", config.path().toUtf8());
     vp::SecretStore::setBackend(vp::SecretStore::Backend::Memory);
+    // The tests run as root: the page engine is told to run without its
+    // sandbox, or the order window is refused.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     vp::initializeFonts();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

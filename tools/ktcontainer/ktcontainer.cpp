@@ -1,7 +1,8 @@
 // ktcontainer -encrypt|-decrypt password infile outfile
 // ktcontainer -pack password outfile infile…
 // ktcontainer -unpack password infile outdir
-// A password of "-" is taken from the environment (VP_CONTAINER_PASSWORD).
+// The password argument is "-" (VP_CONTAINER_PASSWORD, else a prompt on the
+// terminal, else standard input) or fd:N; the password itself is refused.
 #include "Classes/Network/KTArchive.h"
 #include "Classes/Network/KTCryptor.h"
 

@@ -14,6 +14,7 @@
 #include "Classes/Common/KTUserDefaultsUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/Exchange/KTCMAssignLists.h"
+#include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/JapaneseText/PostalSupport.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
@@ -317,6 +318,8 @@ void KTAppDelegate::applicationDidFinishLaunching()
     m_lockOpenDoc = false;
     m_stopShowOpenPanel = false;
     step("didFinish.unlock");
+    // Every launch, the export opens in the documents folder with Shift_JIS.
+    KTCMExportPanelController::setupCtrl(m_documentPath);
     KTOperationAPICaller::setUpWithSerialNumberProductId(installationIdentifier(), info("ProductID"));
     KTOperationAPICaller::setTerminationReplyHandler([] {
         if (vp::Application *app = vp::Application::instance())

@@ -1,4 +1,5 @@
 #include "Classes/Common/KTDocumentController.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTFileTypeUtil.h"
@@ -139,18 +140,7 @@ vp::Document *KTDocumentController::openDocument(const QString &path, bool displ
 
 QRect KTDocumentController::constrainedFrame(const QRect &frame, const QRect &available)
 {
-    if (!available.isValid())
-        return frame;
-    QRect r(frame.topLeft(), frame.size().boundedTo(available.size()));
-    if (r.right() > available.right())
-        r.moveRight(available.right());
-    if (r.bottom() > available.bottom())
-        r.moveBottom(available.bottom());
-    if (r.left() < available.left())
-        r.moveLeft(available.left());
-    if (r.top() < available.top())
-        r.moveTop(available.top());
-    return r;
+    return vp::constrainedFrame(frame, available);
 }
 
 void KTDocumentController::constrainWindowOfDocument(vp::Document *document)

@@ -231,6 +231,10 @@ void KTQuickStartWindowController::openSenderSettings()
     // The sender is entered in the settings window, shown as a sheet with its
     // guide; the guide's Next button leads on to the address page.
     m_settingWindowController = new KTCMSettingWindowController(this);
+    // The sender's postal look-ups use the delegate's dictionary, as the
+    // settings window opened from the menu does.
+    if (KTAppDelegate *delegate = KTAppDelegate::shared())
+        m_settingWindowController->setZipDic(delegate->zipDic());
     m_settingWindowController->loadWindow();
     m_settingWindowController->guideView()->show();
     connect(m_settingWindowController->guideToNextButton(), &QPushButton::clicked, this,

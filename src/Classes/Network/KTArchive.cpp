@@ -1,3 +1,4 @@
+#include "Classes/Network/KTContainerPassword.h"
 #include "Classes/Network/KTArchive.h"
 
 #include "Classes/Network/KTCryptor.h"
@@ -399,13 +400,17 @@ int KTArchive::runArchiverWithArgc(int argc, const char *const *argv)
         std::fprintf(stderr, "\nPack/Unpack Utility \n\nUsage:\n");
         std::fprintf(stderr, "Pack: ./%s -pack password outfile infile1 [infile2, infile3...] \n", qPrintable(program));
         std::fprintf(stderr, "Unpack: ./%s -unpack password infile outdir\n", qPrintable(program));
-        std::fprintf(stderr, "(a password of \"-\" is read from VP_CONTAINER_PASSWORD)\n");
+        std::fprintf(stderr, "(%s)\n", KTContainerPassword::usage());
         return 1;
     }
     const QByteArray mode = argv[1];
-    QString password = QString::fromLocal8Bit(argv[2]);
-    if (password == QLatin1String("-"))
-        password = qEnvironmentVariable("VP_CONTAINER_PASSWORD");
+    if (mode != "-pack" && mode != "-unpack") {
+        std::fprintf(stderr, "first argment must be -pack or -unpack : %s\n", argv[1]);
+        return 1;
+    }
+    QString password;
+    if (!KTContainerPassword::readForTool(argv[2], &password))
+        return 1;
     vp::Error error;
     bool ok = false;
     QString out;

@@ -65,7 +65,7 @@ public:
     static QString errorCodeString(long code);
 
     // "-pack password outfile infile…" or "-unpack password infile outdir";
-    // a password of "-" is read from VP_CONTAINER_PASSWORD.
+    // the password argument names its source (KTContainerPassword).
     static int runArchiverWithArgc(int argc, const char *const *argv);
 
 private:

@@ -1,3 +1,4 @@
+#include "Classes/Network/KTContainerPassword.h"
 #include "Classes/Network/KTCryptor.h"
 
 #include <QCryptographicHash>
@@ -177,7 +178,7 @@ int KTCryptor::runCrypterWithArgc(int argc, const char *const *argv)
         std::fprintf(stderr, "\nEncrypt/Decrypt Utility \n\nUsage:\n");
         std::fprintf(stderr, "Encrypt: ./%s -encrypt password infile outfile\n", qPrintable(program));
         std::fprintf(stderr, "Decrypt: ./%s -decrypt password infile outfile\n", qPrintable(program));
-        std::fprintf(stderr, "(a password of \"-\" is read from VP_CONTAINER_PASSWORD)\n");
+        std::fprintf(stderr, "(%s)\n", KTContainerPassword::usage());
         return 1;
     }
     const QByteArray mode = argv[1];
@@ -185,9 +186,9 @@ int KTCryptor::runCrypterWithArgc(int argc, const char *const *argv)
         std::fprintf(stderr, "first argment must be -encrypt or -decrypt : %s\n", argv[1]);
         return 1;
     }
-    QString password = QString::fromLocal8Bit(argv[2]);
-    if (password == QLatin1String("-"))
-        password = qEnvironmentVariable("VP_CONTAINER_PASSWORD");
+    QString password;
+    if (!KTContainerPassword::readForTool(argv[2], &password))
+        return 1;
     vp::Error error;
     const QString in = QString::fromLocal8Bit(argv[3]), out = QString::fromLocal8Bit(argv[4]);
     const bool encrypt = mode == "-encrypt";

@@ -51,8 +51,8 @@ public:
     static vp::Error namedError(const char *domain, long code, const QString &name, const QString &message);
     static QString errorCodeToString(long code);
 
-    // "-encrypt|-decrypt password infile outfile"; the password comes from
-    // the environment variable VP_CONTAINER_PASSWORD when given as "-", so
-    // that it need not stand on a command line. Answers the exit status.
+    // "-encrypt|-decrypt password infile outfile"; the password argument
+    // names its source (KTContainerPassword), never the password itself.
+    // Answers the exit status.
     static int runCrypterWithArgc(int argc, const char *const *argv);
 };

@@ -28,8 +28,6 @@ bool KTCMPasswordRules::isAllowedCharacter(QChar c)
 
 QString KTCMPasswordRules::problemKey(const QString &text, Check check)
 {
-    if (check == NotEmptyLengthAndCharacters && text.isEmpty())
-        return QStringLiteral("invalid password0");
     if (text.size() > maxLength)
         return QStringLiteral("invalid password1");
     if (check != LengthOnly)
@@ -207,13 +205,13 @@ void KTCMPasswordWindowController::done(int result)
 
 KTCMSetPasswordWindowController::KTCMSetPasswordWindowController(QWidget *parent)
     : KTCMPasswordWindowController(QStringLiteral("KTCMSetPasswordWindow"), true,
-                                   KTCMPasswordRules::NotEmptyLengthAndCharacters, true, parent)
+                                   KTCMPasswordRules::LengthAndCharacters, true, parent)
 {
 }
 
 KTCMChangePasswordWindowController::KTCMChangePasswordWindowController(QWidget *parent)
-    : KTCMPasswordWindowController(QStringLiteral("KTCMChangePasswordWindow"), true,
-                                   KTCMPasswordRules::LengthAndCharacters, false, parent)
+    : KTCMPasswordWindowController(QStringLiteral("KTCMChangePasswordWindow"), true, KTCMPasswordRules::LengthOnly,
+                                   false, parent)
 {
 }
 

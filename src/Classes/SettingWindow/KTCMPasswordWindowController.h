@@ -5,9 +5,10 @@
 // book opens (KTCMInputPasswordWindwoController). They only collect and
 // check the text; runModal() answers state(): 1 OK, 0 cancelled.
 //
-// One set of rules (KTCMPasswordRules): at most 20 UTF-16 code units, made
-// of printable ASCII, DEL, the yen sign and the broken bar; the set dialog
-// refuses an empty password, the change dialog takes "" as "no password".
+// The rules (KTCMPasswordRules): every dialog takes at most 20 UTF-16 code
+// units; the set dialog also only printable ASCII, DEL, the yen sign and the
+// broken bar (checked while typing and on OK). An empty password passes
+// everywhere; the change dialog takes "" as "no password".
 // The typed text is wiped when a dialog closes, with its undo history.
 #pragma once
 
@@ -23,7 +24,7 @@ class QLineEdit;
 class KTCMPasswordRules {
 public:
     static constexpr int maxLength = 20;
-    enum Check { LengthOnly, LengthAndCharacters, NotEmptyLengthAndCharacters };
+    enum Check { LengthOnly, LengthAndCharacters };
     // The string-table key of the alert for the text, or "" when it passes.
     static QString problemKey(const QString &text, Check check);
     static bool isAllowedCharacter(QChar c);

@@ -18,10 +18,22 @@ void KTColorWell::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Button, color);
-    setPalette(p);
+    update();
     emit colorChanged(color);
+}
+
+void KTColorWell::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    // The swatch is drawn rather than set as the button's palette colour, so
+    // that every colour shows, the initial black included, whatever the style.
+    QPainter painter(this);
+    const QRect swatch = rect().adjusted(5, 5, -5, -5);
+    if (swatch.isEmpty())
+        return;
+    painter.fillRect(swatch, m_color);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
 }
 
 QColorDialog *KTColorWell::sharedColorPanel()

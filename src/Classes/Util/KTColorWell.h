@@ -31,6 +31,10 @@ public:
 signals:
     void colorChanged(const QColor &color);
 
+protected:
+    // Draws the button and, inside it, a swatch of the colour (black too).
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool targetIsEditing() const;
     QColor m_color = Qt::black;

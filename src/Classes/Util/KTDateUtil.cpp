@@ -139,24 +139,24 @@ vp::DateFormatter KTDateUtil::dateTimeFormatter_pdf()
                              vp::TimeZone::named(QStringLiteral("JST")));
 }
 
-QDateTime KTDateUtil::todayWithoutTime()
+QDateTime KTDateUtil::todayWithoutTime(const vp::TimeZone &zone)
 {
-    return beginningOfDay(vp::Clock::now());
+    return beginningOfDay(vp::Clock::now(), zone);
 }
 
-QDateTime KTDateUtil::pastDateFromToday(qint64 days)
+QDateTime KTDateUtil::pastDateFromToday(qint64 days, const vp::TimeZone &zone)
 {
-    return todayWithoutTime().addSecs(-days * 86400);
+    return todayWithoutTime(zone).addSecs(-days * 86400);
 }
 
-QDateTime KTDateUtil::beginningOfDay(const QDateTime &date)
+QDateTime KTDateUtil::beginningOfDay(const QDateTime &date, const vp::TimeZone &zone)
 {
-    return localGregorian().startOfDay(date);
+    return vp::Calendar::gregorian(zone).startOfDay(date);
 }
 
-QDateTime KTDateUtil::endOfDay(const QDateTime &date)
+QDateTime KTDateUtil::endOfDay(const QDateTime &date, const vp::TimeZone &zone)
 {
-    const vp::Calendar cal = localGregorian();
+    const vp::Calendar cal = vp::Calendar::gregorian(zone);
     vp::DateComponents c = cal.components(date);
     c.hour = 23;
     c.minute = 59;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/TimeZone.h"
 
 #include <QDateTime>
 #include <QList>
@@ -50,12 +51,13 @@ public:
     static vp::DateFormatter dateTimeFormatter_XML_MMdd();    // "MM-dd", en_US_POSIX
     static vp::DateFormatter dateTimeFormatter_pdf();         // "yyyyMMddHHmmssSSS", en_US_POSIX, JST
 
-    // 00:00:00 of today, local.
-    static QDateTime todayWithoutTime();
+    // 00:00:00 of today, local (or in the zone given: the days of an
+    // address book are days in vp::TimeZone::japan()).
+    static QDateTime todayWithoutTime(const vp::TimeZone &zone = vp::TimeZone::local());
     // todayWithoutTime minus exactly days x 86,400 seconds.
-    static QDateTime pastDateFromToday(qint64 days);
-    static QDateTime beginningOfDay(const QDateTime &date);
+    static QDateTime pastDateFromToday(qint64 days, const vp::TimeZone &zone = vp::TimeZone::local());
+    static QDateTime beginningOfDay(const QDateTime &date, const vp::TimeZone &zone = vp::TimeZone::local());
     // 23:59:59 (whole seconds) of the date's local day.
-    static QDateTime endOfDay(const QDateTime &date);
+    static QDateTime endOfDay(const QDateTime &date, const vp::TimeZone &zone = vp::TimeZone::local());
     static bool isSameDay(const QDateTime &a, const QDateTime &b);
 };

@@ -5,6 +5,7 @@
 // the windows' activation order, most recent first.
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
@@ -333,6 +334,11 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
             d->activation.removeAll(QPointer<QWidget>());
             d->activation.prepend(w);
         }
+    } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        // Every window, sheet and popover comes up on the screen of its owner.
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow())
+            placeOnScreen(w);
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         // A sheet closed by the user ends as a cancel.

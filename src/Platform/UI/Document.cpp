@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/UndoMenuTitle.h"
 #include "Platform/UI/WindowController.h"
 
 #include <QAction>
@@ -337,6 +338,8 @@ CommandHandlers &Document::commands() { return d->commands; }
 
 CommandResponse Document::validateCommand(const QString &command, QAction *action)
 {
+    // The Edit menu names the step that undo or redo would take back.
+    titleUndoAction(command, action, d->undo);
     const CommandResponse r = d->commands.validateCommand(command, action);
     if (r != CommandResponse::NotHandled)
         return r;

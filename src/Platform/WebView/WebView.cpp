@@ -27,6 +27,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcWebView, "varno.webview")
 
 namespace Platform {
@@ -554,6 +556,19 @@ bool WebView::isDarkAppearance() const
 {
     const QPalette p = palette();
     return p.color(QPalette::Window).lightness() < p.color(QPalette::WindowText).lightness();
+}
+
+QString WebView::unavailableReason()
+{
+    if (::geteuid() != 0)
+        return {};
+    // The sandbox turned off by the one who started the program lets the
+    // engine run as the superuser.
+    if (qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") == 1
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains(QByteArrayLiteral("--no-sandbox")))
+        return {};
+    return QStringLiteral("このウインドウは管理者 (root) として実行しているときには開けません。"
+                          "通常のユーザーで VarnoPellik を起動してください。");
 }
 
 bool WebView::openInBrowser(const QUrl &url)

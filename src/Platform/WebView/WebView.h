@@ -122,6 +122,11 @@ public:
     // The view draws light text on a dark background.
     bool isDarkAppearance() const;
 
+    // Why no page can be shown in this process, or "" when pages can: the
+    // engine refuses to run as the superuser with its sandbox on and ends
+    // the whole process, so a window holding a page must not be opened then.
+    static QString unavailableReason();
+
     // Opens http and https addresses in the user's browser; refuses others.
     static bool openInBrowser(const QUrl &url);
     // Replaces the browser hand-off (tests); an empty opener restores it.

@@ -14,6 +14,7 @@
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
@@ -137,6 +138,11 @@ TEST_F(StartUp, FirstRunRunsTheWizardAndHoldsOpensUntilLaunched)
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("ApplePersistenceIgnoreState")));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("NSNavLastRootDirectory")), fresh.varnoDocumentPath());
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("OPENDLG_IMG")), fresh.varnoDocumentPath());
+    // Every launch, the export panel starts in the documents folder with Shift_JIS.
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("EXPPANEL_CURDIR")), fresh.varnoDocumentPath());
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("EXPPANEL_ENCTYPE")), qint64(vp::Encoding::ShiftJIS_IANA));
+    EXPECT_TRUE(defaults.objectForKey(QStringLiteral("EXPPANEL_TARGET")).isValid());
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("EXPPANEL_TARGET")), 0);
     // The frameworks' common folder is made at wake-up, in the user's data folder.
     const QString common = KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath();
     EXPECT_TRUE(common.startsWith(dir.path())) << common.toStdString();

@@ -13,7 +13,9 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -208,6 +210,44 @@ TEST_F(Wizard, TheSenderStepRecordsTheSenderInASheetWithItsGuide)
     EXPECT_EQ(first.size(), 35);
     EXPECT_EQ(d.integerForKey(QStringLiteral("KTDefaultSender")), 2);
     EXPECT_EQ(d.stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
+    wizard->window()->hide();
+}
+
+// The sender sheet of the wizard looks postal codes up both ways, as the
+// settings window from the menu does.
+TEST_F(Wizard, TheSenderSheetLooksUpPostalCodes)
+{
+    KTUserDefaultsUtil::createDefaultUserDefaults();
+    delegate.awakeFromNib();
+    ASSERT_NE(delegate.zipDic(), nullptr);
+    wizard->window()->show();
+    wizard->showSenderView();
+    KTCMSettingWindowController *settings = wizard->settingWindowController();
+    ASSERT_NE(settings, nullptr);
+    QLineEdit *zip = settings->field(QStringLiteral("PostCode"));
+    QLineEdit *address = settings->field(QStringLiteral("Address1"));
+    // A list of candidates, should one come up, is answered with its first.
+    QTimer candidates;
+    QObject::connect(&candidates, &QTimer::timeout, [] {
+        if (auto *panel = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            panel->accept();
+    });
+    candidates.start(20);
+    zip->setText(QStringLiteral("0600042"));
+    auto *toAddress = settings->window()->findChild<QPushButton *>(QStringLiteral("PostCodeToAddress"));
+    ASSERT_TRUE(toAddress);
+    toAddress->click();
+    EXPECT_EQ(address->text(), QStringLiteral("北海道札幌市中央区大通西"));
+    EXPECT_EQ(zip->text(), QStringLiteral("060-0042"));
+
+    zip->clear();
+    auto *toCode = settings->window()->findChild<QPushButton *>(QStringLiteral("AddressToPostCodeButton"));
+    ASSERT_TRUE(toCode);
+    toCode->click();
+    EXPECT_TRUE(zip->text().startsWith(QStringLiteral("060-"))) << zip->text().toStdString();
+    candidates.stop();
+    settings->guideToNextButton()->click();
+    QCoreApplication::processEvents();
     wizard->window()->hide();
 }
 

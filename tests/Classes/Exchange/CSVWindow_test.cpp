@@ -18,9 +18,13 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UserDefaults.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -293,6 +297,86 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
 }
 
 } // namespace
+
+// An existing file is replaced only when the user says so; the folder of a
+// run is kept even when it was cancelled, and without one the panel opens in
+// the documents folder.
+TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun)
+{
+    vp::UserDefaults::standard().removeObjectForKey(QStringLiteral("EXPPANEL_CURDIR"));
+    QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+    ASSERT_TRUE(exportAction);
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("old"))));
+    const QString target = env.path(QStringLiteral("old/out.csv"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const auto answerReplace = [](const QString &button, QStringList *asked) {
+        onModals({[button, asked](QWidget *a) {
+            auto *box = qobject_cast<QMessageBox *>(a);
+            if (!box)
+                return false;
+            *asked << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == button)
+                    b->click();
+            return true;
+        }});
+    };
+    QStringList asked;
+    // The panel's step: notes the folder it opened in, names the existing
+    // file and answers the question; a refused replace leaves the panel
+    // open, and it is then cancelled.
+    const auto panelStep = [&](const QString &answer, QString *folder, bool *stayedOpen) {
+        return [&, answer, folder, stayedOpen](QWidget *w) {
+            auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+            if (!panel)
+                return false;
+            auto *path = panel->findChild<QLineEdit *>(QStringLiteral("exportPath"));
+            *folder = QFileInfo(path->text()).absolutePath();
+            path->setText(target);
+            answerReplace(answer, &asked);
+            panel->accept();
+            *stayedOpen = panel->isVisible();
+            if (*stayedOpen)
+                panel->reject();
+            return true;
+        };
+    };
+    QString firstFolder;
+    bool stayedOpen = false;
+    onModals({panelStep(QStringLiteral("キャンセル"), &firstFolder, &stayedOpen)});
+    exportAction->trigger();
+    EXPECT_EQ(firstFolder, QDir(vp::Paths::documentsDirectory()).absolutePath());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("out.csv"))) << asked.first().toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(QFileInfo(target).size(), 4) << "the file was kept";
+    EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("EXPPANEL_CURDIR")), env.path(QStringLiteral("old")));
+
+    // The next run opens there; replacing, confirmed, writes the file.
+    QApplication::setActiveWindow(c->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    QString secondFolder;
+    bool secondStayedOpen = true;
+    onModals({panelStep(QStringLiteral("置き換える"), &secondFolder, &secondStayedOpen),
+              [&](QWidget *w) {
+                  auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
+                  if (!columns)
+                      return false;
+                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
+                  columns->addSelected(false);
+                  columns->run();
+                  return true;
+              }});
+    exportAction->trigger();
+    EXPECT_EQ(secondFolder, env.path(QStringLiteral("old")));
+    EXPECT_FALSE(secondStayedOpen);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_GT(QFileInfo(target).size(), 4) << "the file was replaced";
+}
 
 // vCard export through the same panel, and vCard and CSV files opened as
 // new books through the document controller, as File ▸ Open does.

@@ -72,6 +72,50 @@ TEST(KTCryptorTest, ContainersHaveTheirLayoutAndRoundTrip)
     }
 }
 
+// The tool takes its password from standard input or a descriptor, never
+// from its command line: a password given there is refused before any file
+// is written, and the refusal does not repeat it.
+TEST(KTCryptorTest, TheToolReadsThePasswordFromASourceNeverFromItsArguments)
+{
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    write(d.filePath(QStringLiteral("plain")), sample(100));
+    const struct {
+        const char *argument;
+        QByteArray input;
+        bool written;
+    } cases[] = {
+        {"-", password.toUtf8() + "\n", true},         // no terminal: the first line of standard input
+        {"fd:0", password.toUtf8() + "\r\n", true},   // a descriptor, its line end dropped
+        {"封筒と葉書のpassword", {}, false},           // on the command line
+        {"fd:97", password.toUtf8() + "\n", false},   // not an open descriptor
+        {"fd:x", {}, false},
+        {"-", {}, false},                              // nothing given
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        const QString out = d.filePath(QStringLiteral("box%1").arg(i++));
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("VP_CONTAINER_PASSWORD"));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(VP_KTCONTAINER), {QStringLiteral("-encrypt"), QString::fromUtf8(c.argument),
+                                                     d.filePath(QStringLiteral("plain")), out});
+        tool.write(c.input);
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(60000)) << c.argument;
+        const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), c.written ? 0 : 1) << c.argument << err.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.written) << c.argument;
+        EXPECT_FALSE(err.contains(password)) << c.argument;
+        if (c.written) {
+            vp::Error error;
+            EXPECT_EQ(KTCryptor::decryptData(read(out), password, &error), std::optional<QByteArray>(sample(100)))
+                << c.argument;
+        }
+    }
+}
+
 TEST(KTCryptorTest, KeysArePaddedOrCutTo32Characters)
 {
     const QString forty(40, QChar(u'k'));

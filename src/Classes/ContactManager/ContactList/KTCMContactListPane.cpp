@@ -24,6 +24,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/UndoMenuTitle.h"
 
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -183,16 +184,22 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->commands.add(u"delete:"_qs, [this] { deleteSelectedContacts(); }, [this] { return canDeleteSelectedContacts(); });
     d->commands.add(u"addEventRecord:"_qs, [this] { addEventItem(); }, [this] { return canAddEventItem(); });
     // The detail list beside the card shows the undone order and rows too.
-    d->commands.add(u"undo:"_qs, [this, list] {
+    d->commands.add(u"undo:"_qs, [this, list](QAction *) {
         list->undo();
         if (d->cardPanelActive)
             d->detail->reload();
-    }, [book] { return book->undoManager()->canUndo(); });
-    d->commands.add(u"redo:"_qs, [this, list] {
+    }, [book](QAction *a) {
+        vp::titleUndoAction(u"undo:"_qs, a, book->undoManager());
+        return book->undoManager()->canUndo();
+    });
+    d->commands.add(u"redo:"_qs, [this, list](QAction *) {
         list->redo();
         if (d->cardPanelActive)
             d->detail->reload();
-    }, [book] { return book->undoManager()->canRedo(); });
+    }, [book](QAction *a) {
+        vp::titleUndoAction(u"redo:"_qs, a, book->undoManager());
+        return book->undoManager()->canRedo();
+    });
     vp::CommandRouter::setCommandTarget(this, &d->commands);
     connect(d->detail, &KTCMDetailListViewController::deleteRequested, this, [detail] { detail->deleteCommand(); });
     // Contacts of other lists and books and vCard files dropped on the

@@ -29,7 +29,10 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 #include "Platform/Foundation/Clock.h"
+#include "Classes/Exchange/KTCMImportEncoding.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/JapaneseText/UI/PostalCandidatePanels.h"
 #include "Classes/Util/KTBeep.h"
@@ -1547,7 +1550,20 @@ void KTCMListTableView::editNextCellAfterReturn(ContactXMLItem *contact, const Q
     }
 }
 
-bool KTCMListTableView::importVCardText(const QString &text)
+bool KTCMListTableView::importVCardBytes(const QByteArray &bytes, const QString &name)
+{
+    // The encoding is settled from the bytes as the vCard import does: this
+    // program's own 2.1 files are Shift_JIS, 3.0 files UTF-8.
+    QString text, message;
+    if (!KTCMImportEncoding::decode(bytes, KTCMImportEncoding::resolve(vp::Encoding::Automatic, bytes), &text,
+                                    &message)) {
+        m_host->presentError(QStringLiteral("%1 を読み込めません: %2").arg(name, message));
+        return false;
+    }
+    return importVCardText(text, name);
+}
+
+bool KTCMListTableView::importVCardText(const QString &text, const QString &name)
 {
     const auto cards = KTVCardParser::parse(text);
     if (!cards.ok()) {
@@ -1574,6 +1590,9 @@ bool KTCMListTableView::importVCardText(const QString &text)
         KTCMHistoryDataManager::fillHistoryContactXMLItem(c, vp::Clock::now().toLocalTime().date().year());
         return c;
     });
+    // Over-long fields of the new contacts are cut inside the same undo step
+    // and listed, as after an import into an open book.
+    KTCMImportErrorReport::showLengthReport(name, KTConvertedLengthChecker::checkLength(contacts), false);
     if (undo) {
         undo->setActionName(u"KTCM Import Item"_qs);
         undo->endUndoGrouping();
@@ -1678,13 +1697,13 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
             m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
             continue;
         }
-        any = importVCardText(QString::fromUtf8(file.readAll())) || any;
+        any = importVCardBytes(file.readAll(), QFileInfo(path).fileName()) || any;
     }
     if (!any && (data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs))) {
         const QByteArray text = data->hasFormat(u"text/vcard"_qs) ? data->data(u"text/vcard"_qs)
                                                                   : data->data(u"text/x-vcard"_qs);
         if (text.size() <= MaxVCardFileBytes)
-            any = importVCardText(QString::fromUtf8(text));
+            any = importVCardBytes(text, QStringLiteral("vCard"));
     }
     return any;
 }

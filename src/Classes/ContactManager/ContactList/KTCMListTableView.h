@@ -186,8 +186,13 @@ public:
     // Moves the contacts before the shown row insertIndex in the manual order
     // of the view type; the list then shows the manual order (one undo step).
     bool dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex);
-    // Reads vCard text into new contacts of the book (one undo group).
-    bool importVCardText(const QString &text);
+    // Reads a dropped vCard file (or pasteboard text) into new contacts of
+    // the book, its encoding settled as the vCard import settles it; name is
+    // the file's name in the error and length reports.
+    bool importVCardBytes(const QByteArray &bytes, const QString &name);
+    // Reads vCard text into new contacts of the book (one undo group); their
+    // over-long fields are cut and listed.
+    bool importVCardText(const QString &text, const QString &name = QStringLiteral("vCard"));
 
     // Font size of the list ("KTInputSettings" "ListFontSize").
     void settingUpdate(int fontSize);

@@ -4,6 +4,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXML.h"
+#include "KTCMGreetingColumnTemplates.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -129,28 +130,15 @@ bool KTCMBaseDispItemSetting::isAppendixInfIdentifier(const QString &identifier)
 
 std::optional<QString> KTCMBaseDispItemSetting::categoryTypeIdentifier(qint64 priority)
 {
-    if (priority > 999)
-        return QStringLiteral("Custom%1").arg(priority - 999);
-    if (priority >= 0 && priority < kBuiltInKeys.size())
-        return kBuiltInKeys.at(priority);
-    return std::nullopt;
+    return KTCMGreetingColumnTemplates::categoryTypeIdentifier(priority);
 }
 
 QStringList KTCMBaseDispItemSetting::historyGreetingCategoryIdentifiers(const vp::ManagedObject *category)
 {
     if (!category)
         return {};
-    const qint64 priority = category->valueForKey(QStringLiteral("priorityForEditing")).toLongLong();
-    const std::optional<QString> part = categoryTypeIdentifier(priority);
-    if (!part)
-        return {};
-    if (priority > 999) {
-        const QString n = QString::number(priority - 999);
-        return {u"greetingSentCustom"_qs + n + u"%@"_qs, u"greetingReceivedCustom"_qs + n + u"%@"_qs,
-                u"greetingSentCustom%@Memo"_qs + n, u"greetingReceivedCustom%@Memo"_qs + n};
-    }
-    return {u"greetingSent"_qs + *part + u"%@"_qs, u"greetingReceived"_qs + *part + u"%@"_qs,
-            u"greetingSent"_qs + *part + u"%@Memo"_qs, u"greetingReceived"_qs + *part + u"%@Memo"_qs};
+    return KTCMGreetingColumnTemplates::categoryTemplates(
+        category->valueForKey(QStringLiteral("priorityForEditing")).toLongLong());
 }
 
 QStringList KTCMBaseDispItemSetting::greetingItemIdentifiersWithMoc(vp::ManagedObjectContext *context,
@@ -172,10 +160,7 @@ QStringList KTCMBaseDispItemSetting::greetingItemIdentifiersWithMoc(vp::ManagedO
 QString KTCMBaseDispItemSetting::historyGreetingIdentifierWithBaseIdentifier(const QString &templ, int baseYear,
                                                                               int year)
 {
-    const QString part = year < baseYear ? QString::asprintf("-%02d", baseYear - year)
-                                         : QString::asprintf("+%02d", year - baseYear);
-    QString out = templ;
-    return out.replace(QLatin1String("%@"), part);
+    return KTCMGreetingColumnTemplates::identifierWithTemplate(templ, baseYear, year);
 }
 
 QStringList KTCMBaseDispItemSetting::historyGreetingIdentifiers() const

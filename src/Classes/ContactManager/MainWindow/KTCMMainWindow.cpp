@@ -608,7 +608,7 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
 QString KTCMMainWindow::passwordEntryProblem(const QString &entry, bool setDialog)
 {
     const QString key = KTCMPasswordRules::problemKey(
-        entry, setDialog ? KTCMPasswordRules::NotEmptyLengthAndCharacters : KTCMPasswordRules::LengthAndCharacters);
+        entry, setDialog ? KTCMPasswordRules::LengthAndCharacters : KTCMPasswordRules::LengthOnly);
     return key.isEmpty() ? QString() : vp::localizedString(key);
 }
 
@@ -623,7 +623,7 @@ std::optional<QString> KTCMMainWindow::askNewPassword()
     // Asked again until the entry is acceptable or the prompt is cancelled.
     for (;;) {
         const std::optional<QString> entry = askPassword(displayName());
-        if (!entry || entry->isEmpty())
+        if (!entry)
             return std::nullopt;
         const QString problem = passwordEntryProblem(*entry, true);
         if (problem.isEmpty())

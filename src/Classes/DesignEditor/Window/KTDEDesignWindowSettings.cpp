@@ -30,9 +30,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The settings column's width: at least this, and it grows with its pane up
+// to the maximum, which leaves the canvas room at the window's minimum width.
+constexpr int kMinimumSettingColumnWidth = 240;
+constexpr int kMaximumSettingColumnWidth = 400;
+} // namespace
 
 KTDEDesignWindowSettings::KTDEDesignWindowSettings(KTDEDesignWindowController &window) : m_window(window) {}
 
@@ -104,8 +114,12 @@ void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
     m_settingScrollView = new QScrollArea(column);
     m_settingScrollView->setObjectName(QStringLiteral("settingScrollView"));
     m_settingScrollView->setWidgetResizable(true);
-    m_settingScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_settingScrollView->setMinimumWidth(240);
+    // A pane wider than the column scrolls sideways rather than being cut.
+    m_settingScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_settingScrollView->setMinimumWidth(kMinimumSettingColumnWidth);
+    // A click on a pane's control that takes no focus leaves the keyboard
+    // where it was (the text being edited); Tab still reaches the column.
+    m_settingScrollView->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(m_settingScrollView, 1);
 
     auto *help = new QToolButton(column);
@@ -204,9 +218,23 @@ void KTDEDesignWindowSettings::prv_setSettingView(QWidget *view)
     if (view) {
         m_settingScrollView->setWidget(view);
         view->show();
+        prv_fitSettingColumnToView(view);
         m_settingViewController = view;
         KTDELabelSheetChooser::attach(qobject_cast<KTDEAbstractSettingViewController *>(view));
     }
+}
+
+void KTDEDesignWindowSettings::prv_fitSettingColumnToView(QWidget *view)
+{
+    // What the pane needs: its layout's minimum, or for a pane whose controls
+    // stand at fixed places, the right edge of the rightmost one.
+    const int needed = std::max(view->minimumSizeHint().width(), view->childrenRect().right() + 1);
+    view->setMinimumWidth(needed);
+    // The column widens to show the pane whole, up to a width that leaves the
+    // canvas room at the window's minimum size; beyond it the pane scrolls.
+    const int chrome = m_settingScrollView->verticalScrollBar()->sizeHint().width() + 2 * m_settingScrollView->frameWidth();
+    const int wanted = std::max(needed, view->sizeHint().width()) + chrome;
+    m_settingScrollView->setMinimumWidth(std::clamp(wanted, kMinimumSettingColumnWidth, kMaximumSettingColumnWidth));
 }
 
 void KTDEDesignWindowSettings::prv_changeSettingViewWithDocument(KTDEDocument *document)

@@ -41,6 +41,9 @@ public:
     void prv_changeSettingViewWithDocument(KTDEDocument *document);
     void prv_changeSettingViewWithItems(const QList<KTDEObject *> &items);
     void prv_setSettingView(QWidget *view);
+    // Widens the column to show the pane whole where the window allows it;
+    // a pane wider than that scrolls sideways.
+    void prv_fitSettingColumnToView(QWidget *view);
     void removeSettingViewIfNeed();
     // The two controls in use: the paper control (0 paper settings, 1 page
     // setup) and the print control (0 print one, 1 print, 2 order prints),

@@ -18,6 +18,7 @@
 #include "Platform/UI/Document.h"
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/WindowController.h"
+#include "Platform/WebView/WebView.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -254,9 +255,26 @@ bool KTDENetPrintOutput::isTargetNetPrint() const
 
 // ---------------------------------------------------------------- the command and the window
 
+namespace {
+
+// Where the page engine cannot run, the order window is refused with the
+// reason; the program and its designs stay as they are.
+bool pageEngineRefused(QWidget *parent)
+{
+    const QString reason = Platform::WebView::unavailableReason();
+    if (reason.isEmpty())
+        return false;
+    QMessageBox::warning(parent, QStringLiteral("印刷注文"), reason);
+    return true;
+}
+
+} // namespace
+
 void KTDENetPrintOutput::netPrintDocument(qint64 transitionPrintButton)
 {
     if (m_window.isHandPenMode() || ktnpWindowController())
+        return;
+    if (pageEngineRefused(m_window.window()))
         return;
     m_window.modes().endStampMode();
     KTDEPrintCoordinator &print = m_window.printCoordinator();
@@ -277,6 +295,8 @@ void KTDENetPrintOutput::netPrintDocument(qint64 transitionPrintButton)
 void KTDENetPrintOutput::showNetPrintDescriptionView(bool isPrintDesign, qint64 transitionPrintButton)
 {
     if (ktnpWindowController())
+        return;
+    if (pageEngineRefused(m_window.window()))
         return;
     // The page loads when it is first shown, so an order with addresses,
     // which never shows it, loads nothing.

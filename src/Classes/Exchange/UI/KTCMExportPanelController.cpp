@@ -1,6 +1,7 @@
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QButtonGroup>
@@ -19,6 +20,8 @@
 namespace {
 
 const QString kCurDirKey = QStringLiteral("EXPPANEL_CURDIR");
+// The encoding the panel offers first: the Shift_JIS entry of its pop-up.
+constexpr vp::Encoding kDefaultEncoding = vp::Encoding::ShiftJIS_IANA;
 
 QButtonGroup *radioRow(QWidget *parent, QHBoxLayout *row, const QList<QPair<QString, int>> &items, int checked)
 {
@@ -43,7 +46,7 @@ KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName
 
     QString folder = vp::UserDefaults::standard().objectForKey(kCurDirKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
+        folder = vp::Paths::documentsDirectory();
     auto *pathRow = new QHBoxLayout;
     m_path = new QLineEdit(QDir(folder).filePath(proposedName + QStringLiteral(".csv")), this);
     m_path->setObjectName(QStringLiteral("exportPath"));
@@ -65,7 +68,7 @@ KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName
 
     m_encoding = new KTCMEncodingPopUpButton(this);
     m_encoding->setObjectName(QStringLiteral("encodeList"));
-    m_encoding->setEncoding(vp::Encoding::ShiftJIS_IANA, false);
+    m_encoding->setEncoding(kDefaultEncoding, false);
     form->addRow(QStringLiteral("テキストエンコーディング:"), m_encoding);
 
     auto *lineRow = new QHBoxLayout;
@@ -84,6 +87,14 @@ KTCMExportPanelController::KTCMExportPanelController(const QString &proposedName
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+}
+
+void KTCMExportPanelController::setupCtrl(const QString &documentsFolder)
+{
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    defaults.setInteger(qint64(kDefaultEncoding), QStringLiteral("EXPPANEL_ENCTYPE"));
+    defaults.setObject(documentsFolder, kCurDirKey);
+    defaults.setInteger(0, QStringLiteral("EXPPANEL_TARGET"));
 }
 
 QString KTCMExportPanelController::extensionOfType(int type)
@@ -146,9 +157,32 @@ void KTCMExportPanelController::chooseFile()
 {
     const QString ext = extensionOfType(fileTypeIndex());
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("書き出す"), filePath(),
-                                                      QStringLiteral("*.%1").arg(ext));
+                                                      QStringLiteral("*.%1").arg(ext), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite); // asked on 書き出す
     if (!path.isEmpty())
         m_path->setText(path);
+}
+
+void KTCMExportPanelController::storeFolder() const
+{
+    const QFileInfo info(filePath());
+    if (!filePath().isEmpty() && info.dir().exists())
+        vp::UserDefaults::standard().setObject(info.absolutePath(), kCurDirKey);
+}
+
+bool KTCMExportPanelController::confirmReplace(const QString &path)
+{
+    QMessageBox ask(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("“%1”はすでに存在します。置き換えますか？").arg(QFileInfo(path).fileName()),
+                    QMessageBox::NoButton, this);
+    ask.setObjectName(QStringLiteral("KTCMExportReplaceAlert"));
+    ask.setInformativeText(QStringLiteral("置き換えると、現在の内容は上書きされます。"));
+    QPushButton *replace = ask.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
+    QPushButton *cancel = ask.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    ask.setDefaultButton(cancel);
+    ask.setEscapeButton(cancel);
+    ask.exec();
+    return ask.clickedButton() == replace;
 }
 
 void KTCMExportPanelController::accept()
@@ -158,6 +192,21 @@ void KTCMExportPanelController::accept()
         QMessageBox::warning(this, windowTitle(), QStringLiteral("書き出す先のフォルダがありません。"));
         return;
     }
-    vp::UserDefaults::standard().setObject(info.absolutePath(), kCurDirKey);
+    if (info.isDir()) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("書き出すファイルの名前を入力してください。"));
+        return;
+    }
+    // An existing file is replaced only when the user says so; the panel
+    // stays open for another name otherwise.
+    if (info.exists() && !confirmReplace(info.absoluteFilePath()))
+        return;
+    storeFolder();
     QDialog::accept();
+}
+
+void KTCMExportPanelController::reject()
+{
+    // A cancelled panel still remembers the folder it showed.
+    storeFolder();
+    QDialog::reject();
 }

@@ -1,7 +1,8 @@
 // The export panel of the address-book window: the file, its type (CSV, tab
 // text, vCard 2.1, vCard 3.0 or the XML address format), text encoding (vCard 3.0 is always UTF-8), line ending and which contacts are written (all,
-// or only those the list shows). The folder of the last export is kept in the
-// user default "EXPPANEL_CURDIR".
+// or only those the list shows). The folder of the last run, confirmed or
+// cancelled, is kept in the user default "EXPPANEL_CURDIR"; an existing file
+// is replaced only when the user confirms it.
 #pragma once
 
 #include "Platform/Foundation/TextEncoding.h"
@@ -24,6 +25,10 @@ public:
 
     KTCMExportPanelController(const QString &proposedName, QWidget *parent = nullptr);
 
+    // The launch set-up: "EXPPANEL_ENCTYPE" is the Shift_JIS entry's value,
+    // "EXPPANEL_CURDIR" the documents folder and "EXPPANEL_TARGET" 0.
+    static void setupCtrl(const QString &documentsFolder);
+
     int fileTypeIndex() const;
     vp::Encoding encoding() const;
     int lineEnd() const;
@@ -33,8 +38,11 @@ public:
     QString filePath() const;
 
     void accept() override;
+    void reject() override;
 
 private:
+    void storeFolder() const;
+    bool confirmReplace(const QString &path);
     void chooseFile();
     void fitExtension();
 

@@ -8,6 +8,7 @@
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/FilesAndFoldersPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -386,14 +387,21 @@ QList<QUrl> KTCollageWindowController::runOpenPanel(const OpenPanelRequest &requ
     if (openPanelRunner()) {
         urls = openPanelRunner()(m_window, request, &folder);
     } else {
-        QFileDialog panel(m_window, QStringLiteral("写真を選択"), folder.toLocalFile());
-        panel.setNameFilters(photoNameFilters());
-        panel.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-        if (request.allowsFolders)
-            panel.setOption(QFileDialog::DontUseNativeDialog, false);
-        if (panel.exec() == QDialog::Accepted)
-            urls = panel.selectedUrls();
-        folder = QUrl::fromLocalFile(panel.directory().absolutePath());
+        if (request.allowsFolders) {
+            // Photos and folders of photos, chosen together.
+            vp::FilesAndFoldersPanel panel(m_window, QStringLiteral("写真を選択"), folder.toLocalFile());
+            panel.setNameFilters(photoNameFilters());
+            if (panel.exec() == QDialog::Accepted)
+                urls = panel.chosenUrls();
+            folder = QUrl::fromLocalFile(panel.directory().absolutePath());
+        } else {
+            QFileDialog panel(m_window, QStringLiteral("写真を選択"), folder.toLocalFile());
+            panel.setNameFilters(photoNameFilters());
+            panel.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            if (panel.exec() == QDialog::Accepted)
+                urls = panel.selectedUrls();
+            folder = QUrl::fromLocalFile(panel.directory().absolutePath());
+        }
     }
     m_openPanelURL = folder;
     return urls;

@@ -4,6 +4,8 @@
 
 #include "ContactXML.h"
 
+#include "KTCMGreetingColumnTemplates.h"
+
 #include "KTCMFetch.h"
 #include "KTCMModelSupport.h"
 
@@ -120,7 +122,19 @@ QVariantMap ContactXML::allDisplayItems()
         setAllDisplayItems(def);
         return def;
     }
-    return unarchive(d, {}).toMap();
+    // Books of earlier versions may hold default greeting columns named after
+    // the category's name; they are read as the columns they stood for.
+    QVariantMap all = unarchive(d, {}).toMap();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantList)
+            continue;
+        QVariantList items = it.value().toList();
+        for (QVariant &item : items)
+            if (item.typeId() == QMetaType::QString)
+                item = KTCMGreetingColumnTemplates::repairedDefaultIdentifier(item.toString());
+        it.value() = items;
+    }
+    return all;
 }
 
 void ContactXML::setAllDisplayItems(const QVariantMap &items)
@@ -153,18 +167,15 @@ QStringList ContactXML::prv_defaultHistoryGreetingIdentifiers() const
         vp::Predicate::format(QStringLiteral("priorityForEditing == %@"), {0}));
     if (!category)
         return {};
-    // Sent and received column templates of the category (the memo templates are left out).
-    const QStringList templates = {QStringLiteral("greetingSent%@"), QStringLiteral("greetingReceived%@")};
+    // The category's sent and received templates; its memo columns are left out.
+    const qint64 priority = category->primitiveValueForKey(QStringLiteral("priorityForEditing")).toLongLong();
     const int year = int(primitiveValueForKey(QStringLiteral("nowYear")).toLongLong());
-    const QString key = category->primitiveValueForKey(QStringLiteral("name")).toString();
     QStringList out;
-    for (const QString &t : templates) {
-        for (int y : {year + 1, year}) {
-            const int d = y - year;
-            const QString offset = QStringLiteral("%1%2").arg(d < 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(
-                qAbs(d), 2, 10, QLatin1Char('0'));
-            out << QString(t).replace(QStringLiteral("%@"), offset + key);
-        }
+    for (const QString &t : KTCMGreetingColumnTemplates::categoryTemplates(priority)) {
+        if (t.contains(QLatin1String("memo"), Qt::CaseInsensitive))
+            continue;
+        for (int y : {year + 1, year})
+            out << KTCMGreetingColumnTemplates::identifierWithTemplate(t, year, y);
     }
     return out;
 }

@@ -41,8 +41,7 @@ public:
     static QVariantMap defaultSortDescriptorsDict();
     static QList<vp::SortDescriptor> defaultSortDescriptors();
 
-    // The greeting columns of the default greeting view. The column
-    // identifiers of a category come from the greeting history; until it is
-    // wired in, the standard sent/received templates are used.
+    // The greeting columns of the default greeting view: sent and received
+    // of the category of priority 0, for next year and this year.
     QStringList prv_defaultHistoryGreetingIdentifiers() const;
 };

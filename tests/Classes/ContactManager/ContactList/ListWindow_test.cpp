@@ -17,7 +17,9 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Util/KTPanel.h"
+#include "Platform/Foundation/TextEncoding.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -66,6 +68,16 @@ ContactXML *rootWithCustomGreeting(ListWindow &w)
     return root;
 }
 
+// A file of the bytes in the folder, as the file manager drags it.
+void dropOfFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes, QMimeData *drop)
+{
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    drop->setUrls({QUrl::fromLocalFile(file)});
+}
 } // namespace
 
 TEST(ListWindow, ColumnHeadersShowItemNamesAndGreetingYears)
@@ -323,13 +335,9 @@ TEST(ListWindow, DropsAreRefusedWhereTheyCannotGo)
     ListWindow w(4);
     ASSERT_TRUE(w.list);
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"card.vcf"_qs);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n");
-    f.close();
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"card.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n", &files));
     KTCMContactListModel *model = w.list->model();
     // All contacts and a tag take vCard files; a smart group does not.
     EXPECT_TRUE(model->canDropMimeData(&files, Qt::CopyAction, 0, 0, {}));
@@ -680,4 +688,103 @@ TEST(ListWindow, TheGreetingHeaderMenuOffersTheMarksOfItsColumn)
     EXPECT_NE(history->greetingValue(shown[1], u"greetingSentCardNY+00"_qs).toInt(), 2);
     chooseFromMenu(h, headerPoint(u"greetingSentCardNY+00"_qs), marks[3]);
     EXPECT_EQ(history->greetingValue(shown[0], u"greetingSentCardNY+00"_qs).toInt(), 0);
+// A vCard 2.1 file in Shift_JIS (as this program's own 2.1 export writes it)
+// dropped on the list comes in readable, its over-long fields cut to their
+// limits and listed, as the vCard import does.
+TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    QTemporaryDir dir;
+    const QString longName(20, QChar(u'長'));
+    const QString text = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:三ツ藤;花子;;;\r\nFN;CHARSET=SHIFT_JIS:三ツ藤 花子\r\nEND:VCARD\r\n"
+                         u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:"_qs
+                         + longName + u";太郎;;;\r\nEND:VCARD\r\n"_qs;
+    QMimeData files;
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"cards.vcf"_qs, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS), &files));
+    ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    QStringList surnames;
+    for (ContactXMLItem *c : w.book()->contacts())
+        surnames << c->lastName();
+    EXPECT_TRUE(surnames.contains(u"三ツ藤"_qs)) << surnames.join(u',').toStdString();
+    EXPECT_TRUE(surnames.contains(longName.left(15))) << surnames.join(u',').toStdString();
+    EXPECT_FALSE(surnames.contains(longName));
+    // The cut is reported beside the window.
+    KTImportErrorWindowController *report = KTImportErrorWindowController::shared();
+    EXPECT_TRUE(report->isVisible());
+    report->close();
+    // One undo step takes the new contacts away again.
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+}
+
+// The greeting view's default columns are the sent and received columns of
+// the first greeting category, next year and this year; a book that stored
+// the names earlier versions made of the category's name shows them too.
+TEST(ListWindow, TheDefaultGreetingViewShowsTheFirstCategorysColumns)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    ContactXML *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(w.moc(), u"ContactXML"_qs));
+    ASSERT_TRUE(root);
+    const int year = int(root->valueForKey(u"nowYear"_qs).toLongLong());
+    const QStringList expected = {u"greetingSentCardNY+01"_qs, u"greetingSentCardNY+00"_qs,
+                                  u"greetingReceivedCardNY+01"_qs, u"greetingReceivedCardNY+00"_qs};
+    const QStringList greeting = root->defaultDisplayItemList().value(u"greeting"_qs).toStringList();
+    EXPECT_EQ(greeting.mid(greeting.size() - 4), expected);
+
+    // The names of earlier versions are read as the columns they stood for.
+    QStringList stored = greeting.mid(0, greeting.size() - 4);
+    stored << u"greetingSent+01年賀状"_qs << u"greetingSent+00年賀状"_qs << u"greetingReceived+01年賀状"_qs
+           << u"greetingReceived+00年賀状"_qs;
+    root->setDisplayItemsForKey(stored, u"greeting"_qs);
+    EXPECT_EQ(root->displayItemsForKey(u"greeting"_qs)->mid(stored.size() - 4), expected);
+
+    // In the window: the list of the greeting view titles them by year.
+    w.controller->setCardViewType(1);
+    QCoreApplication::processEvents();
+    const struct {
+        const char *identifier;
+        int year;
+        const char *side;
+    } cases[] = {{"greetingSentCardNY+01", year + 1, "送"}, {"greetingSentCardNY+00", year, "送"},
+                 {"greetingReceivedCardNY+01", year + 1, "受"}, {"greetingReceivedCardNY+00", year, "受"}};
+    for (const auto &c : cases) {
+        ASSERT_GE(w.column(QString::fromLatin1(c.identifier)), 0) << c.identifier;
+        EXPECT_FALSE(w.outline()->header()->isSectionHidden(w.column(QString::fromLatin1(c.identifier)))) << c.identifier;
+        EXPECT_EQ(w.title(QString::fromLatin1(c.identifier)),
+                  QStringLiteral("%1年 年賀状（%2）").arg(c.year).arg(QString::fromUtf8(c.side)))
+            << c.identifier;
+    }
+}
+
+// The Edit menu's undo and redo items name the step they would take back.
+TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    // Contacts dropped as a vCard come in as one named step.
+    QTemporaryDir dir;
+    QMimeData files;
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"card.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n", &files));
+    ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    w.book()->undoManager()->processEndOfEvent();
+    w.outline()->setFocus();
+    ASSERT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Import Item"_qs);
+    const QString name = u"連絡先の読み込み"_qs; // the key's text in the table of undo names
+    // The shared items, validated along the window's responder chain as
+    // before the Edit menu shows.
+    const auto item = [](const QString &command) {
+        vp::CommandRouter &router = vp::CommandRouter::shared();
+        QAction *a = router.action(command);
+        a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+        return a;
+    };
+    EXPECT_EQ(item(u"undo:"_qs)->text(), u"「%1」を取り消す"_qs.arg(name));
+    EXPECT_TRUE(item(u"undo:"_qs)->isEnabled());
+    EXPECT_EQ(item(u"redo:"_qs)->text(), u"やり直す"_qs);
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, item(u"undo:"_qs)));
+    EXPECT_EQ(item(u"redo:"_qs)->text(), u"「%1」をやり直す"_qs.arg(name));
 }

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -360,4 +361,35 @@ TEST(HistoryViews, TheRowMenuActsOnTheRowClickedOutsideTheSelection)
     const QList<vp::ManagedObject *> left = who->toMany(QStringLiteral("historyGiftItems"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.first(), kept);
+}
+
+// The category editor opens inside the screen even below a window at the
+// bottom of it, and Return presses its OK button.
+TEST(HistoryViews, TheCategoryEditorOpensOnScreenAndReturnPressesOK)
+{
+    HistoryWindow w(2);
+    w.book->setSelectedContacts({w.book->arrangedContacts().first()});
+    w.choose(QStringLiteral("挨拶状"));
+    auto *greetings = qobject_cast<KTCMHistoryGreetingViewController *>(w.shown());
+    ASSERT_TRUE(greetings);
+    const QRect screen = w.c->window()->screen()->availableGeometry();
+    // The button near the bottom edge of the screen.
+    QWidget *button = greetings->historyDisplayItemsButton();
+    const QPoint buttonOnScreen = button->mapToGlobal(QPoint(0, button->height()));
+    w.c->window()->move(w.c->window()->pos() + QPoint(0, screen.bottom() - 10 - buttonOnScreen.y()));
+    QCoreApplication::processEvents();
+    greetings->historyDisplayItemsButton()->click();
+    KTCMHistoryGreetingCategoryViewController *editor = greetings->categoryController();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(screen.contains(editor->frameGeometry()))
+        << editor->frameGeometry().bottom() << " below " << screen.bottom();
+    const int years = editor->displayYearsField()->value() == 5 ? 6 : 5;
+    editor->displayYearsField()->setValue(years);
+    QTest::keyClick(editor->displayYearsField(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible()) << "Return pressed OK";
+    greetings->historyDisplayItemsButton()->click();
+    EXPECT_EQ(editor->displayYearsField()->value(), years) << "OK stored the years";
+    editor->close();
 }

@@ -359,7 +359,8 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     struct Case {
         const char *entry;
         bool set, ok;
-    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, false},
+    } cases[] = {{"abc123", true, true},     {"パス", true, false},      {"パス", false, true},
+                 {"", true, true},           {"", false, true},
                  {"123456789012345678901", true, false}, {"123456789012345678901", false, false},
                  {"12345678901234567890", true, true}};
     for (const Case &c : cases)

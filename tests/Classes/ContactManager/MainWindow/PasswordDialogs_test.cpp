@@ -87,13 +87,13 @@ TEST(PasswordDialogs, EachDialogChecksItsRules)
         {QStringLiteral("abc¥"), Change, nullptr},
         {QStringLiteral("caf\u00e9"), Set, "invalid password2"},
         {QStringLiteral("ｐａｓｓ"), Set, "invalid password2"},
-        // The change dialog sets a password too: the same characters only.
-        {QStringLiteral("caf\u00e9"), Change, "invalid password2"},
-        {QStringLiteral("ｐａｓｓ"), Change, "invalid password2"},
+        // The change dialog checks the length only.
+        {QStringLiteral("caf\u00e9"), Change, nullptr},
+        {QStringLiteral("ｐａｓｓ"), Change, nullptr},
         // Typed when opening: checked against the stored one, not here.
         {QStringLiteral("ｐａｓｓ"), Input, nullptr},
-        // A new password may not be empty; "" in the change dialog removes it.
-        {QString(), Set, "invalid password0"},
+        // An empty password passes everywhere; in the change dialog it removes it.
+        {QString(), Set, nullptr},
         {QString(), Change, nullptr},
         {QString(), Input, nullptr},
     };
@@ -189,12 +189,32 @@ TEST(PasswordDialogs, TheAddressBookMenuSetsAndChangesThePassword)
     EXPECT_FALSE(doc->addressBook()->storedPassword().isEmpty()); // kept hashed
     EXPECT_TRUE(doc->isDocumentEdited());
 
+    // The change dialog checks the length only: an accented letter passes.
+    const QString first = doc->addressBook()->storedPassword();
     QApplication::setActiveWindow(c->window());
     QAction *change = menuItem(c, "changePassword:");
     ASSERT_TRUE(change);
     ASSERT_TRUE(change->isEnabled());
+    answerDialog("KTCMChangePasswordWindow", QStringLiteral("caf\u00e9"));
+    change->trigger();
+    EXPECT_FALSE(doc->addressBook()->storedPassword().isEmpty());
+    EXPECT_NE(doc->addressBook()->storedPassword(), first);
+
+    // Left empty, it removes the password.
+    QApplication::setActiveWindow(c->window());
+    change = menuItem(c, "changePassword:");
+    ASSERT_TRUE(change);
     answerDialog("KTCMChangePasswordWindow", QString());
     change->trigger();
+    EXPECT_TRUE(doc->addressBook()->storedPassword().isEmpty());
+
+    // The set dialog takes an empty password too: the book stays open to all.
+    QApplication::setActiveWindow(c->window());
+    set = menuItem(c, "setPassword:");
+    ASSERT_TRUE(set);
+    answerDialog("KTCMSetPasswordWindow", QString());
+    set->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the empty entry was taken";
     EXPECT_TRUE(doc->addressBook()->storedPassword().isEmpty());
     doc->close();
 }

@@ -18,6 +18,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -373,4 +375,41 @@ TEST_F(TextInspector, CharacterPaletteInsertsAtTheCaret)
     EXPECT_TRUE(palette->chooseCharacter(QStringLiteral("〒")));
     EXPECT_EQ(area->textView()->textStorage()->string(), QStringLiteral("ab〒c\ndef"));
     palette->hide();
+}
+
+// The colour well shows the colour of the text, black too.
+TEST_F(TextInspector, TheColourWellShowsBlackText)
+{
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    KTColorWell *well = inspector->fontColorWell();
+    well->resize(48, 24);
+    const QImage shown = well->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::black));
+    well->setColor(QColor(255, 0, 0));
+    const QImage red = well->grab().toImage();
+    EXPECT_EQ(QColor(red.pixel(red.width() / 2, red.height() / 2)), QColor(255, 0, 0));
+}
+
+// The settings column shows the whole pane or lets it scroll sideways, at
+// the window's default size and at its minimum.
+TEST_F(TextInspector, ThePaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
+{
+    QMainWindow *w = window->window();
+    w->show();
+    KTDETextInspectorController *inspector = inspect({area.get()});
+    ASSERT_TRUE(inspector);
+    QScrollArea *column = window->settingScrollView();
+    for (const QSize size : {QSize(900, 582), w->minimumSize()}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        QWidget *pane = column->widget();
+        ASSERT_EQ(pane, inspector);
+        QWidget *emoji = inspector->pickers().emojiButton();
+        const QRect inPane(emoji->mapTo(pane, QPoint(0, 0)), emoji->size());
+        EXPECT_TRUE(pane->rect().contains(inPane)) << size.width() << ": " << inPane.right() << " > " << pane->width();
+        const int overflow = pane->width() - column->viewport()->width();
+        EXPECT_TRUE(overflow <= 0 || column->horizontalScrollBar()->maximum() >= overflow) << size.width();
+    }
+    w->hide();
 }

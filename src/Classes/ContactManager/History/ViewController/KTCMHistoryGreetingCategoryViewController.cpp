@@ -259,5 +259,11 @@ void KTCMHistoryGreetingCategoryViewController::keyPressEvent(QKeyEvent *event)
         deleteSelected();
         return;
     }
+    // Return that no field took (a name being edited ends its edit first)
+    // presses the default button, as in a dialog.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !nameEditor() && m_ok->isEnabled()) {
+        m_ok->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }

@@ -162,10 +162,13 @@ QString KTCMPrintFilter::historyRelationship() const
 
 bool KTCMPrintFilter::dateMatches(const QDateTime &d) const
 {
-    const auto past = [this](qint64 n) { return KTDateUtil::pastDateFromToday(n * daysOfUnit(m_interval)); };
-    const auto begin = [](const QDateTime &x) { return KTDateUtil::beginningOfDay(x); };
-    const auto end = [](const QDateTime &x) { return KTDateUtil::endOfDay(x); };
-    const QDateTime today = KTDateUtil::todayWithoutTime();
+    // Days are the address book's days, as in the search rules, whatever the
+    // zone of the machine.
+    const vp::TimeZone zone = vp::TimeZone::japan();
+    const auto past = [&](qint64 n) { return KTDateUtil::pastDateFromToday(n * daysOfUnit(m_interval), zone); };
+    const auto begin = [&](const QDateTime &x) { return KTDateUtil::beginningOfDay(x, zone); };
+    const auto end = [&](const QDateTime &x) { return KTDateUtil::endOfDay(x, zone); };
+    const QDateTime today = KTDateUtil::todayWithoutTime(zone);
     if (!d.isValid())
         return false;
     switch (m_duration) {

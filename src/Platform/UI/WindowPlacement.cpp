@@ -1,0 +1,70 @@
+// Placing windows within the screen of their owner.
+#include "Platform/UI/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace vp {
+
+namespace {
+// The frame moved to lie within the area as far as its size allows: the
+// top-left corner wins when it is larger.
+QRect movedInside(QRect r, const QRect &available)
+{
+    if (r.right() > available.right())
+        r.moveRight(available.right());
+    if (r.bottom() > available.bottom())
+        r.moveBottom(available.bottom());
+    if (r.left() < available.left())
+        r.moveLeft(available.left());
+    if (r.top() < available.top())
+        r.moveTop(available.top());
+    return r;
+}
+} // namespace
+
+QRect constrainedFrame(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame;
+    return movedInside(QRect(frame.topLeft(), frame.size().boundedTo(available.size())), available);
+}
+
+QScreen *screenForWindow(const QWidget *window)
+{
+    if (!window)
+        return QGuiApplication::primaryScreen();
+    if (const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (owner->isVisible())
+            if (QScreen *s = QGuiApplication::screenAt(owner->geometry().center()))
+                return s;
+        if (QScreen *s = owner->screen())
+            return s;
+    }
+    if (QScreen *s = QGuiApplication::screenAt(window->geometry().center()))
+        return s;
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+void placeOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow() || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop
+        || window->isFullScreen() || window->isMaximized())
+        return;
+    QScreen *screen = screenForWindow(window);
+    if (!screen)
+        return;
+    // The frame with its decorations where the window system gave them;
+    // before the first showing it is the window's own rectangle. The window
+    // keeps its size (its layout and minimum may need it) and only moves.
+    const QRect available = screen->availableGeometry();
+    if (!available.isValid())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect kept = movedInside(frame, available);
+    if (kept != frame)
+        window->move(window->pos() + (kept.topLeft() - frame.topLeft()));
+}
+
+} // namespace vp
