@@ -167,6 +167,11 @@ void KTTemplateSelectorWindowController::buildWindow()
     filters->addStretch();
     filters->addWidget(m_searchTextField, 1);
     layout->addLayout(filters);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->hide();
+    layout->addWidget(m_statusLabel);
 
     auto *split = new QSplitter(this);
     m_subCategoryTableView = new QListWidget(split);
@@ -266,6 +271,19 @@ void KTTemplateSelectorWindowController::buildWindow()
 
 // ---- Catalogue loading
 
+void KTTemplateSelectorWindowController::showCatalogueState()
+{
+    QString message;
+    const bool offline = KTThumbnailCollectionCommonUtil::contentsServerBase().isEmpty();
+    const bool empty = m_categoryModel.categoryTemplates.isEmpty();
+    if (offline)
+        message = text(empty ? "KTTemplateSelectorOfflineEmpty" : "KTTemplateSelectorOffline");
+    else if (!m_catalogueFromServer)
+        message = text(empty ? "KTTemplateSelectorServerUnreachableEmpty" : "KTTemplateSelectorServerUnreachable");
+    m_statusLabel->setText(message);
+    m_statusLabel->setVisible(!message.isEmpty());
+}
+
 void KTTemplateSelectorWindowController::startCatalogueFetch()
 {
     m_indicator->show();
@@ -278,10 +296,11 @@ void KTTemplateSelectorWindowController::startCatalogueFetch()
     m_csvDownloader->startDownload(true);
 }
 
-void KTTemplateSelectorWindowController::didFinishDownloadProc(bool)
+void KTTemplateSelectorWindowController::didFinishDownloadProc(bool success)
 {
     if (m_csvDownloadState == 0) {
         m_csvDownloadState = 1;
+        m_catalogueFromServer = success;
         m_keywordExclusionListDownloader->startDownload(true);
         return;
     }
@@ -330,6 +349,7 @@ void KTTemplateSelectorWindowController::setupDisplay(const QString &category)
     m_thumbnailDownloader->setDelegate(this, this);
     m_thumbnailDownloader->start();
     m_thumbnailFailures.clear();
+    showCatalogueState();
     QStringList keywords = m_categoryModel.filterKeywordList;
     keywords.sort(Qt::CaseInsensitive);
     m_keywordListPopover->clear();

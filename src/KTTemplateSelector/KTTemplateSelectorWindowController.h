@@ -123,6 +123,8 @@ private:
     void report(const QString &function, const QString &option1 = QString());
     quint64 displayImagePathForState(const std::shared_ptr<KTTemplateData> &item);
     void finishModal(int code);
+    // Says why a category is empty or stale when the server was not reached.
+    void showCatalogueState();
 
     KTTemplateSelectorWindowDelegate *m_delegate = nullptr;
     QString m_categoryType;
@@ -134,6 +136,8 @@ private:
     bool m_isFirstDisplayTemplateSelector = true;
     bool m_windowLoaded = false;
     int m_csvDownloadState = 0;
+    // Whether the catalogue shown came from the content server this time.
+    bool m_catalogueFromServer = false;
     int m_sheetCode = 0;
     bool m_scrollingToSection = false;
     bool m_updatingSubCategories = false;
@@ -157,6 +161,7 @@ private:
     QListWidget *m_subCategoryTableView;
     QStackedWidget *m_listStack;
     QLabel *m_nonFavoriteImage;
+    QLabel *m_statusLabel;
     QLineEdit *m_searchTextField;
     QCompleter *m_completer;
     QStringListModel *m_completionModel;

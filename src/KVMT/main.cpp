@@ -6,6 +6,7 @@
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMT/KVHtmlViewManager.h"
 #include "KVMT/KVMTService.h"
+#include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -31,7 +32,9 @@ int main(int argc, char **argv)
         for (const QString &url : arguments.mid(messagesAt + 1)) {
             if (url.startsWith(QLatin1String("--")))
                 break;
-            messages.push_back({QStringLiteral("message"), url});
+            // A placeholder address is one a deployment has not set: nothing to fetch.
+            if (!vp::isPlaceholderURL(QUrl(url)))
+                messages.push_back({QStringLiteral("message"), url});
         }
     }
     if (!check && messagesAt < 0) {
@@ -52,7 +55,10 @@ int main(int argc, char **argv)
         return 1;
     }
     int status = 0;
-    if (check) {
+    if (check && vp::isPlaceholderURL(server)) {
+        // The shipped configuration names no real server until a deployment sets one.
+        KVMTLogInfo(QStringLiteral("The update server is not set: no update check."));
+    } else if (check) {
         KVMTService service(configuration.updateServerUrl());
         bool started = false;
         if (!service.checkAndUpdate(&started).isNull())

@@ -57,6 +57,9 @@ public:
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
     QString baseURL() const { return QStringLiteral("https://127.0.0.1:%1").arg(port()); }
+    // The server's self-signed certificate (PEM), for programs run by a test.
+    QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
+    void close() { m_server.close(); }
 
     std::function<Reply(const QByteArray &target)> handler = [](const QByteArray &) { return Reply(); };
 

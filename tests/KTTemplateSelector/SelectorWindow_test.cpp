@@ -166,6 +166,53 @@ TEST_F(Selector, AChosenTemplateIsFetchedAndHandedOverByteForByte)
     EXPECT_EQ(readAll(chosen.designs.last()), content.design);
 }
 
+// Without the server the selector says why a category is empty, or that it
+// shows what the program carries: the shipped address sides and label sheets.
+// (A catalogue fetched once is kept and shown from then on, so the cases run
+// in this order: offline, a server that cannot be reached, then a reachable one.)
+TEST_F(Selector, WithoutTheServerTheSelectorSaysSoAndOffersTheShippedAddressSides)
+{
+    selector_test::ContentServer unreachable(3), reachable(3);
+    unreachable.server.close();
+    const struct {
+        const selector_test::ContentServer *server; // null: none set (offline)
+        const char *category;
+        int items;
+        const char *message; // null: none shown
+    } cases[] = {
+        {nullptr, "年賀状裏面", 0, "KTTemplateSelectorOfflineEmpty"},
+        {nullptr, "封筒:はがき", 6, "KTTemplateSelectorOffline"},
+        {nullptr, "年賀状宛名面", 2, "KTTemplateSelectorOffline"},
+        {nullptr, "ラベル", 6, "KTTemplateSelectorOffline"},
+        {&unreachable, "挨拶状", 0, "KTTemplateSelectorServerUnreachableEmpty"},
+        {&unreachable, "ラベル", 6, "KTTemplateSelectorServerUnreachable"},
+        {&reachable, "挨拶状", 4, nullptr},
+    };
+    for (const auto &c : cases) {
+        if (c.server)
+            c.server->use();
+        else
+            vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+        auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+        selector->setCategoryType(QString::fromUtf8(c.category));
+        int items = -1;
+        QString shown;
+        untilDone([&] {
+            if (selector->csvDownloadState() != 2)
+                return false;
+            items = itemCount(selector->displayList());
+            auto *label = selector->findChild<QLabel *>(QStringLiteral("statusLabel"));
+            shown = label && label->isVisible() ? label->text() : QString();
+            selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+            return true;
+        });
+        EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultClosed);
+        EXPECT_EQ(items, c.items) << c.category;
+        EXPECT_EQ(shown, c.message ? vp::localizedString(QLatin1String(c.message)) : QString()) << c.category;
+        KTTemplateSelectorWindowController::releaseShared();
+    }
+}
+
 TEST_F(Selector, ACancelledDownloadLeavesTheSelectorOpenAndAFailedOneSaysSo)
 {
     selector_test::ContentServer content(20);

@@ -52,6 +52,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace DesignFixtures {
 
 namespace {
@@ -153,51 +155,125 @@ public:
         return m;
     }
 
-    // The address side, placed in millimetres on the layout (the postcard's
-    // boxes at their printed places; other sizes scale the same plan).
+    // The address side. A postcard follows the printed places of its boxes;
+    // envelopes and labels place the same items by their own size.
     void buildAddressSide()
     {
-        const QSizeF page = m_doc.layoutSize();
-        const double sx = page.width() / 100.0, sy = page.height() / 148.0;
-        auto at = [&](double x, double y, double w, double h) {
-            return QRectF(KTDEUtil::convertPoint(x * sx), KTDEUtil::convertPoint(y * sy),
-                          KTDEUtil::convertPoint(w * sx), KTDEUtil::convertPoint(h * sy));
-        };
-        const bool v = m_options.vertical;
+        QList<KTDEObjectRef> items;
+        switch (m_options.kind) {
+        case Kind::Postcard:
+            items = postcardAddressSide();
+            break;
+        case Kind::Envelope:
+            items = envelopeAddressSide();
+            break;
+        case Kind::Labels:
+            items = labelAddressSide();
+            break;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_doc.insertGraphicAtIndex(items[i], i);
+    }
+
+    static QRectF mm(double x, double y, double w, double h)
+    {
+        return QRectF(KTDEUtil::convertPoint(x), KTDEUtil::convertPoint(y), KTDEUtil::convertPoint(w),
+                      KTDEUtil::convertPoint(h));
+    }
+
+    // The recipient's items: postal code, address, name block and barcode.
+    // The barcode is 67 mm long, the shortest length a customer barcode
+    // prints at (65 mm and over).
+    QList<KTDEObjectRef> recipient(qint64 postalPrintType, const QRectF &postalAt, const QRectF &addressAt,
+                                   const QRectF &nameAt, const QRectF &barcodeAt, bool vertical)
+    {
         QList<KTDEObjectRef> items;
         auto postal = std::make_shared<KTDEAutoPostalCode>();
-        postal->setBounds(at(44, 12, 48.6, 8));
-        postal->setPostCodePrintType(1);
+        postal->setBounds(postalAt);
+        postal->setPostCodePrintType(postalPrintType);
         items << postal;
         auto address = std::make_shared<KTDEAutoAddress>();
-        address->setVertical(v);
-        address->setBounds(v ? at(72, 28, 22, 96) : at(10, 26, 84, 24));
+        address->setVertical(vertical);
+        address->setBounds(addressAt);
         items << address;
 #ifdef VP_FIXTURE_HAS_NAME
         auto name = std::make_shared<KTDEAutoName>();
-        name->setVertical(v);
-        name->setBounds(v ? at(40, 28, 28, 96) : at(10, 52, 84, 34));
+        name->setVertical(vertical);
+        name->setBounds(nameAt);
         name->setValueForKey(true, QStringLiteral("isNameHonorific"));
         items << name;
 #endif
 #ifdef VP_FIXTURE_HAS_BARCODE
-        auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
-        barcode->setBounds(at(42, 128, 55, 4));
-        items << barcode;
+        if (!barcodeAt.isEmpty()) {
+            auto barcode = std::make_shared<KTDEAutoCustomerBarcode>();
+            barcode->setBounds(barcodeAt);
+            items << barcode;
+        }
 #endif
+        return items;
+    }
+
+    QList<KTDEObjectRef> sender(const QRectF &blockAt, const QRectF &postalAt, bool vertical)
+    {
+        QList<KTDEObjectRef> items;
 #ifdef VP_FIXTURE_HAS_SENDER
-        auto sender = std::make_shared<KTDESender>();
-        sender->setVertical(v);
-        sender->setBounds(v ? at(6, 56, 30, 68) : at(10, 90, 84, 34));
-        sender->setSenderID(0);
-        items << sender;
+        auto block = std::make_shared<KTDESender>();
+        block->setVertical(vertical);
+        block->setBounds(blockAt);
+        block->setSenderID(0);
+        items << block;
 #endif
         auto senderPostal = std::make_shared<KTDEAutoSenderPostalCode>();
-        senderPostal->setBounds(at(6, 134, 30, 6));
+        senderPostal->setBounds(postalAt);
         senderPostal->setSenderID(0);
         items << senderPostal;
-        for (qsizetype i = 0; i < items.size(); ++i)
-            m_doc.insertGraphicAtIndex(items[i], i);
+        return items;
+    }
+
+    // Placed in millimetres on a 100 × 148 card, scaled to the layout.
+    QList<KTDEObjectRef> postcardAddressSide()
+    {
+        const QSizeF page = m_doc.layoutSize();
+        const double sx = page.width() / 100.0, sy = page.height() / 148.0;
+        auto at = [&](double x, double y, double w, double h) { return mm(x * sx, y * sy, w * sx, h * sy); };
+        const bool v = m_options.vertical;
+        return recipient(1, at(44, 12, 48.6, 8), v ? at(72, 28, 22, 96) : at(10, 26, 84, 24),
+                         v ? at(40, 28, 28, 96) : at(10, 52, 84, 34), at(30, 128, 67, 4), v)
+               + sender(v ? at(6, 56, 30, 68) : at(10, 90, 84, 34), at(6, 134, 30, 6), v);
+    }
+
+    // The postal-code boxes at the top right as on a card, the barcode under
+    // them; vertically the address at the right, the name in the middle and
+    // the sender at the bottom left; horizontally address, name and sender
+    // one under the other.
+    QList<KTDEObjectRef> envelopeAddressSide()
+    {
+        const QSizeF page = m_doc.layoutSize();
+        const double w = page.width(), h = page.height();
+        const QRectF postal = mm(w - 8 - 48.6, 12, 48.6, 8), barcode = mm(w - 8 - 67, 22, 67, 4);
+        if (m_options.vertical) {
+            const double nameLeft = 0.35 * w, addressLeft = w - 30;
+            return recipient(1, postal, mm(addressLeft, 30, 22, h - 70),
+                             mm(nameLeft, 30, addressLeft - 4 - nameLeft, h - 70), barcode, true)
+                   + sender(mm(8, 0.55 * h, nameLeft - 10, 0.45 * h - 20), mm(8, h - 14, std::min(30.0, nameLeft - 10), 6),
+                            true);
+        }
+        return recipient(1, postal, mm(0.25 * w, 0.3 * h, 0.75 * w - 8, 0.18 * h),
+                         mm(0.25 * w, 0.5 * h, 0.75 * w - 8, 0.2 * h), barcode, false)
+               + sender(mm(8, 0.72 * h, 0.5 * w, 0.28 * h - 16), mm(8, h - 14, 30, 6), false);
+    }
+
+    // One label: the postal code as one hyphenated line, the address and the
+    // name under it, and the barcode where the label is long enough for it.
+    QList<KTDEObjectRef> labelAddressSide()
+    {
+        const QSizeF page = m_doc.layoutSize();
+        const double w = page.width(), h = page.height(), inner = w - 6;
+        const bool barcode = inner >= 67 && h >= 40;
+        const double rows = h - 3 - 8 - (barcode ? 6 : 0) - 3;
+        return recipient(2, mm(3, 3, std::min(30.0, inner), 5), mm(3, 9, inner, rows * 0.45),
+                         mm(3, 9 + rows * 0.45 + 1, inner, rows * 0.55 - 1),
+                         barcode ? mm(3, h - 3 - 5, 67, 4) : QRectF(), false);
     }
 
     void build()
@@ -312,7 +388,46 @@ private:
     QRandomGenerator m_random;
 };
 
+// The usual A4 label sheets: labels across and down, label size and the
+// margins that centre them on the sheet (millimetres, no gaps).
+struct A4Sheet {
+    int count, across, down;
+    double width, height;
+};
+constexpr A4Sheet kA4Sheets[] = {
+    {10, 2, 5, 86.4, 50.8}, {12, 2, 6, 86.4, 42.3}, {18, 2, 9, 86.4, 31.0},
+    {21, 3, 7, 70.0, 42.3}, {24, 3, 8, 70.0, 33.9}, {44, 4, 11, 48.3, 25.4},
+};
+
+void applyA4Sheet(KTDELabelProperties &sheet, int count)
+{
+    for (const A4Sheet &s : kA4Sheets) {
+        if (s.count != count)
+            continue;
+        sheet.setPaperName(QStringLiteral("A4 %1面").arg(count));
+        sheet.setPaperWidth(210);
+        sheet.setPaperHeight(297);
+        sheet.setLabelWidth(s.width);
+        sheet.setLabelHeight(s.height);
+        sheet.setNumberOfHorizontalLabels(s.across);
+        sheet.setNumberOfVerticalLabels(s.down);
+        sheet.setLabelHorizontalSpacing(0);
+        sheet.setLabelVertilcalSpacing(0);
+        sheet.setPaperLeftMargin((210 - s.across * s.width) / 2);
+        sheet.setPaperTopMargin((297 - s.down * s.height) / 2);
+        return;
+    }
+}
+
 } // namespace
+
+QList<int> labelSheetCounts()
+{
+    QList<int> counts;
+    for (const A4Sheet &s : kA4Sheets)
+        counts << s.count;
+    return counts;
+}
 
 void fill(KTDEDocument &document, const Options &options)
 {
@@ -322,10 +437,12 @@ void fill(KTDEDocument &document, const Options &options)
         document.setLayoutSize(QSizeF(100, 148));
         break;
     case Kind::Envelope:
-        document.setLayoutSize(QSizeF(120, 235));
+        document.setLayoutSize(options.envelopeSize.isEmpty() ? QSizeF(120, 235) : options.envelopeSize);
         break;
     case Kind::Labels: {
         KTDELabelProperties sheet;
+        if (options.labelsPerSheet > 0)
+            applyA4Sheet(sheet, options.labelsPerSheet);
         QVariantMap d = sheet.dictionaryPresentation();
         d.insert(QStringLiteral("printOrientation"), qint64(0));
         document.labelSheet().setLabelLayoutInfoDict(d);

@@ -1,7 +1,8 @@
 // make_design OUTPUT [--kind postcard|envelope|labels] [--direction vertical|horizontal]
-//             [--layout every-item|address-side] [--seed S]
+//             [--layout every-item|address-side] [--size WxH] [--labels N] [--seed S]
 // Writes a design file for tests and benchmarks: every stored item kind on
 // one card (the default), or a card's address side as a user lays it out.
+// --size gives an envelope's size in millimetres, --labels an A4 label sheet.
 // Runs without a display.
 #include "DesignFixture.h"
 
@@ -14,7 +15,10 @@
 
 namespace {
 const char *kUsage = "usage: make_design OUTPUT [--kind postcard|envelope|labels] "
-                     "[--direction vertical|horizontal] [--layout every-item|address-side] [--seed S]\n";
+                     "[--direction vertical|horizontal] [--layout every-item|address-side] [--size WxH]\n"
+                     "       [--labels 10|12|18|21|24|44] [--seed S]\n"
+                     "  --size    an envelope's width and height in millimetres (default 120x235)\n"
+                     "  --labels  the A4 label sheet with that many labels\n";
 }
 
 int main(int argc, char **argv)
@@ -45,6 +49,24 @@ int main(int argc, char **argv)
                    (next == QLatin1String("address-side") || next == QLatin1String("every-item"))) {
             options.layout = next == QLatin1String("address-side") ? DesignFixtures::Layout::AddressSide
                                                                     : DesignFixtures::Layout::EveryItem;
+            ++i;
+        } else if (a == QLatin1String("--size") && !next.isEmpty()) {
+            const QStringList wh = next.split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            const double w = wh.value(0).toDouble(&okW), h = wh.value(1).toDouble(&okH);
+            if (wh.size() != 2 || !okW || !okH || w < 50 || h < 50 || w > 500 || h > 500) {
+                std::fprintf(stderr, "make_design: --size takes WIDTHxHEIGHT in millimetres (50 to 500)\n");
+                return 2;
+            }
+            options.envelopeSize = QSizeF(w, h);
+            ++i;
+        } else if (a == QLatin1String("--labels") && !next.isEmpty()) {
+            options.labelsPerSheet = next.toInt();
+            if (!DesignFixtures::labelSheetCounts().contains(options.labelsPerSheet)) {
+                std::fprintf(stderr, "make_design: --labels takes one of 10, 12, 18, 21, 24, 44\n");
+                return 2;
+            }
+            options.kind = DesignFixtures::Kind::Labels;
             ++i;
         } else if (a == QLatin1String("--seed") && !next.isEmpty()) {
             options.seed = next.toUInt();

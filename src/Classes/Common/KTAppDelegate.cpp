@@ -213,10 +213,11 @@ void KTAppDelegate::refuseLocale()
 
 bool KTAppDelegate::launchChecksEnabled()
 {
-    // Off unless the user asked for checks at launch; runs that must not reach
-    // any server (the program's own tests) turn them off with VARNO_NO_UPDATER.
-    return vp::UserDefaults::standard().boolForKey(QStringLiteral("KTCheckUpdatesAtLaunch"))
-        && !qEnvironmentVariableIsSet("VARNO_NO_UPDATER");
+    // Runs that must not start the kit or ask any server (the program's own
+    // tests, users who want no checks) turn them off with VARNO_NO_UPDATER.
+    // The shipped server addresses are placeholders that the network layer
+    // never looks up, so a plain installation sends nothing either way.
+    return !qEnvironmentVariableIsSet("VARNO_NO_UPDATER");
 }
 
 void KTAppDelegate::startUpdater()

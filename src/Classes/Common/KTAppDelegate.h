@@ -53,14 +53,13 @@ public:
     void applicationWillTerminate() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
 
-    // The launch's network checks (the new-version flag, the updater, the
-    // content and dictionary release checks) run only when the setting
-    // "KTCheckUpdatesAtLaunch" is on: otherwise the launch makes no request
-    // and no name look-up for them.
+    // The launch's network checks (the new-version flag, the kit's update
+    // check and message run, the content and dictionary release checks) run
+    // at every launch unless VARNO_NO_UPDATER is set.
     static bool launchChecksEnabled();
     // The command line of the updates tool at launch: the update check, and
     // the service messages of the archive at the bundle's "KVMTMessageListURL"
-    // when that is an https address.
+    // when that is an https address (the tool skips a placeholder address).
     static QStringList agentArguments();
 
     // State read by the document controller, the wizard and the windows.

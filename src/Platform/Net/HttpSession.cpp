@@ -11,6 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -120,6 +122,7 @@ public:
     QNetworkAccessManager *manager()
     {
         if (!m_manager) {
+            trustTestCertificates();
             m_manager = new QNetworkAccessManager;
             m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         }
@@ -127,6 +130,23 @@ public:
     }
 
 private:
+    // Tests of the installed programs serve https from loopback with a
+    // certificate of their own: the PEM file named by the test-only setting
+    // VARNO_TEST_CA_CERTIFICATES is trusted besides the system's authorities.
+    // Nothing else adds trust.
+    static void trustTestCertificates()
+    {
+        const QString path = qEnvironmentVariable("VARNO_TEST_CA_CERTIFICATES");
+        if (path.isEmpty())
+            return;
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(path, QSsl::Pem);
+        if (extra.isEmpty())
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(configuration.caCertificates() + extra);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
     static void stop()
     {
         NetworkThread &self = instance();
@@ -451,6 +471,8 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
         refusal = URLErrorUnsupportedURL;
     else if (url.host().isEmpty())
         refusal = URLErrorBadURL;
+    else if (isPlaceholderHost(url.host()))
+        refusal = URLErrorCannotFindHost;
     QMetaObject::invokeMethod(context, [t, refusal] {
         if (refusal)
             deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
@@ -460,6 +482,14 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
 }
 
 } // namespace
+
+bool isPlaceholderHost(const QString &host)
+{
+    QString name = host.toLower();
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
+}
 
 HttpSession::HttpSession(const HttpSessionConfiguration &configuration)
     : d(std::make_shared<Impl>())

@@ -76,7 +76,7 @@ protected:
         vp::DocumentController::resetShared();
         controller = new KTDocumentController;
         // The step lists below include the launch checks.
-        vp::UserDefaults::standard().setBool(true, QStringLiteral("KTCheckUpdatesAtLaunch"));
+        qunsetenv("VARNO_NO_UPDATER");
     }
     void TearDown() override
     {
@@ -179,21 +179,19 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
     }
 }
 
-TEST_F(StartUp, WithChecksAtLaunchOffTheLaunchAsksNoServer)
+TEST_F(StartUp, EveryLaunchRunsItsChecksUnlessTheSwitchTurnsThemOff)
 {
     vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
-    for (const bool on : {false, true}) {
-        vp::UserDefaults::standard().setBool(on, QStringLiteral("KTCheckUpdatesAtLaunch"));
+    for (const bool off : {false, true}) {
+        if (off)
+            qputenv("VARNO_NO_UPDATER", "1");
         RecordingDelegate d;
         const QStringList steps = launch(d);
         for (const char *check : {"*newVersion", "*updater", "*contentChecks"})
-            EXPECT_EQ(steps.contains(QString::fromLatin1(check)), on) << check << " with the setting " << on;
+            EXPECT_EQ(steps.contains(QString::fromLatin1(check)), !off) << check << " with VARNO_NO_UPDATER " << off;
+        EXPECT_EQ(KTAppDelegate::launchChecksEnabled(), !off);
     }
-    // The tests' switch turns them off whatever the setting says.
-    qputenv("VARNO_NO_UPDATER", "1");
-    EXPECT_FALSE(KTAppDelegate::launchChecksEnabled());
     qunsetenv("VARNO_NO_UPDATER");
-    EXPECT_TRUE(KTAppDelegate::launchChecksEnabled());
 }
 
 // The updates tool runs the update check and the messages of the bundle's

@@ -44,8 +44,10 @@ TEST(SelectorScreenshot, TheBlankDesignsShowWithTheirThumbnails)
     ASSERT_FALSE(shot.isNull());
     QDir().mkpath(QStringLiteral(VP_SCREENSHOT_DIR));
     shot.save(QStringLiteral(VP_SCREENSHOT_DIR "/template-selector.png"));
-    // Two sections (postcards, envelopes) of two blank designs each, with headers.
-    EXPECT_EQ(cells, 6);
+    // Five sections with their headers: blank postcards and envelopes (two
+    // each), the postcards' address sides (two), the envelopes' (four) and
+    // the label sheets (six).
+    EXPECT_EQ(cells, 5 + 2 + 2 + 2 + 4 + 6);
     const QRect list(shot.width() / 4, shot.height() / 8, shot.width() / 2, shot.height() / 2);
     EXPECT_GT(coloursIn(shot, list), 8);
     KTTemplateSelectorWindowController::releaseShared();

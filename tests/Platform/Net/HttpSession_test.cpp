@@ -208,6 +208,31 @@ TEST(HttpSession, OnlyHttpAndHttpsAreSent)
     }
 }
 
+// The shipped server addresses are placeholders under the reserved name
+// "invalid": refused at once, the way a name that does not resolve is, but
+// without asking the resolver. Names that merely contain the word are hosts.
+TEST(HttpSession, PlaceholderHostsAreRefusedWithoutALookUp)
+{
+    const struct {
+        const char *host;
+        bool placeholder;
+    } cases[] = {
+        {"operation.tessaro.invalid", true}, {"CONTENTS.TESSARO.INVALID", true}, {"x.invalid.", true},
+        {"invalid", true}, {"invalid.example", false}, {"example.invalidx", false}, {"127.0.0.1", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(vp::isPlaceholderHost(QString::fromLatin1(c.host)), c.placeholder) << c.host;
+        if (!c.placeholder)
+            continue;
+        auto o = std::make_shared<Outcome>();
+        vp::HttpSession::create()->dataTaskWithURL(QUrl(QStringLiteral("https://%1/path").arg(QLatin1String(c.host))),
+                                                   recordInto(o));
+        ASSERT_TRUE(finished(o)) << c.host;
+        EXPECT_EQ(o->error.code(), vp::URLErrorCannotFindHost) << c.host;
+        EXPECT_FALSE(o->response.has_value()) << c.host;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
