@@ -30,6 +30,7 @@
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
 #include "KTNetPrint/KTNetPrintAccountCheck.h"
+#include "Platform/Net/HttpSession.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
@@ -709,8 +710,7 @@ QUrl KTAppDelegate::infoURL(const QString &infoKey)
     // Only web pages leave the program this way.
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         return {};
-    const QString host = url.host().toLower();
-    if (host.isEmpty() || host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid")))
+    if (url.host().isEmpty() || vp::isPlaceholderURL(url))
         return {};
     return url;
 }
