@@ -688,6 +688,8 @@ TEST(ListWindow, TheGreetingHeaderMenuOffersTheMarksOfItsColumn)
     EXPECT_NE(history->greetingValue(shown[1], u"greetingSentCardNY+00"_qs).toInt(), 2);
     chooseFromMenu(h, headerPoint(u"greetingSentCardNY+00"_qs), marks[3]);
     EXPECT_EQ(history->greetingValue(shown[0], u"greetingSentCardNY+00"_qs).toInt(), 0);
+}
+
 // A vCard 2.1 file in Shift_JIS (as this program's own 2.1 export writes it)
 // dropped on the list comes in readable, its over-long fields cut to their
 // limits and listed, as the vCard import does.
