@@ -159,6 +159,14 @@ private:
 
 } // namespace
 
+bool isPlaceholderHost(const QString &host)
+{
+    QString name = host.toLower();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
+}
+
 Error urlError(long code, const QUrl &url, const QString &reason)
 {
     QVariantMap info;
@@ -451,6 +459,8 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
         refusal = URLErrorUnsupportedURL;
     else if (url.host().isEmpty())
         refusal = URLErrorBadURL;
+    else if (isPlaceholderHost(url.host()))
+        refusal = URLErrorCannotFindHost;
     QMetaObject::invokeMethod(context, [t, refusal] {
         if (refusal)
             deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
