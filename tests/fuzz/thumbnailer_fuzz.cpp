@@ -8,10 +8,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_thumbnailer";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static QGuiApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "thumbnailer_fuzz";
+        static char *argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
     const QString path = fuzz::scratchFile(data, size, ".vrd29");
     const std::optional<QImage> image = ThumbnailProvider::provideThumbnailForFile(path, QSizeF(128, 128));
     if (image && (image->width() > 128 || image->height() > 128))
