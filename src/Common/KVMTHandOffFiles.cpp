@@ -3,6 +3,7 @@
 
 #include "Common/KVMTCommon.h"
 #include "Common/KVMTLog/KVMTLogger.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,27 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// A folder only this user can enter: owned by us, a real folder, mode 0700.
-bool isPrivateFolder(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
-
-} // namespace
-
 QString KVMTHandOff::directory()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && vp::isPrivateFolder(runtime))
         return QDir::cleanPath(runtime);
     const QString own = QDir::tempPath() + QStringLiteral("/kvmt-%1").arg(::getuid());
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    if (isPrivateFolder(own))
+    if (vp::makePrivateFolder(own))
         return own;
     KVMTSystemLog(QStringLiteral("No private folder for the hand-off files."));
     return {};

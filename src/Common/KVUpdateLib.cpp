@@ -6,6 +6,7 @@
 #include "Common/KVMTHandOffFiles.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Common/KVMTProgram.h"
+#include "Platform/Foundation/XmlPreScan.h"
 
 #include <QMutex>
 #include <QThread>
@@ -27,6 +28,8 @@ vp::Error invalidReply()
 vp::Error findValue(const QByteArray &xml, const QString &rootName, const QString &childName, QString *value, bool *found)
 {
     *found = false;
+    if (vp::xml::tooManyAttributes(xml))
+        return invalidReply();
     QXmlStreamReader reader(xml);
     int depth = 0;
     bool rootMatches = false;

@@ -2,12 +2,11 @@
 #include "KTNetPrint/KTNetPrintConfig.h"
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/HttpSession.h"
 
 #include <mutex>
 
 namespace {
-
-const char *const kPlaceholderHost = "netprint.invalid";
 
 void registerPlaceholders()
 {
@@ -77,7 +76,7 @@ bool KTNetPrintConfig::isServiceConfigured()
 {
     const QUrl base(stringValue(APIDomainKey), QUrl::StrictMode);
     return base.isValid() && base.scheme() == QLatin1String("https") && !base.host().isEmpty()
-        && base.host() != QLatin1String(kPlaceholderHost);
+        && !vp::isPlaceholderHost(base.host());
 }
 
 bool KTNetPrintConfig::isAllowedServiceURL(const QUrl &url, bool isNetPrint)

@@ -1,11 +1,13 @@
 // The service's answers as child-name → text maps.
 #include "KTNetPrint/KTNetPrintXmlAnswer.h"
 
+#include "Platform/Foundation/XmlPreScan.h"
+
 #include <QXmlStreamReader>
 
 std::optional<QMap<QString, QString>> KTNetPrintReadXmlAnswer(const QByteArray &data, const QString &rootName)
 {
-    if (data.isEmpty())
+    if (data.isEmpty() || vp::xml::tooManyAttributes(data))
         return std::nullopt;
     QXmlStreamReader xml(data);
     // An answer with a document type is refused: its entities are never used.

@@ -4,11 +4,11 @@
 #include "Common/KVMTCommon.h"
 #include "Common/KVMTDATFile.h"
 #include "Common/KVMTError.h"
+#include "Common/KVMTHandOffFiles.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Common/KVMTProgram.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatter.h"
-#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "pvqcondition/PVQConditionManager.h"
 
@@ -98,9 +98,13 @@ vp::Error KVHtmlViewManager::processItem(const PVQList &item, bool *abort)
         noteError(KVMTError::initError(KVMTErrorInvalidData, QStringLiteral("File not found.")));
         return m_error;
     }
-    // A private folder of its own (0700), removed when the item is done.
-    QTemporaryDir folder(vp::Paths::runtimeDirectory() + QStringLiteral("/pvq-XXXXXX"));
-    if (!folder.isValid()) {
+    // A private folder of its own (0700), removed when the item is done,
+    // made only inside the user's own private folder (as the hand-off files):
+    // in another user's runtime folder, or one reached through a link, the
+    // downloaded messages could be swapped before they are read.
+    const QString base = KVMTHandOff::directory();
+    QTemporaryDir folder(base.isNull() ? QString() : base + QStringLiteral("/pvq-XXXXXX"));
+    if (base.isNull() || !folder.isValid()) {
         noteError(KVMTError::initError(KVMTErrorInvalidData, QStringLiteral("Failed writeToFile")));
         return m_error;
     }

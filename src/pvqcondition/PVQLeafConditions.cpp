@@ -7,9 +7,11 @@
 #include "PVQPropertyPath.h"
 #include "VersionCompare.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <limits>
@@ -173,10 +175,17 @@ QString PlistCondition::tildeInPath() const
 
 bool PlistCondition::isTarget(const QVariantMap &) const
 {
-    const vp::Result<QVariant> root = vp::PropertyList::readFile(tildeInPath());
+    // The path comes from the server: only a regular file is read (a device
+    // such as /dev/zero never ends, a FIFO blocks the open), and no more of
+    // it than a settings file can hold.
+    const QString path = tildeInPath();
     std::optional<QVariant> value;
-    if (root)
-        value = PVQPropertyPath::resolve(root.value(), strPlistKey);
+    if (QFileInfo(path).isFile()) {
+        const vp::FileIO::ReadResult file = vp::FileIO::readWhole(path, PlistCondition::kMaxFileBytes);
+        if (file.ok())
+            if (const vp::Result<QVariant> root = vp::PropertyList::read(file.bytes))
+                value = PVQPropertyPath::resolve(root.value(), strPlistKey);
+    }
     return PVQPropertyPath::textOf(value) == strPlistValue;
 }
 

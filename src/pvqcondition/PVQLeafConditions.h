@@ -34,6 +34,9 @@ public:
 
 class PlistCondition : public IPVQCondition {
 public:
+    // A property list the condition reads is a regular file of at most this
+    // size; any other file reads as no value.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
     bool isTarget(const QVariantMap &variables) const override;
     std::optional<vp::Error> parseElement(const PVQXmlNode &element, int depth) override;
     QString tildeInPath() const;

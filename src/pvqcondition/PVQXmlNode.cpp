@@ -3,6 +3,7 @@
 #include "PVQXmlNode.h"
 
 #include "PVQConditionError.h"
+#include "Platform/Foundation/XmlPreScan.h"
 
 #include <QXmlStreamReader>
 
@@ -18,6 +19,8 @@ namespace PVQXml {
 
 vp::Result<PVQXmlNode> parse(const QString &text)
 {
+    if (vp::xml::tooManyAttributes(QStringView(text)))
+        return PVQConditionError::invalidData();
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
     std::vector<PVQXmlNode> stack;

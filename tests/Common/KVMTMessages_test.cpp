@@ -213,6 +213,30 @@ TEST_F(Messages, AbortEndsTheRunAndAMissingResultEndsTheItem)
     EXPECT_TRUE(run(jst(2026, 12, 10), {}, &abort, {}).isNull());
 }
 
+// The run's download folder is made only in a private folder of the user's
+// own: a runtime folder reached through a link is passed over, as the
+// hand-off files pass it over.
+TEST_F(Messages, TheRunFolderIsNotMadeInARuntimeFolderReachedThroughALink)
+{
+    ASSERT_TRUE(writeFile(kitDir() + QStringLiteral("/PVQDownload"),
+                          "#!/bin/sh\nprintf '%s\\n' \"$2\" >> \"$KIT_ARCHIVES/folders\"\n"
+                          "cp \"$KIT_ARCHIVES/${1##*/}\" \"${2}pvqdata.xml\" 2>/dev/null\nexit 0\n",
+                          true));
+    archive("a.xml", message("linked"));
+    QTemporaryDir target;
+    const QString link = archives.filePath(QStringLiteral("run-link"));
+    ASSERT_TRUE(QFile::link(target.path(), link));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", link.toUtf8());
+    run(jst(2026, 12, 10), {Closed});
+    qputenv("XDG_RUNTIME_DIR", saved);
+    const QString folder = QString::fromUtf8(readFile(archives.filePath(QStringLiteral("folders")))).trimmed();
+    ASSERT_FALSE(folder.isEmpty()) << "the download ran";
+    EXPECT_FALSE(folder.startsWith(link)) << folder.toStdString();
+    EXPECT_TRUE(QDir(target.path()).entryList({QStringLiteral("pvq-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    shownIds();
+}
+
 // A message page gets buttons that start programs and downloads: only pages
 // of the archive's own https server are shown.
 TEST_F(Messages, OnlyPagesOfTheMessageServerAreShown)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -227,6 +228,28 @@ TEST_F(Reports, MissingEndpointStillEndsTheReport)
     KTOperationAPICaller::sharedInstance()->callOperationAPIWithFunctionIDActionIDOption1Option2(
         kFinishVarnoFunctionNo, kFinishActionID, QString(), QString());
     EXPECT_TRUE(waitUntil([&] { return released.load(); }));
+}
+
+// While the endpoint is the shipped placeholder (a host under ".invalid")
+// nothing is looked up or sent: with a proxy that would take any request
+// (so no lookup is needed to send one) the proxy sees none, and the
+// application's finish report still releases the quit.
+TEST_F(Reports, PlaceholderEndpointSendsNothing)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+    for (const QByteArray endpoint : {"http://operation.tessaro.invalid/operation", "http://OPERATION.INVALID./operation"}) {
+        pointReportsAt(endpoint);
+        std::atomic<bool> released{false};
+        KTOperationAPICaller::setTerminationReplyHandler([&] { released = true; });
+        KTOperationAPICaller::sharedInstance()->callOperationAPIWithFunctionIDActionIDOption1Option2(
+            kLaunchStartPanelFunctionNo, kLaunchActionID, QString(), QString());
+        KTOperationAPICaller::sharedInstance()->callOperationAPIWithFunctionIDActionIDOption1Option2(
+            kFinishVarnoFunctionNo, kFinishActionID, QString(), QString());
+        EXPECT_TRUE(waitUntil([&] { return released.load(); })) << endpoint.constData();
+    }
+    waitUntil([] { return false; }, 300);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    EXPECT_TRUE(server.targets.isEmpty()) << server.targets.value(0).constData();
 }
 
 TEST(ReportVocabulary, FixedValues)

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QGuiApplication *app()
@@ -147,4 +149,17 @@ TEST(Thumbnailer, RunsAsTheFileManagerCallsItAndShowsNoAddressee)
     EXPECT_FALSE(QFile::exists(none));
     EXPECT_EQ(runThumbnailer({QStringLiteral("-s"), QStringLiteral("x"), uri, none}), 2);
     EXPECT_EQ(runThumbnailer({uri}), 2);
+}
+
+// A FIFO named like a design (a file manager asks for any such name) gives no
+// thumbnail at once instead of blocking the thumbnailer on the open.
+TEST(Thumbnailer, SpecialFilesGiveNoneWithoutBeingRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/f.vrd29");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ThumbnailProvider::storedImageAtPath(QStringLiteral("/dev/zero")));
+    const QString png = dir.path() + QStringLiteral("/t.png");
+    EXPECT_EQ(runThumbnailer(execLine(QStringLiteral("128"), fifo, png)), 1);
+    EXPECT_FALSE(QFile::exists(png));
 }

@@ -11,6 +11,8 @@
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -119,6 +121,12 @@ int main(int argc, char **argv)
          "<not><memory minValue=\"1\" maxValue=\"2\"/></not><model regValue=\"^[A-Z]\"/>"
          "<plist path=\"~/x.plist\" key=\"a[0].b\" value=\"YES\"/>"
          "<variableValue key=\"edition\" value=\"standard\"/></and>");
+    // A service-message file with one message whose target has a condition.
+    seed("servicemessages", "pvqdata.xml",
+         "<?xml version=\"1.0\"?><pvqData><message id=\"m1\" source=\"https://messages.example/m1.html\""
+         " startDate=\"2026/12/01 00:00:00\" endDate=\"2027/01/31 00:00:00\" repeatCount=\"3\""
+         " repeatSpan=\"1:0:0:0\" width=\"600\" height=\"400\"><target><and><memory minValue=\"1\"/>"
+         "<variableValue key=\"edition\" value=\"standard\"/></and></target></message></pvqData>");
     // The older form has no writer: its reader starts from the keyed seeds'
     // values and the signature of the stream.
     seed("legacyarchive", "header", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x08" "NSString\x01\x84\x84\x08" "NSObject\x00\x85\x84\x01\x2b\x03" "abc\x86", 47));
@@ -189,7 +197,8 @@ int main(int argc, char **argv)
         QFile::remove(path);
         vp::Error error;
         if (doc.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
-            seed("designdocument", QFileInfo(path).fileName(), fileBytes(path));
+            for (const char *target : {"designdocument", "thumbnailer"})
+                seed(target, QFileInfo(path).fileName(), fileBytes(path));
         QFile::remove(path);
         QList<KTDEObject *> items;
         for (const KTDEObjectRef &g : doc.graphics())
@@ -198,6 +207,7 @@ int main(int argc, char **argv)
     }
     const QString designData = source + "/tests/Classes/DesignEditor/Document/data";
     seedFiles("designdocument", designData, {"*.vrd29"});
+    seedFiles("thumbnailer", designData, {"*.vrd29"});
     seedFiles("designpaste", designData, {"*.bin"});
     seedFiles("labellayout", designData, {"*.xml"});
     seed("labellayout", "sheet.xml",
@@ -255,6 +265,17 @@ int main(int argc, char **argv)
             seed("vcard", QStringLiteral("contact-%1.vcf").arg(i),
                  KTVCardConverter::textFromContacts({constContacts[i]}).toUtf8());
         seed("vcard", "book.vcf", KTVCardConverter::textFromContacts(constContacts).toUtf8());
+        for (const char *delimiter : {",", "\t"}) {
+            KTCSV csv;
+            csv.setManagedObjectContext(&book);
+            csv.setDelimiterStr(QString::fromLatin1(delimiter));
+            csv.setReturnCodeStr(QStringLiteral("\r\n"));
+            csv.setEnableItemNames(true);
+            const QString text = csv.exportToCSV(KTCSVItemKeys::all());
+            seed("csvimport", QStringLiteral("book-%1.csv").arg(delimiter[0] == ',' ? "comma" : "tab"), text.toUtf8());
+            seed("csvimport", QStringLiteral("book-%1-sjis.csv").arg(delimiter[0] == ',' ? "comma" : "tab"),
+                 vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS, nullptr, true));
+        }
         seed("vcard", "book21.vcf",
              KTVCardConverter::textFromContacts(constContacts, KTVCardParser::Version::V21, QStringLiteral("\r\n"),
                                                 vp::Encoding::UTF8)

@@ -3,6 +3,7 @@
 // comparison and property paths.
 #include "pvqcondition/PVQConditionError.h"
 #include "pvqcondition/PVQConditionManager.h"
+#include "pvqcondition/PVQLeafConditions.h"
 #include "pvqcondition/PVQMachineInfo.h"
 #include "pvqcondition/PVQPropertyPath.h"
 #include "pvqcondition/VersionCompare.h"
@@ -14,6 +15,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +172,61 @@ TEST_F(Conditions, PlistValuesAsTheirTexts)
     }
     EXPECT_EQ(check(QStringLiteral("<plist path='%1/none.plist' key='a' value='undefined'/>").arg(dir.path())), 1);
     EXPECT_EQ(check("<plist path='/x' key='a'/>"), -2);
+}
+
+// A server's path names what is read: only regular files, and only as much
+// as a settings file holds. A FIFO would block the open, /dev/zero never ends,
+// a padded file would fill memory; each reads as no value. A link to a small
+// settings file is read.
+TEST_F(Conditions, PlistConditionsReadOnlySmallRegularFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray plist = *vp::PropertyList::write(QVariantMap{{QStringLiteral("a"), QStringLiteral("b")}});
+    QFile small(dir.path() + QStringLiteral("/small.plist"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(plist);
+    small.close();
+    ASSERT_TRUE(QFile::link(small.fileName(), dir.path() + QStringLiteral("/link.plist")));
+    QFile padded(dir.path() + QStringLiteral("/padded.plist"));
+    ASSERT_TRUE(padded.open(QIODevice::WriteOnly));
+    const qsizetype close = plist.lastIndexOf("</plist>");
+    padded.write(plist.left(close));
+    padded.write(QByteArray(PlistCondition::kMaxFileBytes, ' '));
+    padded.write(plist.mid(close));
+    padded.close();
+    const QString fifo = dir.path() + QStringLiteral("/fifo.plist");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const struct {
+        QString path;
+        int expected;
+    } cases[] = {
+        {small.fileName(), 1},
+        {dir.path() + QStringLiteral("/link.plist"), 1},
+        {padded.fileName(), 0},
+        {fifo, 0},
+        {QStringLiteral("/dev/zero"), 0},
+        {dir.path(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(check(QStringLiteral("<plist path='%1' key='a' value='b'/>").arg(c.path)), c.expected)
+            << c.path.toStdString();
+    // Many special-file leaves in one small archive cost no memory each.
+    QString many = QStringLiteral("<or>");
+    for (int i = 0; i < 40; ++i)
+        many += QStringLiteral("<plist path='/dev/zero' key='a' value='b'/>");
+    EXPECT_EQ(check(many + QStringLiteral("</or>")), 0);
+}
+
+// A condition element with twenty thousand attributes is refused before
+// the stream reader compares their names with each other (quadratic).
+TEST_F(Conditions, ElementsWithVeryManyAttributesAreRefused)
+{
+    QString xml = QStringLiteral("<memory minValue='1'");
+    for (int i = 0; i < 20000; ++i)
+        xml += QStringLiteral(" a%1=''").arg(i);
+    EXPECT_LT(check(xml + QStringLiteral("/>")), 0);
+    EXPECT_EQ(check(QStringLiteral("<memory minValue='1'/>")), 1);
 }
 
 TEST(VersionCompare, ComponentsAreNumbers)

@@ -1,6 +1,7 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 
 #include "Classes/Exchange/KTFileConverter.h"
+#include "Platform/Foundation/XmlPreScan.h"
 #include "Platform/UI/OpenPanelTypes.h"
 
 #include <QFile>
@@ -52,7 +53,10 @@ bool KTFileTypeUtil::isLabelLayoutXMLFile(const QString &path)
     // A label layout declares itself near its start; a large address export
     // is not read to its end to learn that it is none.
     constexpr qint64 kSniffBytes = 256 * 1024;
-    QXmlStreamReader xml(file.read(kSniffBytes));
+    const QByteArray head = file.read(kSniffBytes);
+    if (vp::xml::tooManyAttributes(head))
+        return false;
+    QXmlStreamReader xml(head);
     QStringList open;
     while (!xml.atEnd() && open.size() < 64) {
         const QXmlStreamReader::TokenType token = xml.readNext();

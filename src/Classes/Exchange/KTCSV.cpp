@@ -1,4 +1,5 @@
 #include "KTCSV.h"
+#include "KTCSVFormulaGuard.h"
 
 #include "ContactXMLItem.h"
 #include "EMailItem.h"
@@ -293,11 +294,13 @@ void applyTitleRule(ContactXMLItem *c, const QString &key, const QString &value)
 
 QString KTCSV::quoted(const QString &value, bool alwaysQuote) const
 {
-    const bool special = value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n')
+    // A cell a spreadsheet would run as a formula is written as text: an
+    // apostrophe in front, inside quotes.
+    QString s = KTCSVFormulaGuard::protectedCell(value);
+    const bool special = s != value || value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n')
         || (!m_delimiter.isEmpty() && value.contains(m_delimiter));
     if (!alwaysQuote && !special)
         return value;
-    QString s = value;
     s.replace(u"\""_qs, u"\"\""_qs);
     return u'"' + s + u'"';
 }
@@ -463,7 +466,7 @@ KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment
                     continue;
                 if (i > 0)
                     value += item.separator;
-                value += record.at(n - 1);
+                value += KTCSVFormulaGuard::unprotectedCell(record.at(n - 1));
                 any = true;
             }
             if (any)

@@ -3,7 +3,8 @@
 // usual quoting: a quote inside a field is doubled, and with quoting off a
 // field holding the delimiter, a quote or a line break is still enclosed so
 // that the file reads back as written. The import makes one new contact per
-// record from a column assignment (item key -> 1-based columns).
+// record from a column assignment (item key -> 1-based columns). Cells that
+// start like spreadsheet formulas are written as text (KTCSVFormulaGuard.h).
 #pragma once
 
 #include <QHash>

@@ -15,6 +15,7 @@
 #include "KTCSV.h"
 #include "KTImportSlots.h"
 #include "PhoneItem.h"
+#include "Platform/Foundation/XmlPreScan.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "URLItem.h"
 
@@ -167,6 +168,10 @@ private:
 // anything deeper or larger than the limits.
 std::unique_ptr<XmlElement> parseTree(const QString &text, QString *message)
 {
+    if (vp::xml::tooManyAttributes(QStringView(text))) {
+        *message = QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement);
+        return nullptr;
+    }
     QXmlStreamReader r(text);
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement *> stack;

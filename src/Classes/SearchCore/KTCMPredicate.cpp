@@ -188,6 +188,10 @@ void KTCMPredicate::registerArchiving()
             KTCMPredicate p;
             const QVariant version = u.decodeObject(QStringLiteral("coderKey_ktPredicateSpecVersion"));
             p.m_specVersion = version.isValid() ? int(version.toLongLong()) : 0;
+            if (u.countOfElementsForKey(QStringLiteral("coderKey_predicateUnitArray")) > MaxUnits) {
+                u.failWithReason(QStringLiteral("a rule set holds more rules than the rule dialog shows"));
+                return QVariant();
+            }
             const QVariant units = u.decodeObject(QStringLiteral("coderKey_predicateUnitArray"));
             for (const QVariant &v : units.toList()) {
                 if (v.metaType() != QMetaType::fromType<KTCMPredicateUnitRef>()) {

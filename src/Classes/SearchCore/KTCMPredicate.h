@@ -20,6 +20,9 @@ class KTCMPredicate {
 public:
     static constexpr int CurrentSpecVersion = 2;
     static constexpr const char *ClassName = "KTCMPredicate";
+    // The most rules a rule set holds: the rows the rule dialog shows. An
+    // archive with more is refused as damaged before its rules are made.
+    static constexpr qsizetype MaxUnits = 10;
 
     KTCMPredicate() = default; // version 2, no units, no query yet
     KTCMPredicate(const KTCMPredicate &other);

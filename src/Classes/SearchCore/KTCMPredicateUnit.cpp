@@ -84,6 +84,10 @@ void KTCMPredicateUnit::initWithCoder(vp::KeyedUnarchiver &u)
             m_predicCond = ref.condition->clone();
     m_compoundType = u.decodeInt64(QStringLiteral("coderKey_compoundType"));
     m_extSearchKeyItemArray.clear();
+    if (u.countOfElementsForKey(QStringLiteral("coderKey_extSearchKeyItemArray")) > MaxExtSearchKeyItems) {
+        u.failWithReason(QStringLiteral("a rule lists more search items than the program has"));
+        return;
+    }
     for (const QVariant &item : u.decodeObject(QStringLiteral("coderKey_extSearchKeyItemArray")).toList())
         if (item.metaType().id() == QMetaType::QString)
             m_extSearchKeyItemArray << item.toString();

@@ -14,6 +14,9 @@
 class KTCMPredicateUnit {
 public:
     static constexpr const char *ClassName = "KTCMPredicateUnit";
+    // The most item names a rule keeps for its row's item menu (the program
+    // has a few dozen search items); an archive with more is refused.
+    static constexpr qsizetype MaxExtSearchKeyItems = 1000;
 
     KTCMPredicateUnit() = default;
     KTCMPredicateUnit(const KTCMPredicateUnit &other);

@@ -17,7 +17,7 @@ class QWidget;
 class KTCMRuleViewLayouter : public QObject {
     Q_OBJECT
 public:
-    static constexpr int MaxRows = 10;
+    static constexpr int MaxRows = int(KTCMPredicate::MaxUnits);
 
     // The rows go into the box's layout.
     explicit KTCMRuleViewLayouter(QWidget *contentBox, QObject *parent = nullptr);

@@ -146,6 +146,11 @@ public:
     QByteArray decodeBytes(const QString &key);  // empty when missing
     // Decodes a reference and requires a string (a missing key gives a null string).
     QString decodeString(const QString &key);
+    // The number of elements of the array (or set) the field refers to,
+    // read without decoding any of them, so a coder can refuse a list longer
+    // than its own limit before its elements are made; -1 when the field
+    // does not refer to such an object.
+    qsizetype countOfElementsForKey(const QString &key) const;
     // The class name of the object being decoded.
     QString currentClassName() const;
 

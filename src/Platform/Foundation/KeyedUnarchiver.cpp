@@ -377,6 +377,18 @@ QVariant KeyedUnarchiver::decodeObject(const QString &key)
     return d->decodeRef(v, *this);
 }
 
+qsizetype KeyedUnarchiver::countOfElementsForKey(const QString &key) const
+{
+    const QVariant ref = d->fields().value(key);
+    if (!isUID(ref))
+        return -1;
+    const quint64 index = ref.value<PlistUID>().value;
+    if (index == 0 || index >= quint64(d->objects.size()))
+        return -1;
+    const QVariant elements = d->objects.at(qsizetype(index)).toMap().value(QStringLiteral("NS.objects"));
+    return elements.metaType().id() == QMetaType::QVariantList ? elements.toList().size() : -1;
+}
+
 bool KeyedUnarchiver::decodeBool(const QString &key)
 {
     const QVariant v = d->scalarField(key, isNumber, "a boolean");

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/StackGuard.h"
+#include "Platform/Foundation/XmlPreScan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -970,6 +971,8 @@ Result<QVariant> PropertyList::read(const QByteArray &bytes, Format *format)
     }
     if (format)
         *format = Format::XML;
+    if (xml::tooManyAttributes(bytes))
+        return corrupt(xml::tooManyAttributesReason());
     return XmlReader(bytes).read();
 }
 

@@ -179,6 +179,14 @@ private:
 
 } // namespace
 
+bool isPlaceholderHost(const QString &host)
+{
+    QString name = host.toLower();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
+}
+
 Error urlError(long code, const QUrl &url, const QString &reason)
 {
     QVariantMap info;

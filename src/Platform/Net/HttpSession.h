@@ -7,7 +7,9 @@
 // completion runs exactly once: answered, failed, timed out or cancelled.
 //
 // Only http and https URLs are sent; an HTTP error status is an answer, not an
-// error (the status is in the response).
+// error (the status is in the response). A URL whose host is a placeholder
+// (isPlaceholderHost) fails with URLErrorCannotFindHost before anything is
+// looked up or sent.
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -156,6 +158,11 @@ private:
     explicit HttpSession(const HttpSessionConfiguration &configuration);
     std::shared_ptr<Impl> d;
 };
+
+// True for a host under the reserved top-level name "invalid" (RFC 6761),
+// which the shipped settings use for services not set up yet: such a name
+// never resolves, so it is neither looked up nor sent to.
+bool isPlaceholderHost(const QString &host);
 
 // The URL error for a code, with the platform's Japanese message and the URL.
 Error urlError(long code, const QUrl &url, const QString &reason = {});

@@ -21,6 +21,7 @@
 #include "StoreBackends.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include "ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
@@ -122,6 +123,8 @@ bool writeFile(const QString &path, const QByteArray &content, Error *error)
                                                   .arg(QFileInfo(path).fileName(), problem),
                                               path));
     }
+    // A design may hold addressees and pictures: readable by the user alone.
+    makePrivateFile(path);
     return true;
 }
 

@@ -36,10 +36,12 @@
 // are added on save.
 #include "StoreBackends.h"
 
+#include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include "ContextAccess.h"
 #include "Platform/Store/StoreErrors.h"
+#include "SQLiteSchema.h"
 #include "ValueCodec.h"
 
 #include <QDateTime>
@@ -371,12 +373,13 @@ QSet<QString> tableColumns(sqlite3 *db, const QString &table)
     return out;
 }
 
-// The file's schema holds only what the store itself makes: tables, the
-// indexes SQLite makes for their keys and the owner index of each join
-// table, word for word as the store writes it. A trigger, a view, a virtual
-// table or an index of its own would run the file's SQL on the program's
-// reads and writes (a trigger could delete rows on every save), so such a
-// file is refused.
+// The file's schema holds only what the store itself makes: tables of the
+// form it writes (SQLiteSchema.h), the indexes SQLite makes for their keys
+// and the owner index of each join table, word for word as the store writes
+// it. A trigger, a view, a virtual table, an index of its own or a table
+// with constraints, defaults or generated columns would run the file's SQL
+// on the program's reads and writes (a trigger or a REPLACE clause could
+// delete rows on every save), so such a file is refused.
 bool checkSchema(sqlite3 *db, const QString &path, Error *error)
 {
     Stmt s;
@@ -390,9 +393,9 @@ bool checkSchema(sqlite3 *db, const QString &path, Error *error)
         const QString type = text(0), name = text(1), table = text(2), sql = text(3);
         bool own = false;
         if (type == QLatin1String("table"))
-            own = sql.simplified().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+            own = sqliteschema::isOwnTableDefinition(name, sql);
         else if (type == QLatin1String("index"))
-            own = sqlite3_column_type(s.get(), 3) == SQLITE_NULL
+            own = (sqlite3_column_type(s.get(), 3) == SQLITE_NULL && name.startsWith(QLatin1String("sqlite_autoindex_")))
                   || (table.startsWith(QLatin1String("_vpjoin_")) && name == table + QStringLiteral("_owner")
                       && sql == QStringLiteral("CREATE INDEX %1 ON %2(owner)").arg(quoted(name), quoted(table)));
         if (!own)
@@ -1107,6 +1110,10 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
                                                              "whole when a save is cut off.")
                                                   .arg(m_options.sqliteJournalMode),
                                               m_path));
+    // A book holds people's addresses: a new file is made 0600 before SQLite
+    // writes into it (its journal takes the file's mode).
+    if (!existed)
+        createPrivateFile(m_path);
     Db db;
     int rc = db.open(m_path, true, m_options.sqliteVfs);
     if (rc != SQLITE_OK)
@@ -1152,6 +1159,7 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         return fail();
     if (!exec(h, QStringLiteral("COMMIT"), m_path, error))
         return fail();
+    makePrivateFile(m_path); // a file of an earlier run may still be readable by others
     m_schemaChecked = true;
     return true;
 }

@@ -50,6 +50,9 @@ Result<QVariantMap> PersistentStore::metadataForStoreAtPath(const QString &path)
         return storeFileError(FileNoSuchFileError, QStringLiteral("The file “%1” does not exist.").arg(info.fileName()), path);
     if (info.isDir())
         return notAStoreError(path, QStringLiteral("it is a folder"));
+    // A FIFO or device would block the read or never end: stores are regular files.
+    if (!info.isFile())
+        return notAStoreError(path, QStringLiteral("it is not a regular file"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return storeFileError(fileErrorCode(f.error()),

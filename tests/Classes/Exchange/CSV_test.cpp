@@ -287,6 +287,51 @@ TEST_F(CSVContacts, FixtureBookSurvivesTheRoundTripAndOverlongFieldsAreReported)
     EXPECT_EQ(cut.contacts.first()->valueForKey(u"lastName"_qs).toString(), QString(15, u'長'));
 }
 
+// Cells a spreadsheet would run as formulas are written as text (an
+// apostrophe inside the quotes); numbers and phone numbers stay as they are;
+// the import reads every cell back as it was in the book.
+TEST_F(CSVContacts, FormulaCellsAreWrittenAsTextAndReadBackUnchanged)
+{
+    const struct {
+        QString memo, written;
+    } cases[] = {
+        {u"=HYPERLINK(\"http://x.example\",\"x\")"_qs, u"\"'=HYPERLINK(\"\"http://x.example\"\",\"\"x\"\")\""_qs},
+        {u"@SUM(A1)"_qs, u"\"'@SUM(A1)\""_qs},
+        {u"+1+cmd|' /C calc'!A0"_qs, u"\"'+1+cmd|' /C calc'!A0\""_qs},
+        {u"-2+3"_qs, u"-2+3"_qs},
+        {u"-5"_qs, u"-5"_qs},
+        {u"+81 3-1234-5678"_qs, u"+81 3-1234-5678"_qs},
+        {u"-(03) 1234/5"_qs, u"-(03) 1234/5"_qs},
+        {u"- 覚え書き"_qs, u"\"'- 覚え書き\""_qs},
+        {u"+"_qs, u"\"'+\""_qs},
+        {u"\tlater"_qs, u"\"'\tlater\""_qs},
+        {u"'=A1"_qs, u"\"''=A1\""_qs},
+        {u"'quoted"_qs, u"'quoted"_qs},
+        {u"a=b"_qs, u"a=b"_qs},
+    };
+    for (const auto &c : cases)
+        contact({{u"lastName"_qs, u"山田"_qs}, {u"memoLine1"_qs, c.memo}});
+    KTCSV csv = converter(u","_qs);
+    csv.setEnableQuote(false);
+    const QString text = csv.exportToCSV({u"lastName"_qs, u"memoLine1"_qs});
+    const Records records = KTCSVSplitter::split(text, u',').records;
+    const QStringList lines = text.split(u"\r\n"_qs);
+    ASSERT_GE(lines.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines.at(qsizetype(i)), u"山田,"_qs + cases[i].written) << cases[i].memo.toStdString();
+
+    vp::ManagedObjectContext target(model);
+    KTCSV reader;
+    reader.setManagedObjectContext(&target);
+    reader.setDelimiterStr(u","_qs);
+    const KTCSVImportResult r = reader.importFromCSV2(text, {{u"lastName"_qs, {1}}, {u"memoLine1"_qs, {2}}});
+    ASSERT_TRUE(r.error.isEmpty());
+    ASSERT_EQ(r.contacts.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(r.contacts.at(qsizetype(i))->valueForKey(u"memoLine1"_qs).toString(), cases[i].memo);
+    EXPECT_EQ(records.size(), qsizetype(std::size(cases)));
+}
+
 TEST(CSVFiles, ReadingAndWritingFiles)
 {
     QTemporaryDir dir;

@@ -279,7 +279,14 @@ TEST(ContactXMLReader, HostileDocumentsAreRefused)
     for (int i = 0; i < 100; ++i)
         deep += "<a>";
     deep += "</ContactXMLItem></ContactXML>";
-    const QByteArray cases[] = {bomb, external, deep, "<ContactXML><ContactXMLItem>", "not xml at all",
+    // Twenty thousand attributes on the root: the stream reader's check of
+    // attribute names against each other is quadratic.
+    QByteArray manyAttributes = "<ContactXML";
+    for (int i = 0; i < 20000; ++i)
+        manyAttributes += " a" + QByteArray::number(i) + "=\"\"";
+    manyAttributes += "><ContactXMLItem><PersonName><PersonNameItem><LastName>x</LastName></PersonNameItem>"
+                      "</PersonName></ContactXMLItem></ContactXML>";
+    const QByteArray cases[] = {bomb, external, deep, manyAttributes, "<ContactXML><ContactXMLItem>", "not xml at all",
                                 "<other/>", QByteArray()};
     for (const QByteArray &bytes : cases) {
         XmlBook b;

@@ -4,6 +4,8 @@
 // ones give an error instead of a rule set.
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Classes/SearchCore/KTCMPredicateParser.h"
+#include "Classes/SearchCore/KTCMPredicateUnit.h"
+#include "Platform/Foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,62 @@ TEST_F(RuleArchives, OlderFormatAndUnknownOperators)
     EXPECT_FALSE(decode("broken.archive", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(KTCMPredicate::fromArchive(QByteArray("bplist00garbage"), &error));
+}
+
+// An archive of rules whose rule list (or a rule's item names) holds one
+// object many times over: each reference is one more rule.
+QByteArray withRepeatedElements(const QByteArray &archive, const char *key, qsizetype count)
+{
+    QVariantMap top = vp::PropertyList::read(archive).value().toMap();
+    QVariantList objects = top.value(QStringLiteral("$objects")).toList();
+    for (QVariant &o : objects) {
+        QVariantMap fields = o.toMap();
+        if (!fields.contains(QLatin1String(key)))
+            continue;
+        const quint64 list = fields.value(QLatin1String(key)).value<vp::PlistUID>().value;
+        QVariantMap array = objects[qsizetype(list)].toMap();
+        const QVariant first = array.value(QStringLiteral("NS.objects")).toList().value(0);
+        array.insert(QStringLiteral("NS.objects"), QVariantList(count, first));
+        objects[qsizetype(list)] = array;
+        break;
+    }
+    top.insert(QStringLiteral("$objects"), objects);
+    return vp::PropertyList::write(top, vp::PropertyList::Format::Binary).value();
+}
+
+// A rule set holds as many rules as the rule dialog shows rows, and a rule
+// as many item names as a row's menu could list; more is refused as damaged
+// before the rules are made (a 1 MB archive of a million shared rules used to
+// take seconds and gigabytes).
+TEST(RuleArchiveLimits, RuleSetsLongerThanTheDialogAreRefused)
+{
+    KTCMPredicate one;
+    KTCMPredicateParser parser;
+    parser.beginEditing(&one);
+    parser.setRowCount(1);
+    parser.setRowAtIndex(0, true, 9, 1, 0, 1, QStringLiteral("やまだ"), {}, false, true, 1,
+                         {QStringLiteral("searchAll"), QStringLiteral("searchLastNamePronunciation")});
+    parser.endEditing();
+    const QByteArray archive = one.archivedData();
+    const struct {
+        const char *key;
+        qsizetype count;
+        bool refused;
+    } cases[] = {
+        {"coderKey_predicateUnitArray", KTCMPredicate::MaxUnits, false},
+        {"coderKey_predicateUnitArray", KTCMPredicate::MaxUnits + 1, true},
+        {"coderKey_predicateUnitArray", 1000000, true},
+        {"coderKey_extSearchKeyItemArray", KTCMPredicateUnit::MaxExtSearchKeyItems, false},
+        {"coderKey_extSearchKeyItemArray", KTCMPredicateUnit::MaxExtSearchKeyItems + 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.count);
+        QString error;
+        const auto rules = KTCMPredicate::fromArchive(withRepeatedElements(archive, c.key, c.count), &error);
+        EXPECT_EQ(!rules, c.refused) << error.toStdString();
+        if (rules && std::string(c.key) == "coderKey_predicateUnitArray")
+            EXPECT_EQ(rules->getPredicateUnitCount(), c.count);
+    }
 }
 
 TEST_F(RuleArchives, OurArchiveRoundTripsAndUsesTheClassNamesAndKeys)

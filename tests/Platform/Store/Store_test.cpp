@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace vp;
 
@@ -47,6 +48,16 @@ void rawSql(const QString &path, const char *sql)
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
     sqlite3_free(msg);
     sqlite3_close(db);
+}
+
+// A new SQLite store at path holding two people, "a" and "b".
+void writeTwoPeople(const QString &path)
+{
+    auto c = newContext();
+    ASSERT_TRUE(c->addStore(StoreType::SQLite, path));
+    Person::insertInManagedObjectContext(c.get())->setName("a");
+    Person::insertInManagedObjectContext(c.get())->setName("b");
+    ASSERT_TRUE(c->save());
 }
 
 class StoreRoundTrip : public ::testing::TestWithParam<StoreType> {
@@ -397,6 +408,34 @@ TEST(SQLiteStore, LeavesNoJournalBesideTheFileAndRefusesLockedFiles)
     EXPECT_EQ(check->fetch("Person").size(), 2);
 }
 
+// Stores hold a user's data: a new file is readable by its owner alone, and
+// a file readable by others becomes so with its next save.
+TEST(Stores, FilesThatTheStoresWriteArePrivate)
+{
+    auto mode = [](const QString &p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    for (const StoreType type : {StoreType::SQLite, StoreType::Binary}) {
+        SCOPED_TRACE(int(type));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store");
+        {
+            auto ctx = newContext();
+            ASSERT_TRUE(ctx->addStore(type, path));
+            Person::insertInManagedObjectContext(ctx.get())->setName("a");
+            ASSERT_TRUE(ctx->save());
+        }
+        EXPECT_EQ(mode(path), 0600u);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        auto ctx = newContext();
+        ASSERT_TRUE(ctx->addStore(type, path));
+        Person::insertInManagedObjectContext(ctx.get())->setName("b");
+        ASSERT_TRUE(ctx->save());
+        EXPECT_EQ(mode(path), 0600u);
+    }
+}
+
 TEST(SQLiteStore, ForeignAndNewerFilesAreRefused)
 {
     QTemporaryDir dir;
@@ -437,6 +476,13 @@ TEST(SQLiteStore, FilesWithSchemaObjectsOfTheirOwnOrKeysOutOfRangeAreRefused)
         {"trigger", "CREATE TRIGGER wipe AFTER UPDATE ON Person BEGIN DELETE FROM Person; END", true},
         {"view", "CREATE VIEW everyone AS SELECT * FROM Person", true},
         {"index", "CREATE INDEX byName ON Person(name)", true},
+        {"default expression", "ALTER TABLE Person ADD COLUMN pad TEXT DEFAULT 'x'", true},
+        {"virtual generated column",
+         "ALTER TABLE Person ADD COLUMN pad BLOB GENERATED ALWAYS AS (zeroblob(1000)) VIRTUAL", true},
+        {"check", "ALTER TABLE Person ADD COLUMN pad INTEGER CHECK (pad IS NULL)", true},
+        {"collation", "ALTER TABLE Person ADD COLUMN pad TEXT COLLATE NOCASE", true},
+        {"statistics table", "ANALYZE", true},
+        {"table of its own", "CREATE TABLE Extra(_pk INTEGER PRIMARY KEY, note TEXT UNIQUE ON CONFLICT REPLACE)", true},
         {"largest key", "UPDATE Person SET _pk = 9223372036854775807 WHERE name = 'b'", false},
         {"largest next key", "UPDATE _vpstore SET value = 9223372036854775807 WHERE key = 'nextKey'", true},
     };
@@ -444,13 +490,7 @@ TEST(SQLiteStore, FilesWithSchemaObjectsOfTheirOwnOrKeysOutOfRangeAreRefused)
         SCOPED_TRACE(what);
         QTemporaryDir dir;
         const QString path = dir.filePath("book.sqlite");
-        {
-            auto c = newContext();
-            ASSERT_TRUE(c->addStore(StoreType::SQLite, path));
-            Person::insertInManagedObjectContext(c.get())->setName("a");
-            Person::insertInManagedObjectContext(c.get())->setName("b");
-            ASSERT_TRUE(c->save());
-        }
+        ASSERT_NO_FATAL_FAILURE(writeTwoPeople(path));
         rawSql(path, sql);
         const QByteArray before = fileHash(path);
         auto ctx = newContext();
@@ -459,6 +499,67 @@ TEST(SQLiteStore, FilesWithSchemaObjectsOfTheirOwnOrKeysOutOfRangeAreRefused)
         EXPECT_EQ(error.code(), FileReadCorruptFileError);
         EXPECT_NE(PersistentStore::metadataForStoreAtPath(path).ok(), metadataRefused);
         EXPECT_EQ(fileHash(path), before);
+    }
+}
+
+// The stored definition of a table, with one piece of text replaced, made
+// the table's definition by copying its rows into a new table.
+void rebuildTable(const QString &path, const QString &table, const QString &from, const QString &to)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &s, nullptr), SQLITE_OK);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    QString changed = sql;
+    changed.replace(from, to);
+    ASSERT_NE(changed, sql);
+    rawSql(path, QStringLiteral("ALTER TABLE %1 RENAME TO _old; %2; INSERT INTO %1 SELECT * FROM _old; DROP TABLE _old")
+                     .arg(table, changed).toUtf8().constData());
+}
+
+// A table whose definition is not the store's own (SQLite runs its clauses
+// on every save: a REPLACE clause deleted rows, a stored generated column or
+// a default expression filled the disk) is refused; spacing, quoting and the
+// case of keywords do not matter.
+TEST(SQLiteStore, TablesOfAnotherDefinitionAreRefused)
+{
+    const struct {
+        const char *what, *from, *to;
+        bool refused;
+    } cases[] = {
+        {"replace on conflict", "\"name\" TEXT", "\"name\" TEXT UNIQUE ON CONFLICT REPLACE", true},
+        {"table constraint", "INTEGER)", "INTEGER, UNIQUE(\"name\") ON CONFLICT REPLACE)", true},
+        {"stored generated column", "\"name\" TEXT", "\"name\" TEXT, pad BLOB AS (zeroblob(1000)) STORED", true},
+        {"default expression", "\"name\" TEXT", "\"name\" TEXT DEFAULT (hex(zeroblob(1000)))", true},
+        {"check", "\"name\" TEXT", "\"name\" TEXT CHECK (length(\"name\") < 5)", true},
+        {"strict table", "INTEGER)", "INTEGER) STRICT", true},
+        {"another key", "_pk INTEGER PRIMARY KEY", "_pk INTEGER PRIMARY KEY AUTOINCREMENT", true},
+        {"spacing, quoting, case", "\"name\" TEXT", "  [name]\n  text /* a name */", false},
+    };
+    for (const auto &[what, from, to, refused] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.sqlite");
+        ASSERT_NO_FATAL_FAILURE(writeTwoPeople(path));
+        rebuildTable(path, QStringLiteral("Person"), QString::fromUtf8(from), QString::fromUtf8(to));
+        const QByteArray before = fileHash(path);
+        auto ctx = newContext();
+        Error error;
+        EXPECT_EQ(ctx->addStore(StoreType::SQLite, path, {}, &error), !refused);
+        if (refused) {
+            EXPECT_EQ(error.code(), FileReadCorruptFileError);
+            EXPECT_EQ(fileHash(path), before);
+        } else {
+            EXPECT_EQ(ctx->fetch("Person").size(), 2);
+            Person::insertInManagedObjectContext(ctx.get())->setName("c");
+            EXPECT_TRUE(ctx->save(&error)) << error.localizedDescription().toStdString();
+        }
     }
 }
 

@@ -118,3 +118,23 @@ TEST(AddressBookFixture, ToolTakesHelpAndRefusesUnknownOptions)
     EXPECT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
     EXPECT_EQ(migrated.out.trimmed(), QStringLiteral("3 contacts"));
 }
+
+// Every older version the tool writes (each with the tables of its own
+// model) passes the open's schema check and migrates with its contacts.
+TEST(AddressBookFixture, EveryGeneratedVersionOpensAndMigrates)
+{
+    QTemporaryDir dir;
+    for (int version = 1; version <= 18; ++version) {
+        SCOPED_TRACE(version);
+        const QString name = QStringLiteral("book-%1.vrb18").arg(version);
+        const ToolRun made = makeAddressbook({name, QStringLiteral("--contacts"), QStringLiteral("3"), QStringLiteral("--version"),
+                                              QString::number(version)},
+                                             dir.path());
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        KTCMContactListMigrationManager manager(dir.filePath(name));
+        int status = 0;
+        auto context = manager.migrate(&status);
+        ASSERT_TRUE(context) << status;
+        EXPECT_EQ(context->fetch(QStringLiteral("ContactXMLItem")).size(), 3);
+    }
+}

@@ -66,6 +66,31 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
     EXPECT_FALSE(refused.err.isEmpty());
 }
 
+// A book whose table carries a REPLACE conflict clause of its own (a save
+// replaced the other contacts) is refused as damaged and left as it was.
+TEST(BookExchangeTool, ABookWithTableClausesOfItsOwnIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VP_SOURCE_DIR "/tests/Classes/ContactManager/Document/data/replace-conflict.vrb29"),
+                            book));
+    ASSERT_TRUE(QFile::setPermissions(book, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名\n新井,一郎\n").toUtf8());
+    }
+    QFile original(book);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const ToolRun refused = run({QStringLiteral("import"), csv, book});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_FALSE(refused.err.isEmpty());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+}
+
 TEST(BookExchangeTool, VCardsOfBothVersionsGoOutAndComeBack)
 {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "KTCMBackup.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCryptographicHash>
@@ -37,7 +38,7 @@ QString backupFolder(const KTCMBackupSettings &s)
     QString folder = s.backupLocation != 0 && !s.backupPath.isEmpty() ? s.backupPath : defaultBackupFolder();
     if (!QFileInfo(folder).isDir()) {
         folder = defaultBackupFolder();
-        QDir().mkpath(folder);
+        vp::makePrivateFolder(folder);
     }
     return folder;
 }
@@ -53,8 +54,10 @@ QString bookBackupFolder(const KTCMBackupSettings &settings, const QString &book
                                         : QString::fromLatin1(QCryptographicHash::hash(bookID.toUtf8(),
                                                                                        QCryptographicHash::Sha256)
                                                                   .toHex());
+    // Backups hold people's addresses and phones: the book's folder is the
+    // user's alone (0700), as are the copies in it (0600).
     const QString folder = QDir(backupFolder(settings)).filePath(name);
-    QDir().mkpath(folder);
+    vp::makePrivateFolder(folder);
     return folder;
 }
 
@@ -113,7 +116,7 @@ bool copyReplacing(const QString &source, const QString &target)
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return out.commit() && vp::makePrivateFile(target);
 }
 
 QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,

@@ -107,6 +107,9 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
         const QList<KTDEObjectRef> items = KTDEPasteboard::graphicsFromData(md->data(mimeType()));
         if (items.isEmpty())
             return false;
+        if (KTDEPasteboard::storedItemCount(document->graphics()) + KTDEPasteboard::storedItemCount(items)
+            > KTDEPasteboard::kMaxItems)
+            return false;
         insertPastedGraphics(items);
         name(document, QStringLiteral("Paste"));
         return true;

@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
 #include "Classes/DesignEditor/Document/KTDEStoredKind.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
@@ -137,6 +138,14 @@ bool KTDEDesignStoreReader::readDesign(KTDEDocument &document, vp::Error *error)
     for (ManagedObject *r : m_context.fetch(QStringLiteral("DesignObjectItem")))
         if (!indexRows.contains(r))
             indexRows.append(r);
+    // Every item has one index row, group members and mask parts included:
+    // more than a paste can bring into a design is no file the program made,
+    // and would cost minutes and gigabytes to lay out and print.
+    if (indexRows.size() > KTDEPasteboard::kMaxItems)
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
+                                             QStringLiteral("このデザインはアイテムが多すぎるため開けません（%1 個。開けるのは %2 個までです）。")
+                                                 .arg(indexRows.size())
+                                                 .arg(KTDEPasteboard::kMaxItems)));
     std::stable_sort(indexRows.begin(), indexRows.end(), [](const ManagedObject *a, const ManagedObject *b) {
         return a->valueForKey(QStringLiteral("sequence")).toDouble() <
                b->valueForKey(QStringLiteral("sequence")).toDouble();

@@ -2,9 +2,11 @@
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Platform/Foundation/XmlPreScan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -43,6 +45,10 @@ struct Node {
 // or too many elements make it fail.
 std::unique_ptr<Node> parse(const QByteArray &data, QString *why)
 {
+    if (vp::xml::tooManyAttributes(data)) {
+        *why = vp::xml::tooManyAttributesReason();
+        return nullptr;
+    }
     QXmlStreamReader xml(data);
     auto root = std::make_unique<Node>();
     Node *current = root.get();

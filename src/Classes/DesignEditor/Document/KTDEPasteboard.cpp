@@ -4,6 +4,8 @@
 #include "Classes/DesignEditor/Document/KTDEPrintInfo.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 
 #include <QBuffer>
@@ -90,6 +92,19 @@ QList<KTDEObjectRef> graphicsFromDrawDocumentDictionary(const QVariantMap &dicti
             out << g;
     }
     return out;
+}
+
+qsizetype storedItemCount(const QList<KTDEObjectRef> &items)
+{
+    qsizetype n = 0;
+    for (const KTDEObjectRef &item : items) {
+        ++n;
+        if (auto *group = dynamic_cast<const KTDEGroup *>(item.get()))
+            n += storedItemCount(group->groupItems());
+        else if (auto *mask = dynamic_cast<const KTDEMaskGroup *>(item.get()))
+            n += (mask->imageObject() ? 1 : 0) + (mask->maskObject() ? 1 : 0);
+    }
+    return n;
 }
 
 QList<KTDEObjectRef> graphicsFromData(const QByteArray &data)

@@ -26,6 +26,10 @@ inline constexpr qsizetype kMaxPayloadBytes = qsizetype(256) * 1024 * 1024;
 // Most items read from one payload, group members included; a payload
 // with more gives none.
 inline constexpr qsizetype kMaxItems = 10000;
+// The items of a list with their group members and mask parts, each counted
+// as a design file stores it. A paste that would take a design past
+// kMaxItems is refused, so every saved design stays within what opens.
+qsizetype storedItemCount(const QList<KTDEObjectRef> &items);
 
 QVariantMap drawDocumentDictionaryForGraphics(const KTDEDocument &document, const QList<KTDEObject *> &items);
 // The archived wrapper, or empty when archiving fails (the error is logged).

@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -317,6 +319,33 @@ TEST(AddressBook, BackupsByNameAndContent)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Book 2026-01-02 030405.vrb29")));
 }
 
+// A book holds people's addresses and phones: the book, its backups and the
+// backup folders are the user's alone (an older book readable by others is
+// closed up by its next save).
+TEST(AddressBook, BooksAndBackupsArePrivate)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    auto book = openBook(path);
+    book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
+    vp::Error e;
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    const QString folder = env.backupFolder() + book->backupIdentifier();
+    auto mode = [](const QString &p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(folder), 0700u);
+    for (const QString &name : {QStringLiteral("_$Book.vrb29"), QStringLiteral("_$lastSavedBook.vrb29")})
+        EXPECT_EQ(mode(folder + QLatin1Char('/') + name), 0600u) << name.toStdString();
+    const QString saveAs = env.path(QStringLiteral("New.vrb29"));
+    ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::SaveAs, saveAs, &e)) << qPrintable(e.localizedDescription());
+    EXPECT_EQ(mode(saveAs), 0600u);
+}
+
 // Two books of one file name keep their own copies, and a copy protected by
 // a password asks for it unless the book reading it answered for the same.
 TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
@@ -477,12 +506,13 @@ TEST(AddressBook, APasswordWithAnIterationCountFromOutsideTheRangeIsDamaged)
 }
 
 // Books written elsewhere with a trigger of their own (it deleted contacts on
-// the first save) or keys at the end of the 64-bit range are refused as
-// damaged and left as they were.
+// the first save), a table with a REPLACE conflict clause of its own (a save
+// replaced other contacts) or keys at the end of the 64-bit range are
+// refused as damaged and left as they were.
 TEST(AddressBook, BooksWithForeignSchemaOrKeysOutOfRangeAreRefused)
 {
     BookEnvironment env;
-    for (const char *name : {"trigger-wipe.vrb29", "pk-max.vrb29"}) {
+    for (const char *name : {"trigger-wipe.vrb29", "replace-conflict.vrb29", "pk-max.vrb29"}) {
         SCOPED_TRACE(name);
         const QString path = env.path(QString::fromLatin1(name));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VP_CM_DOCUMENT_TEST_DATA "/") + QLatin1String(name), path));

@@ -2,6 +2,8 @@
 // masks) and the mask commands.
 #include "CanvasTestSupport.h"
 
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
@@ -78,6 +80,28 @@ TEST_F(DropTest, FifosAndDevicesAreRefusedWithoutBlocking)
     // Pasting such a file refuses it too.
     std::unique_ptr<QMimeData> md(files({fifo}));
     EXPECT_FALSE(canvas->clipboard().pasteFromMimeData(md.get()));
+}
+
+// A paste never takes a design past the items a design file may hold
+// (group members counted), so every saved design opens again.
+TEST_F(DropTest, PastesStopAtTheItemsADesignMayHold)
+{
+    QList<KTDEObjectRef> members;
+    for (qsizetype i = 0; i < KTDEPasteboard::kMaxItems - 3; ++i) // with the group and one item: one short
+        members << std::make_shared<KTDERectangle>();
+    auto group = std::make_shared<KTDEGroup>();
+    group->setGroupItems(members);
+    doc->insertGraphicAtIndex(group, 0);
+    auto one = std::make_shared<KTDERectangle>();
+    one->setBounds(QRectF(10, 10, 20, 20));
+    doc->insertGraphicAtIndex(one, 0);
+    controller()->selectGraphics({one.get()});
+    std::unique_ptr<QMimeData> copied(canvas->clipboard().mimeDataForSelection());
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(canvas->clipboard().pasteFromMimeData(copied.get()));
+    EXPECT_EQ(KTDEPasteboard::storedItemCount(doc->graphics()), KTDEPasteboard::kMaxItems);
+    EXPECT_FALSE(canvas->clipboard().pasteFromMimeData(copied.get()));
+    EXPECT_EQ(doc->graphics().size(), 3);
 }
 
 TEST_F(DropTest, ColourDroppedOnAnItemFillsIt)

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Document/KTDEDesignMetadata.h"
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Classes/DesignEditor/Document/KTDEDesignStoreReader.h"
+#include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/Document/KTDEQuickLook.h"
 #include "Classes/DesignEditor/Document/KTDEStoreArchive.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
@@ -306,6 +307,39 @@ TEST_F(DesignStoreTest, ItemsSharedByGroupsAreRefused)
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("several groups")))
         << qPrintable(error.localizedDescription());
     EXPECT_TRUE(target->graphics().isEmpty());
+}
+
+// A design holds at most as many items as a paste may bring (group members
+// counted): one item more is refused on reading with a message saying so,
+// before anything is laid out, and the paste never makes such a design.
+TEST_F(DesignStoreTest, DesignsWithMoreItemsThanAPasteMayBringAreRefused)
+{
+    auto rectangles = [](qsizetype n) {
+        QList<KTDEObjectRef> out;
+        for (qsizetype i = 0; i < n; ++i) {
+            auto rect = std::make_shared<KTDERectangle>();
+            rect->setBounds(QRectF(double(i % 100), double(i / 100), 1, 1));
+            out << rect;
+        }
+        return out;
+    };
+    for (const qsizetype extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        KTDEDocument doc;
+        auto group = std::make_shared<KTDEGroup>();
+        group->setGroupItems(rectangles(KTDEPasteboard::kMaxItems - 2 + extra));
+        doc.insertGraphicAtIndex(group, 0);
+        doc.insertGraphicAtIndex(std::make_shared<KTDERectangle>(), 0);
+        EXPECT_EQ(KTDEPasteboard::storedItemCount(doc.graphics()), KTDEPasteboard::kMaxItems + extra);
+        const QString file = path(QStringLiteral("many.vrd29"));
+        ASSERT_TRUE(save(doc, file));
+        vp::Error error;
+        auto reopened = open(file, &error);
+        EXPECT_EQ(bool(reopened), extra == 0);
+        if (extra)
+            EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("アイテムが多すぎる")))
+                << qPrintable(error.localizedDescription());
+    }
 }
 
 TEST_F(DesignStoreTest, AShapeThatCannotBeReadIsLeftOutAndTheRestOpens)

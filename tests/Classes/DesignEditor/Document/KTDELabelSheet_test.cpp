@@ -188,6 +188,13 @@ TEST_F(DesignStoreTest, LabelLayoutFilesWithEntitiesOrDocumentTypesAreRefused)
         "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"http://example.invalid/label.dtd\">");
     QMap<QString, QString> withBomb{{QStringLiteral("PaperName"), QStringLiteral("&lol3;")}};
     QMap<QString, QString> withExternal{{QStringLiteral("PaperName"), QStringLiteral("&x;")}};
+    // A layout whose first element has twenty thousand attributes: the
+    // reader's check of attribute names against each other is quadratic.
+    QByteArray manyAttributes = labelXML().toUtf8();
+    QByteArray attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    manyAttributes.insert(manyAttributes.indexOf("<DesignXML") + 10, attributes);
     const QList<QByteArray> inputs{
         labelXML(withBomb, bomb).toUtf8(),
         labelXML(withExternal, external).toUtf8(),
@@ -195,6 +202,7 @@ TEST_F(DesignStoreTest, LabelLayoutFilesWithEntitiesOrDocumentTypesAreRefused)
         QByteArray("<DesignXML><DesignInf><LayoutInf>"), // cut short
         QByteArray(300, '<'),
         QByteArray(),
+        manyAttributes,
     };
     for (const QByteArray &data : inputs) {
         KTDELabelXMLLoader loader;

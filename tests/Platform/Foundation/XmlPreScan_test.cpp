@@ -1,0 +1,68 @@
+// The attribute count pass that every XML reader of outside data runs first:
+// counts per start tag, quoted values, the parts of a document that hold no
+// attributes, both encodings, and the property-list reader refusing an
+// element with a hundred thousand attributes (its reader took a minute).
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/XmlPreScan.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringEncoder>
+
+namespace {
+
+// An element with n attributes a0="" a1="" ...
+QByteArray element(int n, const QByteArray &name = "e")
+{
+    QByteArray out = "<" + name;
+    for (int i = 0; i < n; ++i)
+        out += " a" + QByteArray::number(i) + "=\"\"";
+    return out + "/>";
+}
+
+} // namespace
+
+TEST(XmlPreScan, CountsEachStartTagsAttributesOnly)
+{
+    using vp::xml::tooManyAttributes;
+    const QByteArray many = "'" + QByteArray(10, '=') + "'"; // quoted: part of a value
+    const struct {
+        const char *what;
+        QByteArray xml;
+        bool refused;
+    } cases[] = {
+        {"at the limit", "<r>" + element(3) + "</r>", false},
+        {"over the limit", "<r>" + element(4) + "</r>", true},
+        {"spread over elements", "<r>" + element(3) + element(3) + element(3) + "</r>", false},
+        {"equals signs inside values", "<r a=" + many + " b=\"x=y=z\"/>", false},
+        {"in a comment", "<r><!-- " + element(9) + " --></r>", false},
+        {"in a CDATA section", "<r><![CDATA[" + element(9) + "]]></r>", false},
+        {"in a processing instruction", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" x=\"1\"?><r/>", false},
+        {"in a declaration", "<!DOCTYPE r [<!ATTLIST r a CDATA \"x=y=z=w\">]><r/>", false},
+        {"in text", "<r>a=b=c=d=e</r>", false},
+        {"after an unclosed comment", "<r/><!-- " + element(9), false},
+        {"an unclosed tag", element(9).chopped(2), true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(tooManyAttributes(c.xml, 3), c.refused) << c.what;
+        EXPECT_EQ(tooManyAttributes(QStringView(QString::fromUtf8(c.xml)), 3), c.refused) << c.what;
+    }
+    // UTF-16 bytes with a byte-order mark are read as such.
+    for (auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+        QStringEncoder encode(encoding, QStringEncoder::Flag::WriteBom);
+        EXPECT_TRUE(tooManyAttributes(QByteArray(encode(QString::fromUtf8(element(4)))), 3));
+        QStringEncoder again(encoding, QStringEncoder::Flag::WriteBom);
+        EXPECT_FALSE(tooManyAttributes(QByteArray(again(QString::fromUtf8(element(3)))), 3));
+    }
+    EXPECT_FALSE(tooManyAttributes(element(vp::xml::MaxAttributesPerElement)));
+    EXPECT_TRUE(tooManyAttributes(element(vp::xml::MaxAttributesPerElement + 1)));
+}
+
+TEST(XmlPreScan, PropertyListsWithAnElementOfVeryManyAttributesAreRefused)
+{
+    const QByteArray list = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + element(100000, "key")
+                            + "<string>x</string></dict></plist>";
+    const auto read = vp::PropertyList::read(list);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code(), vp::PropertyListReadCorruptError) << read.error().localizedDescription().toStdString();
+}
