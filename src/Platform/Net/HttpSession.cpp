@@ -491,14 +491,6 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
 
 } // namespace
 
-bool isPlaceholderHost(const QString &host)
-{
-    QString name = host.toLower();
-    if (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
-    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
-}
-
 HttpSession::HttpSession(const HttpSessionConfiguration &configuration)
     : d(std::make_shared<Impl>())
 {

@@ -57,13 +57,6 @@ struct HttpResponse {
     QByteArray headerValue(const QByteArray &name) const;
 };
 
-// A host under the reserved top-level name "invalid" never resolves. The
-// shipped server addresses are such placeholders until a deployment sets its
-// own: a request to one fails at once with URLErrorCannotFindHost, without a
-// name look-up, so a plain installation sends nothing.
-bool isPlaceholderHost(const QString &host);
-inline bool isPlaceholderURL(const QUrl &url) { return isPlaceholderHost(url.host()); }
-
 struct HttpSessionConfiguration {
     // Seconds without any data before a transfer fails with URLErrorTimedOut.
     double timeoutIntervalForRequest = 60.0;
@@ -163,6 +156,7 @@ private:
 // which the shipped settings use for services not set up yet: such a name
 // never resolves, so it is neither looked up nor sent to.
 bool isPlaceholderHost(const QString &host);
+inline bool isPlaceholderURL(const QUrl &url) { return isPlaceholderHost(url.host()); }
 
 // The URL error for a code, with the platform's Japanese message and the URL.
 Error urlError(long code, const QUrl &url, const QString &reason = {});
