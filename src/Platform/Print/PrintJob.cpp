@@ -1,10 +1,12 @@
 // A print run paced by the event loop: one page per timer step.
 #include "Platform/Print/PrintJob.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintPauses.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QTimer>
@@ -36,6 +38,38 @@ PrintJob::~PrintJob()
             m_printer->abort();
         m_painter.end();
     }
+    moveOutputFileIntoPlace(false);
+}
+
+void PrintJob::redirectOutputFile()
+{
+    if (!m_printer || m_disposition != JobDisposition::Save || m_printer->outputFileName().isEmpty())
+        return;
+    const QString target = m_printer->outputFileName();
+    const QString temporary = FileIO::temporaryPathBeside(target);
+    if (temporary.isEmpty())
+        return; // the printer reports the folder that takes no file
+    m_outputTarget = target;
+    m_outputTemporary = temporary;
+    m_printer->setOutputFileName(temporary);
+}
+
+bool PrintJob::moveOutputFileIntoPlace(bool ok)
+{
+    if (m_outputTemporary.isEmpty())
+        return ok;
+    QString problem;
+    if (ok && !FileIO::renameOver(m_outputTemporary, m_outputTarget, &problem)) {
+        m_error = Error(QString::fromLatin1(KTErrorDomain), 13,
+                        QStringLiteral("Cannot save the PDF file %1: %2").arg(m_outputTarget, problem));
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(m_outputTemporary);
+    if (m_printer)
+        m_printer->setOutputFileName(m_outputTarget);
+    m_outputTemporary.clear();
+    return ok;
 }
 
 void PrintJob::start()
@@ -48,6 +82,7 @@ void PrintJob::start()
         finish(false);
         return;
     }
+    redirectOutputFile();
     // A PDF file gets its own text layer once it is written.
     if (m_printer && m_disposition == JobDisposition::Save && m_printer->outputFormat() == QPrinter::PdfFormat &&
         !m_printer->outputFileName().isEmpty())
@@ -137,6 +172,7 @@ void PrintJob::finish(bool ok)
             qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
     }
     m_textLayer.reset();
+    ok = moveOutputFileIntoPlace(ok);
     m_finished = true;
     m_succeeded = ok;
     emit finished(ok);

@@ -78,6 +78,13 @@ private:
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
     Error m_error;
     std::unique_ptr<TextLayerRecorder> m_textLayer; // a PDF file's text layer
+    // A file output is written under a temporary name beside the chosen file
+    // and renamed over it when complete, so an existing file is replaced whole
+    // or kept.
+    QString m_outputTarget;
+    QString m_outputTemporary;
+    void redirectOutputFile();
+    bool moveOutputFileIntoPlace(bool ok);
 };
 
 } // namespace vp

@@ -1,6 +1,7 @@
 #include "KTCMBackup.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCryptographicHash>
@@ -99,7 +100,7 @@ bool copyReplacing(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    // QSaveFile writes beside the target, flushes and renames over it on commit.
+    // Written beside the target, synced and renamed over it on commit.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
@@ -113,7 +114,7 @@ bool copyReplacing(const QString &source, const QString &target)
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return vp::FileIO::commitAtomically(out);
 }
 
 QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,
