@@ -1,14 +1,17 @@
 // Saves killed from outside at random moments: a child process renames 300 of
-// 3,000 contacts, removes 10 and adds 10, and is sent SIGKILL after a random
+// 3,000 contacts, removes 10 and adds 10, saves in place (or writes the whole
+// book as a new file over the old one), and is sent SIGKILL after a random
 // delay within the time a save takes. Each trial then opens the book and
 // checks that it holds exactly the old content or exactly the new one.
 // Counters: trials, kills (the child died before finishing), broken (a book
 // that did not open or mixed old and new: must stay 0).
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/ObjectModel.h"
+#include "Platform/Store/StoreMigration.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,7 +62,19 @@ void change(ManagedObjectContext &ctx)
         ctx.insertNewObject("Contact")->setValueForKey(QStringLiteral("added-%1").arg(i), "name");
 }
 
-void BM_KilledSaves(benchmark::State &state)
+// How the changed book is written: in place, or whole as a new file renamed
+// over the old one (Save As onto an existing book, an overwrite after another
+// program changed it).
+enum class Write { InPlace, Replace };
+
+bool writeBook(ManagedObjectContext &ctx, const QString &path, Write how)
+{
+    if (how == Write::InPlace)
+        return ctx.save();
+    return replaceStoreAtomically(ctx, path, StoreType::SQLite, QString());
+}
+
+void killedSaves(benchmark::State &state, Write how)
 {
     QTemporaryDir dir;
     const QString original = dir.filePath("original.sqlite"), expected = dir.filePath("expected.sqlite");
@@ -81,7 +96,7 @@ void BM_KilledSaves(benchmark::State &state)
         change(ctx);
         QElapsedTimer t;
         t.start();
-        ctx.save();
+        writeBook(ctx, expected, how);
         saveNs = t.nsecsElapsed();
     }
     bool opened = false;
@@ -93,6 +108,8 @@ void BM_KilledSaves(benchmark::State &state)
         const QString path = dir.filePath("trial.sqlite");
         QFile::remove(path);
         QFile::remove(path + "-journal");
+        for (const QString &leftover : QDir(dir.path()).entryList({".trial.sqlite.*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(leftover));
         QFile::copy(original, path);
         int ready[2];
         if (pipe(ready) != 0)
@@ -103,7 +120,7 @@ void BM_KilledSaves(benchmark::State &state)
             ctx.addStore(StoreType::SQLite, path);
             change(ctx);
             (void)!write(ready[1], "r", 1);
-            _exit(ctx.save() ? 0 : 4);
+            _exit(writeBook(ctx, path, how) ? 0 : 4);
         }
         char c;
         (void)!read(ready[0], &c, 1);
@@ -123,6 +140,16 @@ void BM_KilledSaves(benchmark::State &state)
     state.counters["kills"] = kills;
     state.counters["broken"] = broken;
 }
+void BM_KilledSaves(benchmark::State &state)
+{
+    killedSaves(state, Write::InPlace);
+}
 BENCHMARK(BM_KilledSaves)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_KilledReplacingSaves(benchmark::State &state)
+{
+    killedSaves(state, Write::Replace);
+}
+BENCHMARK(BM_KilledReplacingSaves)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace KTDownloadBody {
 
@@ -55,20 +54,13 @@ bool store(const QString &path, const QByteArray &bytes, Existing existing, bool
         }
         return true;
     }
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.download-XXXXXX"));
-    if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush()) {
-        KTAppLogError(QStringLiteral("Cannot write the download for %1: %2").arg(path, temporary.errorString()));
-        return false;
-    }
-    temporary.close();
-    // rename() never replaces: a file that appeared meanwhile stays.
-    if (QFile::rename(temporary.fileName(), path)) {
-        temporary.setAutoRemove(false);
+    // A file that appeared meanwhile stays.
+    QString problem;
+    if (vp::FileIO::writeAtomically(path, bytes, &problem, vp::FileIO::RenameExisting::Keep))
         return true;
-    }
     if (QFileInfo::exists(path))
         return existingIsSuccess;
-    KTAppLogError(QStringLiteral("Cannot move the download to %1").arg(path));
+    KTAppLogError(QStringLiteral("Cannot move the download to %1: %2").arg(path, problem));
     return false;
 }
 

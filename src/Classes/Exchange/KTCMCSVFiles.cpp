@@ -3,9 +3,10 @@
 #include "KTCMImportEncoding.h"
 #include "KTExchangeEncodings.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used,
                             QString *message)
@@ -45,9 +46,9 @@ bool KTCMCSVFiles::writeText(const QString &path, const QString &text, vp::Encod
         *message = QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(encoding));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *message = QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(path).fileName(), file.errorString());
+    QString problem;
+    if (!vp::FileIO::writeAtomically(path, bytes, &problem)) {
+        *message = QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(path).fileName(), problem);
         return false;
     }
     return true;

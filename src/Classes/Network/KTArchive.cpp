@@ -2,12 +2,12 @@
 #include "Classes/Network/KTArchive.h"
 
 #include "Classes/Network/KTCryptor.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/FileNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QtEndian>
 
@@ -270,9 +270,9 @@ bool KTArchive::archiveFiles(const QStringList &paths, const QString &destinatio
     const std::optional<QByteArray> data = archiveFilesToData(paths, password, error);
     if (!data)
         return false;
-    QSaveFile f(destination);
-    if (!f.open(QIODevice::WriteOnly) || f.write(*data) != data->size() || !f.commit())
-        return fileError(error, destination, f.errorString());
+    QString problem;
+    if (!vp::FileIO::writeAtomically(destination, *data, &problem))
+        return fileError(error, destination, problem);
     return true;
 }
 
@@ -365,9 +365,9 @@ bool KTArchive::unarchiveFromURL(const QString &path, const QString &folder, con
         const QString target = QDir(root).filePath(e.fileName);
         if (QFileInfo(target).isSymLink() || QFileInfo(target).absolutePath() != root)
             return fileError(error, target, QStringLiteral("Refused : %1").arg(target));
-        QSaveFile f(target);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*content) != content->size() || !f.commit())
-            return fileError(error, target, f.errorString());
+        QString problem;
+        if (!vp::FileIO::writeAtomically(target, *content, &problem))
+            return fileError(error, target, problem);
         QFile written(target);
         if (written.open(QIODevice::ReadWrite)) {
             written.setFileTime(e.updated, QFileDevice::FileModificationTime);

@@ -3,6 +3,7 @@
 #include "Classes/Network/KTDownloadUtil.h"
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
@@ -32,9 +33,10 @@ QString relativeInside(const QString &root, const QString &path)
     return QDir::cleanPath(path).mid(QDir::cleanPath(root).size() + 1);
 }
 
+// Synced and renamed into place in one step, the folder synced after.
 bool renamePath(const QString &from, const QString &to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return vp::FileIO::renameOver(from, to);
 }
 
 struct Run : std::enable_shared_from_this<Run> {

@@ -1,10 +1,11 @@
 #include "Classes/Network/KTContainerPassword.h"
 #include "Classes/Network/KTCryptor.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 
@@ -34,10 +35,10 @@ bool readWhole(const QString &path, QByteArray *out, vp::Error *error)
 
 bool writeWhole(const QString &path, const QByteArray &data, vp::Error *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+    QString problem;
+    if (!vp::FileIO::writeAtomically(path, data, &problem))
         return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                             f.errorString(), {{QStringLiteral("NSFilePath"), path}}));
+                                             problem, {{QStringLiteral("NSFilePath"), path}}));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "Classes/Util/KTImageUtil.h"
 
 #include "Classes/Util/KTPathComponents.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
@@ -168,20 +169,18 @@ bool KTImageUtil::writeAsJpegToError(const QImage &image, const QString &path, v
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                                  writer.errorString(), info));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // A new file only: an existing one is never replaced, and the new one
+    // appears whole or not at all.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 516, // the platform's "file exists" error
+                                             QStringLiteral("The file exists."), info));
+    QString why;
+    if (!vp::FileIO::writeAtomically(path, bytes, &why, vp::FileIO::RenameExisting::Keep)) {
         long code = vp::FileWriteUnknownError;
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            code = 516; // the platform's "file exists" error
-        else if (file.error() == QFileDevice::PermissionsError)
+        if (QFileInfo::exists(path))
+            code = 516;
+        else if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
             code = vp::FileWriteNoPermissionError;
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), code, file.errorString(), info));
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const long code = file.error() == QFileDevice::ResourceError ? vp::FileWriteOutOfSpaceError : vp::FileWriteUnknownError;
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
         return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), code, why, info));
     }
     return true;

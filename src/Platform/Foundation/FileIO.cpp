@@ -3,9 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,15 +21,33 @@ namespace {
 
 std::atomic<qint64> g_maximumReadSize{qint64(256) * 1024 * 1024};
 
-// Makes a rename in the folder durable: the folder's entry is synced too.
-bool syncFolder(const QString &folder)
+// Syncs a file, or a folder (O_DIRECTORY), to the disk: a folder's sync
+// makes a rename in it durable.
+bool syncPath(const QString &path, int flags = 0)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+bool syncFolder(const QString &folder)
+{
+    return syncPath(folder, O_DIRECTORY);
+}
+
+// The template of a temporary file beside target: ".<name>.saving-XXXXXX".
+QString temporaryTemplate(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving-XXXXXX");
+}
+
+QString systemProblem()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -83,17 +107,102 @@ QString readProblem(const ReadResult &result)
     return QStringLiteral("cannot be read");
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem)
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem, RenameExisting existing)
 {
-    // QSaveFile writes a temporary file beside path, syncs it and renames it.
+    if (existing == RenameExisting::Keep) {
+        QTemporaryFile temporary(temporaryTemplate(path));
+        if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush()) {
+            if (problem)
+                *problem = temporary.errorString();
+            return false;
+        }
+        temporary.close();
+        if (!renameOver(temporary.fileName(), path, problem, RenameExisting::Keep))
+            return false;
+        temporary.setAutoRemove(false); // its name is gone; the file is at path
+        return true;
+    }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         if (problem)
             *problem = f.errorString();
+        f.cancelWriting();
         return false;
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    return commitAtomically(f, problem);
+}
+
+bool commitAtomically(QSaveFile &file, QString *problem)
+{
+    // QSaveFile has written a temporary file beside the target; commit syncs
+    // it and renames it over the target.
+    if (!file.commit()) {
+        if (problem)
+            *problem = file.errorString();
+        return false;
+    }
+    syncFolder(QFileInfo(file.fileName()).absolutePath());
     return true;
+}
+
+QString temporaryPathBeside(const QString &target, QString *problem)
+{
+    // Created to reserve a unique name in the target's folder (so the final
+    // rename stays on one file system and is atomic), then removed again:
+    // stores and printers create their file themselves.
+    QTemporaryFile reserve(temporaryTemplate(target));
+    if (!reserve.open()) {
+        if (problem)
+            *problem = reserve.errorString();
+        return {};
+    }
+    return reserve.fileName();
+}
+
+bool renameOver(const QString &from, const QString &to, QString *problem, RenameExisting existing)
+{
+    const QString target = QFileInfo(to).absoluteFilePath();
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(target);
+    const auto rename = [&] {
+        if (existing == RenameExisting::Replace)
+            return std::rename(source.constData(), destination.constData()) == 0;
+        // Never replaces; where the file system lacks that rename, a hard
+        // link (which never replaces either) and the temporary name goes.
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        return ::link(source.constData(), destination.constData()) == 0 && ::unlink(source.constData()) == 0;
+    };
+    if (!syncPath(from) || !rename()) {
+        if (problem)
+            *problem = systemProblem();
+        return false;
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+QStringList leftoversBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return {};
+    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.(replaced|saving-[A-Za-z0-9]{6})$")
+                                         .arg(QRegularExpression::escape(name)));
+    QFileInfoList found;
+    const QDir folder(info.absolutePath());
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (pattern.match(entry.fileName()).hasMatch())
+            found << entry;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const QFileInfo &a, const QFileInfo &b) { return a.lastModified() > b.lastModified(); });
+    QStringList out;
+    for (const QFileInfo &entry : found)
+        out << entry.absoluteFilePath();
+    return out;
 }
 
 } // namespace vp::FileIO

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
+
+class QSaveFile;
 
 namespace vp::FileIO {
 
@@ -29,9 +32,38 @@ ReadResult readWhole(const QString &path, qint64 maxBytes = -1);
 // The text of a failed read for a message ("is too large to read", ...).
 QString readProblem(const ReadResult &result);
 
+// Whether a write or rename may replace a file already at its target.
+enum class RenameExisting { Replace, Keep };
+
 // Writes bytes to a temporary file in the same folder, syncs it, renames it
 // over path and syncs the folder. On failure path is left as it was and
-// problem (when given) says why.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem = nullptr);
+// problem (when given) says why. With RenameExisting::Keep an existing file
+// at path is never replaced (a new file only, which appears whole or not).
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem = nullptr,
+                     RenameExisting existing = RenameExisting::Replace);
+
+// For a writer that streams into a QSaveFile opened on the target: commits
+// it (the file is synced and renamed over the target) and syncs the folder.
+// On failure the target is left as it was.
+bool commitAtomically(QSaveFile &file, QString *problem = nullptr);
+
+// A new unique name beside target, ".<name>.saving-XXXXXX", for a file that is
+// written whole (by a store or a printer) and then moved over target with
+// renameOver. Nothing is left at the name; empty when the folder takes no
+// new files.
+QString temporaryPathBeside(const QString &target, QString *problem = nullptr);
+
+// Syncs the finished file at from, renames it over to in one step and syncs
+// the folder. On failure both files are left as they were. With
+// RenameExisting::Keep a file already at to is not replaced (the rename
+// fails and problem says the file exists).
+bool renameOver(const QString &from, const QString &to, QString *problem = nullptr,
+                RenameExisting existing = RenameExisting::Replace);
+
+// What an interrupted replace can leave beside target: the old file moved
+// aside (".<name>.replaced") and new files written under a name from
+// temporaryPathBeside, newest first. Their side files ("-journal", "-wal",
+// "-shm") are not listed.
+QStringList leftoversBeside(const QString &target);
 
 } // namespace vp::FileIO

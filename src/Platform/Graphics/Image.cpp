@@ -2,12 +2,12 @@
 // sized before it starts: scaled to the size the caller needs, and within the
 // memory limit or refused.
 #include "Platform/Graphics/Image.h"
+#include "Platform/Foundation/FileIO.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -177,10 +177,10 @@ bool writeEncoded(const Result<QByteArray> &data, const QString &path, Error *er
 {
     if (!data)
         return setError(error, data.error());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data.value()) != data.value().size() || !f.commit())
+    QString problem;
+    if (!FileIO::writeAtomically(path, data.value(), &problem))
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
-                                     QStringLiteral("The picture could not be saved to %1.").arg(path)));
+                                     QStringLiteral("The picture could not be saved to %1 (%2).").arg(path, problem)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // HTTP client sessions: every transfer runs on one network thread that owns the
 // QNetworkAccessManager; sessions only count and cancel their own transfers.
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/FileIO.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -277,7 +278,7 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
                      && digest != sink->expectedSha256.trimmed().toLower())
                 failure = urlError(URLErrorCannotDecodeContentData, t->url,
                                    QStringLiteral("The body's SHA-256 does not match."));
-            else if (!sink->file->commit())
+            else if (!FileIO::commitAtomically(*sink->file))
                 failure = urlError(URLErrorCannotCreateFile, t->url,
                                    QStringLiteral("Cannot write %1.").arg(sink->path));
         }

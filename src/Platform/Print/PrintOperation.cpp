@@ -1,6 +1,7 @@
 // Print runs to PDF, printers and previews.
 #include "Platform/Print/PrintOperation.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintJob.h"
 
@@ -81,10 +82,10 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    QString problem;
+    if (!FileIO::commitAtomically(file, &problem)) {
         if (error)
-            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
-                                path);
+            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, problem), path);
         return false;
     }
     m_pagesDrawn = m_source.pageCount();

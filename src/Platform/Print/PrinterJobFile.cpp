@@ -1,6 +1,8 @@
 // The private file of a printer job and its delivery.
 #include "Platform/Print/PrinterJobFile.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include <QFile>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -81,11 +83,11 @@ bool PrinterJobFile::deliver(Error *error)
     }
     if (d->output.isEmpty())
         return submitToQueue(error);
-    // The output file is replaced whole, or not at all.
+    // The output file is replaced whole (synced, then renamed over it), or not at all.
     QFile drawn(path());
     QSaveFile out(d->output);
     if (!drawn.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(drawn.readAll()) < 0 ||
-        !out.commit()) {
+        !FileIO::commitAtomically(out)) {
         if (error)
             *error = jobError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(d->output, out.errorString()),
                               out.errorString());

@@ -4,16 +4,13 @@
 #include "ContextAccess.h"
 #include "ObjectTable.h"
 #include "PropertyMaps.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Store/StoreErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace vp {
 
@@ -151,17 +148,12 @@ bool replaceStoreAtomically(ManagedObjectContext &context, const QString &path, 
     if (!backupPath.isEmpty() && QFileInfo::exists(backupPath))
         return setError(error, storeFileError(FileWriteUnknownError,
                                               QStringLiteral("The backup “%1” already exists.").arg(backupPath), backupPath));
-    QString temporary;
-    {
-        // A unique name in the target's folder, so the final rename stays on
-        // one file system and is atomic.
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!reserve.open())
-            return setError(error, storeFileError(FileWriteNoPermissionError,
-                                                  QStringLiteral("The folder of “%1” is not writable.").arg(target.fileName()),
-                                                  path));
-        temporary = reserve.fileName();
-    } // removed again here; the store creates it
+    QString problem;
+    const QString temporary = FileIO::temporaryPathBeside(path, &problem);
+    if (temporary.isEmpty())
+        return setError(error, storeFileError(FileWriteNoPermissionError,
+                                              QStringLiteral("The folder of “%1” is not writable.").arg(target.fileName()),
+                                              path));
     if (!context.migrateStore(temporary, type, options, error)) {
         QFile::remove(temporary);
         return false;
@@ -175,11 +167,12 @@ bool replaceStoreAtomically(ManagedObjectContext &context, const QString &path, 
                                                   backupPath));
         }
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // The store is closed on disk (synced, its journal gone) before the
+    // rename; the rename and the folder are synced too.
+    if (!FileIO::renameOver(temporary, target.absoluteFilePath(), &problem)) {
         QFile::remove(temporary);
         return setError(error, storeFileError(FileWriteUnknownError,
-                                              QStringLiteral("“%1” could not be replaced (%2).").arg(target.fileName(), reason),
+                                              QStringLiteral("“%1” could not be replaced (%2).").arg(target.fileName(), problem),
                                               path));
     }
     ContextAccess::setStorePath(context, target.absoluteFilePath());

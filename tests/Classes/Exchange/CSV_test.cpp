@@ -7,6 +7,7 @@
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
+#include "TestSupport/KillTrials.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -352,3 +356,50 @@ TEST(CSVFiles, ReadingAndWritingFiles)
 }
 
 } // namespace
+
+// An export onto an existing file killed at any moment leaves the old file or
+// one new one, byte for byte.
+TEST(KTCSVExport, AnExportKilledOntoAnExistingFileLeavesTheOldOrTheNewFile)
+{
+    const auto path = [](const QString &folder) { return folder + QStringLiteral("/住所録.csv"); };
+    const auto text = [](int round) {
+        QString t;
+        for (int line = 0; line < 4000; ++line)
+            t += QStringLiteral("%1,山田 太郎,東京都千代田区%2\r\n").arg(round).arg(line);
+        return t;
+    };
+    test_support::runKillTrials(
+        {40, 31},
+        [&](const QString &folder) {
+            QString message;
+            ASSERT_TRUE(KTCMCSVFiles::writeText(path(folder), QStringLiteral("old,file\r\n"), vp::Encoding::UTF8, &message));
+        },
+        [&](const QString &folder, const std::function<void()> &written) {
+            for (int round = 0;; ++round) {
+                QString problem;
+                if (!KTCMCSVFiles::writeText(path(folder), text(round % 2), vp::Encoding::UTF8, &problem))
+                    _exit(5);
+                written();
+            }
+        },
+        [&](const QString &folder, int trial) {
+            QFile file(path(folder));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "trial " << trial;
+            const QByteArray bytes = file.readAll();
+            EXPECT_TRUE(bytes == text(0).toUtf8() || bytes == text(1).toUtf8())
+                << "trial " << trial << ": " << bytes.size() << " bytes";
+        });
+}
+
+TEST(KTCSVExport, AnExportThatCannotBeWrittenSaysSo)
+{
+    QTemporaryDir dir;
+    // A folder where the file should go: no file can replace it.
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    QString message;
+    EXPECT_FALSE(KTCMCSVFiles::writeText(path, QStringLiteral("new\r\n"), vp::Encoding::UTF8, &message));
+    EXPECT_TRUE(message.contains(QStringLiteral("out.csv"))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // no temporary file left
+}

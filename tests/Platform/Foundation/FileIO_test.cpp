@@ -4,6 +4,7 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,62 @@ TEST(FileIO, AtomicWriteReplacesWholeAndFailsWithoutTouchingTheOld)
     EXPECT_FALSE(wrote);
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_EQ(FileIO::readWhole(path).bytes, QByteArray("new content"));
+}
+
+// A new file only: an existing file is never replaced, and nothing is left
+// under a temporary name either way.
+TEST(FileIO, AWriteThatKeepsExistingFilesNeverReplacesOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.jpg");
+    ASSERT_TRUE(FileIO::writeAtomically(path, "first", nullptr, FileIO::RenameExisting::Keep));
+    QString problem;
+    EXPECT_FALSE(FileIO::writeAtomically(path, "second", &problem, FileIO::RenameExisting::Keep));
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_EQ(FileIO::readWhole(path).bytes, QByteArray("first"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.jpg"});
+}
+
+// What an interrupted replace leaves beside a file is found, newest first;
+// other files beside it (its journal, other files' leftovers, look-alikes) are not.
+TEST(FileIO, LeftoversBesideAFileAreTheMovedAsideAndTheUnrenamedOnes)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Book [1].vrb29");
+    const QString temporary = FileIO::temporaryPathBeside(target);
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporary)); // a name, no file
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(target).absolutePath());
+    ASSERT_TRUE(FileIO::writeAtomically(dir.filePath(".Book [1].vrb29.replaced"), "old"));
+    ASSERT_TRUE(FileIO::writeAtomically(temporary, "new"));
+    QFile aside(dir.filePath(".Book [1].vrb29.replaced"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aside.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    aside.close();
+    for (const char *other : {".Book [1].vrb29.replaced-journal", ".Book [1].vrb29.backup", ".Other.vrb29.replaced",
+                              "Book [1].vrb29.replaced", ".Book 1.vrb29.replaced"})
+        ASSERT_TRUE(FileIO::writeAtomically(dir.filePath(QString::fromLatin1(other)), "x"));
+    EXPECT_EQ(FileIO::leftoversBeside(target),
+              (QStringList{QFileInfo(temporary).absoluteFilePath(), dir.filePath(".Book [1].vrb29.replaced")}));
+    EXPECT_TRUE(FileIO::leftoversBeside(dir.filePath("Nothing.vrb29")).isEmpty());
+}
+
+TEST(FileIO, RenameOverReplacesInOneStepOrLeavesBothFiles)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(".doc.saving-abcdef"), to = dir.filePath("doc");
+    ASSERT_TRUE(FileIO::writeAtomically(to, "old"));
+    ASSERT_TRUE(FileIO::writeAtomically(from, "new"));
+    ASSERT_TRUE(FileIO::renameOver(from, to));
+    EXPECT_EQ(FileIO::readWhole(to).bytes, QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(from));
+    // Into a folder that is not there: both stay as they were.
+    ASSERT_TRUE(FileIO::writeAtomically(from, "newer"));
+    QString problem;
+    EXPECT_FALSE(FileIO::renameOver(from, dir.filePath("missing/doc"), &problem));
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_EQ(FileIO::readWhole(from).bytes, QByteArray("newer"));
+    EXPECT_EQ(FileIO::readWhole(to).bytes, QByteArray("new"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Platform/Print/PrintOperation.h"
 #include "Platform/Print/PrintPauses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -231,6 +232,54 @@ TEST_F(PrintOperationTest, APrinterWithAnOutputFileSavesAndTakesItsPageRange)
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(pdfreadback::pageText(read[0]), QStringLiteral("PAGE2"));
     EXPECT_EQ(pdfreadback::pageText(read[1]), QStringLiteral("PAGE3"));
+}
+
+// Printing to a file that exists replaces it whole when the job ends and
+// leaves it as it was when the job is cancelled; no temporary file stays.
+TEST_F(PrintOperationTest, APrinterWithAnOutputFileReplacesAnExistingFileOnlyWhenDone)
+{
+    const QString pdf = dir.filePath(QStringLiteral("existing.pdf"));
+    const QByteArray old("the old file");
+    const auto writeOld = [&] {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    };
+    const auto bytes = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        writeOld();
+        TextPages pages;
+        pages.count = 6;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        vp::PrintOperation op(pages, vp::PrintInfo());
+        std::unique_ptr<vp::PrintJob> job = op.newJobOnPrinter(printer);
+        ASSERT_TRUE(job);
+        QByteArray during;
+        QObject::connect(job.get(), &vp::PrintJob::pageDrawn, [&](int n, int) {
+            if (n == 3) {
+                during = bytes();
+                if (cancel)
+                    job->cancel();
+            }
+        });
+        EXPECT_EQ(job->runToEnd(), !cancel);
+        EXPECT_EQ(during, old) << "the file is replaced only when the job ends";
+        if (cancel) {
+            EXPECT_EQ(bytes(), old);
+        } else {
+            ASSERT_EQ(pdfreadback::readPages(pdf).size(), 6);
+            EXPECT_EQ(pdfreadback::pageText(pdfreadback::readPages(pdf)[5]), QStringLiteral("PAGE6"));
+        }
+        EXPECT_EQ(printer.outputFileName(), pdf);
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".existing.pdf*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 TEST_F(PrintOperationTest, ImagesHaveTheResolutionAndSizeAsked)

@@ -128,6 +128,9 @@ void KTCMAddressBook::adoptImportedFile(const QString &importedPath)
 
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
 {
+    // Before the book is read: an interrupted save may have left the book
+    // whole only beside it.
+    offerLeftovers(path);
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         if (error)

@@ -47,10 +47,23 @@ inline constexpr const char *KTCMDocumentGroupsChangedNotification = "KTCMDocume
 inline constexpr const char *KTCMStartSearchNotification = "KTCMStartSearchContactXMLItemNotification";
 inline constexpr const char *KTCMEndSearchNotification = "KTCMEndSearchContactXMLItemNotification";
 
+// What to do with a file an interrupted save left beside a book.
+enum class KTCMLeftoverChoice { Restore, Discard, Keep };
+
 // What the book asks of its window and its user. Every answer has a safe default.
 class KTCMAddressBookDelegate {
 public:
     virtual ~KTCMAddressBookDelegate() = default;
+    // A file an interrupted save left beside the book being opened: put it in
+    // place of the book, remove it, or keep it for a later open. whole is
+    // false when the leftover was not written to its end (it cannot be put
+    // back). Nothing is removed unless asked.
+    virtual KTCMLeftoverChoice askAboutLeftover(const QString &displayName, bool whole)
+    {
+        (void)displayName;
+        (void)whole;
+        return KTCMLeftoverChoice::Keep;
+    }
     // The password for a protected file; none cancels the opening.
     virtual std::optional<QString> askPassword(const QString &displayName) { (void)displayName; return std::nullopt; }
     // The file was changed by another program since it was read: overwrite it?
@@ -239,6 +252,9 @@ public:
 
 private:
     bool readNative(const QString &path, vp::Error *error);
+    // Asks the delegate about each file an interrupted save left beside path
+    // and restores or removes it as answered.
+    void offerLeftovers(const QString &path);
     void observeContext();
     void contextDidChange(const QVariantMap &info);
     void postArrangedChanged(const QVariantMap &userInfo = {});

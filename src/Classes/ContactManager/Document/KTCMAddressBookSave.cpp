@@ -12,6 +12,7 @@
 #include "KTCMPasswordHash.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Store/StoreMigration.h"
 #include "KTCMShownItemLists.h"
 
 #include <QCoreApplication>
@@ -167,33 +168,11 @@ bool KTCMAddressBook::writeStore(const QString &target, bool wholeFile, vp::Erro
     if (store && store->path() == target && !wholeFile)
         return m_context->save(error);
 
-    // A new file: a file already at the target (the user chose to replace it)
-    // is moved aside until the new one is complete, and put back on failure.
+    // A whole new file (Save As, a book read from elsewhere, an overwrite of
+    // a file another program changed): written beside the target, synced and
+    // renamed over it, so a kill at any moment leaves the old file or the new
+    // one.
     vp::StoreOptions options;
     options.sqliteJournalMode = QStringLiteral("DELETE");
-    const QString aside = QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                          QStringLiteral(".replaced");
-    const bool replacing = QFileInfo::exists(target);
-    if (replacing) {
-        QFile::remove(aside);
-        if (!QFile::rename(target, aside)) {
-            if (error)
-                *error = saveError(513, QStringLiteral("“%1” could not be replaced.").arg(target), target);
-            return false;
-        }
-    }
-    bool ok;
-    if (store)
-        ok = m_context->migrateStore(target, vp::StoreType::SQLite, options, error);
-    else
-        ok = m_context->addStore(vp::StoreType::SQLite, target, options, error) && m_context->save(error);
-    if (!ok) {
-        QFile::remove(target);
-        if (replacing)
-            QFile::rename(aside, target);
-        return false;
-    }
-    if (replacing)
-        QFile::remove(aside);
-    return true;
+    return vp::replaceStoreAtomically(*m_context, target, vp::StoreType::SQLite, QString(), options, error);
 }

@@ -1,6 +1,7 @@
 #include "KTCMBackup.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -102,7 +103,7 @@ bool copyReplacing(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    // QSaveFile writes beside the target, flushes and renames over it on commit.
+    // Written beside the target, synced and renamed over it on commit.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
@@ -116,7 +117,7 @@ bool copyReplacing(const QString &source, const QString &target)
         out.cancelWriting();
         return false;
     }
-    return out.commit() && vp::makePrivateFile(target);
+    return vp::FileIO::commitAtomically(out) && vp::makePrivateFile(target);
 }
 
 QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,

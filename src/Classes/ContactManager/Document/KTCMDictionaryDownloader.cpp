@@ -5,6 +5,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -66,8 +67,8 @@ struct Run : std::enable_shared_from_this<Run> {
         if (error.isNull()) {
             for (int i = 0; i < keys.size(); ++i) {
                 const QString target = KTCMDictionaryDownloader::localFilePathWithKey(keys[i]);
-                // rename() replaces the old file in one step.
-                if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData()) != 0) {
+                // Synced and renamed over the old file in one step.
+                if (!vp::FileIO::renameOver(staged[i], target)) {
                     completion(installed, downloadError(QStringLiteral("KTIBDownloadErrorMessageTextMoveFailed"),
                                                         target));
                     return;

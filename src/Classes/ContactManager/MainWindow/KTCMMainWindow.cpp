@@ -41,6 +41,7 @@ KTCMMainWindow::CloseQuestion g_closeQuestion;
 KTCMMainWindow::SavePanelPrompt g_savePanelPrompt;
 KTCMMainWindow::VersionChooser g_versionChooser;
 KTCMMainWindow::ClearPrintedQuestion g_clearPrintedQuestion;
+KTCMMainWindow::LeftoverQuestion g_leftoverQuestion;
 
 QString showClearPrintedKey()
 {
@@ -430,6 +431,34 @@ bool KTCMMainWindow::confirmOverwriteChangedFile(const QString &displayName)
 {
     return confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), displayName) +
                    QLatin1Char('\n') + vp::localizedString(QStringLiteral("Save Conflict Informative")));
+}
+
+void KTCMMainWindow::setLeftoverQuestion(LeftoverQuestion question)
+{
+    g_leftoverQuestion = std::move(question);
+}
+
+KTCMLeftoverChoice KTCMMainWindow::askAboutLeftover(const QString &displayName, bool whole)
+{
+    const QString message = KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Leftover Save Message")), displayName);
+    if (g_leftoverQuestion)
+        return g_leftoverQuestion(message, whole);
+    QMessageBox box(QMessageBox::Warning, displayName, message, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(vp::localizedString(whole ? QStringLiteral("Leftover Save Restore Informative")
+                                                     : QStringLiteral("Leftover Save Incomplete Informative")));
+    QPushButton *restore = nullptr;
+    if (whole)
+        restore = box.addButton(vp::localizedString(QStringLiteral("Leftover Restore")), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(vp::localizedString(QStringLiteral("Leftover Discard")), QMessageBox::DestructiveRole);
+    QPushButton *keep = box.addButton(vp::localizedString(QStringLiteral("Leftover Keep")), QMessageBox::RejectRole);
+    box.setDefaultButton(restore ? restore : keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (restore && box.clickedButton() == restore)
+        return KTCMLeftoverChoice::Restore;
+    if (box.clickedButton() == discard)
+        return KTCMLeftoverChoice::Discard;
+    return KTCMLeftoverChoice::Keep;
 }
 
 std::optional<KTCMWindowState> KTCMMainWindow::windowState()

@@ -97,6 +97,11 @@ public:
     // KTCMAddressBookDelegate
     std::optional<QString> askPassword(const QString &displayName) override;
     bool confirmOverwriteChangedFile(const QString &displayName) override;
+    // A file an interrupted save left beside the book being opened: an alert
+    // with 戻す (only for a whole file), 破棄 and あとで.
+    KTCMLeftoverChoice askAboutLeftover(const QString &displayName, bool whole) override;
+    using LeftoverQuestion = std::function<KTCMLeftoverChoice(const QString &message, bool whole)>;
+    static void setLeftoverQuestion(LeftoverQuestion question);
     std::optional<KTCMWindowState> windowState() override;
     void commitEditing() override;
     // A field of the card or a cell of the list is being edited.

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace KTDEExportJpegWindowController {
 
@@ -42,12 +42,12 @@ QString proposedFileName(const QString &documentName)
 
 bool saveToFile(const QByteArray &data, const QString &path, vp::Error *error)
 {
-    QSaveFile file(path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString problem;
+    if (data.isEmpty() || !vp::FileIO::writeAtomically(path, data, &problem)) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                data.isEmpty() ? QStringLiteral("The design has no picture to write.")
-                                              : QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+                                              : QStringLiteral("Cannot write %1: %2").arg(path, problem),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return false;
     }

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Print/PageRenderer.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -164,10 +164,10 @@ bool KTDEJpegCreatorForNetPrint::exportJpegForNetPrint(KTDEDocument &document, c
             if (images.at(i).isEmpty())
                 continue;
             const QString path = QDir(m_folder->path()).filePath(fileName(isDesign, page, paperType, i));
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(images.at(i)) != images.at(i).size() || !file.commit()) {
+            QString problem;
+            if (!vp::FileIO::writeAtomically(path, images.at(i), &problem)) {
                 const vp::Error e(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                  QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+                                  QStringLiteral("Cannot write %1: %2").arg(path, problem),
                                   {{QString::fromLatin1(vp::FilePathErrorKey), path}});
                 if (error)
                     *error = e;

@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "KTCommon/KTAlert.h"
 #include "KTCommon/KTNetworkReachability.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
 
 namespace {
 
@@ -51,8 +51,7 @@ bool writeWhole(const QString &path, const QByteArray &body)
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(body) == body.size() && f.commit();
+    return vp::FileIO::writeAtomically(path, body);
 }
 
 } // namespace

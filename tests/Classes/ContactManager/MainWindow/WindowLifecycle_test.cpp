@@ -304,3 +304,101 @@ TEST(WindowLifecycle, ARemovedControllerDropsTheEditInProgress)
     delete doc;
     flushDeferredDeletes();
 }
+
+// A file an interrupted save left beside a book is offered at the next open:
+// a whole one can be put back, any one removed or kept; nothing goes unasked.
+TEST(WindowLifecycle, ALeftoverOfAnInterruptedSaveIsOfferedAtTheNextOpen)
+{
+    enum Book { Broken, Whole, Missing };
+    const struct {
+        const char *what;
+        const char *leftoverName; // beside "Book.vrb29"
+        bool leftoverWhole;
+        Book book;
+        KTCMLeftoverChoice answer;
+        bool opens;
+        qsizetype contacts; // of the opened book
+        bool leftoverStays;
+    } cases[] = {
+        {"the old book moved aside, put back", ".Book.vrb29.replaced", true, Broken, KTCMLeftoverChoice::Restore, true, 12, false},
+        {"the old book moved aside, removed", ".Book.vrb29.replaced", true, Broken, KTCMLeftoverChoice::Discard, false, 0, false},
+        {"the old book moved aside, kept", ".Book.vrb29.replaced", true, Broken, KTCMLeftoverChoice::Keep, false, 0, true},
+        {"a finished new book never renamed", ".Book.vrb29.saving-x7Kq2Z", true, Missing, KTCMLeftoverChoice::Restore, true, 12, false},
+        {"a new book cut off while written", ".Book.vrb29.saving-Ab12Cd", false, Whole, KTCMLeftoverChoice::Restore, true, 5, true},
+        {"a new book cut off, removed", ".Book.vrb29.saving-Ab12Cd", false, Whole, KTCMLeftoverChoice::Discard, true, 5, false},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.what);
+        BookEnvironment env;
+        const QString path = env.path(QStringLiteral("Book.vrb29"));
+        const QString leftover = env.path(QString::fromLatin1(t.leftoverName));
+        if (t.leftoverWhole) {
+            writeFixtureBook(leftover, 18, 12);
+        } else {
+            QFile cut(leftover);
+            ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+            cut.write(QByteArray("SQLite format 3") + QByteArray(100, '\0'));
+        }
+        const QByteArray broken("not a book at all");
+        if (t.book == Whole) {
+            writeFixtureBook(path, 18, 5);
+        } else if (t.book == Broken) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(broken);
+        }
+        int asked = 0;
+        bool offeredWhole = false;
+        QString message;
+        KTCMMainWindow::setLeftoverQuestion([&](const QString &text, bool whole) {
+            ++asked;
+            message = text;
+            offeredWhole = whole;
+            return t.answer;
+        });
+        auto *doc = new KTCMMainWindow;
+        vp::Error e;
+        const bool opened = doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e);
+        KTCMMainWindow::setLeftoverQuestion({});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(offeredWhole, t.leftoverWhole);
+        EXPECT_TRUE(message.contains(QStringLiteral("“Book”")) && message.contains(QStringLiteral("保存"))) << message.toStdString();
+        EXPECT_EQ(QFileInfo::exists(leftover), t.leftoverStays);
+        ASSERT_EQ(opened, t.opens) << e.localizedDescription().toStdString();
+        if (opened) {
+            doc->setFilePath(path);
+            doc->makeWindowControllers();
+            doc->showWindows();
+            EXPECT_EQ(doc->addressBook()->contacts().size(), t.contacts);
+            doc->close();
+        } else {
+            delete doc;
+            if (t.book == Broken) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), broken); // nothing was put in its place
+            }
+        }
+        flushDeferredDeletes();
+    }
+}
+
+TEST(WindowLifecycle, ABookWithoutLeftoversOpensWithoutAQuestion)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3);
+    // Files of other books and the book's own backups are no leftovers.
+    writeFixtureBook(env.path(QStringLiteral(".Other.vrb29.replaced")), 18, 2);
+    writeFixtureBook(env.path(QStringLiteral(".Book.vrb29.backup")), 18, 2);
+    bool asked = false;
+    KTCMMainWindow::setLeftoverQuestion([&](const QString &, bool) {
+        asked = true;
+        return KTCMLeftoverChoice::Keep;
+    });
+    KTCMMainWindow *doc = openWindow(path);
+    KTCMMainWindow::setLeftoverQuestion({});
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(asked);
+    doc->close();
+    flushDeferredDeletes();
+}
