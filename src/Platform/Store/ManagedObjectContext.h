@@ -100,8 +100,7 @@ public:
     // Marks the object deleted and applies the delete rules of its
     // relationships; the save removes it from the store.
     void deleteObject(ManagedObject *object);
-    // Brings a deleted object back (undo of a deletion); one whose deletion
-    // was saved is inserted again under its key, so the next save writes it.
+    // Brings a deleted object back (undo of a deletion).
     void undeleteObject(ManagedObject *object);
     // The object with this identifier, or null.
     ManagedObject *objectWithID(const ObjectID &id) const;
