@@ -20,14 +20,6 @@
 
 namespace {
 
-int rowOfGroup(KTCMGroupSidebar *sidebar, const GroupInfItem *g)
-{
-    for (int i = 0; i < sidebar->topLevelItemCount(); ++i)
-        if (sidebar->groupAtRow(i) == g)
-            return i;
-    return -1;
-}
-
 struct Window {
     KTCMMainWindow *doc = nullptr;
     KTCMMainWindowController *c = nullptr;
@@ -83,7 +75,7 @@ const std::vector<Edit> &edits()
              GroupInfItem *tag = w.c->groupList()->addUserGroup();
              ASSERT_TRUE(tag);
              w.book->undoManager()->processEndOfEvent();
-             ASSERT_TRUE(w.c->groupList()->assignDroppedContacts({shown[0], shown[1]}, rowOfGroup(w.c->groupList(), tag)));
+             ASSERT_TRUE(w.c->groupList()->assignDroppedContacts({shown[0], shown[1]}, w.c->groupList()->rowOfGroup(tag)));
          }},
         {"delete a folder with its contacts",
          [](Window &w) {
