@@ -45,32 +45,46 @@ function(vp_split_sources core_var widgets_var)
   set(${widgets_var} ${widgets} PARENT_SCOPE)
 endfunction()
 
-# vp_add_test(NAME SOURCES ... LIBS ... [COST n])
-# One GoogleTest program registered with CTest; tests run offscreen in Japanese.
+# vp_add_test(NAME SOURCES ... LIBS ... [COST n] [LABEL l])
+# One GoogleTest program registered with CTest; tests run offscreen in Japanese,
+# in the Asia/Tokyo time zone.
 # COST (optional): a weight for ctest's scheduling, so that a long test starts
 # among the first of a parallel run even before ctest has timed it once.
+# LABEL (optional): a CTest label of the program's tests. "outside" marks tests
+# that start a real outside part (a private cupsd), the only ones the test
+# scripts run once more when they fail.
+# A program named in VP_TWO_ZONE_TESTS (tests/CMakeLists.txt) reads the
+# machine's time zone: its tests are registered a second time, named with
+# ".UTC" at the end, running in UTC.
 function(vp_add_test name)
-  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The test environment rides on the emulator hook so that ctest passes every
-  # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list).
+  # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list);
+  # the time zone alone is the ENVIRONMENT property, so that a program can be
+  # registered once per zone.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
   include(GoogleTest)
+  set(properties)
   if(ARG_COST)
+    list(APPEND properties COST ${ARG_COST})
     # Under the sanitizers these long walks over whole data sets take many
     # times longer than the default time-out allows on a busy machine.
-    set(timeout)
     if(VP_SANITIZE)
-      set(timeout TIMEOUT 2700)
+      list(APPEND properties TIMEOUT 2700)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES COST ${ARG_COST} ${timeout})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+  if(ARG_LABEL)
+    list(APPEND properties LABELS ${ARG_LABEL})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT TZ=Asia/Tokyo ${properties})
+  if(name IN_LIST VP_TWO_ZONE_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX .UTC PROPERTIES ENVIRONMENT TZ=UTC ${properties})
   endif()
 endfunction()
 

@@ -16,8 +16,9 @@ export LSAN_OPTIONS="suppressions=$top/scripts/sanitizer/lsan.supp:print_suppres
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$top/scripts/sanitizer/ubsan.supp"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 . "$top/scripts/test-home.sh"
-# A failing test runs once more before it counts, as in scripts/test.sh.
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 "$@")
+# Failures count as in scripts/test.sh: only outside tests get a second run.
+. "$top/scripts/ctest-run.sh"
+(cd "$build" && vp_run_ctest 900 "$@")
 
 seconds="${VP_FUZZ_SECONDS:-15}"
 if [ "$seconds" != 0 ]; then

@@ -10,7 +10,7 @@ python3 "$top/scripts/unreached-headers.py" | sed 's/^/  /'
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 . "$top/scripts/test-home.sh"
 cd "${VP_BUILD_DIR:-$top/build}"
-# A test that fails is run once more before it counts as failed: the test that
-# starts a private CUPS queue has failed rarely on a loaded machine. A fault
-# shows in both runs.
-ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
+# A failing test counts; only those that start a real outside part get a
+# second run, named in the summary when they needed it (ctest-run.sh).
+. "$top/scripts/ctest-run.sh"
+vp_run_ctest 600 "$@"

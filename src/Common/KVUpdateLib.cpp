@@ -195,7 +195,9 @@ vp::Error KVUpdateLib::checkAndGetUrl(const QString &url, const QString &product
     if (!isUpdate)
         return {};
     bool hasInfo = false;
-    checkUpdateInfo(url, productCode, displayVersion, suite, &hasInfo); // a failure means no page
+    // A failure here only means there is no page about the update to show:
+    // hasInfo stays false and the update itself is still offered.
+    (void)checkUpdateInfo(url, productCode, displayVersion, suite, &hasInfo);
     bool doUpdate = false;
     error = showUpdateInfo(&doUpdate, hasInfo);
     if (!error.isNull() || !doUpdate)

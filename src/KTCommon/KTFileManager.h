@@ -10,7 +10,7 @@ public:
     static bool isFileExist(const QString &path);
     // Yes at once when something exists at the path (even a file); otherwise
     // makes the folder with every missing parent.
-    static bool createDirectory(const QString &path);
+    [[nodiscard]] static bool createDirectory(const QString &path);
     // Removes the file or the folder with everything in it (a link, not what
     // it points to).
     static bool deleteFile(const QString &path);

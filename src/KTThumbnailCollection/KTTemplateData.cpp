@@ -2,6 +2,7 @@
 
 #include "KTTemplateDataFavoriteHandler.h"
 #include "KTThumbnailCollectionCommonUtil.h"
+#include "KTLog/KTLog.h"
 #include "Platform/Foundation/FileNames.h"
 #include "Platform/Foundation/Paths.h"
 
@@ -271,8 +272,12 @@ void KTTemplateData::copyThumbnailToLocal() const
     const QString target = localThumbnailPath();
     if (QFileInfo::exists(target))
         return;
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(m_thumbnailPath, target);
+    // Without the local copy the cached thumbnail is shown; the failure is
+    // only logged.
+    if (!QDir().mkpath(QFileInfo(target).path()))
+        KTAppLogError(QStringLiteral("Cannot make the folder of %1").arg(target));
+    else if (!QFile::copy(m_thumbnailPath, target))
+        KTAppLogError(QStringLiteral("Cannot copy the thumbnail %1 to %2").arg(m_thumbnailPath, target));
 }
 
 QString KTTemplateData::oldVersionPath(const QString &base, const QString &fileName) const

@@ -61,7 +61,7 @@ public:
 
     // The local copy of the thumbnail, beside the local contents.
     QString localThumbnailPath() const;
-    // Copies the cached thumbnail beside the contents (silent on failure).
+    // Copies the cached thumbnail beside the contents (a failure is logged).
     void copyThumbnailToLocal() const;
     QString oldThumbnailVersionLocalPath() const;
     QString oldThumbnailVersionCachePath() const;

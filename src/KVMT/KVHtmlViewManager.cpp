@@ -170,8 +170,13 @@ bool KVHtmlViewManager::showMessage(const PVQXmlNode &message, const QUrl &archi
                                    message.attribute(QStringLiteral("placement")), message.attribute(QStringLiteral("animation")),
                                    message.attribute(QStringLiteral("width")),     message.attribute(QStringLiteral("height")),
                                    message.attribute(QStringLiteral("hasWindowTitle"))};
-    // A result an earlier window left behind is not this window's answer.
-    KVMTCommon::deleteFile(KVMTHtmlViewOutputFile::filePath());
+    // A result an earlier window left behind is not this window's answer:
+    // when it cannot be removed, the window does not open, since its answer
+    // could not be told from the old one.
+    if (const vp::Error stale = KVMTCommon::deleteFile(KVMTHtmlViewOutputFile::filePath()); !stale.isNull()) {
+        noteError(stale);
+        return false;
+    }
     const vp::Error error = KVMTProgram::run(QStringLiteral("KVMTHtmlView"), arguments, true);
     if (!error.isNull()) {
         noteError(error);

@@ -203,7 +203,11 @@ void FeedbackAPI::saveSendData(const QString &feedback, const QImage &screenShot
         qCWarning(lcFeedback).noquote() << "The local copy's folder could not be made:" << folder;
         return;
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The copies hold what the user wrote: never in a folder others can read.
+    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        qCWarning(lcFeedback).noquote() << "The local copy's folder could not be made private:" << folder;
+        return;
+    }
     const QString base = folder + QLatin1Char('/') + sendDataTempFileName();
     auto write = [](const QString &path, const QByteArray &data) {
         QFile file(path);
@@ -211,8 +215,10 @@ void FeedbackAPI::saveSendData(const QString &feedback, const QImage &screenShot
             qCWarning(lcFeedback).noquote() << "The local copy could not be written:" << path;
             return;
         }
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        file.write(data);
+        if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(data) != data.size()) {
+            qCWarning(lcFeedback).noquote() << "The local copy could not be written:" << path;
+            file.remove();
+        }
     };
     if (!feedback.isEmpty())
         write(base + QStringLiteral(".txt"), feedback.toUtf8());

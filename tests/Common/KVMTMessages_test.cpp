@@ -237,6 +237,23 @@ TEST_F(Messages, TheRunFolderIsNotMadeInARuntimeFolderReachedThroughALink)
     shownIds();
 }
 
+// A result left by an earlier window that cannot be removed would be read
+// as this window's answer: the window is not opened and the run reports it.
+TEST_F(Messages, AStaleResultThatCannotBeRemovedStopsTheWindow)
+{
+    archive("a.xml", message("first"));
+    const QString stale = KVMTHtmlViewOutputFile::filePath();
+    ASSERT_TRUE(QDir().mkpath(stale + QStringLiteral("/kept")));
+    bool abort = false;
+    const vp::Error error = run(jst(2026, 12, 10), {ClosedNoMore}, &abort);
+    EXPECT_FALSE(error.isNull());
+    EXPECT_TRUE(shownIds().isEmpty());
+    EXPECT_TRUE(stateOf(QStringLiteral("first")).isEmpty());
+    ASSERT_TRUE(QDir(stale).removeRecursively());
+    EXPECT_TRUE(run(jst(2026, 12, 10), {Closed}, &abort).isNull());
+    EXPECT_EQ(shownIds(), QStringList{QStringLiteral("first")});
+}
+
 // A message page gets buttons that start programs and downloads: only pages
 // of the archive's own https server are shown.
 TEST_F(Messages, OnlyPagesOfTheMessageServerAreShown)

@@ -7,6 +7,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
+#include "KTLog/KTLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -80,8 +81,11 @@ void KTContentUpdateController::copyFileIfNeeded(const QString &source, const QS
 {
     if (source.isEmpty() || target.isEmpty() || QFileInfo::exists(target))
         return;
-    if (QDir().mkpath(QFileInfo(target).absolutePath()))
-        QFile::copy(source, target);
+    // The program goes on with its bundled copy; the failure is logged.
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        KTAppLogError(QStringLiteral("Cannot make the folder of %1").arg(target));
+    else if (!QFile::copy(source, target))
+        KTAppLogError(QStringLiteral("Cannot copy %1 to %2").arg(source, target));
 }
 
 void KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded()

@@ -40,7 +40,8 @@ inline constexpr const char *LocalizedRecoverySuggestionKey = "NSLocalizedRecove
 inline constexpr const char *FilePathErrorKey = "NSFilePath";
 inline constexpr const char *UnderlyingErrorKey = "NSUnderlyingError";
 
-class Error {
+// A returned error is meant to be looked at: dropping one is a warning.
+class [[nodiscard]] Error {
 public:
     Error() = default;
     Error(QString domain, long code, QString localizedDescription = {}, QVariantMap userInfo = {});

@@ -55,7 +55,7 @@ public:
     static Result<QByteArray> write(const QVariant &value, Format format = Format::XML);
 
     // Writes the value to a file atomically (a temporary beside it, then renamed).
-    static bool writeFile(const QString &path, const QVariant &value, Format format = Format::XML,
+    [[nodiscard]] static bool writeFile(const QString &path, const QVariant &value, Format format = Format::XML,
                           Error *error = nullptr);
 
     // True when the value (and everything inside it) can be stored in a

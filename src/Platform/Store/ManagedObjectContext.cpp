@@ -181,8 +181,21 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
     if (!o || !o->m_deleted || o->m_context != this)
         return;
     o->m_deleted = false;
-    if (!o->m_registered)
+    if (!o->m_registered) {
+        // Its deletion was saved: the store no longer holds it, so it is
+        // inserted again, under the key it had (a row that comes back keeps
+        // its identity) or, never written, under its temporary one.
         d->registerObject(o);
+        d->clearChangeState(o);
+        o->m_inserted = true;
+        if (o->m_id.isTemporaryID()) {
+            d->temporary.insert(o->m_id.key(), o);
+        } else {
+            if (m_store)
+                o->m_id = ObjectID(o->entity(), o->m_id.key(), false, d->sharedIdentifier(m_store->identifier()));
+            d->permanent.insert(o->m_id.key(), o);
+        }
+    }
     if (!o->m_inserted)
         d->willModify(o, Impl::AllParts);
     if (o->m_pendingDelete) {
@@ -333,8 +346,12 @@ bool ManagedObjectContext::save(Error *error)
     const qint64 nextBefore = m_store->m_nextKey;
     for (ManagedObject *o : d->changed) {
         if (o->m_inserted && !o->m_deleted) {
-            renamed.emplace_back(o, o->m_id);
-            o->m_id = ObjectID(o->entity(), m_store->m_nextKey++, false, d->sharedIdentifier(m_store->identifier()));
+            // An object whose saved deletion was undone is written back
+            // under its own key.
+            if (o->m_id.isTemporaryID()) {
+                renamed.emplace_back(o, o->m_id);
+                o->m_id = ObjectID(o->entity(), m_store->m_nextKey++, false, d->sharedIdentifier(m_store->identifier()));
+            }
             request.inserted.push_back(o);
         } else if (o->m_deleted && !o->m_inserted) {
             request.deleted.push_back(o);
@@ -401,12 +418,15 @@ void ManagedObjectContext::rollback()
     d->changed.clear();
     for (ManagedObject *o : changed) {
         if (o->m_inserted) {
-            // Never saved: it leaves the context.
+            // Not in the store: it leaves the context.
             o->m_registered = false;
             d->needsCompact = true;
             o->m_deleted = true;
             o->m_inserted = false;
-            d->temporary.remove(o->m_id.key());
+            if (o->m_id.isTemporaryID())
+                d->temporary.remove(o->m_id.key());
+            else
+                d->permanent.remove(o->m_id.key());
             continue;
         }
         if (o->m_committed) {

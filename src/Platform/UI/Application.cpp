@@ -2,13 +2,15 @@
 // reply on a single-shot timer (terminateReplyTimeout) so a delegate that never
 // answers cannot keep the program from quitting; modal sessions nest on a
 // stack, sheets remember the modality they replaced, and an event filter keeps
-// the windows' activation order, most recent first.
+// the windows' activation order, most recent first. Wheels over value
+// widgets without the focus scroll their scroll area instead.
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/WindowPlacement.h"
 
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
+#include "Platform/UI/WheelGuard.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -349,6 +351,13 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
             });
     }
     return QApplication::eventFilter(watched, event);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    if (redirectWheelFromUnfocusedValueWidget(receiver, event))
+        return true;
+    return QApplication::notify(receiver, event);
 }
 
 bool Application::event(QEvent *event)

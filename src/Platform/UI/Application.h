@@ -109,6 +109,10 @@ public:
     // never activated follow in creation order.
     QList<QWidget *> orderedWindows() const;
 
+    // Every event passes here first: a wheel over a value widget without the
+    // focus scrolls the scroll area around it instead (WheelGuard.h).
+    bool notify(QObject *receiver, QEvent *event) override;
+
 signals:
     void willFinishLaunching();
     void didFinishLaunching();

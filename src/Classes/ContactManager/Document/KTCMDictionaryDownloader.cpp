@@ -13,6 +13,7 @@
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +83,11 @@ struct Run : std::enable_shared_from_this<Run> {
             release.insert(QStringLiteral("release_dic"),
                            list.value(QStringLiteral("release")).toMap().value(QStringLiteral("releaseDate")));
             const QString releasePath = KTCMDictionaryDownloader::localReleasePath();
-            QDir().mkpath(QFileInfo(releasePath).absolutePath());
-            vp::PropertyList::writeFile(releasePath, release);
+            // Without the record the next check offers the same dictionaries
+            // again; the installed ones stay.
+            if (!QDir().mkpath(QFileInfo(releasePath).absolutePath())
+                || !vp::PropertyList::writeFile(releasePath, release))
+                qWarning().noquote() << "The dictionaries' release date could not be written to" << releasePath;
             vp::NotificationCenter::defaultCenter().postNotification(
                 vp::Paths::userDictionariesDidChangeNotification());
         }

@@ -308,8 +308,10 @@ void KTCMMainWindowController::windowDidLoad()
     if (const ContactXML *root = book->root()) {
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
-        if (!folder.isEmpty())
-            KTFileManager::createDirectory(folder);
+        // The window opens without the book's shared folder; the failure is
+        // reported.
+        if (!folder.isEmpty() && !KTFileManager::createDirectory(folder))
+            qWarning("The book's folder %s could not be made", qUtf8Printable(folder));
     }
     applyLayout();
     // The window opens with the keyboard in the contact list, not in a

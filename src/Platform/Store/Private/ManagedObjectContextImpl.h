@@ -439,8 +439,11 @@ struct ManagedObjectContext::Impl {
             return;
         o->prepareForDeletion();
         willModify(o, AllParts);
-        // Keep every relationship for undo before the rules change them.
+        // Keep every relationship for undo before the rules change them, and
+        // where the object stands in the ordered lists of the objects it
+        // points to, so that an undo puts it back in its place.
         const ManagedObject::Relations before = o->m_relations;
+        const std::vector<std::pair<int, qsizetype>> positions = orderedPositions(o);
         o->m_deleted = true;
         if (!o->m_pendingDelete) {
             markPending(o);
@@ -475,7 +478,7 @@ struct ManagedObjectContext::Impl {
             }
         }
         --undoSuppressed;
-        registerUndo([this, o, before] {
+        registerUndo([this, o, before, positions] {
             q->undeleteObject(o);
             ++undoSuppressed;
             const auto &rels = o->entity()->relationships();
@@ -485,9 +488,41 @@ struct ManagedObjectContext::Impl {
                 else
                     setOne(o, int(i), before[i].one);
             }
+            for (const auto &[index, at] : positions)
+                moveInInverse(o, index, before[size_t(index)].one, at);
             --undoSuppressed;
             registerUndo([this, o] { deleteObject(o); });
         });
+    }
+
+    // For each to-one relationship of o whose inverse is an ordered list:
+    // the relationship's index and o's position in its target's list.
+    std::vector<std::pair<int, qsizetype>> orderedPositions(ManagedObject *o) const
+    {
+        std::vector<std::pair<int, qsizetype>> out;
+        const auto &rels = o->entity()->relationships();
+        for (size_t i = 0; i < rels.size(); ++i) {
+            ManagedObject *t = rels[i].toMany ? nullptr : o->m_relations[i].one;
+            const int inv = inverseIndex(t, rels[i]);
+            if (inv >= 0 && rel(t, inv).toMany && rel(t, inv).ordered)
+                out.emplace_back(int(i), t->m_relations[size_t(inv)].many.indexOf(o));
+        }
+        return out;
+    }
+
+    // Moves o to the position in target's inverse list of relationship index
+    // (to its end when the list is shorter now).
+    void moveInInverse(ManagedObject *o, int index, ManagedObject *target, qsizetype at)
+    {
+        const int inv = inverseIndex(target, rel(o, index));
+        if (inv < 0 || at < 0)
+            return;
+        const auto &list = target->m_relations[size_t(inv)].many;
+        const qsizetype now = list.indexOf(o);
+        if (now < 0 || now == std::min(at, list.size() - 1))
+            return;
+        rawRemoveMany(target, inv, o);
+        rawAddMany(target, inv, o, int(at), true);
     }
 
     bool validate(Error *error)

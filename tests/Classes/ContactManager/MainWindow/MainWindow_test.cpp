@@ -24,18 +24,6 @@
 #include <QSplitter>
 #include <QTest>
 
-namespace {
-
-int rowOfGroup(KTCMGroupSidebar *sidebar, const GroupInfItem *g)
-{
-    for (int i = 0; i < sidebar->topLevelItemCount(); ++i)
-        if (sidebar->groupAtRow(i) == g)
-            return i;
-    return -1;
-}
-
-} // namespace
-
 TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
 {
     BookEnvironment env;
@@ -58,7 +46,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     // Clicking a folder shows its contacts only.
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
     ASSERT_TRUE(folder);
-    const int row = rowOfGroup(c->groupList(), folder);
+    const int row = c->groupList()->rowOfGroup(folder);
     const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
     QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(book->selectedGroup(), folder);
@@ -96,7 +84,7 @@ TEST(MainWindow, DropOnTagAndUndoRestoreMembershipsAndView)
     const QList<ContactXMLItem *> shown = book->arrangedContacts();
     book->setSelectedContacts({shown[1], shown[2]});
     const bool edited = doc->isDocumentEdited();
-    ASSERT_TRUE(c->groupList()->assignDroppedContacts({shown[1], shown[2]}, rowOfGroup(c->groupList(), tag)));
+    ASSERT_TRUE(c->groupList()->assignDroppedContacts({shown[1], shown[2]}, c->groupList()->rowOfGroup(tag)));
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
     EXPECT_TRUE(doc->isDocumentEdited());
 
@@ -334,7 +322,7 @@ TEST(MainWindow, GroupsAreRenamedInPlaceWithUniqueNamesAndMadeFromTheSelection)
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[0], tag));
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
 
-    const int row = rowOfGroup(c->groupList(), tag);
+    const int row = c->groupList()->rowOfGroup(tag);
     QTreeWidgetItem *item = c->groupList()->topLevelItem(row);
     ASSERT_TRUE(item->flags() & Qt::ItemIsEditable);
     const QString other = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first()->groupName();
@@ -388,7 +376,7 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
     const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
     ASSERT_GE(tags.size(), 3);
     KTCMGroupSidebar *sidebar = c->groupList();
-    const int firstTag = rowOfGroup(sidebar, tags.first()), lastTag = rowOfGroup(sidebar, tags.last());
+    const int firstTag = sidebar->rowOfGroup(tags.first()), lastTag = sidebar->rowOfGroup(tags.last());
     EXPECT_FALSE(sidebar->canDropGroupRow(1, 3));                                  // a system group
     EXPECT_FALSE(sidebar->canDropGroupRow(lastTag, 2));                            // among the folders
     EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->topLevelItemCount())); // after the smart groups

@@ -24,7 +24,10 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -631,4 +634,61 @@ TEST_F(WindowMenus, ThePreviousAndNextContactItemsStepThroughTheList)
     emit menu->aboutToShow();
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(next->toolTip().isEmpty());
+}
+
+// A wheel over the card's pick lists, while the focus is in the contact list,
+// scrolls the card and changes nothing; with the focus, a pick list takes it.
+TEST_F(WindowMenus, TheWheelOverTheCardsPickListsScrollsTheCard)
+{
+    open(3);
+    KTCMAddressBook *book = doc->addressBook();
+    c->setCardViewVisible(true);
+    c->setCardViewType(0);
+    c->changeOrganizationMode(false);
+    book->setSelectedContacts({book->arrangedContacts().first()});
+    c->window()->resize(900, 420);
+    QCoreApplication::processEvents();
+    auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->isVisible());
+    auto *scroll = card->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    listPaneOf(c)->setFocus();
+    book->undoManager()->processEndOfEvent();
+    const QString before = AddressBookFixture::describe(*book->managedObjectContext());
+    const bool edited = doc->isDocumentEdited();
+    auto wheel = [](QWidget *w, int notches) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+    };
+    int boxes = 0, scrolled = 0;
+    for (QComboBox *box : card->findChildren<QComboBox *>()) {
+        if (!box->isVisible() || box->count() < 2)
+            continue;
+        ++boxes;
+        const int index = box->currentIndex();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        const int position = scroll->verticalScrollBar()->value();
+        wheel(box, box->currentIndex() + 1 < box->count() ? -1 : 1);
+        EXPECT_EQ(box->currentIndex(), index) << box->objectName().toStdString();
+        // The sender list sits below the card's scroll area.
+        if (scroll->isAncestorOf(box) && scroll->verticalScrollBar()->maximum() > 0) {
+            EXPECT_NE(scroll->verticalScrollBar()->value(), position) << box->objectName().toStdString();
+            ++scrolled;
+        }
+    }
+    ASSERT_GT(boxes, 0);
+    EXPECT_GT(scrolled, 0);
+    book->undoManager()->processEndOfEvent();
+    EXPECT_EQ(AddressBookFixture::describe(*book->managedObjectContext()).toStdString(), before.toStdString());
+    EXPECT_EQ(doc->isDocumentEdited(), edited);
+
+    auto *defaultAddress = card->findChild<QComboBox *>(QStringLiteral("DefaultAddress"));
+    ASSERT_TRUE(defaultAddress);
+    defaultAddress->setFocus();
+    const int index = defaultAddress->currentIndex();
+    wheel(defaultAddress, index + 1 < defaultAddress->count() ? -1 : 1);
+    EXPECT_NE(defaultAddress->currentIndex(), index);
 }

@@ -55,8 +55,8 @@ struct Resources {
         const QVariantMap table{{"01greet", "001年賀"}, {"02season", "002季節"}, {"04short", "004"},
                                 {".hidden", "009隠し"},  {"年賀", "greet"},       {"季節", "season"},
                                 {"a.txt", "新年の挨拶.txt"}};
-        vp::PropertyList::writeFile(root + QStringLiteral("/KTCommon/KTFileNameConversionTable.plist"),
-                                    QVariantMap{{"conversionTable", table}});
+        EXPECT_TRUE(vp::PropertyList::writeFile(root + QStringLiteral("/KTCommon/KTFileNameConversionTable.plist"),
+                                                QVariantMap{{"conversionTable", table}}));
         qputenv("VARNO_RESOURCES",
                 (root + QLatin1Char(':') + QStringLiteral(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"))
                     .toLocal8Bit());
