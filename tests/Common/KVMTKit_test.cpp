@@ -299,6 +299,7 @@ TEST(KVMTCommon, BlockingRequestsBringBackStatusesAndGiveUpAfterTheWait)
 int main(int argc, char **argv)
 {
     testing_env::applyDefaults();
+    testing_env::useJapanTime();
     kit_test::applyEnvironment();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -129,6 +129,7 @@ TEST(KTCalendar, ZodiacIndexOfTheYear)
 int main(int argc, char **argv)
 {
     testing_env::applyDefaults();
+    testing_env::useJapanTime();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

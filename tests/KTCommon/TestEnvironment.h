@@ -22,4 +22,13 @@ inline void applyDefaults()
     tzset();
 }
 
+// For programs whose expected values are written in Japan time (log lines,
+// local era boundaries): the process runs in Japan time whatever zone the
+// machine is in.
+inline void useJapanTime()
+{
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+}
+
 } // namespace testing_env

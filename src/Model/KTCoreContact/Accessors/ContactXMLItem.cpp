@@ -17,6 +17,7 @@
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/TimeZone.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QDate>
@@ -564,12 +565,24 @@ int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *
                                                                 other->organizationNamePronunciation());
 }
 
+namespace {
+
+// The day of a stored moment: an address book's days are days in Japan,
+// wherever the machine is.
+QDate bookDay(const QDateTime &moment)
+{
+    static const QTimeZone zone = vp::TimeZone::japan().toQTimeZone();
+    return moment.toTimeZone(zone).date();
+}
+
+} // namespace
+
 std::optional<int> ContactXMLItem::age() const
 {
     const QDateTime b = dateOfBirth();
     if (!b.isValid())
         return std::nullopt;
-    return KTCMTextUtil::ageOf(b.toLocalTime().date(), vp::Clock::now().toLocalTime().date());
+    return KTCMTextUtil::ageOf(bookDay(b), bookDay(vp::Clock::now()));
 }
 
 QString ContactXMLItem::constellation() const
@@ -578,7 +591,7 @@ QString ContactXMLItem::constellation() const
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
-        const QDate d = b.toLocalTime().date();
+        const QDate d = bookDay(b);
         if (!d.isValid())
             return {};
         caches().constellation = KTCMTextUtil::constellationString(d.month(), d.day());
@@ -592,7 +605,7 @@ QString ContactXMLItem::eto() const
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
-        const int y = b.toLocalTime().date().year();
+        const int y = bookDay(b).year();
         if (y < 0)
             return {};
         static const char *const animals[12] = {"申", "酉", "戌", "亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未"};
