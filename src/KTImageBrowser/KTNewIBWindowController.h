@@ -125,6 +125,9 @@ private:
     void loadCatalogueIfNeeded();
     void setupDataSourceFromCsv(KTImageBrowserCatalogue catalogue);
     void createThumbnailDownloader();
+    // Notes a thumbnail's outcome (a failure waits before it is asked for
+    // again) and redraws its cell.
+    void finishThumbnail(KTThumbnailRequest *request, bool failed);
     void showCatalogueState();
     void categoryTreeDidChangeSelection();
     void showItems(const KTTemplateDataList &items);
@@ -145,6 +148,9 @@ private:
     KTImageBrowserCatalogue m_catalogue;
     std::shared_ptr<KTDownloader> m_csvDownloader;
     std::unique_ptr<KTCollectionViewThumbnailDownloader> m_collectionViewThumbnailDownloader;
+    // Counts the thumbnail downloaders made, so that a check that ends after
+    // the catalogue changed is dropped.
+    quint64 m_thumbnailGeneration = 0;
     KTThumbnailRetryBackoff m_thumbnailFailures;
     // The tree node selected last (one of the two is set).
     std::shared_ptr<KTTreeCategoryData> m_beforeSelectedCategory;

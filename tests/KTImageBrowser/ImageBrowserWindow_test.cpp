@@ -188,9 +188,11 @@ TEST_F(Browser, ThumbnailsArriveOnDemandAndOnlyAPictureIsKept)
     const auto good = item("700000");
     ASSERT_TRUE(waitForCell(0, [&](const QString &p) { return p == good->thumbnailPath(); }));
     EXPECT_TRUE(grid()->index(0, 0).data(KTThumbnailShowsFavoriteButtonRole).toBool());
-    // No picture, and a picture cut short: the failed placeholder, nothing kept.
+    // No picture, a picture cut short and one whose header names 30000 × 30000
+    // pixels (refused unread): the failed placeholder, nothing kept.
     const QString failed = KTThumbnailCollectionCommonUtil::thumbnailDonwloadFaileImagePath();
-    for (int row : {1, 2}) {
+    ASSERT_EQ(browser->displayList().first().at(4)->thumbnailUrl().path(), QStringLiteral("/VARNO29/thumb/700004.png"));
+    for (int row : {1, 2, 4}) {
         const QString file = browser->displayList().first().at(row)->thumbnailPath();
         ASSERT_TRUE(waitForCell(row, [&](const QString &p) { return p == failed && !QFile::exists(file); })) << row;
         EXPECT_FALSE(grid()->flags(grid()->index(row, 0)) & Qt::ItemIsDragEnabled);

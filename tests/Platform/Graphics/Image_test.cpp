@@ -2,6 +2,7 @@
 #include "Platform/Graphics/Image.h"
 
 #include "GraphicsTestSupport.h"
+#include "../../TestSupport/CraftedPng.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,23 +186,13 @@ QByteArray svgWithImage(const QString &imageElement)
         .toUtf8();
 }
 
-// The PNG file's header rewritten to name another size (its CRC fixed up):
-// what a hostile file claims before a single pixel is decoded.
-QByteArray withHeaderSize(QByteArray png, quint32 width, quint32 height)
+// Writes the red picture a hostile drawing names, into dir.
+QString writeSecretPng(const QTemporaryDir &dir)
 {
-    auto put = [&png](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char((v >> (24 - 8 * i)) & 0xff);
-    };
-    put(16, width);
-    put(20, height);
-    quint32 crc = 0xffffffffu;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= uchar(png[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    put(29, crc ^ 0xffffffffu);
+    const QString png = dir.filePath(QStringLiteral("secret.png"));
+    QFile f(png);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(redPng(40));
     return png;
 }
 
@@ -213,12 +204,8 @@ QByteArray withHeaderSize(QByteArray png, quint32 width, quint32 height)
 TEST(Image, SvgPicturesNeverDrawFilesTheyReference)
 {
     QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("secret.png"));
-    {
-        QFile f(png);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(redPng(40));
-    }
+    const QString png = writeSecretPng(dir);
+    ASSERT_TRUE(QFile::exists(png));
     const QString url = QUrl::fromLocalFile(png).toString();
     const QString image = QStringLiteral("<image x=\"0\" y=\"0\" width=\"40\" height=\"40\" %1/>");
     struct Case {
@@ -263,12 +250,8 @@ TEST(Image, SvgPicturesNeverDrawFilesTheyReference)
 TEST(Image, SvgDocumentTypesAndCompressedPicturesAreHandled)
 {
     QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("secret.png"));
-    {
-        QFile f(png);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(redPng(40));
-    }
+    const QString png = writeSecretPng(dir);
+    ASSERT_TRUE(QFile::exists(png));
     // Qt's SVG reader loads plain paths (not file: URLs) by itself.
     const QString url = png;
     const QByteArray entity = QStringLiteral("<?xml version=\"1.0\"?>\n"
@@ -315,7 +298,7 @@ TEST(Image, PicturesOverThePixelBudgetAreRefusedFromTheirHeader)
 {
     EXPECT_EQ(ImageIO::maximumPixelCount(), ImageIO::DefaultMaximumPixelCount);
     EXPECT_GE(ImageIO::DefaultMaximumPixelCount, qint64(8256) * 5504); // a 45-megapixel camera
-    const QByteArray huge = withHeaderSize(redPng(16), 30000, 30000);
+    const QByteArray huge = test_support::pngClaimingSize(redPng(16), 30000, 30000);
     auto info = ImageIO::infoOfData(huge);
     ASSERT_TRUE(info.ok());
     EXPECT_EQ(info.value().pixelSize, QSize(30000, 30000));
