@@ -3,15 +3,15 @@
 #include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "KTCommon/KTAlert.h"
 #include "KTCommon/KTNetworkReachability.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,16 +43,17 @@ std::function<bool()> &reachability()
     return r;
 }
 
-// The body written whole at the path, or nothing; a body that is no
-// picture (an error page, a cut-off file) is not kept.
-bool writeWhole(const QString &path, const QByteArray &body)
+// The largest clip-art item kept; a longer body stops the transfer.
+constexpr qint64 ItemBodyLimit = qint64(64) * 1024 * 1024;
+
+// A downloaded item is kept only when it is a picture the program can read
+// (not an error page, not a cut-off file, not one past the pixel budget),
+// told from a thumbnail-sized decoding.
+bool isPicture(const QString &path)
 {
-    if (path.isEmpty() || body.isEmpty() || QImage::fromData(body).isNull())
-        return false;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(body) == body.size() && f.commit();
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(256, 256);
+    return vp::ImageIO::read(path, options).ok();
 }
 
 } // namespace
@@ -105,15 +106,25 @@ void KTImageBrowseritemDownload::downloadImageProc(const QString &catalogueId, Q
         }
         alertPresenter()(reachability()() ? KTAlert::downloadErrorAlert() : KTAlert::offLineAlert(), from);
     };
-    // The transfer keeps going after the handle goes.
-    vp::HttpSession::create()->dataTaskWithURL(url, [local, finish](const std::optional<QByteArray> &data,
-                                                           const std::optional<vp::HttpResponse> &response,
-                                                           const vp::Error &error) {
-        const bool ok = error.isNull() && data && response && response->statusCode >= 200 &&
-                        response->statusCode < 300;
-        const QByteArray body = ok ? *data : QByteArray();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [local, body, ok, finish] {
-            finish(ok && writeWhole(local, body));
-        }, Qt::QueuedConnection);
-    });
+    // The body is streamed to the item's file (moved into place only when
+    // whole) and checked on the network thread; the transfer keeps going
+    // after the handle goes.
+    if (local.isEmpty() || !QDir().mkpath(QFileInfo(local).absolutePath())) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [finish] { finish(false); }, Qt::QueuedConnection);
+        return;
+    }
+    vp::HttpSessionConfiguration configuration;
+    configuration.maximumBodySize = ItemBodyLimit;
+    vp::HttpRequest request;
+    request.url = url;
+    vp::HttpSession::create(configuration)->downloadTaskWithRequest(
+        request, local, {}, {},
+        [local, finish](const std::optional<vp::HttpResponse> &response, const QByteArray &, const vp::Error &error) {
+            bool ok = error.isNull() && response && response->statusCode >= 200 && response->statusCode < 300;
+            if (ok && !isPicture(local)) {
+                QFile::remove(local);
+                ok = false;
+            }
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [ok, finish] { finish(ok); }, Qt::QueuedConnection);
+        });
 }
