@@ -558,13 +558,8 @@ QString KTNewIBWindowController::contentsPathFromUniqueId(const QString &uniqueI
         return {};
     const QString found = KTThumbnailCollectionCommonUtil::existFileCacheOrLocalOrApp(
         QString(), item->contensPath(), item->applicationContentsPath(), true);
-    if (found.isEmpty())
-        return {};
-    if (!isReadableImage(found)) {
-        // A damaged file is fetched again rather than placed.
-        KTAppLogError(QStringLiteral("Clip-art file %1 is not a readable picture").arg(found));
-        return {};
-    }
+    // Whether it holds a readable picture is told by the fetch that hands it
+    // over, on a worker thread (a decode stalls the window).
     return found;
 }
 
@@ -579,6 +574,5 @@ QString KTNewIBWindowController::contentsOldVersionPathFromUniqueId(const QStrin
     const auto item = templateDataFromUniqueId(uniqueId);
     if (!item)
         return {};
-    const QString old = item->oldContentsVersionPath();
-    return isReadableImage(old) ? old : QString();
+    return item->oldContentsVersionPath();
 }

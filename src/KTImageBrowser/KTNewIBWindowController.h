@@ -71,9 +71,12 @@ public:
     // Where the item's file goes when downloaded, or "".
     QString localContentPathFromUniqueId(const QString &uniqueId);
     // The item's file on disk (the application's copy copied into place when
-    // that is all there is), only when it holds a readable picture; else "".
+    // that is all there is), else "". Nothing is decoded here: the fetch
+    // that hands a file over checks on a worker thread that it holds a
+    // readable picture.
     QString contentsPathFromUniqueId(const QString &uniqueId);
     QUrl contentsDownloadUrlFromUniqueId(const QString &uniqueId);
+    // The newest older version of the item's file on disk, else "".
     QString contentsOldVersionPathFromUniqueId(const QString &uniqueId);
 
     // ---- Actions.

@@ -333,10 +333,11 @@ TEST_F(Browser, LookUpsWorkBeforeTheWindowWasEverShown)
     EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(browser->contentsPathFromUniqueId(QStringLiteral("700000")), local);
     EXPECT_TRUE(QFile::exists(local)); // copied into place
-    // A damaged file on disk is not handed over (it is fetched again).
+    // Nothing is decoded by the look-up: a damaged file on disk is named,
+    // and the fetch that hands it over tells it apart on a worker thread.
     const QString broken = browser->localContentPathFromUniqueId(QStringLiteral("700001"));
     ASSERT_TRUE(clipart_test::Environment::write(broken, clipart_test::pngOf(1).left(40)));
-    EXPECT_TRUE(browser->contentsPathFromUniqueId(QStringLiteral("700001")).isEmpty());
+    EXPECT_EQ(browser->contentsPathFromUniqueId(QStringLiteral("700001")), broken);
     // The newest older version on disk.
     const QString v3 = browser->localContentPathFromUniqueId(QStringLiteral("700002"));
     QString v2 = v3;

@@ -3,6 +3,8 @@
 #include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
 #include "KTCommon/KTAlert.h"
 #include "KTCommon/KTNetworkReachability.h"
+#include "KTLog/KTLog.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Net/HttpSession.h"
 
@@ -56,29 +58,27 @@ bool isPicture(const QString &path)
     return vp::ImageIO::read(path, options).ok();
 }
 
-} // namespace
-
-void KTImageBrowseritemDownload::setCatalog(std::shared_ptr<KTImageBrowserCatalog> catalog)
+// Runs handOver on the main thread when a worker thread finds the file a
+// readable picture, else otherwise (a decode takes a while: never on the
+// window's thread).
+void whenPicture(const QString &path, std::function<void()> handOver, std::function<void()> otherwise)
 {
-    installedCatalog() = std::move(catalog);
-}
-
-std::shared_ptr<KTImageBrowserCatalog> KTImageBrowseritemDownload::catalog() { return installedCatalog(); }
-void KTImageBrowseritemDownload::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
-void KTImageBrowseritemDownload::setReachability(std::function<bool()> reachable) { reachability() = std::move(reachable); }
-
-void KTImageBrowseritemDownload::downloadImageProc(const QString &catalogueId, QWidget *sender,
-                                                   std::function<void(const QString &path)> callBack)
-{
-    const std::shared_ptr<KTImageBrowserCatalog> c = catalog();
-    if (!c)
-        return;
-    const QString onDisk = c->contentPathForItem(catalogueId);
-    if (!onDisk.isEmpty()) {
-        if (callBack)
-            callBack(onDisk);
+    if (path.isEmpty()) {
+        otherwise();
         return;
     }
+    vp::runInBackground(QCoreApplication::instance(),
+                        [path, handOver = std::move(handOver), otherwise = std::move(otherwise)] {
+                            return isPicture(path) ? handOver : otherwise;
+                        });
+}
+
+// The item's file downloaded to its local path behind a progress sheet on
+// the sender's window; a failed download falls back to the newest older
+// version on disk, else the user sees the offline or download-error alert.
+void download(const std::shared_ptr<KTImageBrowserCatalog> &c, const QString &catalogueId, QWidget *sender,
+              std::function<void(const QString &path)> callBack)
+{
     const QString local = c->localContentPathForItem(catalogueId);
     const QUrl url = c->downloadURLForItem(catalogueId);
     QPointer<QWidget> from = sender;
@@ -99,12 +99,13 @@ void KTImageBrowseritemDownload::downloadImageProc(const QString &catalogueId, Q
             return;
         }
         const QString older = c->newestOlderLocalVersionForItem(catalogueId);
-        if (!older.isEmpty()) {
-            if (callBack)
-                callBack(older);
-            return;
-        }
-        alertPresenter()(reachability()() ? KTAlert::downloadErrorAlert() : KTAlert::offLineAlert(), from);
+        whenPicture(
+            older,
+            [older, callBack] {
+                if (callBack)
+                    callBack(older);
+            },
+            [from] { alertPresenter()(reachability()() ? KTAlert::downloadErrorAlert() : KTAlert::offLineAlert(), from); });
     };
     // The body is streamed to the item's file (moved into place only when
     // whole) and checked on the network thread; the transfer keeps going
@@ -126,5 +127,41 @@ void KTImageBrowseritemDownload::downloadImageProc(const QString &catalogueId, Q
                 ok = false;
             }
             QMetaObject::invokeMethod(QCoreApplication::instance(), [ok, finish] { finish(ok); }, Qt::QueuedConnection);
+        });
+}
+
+} // namespace
+
+void KTImageBrowseritemDownload::setCatalog(std::shared_ptr<KTImageBrowserCatalog> catalog)
+{
+    installedCatalog() = std::move(catalog);
+}
+
+std::shared_ptr<KTImageBrowserCatalog> KTImageBrowseritemDownload::catalog() { return installedCatalog(); }
+void KTImageBrowseritemDownload::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
+void KTImageBrowseritemDownload::setReachability(std::function<bool()> reachable) { reachability() = std::move(reachable); }
+
+void KTImageBrowseritemDownload::downloadImageProc(const QString &catalogueId, QWidget *sender,
+                                                   std::function<void(const QString &path)> callBack)
+{
+    const std::shared_ptr<KTImageBrowserCatalog> c = catalog();
+    if (!c)
+        return;
+    const QString onDisk = c->contentPathForItem(catalogueId);
+    if (onDisk.isEmpty()) {
+        download(c, catalogueId, sender, std::move(callBack));
+        return;
+    }
+    // A damaged file on disk is fetched again rather than placed.
+    QPointer<QWidget> from = sender;
+    whenPicture(
+        onDisk,
+        [onDisk, callBack] {
+            if (callBack)
+                callBack(onDisk);
+        },
+        [c, catalogueId, from, callBack] {
+            KTAppLogError(QStringLiteral("Clip-art item %1 on disk is not a readable picture").arg(catalogueId));
+            download(c, catalogueId, from, callBack);
         });
 }
