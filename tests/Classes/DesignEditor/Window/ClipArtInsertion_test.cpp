@@ -72,14 +72,6 @@ protected:
         KTNewIBWindowController::releaseShared();
         InspectorWindowTest::TearDown();
     }
-    QList<KTDEImage *> pictures() const
-    {
-        QList<KTDEImage *> found;
-        for (const KTDEObjectRef &g : design->graphics())
-            if (auto *p = dynamic_cast<KTDEImage *>(g.get()))
-                found << p;
-        return found;
-    }
     // The browser's drag of the item in the row.
     QMimeData *dragOf(int row) const
     {

@@ -45,14 +45,6 @@ protected:
         EXPECT_TRUE(image.save(path, "PNG"));
         return path;
     }
-    QList<KTDEImage *> pictures() const
-    {
-        QList<KTDEImage *> found;
-        for (const KTDEObjectRef &g : design->graphics())
-            if (auto *p = dynamic_cast<KTDEImage *>(g.get()))
-                found << p;
-        return found;
-    }
     // Drops the files at the point (sheet points) as the application routes a drag.
     void drop(const QStringList &paths, QPointF at)
     {
