@@ -4,6 +4,7 @@
 #include "KTLog/KTLog.h"
 #include "Platform/Net/HttpSession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,29 +54,28 @@ void KTContentsDownloader::startDonwloadDesign()
         m_session->session->invalidateAndCancel();
     }
     auto session = m_session->session;
-    session->dataTaskWithURL(
-        m_contentsUrl,
+    if (!QFileInfo(m_contentsPath).absoluteDir().exists()) {
+        KTAppLogError(QStringLiteral("No folder for the design %1").arg(m_contentsPath));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+            if (auto *d = self->delegate())
+                d->didFinishDesignDownload(false);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    // Streamed to a file beside the target: memory stays bounded whatever the
+    // server sends, up to the cap above.
+    KTDownloadBody::fetch(
+        session, m_contentsUrl, m_contentsPath, KTDownloadBody::Existing::Keep, true, {},
         [self](qint64 received, qint64 expected) {
             if (self->m_cancelled)
                 return;
             if (auto *d = self->delegate())
                 d->didWriteBytes(received, expected);
         },
-        [self, session](const std::optional<QByteArray> &data, const std::optional<vp::HttpResponse> &response,
-                        const vp::Error &error) {
+        [self, session](bool ok) {
             session->invalidateAndCancel();
-            bool ok = false;
-            if (!self->m_cancelled) {
-                const QString why = KTDownloadBody::refusal(data, response, error);
-                if (!why.isEmpty())
-                    KTAppLogError(QStringLiteral("Design download of %1 failed: %2").arg(self->m_contentsUrl.toString(), why));
-                else if (!QFileInfo(self->m_contentsPath).absoluteDir().exists())
-                    KTAppLogError(QStringLiteral("No folder for the design %1").arg(self->m_contentsPath));
-                else
-                    ok = KTDownloadBody::store(self->m_contentsPath, *data, KTDownloadBody::Existing::Keep, true);
-            }
             if (auto *d = self->delegate())
-                d->didFinishDesignDownload(ok);
+                d->didFinishDesignDownload(ok && !self->m_cancelled);
         });
 }
 

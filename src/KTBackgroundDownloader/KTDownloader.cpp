@@ -34,30 +34,22 @@ void KTDownloader::startDownload(bool isOverride)
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self] { self->report(false); }, Qt::QueuedConnection);
         return;
     }
-    auto session = vp::HttpSession::create();
+    vp::HttpSessionConfiguration configuration;
+    if (m_maximumBodySize > 0)
+        configuration.maximumBodySize = m_maximumBodySize;
+    auto session = vp::HttpSession::create(configuration);
     // The completion holds the downloader until its report.
     auto self = shared_from_this();
-    session->dataTaskWithURL(m_downloadUrl, [self, session](const std::optional<QByteArray> &data,
-                                                           const std::optional<vp::HttpResponse> &response,
-                                                           const vp::Error &error) {
-        session->invalidateAndCancel();
-        QString why = KTDownloadBody::refusal(data, response, error);
-        if (why.isEmpty() && self->m_validator && !self->m_validator(*data))
-            why = QStringLiteral("the body is not what was asked for");
-        bool ok = false;
-        if (!why.isEmpty())
-            KTAppLogError(QStringLiteral("Download of %1 failed: %2").arg(self->m_downloadUrl.toString(), why));
-        else
-            ok = KTDownloadBody::store(self->m_path, *data,
-                                       self->m_isOverride ? KTDownloadBody::Existing::Replace
-                                                          : KTDownloadBody::Existing::Keep,
-                                       self->m_isExclusionSameError);
-        if (self->m_isMainQueue)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, ok] { self->report(ok); },
-                                      Qt::QueuedConnection);
-        else
-            self->report(ok);
-    });
+    KTDownloadBody::fetch(session, m_downloadUrl, m_path,
+                          m_isOverride ? KTDownloadBody::Existing::Replace : KTDownloadBody::Existing::Keep,
+                          m_isExclusionSameError, m_validator, {}, [self, session](bool ok) {
+                              session->finishTasksAndInvalidate();
+                              if (self->m_isMainQueue)
+                                  QMetaObject::invokeMethod(QCoreApplication::instance(), [self, ok] { self->report(ok); },
+                                                            Qt::QueuedConnection);
+                              else
+                                  self->report(ok);
+                          });
 }
 
 void KTDownloader::report(bool ok)

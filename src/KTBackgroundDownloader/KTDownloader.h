@@ -36,9 +36,13 @@ public:
 
     QUrl downloadUrl() const { return m_downloadUrl; }
     QString path() const { return m_path; }
-    // An extra check of the body before it is kept (a catalogue must read
-    // as one); a refused body reports NO and changes nothing on disk.
-    void setBodyValidator(std::function<bool(const QByteArray &)> validator) { m_validator = std::move(validator); }
+    // An extra check of the body, given the file it was streamed to, before
+    // it is kept (a catalogue must read as one); a refused body reports NO
+    // and changes nothing on disk. Runs on the network thread.
+    void setBodyValidator(std::function<bool(const QString &stagedPath)> validator) { m_validator = std::move(validator); }
+    // The largest body kept, in bytes (the session's default unless set); a
+    // longer one stops the transfer and reports NO.
+    void setMaximumBodySize(qint64 bytes) { m_maximumBodySize = bytes; }
 
 private:
     KTDownloader() = default;
@@ -52,7 +56,8 @@ private:
     KTDownloaderDelegate *m_delegate = nullptr;
     QPointer<QObject> m_guard;
     bool m_hasDelegate = false;
-    std::function<bool(const QByteArray &)> m_validator;
+    std::function<bool(const QString &)> m_validator;
+    qint64 m_maximumBodySize = 0;
 };
 
 // Transfers in flight, shared by the threads that start and end them.

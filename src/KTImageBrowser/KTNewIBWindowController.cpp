@@ -11,7 +11,10 @@
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,20 +43,18 @@ std::atomic<qint64> retryDelayMsecs{5000};
 
 QString text(const char *key) { return vp::localizedString(QLatin1String(key)); }
 
-// The picture decodes whole (a truncated or mislabelled file does not).
+// The largest clip-art catalogue body kept.
+constexpr qint64 CatalogueBodyLimit = qint64(64) * 1024 * 1024;
+
+// The picture decodes whole (a truncated or mislabelled file does not, nor
+// one over the pixel budget); a thumbnail-sized decode is enough to tell.
 bool isReadableImage(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return false;
-    // A thumbnail-sized decode is enough to find a broken file.
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > 256 || size.height() > 256))
-        reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio));
-    QImage image;
-    return reader.read(&image) && !image.isNull();
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(256, 256);
+    return vp::ImageIO::read(path, options).ok();
 }
 
 } // namespace
@@ -86,10 +87,14 @@ KTNewIBWindowController::KTNewIBWindowController()
     m_csvDownloader = KTDownloader::initWithPathAndUrl(KTImageBrowserCommonUtil::downloadedCataloguePath(),
                                                        KTImageBrowserCommonUtil::catalogueURL(), true, true);
     // An answer that holds no clip-art item never replaces the copy on disk.
-    m_csvDownloader->setBodyValidator([](const QByteArray &body) {
+    m_csvDownloader->setMaximumBodySize(CatalogueBodyLimit);
+    m_csvDownloader->setBodyValidator([](const QString &staged) {
+        const vp::FileIO::ReadResult read = vp::FileIO::readWhole(staged, CatalogueBodyLimit);
+        if (!read.ok() || KTThumbnailCollectionCommonUtil::exceedsCatalogueRowLimit(read.bytes))
+            return false;
         // Read as the catalogue file will be: UTF-8 or nothing.
         QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8.decode(body);
+        const QString text = utf8.decode(read.bytes);
         if (utf8.hasError())
             return false;
         QList<QStringList> rows;
@@ -297,6 +302,7 @@ void KTNewIBWindowController::createThumbnailDownloader()
     for (const auto &item : m_catalogue.allList())
         requests.append(item);
     m_collectionViewThumbnailDownloader = std::make_unique<KTCollectionViewThumbnailDownloader>(requests);
+    ++m_thumbnailGeneration;
     m_collectionViewThumbnailDownloader->setDelegate(this, this);
     m_collectionViewThumbnailDownloader->start();
     m_thumbnailFailures.clear();
@@ -446,14 +452,35 @@ void KTNewIBWindowController::didFinishDownload(KTThumbnailRequest *request)
 {
     if (!m_collectionViewThumbnailDownloader)
         return;
-    bool failed = m_collectionViewThumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed;
-    if (!failed && !isReadableImage(request->thumbnailPath())) {
-        // A body that is no picture is not kept as the thumbnail.
-        KTAppLogError(QStringLiteral("Clip-art thumbnail %1 is not a picture").arg(request->thumbnailUrl().toString()));
-        QFile::remove(request->thumbnailPath());
-        m_collectionViewThumbnailDownloader->changeDownloadStateNone(request);
-        failed = true;
+    if (m_collectionViewThumbnailDownloader->downloadStateFromRequest(request) == KTThumbnailDownloadStateFailed) {
+        finishThumbnail(request, true);
+        return;
     }
+    // The body is checked on a worker thread (a large picture takes a while
+    // to decode); the request is still alive afterwards while the same
+    // thumbnail downloader, which holds it, is.
+    const quint64 generation = m_thumbnailGeneration;
+    const QString path = request->thumbnailPath();
+    const QUrl url = request->thumbnailUrl();
+    vp::runInBackground(this, [this, request, generation, path, url]() -> std::function<void()> {
+        const bool readable = isReadableImage(path);
+        if (!readable) {
+            // A body that is no picture is not kept as the thumbnail.
+            KTAppLogError(QStringLiteral("Clip-art thumbnail %1 is not a picture").arg(url.toString()));
+            QFile::remove(path);
+        }
+        return [this, request, generation, readable] {
+            if (generation != m_thumbnailGeneration || !m_collectionViewThumbnailDownloader)
+                return;
+            if (!readable)
+                m_collectionViewThumbnailDownloader->changeDownloadStateNone(request);
+            finishThumbnail(request, !readable);
+        };
+    });
+}
+
+void KTNewIBWindowController::finishThumbnail(KTThumbnailRequest *request, bool failed)
+{
     if (failed)
         m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
     else
@@ -531,13 +558,8 @@ QString KTNewIBWindowController::contentsPathFromUniqueId(const QString &uniqueI
         return {};
     const QString found = KTThumbnailCollectionCommonUtil::existFileCacheOrLocalOrApp(
         QString(), item->contensPath(), item->applicationContentsPath(), true);
-    if (found.isEmpty())
-        return {};
-    if (!isReadableImage(found)) {
-        // A damaged file is fetched again rather than placed.
-        KTAppLogError(QStringLiteral("Clip-art file %1 is not a readable picture").arg(found));
-        return {};
-    }
+    // Whether it holds a readable picture is told by the fetch that hands it
+    // over, on a worker thread (a decode stalls the window).
     return found;
 }
 
@@ -552,6 +574,5 @@ QString KTNewIBWindowController::contentsOldVersionPathFromUniqueId(const QStrin
     const auto item = templateDataFromUniqueId(uniqueId);
     if (!item)
         return {};
-    const QString old = item->oldContentsVersionPath();
-    return isReadableImage(old) ? old : QString();
+    return item->oldContentsVersionPath();
 }

@@ -71,9 +71,12 @@ public:
     // Where the item's file goes when downloaded, or "".
     QString localContentPathFromUniqueId(const QString &uniqueId);
     // The item's file on disk (the application's copy copied into place when
-    // that is all there is), only when it holds a readable picture; else "".
+    // that is all there is), else "". Nothing is decoded here: the fetch
+    // that hands a file over checks on a worker thread that it holds a
+    // readable picture.
     QString contentsPathFromUniqueId(const QString &uniqueId);
     QUrl contentsDownloadUrlFromUniqueId(const QString &uniqueId);
+    // The newest older version of the item's file on disk, else "".
     QString contentsOldVersionPathFromUniqueId(const QString &uniqueId);
 
     // ---- Actions.
@@ -125,6 +128,9 @@ private:
     void loadCatalogueIfNeeded();
     void setupDataSourceFromCsv(KTImageBrowserCatalogue catalogue);
     void createThumbnailDownloader();
+    // Notes a thumbnail's outcome (a failure waits before it is asked for
+    // again) and redraws its cell.
+    void finishThumbnail(KTThumbnailRequest *request, bool failed);
     void showCatalogueState();
     void categoryTreeDidChangeSelection();
     void showItems(const KTTemplateDataList &items);
@@ -145,6 +151,9 @@ private:
     KTImageBrowserCatalogue m_catalogue;
     std::shared_ptr<KTDownloader> m_csvDownloader;
     std::unique_ptr<KTCollectionViewThumbnailDownloader> m_collectionViewThumbnailDownloader;
+    // Counts the thumbnail downloaders made, so that a check that ends after
+    // the catalogue changed is dropped.
+    quint64 m_thumbnailGeneration = 0;
     KTThumbnailRetryBackoff m_thumbnailFailures;
     // The tree node selected last (one of the two is set).
     std::shared_ptr<KTTreeCategoryData> m_beforeSelectedCategory;

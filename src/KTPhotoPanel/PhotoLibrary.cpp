@@ -1,12 +1,12 @@
 #include "KTPhotoPanel/PhotoLibrary.h"
 
 #include "KTLog/KTLog.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -116,12 +116,9 @@ QImage thumbnail(const QString &path, int side)
         KTLogError(QStringLiteral("Photo skipped, empty or unreadable: %1").arg(path));
         return {};
     }
-    QByteArray data = file.readAll();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    if (reader.format() == "jpeg") {
+    const QByteArray data = file.readAll();
+    const vp::Result<vp::ImageInfo> info = vp::ImageIO::infoOfData(data);
+    if (info && info.value().format == "jpeg") {
         const JpegFacts facts = jpegFacts(data);
         if (facts.components == 4 || !facts.complete) {
             KTLogError(QStringLiteral("Photo skipped, %1: %2")
@@ -129,19 +126,20 @@ QImage thumbnail(const QString &path, int side)
             return {};
         }
     }
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
+    if (!info || !info.value().pixelSize.isValid() || info.value().pixelSize.isEmpty()) {
         KTLogError(QStringLiteral("Photo skipped, no readable size: %1").arg(path));
         return {};
     }
-    if (size.width() > side || size.height() > side)
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        KTLogError(QStringLiteral("Photo skipped, %1: %2").arg(reader.errorString(), path));
+    // The program's one decoding of outside pictures: scaled while decoding,
+    // refused past the pixel budget.
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(side, side);
+    const vp::Result<QImage> image = vp::ImageIO::readData(data, options);
+    if (!image || image.value().isNull()) {
+        KTLogError(QStringLiteral("Photo skipped, %1: %2").arg(image ? QString() : image.error().localizedDescription(), path));
         return {};
     }
-    return image;
+    return image.value();
 }
 
 std::vector<QImage> thumbnails(const QStringList &paths, int side)

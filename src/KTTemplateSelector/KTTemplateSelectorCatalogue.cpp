@@ -107,12 +107,17 @@ std::optional<QStringList> KTReadCatalogueLines(const QByteArray &bytes)
 
 KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(const QByteArray &bytes,
                                                                                const QSet<QString> &favorites,
-                                                                               bool *readable)
+                                                                               bool *readable, bool *tooLong)
 {
     KTTemplateDataList items;
-    const std::optional<QString> text = catalogueText(bytes);
     if (readable)
         *readable = false;
+    if (KTThumbnailCollectionCommonUtil::exceedsCatalogueRowLimit(bytes)) {
+        if (tooLong)
+            *tooLong = true;
+        return items;
+    }
+    const std::optional<QString> text = catalogueText(bytes);
     if (!text)
         return items;
     KTTemplateData::Row catalogue = KTThumbnailCollectionCommonUtil::catalogueRow(
@@ -158,15 +163,16 @@ KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(
 }
 
 KTTemplateDataList KTTemplateSelectorTemlpateCSVServiceImpl::loadTemplateDataListWithFilePath(
-    const QString &downloadedPath) const
+    const QString &downloadedPath, bool *tooLong) const
 {
     const QSet<QString> favorites =
         KTTemplateDataFavoriteHandler::favoriteIdentifiers(KTTemplateSelectorCommonUtil::favoriteDataPath());
     bool readable = false;
-    KTTemplateDataList items = itemsFromCatalogue(readCatalogueFile(downloadedPath, QString()), favorites, &readable);
+    KTTemplateDataList items =
+        itemsFromCatalogue(readCatalogueFile(downloadedPath, QString()), favorites, &readable, tooLong);
     // A downloaded copy that reads as nothing gives way to the application's.
     if (!readable || items.isEmpty())
-        items = itemsFromCatalogue(readCatalogueFile(QString(), m_localFilePath), favorites);
+        items = itemsFromCatalogue(readCatalogueFile(QString(), m_localFilePath), favorites, nullptr, tooLong);
     return items;
 }
 

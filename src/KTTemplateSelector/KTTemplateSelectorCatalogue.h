@@ -29,11 +29,13 @@ public:
     explicit KTTemplateSelectorTemlpateCSVServiceImpl(const QString &localFilePath) : m_localFilePath(localFilePath) {}
     // Items of the downloaded copy when it exists, else of the fallback;
     // rows that make no item are skipped, a repeated identifier keeps its
-    // first row (each logged).
-    KTTemplateDataList loadTemplateDataListWithFilePath(const QString &downloadedPath) const;
-    // The items of catalogue bytes (for a body before it is kept, too).
+    // first row (each logged). tooLong: set when a copy was refused for
+    // holding more rows than the catalogue row limit. Safe on any thread.
+    KTTemplateDataList loadTemplateDataListWithFilePath(const QString &downloadedPath, bool *tooLong = nullptr) const;
+    // The items of catalogue bytes (for a body before it is kept, too);
+    // nothing, with tooLong set, past the catalogue row limit.
     static KTTemplateDataList itemsFromCatalogue(const QByteArray &bytes, const QSet<QString> &favorites,
-                                                 bool *readable = nullptr);
+                                                 bool *readable = nullptr, bool *tooLong = nullptr);
 
 private:
     QString m_localFilePath;

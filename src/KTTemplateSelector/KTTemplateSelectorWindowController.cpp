@@ -8,7 +8,9 @@
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -41,6 +43,9 @@ const QString FavoritesRow = QStringLiteral("お気に入り");
 KTTemplateSelectorWindowController *sharedSelector = nullptr;
 QMutex sharedMutex;
 std::atomic<qint64> retryDelayMsecs{5000};
+
+// The largest catalogue body kept: far above the row limit's worth of text.
+constexpr qint64 CatalogueBodyLimit = qint64(64) * 1024 * 1024;
 
 QString text(const char *key)
 {
@@ -102,16 +107,29 @@ KTTemplateSelectorWindowController::KTTemplateSelectorWindowController()
     m_csvDownloader = KTDownloader::initWithPathAndUrl(
         KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("template.csv")),
         serverFile(QStringLiteral("template.csv")), true, true);
-    // A catalogue answer that holds no template never replaces the copy on disk.
-    m_csvDownloader->setBodyValidator([](const QByteArray &body) {
-        return !KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(body, {}).isEmpty();
+    m_csvDownloader->setMaximumBodySize(CatalogueBodyLimit);
+    // A catalogue answer that holds no template, or more rows than the
+    // limit, never replaces the copy on disk; the check reads the streamed
+    // file on the network thread.
+    m_csvDownloader->setBodyValidator([tooLong = m_catalogueTooLong](const QString &staged) {
+        const vp::FileIO::ReadResult read = vp::FileIO::readWhole(staged, CatalogueBodyLimit);
+        bool longer = false;
+        const bool ok = read.ok()
+            && !KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(read.bytes, {}, nullptr, &longer).isEmpty();
+        if (longer)
+            tooLong->store(true);
+        return ok;
     });
     m_csvDownloader->setDelegate(this, this);
     m_keywordExclusionListDownloader = KTDownloader::initWithPathAndUrl(
         KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("KeywordExclusionList.csv")),
         serverFile(QStringLiteral("KeywordExclusionList.csv")), true, true);
-    m_keywordExclusionListDownloader->setBodyValidator(
-        [](const QByteArray &body) { return KTReadCatalogueLines(body).has_value(); });
+    m_keywordExclusionListDownloader->setMaximumBodySize(CatalogueBodyLimit);
+    m_keywordExclusionListDownloader->setBodyValidator([](const QString &staged) {
+        const vp::FileIO::ReadResult read = vp::FileIO::readWhole(staged, CatalogueBodyLimit);
+        return read.ok() && !KTThumbnailCollectionCommonUtil::exceedsCatalogueRowLimit(read.bytes)
+            && KTReadCatalogueLines(read.bytes).has_value();
+    });
     m_keywordExclusionListDownloader->setDelegate(this, this);
     buildWindow();
 }
@@ -304,23 +322,57 @@ void KTTemplateSelectorWindowController::didFinishDownloadProc(bool success)
         m_keywordExclusionListDownloader->startDownload(true);
         return;
     }
-    if (m_csvDownloadState == 2)
+    if (m_csvDownloadState == 2 || m_loadingCatalogue)
         return;
-    m_csvDownloadState = 2;
     setUpCategoryDataService();
-    m_indicator->hide();
-    setupDisplay(m_categoryType);
-    if (isVisible())
-        setupFilterControl();
 }
 
 void KTTemplateSelectorWindowController::setUpCategoryDataService()
 {
-    KTTemplateDataList all = m_templateCSVService->loadTemplateDataListWithFilePath(
-        KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("template.csv")));
-    auto exclusions = m_keywordExclusionCSVService->loadKeywordExclusionListCSVServiceWithFilePath(
-        KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("KeywordExclusionList.csv")));
-    m_categoryService = std::make_unique<KTTemplateSelectorCategoryDataServiceImpl>(std::move(all), std::move(exclusions));
+    // The catalogue is read and parsed on a worker thread (a long one takes
+    // a while); the window takes the result on the main thread.
+    m_loadingCatalogue = true;
+    struct Loaded {
+        KTTemplateDataList all;
+        std::optional<QStringList> exclusions;
+        bool tooLong = false;
+    };
+    const QString csv = KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("template.csv"));
+    const QString exclusionList = KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("KeywordExclusionList.csv"));
+    auto templates = std::make_shared<KTTemplateSelectorTemlpateCSVServiceImpl>(*m_templateCSVService);
+    auto keywords = std::make_shared<KTTemplateSelectorKeywordExclusionListCSVServiceImpl>(*m_keywordExclusionCSVService);
+    vp::runInBackground(this, [this, templates, keywords, csv, exclusionList]() -> std::function<void()> {
+        auto loaded = std::make_shared<Loaded>();
+        loaded->all = templates->loadTemplateDataListWithFilePath(csv, &loaded->tooLong);
+        loaded->exclusions = keywords->loadKeywordExclusionListCSVServiceWithFilePath(exclusionList);
+        // Runs on the main thread while the window exists.
+        return [this, loaded] {
+            m_loadingCatalogue = false;
+            m_categoryService = std::make_unique<KTTemplateSelectorCategoryDataServiceImpl>(std::move(loaded->all),
+                                                                                            std::move(loaded->exclusions));
+            m_csvDownloadState = 2;
+            m_indicator->hide();
+            setupDisplay(m_categoryType);
+            if (isVisible())
+                setupFilterControl();
+            if (loaded->tooLong || m_catalogueTooLong->exchange(false))
+                showCatalogueTooLong();
+        };
+    });
+}
+
+void KTTemplateSelectorWindowController::showCatalogueTooLong()
+{
+    auto alert = KTAlert::createAlertWithErrorMessageStyle(
+        formatted("KTTemplateSelectorCatalogueTooLong",
+                  QString::number(KTThumbnailCollectionCommonUtil::catalogueRowLimit())),
+        KTAlertStyleWarning);
+    QMessageBox *box = alert.release();
+    box->setParent(this, box->windowFlags() | Qt::Sheet);
+    box->setObjectName(QStringLiteral("CatalogueTooLong"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void KTTemplateSelectorWindowController::setCategoryType(const QString &category)

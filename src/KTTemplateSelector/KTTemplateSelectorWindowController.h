@@ -102,6 +102,8 @@ private:
     void buildWindow();
     void startCatalogueFetch();
     void setUpCategoryDataService();
+    // Says that a catalogue was refused for holding too many rows.
+    void showCatalogueTooLong();
     void setupDisplay(const QString &category);
     void setupFilterControl();
     void resetFilter();
@@ -138,6 +140,10 @@ private:
     int m_csvDownloadState = 0;
     // Whether the catalogue shown came from the content server this time.
     bool m_catalogueFromServer = false;
+    bool m_loadingCatalogue = false;
+    // Set by the catalogue check on the network thread when a downloaded
+    // catalogue held more rows than the limit.
+    std::shared_ptr<std::atomic<bool>> m_catalogueTooLong = std::make_shared<std::atomic<bool>>(false);
     int m_sheetCode = 0;
     bool m_scrollingToSection = false;
     bool m_updatingSubCategories = false;

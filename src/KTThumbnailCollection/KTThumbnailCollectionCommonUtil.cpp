@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
+
 namespace {
 
 // The text after the first "_", or the whole field without one.
@@ -106,6 +108,31 @@ QString KTThumbnailCollectionCommonUtil::commonDestinationPath(const QString &na
 {
     const QString common = KTCommonConfig::sharedKTCommonConfig()->commonDirectoryPath();
     return common.isEmpty() ? QString() : QStringLiteral("%1/%2").arg(common, name);
+}
+
+namespace {
+std::atomic<qsizetype> g_catalogueRowLimit{KTThumbnailCollectionCommonUtil::DefaultCatalogueRowLimit};
+} // namespace
+
+qsizetype KTThumbnailCollectionCommonUtil::catalogueRowLimit()
+{
+    return g_catalogueRowLimit.load();
+}
+
+void KTThumbnailCollectionCommonUtil::setCatalogueRowLimit(qsizetype rows)
+{
+    g_catalogueRowLimit.store(rows > 0 ? rows : DefaultCatalogueRowLimit);
+}
+
+bool KTThumbnailCollectionCommonUtil::exceedsCatalogueRowLimit(const QByteArray &bytes)
+{
+    // Lines, a last one without its line feed included; empty lines count
+    // too, which only errs on the side of a shorter catalogue.
+    const qsizetype lines = bytes.count('\n') + (!bytes.isEmpty() && !bytes.endsWith('\n') ? 1 : 0);
+    if (lines <= catalogueRowLimit())
+        return false;
+    KTAppLogError(QStringLiteral("Catalogue refused: %1 lines, at most %2").arg(lines).arg(catalogueRowLimit()));
+    return true;
 }
 
 QString KTThumbnailCollectionCommonUtil::commonAppPath()

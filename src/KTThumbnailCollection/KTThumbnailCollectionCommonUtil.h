@@ -19,6 +19,15 @@ public:
     // (filled once for all rows: see KTTemplateData::Row).
     static std::shared_ptr<KTTemplateData> createTemplateDataFromCsvData(const QStringList &row,
                                                                          const KTTemplateData::Row &catalogue);
+    // The most rows a catalogue may hold; one with more is refused whole
+    // (a real catalogue holds some thousands). 50,000 unless set; 0
+    // restores the default.
+    static constexpr qsizetype DefaultCatalogueRowLimit = 50000;
+    static qsizetype catalogueRowLimit();
+    static void setCatalogueRowLimit(qsizetype rows);
+    // Whether catalogue bytes hold more lines than the limit, counted before
+    // anything is decoded (logged when they do).
+    static bool exceedsCatalogueRowLimit(const QByteArray &bytes);
     // The parts of a row every row of one catalogue shares.
     static KTTemplateData::Row catalogueRow(const QString &destinationPath, const QString &appPath);
     // "<common folder>/<name>", or empty without a common folder.

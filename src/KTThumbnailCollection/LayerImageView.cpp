@@ -1,21 +1,20 @@
 #include "LayerImageView.h"
 
+#include "Platform/Graphics/Image.h"
+
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QRunnable>
 #include <QThreadPool>
 
 QImage LayerImageView::resizeImage(const QString &path, int maxPixels)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && maxPixels > 0 && (full.width() > maxPixels || full.height() > maxPixels))
-        reader.setScaledSize(full.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (!image.isNull() && maxPixels > 0 && (image.width() > maxPixels || image.height() > maxPixels))
-        image = image.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    // Through the one decoding of outside pictures: within the pixel budget
+    // and, for SVG, without anything the picture names outside itself.
+    vp::ImageReadOptions options;
+    if (maxPixels > 0)
+        options.maxPixelSize = QSize(maxPixels, maxPixels);
+    vp::Result<QImage> image = vp::ImageIO::read(path, options);
+    return image ? image.value() : QImage();
 }
 
 void LayerImageView::forget(const QString &path)

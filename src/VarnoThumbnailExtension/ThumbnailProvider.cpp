@@ -6,10 +6,9 @@
 
 #include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Platform/Foundation/LegacyUnarchiver.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Store/Store.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -25,13 +24,12 @@ std::optional<QImage> archivedImage(const QVariant &entry)
     const auto data = vp::LegacyUnarchiver::unarchivedObject(archive, vp::LegacyUnarchiver::propertyListClasses());
     if (!data.ok() || data.value().typeId() != QMetaType::QByteArray)
         return std::nullopt;
-    QByteArray bytes = data.value().toByteArray();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    const QImage image = reader.read();
-    if (image.isNull())
+    // The program's one decoding of outside pictures: within the pixel
+    // budget, and an SVG draws nothing it names outside the file.
+    const vp::Result<QImage> image = vp::ImageIO::readData(data.value().toByteArray());
+    if (!image || image.value().isNull())
         return std::nullopt;
-    return image;
+    return image.value();
 }
 
 } // namespace

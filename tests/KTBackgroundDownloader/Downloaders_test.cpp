@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+
 using testing_https::LoopbackHttpsServer;
 using testing_https::Reply;
 using testing_https::waitUntil;
@@ -310,4 +314,77 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+// Bytes malloc has handed out and not taken back (0 under a sanitizer's
+// allocator, where the figure means nothing).
+double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+} // namespace
+
+// A body that never ends stops at the downloader's cap: the report is NO,
+// the old file stays, no temporary file is left, and at no moment is the
+// body held in memory (the heap stays within a few megabytes of where it
+// started while tens of megabytes go by).
+TEST_F(Downloads, AnEndlessBodyStopsAtTheCapWithoutFillingMemory)
+{
+    server.handler = [](const QByteArray &) {
+        Reply r{200, {}};
+        r.streamedChunk = QByteArray(256 * 1024, 'x');
+        return r;
+    };
+    const QString path = dir.filePath(QStringLiteral("template/template.csv"));
+    write(path, "old catalogue");
+    Recorder recorder;
+    auto d = KTDownloader::initWithPathAndUrl(path, QUrl(server.baseURL() + "/endless"), true, true);
+    d->setMaximumBodySize(qint64(48) * 1024 * 1024);
+    d->setDelegate(&recorder, &guard);
+    const double before = heapInUse();
+    double peak = before;
+    d->startDownload(true);
+    d.reset();
+    ASSERT_TRUE(waitUntil([&] {
+        peak = std::max(peak, heapInUse());
+        return !recorder.reports.isEmpty();
+    }, 60000));
+    EXPECT_EQ(recorder.reports, QList<bool>{false});
+    EXPECT_EQ(readAll(path), QByteArray("old catalogue"));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_LT(peak - before, 24.0 * 1024 * 1024);
+}
+
+// A large design arrives whole, streamed to its file: progress reaches its
+// size while the heap never holds it.
+TEST_F(Downloads, ALargeDesignIsStreamedToItsFile)
+{
+    const qint64 size = qint64(40) * 1024 * 1024;
+    server.handler = [size](const QByteArray &) {
+        Reply r{200, {}};
+        r.streamedChunk = QByteArray(256 * 1024, 'd');
+        r.streamedBytes = size;
+        return r;
+    };
+    const QString path = dir.filePath(QStringLiteral("large.vrd29"));
+    Progress progress;
+    auto d = KTContentsDownloader::initWithUrlAndPath(QUrl(server.baseURL() + "/large"), path);
+    d->setDelegate(&progress);
+    const double before = heapInUse();
+    double peak = before;
+    d->startDonwloadDesign();
+    ASSERT_TRUE(waitUntil([&] {
+        peak = std::max(peak, heapInUse());
+        return progress.resultCount() == 1;
+    }, 60000));
+    EXPECT_EQ(progress.results, QList<bool>{true});
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    ASSERT_FALSE(progress.steps.isEmpty());
+    EXPECT_EQ(progress.steps.last().first, size);
+    EXPECT_LT(peak - before, 24.0 * 1024 * 1024);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("large.vrd29")});
 }

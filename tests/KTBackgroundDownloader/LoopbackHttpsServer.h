@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,10 @@ struct Reply {
     qint64 announcedLength = -1; // Content-Length to send when not the body's size
     bool noLength = false;   // send no Content-Length (close ends the body)
     int delayMs = 0;         // answer after this long (a real server's latency)
+    // A body made as it goes out, never held whole: this chunk again and
+    // again, streamedBytes in all (announced), or without end when -1.
+    QByteArray streamedChunk;
+    qint64 streamedBytes = -1;
 };
 
 class LoopbackHttpsServer {
@@ -97,6 +102,10 @@ private:
             const Reply reply = handler(target);
             if (reply.neverAnswer)
                 return;
+            if (!reply.streamedChunk.isEmpty()) {
+                stream(socket, reply);
+                return;
+            }
             auto send = [socket, reply] {
                 QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType
                     + "\r\nConnection: close\r\n";
@@ -116,6 +125,39 @@ private:
                 send();
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    // Writes the streamed body a chunk at a time as the socket drains.
+    static void stream(QTcpSocket *socket, const Reply &reply)
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType
+            + "\r\nConnection: close\r\n";
+        if (reply.streamedBytes >= 0)
+            head += "Content-Length: " + QByteArray::number(reply.streamedBytes) + "\r\n";
+        socket->write(head + "\r\n");
+        auto left = std::make_shared<qint64>(reply.streamedBytes);
+        const QByteArray chunk = reply.streamedChunk;
+        // What waits to go out, encrypted or not.
+        auto pending = [socket] {
+            auto *ssl = qobject_cast<QSslSocket *>(socket);
+            return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+        };
+        auto more = [socket, left, chunk, pending] {
+            while (socket->state() == QAbstractSocket::ConnectedState && pending() < 4 * chunk.size()) {
+                if (*left == 0) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                const qint64 n = *left < 0 ? chunk.size() : std::min<qint64>(*left, chunk.size());
+                socket->write(chunk.constData(), n);
+                if (*left > 0)
+                    *left -= n;
+            }
+        };
+        QObject::connect(socket, &QIODevice::bytesWritten, socket, more);
+        if (auto *ssl = qobject_cast<QSslSocket *>(socket))
+            QObject::connect(ssl, &QSslSocket::encryptedBytesWritten, socket, more);
+        more();
     }
 
     QTemporaryDir m_dir;

@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "KTCollage/KTCollageDesignTool.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
@@ -88,6 +89,9 @@ TEST_F(CollageOnDesign, ACompletedCollageBecomesOnePictureItem)
     const qsizetype before = design->graphics().size();
     runCollage([](KTCollageWindowController *collage) {
         QTest::mouseClick(collage->imageViewController()->addImageButton(), Qt::LeftButton);
+        // The photos decode on a worker thread before the strip takes them.
+        while (collage->imageViewController()->pendingLoads() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QTest::mouseClick(collage->completeButton(), Qt::LeftButton);
     });
     ASSERT_EQ(design->graphics().size(), before + 1);

@@ -77,11 +77,26 @@ protected:
             list.append(QUrl::fromLocalFile(p));
         return list;
     }
+    // Runs events until the photos chosen or dropped have been decoded on
+    // their worker thread and taken by the window.
+    void settle()
+    {
+        for (int turns = 0; turns < 20000 && (controller->imageViewController()->pendingLoads() > 0
+                                             || controller->editViewController()->pendingLoads() > 0);
+             ++turns)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     // The photos chosen with the strip's add button.
     void addWithButton(const QStringList &paths)
     {
         nextChoice = urls(paths);
         QTest::mouseClick(controller->imageViewController()->addImageButton(), Qt::LeftButton);
+        settle();
+    }
+    void doubleClick(QPoint at)
+    {
+        QTest::mouseDClick(editView(), Qt::LeftButton, {}, at);
+        settle();
     }
     KTCollageCollageEditView *editView() const { return controller->editViewController()->collageEditView(); }
     // A point inside a visible frame (its outline's centre).
@@ -95,6 +110,7 @@ protected:
         QApplication::sendEvent(editView(), &enter);
         QDropEvent dropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editView(), &dropEvent);
+        settle();
     }
     KTCollageUndoManager &undo() { return KTCollageUndoManager::shared(); }
 

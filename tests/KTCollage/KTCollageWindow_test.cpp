@@ -457,14 +457,14 @@ TEST_F(CollageWindowTest, ADoubleClickOnAnEmptyFrameChoosesItsPhoto)
 {
     const QString a = photo(QStringLiteral("a.png"), Qt::red);
     nextChoice = urls({a});
-    QTest::mouseDClick(editView(), Qt::LeftButton, {}, pointIn(1));
+    doubleClick(pointIn(1));
     EXPECT_FALSE(lastRequest.allowsFolders);
     EXPECT_FALSE(lastRequest.allowsMultipleSelection);
     EXPECT_EQ(controller->collageFrames()[1]->collageFrameImage().imagePath(), a);
     EXPECT_EQ(controller->displayImagesForImageView().size(), 1) << "the chosen photo joins the strip";
     // On a frame with a photo a double click opens nothing.
     nextChoice = urls({photo(QStringLiteral("b.png"), Qt::blue)});
-    QTest::mouseDClick(editView(), Qt::LeftButton, {}, pointIn(1));
+    doubleClick(pointIn(1));
     EXPECT_EQ(controller->collageFrames()[1]->collageFrameImage().imagePath(), a);
     EXPECT_FALSE(nextChoice.isEmpty()) << "no panel ran";
     undo().undo();

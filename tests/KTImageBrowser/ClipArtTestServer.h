@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KTBackgroundDownloader/LoopbackHttpsServer.h"
+#include "../TestSupport/CraftedPng.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QBuffer>
@@ -74,6 +75,8 @@ struct ClipArtServer {
                 return {200, "this is not a picture", "image/png"};
             if (t == "/VARNO29/thumb/700002.png")
                 return testing_https::Reply{200, pngOf(2).left(30), "image/png", {}, false, 4000};
+            if (t == "/VARNO29/thumb/700004.png")
+                return {200, test_support::pngClaimingSize(pngOf(4), 30000, 30000), "image/png"};
             if (t.startsWith("/VARNO29/thumb/"))
                 return {200, pngOf(t.mid(15).toInt()), "image/png"};
             if (t.startsWith("/VARNO29/art/"))

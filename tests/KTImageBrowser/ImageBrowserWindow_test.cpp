@@ -188,9 +188,11 @@ TEST_F(Browser, ThumbnailsArriveOnDemandAndOnlyAPictureIsKept)
     const auto good = item("700000");
     ASSERT_TRUE(waitForCell(0, [&](const QString &p) { return p == good->thumbnailPath(); }));
     EXPECT_TRUE(grid()->index(0, 0).data(KTThumbnailShowsFavoriteButtonRole).toBool());
-    // No picture, and a picture cut short: the failed placeholder, nothing kept.
+    // No picture, a picture cut short and one whose header names 30000 × 30000
+    // pixels (refused unread): the failed placeholder, nothing kept.
     const QString failed = KTThumbnailCollectionCommonUtil::thumbnailDonwloadFaileImagePath();
-    for (int row : {1, 2}) {
+    ASSERT_EQ(browser->displayList().first().at(4)->thumbnailUrl().path(), QStringLiteral("/VARNO29/thumb/700004.png"));
+    for (int row : {1, 2, 4}) {
         const QString file = browser->displayList().first().at(row)->thumbnailPath();
         ASSERT_TRUE(waitForCell(row, [&](const QString &p) { return p == failed && !QFile::exists(file); })) << row;
         EXPECT_FALSE(grid()->flags(grid()->index(row, 0)) & Qt::ItemIsDragEnabled);
@@ -331,10 +333,11 @@ TEST_F(Browser, LookUpsWorkBeforeTheWindowWasEverShown)
     EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(browser->contentsPathFromUniqueId(QStringLiteral("700000")), local);
     EXPECT_TRUE(QFile::exists(local)); // copied into place
-    // A damaged file on disk is not handed over (it is fetched again).
+    // Nothing is decoded by the look-up: a damaged file on disk is named,
+    // and the fetch that hands it over tells it apart on a worker thread.
     const QString broken = browser->localContentPathFromUniqueId(QStringLiteral("700001"));
     ASSERT_TRUE(clipart_test::Environment::write(broken, clipart_test::pngOf(1).left(40)));
-    EXPECT_TRUE(browser->contentsPathFromUniqueId(QStringLiteral("700001")).isEmpty());
+    EXPECT_EQ(browser->contentsPathFromUniqueId(QStringLiteral("700001")), broken);
     // The newest older version on disk.
     const QString v3 = browser->localContentPathFromUniqueId(QStringLiteral("700002"));
     QString v2 = v3;

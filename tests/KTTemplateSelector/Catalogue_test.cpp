@@ -3,6 +3,7 @@
 // the filters and the photo counts.
 #include "KTCommon/KTCommonConfig.h"
 #include "KTTemplateSelector/KTTemplateSelectorFilter.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -158,3 +159,22 @@ TEST_F(Catalogue, FiltersMatchByPrefixKeywordAndPhotoCount)
 }
 
 #include "KTThumbnailCollection/CatalogueTestMain.h"
+
+// A catalogue with more rows than the limit (a setting) is refused before
+// any row is turned into a template.
+TEST(TemplateCatalogue, RowsPastTheLimitAreRefusedBeforeTheyAreRead)
+{
+    QByteArray rows;
+    for (int i = 0; i < 120; ++i)
+        rows += QByteArray::number(500000 + i) + ",1,t,01_挨拶状,10_分類,thumb/a.png,design/a.vrd29,桜,0\n";
+    KTThumbnailCollectionCommonUtil::setCatalogueRowLimit(100);
+    bool tooLong = false;
+    const auto refused = KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(rows, {}, nullptr, &tooLong);
+    KTThumbnailCollectionCommonUtil::setCatalogueRowLimit(0);
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_TRUE(tooLong);
+    tooLong = false;
+    EXPECT_EQ(KTTemplateSelectorTemlpateCSVServiceImpl::itemsFromCatalogue(rows, {}, nullptr, &tooLong).size(), 120);
+    EXPECT_FALSE(tooLong);
+    EXPECT_EQ(KTThumbnailCollectionCommonUtil::catalogueRowLimit(), 50000);
+}

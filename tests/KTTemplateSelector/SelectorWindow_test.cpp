@@ -11,7 +11,9 @@
 #include "SelectorTestServer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -389,4 +391,46 @@ TEST_F(Selector, APinchOnTheListZoomsItAsTheSizeSliderDoes)
         QCoreApplication::sendEvent(view->viewport(), &e);
     }
     EXPECT_EQ(slider->value(), 185);
+}
+
+// A catalogue of 450,000 rows (47 MB) from the server is refused whole by
+// the row limit: the copy fetched before stays on disk and is shown, and the
+// window says why the new one was not taken.
+TEST_F(Selector, ACatalogueOverTheRowLimitKeepsTheOldCopyAndSaysSo)
+{
+    const QString downloaded = KTTemplateSelectorCommonUtil::downloadedPath(QStringLiteral("template.csv"));
+    const QByteArray old = selector_test::ContentServer(30).catalogue;
+    QDir().mkpath(QFileInfo(downloaded).path());
+    {
+        QFile f(downloaded);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    selector_test::ContentServer content(450000);
+    ASSERT_GT(content.catalogue.size(), 45 * 1024 * 1024);
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    int shown = -1;
+    QString message;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *box = selector->findChild<QMessageBox *>(QStringLiteral("CatalogueTooLong"));
+        if (!box)
+            return false;
+        message = box->text();
+        shown = itemCount(selector->displayList());
+        box->accept();
+        selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"))->click();
+        return true;
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultWhitePaper);
+    EXPECT_EQ(shown, 31);
+    EXPECT_TRUE(message.contains(QStringLiteral("50000"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("大きすぎる"))) << message.toStdString();
+    EXPECT_EQ(readAll(downloaded), old);
+    QFile::remove(downloaded);
 }

@@ -3,9 +3,13 @@
 // freedesktop entry as a file manager substitutes it.
 #include "ThumbnailProvider.h"
 
+#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "CraftedSvg.h"
 #include "DesignFixture.h"
+#include "Platform/Foundation/LegacyArchiver.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Store/Store.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -162,4 +167,38 @@ TEST(Thumbnailer, SpecialFilesGiveNoneWithoutBeingRead)
     const QString png = dir.path() + QStringLiteral("/t.png");
     EXPECT_EQ(runThumbnailer(execLine(QStringLiteral("128"), fifo, png)), 1);
     EXPECT_FALSE(QFile::exists(png));
+}
+
+// A design whose stored picture is an SVG drawing naming a PNG on this
+// machine (by path, by file URL, or beside the design, where the program
+// runs): the thumbnail shows the drawing's own shapes, none of the PNG.
+TEST(Thumbnailer, AStoredSvgPictureNamingALocalFileIsDrawnWithoutIt)
+{
+    QTemporaryDir out;
+    const QString secret = out.path() + QStringLiteral("/secret.png");
+    ASSERT_TRUE(test_support::writeRedPng(secret, 128));
+    const QString design = out.path() + QStringLiteral("/crafted.vrd29");
+    ASSERT_TRUE(QFile::copy(savedDesign(DesignFixtures::Layout::EveryItem), design));
+    QFile::setPermissions(design, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString &href : {secret, QUrl::fromLocalFile(secret).toString(), QStringLiteral("secret.png")}) {
+        auto metadata = vp::PersistentStore::metadataForStoreAtPath(design);
+        ASSERT_TRUE(metadata.ok());
+        QVariantMap crafted = metadata.value();
+        crafted.insert(QString::fromLatin1(KTDEDesignModel::kThumbnailKey),
+                       vp::LegacyArchiver::archivedData(test_support::svgNamingFile(href, 128)).value());
+        vp::Error error;
+        ASSERT_TRUE(vp::PersistentStore::setMetadataForStoreAtPath(design, crafted, &error))
+            << error.localizedDescription().toStdString();
+        const QString png = out.path() + QStringLiteral("/t.png");
+        QFile::remove(png);
+        QProcess p;
+        p.setWorkingDirectory(out.path());
+        p.start(QStringLiteral(VP_BINARY_DIR "/bin/varno-thumbnailer"), execLine(QStringLiteral("128"), design, png));
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << href.toStdString();
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull()) << href.toStdString();
+        EXPECT_EQ(test_support::redPixels(image), 0) << href.toStdString();
+        EXPECT_GT(test_support::greenPixels(image), 1000) << href.toStdString();
+    }
 }

@@ -32,7 +32,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 
@@ -244,6 +246,27 @@ int main(int argc, char **argv)
         }
         seed("zipextract", "two-files.zip", fileBytes(path));
         QFile::remove(path);
+    }
+
+    // Pictures: raster formats as the program writes them, and SVG drawings
+    // that name files, URLs and entities outside themselves.
+    {
+        QImage picture(24, 16, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 40, 40, 180));
+        for (const char *format : {"PNG", "JPEG", "TIFF", "BMP", "GIF"}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (picture.save(&buffer, format))
+                seed("pictures", QStringLiteral("picture.%1").arg(QString::fromLatin1(format).toLower()), bytes);
+        }
+        seed("pictures", "links.svg",
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+             "<?xml-stylesheet href=\"style.css\"?>\n"
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"20\" "
+             "height=\"20\"><rect width=\"20\" height=\"20\" fill=\"blue\"/><image width=\"9\" height=\"9\" "
+             "xlink:href=\"/usr/share/pixmaps/debian-logo.png\"/><use xlink:href=\"other.svg#a\"/>"
+             "<image href=\"data:image/png;base64,iVBORw0KGgo=\"/><text>&e;</text></svg>");
     }
 
     // vCards and contact payloads: contacts of a generated book, as the

@@ -108,7 +108,7 @@ int main(int argc, char *argv[])
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
         if (!controller || controller->isHandPenMode() || !controller->canvas())
             return false;
-        return controller->canvas()->clipboard().makeNewImageFromContentsOfFile(path, QPointF(50, 50), true);
+        return controller->canvas()->clipboard().makeNewImageFromContentsOfFile(path, QPointF(50, 50));
     });
     // Clip art double-clicked in the clip-art browser lands there the same way.
     KTAppDelegate::setDesignClipArtPlacer([](QWidget *window, const QString &uniqueId) {

@@ -6,6 +6,7 @@
 #include "Accessors/ContactXMLItem.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QTimeZone>
 
@@ -532,9 +533,9 @@ QImage officeImage()
 QImage pictureOrPlaceholder(const QByteArray &picture, const QString &name, const QString &organization)
 {
     if (!picture.isEmpty()) {
-        QImage image = QImage::fromData(picture);
-        if (!image.isNull())
-            return image;
+        const vp::Result<QImage> image = vp::ImageIO::readData(picture);
+        if (image && !image.value().isNull())
+            return image.value();
     }
     if (name.isEmpty() && !organization.isEmpty())
         return officeImage();
@@ -564,8 +565,8 @@ QImage KTSyncItem::confirmImage() const
     const QByteArray chosen = own == person ? own : (flag != 0 ? person : own);
     if (chosen.isEmpty())
         return userImage();
-    QImage image = QImage::fromData(chosen);
-    return image.isNull() ? userImage() : image;
+    const vp::Result<QImage> image = vp::ImageIO::readData(chosen);
+    return image && !image.value().isNull() ? image.value() : userImage();
 }
 
 QString KTSyncItem::lastNamePronunciationLabel() const

@@ -1,6 +1,8 @@
 // Photo files of the collage: extension tests, folder search and loading.
 #include "KTCollage/Common/KTCollageImageLoader.h"
 
+#include "Platform/Graphics/Image.h"
+
 #include "KTLog/KTLog.h"
 
 #include <QDir>
@@ -97,29 +99,18 @@ QImage loadImageUnderSpecifiedSizeWithImagePath(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0)
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true); // EXIF orientation
-    reader.setDecideFormatFromContent(true);
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
-        // The header gives no size: decode as it is (small formats).
-        size = QSize();
-    }
-    if (size.isValid()) {
-        const float longest = static_cast<float>(std::max(size.width(), size.height()));
-        if (longest >= static_cast<float>(KTCollageLoadImageMaxPixelSize)) {
-            const QSizeF reduced = resizeLoadImagePixelSizeWithOriginImagePixelSize(QSizeF(size));
-            // Decoded at the reduced size: a 100-megapixel photo never
-            // exists in memory at full size.
-            reader.setScaledSize(QSize(std::max(1, static_cast<int>(reduced.width())),
-                                       std::max(1, static_cast<int>(reduced.height()))));
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        KTLogError(QStringLiteral("Failed Create Image %1: %2").arg(path, reader.errorString()));
+    // Decoded at the reduced size (a 100-megapixel photo never exists in
+    // memory at full size), turned by its EXIF orientation; a photo whose
+    // header names more pixels than the budget is refused unread.
+    vp::ImageReadOptions options;
+    const int side = static_cast<int>(KTCollageLoadImageMaxPixelSize);
+    options.maxPixelSize = QSize(side, side);
+    vp::Result<QImage> decoded = vp::ImageIO::read(path, options);
+    if (!decoded) {
+        KTLogError(QStringLiteral("Failed Create Image %1: %2").arg(path, decoded.error().localizedDescription()));
         return {};
     }
+    QImage image = decoded.value();
     if (image.width() == 0 || image.height() == 0)
         return {};
     // One pixel format for every photo: 8 bits per channel (16-bit and

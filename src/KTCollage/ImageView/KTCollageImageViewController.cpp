@@ -1,6 +1,8 @@
 // The photo strip.
 #include "KTCollage/ImageView/KTCollageImageViewController.h"
 
+#include "Platform/Foundation/Background.h"
+
 #include "KTCollage/Common/KTCollageAlert.h"
 #include "KTCollage/Common/KTCollageAssets.h"
 #include "KTCollage/Common/KTCollageImageLoader.h"
@@ -312,23 +314,31 @@ void KTCollageImageViewController::addImagesFromURLs(const QList<QUrl> &urls)
         KTCollageAlert::showSheet(KTCollageAlert::notFoundImageAlert(), m_view ? m_view->window() : nullptr);
         return;
     }
-    // Each photo is read once: what cannot be decoded is reported.
-    KTCollageImageViewDataList images;
-    QList<QUrl> unreadable;
-    for (const QUrl &u : photos) {
-        auto data = std::make_shared<KTCollageImageViewData>(u.toLocalFile());
-        if (data->image().isNull())
-            unreadable.append(u);
-        else
-            images.append(data);
-    }
-    if (!unreadable.isEmpty())
-        KTCollageAlert::showSheet(KTCollageAlert::unreadableImageAlert(unreadable.first()),
-                                  m_view ? m_view->window() : nullptr);
-    if (images.isEmpty() || !m_delegate)
-        return;
-    KTCollageUndoGroup group;
-    m_delegate->imageViewControllerAddedImages(this, images);
+    // Each photo is read once, on a worker thread so that the window stays
+    // responsive while large photos decode; what cannot be decoded is
+    // reported once all are read.
+    ++m_pendingLoads;
+    vp::runInBackground(this, [this, photos]() -> std::function<void()> {
+        auto images = std::make_shared<KTCollageImageViewDataList>();
+        auto unreadable = std::make_shared<QList<QUrl>>();
+        for (const QUrl &u : photos) {
+            auto data = std::make_shared<KTCollageImageViewData>(u.toLocalFile());
+            if (data->image().isNull())
+                unreadable->append(u);
+            else
+                images->append(data);
+        }
+        return [this, images, unreadable] {
+            --m_pendingLoads;
+            if (!unreadable->isEmpty())
+                KTCollageAlert::showSheet(KTCollageAlert::unreadableImageAlert(unreadable->first()),
+                                          m_view ? m_view->window() : nullptr);
+            if (images->isEmpty() || !m_delegate)
+                return;
+            KTCollageUndoGroup group;
+            m_delegate->imageViewControllerAddedImages(this, *images);
+        };
+    });
 }
 
 void KTCollageImageViewController::deleteButtonAction(int row)

@@ -82,6 +82,8 @@ public:
 
     void addImageButtonAction();
     void collectionViewDroppedURLs(const QList<QUrl> &urls);
+    // Photos chosen or dropped whose decoding has not ended yet.
+    int pendingLoads() const { return m_pendingLoads; }
     void deleteButtonAction(int row);
 
 private:
@@ -92,6 +94,7 @@ private:
     void addImagesFromURLs(const QList<QUrl> &urls);
 
     QPointer<QWidget> m_view;
+    int m_pendingLoads = 0;
     KTCollageImageCollectionView *m_collectionView = nullptr;
     QLabel *m_imageCountLabel = nullptr;
     QLabel *m_dropHereLabel = nullptr;

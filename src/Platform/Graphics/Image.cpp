@@ -4,16 +4,25 @@
 #include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/FileIO.h"
 
+#include "SvgSanitizer.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vp {
 namespace {
+
+std::atomic<qint64> g_maximumPixelCount{ImageIO::DefaultMaximumPixelCount};
+
+// The largest SVG text read, compressed or not: far beyond any drawing, small
+// enough to hold while it is rewritten.
+constexpr qint64 MaxSvgBytes = qint64(32) * 1024 * 1024;
 
 Error readError(long code, const QString &what)
 {
@@ -105,16 +114,55 @@ Error tooLarge(const QString &name, const QSize &size)
                                                .arg(size.height()));
 }
 
-Result<QImage> readFrom(QImageReader &reader, const ImageReadOptions &options, const QString &name)
+Error unreadable(const QString &name, const QString &why)
+{
+    return readError(FileReadCorruptFileError, QStringLiteral("画像「%1」を読み込めません（%2）。").arg(name, why));
+}
+
+bool isSvg(const QByteArray &format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// Calls use with a reader of the picture: the reader itself, or for an SVG
+// picture one over its text with every outside reference dropped, so that
+// Qt's SVG reader never loads a file or URL the picture names.
+template<typename Use>
+auto withSafeReader(QImageReader &reader, const QString &name, Use use) -> decltype(use(reader))
+{
+    if (!reader.canRead())
+        return unreadable(name, reader.errorString());
+    if (!isSvg(reader.format()))
+        return use(reader);
+    QIODevice *device = reader.device();
+    if (!device || !device->seek(0))
+        return unreadable(name, QStringLiteral("SVG"));
+    const QByteArray raw = device->read(MaxSvgBytes + 1);
+    std::optional<QByteArray> clean = svg::sanitized(raw, MaxSvgBytes);
+    if (!clean)
+        return unreadable(name, QStringLiteral("SVG"));
+    QBuffer buffer(&*clean);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader safe(&buffer, "svg");
+    safe.setDecideFormatFromContent(false);
+    if (!safe.canRead())
+        return unreadable(name, safe.errorString());
+    return use(safe);
+}
+
+Result<QImage> decode(QImageReader &reader, const ImageReadOptions &options, const QString &name)
 {
     const qint64 limit = options.maxDecodedBytes > 0 ? options.maxDecodedBytes : ImageReadOptions::DefaultMaxDecodedBytes;
+    const qint64 maxPixels = options.maxPixels > 0 ? options.maxPixels : ImageIO::maximumPixelCount();
     reader.setAutoTransform(options.autoTransform);
-    if (!reader.canRead())
-        return readError(FileReadCorruptFileError, QStringLiteral("The picture %1 could not be read: %2").arg(name, reader.errorString()));
     // Qt's process-wide allocation limit stays as it is: the size is checked
     // here, before anything is allocated.
     const QSize size = reader.size();
     const QByteArray format = reader.format();
+    // An SVG picture draws at the size asked for; every other one is refused
+    // when its header names more pixels than the budget.
+    if (!isSvg(format) && size.isValid() && qint64(size.width()) * qint64(size.height()) > maxPixels)
+        return tooLarge(name, size);
     QSize target;
     if (size.isValid() && !size.isEmpty()) {
         target = decodeSize(size, options, limit);
@@ -130,7 +178,7 @@ Result<QImage> readFrom(QImageReader &reader, const ImageReadOptions &options, c
     if (image.isNull()) {
         if (size.isValid() && bytesOf(size) > double(limit))
             return tooLarge(name, size);
-        return readError(FileReadCorruptFileError, QStringLiteral("The picture %1 could not be read: %2").arg(name, reader.errorString()));
+        return unreadable(name, reader.errorString());
     }
     // The rest of the way from a reduced JPEG, smoothly (turned by its
     // orientation tag, the picture may stand the other way round).
@@ -143,14 +191,20 @@ Result<QImage> readFrom(QImageReader &reader, const ImageReadOptions &options, c
     return image;
 }
 
+Result<QImage> readFrom(QImageReader &reader, const ImageReadOptions &options, const QString &name)
+{
+    return withSafeReader(reader, name, [&](QImageReader &safe) { return decode(safe, options, name); });
+}
+
 Result<ImageInfo> infoFrom(QImageReader &reader, const QString &name)
 {
-    if (!reader.canRead())
-        return readError(FileReadCorruptFileError, QStringLiteral("The picture %1 could not be read: %2").arg(name, reader.errorString()));
-    ImageInfo info;
-    info.format = reader.format();
-    info.pixelSize = reader.size();
-    return info;
+    const QByteArray format = reader.canRead() ? reader.format() : QByteArray();
+    return withSafeReader(reader, name, [&](QImageReader &safe) -> Result<ImageInfo> {
+        ImageInfo info;
+        info.format = format.isEmpty() ? safe.format() : format;
+        info.pixelSize = safe.size();
+        return info;
+    });
 }
 
 Result<QByteArray> encode(const QImage &image, const char *format, int quality, int compression)
@@ -222,6 +276,16 @@ Result<ImageInfo> ImageIO::infoOfData(const QByteArray &data)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return infoFrom(reader, QStringLiteral("data"));
+}
+
+qint64 ImageIO::maximumPixelCount()
+{
+    return g_maximumPixelCount.load();
+}
+
+void ImageIO::setMaximumPixelCount(qint64 pixels)
+{
+    g_maximumPixelCount.store(pixels > 0 ? pixels : DefaultMaximumPixelCount);
 }
 
 bool ImageIO::tiffSupported()

@@ -1,9 +1,13 @@
 // Reading and writing images through Qt's image plugins, with a memory limit:
 // a picture is decoded scaled to the size it is needed at; one whose decoding
 // would pass the limit is read scaled down where the format decodes at a
-// reduced scale (JPEG, SVG) and refused with a clear error otherwise. Qt's
+// reduced scale (JPEG, SVG) and refused with a clear error otherwise; one
+// whose header names more pixels than the pixel budget is refused before any
+// decoding. SVG pictures draw only what the file holds: images and other
+// references outside it are dropped before Qt's reader sees the text. Qt's
 // process-wide allocation limit is left as it is. Broken or unknown data
-// gives an error.
+// gives an error. Every picture from outside (files, downloads, pastes,
+// drops) is decoded here; the functions are safe to call from any thread.
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -22,6 +26,9 @@ struct ImageReadOptions {
     // limit. 0 means the default below.
     qint64 maxDecodedBytes = 0;
     static constexpr qint64 DefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;
+    // Most pixels a picture's header may name; 0 means the process-wide
+    // setting (ImageIO::maximumPixelCount()).
+    qint64 maxPixels = 0;
     // The largest size the picture is needed at: a larger one is decoded
     // scaled to fit inside it, its aspect ratio kept. Invalid: as stored.
     QSize maxPixelSize;
@@ -48,6 +55,13 @@ public:
     // Size and format without decoding the pixels.
     static Result<ImageInfo> info(const QString &path);
     static Result<ImageInfo> infoOfData(const QByteArray &data);
+
+    // The pixel budget: a picture whose header names more pixels is refused
+    // with FileReadTooLargeError without being decoded. 100 megapixels unless
+    // set (camera photographs stay well inside it); 0 restores the default.
+    static constexpr qint64 DefaultMaximumPixelCount = 100'000'000;
+    static qint64 maximumPixelCount();
+    static void setMaximumPixelCount(qint64 pixels);
 
     // TIFF output (pasteboard pictures, exported images); LZW-compressed.
     static bool tiffSupported();

@@ -7,6 +7,9 @@
 #include "DesignTestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -197,4 +200,41 @@ TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)
     fromFile.setBounds(QRectF(0, 0, 80, 80));
     EXPECT_TRUE(fromFile.setImageFile(file));
     EXPECT_RECT_NEAR(fromFile.bounds(), 0, 0, 80, 40, 1e-9);
+}
+
+// A stored picture that is an SVG drawing naming a local file (by path or
+// relative to the folder it is opened from) shows what the drawing holds,
+// never the file's pixels: the design cannot carry a picture it never had.
+TEST_F(KTDEImageTest, AStoredSvgPictureNeverShowsALocalFileItNames)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(solid(64, 64, Qt::red).save(secret, "PNG"));
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (const QString &href : {secret, QStringLiteral("secret.png")}) {
+        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"64\" height=\"64\">"
+                                              "<rect width=\"64\" height=\"64\" fill=\"#00ff00\"/>"
+                                              "<image width=\"64\" height=\"64\" xlink:href=\"%1\"/></svg>")
+                                   .arg(href)
+                                   .toUtf8();
+        const auto picture = KTDEImage::imageFromData(svg);
+        ASSERT_TRUE(picture.has_value()) << href.toStdString();
+        KTDEImage item;
+        item.setBounds(QRectF(0, 0, 64, 64));
+        item.setImage(*picture);
+        QImage drawn(64, 64, QImage::Format_ARGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        item.drawItem(painter, nullptr, false);
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                red += qRed(drawn.pixel(x, y)) > 200 && qGreen(drawn.pixel(x, y)) < 60;
+        EXPECT_EQ(red, 0) << href.toStdString();
+        EXPECT_GT(qGreen(drawn.pixel(32, 32)), 200) << href.toStdString();
+    }
+    QDir::setCurrent(here);
 }

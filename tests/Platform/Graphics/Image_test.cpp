@@ -2,10 +2,14 @@
 #include "Platform/Graphics/Image.h"
 
 #include "GraphicsTestSupport.h"
+#include "../../TestSupport/CraftedPng.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using vp::ImageIO;
 
@@ -149,4 +153,174 @@ TEST(Image, PointSizeFollowsTheResolution)
     const QSizeF pt = ImageIO::pointSize(img);
     EXPECT_NEAR(pt.width(), 72, 0.01);
     EXPECT_NEAR(pt.height(), 36, 0.01);
+}
+
+namespace {
+
+// A picture whose every pixel is pure red.
+QByteArray redPng(int side)
+{
+    QImage red(side, side, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    return ImageIO::pngData(red).value();
+}
+
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qAlpha(p) > 0 && qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    return n;
+}
+
+QByteArray svgWithImage(const QString &imageElement)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                          " width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">"
+                          "<rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#0000ff\"/>%1</svg>")
+        .arg(imageElement)
+        .toUtf8();
+}
+
+// Writes the red picture a hostile drawing names, into dir.
+QString writeSecretPng(const QTemporaryDir &dir)
+{
+    const QString png = dir.filePath(QStringLiteral("secret.png"));
+    QFile f(png);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(redPng(40));
+    return png;
+}
+
+} // namespace
+
+// An SVG picture draws what the file holds and nothing it names outside
+// itself: a local PNG referenced by any spelling of the link never shows,
+// while a picture embedded as a data: URI still does.
+TEST(Image, SvgPicturesNeverDrawFilesTheyReference)
+{
+    QTemporaryDir dir;
+    const QString png = writeSecretPng(dir);
+    ASSERT_TRUE(QFile::exists(png));
+    const QString url = QUrl::fromLocalFile(png).toString();
+    const QString image = QStringLiteral("<image x=\"0\" y=\"0\" width=\"40\" height=\"40\" %1/>");
+    struct Case {
+        const char *what;
+        QString element;
+    } cases[] = {
+        {"href file URL", image.arg(QStringLiteral("href=\"%1\"").arg(url))},
+        {"xlink:href file URL", image.arg(QStringLiteral("xlink:href=\"%1\"").arg(url))},
+        {"absolute path", image.arg(QStringLiteral("xlink:href=\"%1\"").arg(png))},
+        {"relative path", image.arg(QStringLiteral("xlink:href=\"secret.png\""))},
+        {"http URL", image.arg(QStringLiteral("href=\"http://127.0.0.1:9/secret.png\""))},
+        {"inside a group", QStringLiteral("<g><g>%1</g></g>").arg(image.arg(QStringLiteral("href=\"%1\"").arg(url)))},
+        {"external use", QStringLiteral("<use xlink:href=\"%1#x\"/>").arg(url)},
+    };
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // where a relative link would be looked up
+    for (const Case &c : cases) {
+        const QByteArray svg = svgWithImage(c.element);
+        const QString file = dir.filePath(QStringLiteral("picture.svg"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(svg);
+        f.close();
+        for (auto read : {ImageIO::readData(svg), ImageIO::read(file)}) {
+            ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().localizedDescription().toStdString();
+            EXPECT_EQ(read.value().size(), QSize(40, 40)) << c.what;
+            EXPECT_EQ(redPixels(read.value()), 0) << c.what;
+            EXPECT_EQ(read.value().pixel(20, 20), qRgb(0, 0, 255)) << c.what; // the rest is drawn
+        }
+    }
+    QDir::setCurrent(here);
+
+    const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(redPng(40).toBase64());
+    auto kept = ImageIO::readData(svgWithImage(image.arg(QStringLiteral("xlink:href=\"%1\"").arg(embedded))));
+    ASSERT_TRUE(kept.ok());
+    EXPECT_GT(redPixels(kept.value()), 1000);
+}
+
+// Document types, external entities and style-sheet instructions are
+// dropped; a compressed picture is read the same way; malformed XML and a
+// bomb of entities give an error, never a hang.
+TEST(Image, SvgDocumentTypesAndCompressedPicturesAreHandled)
+{
+    QTemporaryDir dir;
+    const QString png = writeSecretPng(dir);
+    ASSERT_TRUE(QFile::exists(png));
+    // Qt's SVG reader loads plain paths (not file: URLs) by itself.
+    const QString url = png;
+    const QByteArray entity = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                             "<!DOCTYPE svg [<!ENTITY pic SYSTEM \"%1\"><!ENTITY where \"%1\">]>\n"
+                                             "<?xml-stylesheet href=\"%1\"?>\n")
+                                  .arg(url)
+                                  .toUtf8()
+        + svgWithImage(QStringLiteral("<image width=\"40\" height=\"40\" xlink:href=\"&where;\"/><text>&pic;</text>"))
+              .mid(int(qstrlen("<?xml version=\"1.0\"?>\n")));
+    auto read = ImageIO::readData(entity);
+    ASSERT_TRUE(read.ok()) << read.error().localizedDescription().toStdString();
+    EXPECT_EQ(redPixels(read.value()), 0);
+
+    // gzip of the SVG with the local file linked.
+    QTemporaryDir gz;
+    const QString plain = gz.filePath(QStringLiteral("p.svg"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(svgWithImage(QStringLiteral("<image width=\"40\" height=\"40\" xlink:href=\"%1\"/>").arg(url)));
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("gzip"), {QStringLiteral("-n"), plain}), 0);
+    QFile zipped(plain + QStringLiteral(".gz"));
+    ASSERT_TRUE(zipped.open(QIODevice::ReadOnly));
+    auto compressed = ImageIO::readData(zipped.readAll());
+    ASSERT_TRUE(compressed.ok()) << compressed.error().localizedDescription().toStdString();
+    EXPECT_EQ(redPixels(compressed.value()), 0);
+    EXPECT_EQ(compressed.value().pixel(20, 20), qRgb(0, 0, 255));
+
+    QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char e = 'b'; e <= 'k'; ++e)
+        bomb += QByteArray("<!ENTITY ") + e + " \"" + QByteArray(10, '&').replace("&", QByteArray("&") + char(e - 1) + ";")
+            + "\">";
+    bomb += "]><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>&k;</text></svg>";
+    EXPECT_FALSE(ImageIO::readData(bomb).ok());
+    EXPECT_FALSE(ImageIO::readData("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>").ok());
+}
+
+// A header that names more pixels than the budget is refused before the
+// picture is decoded (a decoding of 30000 × 30000 would take seconds and
+// gigabytes); the budget is a setting, and camera-sized pictures stay inside
+// its default.
+TEST(Image, PicturesOverThePixelBudgetAreRefusedFromTheirHeader)
+{
+    EXPECT_EQ(ImageIO::maximumPixelCount(), ImageIO::DefaultMaximumPixelCount);
+    EXPECT_GE(ImageIO::DefaultMaximumPixelCount, qint64(8256) * 5504); // a 45-megapixel camera
+    const QByteArray huge = test_support::pngClaimingSize(redPng(16), 30000, 30000);
+    auto info = ImageIO::infoOfData(huge);
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info.value().pixelSize, QSize(30000, 30000));
+    for (QSize box : {QSize(), QSize(256, 256)}) {
+        vp::ImageReadOptions options;
+        options.maxPixelSize = box;
+        options.maxDecodedBytes = qint64(8) * 1024 * 1024 * 1024; // only the budget stands in the way
+        auto read = ImageIO::readData(huge, options);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code(), ImageIO::FileReadTooLargeError);
+        EXPECT_TRUE(read.error().localizedDescription().contains(QStringLiteral("30000 × 30000")));
+    }
+    // The same for a JPEG, which could otherwise be decoded at an eighth.
+    auto jpeg = ImageIO::jpegData(checkerboard(64, 64));
+    ASSERT_TRUE(jpeg.ok());
+    ImageIO::setMaximumPixelCount(64 * 64 - 1);
+    auto refused = ImageIO::readData(jpeg.value());
+    ImageIO::setMaximumPixelCount(0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), ImageIO::FileReadTooLargeError);
+    EXPECT_TRUE(ImageIO::readData(jpeg.value()).ok());
+    vp::ImageReadOptions tight;
+    tight.maxPixels = 64 * 64;
+    EXPECT_TRUE(ImageIO::readData(jpeg.value(), tight).ok());
 }

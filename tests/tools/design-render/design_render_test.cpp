@@ -1,19 +1,25 @@
 #include "AddressBookFixture.h"
+#include "CraftedSvg.h"
 #include "DesignFixture.h"
 #include "PdfReadBack.h"
 
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
 #include "ContactXMLItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "GroupInfItem.h"
+#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/Store.h"
 #include "Platform/Graphics/Font.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +42,9 @@ struct ToolRun {
     QString out, err;
 };
 
-// Runs a tool as a user would from a terminal without a display.
-ToolRun run(const QString &program, const QStringList &args)
+// Runs a tool as a user would from a terminal without a display (in the
+// folder given, else this one).
+ToolRun run(const QString &program, const QStringList &args, const QString &workingDirectory = {})
 {
     // The tool reads its settings (the senders among them) from a folder of
     // its own, never from what another test left in the user's settings.
@@ -49,6 +56,8 @@ ToolRun run(const QString &program, const QStringList &args)
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty())
+        p.setWorkingDirectory(workingDirectory);
     p.start(program, args);
     ToolRun r;
     if (!p.waitForFinished(120000))
@@ -206,4 +215,73 @@ TEST_F(DesignRenderTest, BadFilesAndArgumentsGiveAClearMessage)
         EXPECT_FALSE(r.err.trimmed().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+namespace {
+
+// Replaces the stored bytes of every picture of a saved design (as a design
+// made elsewhere may hold), through the store the design is kept in.
+bool replaceStoredPictures(const QString &design, const QByteArray &bytes)
+{
+    auto model = KTDEDesignModel::latestModel();
+    const std::optional<vp::StoreType> type = vp::PersistentStore::detectType(design);
+    if (!model.ok() || !type)
+        return false;
+    vp::ManagedObjectContext context(model.value());
+    if (!context.addStore(*type, design))
+        return false;
+    const QList<vp::ManagedObject *> pictures = context.fetch(QStringLiteral("PictureItem"));
+    for (vp::ManagedObject *row : pictures)
+        row->setValueForKey(bytes, QStringLiteral("pictureData"));
+    return !pictures.isEmpty() && context.save();
+}
+
+// The first page of the PDF as pixels (poppler-utils), or a null image.
+QImage firstPageImage(const QString &pdf, const QString &prefix)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// An SVG picture in a design that names a PNG on this machine (by path, by
+// file URL, or beside the design, where the tool runs) prints the drawing's
+// own shapes: the PDF holds none of the PNG's pixels.
+TEST_F(DesignRenderTest, AnSvgPictureNamingALocalFilePrintsWithoutIt)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(test_support::writeRedPng(secret, 200));
+    for (const QString &href : {secret, QUrl::fromLocalFile(secret).toString(), QStringLiteral("secret.png")}) {
+        const QString card = dir.filePath(QStringLiteral("svg.vrd29"));
+        {
+            KTDEDocument d;
+            d.setLayoutSize(QSizeF(100, 148));
+            auto picture = std::make_shared<KTDEImage>();
+            picture->setDocument(&d);
+            QImage placeholder(200, 200, QImage::Format_RGB32);
+            placeholder.fill(Qt::blue);
+            picture->setImage(placeholder);
+            picture->setBounds(QRectF(40, 60, 200, 200));
+            d.insertGraphicAtIndex(picture, 0);
+            vp::Error error;
+            ASSERT_TRUE(d.store().writeSafelyToURL(card, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error))
+                << error.localizedDescription().toStdString();
+        }
+        ASSERT_TRUE(replaceStoredPictures(card, test_support::svgNamingFile(href, 200)));
+        const QString pdf = dir.filePath(QStringLiteral("svg.pdf"));
+        QFile::remove(pdf);
+        // Run from the folder the PNG is in, where a relative name would find it.
+        const ToolRun r = run(QStringLiteral(VP_DESIGN_RENDER), {card, book, pdf, QStringLiteral("--limit"), QStringLiteral("1")},
+                              dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage page = firstPageImage(pdf, dir.filePath(QStringLiteral("page")));
+        ASSERT_FALSE(page.isNull()) << href.toStdString();
+        EXPECT_EQ(test_support::redPixels(page), 0) << href.toStdString();
+        EXPECT_GT(test_support::greenPixels(page), 1000) << "the drawing's own rectangle, " << href.toStdString();
+    }
 }

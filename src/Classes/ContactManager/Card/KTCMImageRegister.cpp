@@ -8,6 +8,7 @@
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,21 +155,12 @@ QImage KTCMImageRegister::thumbnail(const QString &path, int side)
 {
     if (path.isEmpty() || side <= 0)
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    // Below 50 the JPEG reader decodes straight at the reduced size (a
-    // fraction of the work); the thumbnail is smoothed below when needed.
-    reader.setQuality(49);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Formats that cannot decode scaled (and EXIF turns) may still come back larger.
-    if (image.width() > side || image.height() > side)
-        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    // Decoded at the reduced size (JPEG straight from the file), refused
+    // past the pixel budget, smoothed the rest of the way.
+    vp::ImageReadOptions options;
+    options.maxPixelSize = QSize(side, side);
+    const vp::Result<QImage> image = vp::ImageIO::read(path, options);
+    return image ? image.value() : QImage();
 }
 
 QString KTCMImageRegister::validatedDisplayName(const QString &newName, const QString &oldName)

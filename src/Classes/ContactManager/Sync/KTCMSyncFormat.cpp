@@ -4,6 +4,7 @@
 #include "Classes/Util/KTDateUtil.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,9 +21,9 @@ QString dateText(const QDateTime &date)
 
 QPixmap picture(const QByteArray &data, bool company)
 {
-    QPixmap p;
-    if (!data.isEmpty() && p.loadFromData(data))
-        return p;
+    if (!data.isEmpty())
+        if (const vp::Result<QImage> image = vp::ImageIO::readData(data); image && !image.value().isNull())
+            return QPixmap::fromImage(image.value());
     const QIcon icon = QIcon::fromTheme(company ? QStringLiteral("x-office-address-book") : QStringLiteral("avatar-default"),
                                         QApplication::style()->standardIcon(company ? QStyle::SP_DirHomeIcon
                                                                                     : QStyle::SP_FileIcon));

@@ -1,12 +1,14 @@
 // Clip art of the clip-art browser placed as new pictures: a double click
 // in the browser and a paste of the clip-art pasteboard type. The item's
 // file is fetched by its catalogue id (at once when it is on disk), then
-// read and centred on the sheet (whatever the point) as one undo step.
+// read on a worker thread and centred on the sheet (whatever the point) as
+// one undo step.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
+#include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
@@ -41,13 +43,15 @@ void KTDEDesignViewClipboard::pasteNewImageFromNewIBWithUniqueId(const QString &
     KTDEClipArtFetcher::fetch(uniqueId, &m_view, [self, actionName](const QString &path) {
         if (!self || path.isEmpty())
             return;
-        KTDEDesignViewClipboard &clipboard = self->clipboard();
-        const QImage image = clipboard.readPictureFile(path);
-        KTDEDocument *document = self->drawDocument();
-        if (image.isNull() || !document || !clipboard.setNewImageItemFromImage(image))
+        if (!KTDEFileCheck::isReadablePictureFile(path))
             return;
-        document->undoManager()->setActionName(KTDEDesignItemController::undoString(actionName));
-        self->update();
+        self->clipboard().readPictureFilesInBackground({path}, [self, actionName](const QList<QImage> &images) {
+            KTDEDocument *document = self ? self->drawDocument() : nullptr;
+            if (!document || !self->clipboard().setNewImageItemFromImage(images.first()))
+                return;
+            document->undoManager()->setActionName(KTDEDesignItemController::undoString(actionName));
+            self->update();
+        });
     });
 }
 

@@ -119,10 +119,9 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
         const QList<QUrl> urls = md->urls();
         if (urls.size() != 1 || !urls[0].isLocalFile())
             return false;
-        if (!makeNewImageFromContentsOfFile(urls[0].toLocalFile(), m_view.layoutRect().center(), true))
-            return false;
-        name(document, QStringLiteral("Paste"));
-        return true;
+        // The step is named once the file is read and placed.
+        return makeNewImageFromContentsOfFile(urls[0].toLocalFile(), m_view.layoutRect().center(),
+                                              QStringLiteral("Paste"));
     }
     if (pasteClipArtFromMimeData(md))
         return true;

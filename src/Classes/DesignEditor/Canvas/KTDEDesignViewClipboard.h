@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -80,11 +81,25 @@ public:
     bool pasteClipArtFromMimeData(const QMimeData *data);
 
     // ---- Pictures (points in sheet points).
-    // A dropped picture into the target (a shape or mask group), or as a new
-    // picture item at the point without one.
-    bool setDropImage(const QString &path, KTDEObject *target, QPointF point);
+    // Picture files are decoded on a worker thread (a large one takes a
+    // while) and placed once read; the canvas stays responsive meanwhile.
+    // placePictureFiles places them as new picture items at the point, or
+    // the one file into the target (a shape or mask group) when that is
+    // still in the design by then, and names the undo step actionName (none
+    // when empty). False when nothing can be taken: no sheet, or no file that
+    // is a regular file of a bounded size.
+    bool placePictureFiles(const QStringList &paths, const std::weak_ptr<KTDEObject> &target, QPointF point,
+                           const QString &actionName);
+    // One file as a new selected picture item at the point, the same way.
+    bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, const QString &actionName = {});
+    // Decodes the files on a worker thread as they are kept (scaled to the
+    // largest picture side, within the pixel budget), then hands the
+    // pictures read, in order, to done on the main thread while the canvas
+    // lives; an unreadable file is explained on the window first.
+    void readPictureFilesInBackground(const QStringList &paths, std::function<void(const QList<QImage> &)> done);
+    // A picture into the target (a shape or mask group), or as a new picture
+    // item at the point without one.
     bool setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF point);
-    bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, bool select);
     // A new picture item centred on the point, scaled down to fit the sheet
     // (a scaled one whose point lies on the sheet is centred on the sheet)
     // and cascaded; false for no image or no layout.
@@ -97,17 +112,12 @@ public:
 
 private:
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
-    bool dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target);
     void setDropTarget(KTDEObject *item);
     // Whether the drag is accepted at the point; updates the highlighted target.
     bool acceptsDrag(const QMimeData *md, QPointF p);
     void dropPromisedFile(const QString &path, QPointF at);
-    // Places a fetched or awaited file, into the target if it is still in the design.
-    void placeArrivedFile(const QString &path, const std::weak_ptr<KTDEObject> &target, QPointF at);
     KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
     void prv_prepareMaskDroppedImage(KTDEObject *target);
-    // The picture of a file, or a null image after telling why it cannot be read.
-    QImage readPictureFile(const QString &path);
 
     KTDEDesignView &m_view;
     KTDEObject *m_dropTargetGraphic = nullptr;

@@ -81,6 +81,12 @@ DropKind droppedKind(const QMimeData *md)
     return DropKind::None;
 }
 
+// A drop target held until a picture arrives: it may leave the design meanwhile.
+std::weak_ptr<KTDEObject> lifeOf(KTDEObject *item)
+{
+    return item ? item->weak_from_this() : std::weak_ptr<KTDEObject>();
+}
+
 QString firstLocalFile(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls)
@@ -98,23 +104,12 @@ void KTDEDesignViewClipboard::dragPasteImageFromNewIBWithUniqueId(const QString 
     // The item may have to be downloaded first: place it once its file is
     // there, into the target under the point if that is still in the design.
     KTDEObject *target = m_view.hitTesting().dropTargetGraphicUnderPoint(at);
-    const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
+    const std::weak_ptr<KTDEObject> targetLife = lifeOf(target);
     QPointer<KTDEDesignView> self(&m_view);
     KTDEClipArtFetcher::fetch(uniqueId, &m_view, [self, at, targetLife](const QString &path) {
         if (self && !path.isEmpty())
-            self->clipboard().placeArrivedFile(path, targetLife, at);
+            self->clipboard().placePictureFiles({path}, targetLife, at, QStringLiteral("Create Item"));
     });
-}
-
-void KTDEDesignViewClipboard::placeArrivedFile(const QString &path, const std::weak_ptr<KTDEObject> &target,
-                                               QPointF at)
-{
-    KTDEDocument *document = m_view.drawDocument();
-    const KTDEObjectRef t = target.lock();
-    KTDEObject *into = t && document && document->indexOfGraphic(t.get()) >= 0 ? t.get() : nullptr;
-    if (setDropImage(path, into, at) && document)
-        document->undoManager()->setActionName(KTDEDesignItemController::undoString(QStringLiteral("Create Item")));
-    m_view.update();
 }
 
 void KTDEDesignViewClipboard::setDropTarget(KTDEObject *item)
@@ -192,14 +187,6 @@ bool KTDEDesignViewClipboard::setDropImageWithImage(const QImage &image, KTDEObj
     return m_view.display().hasLayout() && placeNewPicture(image, at, true);
 }
 
-bool KTDEDesignViewClipboard::setDropImage(const QString &path, KTDEObject *target, QPointF at)
-{
-    if (!target)
-        return makeNewImageFromContentsOfFile(path, at, true);
-    const QImage image = readPictureFile(path);
-    return !image.isNull() && setDropImageWithImage(image, target, at);
-}
-
 void KTDEDesignViewClipboard::prv_prepareMaskDroppedImage(KTDEObject *target)
 {
     if (target == m_view.editing().editingGraphic() && dynamic_cast<KTDEMaskGroup *>(target)) {
@@ -214,23 +201,12 @@ void KTDEDesignViewClipboard::prv_prepareMaskDroppedImage(KTDEObject *target)
     m_view.designItemController()->clearSelection();
 }
 
-bool KTDEDesignViewClipboard::dropImageFiles(const QList<QString> &paths, QPointF at, KTDEObject *target)
-{
-    // One picture onto a shape or mask group goes into it.
-    if (target && paths.size() == 1)
-        return setDropImage(paths.first(), target, at);
-    bool any = false;
-    for (const QString &path : paths)
-        any |= makeNewImageFromContentsOfFile(path, at, true);
-    return any;
-}
-
 void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
 {
     // The source is still writing the file: wait until it is complete, then
     // place it where it was dropped (into the target if that still exists).
     KTDEObject *target = m_view.hitTesting().dropTargetGraphicUnderPoint(at);
-    const std::weak_ptr<KTDEObject> targetLife = target ? target->weak_from_this() : std::weak_ptr<KTDEObject>();
+    const std::weak_ptr<KTDEObject> targetLife = lifeOf(target);
     auto waiter = std::make_shared<KTDETempImageController>();
     waiter->setPollIntervalMs(m_promisedFilePollMs);
     waiter->setImagePath(path);
@@ -241,7 +217,7 @@ void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
         if (!self)
             return;
         if (ready)
-            self->clipboard().placeArrivedFile(path, targetLife, at);
+            self->clipboard().placePictureFiles({path}, targetLife, at, QStringLiteral("Create Item"));
         // The waiter is still finishing its own call: let it go afterwards.
         QMetaObject::invokeMethod(
             self.data(),
@@ -291,11 +267,11 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         break;
     }
     case DropKind::FileURL: {
-        QList<QString> paths;
+        QStringList paths;
         for (const QUrl &u : md->urls())
             if (u.isLocalFile())
                 paths << u.toLocalFile();
-        done = dropImageFiles(paths, p, m_view.hitTesting().dropTargetGraphicUnderPoint(p));
+        done = placePictureFiles(paths, lifeOf(m_view.hitTesting().dropTargetGraphicUnderPoint(p)), p, QStringLiteral("Create Item"));
         break;
     }
     case DropKind::Promised: {
@@ -321,7 +297,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     case DropKind::PhotoPanel: {
         const QString path = KTDEDropData::photoPanelPath(md);
         if (!path.isEmpty()) {
-            done = setDropImage(path, m_view.hitTesting().dropTargetGraphicUnderPoint(p), p);
+            done = placePictureFiles({path}, lifeOf(m_view.hitTesting().dropTargetGraphicUnderPoint(p)), p, QStringLiteral("Create Item"));
             m_view.window()->raise();
             m_view.window()->activateWindow();
         }
@@ -330,10 +306,8 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     case DropKind::None:
         break;
     }
-    const DropKind carried = droppedKind(md);
-    // Colours name their own step; promised files and clip art land later.
-    if (done && document && carried != DropKind::Color && carried != DropKind::Promised &&
-        carried != DropKind::ClipArt)
+    // Colours name their own step; picture files land once they are read.
+    if (done && document && droppedKind(md) == DropKind::Image)
         document->undoManager()->setActionName(createItem);
     if (done)
         e->acceptProposedAction();

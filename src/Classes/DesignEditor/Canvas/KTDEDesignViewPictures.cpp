@@ -1,6 +1,6 @@
-// The canvas's new picture items: from a file, from image data, fitted to
-// the sheet and cascaded past pictures already there, and the note on a
-// picture file that cannot be read.
+// The canvas's new picture items: from files decoded on a worker thread,
+// from image data, fitted to the sheet and cascaded past pictures already
+// there, and the note on a picture file that cannot be read.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
@@ -15,10 +15,15 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QMessageBox>
+#include <QPointer>
+
+#include <optional>
 
 KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &image)
 {
@@ -47,26 +52,82 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     return item;
 }
 
-bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path, QPointF P, bool select)
+namespace {
+
+// The picture of a file as it is kept, decoded no larger than a picture is
+// kept; called on a worker thread.
+QImage decodePictureFile(const QString &path, vp::Error *error)
+{
+    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
+    return KTImageUtil::makeNewImageFromFile(path, kept, error);
+}
+
+} // namespace
+
+void KTDEDesignViewClipboard::readPictureFilesInBackground(const QStringList &paths,
+                                                           std::function<void(const QList<QImage> &)> done)
+{
+    QPointer<KTDEDesignView> self(&m_view);
+    vp::runInBackground(&m_view, [paths, self, done = std::move(done)]() -> std::function<void()> {
+        QList<QImage> images;
+        std::optional<vp::Error> failure;
+        for (const QString &path : paths) {
+            vp::Error error;
+            const QImage image = decodePictureFile(path, &error);
+            if (!image.isNull())
+                images << image;
+            else if (!failure)
+                failure = error;
+        }
+        return [self, images, failure, done] {
+            if (!self)
+                return;
+            if (failure)
+                self->clipboard().explainUnreadablePicture(*failure);
+            if (!images.isEmpty() && done)
+                done(images);
+        };
+    });
+}
+
+bool KTDEDesignViewClipboard::placePictureFiles(const QStringList &paths, const std::weak_ptr<KTDEObject> &target,
+                                                QPointF at, const QString &actionName)
 {
     if (!m_view.display().hasLayout() || !m_view.drawDocument())
         return false;
-    const QImage image = readPictureFile(path);
-    return !image.isNull() && placeNewPicture(image, P, select);
+    // Only regular files of a bounded size: a pipe or device would block.
+    QStringList taken;
+    for (const QString &path : paths)
+        if (KTDEFileCheck::isReadablePictureFile(path))
+            taken << path;
+    if (taken.isEmpty())
+        return false;
+    // One picture onto a shape or mask group goes into it.
+    const std::weak_ptr<KTDEObject> into = paths.size() == 1 ? target : std::weak_ptr<KTDEObject>();
+    QPointer<KTDEDesignView> self(&m_view);
+    readPictureFilesInBackground(taken, [self, into, at, actionName](const QList<QImage> &images) {
+        KTDEDocument *document = self ? self->drawDocument() : nullptr;
+        if (!document)
+            return;
+        KTDEDesignViewClipboard &clipboard = self->clipboard();
+        const KTDEObjectRef t = into.lock();
+        KTDEObject *intoItem = t && document->indexOfGraphic(t.get()) >= 0 ? t.get() : nullptr;
+        bool placed = false;
+        if (intoItem)
+            placed = clipboard.setDropImageWithImage(images.first(), intoItem, at);
+        else
+            for (const QImage &image : images)
+                placed |= clipboard.placeNewPicture(image, at, true);
+        if (placed && !actionName.isEmpty())
+            document->undoManager()->setActionName(KTDEDesignItemController::undoString(actionName));
+        self->update();
+    });
+    return true;
 }
 
-QImage KTDEDesignViewClipboard::readPictureFile(const QString &path)
+bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path, QPointF P, const QString &actionName)
 {
-    // Only regular files of a bounded size: a pipe or device would block.
-    if (!KTDEFileCheck::isReadablePictureFile(path))
-        return QImage();
-    // Decoded no larger than a picture is kept.
-    const QSize kept(KTDEImage::kMaxImageSide, KTDEImage::kMaxImageSide);
-    vp::Error error;
-    const QImage image = KTImageUtil::makeNewImageFromFile(path, kept, &error);
-    if (image.isNull())
-        explainUnreadablePicture(error);
-    return image;
+    return placePictureFiles({path}, {}, P, actionName);
 }
 
 bool KTDEDesignViewClipboard::placeNewPicture(const QImage &image, QPointF P, bool select)

@@ -19,7 +19,8 @@ class QWidget;
 class KTImageBrowserCatalog {
 public:
     virtual ~KTImageBrowserCatalog() = default;
-    // The item's file when it is on disk, else empty.
+    // The item's file when it is on disk, else empty (whether it holds a
+    // readable picture is checked by the fetch, off the window's thread).
     virtual QString contentPathForItem(const QString &catalogueId) = 0;
     // Where a download of the item goes, and where it comes from.
     virtual QString localContentPathForItem(const QString &catalogueId) = 0;
@@ -33,8 +34,10 @@ public:
     static void setCatalog(std::shared_ptr<KTImageBrowserCatalog> catalog);
     static std::shared_ptr<KTImageBrowserCatalog> catalog();
 
-    // Calls callBack with the path of the item's file on the main thread, at
-    // once when it is on disk; never when nothing could be had.
+    // Calls callBack with the path of the item's file on the main thread
+    // once a worker thread found it a readable picture (the file on disk,
+    // else a download, else the newest older version); never when nothing
+    // could be had.
     static void downloadImageProc(const QString &catalogueId, QWidget *sender,
                                   std::function<void(const QString &path)> callBack);
 

@@ -1,6 +1,8 @@
 // Edit area: drawing, mouse gestures, drops and the Delete key.
 #include "KTCollage/EditViwe/ViewController/KTCollageEditViewController.h"
 
+#include "Platform/Foundation/Background.h"
+
 #include "KTCollage/Common/KTCollageAlert.h"
 #include "KTCollage/Common/KTCollageAssets.h"
 #include "KTCollage/Common/KTCollageImageAdjustment.h"
@@ -278,16 +280,43 @@ void KTCollageEditViewController::mouseDoubleClick(QPointF point)
     const QList<QUrl> urls = m_dataSource->editViewControllerChooseImageFile(this);
     if (urls.isEmpty())
         return;
-    const QImage image = KTCollageImageLoader::loadImageUnderSpecifiedSizeWithImagePath(urls.first().toLocalFile());
-    if (image.isNull()) {
-        KTLogError(QStringLiteral("Failed Create Image"));
-        KTCollageAlert::showSheet(KTCollageAlert::unreadableImageAlert(urls.first()), m_view ? m_view->window() : nullptr);
-        return;
-    }
-    KTCollageUndoGroup group;
-    frame->collageFrameImage().setFrameImageImagePath(image, urls.first().toLocalFile());
-    if (m_delegate)
-        m_delegate->editViewOfEditViewControllerDidDropFiles(this, urls);
+    // Decoded on a worker thread; the frame takes the photo afterwards if it
+    // is still there and still empty.
+    placeDroppedPhotosLater(frame, {urls.first()}, true);
+}
+
+void KTCollageEditViewController::placeDroppedPhotosLater(const std::shared_ptr<KTCollageCollageFrame> &frame,
+                                                           const QList<QUrl> &files, bool alertWhenUnreadable)
+{
+    std::weak_ptr<KTCollageCollageFrame> target = frame;
+    ++m_pendingLoads;
+    vp::runInBackground(m_view, [this, target, files, alertWhenUnreadable]() -> std::function<void()> {
+        auto photos = std::make_shared<KTCollageImageViewDataList>();
+        for (const QUrl &u : files)
+            photos->append(std::make_shared<KTCollageImageViewData>(u.toLocalFile()));
+        return [this, target, files, photos, alertWhenUnreadable] {
+            --m_pendingLoads;
+            const QImage &image = photos->first()->image();
+            if (image.isNull()) {
+                KTLogError(QStringLiteral("Failed Create Image"));
+                if (alertWhenUnreadable)
+                    KTCollageAlert::showSheet(KTCollageAlert::unreadableImageAlert(files.first()),
+                                              m_view ? m_view->window() : nullptr);
+                return;
+            }
+            const auto frame = target.lock();
+            if (!frame)
+                return;
+            KTCollageImageViewDataList readable;
+            for (const auto &p : std::as_const(*photos))
+                if (!p->image().isNull())
+                    readable.append(p);
+            KTCollageUndoGroup group;
+            frame->collageFrameImage().setFrameImageImagePath(image, files.first().toLocalFile());
+            if (m_delegate)
+                m_delegate->editViewOfEditViewControllerDidDropFiles(this, readable);
+        };
+    });
 }
 
 void KTCollageEditViewController::keyDownEvent(QKeyEvent *event)
@@ -353,15 +382,7 @@ bool KTCollageEditViewController::performDragOperation(QPointF point, const QMim
         }
         for (const QUrl &u : unreadable)
             files.removeAll(u);
-        const QImage image = KTCollageImageLoader::loadImageUnderSpecifiedSizeWithImagePath(files.first().toLocalFile());
-        if (image.isNull()) {
-            KTLogInfo(QStringLiteral("Failed Create Image"));
-            return false;
-        }
-        KTCollageUndoGroup group;
-        target->collageFrameImage().setFrameImageImagePath(image, files.first().toLocalFile());
-        if (m_delegate)
-            m_delegate->editViewOfEditViewControllerDidDropFiles(this, files);
+        placeDroppedPhotosLater(target, files, false);
         return true;
     }
     if (mime && mime->hasFormat(QString::fromLatin1(KTCollageImageViewPasteboardType))) {

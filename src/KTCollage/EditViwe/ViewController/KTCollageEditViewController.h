@@ -10,6 +10,7 @@
 #include "KTCollage/Common/Frame/KTCollageCollageFrame.h"
 #include "KTCollage/Common/KTCollageEditArea.h"
 #include "KTCollage/EditViwe/ViewController/KTCollageEditAreaLayerManager.h"
+#include "KTCollage/ImageView/KTCollageImageViewData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QPointer>
@@ -33,8 +34,10 @@ inline const QString KTCollageImageViewPasteboardPropertyListImageKey =
 class KTCollageEditViewControllerDelegate {
 public:
     virtual ~KTCollageEditViewControllerDelegate() = default;
-    // The first URL's photo went into a frame; all are readable photos.
-    virtual void editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *c, const QList<QUrl> &urls) = 0;
+    // The first photo went into a frame; all are the readable photos of the
+    // drop, decoded.
+    virtual void editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *c,
+                                                          const KTCollageImageViewDataList &photos) = 0;
     virtual void editViewOfEditViewControllerDidDropImageFromImageView(KTCollageEditViewController *c) = 0;
     virtual void editViewOfEditViewControllerDidChangeFrame(KTCollageEditViewController *c) = 0;
     virtual void editViewOfEditViewControllerDidDeleteKeyDown(KTCollageEditViewController *c) = 0;
@@ -107,13 +110,21 @@ public:
     void draggingExited();
     bool performDragOperation(QPointF point, const QMimeData *mime);
     void didChangeFrame();
+    // Dropped or chosen photos whose decoding has not ended yet.
+    int pendingLoads() const { return m_pendingLoads; }
 
 private:
     void mouseDoubleClick(QPointF point);
+    // Decodes the files on a worker thread, then puts the first into the
+    // frame (while it exists) in one undo group and reports the readable
+    // ones; an unreadable first file is logged, with the alert if asked.
+    void placeDroppedPhotosLater(const std::shared_ptr<KTCollageCollageFrame> &frame, const QList<QUrl> &files,
+                                 bool alertWhenUnreadable);
     // The frame pressed last when it holds a photo (else logged, none).
     std::shared_ptr<KTCollageCollageFrame> pressedFrameWithPhoto();
 
     QPointer<KTCollageCollageEditView> m_view;
+    int m_pendingLoads = 0;
     KTCollageEditViewControllerDelegate *m_delegate = nullptr;
     KTCollageEditViewControllerDataSource *m_dataSource = nullptr;
     KTCollageDrawOptions m_options;

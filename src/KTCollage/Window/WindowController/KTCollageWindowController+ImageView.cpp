@@ -362,26 +362,9 @@ void KTCollageWindowController::imageViewControllerShouldRemoveImageAtIndex(qsiz
 // ---- the edit area's reports and questions
 
 void KTCollageWindowController::editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *,
-                                                                         const QList<QUrl> &urls)
+                                                                         const KTCollageImageViewDataList &readable)
 {
-    KTCollageImageViewDataList entries;
-    // The first file is in its frame already; its picture is that frame's.
-    for (qsizetype i = 0; i < urls.size(); ++i) {
-        const QString path = urls[i].toLocalFile();
-        QImage placed;
-        if (i == 0)
-            for (const auto &f : visibleCollageFrames())
-                if (f->collageFrameImage().imagePath() == path) {
-                    placed = f->collageFrameImage().frameImage();
-                    break;
-                }
-        entries.append(placed.isNull() ? std::make_shared<KTCollageImageViewData>(path)
-                                       : std::make_shared<KTCollageImageViewData>(path, placed));
-    }
-    KTCollageImageViewDataList readable;
-    for (const auto &e : entries)
-        if (!e->image().isNull())
-            readable.append(e);
+    // The photos come decoded; the first is in its frame already.
     const KTCollageImageViewDataList added = imageViewDataNotAddedForCollageImageView(readable);
     if (!readable.isEmpty())
         addImageToDefaultImageVisibleFrameWithImageViewData(readable.mid(1));

@@ -148,7 +148,8 @@ private:
     bool needDisplayPlacedCheckMarkAtIndex(qsizetype index) const override;
     QList<QUrl> imageViewControllerChooseImageFiles(KTCollageImageViewController *c) override;
     // Edit area.
-    void editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *c, const QList<QUrl> &urls) override;
+    void editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *c,
+                                                  const KTCollageImageViewDataList &photos) override;
     void editViewOfEditViewControllerDidDropImageFromImageView(KTCollageEditViewController *c) override;
     void editViewOfEditViewControllerDidChangeFrame(KTCollageEditViewController *c) override;
     void editViewOfEditViewControllerDidDeleteKeyDown(KTCollageEditViewController *c) override;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 
 #include <cmath>
 
@@ -149,11 +150,13 @@ TEST_F(CreationTest, PictureFilesAreCentredOnTheDropPoint)
     small.fill(Qt::blue);
     const QString path = dir.filePath("small.png");
     ASSERT_TRUE(small.save(path));
-    ASSERT_TRUE(canvas->clipboard().makeNewImageFromContentsOfFile(path, QPointF(200, 300), true));
+    ASSERT_TRUE(canvas->clipboard().makeNewImageFromContentsOfFile(path, QPointF(200, 300)));
+    // Decoded on a worker thread, placed afterwards.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->graphics().isEmpty(); }, 30000));
     KTDEObject *g = doc->graphics().first().get();
     EXPECT_NEAR(g->bounds().center().x(), 200, 1e-6);
     EXPECT_NEAR(g->bounds().center().y(), 300, 1e-6);
-    EXPECT_FALSE(canvas->clipboard().makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1), true));
+    EXPECT_FALSE(canvas->clipboard().makeNewImageFromContentsOfFile(dir.filePath("missing.png"), QPointF(1, 1)));
 }
 
 TEST_F(CreationTest, APictureTooLargeToDecodeIsRefusedWithAMessage)
@@ -164,10 +167,14 @@ TEST_F(CreationTest, APictureTooLargeToDecodeIsRefusedWithAMessage)
     huge.write(QByteArray::fromHex("89504E470D0A1A0A0000000D494844520000EA600000EA60080600000080D275420000000C49444154789C6360A00C000000400001B7"
         "347CEF0000000049454E44AE426082"));
     huge.close();
-    EXPECT_FALSE(canvas->clipboard().makeNewImageFromContentsOfFile(huge.fileName(), QPointF(200, 300), true));
+    // Taken (it is a regular file), refused once its header is read.
+    EXPECT_TRUE(canvas->clipboard().makeNewImageFromContentsOfFile(huge.fileName(), QPointF(200, 300)));
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        alert = canvas->window()->findChild<QMessageBox *>(QStringLiteral("KTDEUnreadablePictureAlert"));
+        return alert != nullptr;
+    }, 30000));
     EXPECT_TRUE(doc->graphics().isEmpty());
-    auto *alert = canvas->window()->findChild<QMessageBox *>(QStringLiteral("KTDEUnreadablePictureAlert"));
-    ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("60000 × 60000")));
     alert->close();
 }

@@ -1,6 +1,7 @@
 // Drops onto the canvas (picture files, colours, pictures into shapes and
 // masks) and the mask commands.
 #include "CanvasTestSupport.h"
+#include "TestSupport/WaitUntil.h"
 
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
@@ -51,6 +52,8 @@ protected:
         QDropEvent e(QPointF(p), Qt::CopyAction, md, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &e);
         delete md;
+        // Dropped files are decoded on a worker thread and placed afterwards.
+        EXPECT_TRUE(test_support::finishBackgroundWork());
     }
     QMimeData *files(const QStringList &paths)
     {
@@ -296,6 +299,7 @@ TEST_F(DropTest, ClipArtIsReportedFetchedAndPlacedWhereItWasDropped)
     EXPECT_EQ(asked, QStringList{QStringLiteral("ny-017")});
     EXPECT_TRUE(doc->graphics().isEmpty()) << "nothing lands before the file is there";
     pending(picture("pine.png", QSize(60, 40)));
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_EQ(doc->graphics().size(), 1);
     EXPECT_NEAR(doc->graphics().first()->bounds().center().x(), 150, 1e-6);
     EXPECT_EQ(undoManager()->undoActionName(), KTDEDesignItemController::undoString("Create Item"));
@@ -304,6 +308,7 @@ TEST_F(DropTest, ClipArtIsReportedFetchedAndPlacedWhereItWasDropped)
     auto star = add<KTDEStar>(QRectF(300, 300, pt(30), pt(30)));
     drop(clipArt(pine), star->bounds().center());
     pending(picture("pine2.png", QSize(60, 40)));
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     EXPECT_TRUE(std::any_of(doc->graphics().begin(), doc->graphics().end(), [](const KTDEObjectRef &g) {
         return dynamic_cast<KTDEMaskGroup *>(g.get()) != nullptr;
     }));

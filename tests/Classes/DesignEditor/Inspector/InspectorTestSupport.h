@@ -4,6 +4,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 
@@ -69,6 +70,15 @@ protected:
         e.setCommitString(text);
         QApplication::sendEvent(field, &e);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+    // The picture items at the design's top level, front first.
+    QList<KTDEImage *> pictures() const
+    {
+        QList<KTDEImage *> found;
+        for (const KTDEObjectRef &g : design->graphics())
+            if (auto *p = dynamic_cast<KTDEImage *>(g.get()))
+                found << p;
+        return found;
     }
     // The undo action name shown for the key.
     static QString undoName(const char *key)

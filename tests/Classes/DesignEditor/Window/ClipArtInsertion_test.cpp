@@ -5,6 +5,7 @@
 // through the browser's look-ups (the catalogue on disk, offline), the
 // application's own copy included.
 #include "InspectorTestSupport.h"
+#include "TestSupport/WaitUntil.h"
 #include "KTImageBrowser/ClipArtTestEnvironment.h"
 #include "KTImageBrowser/ClipArtTestServer.h"
 
@@ -71,14 +72,6 @@ protected:
         KTNewIBWindowController::releaseShared();
         InspectorWindowTest::TearDown();
     }
-    QList<KTDEImage *> pictures() const
-    {
-        QList<KTDEImage *> found;
-        for (const KTDEObjectRef &g : design->graphics())
-            if (auto *p = dynamic_cast<KTDEImage *>(g.get()))
-                found << p;
-        return found;
-    }
     // The browser's drag of the item in the row.
     QMimeData *dragOf(int row) const
     {
@@ -113,9 +106,12 @@ TEST_F(ClipArt, AnItemDraggedFromTheBrowserIsPlacedWhereItIsDropped)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(local, Qt::CopyAction, md.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &drop);
+    const QPointF dropped = canvas->mapToCanvas(local);
+    // The file is checked and decoded on worker threads, then placed.
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(60, 90));
-    EXPECT_NEAR(pictures().first()->bounds().center().x(), canvas->mapToCanvas(local).x(), 1e-6);
+    EXPECT_NEAR(pictures().first()->bounds().center().x(), dropped.x(), 1e-6);
     EXPECT_TRUE(QFile::exists(browser->localContentPathFromUniqueId(QStringLiteral("700001"))));
     um()->undo();
     EXPECT_TRUE(pictures().isEmpty());
@@ -130,6 +126,7 @@ TEST_F(ClipArt, ACopiedItemIsPastedWithEditPaste)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
     window->canvas()->setFocus();
     vp::CommandRouter::shared().perform(QStringLiteral("paste:"));
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     EXPECT_TRUE(pictures().isEmpty());
 
     selectInBrowser(0);
@@ -137,6 +134,7 @@ TEST_F(ClipArt, ACopiedItemIsPastedWithEditPaste)
     window->window()->activateWindow();
     window->canvas()->setFocus();
     EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("paste:")));
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     // Centred on the sheet, selected, one step named as a paste.
@@ -193,6 +191,7 @@ TEST_F(ClipArt, APasteBeforeTheBrowserWasEverShownPlacesTheItem)
     KTIBPasteBoard::writeItem(board, QStringLiteral("700000"), QStringLiteral("イラスト0"));
     QGuiApplication::clipboard()->setMimeData(board);
     window->canvas()->clipboard().paste();
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     EXPECT_FALSE(KTNewIBWindowController::sharedKTNewIBWindowController()->isVisible());
@@ -206,6 +205,7 @@ TEST_F(ClipArt, ADoubleClickInTheBrowserPlacesTheItemOnTheDesign)
     browser->setDelegate(&front, &guard);
     selectInBrowser(0);
     QTest::keyClick(browser->collectionView(), Qt::Key_Return);
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     EXPECT_EQ(um()->undoActionName(), undoName("Create Item"));
@@ -229,6 +229,7 @@ TEST_F(ClipArt, ClipArtDroppedOnThePictureWellReplacesThePictureInOneStep)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, md.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(well, &drop);
+    ASSERT_TRUE(test_support::finishBackgroundWork());
     ASSERT_TRUE(picture->image());
     EXPECT_EQ(picture->image()->size(), QSize(120, 90));
     EXPECT_EQ(pictures().size(), 1); // replaced, not added

@@ -1,4 +1,4 @@
-// Fetching a clip-art item by catalogue id: on disk at once, downloaded from
+// Fetching a clip-art item by catalogue id: on disk once checked, downloaded from
 // a loopback server, an older version when the download fails, and the
 // alert (offline or download error) when there is none.
 #include "PrintTestSupport.h"
@@ -67,15 +67,6 @@ protected:
 
 } // namespace
 
-TEST_F(ClipArtFetch, AnItemOnDiskIsHandedOverAtOnce)
-{
-    catalog->onDisk = dir.filePath(QStringLiteral("here.png"));
-    QStringList paths;
-    KTImageBrowseritemDownload::downloadImageProc(QStringLiteral("42"), nullptr, [&](const QString &p) { paths.append(p); });
-    EXPECT_EQ(paths, QStringList{catalog->onDisk}); // synchronously, no download
-    EXPECT_TRUE(server.targets.isEmpty());
-}
-
 // A small picture as a server sends it.
 QByteArray pngBytes()
 {
@@ -86,6 +77,37 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     art.save(&buffer, "PNG");
     return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The file on disk is decoded on a worker thread, never in the call: the
+// call-back comes afterwards, and a damaged file is downloaded again.
+TEST_F(ClipArtFetch, AnItemOnDiskIsHandedOverOnceCheckedAndADamagedOneIsFetchedAgain)
+{
+    const QByteArray png = pngBytes();
+    server.handler = [png](const QByteArray &) { return testing_http::Reply{200, png, "image/png"}; };
+    catalog->onDisk = dir.filePath(QStringLiteral("here.png"));
+    ASSERT_TRUE(writeFile(catalog->onDisk, png));
+    QStringList paths;
+    KTImageBrowseritemDownload::downloadImageProc(QStringLiteral("42"), nullptr, [&](const QString &p) { paths.append(p); });
+    EXPECT_TRUE(paths.isEmpty());
+    testing_http::waitUntil([&] { return !paths.isEmpty(); });
+    EXPECT_EQ(paths, QStringList{catalog->onDisk});
+    EXPECT_TRUE(server.targets.isEmpty()); // no download
+
+    for (const QByteArray &damaged : {png.left(40), QByteArray("<html>gone</html>")}) {
+        ASSERT_TRUE(writeFile(catalog->onDisk, damaged));
+        QFile::remove(catalog->local);
+        server.targets.clear();
+        EXPECT_EQ(fetch(), QStringList{catalog->local});
+        EXPECT_EQ(server.targets.size(), 1);
+        EXPECT_TRUE(alerts.isEmpty());
+    }
 }
 
 TEST_F(ClipArtFetch, ADownloadLandsAtTheLocalPathBehindASheet)
@@ -119,9 +141,16 @@ TEST_F(ClipArtFetch, AFailedDownloadFallsBackToTheOlderVersionOrAlerts)
 {
     server.handler = [](const QByteArray &) { return testing_http::Reply{404, "no", "text/plain"}; };
     catalog->older = dir.filePath(QStringLiteral("old.png"));
+    ASSERT_TRUE(writeFile(catalog->older, pngBytes()));
     EXPECT_EQ(fetch(), QStringList{catalog->older});
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_FALSE(QFile::exists(catalog->local)); // an error page is not kept as the picture
+
+    // A damaged older version is not handed over either.
+    ASSERT_TRUE(writeFile(catalog->older, pngBytes().left(40)));
+    EXPECT_TRUE(fetch().isEmpty());
+    EXPECT_EQ(alerts.size(), 1);
+    alerts.clear();
 
     catalog->older.clear();
     EXPECT_TRUE(fetch().isEmpty());
@@ -156,12 +185,14 @@ TEST_F(ClipArtFetch, AClipArtItemDroppedOnTheDesignWindowIsPlacedFromTheCatalogu
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(local, Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &drop);
+    const QPointF dropped = canvas->mapToCanvas(local);
+    testing_http::waitUntil([&] { return design->graphics().size() > before; });
     ASSERT_EQ(design->graphics().size(), before + 1);
     KTDEObject *placed = nullptr;
     for (const KTDEObjectRef &g : design->graphics())
         if (dynamic_cast<KTDEImage *>(g.get()))
             placed = g.get();
     ASSERT_TRUE(placed);
-    EXPECT_NEAR(placed->bounds().center().x(), canvas->mapToCanvas(local).x(), 1e-6);
+    EXPECT_NEAR(placed->bounds().center().x(), dropped.x(), 1e-6);
     window.reset();
 }
