@@ -28,6 +28,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
@@ -122,6 +123,12 @@ int main(int argc, char *argv[])
     KTDENetPrintOutput::setOpenPanelRunner([](QWidget *) {
         KTDocumentController *dc = KTDocumentController::sharedController();
         return dc ? dc->openDesignFromNetPrintDesignSelectView() : QString();
+    });
+    // The bottom bar's "Open Others Contacts…" is the document controller's bottom-bar panel.
+    KTDEDesignWindowBinding::setOtherAddressBookOpener([](const KTDEDesignWindowBinding::OpenResult &done) {
+        if (KTDocumentController *dc = KTDocumentController::sharedController())
+            dc->runModalOpenPanelForBottomBarWithCompletionHandler(
+                [done](vp::Document *, bool, const vp::Error &error) { done(error); });
     });
     // The design side's usage reports go through the program's report client.
     KTDEUsageReport::setSender([](const QString &functionID, const QString &actionID, const QString &option1,

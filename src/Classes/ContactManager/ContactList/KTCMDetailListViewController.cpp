@@ -2,6 +2,8 @@
 #include "KTCMDetailListViewController.h"
 #include "KTCMDetailListImages.h"
 
+#include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
+
 #include "Classes/Util/KTFontUtil.h"
 #include "Classes/Util/KTItemViewPainting.h"
 #include "Classes/Util/KTOutlineViewAdditions.h"
@@ -252,7 +254,7 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
     });
     m_view->setObjectName(u"DetailList"_qs);
     // The flat 32-point header; a click sorts the list by the column.
-    m_view->header()->setFixedHeight(32);
+    KTCMFlatTableHeaderCell::prepareWithColumn(m_view->header());
     m_view->header()->setSectionsClickable(true);
     m_view->header()->setSortIndicatorShown(true);
     connect(m_view->header(), &QHeaderView::sectionClicked, this, [this](int section) { sortByColumn(section); });

@@ -1,6 +1,9 @@
 // The outline of the detail list.
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "Classes/ContactManager/Common/KTCMFlatTableRowView.h"
+#include "Classes/ContactManager/Common/KTCMFloatingOutlineRowView.h"
+
 #include "KTCMContactListModel.h"
 
 #include "KTCommon/KTCommonColorUtil.h"
@@ -175,27 +178,18 @@ void KTCMNoDisclosureOutlineView::drawRow(QPainter *painter, const QStyleOptionV
 {
     auto *m = qobject_cast<const KTCMContactListModel *>(model());
     const KTCMListNode *n = m ? m->nodeForIndex(index) : nullptr;
-    const bool active = hasFocus();
-    QColor fill;
-    if (n && n->kind == KTCMListNode::Section) {
-        fill = KTCommonColorUtil::deteilListViewBackgroundColor();
-    } else if (n && n->kind == KTCMListNode::Organization && isExpanded(index)) {
-        fill = active ? KTCommonColorUtil::flatTableRowViewParentActiveBackgroundColor()
-                      : KTCommonColorUtil::flatTableRowViewParentInactiveBackgroundColor();
-    } else if (n && n->kind == KTCMListNode::Contact && n->parent && n->parent->kind == KTCMListNode::Organization) {
-        fill = active ? KTCommonColorUtil::flatTableRowViewChildActiveBackgroundColor()
-                      : KTCommonColorUtil::flatTableRowViewChildInactiveBackgroundColor();
-    }
-    if (fill.isValid()) {
-        painter->save();
-        painter->fillRect(option.rect, fill);
-        painter->restore();
-    }
+    int type = KTCMFlatTableRowView::ContactRow;
+    if (n && n->kind == KTCMListNode::Section)
+        type = KTCMFlatTableRowView::SectionRow;
+    else if (n && n->kind == KTCMListNode::Organization)
+        type = KTCMFlatTableRowView::OrganizationRow;
+    else if (n && n->parent && n->parent->kind == KTCMListNode::Organization)
+        type = KTCMFlatTableRowView::MemberRow;
+    KTCMFlatTableRowView row;
+    row.setBackgroundColorWithItemTypeIsAcitveIsExpanded(type, hasFocus(), isExpanded(index));
+    row.setGroupRowStyle(type == KTCMFlatTableRowView::SectionRow);
+    row.setFloating(KTCMFloatingOutlineRowViewUtil::isIntersectTopBorder(this, index));
+    row.setGridColor(palette().color(QPalette::Mid));
+    row.drawBackgroundInRect(painter, option.rect);
     QTreeView::drawRow(painter, option, index);
-    if (n && n->kind == KTCMListNode::Section) {
-        painter->save();
-        painter->setPen(QPen(palette().color(QPalette::Mid), 2));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
 }

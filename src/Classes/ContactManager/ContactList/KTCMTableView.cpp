@@ -5,14 +5,15 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListMetrics.h"
 
+#include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QLabel>
 #include <QScrollBar>
 
-KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(new QLabel(viewport()))
+KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(new KTCMFloatingOutlineRowView(this, this))
 {
     setObjectName(u"AtesakiList"_qs);
     setUniformRowHeights(true);
@@ -39,16 +40,8 @@ KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(ne
     header()->setSectionsMovable(true);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
-    header()->setFixedHeight(KTCMListMetrics::headerHeight);
-    // Flat header cells: 11-point titles in grey blue.
-    QFont headerFont = header()->font();
-    headerFont.setPointSize(11);
-    header()->setFont(headerFont);
-    header()->setStyleSheet(u"QHeaderView::section { color: rgb(118,130,145); padding-left: 4px; }"_qs);
+    KTCMFlatTableHeaderCell::prepareWithColumn(header());
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_floating->setObjectName(u"floatingSectionView"_qs);
-    m_floating->setStyleSheet(u"background: palette(window); color: rgb(137,149,162); padding-left: 4px;"_qs);
-    m_floating->hide();
     applyFontSize(13);
 }
 
@@ -58,7 +51,6 @@ void KTCMTableView::applyFontSize(int fontSize)
     QFont f = font();
     f.setPointSize(fontSize);
     setFont(f);
-    m_floating->setFont(f);
     verticalScrollBar()->setPageStep(KTCMListMetrics::pageScroll(fontSize));
     updateFloatingSectionHeader();
 }
@@ -84,32 +76,32 @@ void KTCMTableView::decorateSections()
 
 QString KTCMTableView::floatingTitle() const
 {
-    return m_floating->isVisible() ? m_floating->text() : QString();
+    return m_floating->isVisible() ? m_floating->title() : QString();
 }
 
-void KTCMTableView::updateFloatingSectionHeader()
+void KTCMTableView::updateFloatingSectionHeader() { m_floating->updateFrame(); }
+
+bool KTCMTableView::hasSection() const
 {
     auto *m = qobject_cast<KTCMContactListModel *>(model());
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    const KTCMListNode *n = m && top.isValid() ? m->nodeForIndex(top) : nullptr;
+    return m && m->rowCount() > 0 && m->nodeForIndex(m->index(0, 0))->kind == KTCMListNode::Section;
+}
+
+bool KTCMTableView::isHeader(const QModelIndex &row) const
+{
+    auto *m = qobject_cast<KTCMContactListModel *>(model());
+    const KTCMListNode *n = m && row.isValid() ? m->nodeForIndex(row) : nullptr;
+    return n && n->kind == KTCMListNode::Section;
+}
+
+QString KTCMTableView::titleForSectionHeaderOfItem(const QModelIndex &row) const
+{
+    auto *m = qobject_cast<KTCMContactListModel *>(model());
+    const KTCMListNode *n = m && row.isValid() ? m->nodeForIndex(row) : nullptr;
     // The section a row belongs to: a section node or the section above the contact.
     while (n && n->kind != KTCMListNode::Section && n->parent)
         n = n->parent;
-    const bool show = n && n->kind == KTCMListNode::Section && verticalScrollBar()->value() > 0;
-    m_floating->setVisible(show);
-    if (!show)
-        return;
-    m_floating->setText(n->name);
-    // The next section's header row pushes the floating header up as it arrives.
-    const int height = KTCMListMetrics::floatingHeaderHeight(m_fontSize);
-    int y = 0;
-    if (n->parent && size_t(n->row + 1) < n->parent->children.size()) {
-        const QRect next = visualRect(m->indexForNode(n->parent->children[size_t(n->row + 1)].get()));
-        if (next.isValid() && next.top() < height)
-            y = std::min(0, next.top() - height);
-    }
-    m_floating->setGeometry(0, y, viewport()->width(), height);
-    m_floating->raise();
+    return n && n->kind == KTCMListNode::Section ? n->name : QString();
 }
 
 void KTCMTableView::updateGeometries()

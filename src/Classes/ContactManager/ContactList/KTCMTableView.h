@@ -3,12 +3,12 @@
 // top while scrolling, and Delete asks the controller to delete.
 #pragma once
 
+#include "Classes/ContactManager/Common/KTCMFloatingOutlineRowView.h"
+
 #include <QTimer>
 #include <QTreeView>
 
-class QLabel;
-
-class KTCMTableView : public QTreeView {
+class KTCMTableView : public QTreeView, private KTCMFloatingSectionSource {
     Q_OBJECT
 public:
     explicit KTCMTableView(QWidget *parent = nullptr);
@@ -21,7 +21,7 @@ public:
     QString floatingTitle() const;
     // The row under the mouse (invalid outside the rows).
     QModelIndex mouseOverIndex() const { return m_mouseOver; }
-    QLabel *floatingSectionView() const { return m_floating; }
+    KTCMFloatingOutlineRowView *floatingSectionView() const { return m_floating; }
     void updateFloatingSectionHeader();
     using QTreeView::edit;
     // Closes the cell editor, if one is open, without writing its text.
@@ -50,7 +50,11 @@ protected:
     void updateGeometries() override;
 
 private:
-    QLabel *m_floating;
+    bool hasSection() const override;
+    bool isHeader(const QModelIndex &row) const override;
+    QString titleForSectionHeaderOfItem(const QModelIndex &row) const override;
+
+    KTCMFloatingOutlineRowView *m_floating;
     QPersistentModelIndex m_mouseOver;
     bool m_returnPressed = false; // the open editor ends with Return
 

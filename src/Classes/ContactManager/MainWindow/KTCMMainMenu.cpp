@@ -101,6 +101,7 @@ void fillViewMenu(QMenu *view)
     addItems(view, {{nullptr, nullptr, {}},
                     {"CardPanelOpen:", "カードを表示", {}},
                     {"showGroupViewAction:", "グループを表示", {}},
+                    {"showCardViewAction:", "カードエリアを表示", {}},
                     {nullptr, nullptr, {}}});
     QMenu *sections = view->addMenu(QStringLiteral("セクション"));
     sections->setObjectName(QStringLiteral("KTCMSectionMenu"));

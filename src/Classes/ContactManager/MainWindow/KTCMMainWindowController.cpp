@@ -614,7 +614,15 @@ void KTCMMainWindowController::registerCommands()
             action->setText(isCardPanelActive() ? QStringLiteral("カードを隠す") : QStringLiteral("カードを表示"));
         return true;
     });
-    c.add(QStringLiteral("showCardViewAction:"), [this] { setCardViewVisible(!isCardPanelActive()); });
+    // Checked while the card area shows.
+    c.add(QStringLiteral("showCardViewAction:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
+          [this](QAction *action) {
+              if (action) {
+                  action->setCheckable(true);
+                  action->setChecked(isCardPanelActive());
+              }
+              return true;
+          });
     c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { setGroupViewCollapsed(!isGroupViewCollapsed()); },
           [this](QAction *action) {
               if (action)

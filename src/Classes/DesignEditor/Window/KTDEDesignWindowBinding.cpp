@@ -17,12 +17,17 @@
 #include "Platform/UI/DocumentController.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
 namespace {
+KTDEDesignWindowBinding::OtherAddressBookOpener &otherAddressBookOpener()
+{
+    static KTDEDesignWindowBinding::OtherAddressBookOpener opener;
+    return opener;
+}
+
 // Top-level windows front to back, as far as the application knows the order.
 QList<QWidget *> windowsFrontToBack()
 {
@@ -214,15 +219,18 @@ void KTDEDesignWindowBinding::selectPrintTargetAddressBook(KTDEContactListSource
     design->activateWindow();
 }
 
-void KTDEDesignWindowBinding::openAddressBookFile(const QString &path)
+void KTDEDesignWindowBinding::setOtherAddressBookOpener(OtherAddressBookOpener opener)
 {
-    QPointer<QMainWindow> design = m_window.window();
-    vp::Error error;
-    vp::Document *opened = vp::DocumentController::shared().openDocument(path, true, &error);
-    if (!opened) {
+    otherAddressBookOpener() = std::move(opener);
+}
+
+void KTDEDesignWindowBinding::prv_openEnded(QMainWindow *design, const vp::Error &error)
+{
+    if (!error.isNull()) {
         qWarning("Error File Open: %s", qPrintable(error.localizedDescription()));
         if (!m_openErrorRunner)
-            QMessageBox::warning(design, QStringLiteral("VarnoPellik"), error.localizedDescription());
+            QMessageBox::warning(design ? design : m_window.window(), QStringLiteral("VarnoPellik"),
+                                 error.localizedDescription());
         else
             m_openErrorRunner(error);
         return;
@@ -233,16 +241,31 @@ void KTDEDesignWindowBinding::openAddressBookFile(const QString &path)
     }
 }
 
+void KTDEDesignWindowBinding::openAddressBookFile(const QString &path)
+{
+    QPointer<QMainWindow> design = m_window.window();
+    vp::Error error;
+    if (!vp::DocumentController::shared().openDocument(path, true, &error) && error.isNull())
+        error = vp::Error(QStringLiteral("KTErrorDomain"), 0, vp::localizedString(QStringLiteral("can't read file")));
+    prv_openEnded(design, error);
+}
+
 void KTDEDesignWindowBinding::openRecentAddressBook(const QString &path) { openAddressBookFile(path); }
 
 void KTDEDesignWindowBinding::openOtherAddressBook()
 {
-    const QString path =
-        m_openPanelRunner ? m_openPanelRunner()
-                          : QFileDialog::getOpenFileName(m_window.window(), vp::localizedString(QStringLiteral("Open Others Contacts…")),
-                                                         QString(), vp::localizedString(QStringLiteral("KTDEAddressBookFileFilter")));
-    if (!path.isEmpty())
-        openAddressBookFile(path);
+    if (m_openPanelRunner) {
+        const QString path = m_openPanelRunner();
+        if (!path.isEmpty())
+            openAddressBookFile(path);
+    } else if (const OtherAddressBookOpener &opener = otherAddressBookOpener()) {
+        QPointer<QMainWindow> design = m_window.window();
+        QPointer<KTDEDesignWindowBinding> self = this;
+        opener([self, design](const vp::Error &error) {
+            if (self)
+                self->prv_openEnded(design, error);
+        });
+    }
     prv_updateBottomPopUp();
 }
 

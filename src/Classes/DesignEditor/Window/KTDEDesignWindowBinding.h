@@ -60,7 +60,13 @@ public:
     void pageSwiped(double amount);
     // The front-most visible design window, or none.
     static QMainWindow *foregroundDesignWindow();
-    // Test hooks: the file chooser of "Open Others Contacts…" and how an
+    // How "Open Others Contacts…" asks for and opens an address book: the
+    // program installs the document controller's bottom-bar open panel,
+    // which calls back with the outcome only when a file was chosen.
+    using OpenResult = std::function<void(const vp::Error &error)>;
+    using OtherAddressBookOpener = std::function<void(const OpenResult &done)>;
+    static void setOtherAddressBookOpener(OtherAddressBookOpener opener);
+    // Test hooks: a file chooser standing in for that panel and how an
     // open error shows (a message box by default).
     void setOpenPanelRunner(std::function<QString()> runner) { m_openPanelRunner = std::move(runner); }
     void setOpenErrorRunner(std::function<void(const vp::Error &)> runner) { m_openErrorRunner = std::move(runner); }
@@ -78,6 +84,8 @@ public:
 private:
     void updateBottomBar();
     void openAddressBookFile(const QString &path);
+    // After an open from the pop-up: the design window in front again, or the error shown.
+    void prv_openEnded(QMainWindow *design, const vp::Error &error);
 
     KTDEDesignWindowController &m_window;
     KTDEBottomBar *m_bottomBar = nullptr;

@@ -128,7 +128,7 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     QCoreApplication::processEvents();
     outline->scrollToBottom();
     ASSERT_TRUE(outline->floatingSectionView()->isVisible());
-    EXPECT_EQ(outline->floatingSectionView()->text(), gifts->dataSource()->sectionCache().first().name);
+    EXPECT_EQ(outline->floatingSectionView()->title(), gifts->dataSource()->sectionCache().first().name);
     outline->scrollToTop();
     EXPECT_FALSE(outline->floatingSectionView()->isVisible());
 

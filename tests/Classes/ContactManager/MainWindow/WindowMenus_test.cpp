@@ -692,3 +692,55 @@ TEST_F(WindowMenus, TheWheelOverTheCardsPickListsScrollsTheCard)
     wheel(defaultAddress, index + 1 < defaultAddress->count() ? -1 : 1);
     EXPECT_NE(defaultAddress->currentIndex(), index);
 }
+
+// Each command of the window's menus stands under its menu with its title,
+// as the user meets it when the menu opens.
+TEST_F(WindowMenus, EachMenuCommandStandsUnderItsTitle)
+{
+    open(3);
+    struct Row {
+        const char *menu;
+        const char *command;
+        const char *title;
+    };
+    const Row rows[] = {
+        {"KTCMAddressBookMenu", "addAction:", "新規連絡先"},
+        {"KTCMAddressBookMenu", "addEventRecord:", "履歴を追加"},
+        {"KTCMAddressBookMenu", "MoveUpRecord:", "前の連絡先"},
+        {"KTCMAddressBookMenu", "MoveDownRecord:", "次の連絡先"},
+        {"KTCMAddressBookMenu", "SelectDesign_Varno:", "新規デザイン…"},
+        {"KTCMAddressBookMenu", "searchInDocument:", "検索"},
+        {"KTCMAddressBookMenu", "replaceInDocument:", "検索と置換…"},
+        {"KTCMAddressBookMenu", "printContactList:", "連絡先リストをプリント…"},
+        {"KTCMAddressBookMenu", "Synchro:", "連絡先と同期"},
+        {"KTCMAddressBookMenu", "updateOldAddress:", "旧住所の更新…"},
+        {"KTCMAddressBookMenu", "chooseFromSharingServicePicker:", "共有…"},
+        {"KTCMAddressBookMenu", "shareByMail:", "メールで送る"},
+        {"KTCMViewMenu", "showGroupViewAction:", "グループを隠す"},
+        {"KTCMViewMenu", "showCardViewAction:", "カードエリアを表示"},
+        {"KTCMViewMenu", "changeOrganizationMode:", "組織ごとに表示"},
+        {"KTCMViewMenu", "atesakiListViewOption:", "表示オプション…"},
+        {"KTCMViewMenu", "customizeToolbar:", "ツールバーをカスタマイズ…"},
+        {"KTCMViewMenu", "showQuickHelp:", "クイックヘルプ"},
+        {"KTCMSectionMenu", "changeSectionMode:", "読みがな"},
+    };
+    const vp::CommandRouter &router = vp::CommandRouter::shared();
+    for (const Row &row : rows) {
+        QMenu *menu = openedMenu(c, QString::fromLatin1(row.menu));
+        ASSERT_TRUE(menu) << row.menu;
+        QAction *item = itemTitled(menu, QString::fromUtf8(row.title));
+        ASSERT_TRUE(item) << row.menu << " lacks " << row.title;
+        EXPECT_EQ(router.commandOf(item), QString::fromLatin1(row.command)) << row.title;
+        EXPECT_FALSE(item->text().contains(QLatin1Char(':'))) << "a raw command id shows: " << row.title;
+    }
+    // The card-area item is checked while the card area shows and puts it away.
+    c->setCardViewVisible(true);
+    QMenu *view = openedMenu(c, QStringLiteral("KTCMViewMenu"));
+    QAction *cardArea = itemTitled(view, QStringLiteral("カードエリアを表示"));
+    ASSERT_TRUE(cardArea);
+    EXPECT_TRUE(cardArea->isChecked());
+    cardArea->trigger();
+    EXPECT_FALSE(c->isCardPanelActive());
+    emit view->aboutToShow();
+    EXPECT_FALSE(cardArea->isChecked());
+}

@@ -249,3 +249,28 @@ TEST_F(BindingTest, TheAccessorFollowsTheCardPanelsDetailList)
     EXPECT_EQ((QList<bool>{state.segments[0], state.segments[1], state.segments[2], state.segments[3]}),
               (QList<bool>{false, false, true, true}));
 }
+
+TEST_F(BindingTest, OpenOthersContactsGoesThroughTheInstalledOpenPanelAndShowsItsError)
+{
+    window = std::make_unique<KTDEDesignWindowController>(design.get());
+    KTDEBottomBar *bar = window->bottomBar();
+    QStringList errors;
+    window->binding().setOpenErrorRunner([&](const vp::Error &e) { errors << e.localizedDescription(); });
+    // The installed panel: first cancelled (no call back), then a file that fails to open.
+    int asked = 0;
+    bool cancel = true;
+    KTDEDesignWindowBinding::setOtherAddressBookOpener([&](const KTDEDesignWindowBinding::OpenResult &done) {
+        ++asked;
+        if (!cancel)
+            done(vp::Error(QStringLiteral("KTErrorDomain"), 1, QStringLiteral("壊れた住所録")));
+    });
+    const int others = bar->addressBookPopUp()->count() - 1;
+    emit bar->addressBookPopUp()->activated(others);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(errors.isEmpty());
+    cancel = false;
+    emit bar->addressBookPopUp()->activated(others);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("壊れた住所録")});
+    KTDEDesignWindowBinding::setOtherAddressBookOpener({});
+}

@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -27,32 +26,30 @@ KTCMHistoryOutlineView::KTCMHistoryOutlineView(QWidget *parent) : QTreeView(pare
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(true);
-    m_floating = new QLabel(viewport());
-    m_floating->setObjectName(QStringLiteral("floatingSectionView"));
-    m_floating->setAutoFillBackground(true);
-    m_floating->setContentsMargins(6, 2, 6, 2);
-    QFont bold = m_floating->font();
-    bold.setBold(true);
-    m_floating->setFont(bold);
-    m_floating->hide();
+    m_floating = new KTCMFloatingOutlineRowView(this, this);
 }
 
-void KTCMHistoryOutlineView::updateFloatingHeader()
+void KTCMHistoryOutlineView::updateFloatingHeader() { m_floating->updateFrame(); }
+
+bool KTCMHistoryOutlineView::hasSection() const
 {
     KTCMAbstractHistoryDataSource *ds = historyDataSource();
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    QModelIndex section = top.isValid() ? (ds && ds->isSectionRow(top) ? top : top.parent()) : QModelIndex();
-    // Shown only when the header row itself has scrolled out of sight.
-    const bool show = ds && section.isValid() && !(ds->isSectionRow(top) && visualRect(top).top() >= 0) &&
-                      ds->hasSection();
-    if (!show) {
-        m_floating->hide();
-        return;
-    }
-    m_floating->setText(ds->data(section.siblingAtColumn(0), Qt::DisplayRole).toString());
-    m_floating->setGeometry(0, 0, viewport()->width(), m_floating->sizeHint().height());
-    m_floating->show();
-    m_floating->raise();
+    return ds && ds->hasSection();
+}
+
+bool KTCMHistoryOutlineView::isHeader(const QModelIndex &row) const
+{
+    KTCMAbstractHistoryDataSource *ds = historyDataSource();
+    return ds && ds->isSectionRow(row);
+}
+
+QString KTCMHistoryOutlineView::titleForSectionHeaderOfItem(const QModelIndex &row) const
+{
+    KTCMAbstractHistoryDataSource *ds = historyDataSource();
+    if (!ds || !row.isValid())
+        return {};
+    const QModelIndex section = ds->isSectionRow(row) ? row : row.parent();
+    return section.isValid() ? ds->data(section.siblingAtColumn(0), Qt::DisplayRole).toString() : QString();
 }
 
 void KTCMHistoryOutlineView::scrollContentsBy(int dx, int dy)

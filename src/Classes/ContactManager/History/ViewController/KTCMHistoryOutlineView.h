@@ -5,13 +5,14 @@
 // entry rows; a drop from this very outline is refused.
 #pragma once
 
+#include "Classes/ContactManager/Common/KTCMFloatingOutlineRowView.h"
+
 #include <QTreeView>
 
 class KTCMAbstractHistoryDataSource;
-class QLabel;
 class QMenu;
 
-class KTCMHistoryOutlineView : public QTreeView {
+class KTCMHistoryOutlineView : public QTreeView, private KTCMFloatingSectionSource {
     Q_OBJECT
 public:
     explicit KTCMHistoryOutlineView(QWidget *parent = nullptr);
@@ -26,9 +27,9 @@ public:
     // Greeting view: Return after the last editable cell goes on as Tab.
     void setReturnContinuesAsTab(bool on) { m_returnAsTab = on; }
     // The title of the section the top rows belong to stays over them while
-    // they scroll; hidden while the section's own header row is in sight.
+    // they scroll; hidden at the very top of the list.
     void updateFloatingHeader();
-    QLabel *floatingSectionView() const { return m_floating; }
+    KTCMFloatingOutlineRowView *floatingSectionView() const { return m_floating; }
     // The menu of an entry row as a right click shows it (null for a
     // section row or no row); the clicked row is what its commands act on.
     QMenu *menuForRow(const QModelIndex &row);
@@ -60,10 +61,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool hasSection() const override;
+    bool isHeader(const QModelIndex &row) const override;
+    QString titleForSectionHeaderOfItem(const QModelIndex &row) const override;
     bool moveToNextEditableCell(const QModelIndex &from);
     bool acceptsDrag(QDropEvent *event) const;
     QPersistentModelIndex m_pressedOnSelected;
     QPersistentModelIndex m_contextIndex;
     bool m_returnAsTab = false;
-    QLabel *m_floating = nullptr;
+    KTCMFloatingOutlineRowView *m_floating = nullptr;
 };
