@@ -25,6 +25,8 @@
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "KTStartPanel/KTPushTransition.h"
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
@@ -32,15 +34,18 @@
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -187,6 +192,62 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     // The blank design itself was not touched.
     const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
     EXPECT_NE(design->filePath(), blank);
+}
+
+// The design window opened from a book: its 編集 ▸ すべてを選択 selects every
+// item of the canvas, wherever the focus of the window rests after the user
+// worked with it (as opened, the canvas, a pop-up chosen from).
+TEST_F(AppShell, TheDesignWindowsSelectAllSelectsTheCanvasItems)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
+    ASSERT_TRUE(book);
+    newBlankDesign(book->mainWindowController()->window());
+    ASSERT_EQ(controller->documents().size(), 2);
+    auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().last());
+    ASSERT_TRUE(kind);
+    auto *designWindow = qobject_cast<QMainWindow *>(kind->windowControllers().first()->window());
+    ASSERT_TRUE(designWindow);
+    designWindow->activateWindow();
+    QApplication::setActiveWindow(designWindow);
+    QCoreApplication::processEvents();
+    // Two comments from デザイン ▸ 追加 ▸ コメント.
+    for (int i = 0; i < 2; ++i) {
+        QAction *add = menuAction(designWindow->menuBar(), QStringLiteral("デザイン"), QStringLiteral("追加"));
+        ASSERT_TRUE(add && add->menu());
+        vp::CommandRouter::shared().validateMenu(add->menu());
+        QAction *comment = nullptr;
+        for (QAction *a : add->menu()->actions())
+            if (a->text() == QStringLiteral("コメント"))
+                comment = a;
+        ASSERT_TRUE(comment && comment->isEnabled());
+        comment->trigger();
+        QCoreApplication::processEvents();
+    }
+    const qsizetype items = kind->design().graphics().size();
+    ASSERT_GE(items, 2);
+    auto *canvas = designWindow->findChild<KTDEDesignView *>();
+    ASSERT_TRUE(canvas);
+    KTDEDesignItemController *selection = canvas->designItemController();
+    QComboBox *popUp = nullptr;
+    for (QComboBox *c : designWindow->findChildren<QComboBox *>())
+        if (!popUp && !c->isEditable() && c->isVisible() && c->focusPolicy() != Qt::NoFocus)
+            popUp = c;
+    ASSERT_TRUE(popUp);
+    for (QWidget *focus : {QApplication::focusWidget(), static_cast<QWidget *>(canvas), static_cast<QWidget *>(popUp)}) {
+        if (focus)
+            focus->setFocus();
+        QCoreApplication::processEvents();
+        const std::string where = focus ? focus->metaObject()->className() : "nothing";
+        selection->clearSelection();
+        QAction *all = menuAction(designWindow->menuBar(), QStringLiteral("編集"), QStringLiteral("すべてを選択"));
+        ASSERT_TRUE(all);
+        ASSERT_TRUE(all->isEnabled()) << where;
+        all->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(selection->selectedGraphics().size(), items) << where;
+    }
 }
 
 // A book made since the program started (File ▸ 新規住所録) is offered to a
@@ -571,6 +632,121 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
         b->setSelectedContacts({b->arrangedContacts().first()});
         QCoreApplication::processEvents();
         EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
+    }
+}
+
+// The status line keeps counting the selection the list shows when the
+// sidebar switches groups and after an undo and a redo from the edit menu.
+TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(
+        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    KTCMAddressBook *b = book->addressBook();
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    auto *tree = listPane->findChild<QTreeView *>();
+    ASSERT_TRUE(tree);
+    ContactXMLItem *first = b->arrangedContacts().first();
+    b->setSelectedContacts({first});
+    QCoreApplication::processEvents();
+    const QString one = QStringLiteral("2 件中の 1 件を選択");
+    ASSERT_EQ(main->statusText(), one);
+
+    // 未分類 shows both contacts; the selection stays, and so does the line.
+    b->selectGroupID(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->selectedContacts(), QList<ContactXMLItem *>{first});
+    EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(main->statusText(), one) << "group switch";
+    b->selectGroupID(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->statusText(), one) << "back to all";
+
+    // An edit of the selected contact, undone and redone from the edit menu.
+    vp::UndoManager *undo = b->undoManager();
+    ASSERT_TRUE(undo);
+    undo->beginUndoGrouping();
+    first->setValueForKey(QStringLiteral("太郎"), QStringLiteral("firstName"));
+    b->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo->canUndo());
+    for (const char *command : {"undo:", "redo:"}) {
+        QAction *a = vp::CommandRouter::shared().action(QString::fromLatin1(command));
+        ASSERT_TRUE(a);
+        vp::CommandRouter::shared().validateAll();
+        ASSERT_TRUE(a->isEnabled()) << command;
+        a->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1) << command;
+        EXPECT_EQ(main->statusText(), one) << command;
+    }
+}
+
+// The list's column widths, by column title, of the columns shown.
+QMap<QString, int> shownColumnWidths(QTreeView *tree)
+{
+    QMap<QString, int> out;
+    QHeaderView *header = tree->header();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            out.insert(tree->model()->headerData(c, Qt::Horizontal).toString(), header->sectionSize(c));
+    return out;
+}
+
+// A search from the toolbar's field shows 検索結果 with widths of its own;
+// going back to a group shows the group's widths as the user left them, and
+// the book keeps them.
+TEST_F(AppShell, TheSearchResultsLeaveTheListsColumnWidthsAsTheUserSetThem)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(
+        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")},
+                {QStringLiteral("佐藤 健"), QStringLiteral("さとう けん")}});
+    ASSERT_TRUE(book);
+    KTCMAddressBook *b = book->addressBook();
+    for (ContactXMLItem *c : b->contacts()) {
+        c->setValueForKey(QStringLiteral("鹿児島県鹿児島市鴨池新町"), QStringLiteral("homeAddressLine1"));
+        c->setValueForKey(QStringLiteral("10-1 グランドメゾン鴨池 305号室"), QStringLiteral("homeAddressLine2"));
+    }
+    b->managedObjectContext()->processPendingChanges();
+    QCoreApplication::processEvents();
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->window()->resize(1100, 700);
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    auto *tree = listPane->findChild<QTreeView *>();
+    ASSERT_TRUE(tree && tree->isVisible());
+    // The user widens 住所1 by its header.
+    int address = -1;
+    for (int c = 0; c < tree->header()->count(); ++c)
+        if (tree->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("住所1"))
+            address = c;
+    ASSERT_GE(address, 0);
+    tree->header()->resizeSection(address, 260);
+    QCoreApplication::processEvents();
+    const QMap<QString, int> before = shownColumnWidths(tree);
+    ASSERT_EQ(before.value(QStringLiteral("住所1")), 260);
+
+    for (int round = 0; round < 2; ++round) {
+        QLineEdit *search = main->toolBarController()->searchField();
+        search->setText(QStringLiteral("山田"));
+        QTRY_VERIFY_WITH_TIMEOUT(b->isSearchGroupSelected(), 5000);
+        QCoreApplication::processEvents();
+        search->clear();
+        QCoreApplication::processEvents();
+        if (b->isSearchGroupSelected())
+            b->selectGroupID(0);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(b->isSearchGroupSelected());
+        EXPECT_EQ(shownColumnWidths(tree), before) << round;
     }
 }
 
