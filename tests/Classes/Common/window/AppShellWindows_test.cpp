@@ -14,6 +14,7 @@
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
@@ -33,6 +34,7 @@
 #include "KTStartPanel/KTStartPanel.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Application.h"
@@ -54,6 +56,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,7 @@
 namespace {
 
 using shell_test::menuAction;
+using visible_texts::nameOf;
 using shell_test::ShellDelegate;
 
 // Runs `act` on the next application-modal widget of the class once it is up.
@@ -87,10 +91,13 @@ class AppShell : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The font names the program expects ("Osaka"), as the program maps them.
+        vp::initializeFonts();
         const shell_test::Shell shell = shell_test::launch(VP_RESOURCES);
         controller = shell.controller;
         delegate = shell.delegate;
         KTCMBookDesignBridge::install(*controller);
+        registerContactListPrinting();
     }
     void TearDown() override
     {
@@ -523,8 +530,9 @@ TEST_F(AppShell, TheWizardsNewBookIsSavedByTheBookAndOpensWithQuickHelp)
 
 // No raw key, English or mojibake where a user looks: the address-book
 // window in every view type with the card shown and hidden, the design
-// window, the settings window and the open panel's accessory with its
-// encoding pop-up.
+// window, the settings window, the open panel's accessory with its
+// encoding pop-up, the design's print-selection and print dialogs, the
+// book's import and export panels and its contact-list print window.
 TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
 {
     QMainWindow *panel = shownStartPanel();
@@ -535,9 +543,11 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     ASSERT_TRUE(main);
     QMainWindow *bookWindow = main->window();
     QStringList found;
+    // A folder's path in a file panel is the file system's, not a text of ours.
+    auto path = [](const visible_texts::Text &t) { return t.text.startsWith(QLatin1Char('/')); };
     auto walk = [&](QWidget *w, const QString &state) {
         QCoreApplication::processEvents();
-        for (const QString &f : visible_texts::faults(w))
+        for (const QString &f : visible_texts::faults(w, path))
             found << state + QStringLiteral(": ") + f;
     };
     // The greeting view's year columns get their titles with the greeting
@@ -568,6 +578,77 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     accessory.setup();
     accessory.show();
     walk(&accessory, QStringLiteral("開くパネル"));
+
+    // The design window's print dialog, from ファイル ▸ プリント… of a design
+    // with an addressee, through the print-selection dialog.
+    QWidget *designWindow = controller->documents().last()->windowControllers().first()->window();
+    auto *designBar = qobject_cast<QMainWindow *>(designWindow)->menuBar();
+    designWindow->activateWindow();
+    QApplication::setActiveWindow(designWindow);
+    if (QAction *add = menuAction(designBar, QStringLiteral("デザイン"), QStringLiteral("追加")); add && add->menu()) {
+        vp::CommandRouter::shared().validateMenu(add->menu());
+        for (QAction *a : add->menu()->actions())
+            if (a->text() == QStringLiteral("宛名") && a->isEnabled())
+                a->trigger();
+    }
+    QCoreApplication::processEvents();
+    // Chooses the item from the window's menu and walks each modal dialog
+    // that comes up while it runs, cancelling it.
+    auto walkDialogsOf = [&](QWidget *from, const QString &menu, const QString &item, const QString &what) {
+        from->activateWindow();
+        QApplication::setActiveWindow(from);
+        QCoreApplication::processEvents();
+        QAction *open = menuAction(qobject_cast<QMainWindow *>(from)->menuBar(), menu, item);
+        if (!open || !open->isEnabled()) {
+            found << what + QStringLiteral(": not reachable");
+            return;
+        }
+        QList<QDialog *> seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || seen.contains(dialog))
+                return;
+            seen << dialog;
+            walk(dialog, what + QLatin1Char(' ') + nameOf(dialog));
+            dialog->reject();
+        });
+        poll.start();
+        open->trigger();
+        QCoreApplication::processEvents();
+        poll.stop();
+        if (seen.isEmpty())
+            found << what + QStringLiteral(": no dialog");
+    };
+    QPointer<QWidget> designAlive(designWindow);
+    walkDialogsOf(designWindow, QStringLiteral("ファイル"), QStringLiteral("プリント…"), QStringLiteral("プリント"));
+    ASSERT_TRUE(designAlive);
+    walkDialogsOf(designWindow, QStringLiteral("ファイル"), QStringLiteral("一枚印刷…"), QStringLiteral("一枚印刷"));
+
+    // The book's 読み込む… file panel and its 書き出す… panel.
+    bookWindow->activateWindow();
+    QApplication::setActiveWindow(bookWindow);
+    QCoreApplication::processEvents();
+    walkDialogsOf(bookWindow, QStringLiteral("住所録"), QStringLiteral("読み込む…"), QStringLiteral("読み込む"));
+    walkDialogsOf(bookWindow, QStringLiteral("住所録"), QStringLiteral("書き出す…"), QStringLiteral("書き出す"));
+    // The contact-list print window.
+    bookWindow->activateWindow();
+    QApplication::setActiveWindow(bookWindow);
+    main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"))->findChild<QTreeView *>()->setFocus();
+    QCoreApplication::processEvents();
+    QAction *listPrint = menuAction(bookWindow->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先リストをプリント…"));
+    ASSERT_TRUE(listPrint && listPrint->isEnabled()) << (listPrint ? listPrint->toolTip().toStdString() : "");
+    listPrint->trigger();
+    QCoreApplication::processEvents();
+    QWidget *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("PrintPreview")))
+            preview = w;
+    ASSERT_TRUE(preview);
+    walk(preview, QStringLiteral("連絡先リストのプリント"));
+    preview->close();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
