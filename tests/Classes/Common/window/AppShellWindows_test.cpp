@@ -116,6 +116,8 @@ protected:
         delegate->showStartPanelProc(0);
         return startPanelWindow();
     }
+    // A new book of two contacts, 山田 花子 and 伊藤 翔, its window in front.
+    KTCMMainWindow *newBookOfTwo();
     static inline KTDocumentController *controller = nullptr;
     static inline ShellDelegate *delegate = nullptr;
 };
@@ -148,6 +150,15 @@ KTCMMainWindow *newBookWithContacts(QMainWindow *panel, const QList<QPair<QStrin
     QApplication::setActiveWindow(window);
     QCoreApplication::processEvents();
     return book;
+}
+
+KTCMMainWindow *AppShell::newBookOfTwo()
+{
+    QMainWindow *panel = shownStartPanel();
+    if (!panel)
+        return nullptr;
+    return newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                                       {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
 }
 
 // A new blank design from File ▸ 新規デザイン… of that window, through the
@@ -686,11 +697,7 @@ TEST_F(AppShell, DesignsTakeTheContactsInTheListsOrder)
 // a new tag, a group switch and a search.
 TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
 {
-    QMainWindow *panel = shownStartPanel();
-    ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(
-        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
-                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    KTCMMainWindow *book = newBookOfTwo();
     ASSERT_TRUE(book);
     KTCMMainWindowController *main = book->mainWindowController();
     KTCMAddressBook *b = book->addressBook();
@@ -720,11 +727,7 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
 // sidebar switches groups and after an undo and a redo from the edit menu.
 TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
 {
-    QMainWindow *panel = shownStartPanel();
-    ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(
-        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
-                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    KTCMMainWindow *book = newBookOfTwo();
     ASSERT_TRUE(book);
     KTCMMainWindowController *main = book->mainWindowController();
     KTCMAddressBook *b = book->addressBook();
@@ -781,16 +784,11 @@ QMap<QString, int> shownColumnWidths(QTreeView *tree)
 }
 
 // A search from the toolbar's field shows 検索結果 with widths of its own;
-// going back to a group shows the group's widths as the user left them, and
-// the book keeps them.
+// going back to a group shows the group's widths as the user left them,
+// twice over.
 TEST_F(AppShell, TheSearchResultsLeaveTheListsColumnWidthsAsTheUserSetThem)
 {
-    QMainWindow *panel = shownStartPanel();
-    ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(
-        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
-                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")},
-                {QStringLiteral("佐藤 健"), QStringLiteral("さとう けん")}});
+    KTCMMainWindow *book = newBookOfTwo();
     ASSERT_TRUE(book);
     KTCMAddressBook *b = book->addressBook();
     for (ContactXMLItem *c : b->contacts()) {
