@@ -130,7 +130,7 @@ inline QString fault(const QString &text)
         QStringLiteral("Shift_JIS"), QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("EUC-JP"),
         QStringLiteral("ISO-2022-JP"), QStringLiteral("Unicode"), QStringLiteral("ASCII"),
         QStringLiteral("ContactXML"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("W"),
-        QStringLiteral("H"),
+        QStringLiteral("H"), QStringLiteral("LF"), QStringLiteral("CR"), QStringLiteral("CR+LF"),
     };
     const QString t = text.trimmed();
     if (mojibake.match(t).hasMatch())

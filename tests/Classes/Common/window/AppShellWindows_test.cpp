@@ -14,6 +14,7 @@
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
@@ -25,22 +26,28 @@
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "KTStartPanel/KTPushTransition.h"
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
 #include "KTStartPanel/KTStartPanel.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -49,6 +56,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +70,7 @@
 namespace {
 
 using shell_test::menuAction;
+using visible_texts::nameOf;
 using shell_test::ShellDelegate;
 
 // Runs `act` on the next application-modal widget of the class once it is up.
@@ -82,10 +91,13 @@ class AppShell : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The font names the program expects ("Osaka"), as the program maps them.
+        vp::initializeFonts();
         const shell_test::Shell shell = shell_test::launch(VP_RESOURCES);
         controller = shell.controller;
         delegate = shell.delegate;
         KTCMBookDesignBridge::install(*controller);
+        registerContactListPrinting();
     }
     void TearDown() override
     {
@@ -104,6 +116,8 @@ protected:
         delegate->showStartPanelProc(0);
         return startPanelWindow();
     }
+    // A new book of two contacts, 山田 花子 and 伊藤 翔, its window in front.
+    KTCMMainWindow *newBookOfTwo();
     static inline KTDocumentController *controller = nullptr;
     static inline ShellDelegate *delegate = nullptr;
 };
@@ -136,6 +150,15 @@ KTCMMainWindow *newBookWithContacts(QMainWindow *panel, const QList<QPair<QStrin
     QApplication::setActiveWindow(window);
     QCoreApplication::processEvents();
     return book;
+}
+
+KTCMMainWindow *AppShell::newBookOfTwo()
+{
+    QMainWindow *panel = shownStartPanel();
+    if (!panel)
+        return nullptr;
+    return newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
+                                       {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
 }
 
 // A new blank design from File ▸ 新規デザイン… of that window, through the
@@ -187,6 +210,62 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     // The blank design itself was not touched.
     const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
     EXPECT_NE(design->filePath(), blank);
+}
+
+// The design window opened from a book: its 編集 ▸ すべてを選択 selects every
+// item of the canvas, wherever the focus of the window rests after the user
+// worked with it (as opened, the canvas, a pop-up chosen from).
+TEST_F(AppShell, TheDesignWindowsSelectAllSelectsTheCanvasItems)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
+    ASSERT_TRUE(book);
+    newBlankDesign(book->mainWindowController()->window());
+    ASSERT_EQ(controller->documents().size(), 2);
+    auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().last());
+    ASSERT_TRUE(kind);
+    auto *designWindow = qobject_cast<QMainWindow *>(kind->windowControllers().first()->window());
+    ASSERT_TRUE(designWindow);
+    designWindow->activateWindow();
+    QApplication::setActiveWindow(designWindow);
+    QCoreApplication::processEvents();
+    // Two comments from デザイン ▸ 追加 ▸ コメント.
+    for (int i = 0; i < 2; ++i) {
+        QAction *add = menuAction(designWindow->menuBar(), QStringLiteral("デザイン"), QStringLiteral("追加"));
+        ASSERT_TRUE(add && add->menu());
+        vp::CommandRouter::shared().validateMenu(add->menu());
+        QAction *comment = nullptr;
+        for (QAction *a : add->menu()->actions())
+            if (a->text() == QStringLiteral("コメント"))
+                comment = a;
+        ASSERT_TRUE(comment && comment->isEnabled());
+        comment->trigger();
+        QCoreApplication::processEvents();
+    }
+    const qsizetype items = kind->design().graphics().size();
+    ASSERT_GE(items, 2);
+    auto *canvas = designWindow->findChild<KTDEDesignView *>();
+    ASSERT_TRUE(canvas);
+    KTDEDesignItemController *selection = canvas->designItemController();
+    QComboBox *popUp = nullptr;
+    for (QComboBox *c : designWindow->findChildren<QComboBox *>())
+        if (!popUp && !c->isEditable() && c->isVisible() && c->focusPolicy() != Qt::NoFocus)
+            popUp = c;
+    ASSERT_TRUE(popUp);
+    for (QWidget *focus : {QApplication::focusWidget(), static_cast<QWidget *>(canvas), static_cast<QWidget *>(popUp)}) {
+        if (focus)
+            focus->setFocus();
+        QCoreApplication::processEvents();
+        const std::string where = focus ? focus->metaObject()->className() : "nothing";
+        selection->clearSelection();
+        QAction *all = menuAction(designWindow->menuBar(), QStringLiteral("編集"), QStringLiteral("すべてを選択"));
+        ASSERT_TRUE(all);
+        ASSERT_TRUE(all->isEnabled()) << where;
+        all->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(selection->selectedGraphics().size(), items) << where;
+    }
 }
 
 // A book made since the program started (File ▸ 新規住所録) is offered to a
@@ -462,8 +541,9 @@ TEST_F(AppShell, TheWizardsNewBookIsSavedByTheBookAndOpensWithQuickHelp)
 
 // No raw key, English or mojibake where a user looks: the address-book
 // window in every view type with the card shown and hidden, the design
-// window, the settings window and the open panel's accessory with its
-// encoding pop-up.
+// window, the settings window, the open panel's accessory with its
+// encoding pop-up, the design's print-selection and print dialogs, the
+// book's import and export panels and its contact-list print window.
 TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
 {
     QMainWindow *panel = shownStartPanel();
@@ -474,9 +554,11 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     ASSERT_TRUE(main);
     QMainWindow *bookWindow = main->window();
     QStringList found;
+    // A folder's path in a file panel is the file system's, not a text of ours.
+    auto path = [](const visible_texts::Text &t) { return t.text.startsWith(QLatin1Char('/')); };
     auto walk = [&](QWidget *w, const QString &state) {
         QCoreApplication::processEvents();
-        for (const QString &f : visible_texts::faults(w))
+        for (const QString &f : visible_texts::faults(w, path))
             found << state + QStringLiteral(": ") + f;
     };
     // The greeting view's year columns get their titles with the greeting
@@ -507,6 +589,77 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     accessory.setup();
     accessory.show();
     walk(&accessory, QStringLiteral("開くパネル"));
+
+    // The design window's print dialog, from ファイル ▸ プリント… of a design
+    // with an addressee, through the print-selection dialog.
+    QWidget *designWindow = controller->documents().last()->windowControllers().first()->window();
+    auto *designBar = qobject_cast<QMainWindow *>(designWindow)->menuBar();
+    designWindow->activateWindow();
+    QApplication::setActiveWindow(designWindow);
+    if (QAction *add = menuAction(designBar, QStringLiteral("デザイン"), QStringLiteral("追加")); add && add->menu()) {
+        vp::CommandRouter::shared().validateMenu(add->menu());
+        for (QAction *a : add->menu()->actions())
+            if (a->text() == QStringLiteral("宛名") && a->isEnabled())
+                a->trigger();
+    }
+    QCoreApplication::processEvents();
+    // Chooses the item from the window's menu and walks each modal dialog
+    // that comes up while it runs, cancelling it.
+    auto walkDialogsOf = [&](QWidget *from, const QString &menu, const QString &item, const QString &what) {
+        from->activateWindow();
+        QApplication::setActiveWindow(from);
+        QCoreApplication::processEvents();
+        QAction *open = menuAction(qobject_cast<QMainWindow *>(from)->menuBar(), menu, item);
+        if (!open || !open->isEnabled()) {
+            found << what + QStringLiteral(": not reachable");
+            return;
+        }
+        QList<QDialog *> seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || seen.contains(dialog))
+                return;
+            seen << dialog;
+            walk(dialog, what + QLatin1Char(' ') + nameOf(dialog));
+            dialog->reject();
+        });
+        poll.start();
+        open->trigger();
+        QCoreApplication::processEvents();
+        poll.stop();
+        if (seen.isEmpty())
+            found << what + QStringLiteral(": no dialog");
+    };
+    QPointer<QWidget> designAlive(designWindow);
+    walkDialogsOf(designWindow, QStringLiteral("ファイル"), QStringLiteral("プリント…"), QStringLiteral("プリント"));
+    ASSERT_TRUE(designAlive);
+    walkDialogsOf(designWindow, QStringLiteral("ファイル"), QStringLiteral("一枚印刷…"), QStringLiteral("一枚印刷"));
+
+    // The book's 読み込む… file panel and its 書き出す… panel.
+    bookWindow->activateWindow();
+    QApplication::setActiveWindow(bookWindow);
+    QCoreApplication::processEvents();
+    walkDialogsOf(bookWindow, QStringLiteral("住所録"), QStringLiteral("読み込む…"), QStringLiteral("読み込む"));
+    walkDialogsOf(bookWindow, QStringLiteral("住所録"), QStringLiteral("書き出す…"), QStringLiteral("書き出す"));
+    // The contact-list print window.
+    bookWindow->activateWindow();
+    QApplication::setActiveWindow(bookWindow);
+    main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"))->findChild<QTreeView *>()->setFocus();
+    QCoreApplication::processEvents();
+    QAction *listPrint = menuAction(bookWindow->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先リストをプリント…"));
+    ASSERT_TRUE(listPrint && listPrint->isEnabled()) << (listPrint ? listPrint->toolTip().toStdString() : "");
+    listPrint->trigger();
+    QCoreApplication::processEvents();
+    QWidget *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("PrintPreview")))
+            preview = w;
+    ASSERT_TRUE(preview);
+    walk(preview, QStringLiteral("連絡先リストのプリント"));
+    preview->close();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -544,11 +697,7 @@ TEST_F(AppShell, DesignsTakeTheContactsInTheListsOrder)
 // a new tag, a group switch and a search.
 TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
 {
-    QMainWindow *panel = shownStartPanel();
-    ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(
-        panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")},
-                {QStringLiteral("伊藤 翔"), QStringLiteral("いとう しょう")}});
+    KTCMMainWindow *book = newBookOfTwo();
     ASSERT_TRUE(book);
     KTCMMainWindowController *main = book->mainWindowController();
     KTCMAddressBook *b = book->addressBook();
@@ -571,6 +720,112 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
         b->setSelectedContacts({b->arrangedContacts().first()});
         QCoreApplication::processEvents();
         EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
+    }
+}
+
+// The status line keeps counting the selection the list shows when the
+// sidebar switches groups and after an undo and a redo from the edit menu.
+TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    KTCMAddressBook *b = book->addressBook();
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    auto *tree = listPane->findChild<QTreeView *>();
+    ASSERT_TRUE(tree);
+    ContactXMLItem *first = b->arrangedContacts().first();
+    b->setSelectedContacts({first});
+    QCoreApplication::processEvents();
+    const QString one = QStringLiteral("2 件中の 1 件を選択");
+    ASSERT_EQ(main->statusText(), one);
+
+    // 未分類 shows both contacts; the selection stays, and so does the line.
+    b->selectGroupID(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->selectedContacts(), QList<ContactXMLItem *>{first});
+    EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(main->statusText(), one) << "group switch";
+    b->selectGroupID(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->statusText(), one) << "back to all";
+
+    // An edit of the selected contact, undone and redone from the edit menu.
+    vp::UndoManager *undo = b->undoManager();
+    ASSERT_TRUE(undo);
+    undo->beginUndoGrouping();
+    first->setValueForKey(QStringLiteral("太郎"), QStringLiteral("firstName"));
+    b->managedObjectContext()->processPendingChanges();
+    undo->endUndoGrouping();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo->canUndo());
+    for (const char *command : {"undo:", "redo:"}) {
+        QAction *a = vp::CommandRouter::shared().action(QString::fromLatin1(command));
+        ASSERT_TRUE(a);
+        vp::CommandRouter::shared().validateAll();
+        ASSERT_TRUE(a->isEnabled()) << command;
+        a->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1) << command;
+        EXPECT_EQ(main->statusText(), one) << command;
+    }
+}
+
+// The list's column widths, by column title, of the columns shown.
+QMap<QString, int> shownColumnWidths(QTreeView *tree)
+{
+    QMap<QString, int> out;
+    QHeaderView *header = tree->header();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            out.insert(tree->model()->headerData(c, Qt::Horizontal).toString(), header->sectionSize(c));
+    return out;
+}
+
+// A search from the toolbar's field shows 検索結果 with widths of its own;
+// going back to a group shows the group's widths as the user left them,
+// twice over.
+TEST_F(AppShell, TheSearchResultsLeaveTheListsColumnWidthsAsTheUserSetThem)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMAddressBook *b = book->addressBook();
+    for (ContactXMLItem *c : b->contacts()) {
+        c->setValueForKey(QStringLiteral("鹿児島県鹿児島市鴨池新町"), QStringLiteral("homeAddressLine1"));
+        c->setValueForKey(QStringLiteral("10-1 グランドメゾン鴨池 305号室"), QStringLiteral("homeAddressLine2"));
+    }
+    b->managedObjectContext()->processPendingChanges();
+    QCoreApplication::processEvents();
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->window()->resize(1100, 700);
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    auto *tree = listPane->findChild<QTreeView *>();
+    ASSERT_TRUE(tree && tree->isVisible());
+    // The user widens 住所1 by its header.
+    int address = -1;
+    for (int c = 0; c < tree->header()->count(); ++c)
+        if (tree->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("住所1"))
+            address = c;
+    ASSERT_GE(address, 0);
+    tree->header()->resizeSection(address, 260);
+    QCoreApplication::processEvents();
+    const QMap<QString, int> before = shownColumnWidths(tree);
+    ASSERT_EQ(before.value(QStringLiteral("住所1")), 260);
+
+    for (int round = 0; round < 2; ++round) {
+        QLineEdit *search = main->toolBarController()->searchField();
+        search->setText(QStringLiteral("山田"));
+        QTRY_VERIFY_WITH_TIMEOUT(b->isSearchGroupSelected(), 5000);
+        QCoreApplication::processEvents();
+        search->clear();
+        QCoreApplication::processEvents();
+        if (b->isSearchGroupSelected())
+            b->selectGroupID(0);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(b->isSearchGroupSelected());
+        EXPECT_EQ(shownColumnWidths(tree), before) << round;
     }
 }
 
