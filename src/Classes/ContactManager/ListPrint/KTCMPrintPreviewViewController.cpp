@@ -102,6 +102,7 @@ KTCMPrintPreviewViewController::KTCMPrintPreviewViewController(KTCMAddressBook *
 KTCMPrintPreviewViewController::~KTCMPrintPreviewViewController()
 {
     m_observers.clear();
+    m_paperObserver = {};
     // The panel edits the setting this controller owns: it goes first.
     delete m_settingPanel;
     m_settingPanel = nullptr;
@@ -320,6 +321,13 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     }
     m_orientation = KTCMPrintControls::popUpWithTags(panel, "paperOrientation", {{"縦", 0}, {"横", 1}});
     form->addRow(QStringLiteral("用紙の向き:"), m_orientation);
+    auto *pageSetup = new QPushButton(QStringLiteral("用紙設定…"), panel);
+    pageSetup->setObjectName(QStringLiteral("pageSetupButton"));
+    form->addRow(QString(), pageSetup);
+    connect(pageSetup, &QPushButton::clicked, this, [this] {
+        if (const auto info = KTCMListPrintSetup::runPageLayout(this, KTCMListPrintSetup::printInfoOfBook(m_book)))
+            KTCMListPrintSetup::setPrintInfoOfBook(m_book, *info);
+    });
     const char *marginNames[] = {"topMargin", "bottomMargin", "leftMargin", "rightMargin"};
     const char *marginTitles[] = {"上余白:", "下余白:", "左余白:", "右余白:"};
     for (int i = 0; i < 4; ++i) {
@@ -383,11 +391,12 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
         QComboBox *box = m_ruledLines.at(i);
         connect(box, &QComboBox::activated, this, [line, box](int) { line->setLineTypeValue(box->currentData().toInt()); });
     }
+    // The orientation turns the book's paper; the preview follows its page setup.
     connect(m_orientation, &QComboBox::activated, this, [this](int) {
-        m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
-            m_orientation->currentData().toInt() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        m_option.updatePaperInfo(m_printInfo);
-        updateControlsFromOption();
+        KTCMListPrintSetup::setPrintInfoOfBook(
+            m_book, KTCMListPrintSetup::printInfoForOrientation(
+                        KTCMListPrintSetup::printInfoOfBook(m_book),
+                        m_orientation->currentData().toInt() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait));
     });
     using MarginSetter = void (KTCMPrintOption::*)(double);
     const MarginSetter setters[] = {&KTCMPrintOption::setTopMarginInMM, &KTCMPrintOption::setBottomMarginInMM,
@@ -438,12 +447,22 @@ void KTCMPrintPreviewViewController::observeOption()
 
 void KTCMPrintPreviewViewController::setup()
 {
-    // Stored options, fitted to the paper of their orientation.
     m_option = KTCMPrintOption();
     m_option.load(vp::UserDefaults::standard());
-    m_printInfo = KTCMListPrintSetup::printInfoForOrientation(m_option.paperOrientation() == 1 ? QPageLayout::Landscape
-                                                                                              : QPageLayout::Portrait);
+    // Stored options, fitted to the book's paper in their orientation.
+    m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
+        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
+    // A new page setup of the book refits the option and renders once.
+    m_paperObserver = vp::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("KTCMMainWindowPrintInfoDidUpdate"), m_book, [this](const vp::Notification &) {
+            m_observers.clear();
+            m_printInfo = KTCMListPrintSetup::printInfoOfBook(m_book);
+            m_option.updatePaperInfo(m_printInfo);
+            updateControlsFromOption();
+            observeOption();
+            m_renderer->previewShouldUpdate();
+        });
     // User presets lose the columns of greeting categories deleted meanwhile.
     KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);

@@ -112,6 +112,7 @@ private:
     bool m_printAfterRender = false;
     KTCMPrintPreviewRenderer *m_renderer = nullptr;
     std::vector<vp::ScopedObserver> m_observers;
+    vp::ScopedObserver m_paperObserver;
 
     QPdfView *m_pdfView = nullptr;
     QPdfDocument *m_pdf = nullptr;

@@ -378,3 +378,48 @@ TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
     EXPECT_TRUE(preview->printSetting().selectedPreset()->filter().isSetPredicate());
 }
 
+
+// 用紙設定… runs the page setup on the book's paper; the paper chosen there
+// (B5 here) is what the preview lays out and what the saved PDF's pages
+// measure, and the orientation pop-up then turns that paper.
+TEST_F(PreviewWindowTest, ThePageSetupChoosesThePaper)
+{
+    KTCMMainWindow *doc = open(5);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    const QSizeF b5(515.91, 728.5);
+    vp::PrintInfo shown;
+    KTCMListPrintSetup::setPageLayoutPanel([&](QWidget *, const vp::PrintInfo &info) {
+        shown = info;
+        vp::PrintInfo chosen = info;
+        chosen.paperSize = b5;
+        return std::optional<vp::PrintInfo>(chosen);
+    });
+    auto *pageSetup = preview->findChild<QPushButton *>(QStringLiteral("pageSetupButton"));
+    ASSERT_TRUE(pageSetup);
+    EXPECT_EQ(pageSetup->text(), QStringLiteral("用紙設定…"));
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    KTCMListPrintSetup::setPageLayoutPanel({});
+    EXPECT_NEAR(shown.paperSize.width(), 595.28, 0.01); // the book's paper so far: A4
+    ASSERT_TRUE(waitForRenders());
+    const auto pageSizeOfSavedPdf = [&](const QString &name) {
+        const QString path = env.path(name);
+        KTCMPrintPreviewViewController::setSavePathChooser([path](QWidget *) { return path; });
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        KTCMPrintPreviewViewController::setSavePathChooser({});
+        QPdfDocument saved;
+        saved.load(path);
+        return saved.pageCount() > 0 ? saved.pagePointSize(0) : QSizeF();
+    };
+    QSizeF page = pageSizeOfSavedPdf(QStringLiteral("b5.pdf"));
+    EXPECT_NEAR(page.width(), b5.width(), 1.0);
+    EXPECT_NEAR(page.height(), b5.height(), 1.0);
+    EXPECT_NEAR(KTCMListPrintSetup::printInfoOfBook(doc->addressBook()).paperSize.width(), b5.width(), 0.01);
+
+    chooseTitle(combo(preview, "paperOrientation"), QStringLiteral("横"));
+    ASSERT_TRUE(waitForRenders());
+    page = pageSizeOfSavedPdf(QStringLiteral("b5-landscape.pdf"));
+    EXPECT_NEAR(page.width(), b5.height(), 1.0);
+    EXPECT_NEAR(page.height(), b5.width(), 1.0);
+}
