@@ -528,6 +528,9 @@ void KTCMPrintPreviewViewController::refreshPresetStatus()
         return;
     fillPresetPopUp();
     applyLinesRule();
+    // Another preset prints with its own filter even when its items are the
+    // same: the shown pages are laid out again.
+    m_renderer->previewShouldUpdate();
 }
 
 void KTCMPrintPreviewViewController::closePrintSettingPanel()
