@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,6 +32,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTFontUtil.h"
 #include <QScrollArea>
 #include <QStyle>
 #include <QStackedWidget>
@@ -294,10 +297,12 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     form->addRow(QStringLiteral("セクション:"), m_styleListPopup);
     m_printLinesPopup = KTCMPrintControls::popUpWithTags(panel, "printLinesPopup", {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}});
     form->addRow(QStringLiteral("1件の行数:"), m_printLinesPopup);
-    m_fontList = new QFontComboBox(panel);
+    m_fontList = new FontPopUpButton(panel);
     m_fontList->setObjectName(QStringLiteral("fontList"));
-    m_fontList->setWritingSystem(QFontDatabase::Japanese);
     form->addRow(QStringLiteral("フォント:"), m_fontList);
+    m_fontStyle = new FontStylePopUpButton(panel);
+    m_fontStyle->setObjectName(QStringLiteral("fontStyle"));
+    form->addRow(QStringLiteral("スタイル:"), m_fontStyle);
     m_fontSize = new QDoubleSpinBox(panel);
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
     m_fontSize->setRange(4.5, 72);
@@ -367,9 +372,18 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     });
     connect(m_printLinesPopup, &QComboBox::activated, this,
             [this](int) { m_option.setNumOfPrintLinesValue(quint64(m_printLinesPopup->currentData().toInt())); });
-    connect(m_fontList, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        m_option.setFontName(KTCMPrintOption::availableFontNameWithSuggestedName(font.family()));
+    // A family goes first among the recently used ones and its faces are
+    // listed; the font is the chosen face (the family's title when it lists
+    // none; nothing changes without either).
+    connect(m_fontList, &QComboBox::activated, this, [this](int) {
+        const QString family = KTFontUtil::familyNameFromLocalizedFamilyName(m_fontList->currentText());
+        if (!family.isEmpty()) {
+            KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(family);
+            m_fontStyle->setFontFamilyName(family);
+        }
+        setFontNameFromPopUps();
     });
+    connect(m_fontStyle, &QComboBox::activated, this, [this](int) { setFontNameFromPopUps(); });
     connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [this](double size) {
         if (size != m_option.fontSize())
             m_option.setFontSizeValue(size);
@@ -520,6 +534,15 @@ void KTCMPrintPreviewViewController::showPrintSettingButtonClicked()
     m_settingPanel->activateWindow();
 }
 
+void KTCMPrintPreviewViewController::setFontNameFromPopUps()
+{
+    QString name = m_fontStyle->selectedDisplayFontName();
+    if (name.isEmpty())
+        name = m_fontList->currentText();
+    if (!name.isEmpty())
+        m_option.setFontName(name);
+}
+
 void KTCMPrintPreviewViewController::refreshPresetStatus()
 {
     KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
@@ -623,7 +646,9 @@ void KTCMPrintPreviewViewController::updateControlsFromOption()
     KTCMPrintControls::selectTag(m_printLinesPopup, qint64(m_option.numOfPrintLines()));
     {
         const QSignalBlocker block(m_fontList);
-        m_fontList->setCurrentFont(m_option.font());
+        const QSignalBlocker blockFace(m_fontStyle);
+        m_fontList->setSelectedFamilyNameFromFontName(m_option.fontName());
+        m_fontStyle->updatePopUpMenuFromFontName(m_option.fontName());
     }
     {
         const QSignalBlocker block(m_fontSize);

@@ -6,6 +6,9 @@
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
@@ -422,4 +425,34 @@ TEST_F(PreviewWindowTest, ThePageSetupChoosesThePaper)
     page = pageSizeOfSavedPdf(QStringLiteral("b5-landscape.pdf"));
     EXPECT_NEAR(page.width(), b5.height(), 1.0);
     EXPECT_NEAR(page.height(), b5.width(), 1.0);
+}
+
+// The font is chosen by family and face: a family goes first among the
+// recently used ones and lists its faces; the chosen face is what prints.
+TEST_F(PreviewWindowTest, TheFontIsChosenByFamilyAndFace)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    auto *family = preview->findChild<FontPopUpButton *>(QStringLiteral("fontList"));
+    auto *face = preview->findChild<FontStylePopUpButton *>(QStringLiteral("fontStyle"));
+    ASSERT_TRUE(family && face);
+    int noto = -1;
+    for (int i = 0; i < family->count() && noto < 0; ++i)
+        if (family->itemText(i).startsWith(QStringLiteral("Noto Sans CJK JP")))
+            noto = i;
+    ASSERT_GE(noto, 0) << "the Noto CJK fonts are installed";
+    family->setCurrentIndex(noto);
+    emit family->activated(noto);
+    const QString chosenFamily = KTFontUtil::familyNameFromLocalizedFamilyName(family->currentText());
+    EXPECT_EQ(KTFontUtil::checkUserDefaultRecentlyUsedFontList().value(0), chosenFamily);
+    ASSERT_GT(face->count(), 1) << "Noto Sans CJK JP has several weights";
+    EXPECT_EQ(preview->printOption().fontName(), face->selectedDisplayFontName());
+    const int other = face->currentIndex() == 0 ? 1 : 0;
+    face->setCurrentIndex(other);
+    emit face->activated(other);
+    EXPECT_EQ(preview->printOption().fontName(), face->selectedDisplayFontName());
+    EXPECT_FALSE(preview->printOption().fontName().isEmpty());
+    ASSERT_TRUE(waitForRenders());
 }
