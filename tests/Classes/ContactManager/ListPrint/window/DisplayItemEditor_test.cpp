@@ -444,14 +444,7 @@ TEST_F(PrintSettingPanelTest, APresetSavedFromAHistoryPresetPrintsItsEntries)
     ASSERT_TRUE(waitForRenders());
     chooseTitle(previewPresets(), QStringLiteral("贈答の履歴"));
     ASSERT_TRUE(waitForRenders());
-    const auto pageText = [this] {
-        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
-    };
-    QString eventName;
-    for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
-        for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
-            if (eventName.isEmpty())
-                eventName = g->valueForKey(QStringLiteral("eventName")).toString();
+    const QString eventName = firstGiftEventName(doc);
     ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
     ASSERT_TRUE(pageText().contains(eventName));
     // The gift preset narrowed to an event no gift has prints none.

@@ -355,14 +355,7 @@ TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
     chooseTitle(combo(preview, "presetPopup"), QStringLiteral("贈答の履歴"));
     ASSERT_TRUE(waitForRenders());
     ASSERT_TRUE(filterButton->isEnabled());
-    const auto pageText = [this] {
-        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
-    };
-    QString eventName;
-    for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
-        for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
-            if (eventName.isEmpty())
-                eventName = g->valueForKey(QStringLiteral("eventName")).toString();
+    const QString eventName = firstGiftEventName(doc);
     ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
     EXPECT_TRUE(pageText().contains(eventName));
 
