@@ -48,7 +48,10 @@ void PrintInfo::applyTo(QPrinter &printer) const
 
 QMarginsF PrintInfo::printerMargins(const QString &printerName)
 {
-    const QPrinterInfo queue = QPrinterInfo::printerInfo(printerName);
+    // No printer chosen yet: the job goes to the default queue, so its
+    // margins are the ones that hold.
+    const QPrinterInfo queue =
+        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
     if (queue.isNull())
         return {};
     QPrinter printer(queue, QPrinter::HighResolution);

@@ -37,7 +37,8 @@ struct PrintInfo {
     // Paper, orientation, margins, printer or file, copies and duplex onto a QPrinter.
     void applyTo(QPrinter &printer) const;
     // The smallest margins a queue can print with (from its CUPS driver), in
-    // points; none for an unknown queue.
+    // points; an empty name asks the default queue; none for an unknown queue
+    // (or no queue at all).
     static QMarginsF printerMargins(const QString &printerName);
 };
 

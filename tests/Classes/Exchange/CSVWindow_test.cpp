@@ -14,6 +14,7 @@
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "ContactXMLItem.h"
+#include "KTCMFetch.h"
 #include "KTCMUndoManager.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
@@ -84,6 +85,41 @@ protected:
             names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
         return names;
     }
+    // Exports the first two items of the column panel (surname, given name)
+    // with a title record to the file, through the export panel opened by
+    // the button.
+    void exportFirstTwoColumns(QToolButton *button, const QString &target, bool checkRunDisabled = false)
+    {
+        onModals({[&](QWidget *w) {
+                      auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+                      if (!panel)
+                          return false;
+                      panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+                      panel->accept();
+                      return true;
+                  },
+                  [&](QWidget *w) {
+                      auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
+                      if (!columns)
+                          return false;
+                      // Nothing chosen yet: execute is off until an item is added.
+                      if (checkRunDisabled)
+                          EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
+                      columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
+                      columns->addSelected(false);
+                      columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(1);
+                      columns->addSelected(false);
+                      columns->findChild<QCheckBox *>(QStringLiteral("KoumokuRowWriteChk"))->setChecked(true);
+                      columns->run();
+                      return true;
+                  }});
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QToolButton *exportButton() const
+    {
+        QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+        return exportAction ? qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(exportAction)) : nullptr;
+    }
     BookEnvironment env;
     KTCMMainWindow *doc = nullptr;
     KTCMMainWindowController *c = nullptr;
@@ -100,29 +136,7 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     EXPECT_TRUE(button->isEnabled());
     const bool editedBefore = book->isDocumentEdited();
     const QString target = env.path(QStringLiteral("out.csv"));
-    onModals({[&](QWidget *w) {
-                  auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
-                  if (!panel)
-                      return false;
-                  panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
-                  panel->accept();
-                  return true;
-              },
-              [&](QWidget *w) {
-                  auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
-                  if (!columns)
-                      return false;
-                  // Nothing chosen yet: execute is off until an item is added.
-                  EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
-                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
-                  columns->addSelected(false);
-                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(1);
-                  columns->addSelected(false);
-                  columns->findChild<QCheckBox *>(QStringLiteral("KoumokuRowWriteChk"))->setChecked(true);
-                  columns->run();
-                  return true;
-              }});
-    QTest::mouseClick(button, Qt::LeftButton);
+    exportFirstTwoColumns(button, target, true);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = vp::TextEncoding::decode(file.readAll(), vp::Encoding::ShiftJIS_IANA);
@@ -132,6 +146,24 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     EXPECT_EQ(lines.at(1), QStringLiteral("\"%1\",\"%2\"").arg(book->contacts().first()->valueForKey(u"lastName"_qs).toString(),
                                                             book->contacts().first()->valueForKey(u"firstName"_qs).toString()));
     EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+}
+
+// A column the book renamed keeps its new title in the title record.
+TEST_F(CSVWindow, ExportWritesTheBooksRenamedColumnTitles)
+{
+    vp::ManagedObject *renamed =
+        KTCMFetch::objectWithManagedObjectContext(book->managedObjectContext(), QStringLiteral("CustomItemName"));
+    ASSERT_TRUE(renamed);
+    renamed->setValueForKey(u"lastName"_qs, u"identifier"_qs);
+    renamed->setValueForKey(u"苗字"_qs, u"name"_qs);
+    QToolButton *button = exportButton();
+    ASSERT_TRUE(button);
+    const QString target = env.path(QStringLiteral("renamed.csv"));
+    exportFirstTwoColumns(button, target);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = vp::TextEncoding::decode(file.readAll(), vp::Encoding::ShiftJIS_IANA);
+    EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("\"苗字\",\"名\""));
 }
 
 TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)

@@ -89,9 +89,9 @@ public:
         auto *p = qobject_cast<KTCMContactListPane *>(pane);
         if (!p || (viewType != 2 && viewType != 4))
             return -1;
-        const KTCMContactListHistoryDataSource *history = p->listController()->historyDataSource();
-        const auto items = history->historyItemsInContacts(p->listController()->displayedContacts());
-        return viewType == 2 ? history->sumOfAmount(items) : history->sumOfInvitationQuantity(items);
+        // The sum of the selected entries, as the list's own sum line shows.
+        KTCMListTableView *list = p->listController();
+        return viewType == 2 ? list->sumOfAmount() : list->sumOfInvitationQuantitiy();
     }
     bool canAddEventItem(QWidget *pane) override
     {

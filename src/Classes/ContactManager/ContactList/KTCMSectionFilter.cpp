@@ -53,19 +53,14 @@ QStringList syllabaryItems()
     return names;
 }
 
-// The sections of a filter of the definitions list: its items but "すべて",
-// each contact in the first item that takes it.
-std::optional<KTCMSectionFilter> definedFilter(qint64 id, const std::vector<ContactXMLItem *> &contacts)
+} // namespace
+
+std::optional<KTCMSectionFilter> KTCMSectionFilter::fromFilter(KTCMFilter &filter,
+                                                               const std::vector<ContactXMLItem *> &contacts)
 {
-    const std::optional<KTCMFilterConf> conf = KTCMFilterFactory::filterConfForID(id);
-    if (!conf)
-        return std::nullopt;
     const QList<ContactXMLItem *> list(contacts.begin(), contacts.end());
-    const std::shared_ptr<KTCMFilter> filter = KTCMFilterFactory::filterWithConf(*conf, list);
-    if (!filter)
-        return std::nullopt;
-    filter->updateFilter();
-    const QList<KTCMFilterItemRef> items = filter->filterItems();
+    filter.updateFilter();
+    const QList<KTCMFilterItemRef> items = filter.filterItems();
     if (items.isEmpty())
         return std::nullopt;
     KTCMSectionFilter f;
@@ -74,7 +69,7 @@ std::optional<KTCMSectionFilter> definedFilter(qint64 id, const std::vector<Cont
             f.blankItem = int(f.itemNames.size());
         f.itemNames << items[i]->itemName();
     }
-    QHash<const ContactXMLItem *, int> sections = KTCMFilterSections::itemIndexes(*filter, items, list);
+    QHash<const ContactXMLItem *, int> sections = KTCMFilterSections::itemIndexes(filter, items, list);
     for (auto it = sections.begin(); it != sections.end(); ++it)
         --it.value();
     f.classify = [sections = std::move(sections)](const KTCMListNode &n) {
@@ -82,8 +77,6 @@ std::optional<KTCMSectionFilter> definedFilter(qint64 id, const std::vector<Cont
     };
     return f;
 }
-
-} // namespace
 
 std::optional<KTCMSectionFilter> KTCMSectionFilter::syllabaryPreset(const QString &dataSource)
 {
@@ -117,10 +110,15 @@ QStringList KTCMSectionFilter::syllabaryPresetItemNames(const QString &dataSourc
 
 std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts)
 {
-    // Every numbered section filter is a filter of the definitions list:
-    // distinct organizations, prefectures and districts by the address's
-    // first line, and date buckets.
-    if (id >= 13 && id <= 17)
-        return definedFilter(id, contacts);
-    return std::nullopt;
+    // Every numbered section filter is a filter of the definitions list: the
+    // kana-row presets, distinct organizations, prefectures and districts by
+    // the address's first line, and date buckets.
+    const std::optional<KTCMFilterConf> conf = KTCMFilterFactory::filterConfForID(id);
+    if (!conf)
+        return std::nullopt;
+    const std::shared_ptr<KTCMFilter> filter =
+        KTCMFilterFactory::filterWithConf(*conf, QList<ContactXMLItem *>(contacts.begin(), contacts.end()));
+    if (!filter)
+        return std::nullopt;
+    return fromFilter(*filter, contacts);
 }

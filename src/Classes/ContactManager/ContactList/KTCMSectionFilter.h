@@ -1,7 +1,8 @@
 // The filters whose items make a list's sections: the syllabary presets over
 // the surname reading (and over organization readings for organized lists)
-// and the application's numbered section filters: 13 distinct organization
-// names, 14 prefectures, 15 districts, 16 creation dates, 17 last updates.
+// and the application's numbered section filters: 11 and 12 the kana rows,
+// 13 distinct organization names, 14 prefectures, 15 districts, 16 creation
+// dates, 17 last updates.
 //
 // A filter is its item names in order and a classifier that names the item a
 // list item falls in (-1 for none). Items are matched first to last and a
@@ -20,6 +21,7 @@
 #include <vector>
 
 class ContactXMLItem;
+class KTCMFilter;
 
 struct KTCMSectionFilter {
     QStringList itemNames;
@@ -37,4 +39,8 @@ struct KTCMSectionFilter {
     // The numbered section filter over these contacts; nullopt for a number
     // the application does not define.
     static std::optional<KTCMSectionFilter> filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts);
+    // The sections of a filter over these contacts: its items but the first
+    // ("すべて"), each contact in the first item that takes it. The filter's
+    // items are rebuilt first; nullopt when it has none.
+    static std::optional<KTCMSectionFilter> fromFilter(KTCMFilter &filter, const std::vector<ContactXMLItem *> &contacts);
 };

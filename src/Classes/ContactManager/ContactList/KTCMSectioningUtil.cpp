@@ -7,6 +7,7 @@
 #include "KTCMSectionFilter.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/SearchCore/KTCMFilterUtil.h"
 #include "Classes/Util/KTCompareAdditions.h"
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
@@ -26,37 +27,65 @@ QChar foldCaseAndWidth(QChar c)
     return (n.isEmpty() ? c : n.at(0)).toUpper();
 }
 
+// The letters of the filters' syllabary types (the ten kana rows, then the
+// eight Latin groups), one string per type.
+QStringList syllabaryTypeLetters()
+{
+    QStringList rows;
+    for (int t = 0; t < KTCMFilterUtil::SyllabaryTypeCount; ++t)
+        rows << KTCMFilterUtil::japaneseSyllabariesBySyllabaryType(t).value_or(QStringList()).join(QString());
+    return rows;
+}
+
+// The kana that are a plain kana with a voiced (offset 1, U+3099) or
+// semi-voiced (offset 2, U+309A) mark, in the order of the plain ones.
+QString markedKana(const QString &plain, char16_t offset, char16_t mark)
+{
+    QString out;
+    for (QChar c : plain) {
+        const QChar m(char16_t(c.unicode() + offset));
+        if (QString(m).normalized(QString::NormalizationForm_D) == QString(c) + QChar(mark))
+            out += m;
+    }
+    return out;
+}
+
 } // namespace
 
 const QString &KTCMSectioningUtil::syllabaryCharacters()
 {
-    static const QString chars = QStringLiteral(
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをん"
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    static const QString chars = syllabaryTypeLetters().join(QString());
     return chars;
 }
 
 const QStringList &KTCMSectioningUtil::syllabaryRows()
 {
-    static const QStringList rows = {
-        u"あいうえおアイウエオ"_qs,
-        u"かきくけこがぎぐげごカキクケコガギグゲゴ"_qs,
-        u"さしすせそざじずぜぞサシスセソザジズゼゾ"_qs,
-        u"たちつてとだぢづでどタチツテトダヂヅデド"_qs,
-        u"なにぬねのナニヌネノ"_qs,
-        u"はひふへほばびぶべぼぱぴぷぺぽハヒフヘホバビブベボパピプペポ"_qs,
-        u"まみむめもマミムメモ"_qs,
-        u"やゆよヤユヨ"_qs,
-        u"らりるれろラリルレロ"_qs,
-        u"わゐゑをんワヰヱヲン"_qs,
-    };
+    // Each kana row of the filters with its voiced and semi-voiced kana, in
+    // hiragana and then in katakana.
+    static const QStringList rows = [] {
+        QStringList out;
+        const QStringList letters = syllabaryTypeLetters();
+        for (int t = 0; t < KTCMSectioningUtil::SyllabaryRowCount; ++t) {
+            const QString &plain = letters.at(t);
+            const QString hiragana = plain + markedKana(plain, 1, 0x3099) + markedKana(plain, 2, 0x309A);
+            QString katakana;
+            for (QChar c : hiragana)
+                katakana += QChar(char16_t(c.unicode() + 0x60));
+            out << hiragana + katakana;
+        }
+        return out;
+    }();
     return rows;
 }
 
 const QStringList &KTCMSectioningUtil::syllabaryRowTitles()
 {
-    static const QStringList titles = {u"あ行"_qs, u"か行"_qs, u"さ行"_qs, u"た行"_qs, u"な行"_qs,
-                                       u"は行"_qs, u"ま行"_qs, u"や行"_qs, u"ら行"_qs, u"わ行"_qs};
+    static const QStringList titles = [] {
+        QStringList out;
+        for (int t = 0; t < KTCMSectioningUtil::SyllabaryRowCount; ++t)
+            out << KTCMFilterUtil::japaneseSyllabaryStringBySyllabaryType(t);
+        return out;
+    }();
     return titles;
 }
 
@@ -64,7 +93,7 @@ const QStringList &KTCMSectioningUtil::indexBarItemCharsArray()
 {
     static const QStringList groups = [] {
         QStringList g = syllabaryRows();
-        g << u"ABC"_qs << u"DEF"_qs << u"GHI"_qs << u"JKL"_qs << u"MNO"_qs << u"PQR"_qs << u"STU"_qs << u"VWXYZ"_qs;
+        g << syllabaryTypeLetters().mid(SyllabaryRowCount);
         return g;
     }();
     return groups;

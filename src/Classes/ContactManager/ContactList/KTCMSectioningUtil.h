@@ -20,7 +20,10 @@ class ContactXMLItem;
 class KTCMSectioningUtil {
 public:
     static constexpr qint64 NotFound = std::numeric_limits<qint64>::max();
+    // The kana rows among the filters' syllabary types (0 to 9).
+    static constexpr int SyllabaryRowCount = 10;
 
+    // The tables below come from the filters' syllabary types.
     // The 74 characters of the syllabary preset: 48 hiragana, then A to Z.
     static const QString &syllabaryCharacters();
     // The ten kana rows ("あいうえおアイウエオ", ...) and their titles ("あ行", ...).

@@ -97,6 +97,12 @@ void KTCMAddressBook::contextDidChange(const QVariantMap &info)
     postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}});
 }
 
+void KTCMAddressBook::setPageSetup(const PageSetup &setup)
+{
+    m_pageSetup = setup;
+    vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMMainWindowPrintInfoDidUpdate"), this);
+}
+
 void KTCMAddressBook::postArrangedChanged(const QVariantMap &userInfo)
 {
     m_arrangedCache.reset();
@@ -712,18 +718,22 @@ QString formattedTitle(const QString &key, int year, const QString &categoryName
 }
 } // namespace
 
+QMap<QString, QString> KTCMAddressBook::customItemNames() const
+{
+    QMap<QString, QString> names;
+    if (!m_context)
+        return names;
+    const auto records = KTCMFetch::fetchAllWithMoc(m_context.get(), QStringLiteral("CustomItemName"));
+    for (const vp::ManagedObject *r : records.value_or(QList<vp::ManagedObject *>()))
+        names.insert(r->valueForKey(QStringLiteral("identifier")).toString(),
+                     r->valueForKey(QStringLiteral("name")).toString());
+    return names;
+}
+
 QString KTCMAddressBook::itemNameFromIdentifier(const QString &identifier) const
 {
-    if (m_context) {
-        const auto names = KTCMFetch::fetchAllWithMoc(m_context.get(), QStringLiteral("CustomItemName"));
-        for (vp::ManagedObject *record : names.value_or(QList<vp::ManagedObject *>())) {
-            if (record->valueForKey(QStringLiteral("identifier")).toString() != identifier)
-                continue;
-            const QString name = record->valueForKey(QStringLiteral("name")).toString();
-            if (!name.isEmpty())
-                return name;
-        }
-    }
+    if (const QString name = customItemNames().value(identifier); !name.isEmpty())
+        return name;
     const int currentYear = KTCMHistoryDataManager::identifierBaseYear(m_context.get());
     if (identifier.startsWith(QLatin1String("rireki")))
         return formattedTitle(identifier, KTCMHistoryDataManager::getYearFromIdentifier(identifier, currentYear));

@@ -24,6 +24,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -161,6 +163,18 @@ public:
     bool isInRevert() const { return m_isInRevert; }
     void setIsInRevert(bool on) { m_isInRevert = on; }
     QUuid documentUUID() const { return m_documentUUID; }
+
+    // The page setup of the book's printing (A4 portrait at first; not
+    // stored): the paper in points in its orientation, and the printer (empty:
+    // the default one). A new one posts "KTCMMainWindowPrintInfoDidUpdate"
+    // with the book as object.
+    struct PageSetup {
+        QSizeF paperSize = QSizeF(595.28, 841.89);
+        bool landscape = false;
+        QString printerName;
+    };
+    const PageSetup &pageSetup() const { return m_pageSetup; }
+    void setPageSetup(const PageSetup &setup);
     bool isDocumentEdited() const { return m_changeCount != 0; }
     void updateChangeCount(KTCMUndoManager::ChangeKind kind);
     // The file was written last by an autosave (not by the user's save).
@@ -237,6 +251,9 @@ public:
     // for it (its CustomItemName records), else the localised one; greeting
     // and legacy greeting columns show their year, user-defined greeting
     // columns also their category's name.
+    // The book's renamed column titles ("CustomItemName" records): item
+    // identifier → title as stored.
+    QMap<QString, QString> customItemNames() const;
     QString itemNameFromIdentifier(const QString &identifier) const;
 
     // The book's folder inside the shared common folder, named by the root's
@@ -268,6 +285,7 @@ private:
     std::shared_ptr<vp::ManagedObjectContext> m_context;
     std::unique_ptr<KTCMUndoManager> m_undo;
     QString m_path;
+    PageSetup m_pageSetup;
     QString m_migratedDisplayName;
     QUuid m_documentUUID;
     bool m_wasMigrated = false;

@@ -81,14 +81,7 @@ QString KTCMDispItemSetting::viewTypeIdentifierForViewType(int viewType)
 
 QMap<QString, QString> KTCMDispItemSetting::storedCustomNames() const
 {
-    QMap<QString, QString> names;
-    if (!m_book || !m_book->managedObjectContext())
-        return names;
-    const auto records = KTCMFetch::fetchAllWithMoc(m_book->managedObjectContext(), QStringLiteral("CustomItemName"));
-    for (const vp::ManagedObject *r : records.value_or(QList<vp::ManagedObject *>()))
-        names.insert(r->valueForKey(QStringLiteral("identifier")).toString(),
-                     r->valueForKey(QStringLiteral("name")).toString());
-    return names;
+    return m_book ? m_book->customItemNames() : QMap<QString, QString>();
 }
 
 void KTCMDispItemSetting::loadForViewType(const QString &viewMode)

@@ -588,11 +588,8 @@ void KTCMDispItemSettingViewController::addPresetClicked()
     const qint32 type = userTypeFrom(from);
     preset.setDisplayItems(print->displayItemIdentifiers());
     preset.setCustomName(print->customName());
-    if (from) {
-        KTCMPrintFilter filter = from->filter().deepCopy();
-        filter.setEventFilterType(1);
-        preset.setFilter(filter);
-    }
+    // The new preset keeps the new filter it was made with (of its own type):
+    // a copy of the source preset's filter belonged to another kind of list.
     preset.setPresetType(type);
     if (!print->hasUserDefinedPreset()) {
         KTCMContactListPrintSettingPreset separator;

@@ -12,16 +12,73 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Print/PrintOperation.h"
 
+#include <QPageSetupDialog>
+#include <QPrinter>
+
 
 namespace KTCMListPrintSetup {
 
 vp::PrintInfo printInfoForOrientation(QPageLayout::Orientation orientation)
 {
-    vp::PrintInfo info;
+    return printInfoForOrientation(vp::PrintInfo(), orientation);
+}
+
+vp::PrintInfo printInfoForOrientation(const vp::PrintInfo &paper, QPageLayout::Orientation orientation)
+{
+    vp::PrintInfo info = paper;
+    if (info.orientation != orientation)
+        info.paperSize.transpose();
     info.orientation = orientation;
-    const QSizeF a4(595.28, 841.89);
-    info.paperSize = orientation == QPageLayout::Landscape ? a4.transposed() : a4;
     return info;
+}
+
+vp::PrintInfo printInfoOfBook(const KTCMAddressBook *book)
+{
+    vp::PrintInfo info;
+    if (!book)
+        return info;
+    info.paperSize = book->pageSetup().paperSize;
+    info.orientation = book->pageSetup().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    info.printerName = book->pageSetup().printerName;
+    return info;
+}
+
+void setPrintInfoOfBook(KTCMAddressBook *book, const vp::PrintInfo &info)
+{
+    if (book)
+        book->setPageSetup({info.paperSize, info.orientation == QPageLayout::Landscape, info.printerName});
+}
+
+namespace {
+
+PageLayoutPanel &pageLayoutPanel()
+{
+    static PageLayoutPanel panel;
+    return panel;
+}
+
+} // namespace
+
+void setPageLayoutPanel(PageLayoutPanel panel)
+{
+    pageLayoutPanel() = std::move(panel);
+}
+
+std::optional<vp::PrintInfo> runPageLayout(QWidget *window, const vp::PrintInfo &info)
+{
+    if (pageLayoutPanel())
+        return pageLayoutPanel()(window, info);
+    QPrinter printer(QPrinter::HighResolution);
+    info.applyTo(printer);
+    QPageSetupDialog dialog(&printer, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    vp::PrintInfo chosen = info;
+    const vp::PrintInfo set = vp::PrintInfo::fromPrinter(printer);
+    chosen.paperSize = set.paperSize;
+    chosen.orientation = set.orientation;
+    chosen.printerName = set.printerName;
+    return chosen;
 }
 
 KTCMContactListPrintSetting printSettingForBook(KTCMAddressBook *book)

@@ -10,16 +10,31 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PrintInfo.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class GroupInfItem;
 class KTCMAddressBook;
 class QPrinter;
+class QWidget;
 
 namespace KTCMListPrintSetup {
 
 // A4 in the orientation (points, in the printed orientation).
 vp::PrintInfo printInfoForOrientation(QPageLayout::Orientation orientation);
+// The paper of a print info turned to the orientation.
+vp::PrintInfo printInfoForOrientation(const vp::PrintInfo &paper, QPageLayout::Orientation orientation);
+// The book's page setup as a print info, and a print info stored as the
+// book's page setup (paper, orientation, printer).
+vp::PrintInfo printInfoOfBook(const KTCMAddressBook *book);
+void setPrintInfoOfBook(KTCMAddressBook *book, const vp::PrintInfo &info);
+// The page setup of a book's printing: the platform's page-setup dialog on
+// a copy of its print info; the new print info on OK, none on Cancel.
+// Tests put a panel of their own in its place.
+using PageLayoutPanel = std::function<std::optional<vp::PrintInfo>(QWidget *window, const vp::PrintInfo &info)>;
+void setPageLayoutPanel(PageLayoutPanel panel);
+std::optional<vp::PrintInfo> runPageLayout(QWidget *window, const vp::PrintInfo &info);
 // The book's stored print setting; its list preset shows "index" and the
 // book's address-list columns.
 KTCMContactListPrintSetting printSettingForBook(KTCMAddressBook *book);

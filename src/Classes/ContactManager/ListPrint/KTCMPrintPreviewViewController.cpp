@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,6 +32,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTFontUtil.h"
 #include <QScrollArea>
 #include <QStyle>
 #include <QStackedWidget>
@@ -102,6 +105,7 @@ KTCMPrintPreviewViewController::KTCMPrintPreviewViewController(KTCMAddressBook *
 KTCMPrintPreviewViewController::~KTCMPrintPreviewViewController()
 {
     m_observers.clear();
+    m_paperObserver = {};
     // The panel edits the setting this controller owns: it goes first.
     delete m_settingPanel;
     m_settingPanel = nullptr;
@@ -293,10 +297,12 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     form->addRow(QStringLiteral("セクション:"), m_styleListPopup);
     m_printLinesPopup = KTCMPrintControls::popUpWithTags(panel, "printLinesPopup", {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}});
     form->addRow(QStringLiteral("1件の行数:"), m_printLinesPopup);
-    m_fontList = new QFontComboBox(panel);
+    m_fontList = new FontPopUpButton(panel);
     m_fontList->setObjectName(QStringLiteral("fontList"));
-    m_fontList->setWritingSystem(QFontDatabase::Japanese);
     form->addRow(QStringLiteral("フォント:"), m_fontList);
+    m_fontStyle = new FontStylePopUpButton(panel);
+    m_fontStyle->setObjectName(QStringLiteral("fontStyle"));
+    form->addRow(QStringLiteral("スタイル:"), m_fontStyle);
     m_fontSize = new QDoubleSpinBox(panel);
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
     m_fontSize->setRange(4.5, 72);
@@ -320,6 +326,13 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     }
     m_orientation = KTCMPrintControls::popUpWithTags(panel, "paperOrientation", {{"縦", 0}, {"横", 1}});
     form->addRow(QStringLiteral("用紙の向き:"), m_orientation);
+    auto *pageSetup = new QPushButton(QStringLiteral("用紙設定…"), panel);
+    pageSetup->setObjectName(QStringLiteral("pageSetupButton"));
+    form->addRow(QString(), pageSetup);
+    connect(pageSetup, &QPushButton::clicked, this, [this] {
+        if (const auto info = KTCMListPrintSetup::runPageLayout(this, KTCMListPrintSetup::printInfoOfBook(m_book)))
+            KTCMListPrintSetup::setPrintInfoOfBook(m_book, *info);
+    });
     const char *marginNames[] = {"topMargin", "bottomMargin", "leftMargin", "rightMargin"};
     const char *marginTitles[] = {"上余白:", "下余白:", "左余白:", "右余白:"};
     for (int i = 0; i < 4; ++i) {
@@ -359,9 +372,18 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
     });
     connect(m_printLinesPopup, &QComboBox::activated, this,
             [this](int) { m_option.setNumOfPrintLinesValue(quint64(m_printLinesPopup->currentData().toInt())); });
-    connect(m_fontList, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        m_option.setFontName(KTCMPrintOption::availableFontNameWithSuggestedName(font.family()));
+    // A family goes first among the recently used ones and its faces are
+    // listed; the font is the chosen face (the family's title when it lists
+    // none; nothing changes without either).
+    connect(m_fontList, &QComboBox::activated, this, [this](int) {
+        const QString family = KTFontUtil::familyNameFromLocalizedFamilyName(m_fontList->currentText());
+        if (!family.isEmpty()) {
+            KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(family);
+            m_fontStyle->setFontFamilyName(family);
+        }
+        setFontNameFromPopUps();
     });
+    connect(m_fontStyle, &QComboBox::activated, this, [this](int) { setFontNameFromPopUps(); });
     connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [this](double size) {
         if (size != m_option.fontSize())
             m_option.setFontSizeValue(size);
@@ -383,11 +405,12 @@ QWidget *KTCMPrintPreviewViewController::buildDetailArea()
         QComboBox *box = m_ruledLines.at(i);
         connect(box, &QComboBox::activated, this, [line, box](int) { line->setLineTypeValue(box->currentData().toInt()); });
     }
+    // The orientation turns the book's paper; the preview follows its page setup.
     connect(m_orientation, &QComboBox::activated, this, [this](int) {
-        m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
-            m_orientation->currentData().toInt() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        m_option.updatePaperInfo(m_printInfo);
-        updateControlsFromOption();
+        KTCMListPrintSetup::setPrintInfoOfBook(
+            m_book, KTCMListPrintSetup::printInfoForOrientation(
+                        KTCMListPrintSetup::printInfoOfBook(m_book),
+                        m_orientation->currentData().toInt() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait));
     });
     using MarginSetter = void (KTCMPrintOption::*)(double);
     const MarginSetter setters[] = {&KTCMPrintOption::setTopMarginInMM, &KTCMPrintOption::setBottomMarginInMM,
@@ -438,12 +461,22 @@ void KTCMPrintPreviewViewController::observeOption()
 
 void KTCMPrintPreviewViewController::setup()
 {
-    // Stored options, fitted to the paper of their orientation.
     m_option = KTCMPrintOption();
     m_option.load(vp::UserDefaults::standard());
-    m_printInfo = KTCMListPrintSetup::printInfoForOrientation(m_option.paperOrientation() == 1 ? QPageLayout::Landscape
-                                                                                              : QPageLayout::Portrait);
+    // Stored options, fitted to the book's paper in their orientation.
+    m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
+        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
+    // A new page setup of the book refits the option and renders once.
+    m_paperObserver = vp::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("KTCMMainWindowPrintInfoDidUpdate"), m_book, [this](const vp::Notification &) {
+            m_observers.clear();
+            m_printInfo = KTCMListPrintSetup::printInfoOfBook(m_book);
+            m_option.updatePaperInfo(m_printInfo);
+            updateControlsFromOption();
+            observeOption();
+            m_renderer->previewShouldUpdate();
+        });
     // User presets lose the columns of greeting categories deleted meanwhile.
     KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
@@ -501,6 +534,15 @@ void KTCMPrintPreviewViewController::showPrintSettingButtonClicked()
     m_settingPanel->activateWindow();
 }
 
+void KTCMPrintPreviewViewController::setFontNameFromPopUps()
+{
+    QString name = m_fontStyle->selectedDisplayFontName();
+    if (name.isEmpty())
+        name = m_fontList->currentText();
+    if (!name.isEmpty())
+        m_option.setFontName(name);
+}
+
 void KTCMPrintPreviewViewController::refreshPresetStatus()
 {
     KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset();
@@ -509,6 +551,9 @@ void KTCMPrintPreviewViewController::refreshPresetStatus()
         return;
     fillPresetPopUp();
     applyLinesRule();
+    // Another preset prints with its own filter even when its items are the
+    // same: the shown pages are laid out again.
+    m_renderer->previewShouldUpdate();
 }
 
 void KTCMPrintPreviewViewController::closePrintSettingPanel()
@@ -601,7 +646,9 @@ void KTCMPrintPreviewViewController::updateControlsFromOption()
     KTCMPrintControls::selectTag(m_printLinesPopup, qint64(m_option.numOfPrintLines()));
     {
         const QSignalBlocker block(m_fontList);
-        m_fontList->setCurrentFont(m_option.font());
+        const QSignalBlocker blockFace(m_fontStyle);
+        m_fontList->setSelectedFamilyNameFromFontName(m_option.fontName());
+        m_fontStyle->updatePopUpMenuFromFontName(m_option.fontName());
     }
     {
         const QSignalBlocker block(m_fontSize);

@@ -32,7 +32,8 @@ class QBuffer;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
+class FontPopUpButton;
+class FontStylePopUpButton;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -98,6 +99,7 @@ private:
     void refreshHeaderFooterMenus();
     void observeOption();
     void updateControlsFromOption();
+    void setFontNameFromPopUps();
     void previewDidUpdate();
     void saveSettings();
     bool printDocumentToPrinter();
@@ -112,6 +114,7 @@ private:
     bool m_printAfterRender = false;
     KTCMPrintPreviewRenderer *m_renderer = nullptr;
     std::vector<vp::ScopedObserver> m_observers;
+    vp::ScopedObserver m_paperObserver;
 
     QPdfView *m_pdfView = nullptr;
     QPdfDocument *m_pdf = nullptr;
@@ -136,7 +139,8 @@ private:
     KTCMContactListPrintSettingPanelController *m_settingPanel = nullptr;
     QComboBox *m_styleListPopup = nullptr;
     QComboBox *m_printLinesPopup = nullptr;
-    QFontComboBox *m_fontList = nullptr;
+    FontPopUpButton *m_fontList = nullptr;
+    FontStylePopUpButton *m_fontStyle = nullptr;
     QDoubleSpinBox *m_fontSize = nullptr;
     QComboBox *m_columnType = nullptr;
     QComboBox *m_columnHeaderType = nullptr;

@@ -6,6 +6,7 @@
 #include "KTCMPrintOption.h"
 
 #include "Classes/ContactManager/ContactList/KTCMSectionFilter.h"
+#include "Classes/SearchCore/KTCMFilter.h"
 #include "ContactXMLItem.h"
 
 qint64 KTCMPrintInternalSection::numOfPrintDataLines() const
@@ -257,19 +258,36 @@ KTCMPrintVPageCategoryCalculator::KTCMPrintVPageCategoryCalculator(std::shared_p
 {
 }
 
+namespace {
+
+// The filter of a sectioned print style: the first definition of its number
+// (style 1 the kana rows of the surname reading, 2 the organization names in
+// reading order without readings, 3 to 6 prefectures, districts, creation
+// and update dates); none for another style.
+std::shared_ptr<KTCMFilter> filterOfPrintStyle(int style, const QList<ContactXMLItem *> &contacts)
+{
+    static const int ids[] = {11, 13, 14, 15, 16, 17};
+    if (style < 1 || style > 6)
+        return nullptr;
+    const int id = ids[style - 1];
+    for (const KTCMFilterConf &conf : KTCMFilterFactory::filterConfs()) {
+        if (!conf.filterID().isValid() || conf.filterID().toLongLong() != id)
+            continue;
+        if (style == 2 && conf.isFilterUnique())
+            return std::make_shared<KTCMFilterUniqueOrganizationNameSection>(conf, contacts, false);
+        return KTCMFilterFactory::filterWithConf(conf, contacts);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::filterItems() const
 {
     std::optional<KTCMSectionFilter> filter;
     const std::vector<ContactXMLItem *> contacts(m_contacts.begin(), m_contacts.end());
-    switch (m_option->printStyleType()) {
-    case 1: filter = KTCMSectionFilter::syllabaryPreset(QStringLiteral("JapaneseSyllabary")); break;
-    case 2: filter = KTCMSectionFilter::filterForID(13, contacts); break;
-    case 3: filter = KTCMSectionFilter::filterForID(14, contacts); break;
-    case 4: filter = KTCMSectionFilter::filterForID(15, contacts); break;
-    case 5: filter = KTCMSectionFilter::filterForID(16, contacts); break;
-    case 6: filter = KTCMSectionFilter::filterForID(17, contacts); break;
-    default: break;
-    }
+    if (const auto f = filterOfPrintStyle(m_option->printStyleType(), m_contacts))
+        filter = KTCMSectionFilter::fromFilter(*f, contacts);
     QList<KTCMPrintFilterItem> items;
     if (!filter || !filter->classify)
         return items;

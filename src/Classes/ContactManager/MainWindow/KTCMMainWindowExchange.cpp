@@ -17,7 +17,13 @@ void KTCMMainWindowController::exportDocument()
     QList<const ContactXMLItem *> shown;
     for (ContactXMLItem *c : book->arrangedContacts())
         shown << c;
-    KTCMCSVCommands::runExport(window(), book->managedObjectContext(), shown, {}, m_document->displayName());
+    // The title record carries the book's renamed column titles.
+    QHash<QString, QString> customNames;
+    const QMap<QString, QString> stored = book->customItemNames();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (!it.value().isEmpty())
+            customNames.insert(it.key(), it.value());
+    KTCMCSVCommands::runExport(window(), book->managedObjectContext(), shown, customNames, m_document->displayName());
 }
 
 void KTCMMainWindowController::importDocument()

@@ -26,6 +26,17 @@ double heightForRows(int rows)
     return 51.0 + 16.0 * rows + 5.0;
 }
 
+// The section names of a printed list in page order, each once.
+QStringList sectionNames(const KTCMPrintDocument &d)
+{
+    QStringList names;
+    for (const auto &page : d.pages())
+        for (const auto &item : page->pageItems())
+            if (names.isEmpty() || names.back() != item->metadata().sectionName)
+                names << item->metadata().sectionName;
+    return names;
+}
+
 } // namespace
 
 TEST(ListPrintLayout, NoContactsGiveOnePageOfTheDrawRectangle)
@@ -191,7 +202,7 @@ TEST(ListPrintLayout, SectionsRepeatTheirNameAfterAPageBreak)
     ASSERT_FALSE(firstItems.empty());
     ASSERT_FALSE(secondItems.empty());
     const QString a = firstItems.front()->metadata().sectionName;
-    EXPECT_TRUE(a == u"あ"_qs || a == u"ア"_qs) << a.toStdString();
+    EXPECT_EQ(a, u"あ行"_qs);
     EXPECT_EQ(secondItems.front()->metadata().sectionName, a);
     EXPECT_TRUE(firstItems.front()->metadata().printColumnHeaderLine);
     EXPECT_FALSE(secondItems.front()->metadata().printColumnHeaderLine);
@@ -200,7 +211,41 @@ TEST(ListPrintLayout, SectionsRepeatTheirNameAfterAPageBreak)
     EXPECT_EQ(secondItems.front()->startIndex(), quint64(firstItems.front()->rowRects().size()));
     const KTCMPrintPageItem &last = *secondItems.back();
     const QString ka = last.metadata().sectionName;
-    EXPECT_TRUE(ka == u"か"_qs || ka == u"カ"_qs) << ka.toStdString();
+    EXPECT_EQ(ka, u"か行"_qs);
     EXPECT_EQ(last.startIndex(), 0u);
     EXPECT_TRUE(last.isStartOdd());
+}
+
+// Sectioned styles take their sections from the application's filters:
+// style 1 the kana rows and Latin groups of the surname reading (voiced
+// kana in their plain row, no reading under "その他"), style 2 the
+// organization names in the order of their readings, as the list shows them.
+TEST(ListPrintLayout, SectionedStylesUseTheFiltersOfTheList)
+{
+    {
+        ListPrintBook b;
+        b.add(u"赤井"_qs, u"あかい"_qs);
+        b.add(u"後藤"_qs, u"ごとう"_qs);
+        b.add(u"千葉"_qs, u"ちば"_qs);
+        b.add(u"Brown"_qs, u"brown"_qs);
+        b.add(u"某"_qs, QString());
+        KTCMPrintOption o;
+        o.setPrintStyleTypeValue(1);
+        auto d = b.document(o, b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(600, 800));
+        EXPECT_EQ(sectionNames(*d), (QStringList{u"あ行"_qs, u"か行"_qs, u"た行"_qs, u"A"_qs, u"その他"_qs}));
+    }
+    {
+        ListPrintBook b;
+        const auto company = [&b](const QString &name, const QString &reading) {
+            ContactXMLItem *c = b.add(u"社員"_qs, u"しゃいん"_qs);
+            c->setValueForKey(name, u"organizationName"_qs);
+            c->setValueForKey(reading, u"organizationNamePronunciation"_qs);
+        };
+        company(u"三井"_qs, u"みつい"_qs);
+        company(u"会津天宝醸造"_qs, u"あいづてんぽうじょうぞう"_qs);
+        KTCMPrintOption o;
+        o.setPrintStyleTypeValue(2);
+        auto d = b.document(o, b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(600, 800));
+        EXPECT_EQ(sectionNames(*d), (QStringList{u"会津天宝醸造"_qs, u"三井"_qs}));
+    }
 }

@@ -412,6 +412,19 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     c->setCardViewType(2);
     EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->subStatusText().toStdString();
     EXPECT_TRUE(c->subStatusText().endsWith(QStringLiteral(" 円")));
+    // The sum covers the selected contacts' entries, not every shown one
+    // (the fixture gives every contact one gift).
+    {
+        const QList<ContactXMLItem *> shown = book->arrangedContacts();
+        ASSERT_GE(shown.size(), 2);
+        book->setSelectedContacts({shown[1]});
+        QCoreApplication::processEvents();
+        const auto gifts = shown[1]->toMany(QStringLiteral("historyGiftItems"));
+        ASSERT_EQ(gifts.size(), 1);
+        const qint64 amount = gifts.first()->valueForKey(QStringLiteral("amount")).toLongLong();
+        EXPECT_EQ(c->subStatusText(),
+                  QStringLiteral(" 金額合計: %1 円").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(amount)));
+    }
     c->setCardViewType(4);
     EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
     c->setCardViewType(0);

@@ -13,8 +13,10 @@
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableModels.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableView.h"
+#include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilterViewController.h"
 #include "Classes/Util/KTBeep.h"
 #include "ContactXML.h"
+#include "ContactXMLItem.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/SegmentedControl.h"
 
@@ -23,6 +25,8 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -428,6 +432,42 @@ TEST_F(PrintSettingPanelTest, UserPresetsAreSavedNamedAndRemoved)
     EXPECT_EQ(previewPresets()->findText(QStringLiteral("年末の連絡先リストで")), -1);
     EXPECT_EQ(editor->presetPopUpButton()->findText(QStringLiteral("年末の連絡先リストで")), -1);
     EXPECT_FALSE(editor->removePresetButton()->isEnabled());
+}
+
+// A preset saved from the gift preset prints the gifts: it gets a new
+// filter of its own type, not the source preset's narrowing.
+TEST_F(PrintSettingPanelTest, APresetSavedFromAHistoryPresetPrintsItsEntries)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    chooseTitle(previewPresets(), QStringLiteral("贈答の履歴"));
+    ASSERT_TRUE(waitForRenders());
+    const QString eventName = firstGiftEventName(doc);
+    ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
+    ASSERT_TRUE(pageText().contains(eventName));
+    // The gift preset narrowed to an event no gift has prints none.
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("filterButton")), Qt::LeftButton);
+    KTCMPrintFilterViewController *popover = preview->filterPopover();
+    ASSERT_TRUE(popover->isVisible());
+    popover->findChild<QCheckBox *>(QStringLiteral("filterEventNameCheckbox"))->setChecked(true);
+    popover->findChild<QComboBox *>(QStringLiteral("eventNameCombobox"))->setCurrentText(QStringLiteral("ありえない行事"));
+    popover->close();
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_FALSE(pageText().contains(eventName));
+
+    KTCMContactListPrintSettingPanelController *panel = customize();
+    KTCMDispItemSettingViewController *editor = panel->dispItemSettingViewController();
+    KTCMDispItemSettingViewController::setPresetNameRunner([](const QStringList &) { return QStringLiteral("マイ贈答"); });
+    chooseTitle(editor->presetPopUpButton(), QStringLiteral("プリセットとして保存…"));
+    const KTCMContactListPrintSettingPreset *mine = preview->printSetting().selectedPreset();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->settingName(), QStringLiteral("マイ贈答"));
+    EXPECT_EQ(mine->filter().presetType(), mine->presetType());
+    panel->close();
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_TRUE(pageText().contains(eventName)) << pageText().toStdString();
 }
 
 // Items edited in the panel are printed at once; a history preset shows the

@@ -9,11 +9,14 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintPreviewViewController.h"
+#include "ContactXMLItem.h"
 #include "KTCMToolBarController.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +72,20 @@ protected:
     {
         KTCMPrintPreviewRenderer &r = preview->renderer();
         return QTest::qWaitFor([&r] { return !r.isPreviewUpdating() && !r.hasPendingRequest(); }, 30000);
+    }
+    // The text of the page the preview shows.
+    QString pageText() const
+    {
+        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
+    }
+    // The first event name of a gift of the window's book (empty: none).
+    static QString firstGiftEventName(KTCMMainWindow *doc)
+    {
+        for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
+            for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
+                if (const QString name = g->valueForKey(QStringLiteral("eventName")).toString(); !name.isEmpty())
+                    return name;
+        return {};
     }
     QString pageField() const { return preview->findChild<QLabel *>(QStringLiteral("pageNumberField"))->text(); }
 

@@ -6,6 +6,9 @@
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Util/KTFontUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
@@ -352,14 +355,7 @@ TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
     chooseTitle(combo(preview, "presetPopup"), QStringLiteral("贈答の履歴"));
     ASSERT_TRUE(waitForRenders());
     ASSERT_TRUE(filterButton->isEnabled());
-    const auto pageText = [this] {
-        return preview->findChild<QPdfView *>(QStringLiteral("pdfView"))->document()->getAllText(0).text();
-    };
-    QString eventName;
-    for (ContactXMLItem *c : doc->mainWindowController()->addressBook()->contacts())
-        for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGiftItems")))
-            if (eventName.isEmpty())
-                eventName = g->valueForKey(QStringLiteral("eventName")).toString();
+    const QString eventName = firstGiftEventName(doc);
     ASSERT_FALSE(eventName.isEmpty()) << "the fixture has gifts";
     EXPECT_TRUE(pageText().contains(eventName));
 
@@ -378,3 +374,78 @@ TEST_F(PreviewWindowTest, TheFilterPopoverNarrowsTheHistoryPrinted)
     EXPECT_TRUE(preview->printSetting().selectedPreset()->filter().isSetPredicate());
 }
 
+
+// 用紙設定… runs the page setup on the book's paper; the paper chosen there
+// (B5 here) is what the preview lays out and what the saved PDF's pages
+// measure, and the orientation pop-up then turns that paper.
+TEST_F(PreviewWindowTest, ThePageSetupChoosesThePaper)
+{
+    KTCMMainWindow *doc = open(5);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    const QSizeF b5(515.91, 728.5);
+    vp::PrintInfo shown;
+    KTCMListPrintSetup::setPageLayoutPanel([&](QWidget *, const vp::PrintInfo &info) {
+        shown = info;
+        vp::PrintInfo chosen = info;
+        chosen.paperSize = b5;
+        return std::optional<vp::PrintInfo>(chosen);
+    });
+    auto *pageSetup = preview->findChild<QPushButton *>(QStringLiteral("pageSetupButton"));
+    ASSERT_TRUE(pageSetup);
+    EXPECT_EQ(pageSetup->text(), QStringLiteral("用紙設定…"));
+    QTest::mouseClick(pageSetup, Qt::LeftButton);
+    KTCMListPrintSetup::setPageLayoutPanel({});
+    EXPECT_NEAR(shown.paperSize.width(), 595.28, 0.01); // the book's paper so far: A4
+    ASSERT_TRUE(waitForRenders());
+    const auto pageSizeOfSavedPdf = [&](const QString &name) {
+        const QString path = env.path(name);
+        KTCMPrintPreviewViewController::setSavePathChooser([path](QWidget *) { return path; });
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        KTCMPrintPreviewViewController::setSavePathChooser({});
+        QPdfDocument saved;
+        saved.load(path);
+        return saved.pageCount() > 0 ? saved.pagePointSize(0) : QSizeF();
+    };
+    QSizeF page = pageSizeOfSavedPdf(QStringLiteral("b5.pdf"));
+    EXPECT_NEAR(page.width(), b5.width(), 1.0);
+    EXPECT_NEAR(page.height(), b5.height(), 1.0);
+    EXPECT_NEAR(KTCMListPrintSetup::printInfoOfBook(doc->addressBook()).paperSize.width(), b5.width(), 0.01);
+
+    chooseTitle(combo(preview, "paperOrientation"), QStringLiteral("横"));
+    ASSERT_TRUE(waitForRenders());
+    page = pageSizeOfSavedPdf(QStringLiteral("b5-landscape.pdf"));
+    EXPECT_NEAR(page.width(), b5.height(), 1.0);
+    EXPECT_NEAR(page.height(), b5.width(), 1.0);
+}
+
+// The font is chosen by family and face: a family goes first among the
+// recently used ones and lists its faces; the chosen face is what prints.
+TEST_F(PreviewWindowTest, TheFontIsChosenByFamilyAndFace)
+{
+    KTCMMainWindow *doc = open(3);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    auto *family = preview->findChild<FontPopUpButton *>(QStringLiteral("fontList"));
+    auto *face = preview->findChild<FontStylePopUpButton *>(QStringLiteral("fontStyle"));
+    ASSERT_TRUE(family && face);
+    int noto = -1;
+    for (int i = 0; i < family->count() && noto < 0; ++i)
+        if (family->itemText(i).startsWith(QStringLiteral("Noto Sans CJK JP")))
+            noto = i;
+    ASSERT_GE(noto, 0) << "the Noto CJK fonts are installed";
+    family->setCurrentIndex(noto);
+    emit family->activated(noto);
+    const QString chosenFamily = KTFontUtil::familyNameFromLocalizedFamilyName(family->currentText());
+    EXPECT_EQ(KTFontUtil::checkUserDefaultRecentlyUsedFontList().value(0), chosenFamily);
+    ASSERT_GT(face->count(), 1) << "Noto Sans CJK JP has several weights";
+    EXPECT_EQ(preview->printOption().fontName(), face->selectedDisplayFontName());
+    const int other = face->currentIndex() == 0 ? 1 : 0;
+    face->setCurrentIndex(other);
+    emit face->activated(other);
+    EXPECT_EQ(preview->printOption().fontName(), face->selectedDisplayFontName());
+    EXPECT_FALSE(preview->printOption().fontName().isEmpty());
+    ASSERT_TRUE(waitForRenders());
+}
