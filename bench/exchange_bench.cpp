@@ -216,6 +216,65 @@ void BM_OldBinaryImport5000(benchmark::State &state)
 }
 BENCHMARK(BM_OldBinaryImport5000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// An old book of n records and n sets of 100 members each: n tags placed in
+// the sidebar in one pass.
+void BM_OldBinaryGroups(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < n; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("山田%1").arg(i), r.firstName = QStringLiteral("太郎");
+        file.records << r;
+    }
+    for (int g = 0; g < n; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("グループ%1").arg(g), {}};
+        for (int m = 0; m < 100; ++m)
+            set.members << quint32((g + m) % n + 1);
+        file.sets << set;
+    }
+    const QByteArray bytes = OldBinaryFixture::write(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = newContext();
+        state.ResumeTiming();
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(context.get());
+        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != n)
+            state.SkipWithError("the old book does not read");
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OldBinaryGroups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 50,000-record CSV file read piece by piece into new contacts.
+void BM_CSVFileImportStreamed(benchmark::State &state)
+{
+    const QString path = csvPath();
+    KTCSV::Assignment assignment;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = newContext();
+        state.ResumeTiming();
+        KTCSV csv;
+        csv.setManagedObjectContext(context.get());
+        csv.setDelimiterStr(QStringLiteral(","));
+        csv.setEnableItemNames(true);
+        if (assignment.isEmpty())
+            assignment = KTCSV::assignmentFromTitles(QStringList{QStringLiteral("姓"), QStringLiteral("名")});
+        const KTCSVImportResult result = csv.importFromCSVFile(path, vp::Encoding::ShiftJIS, assignment);
+        if (result.contacts.size() != 50000)
+            state.SkipWithError("the file does not import");
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CSVFileImportStreamed)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_CheckLength20000(benchmark::State &state)
 {
     vp::ManagedObjectContext &context = book(20000);

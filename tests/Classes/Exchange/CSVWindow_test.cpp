@@ -8,6 +8,7 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -19,6 +20,7 @@
 #include "Platform/UI/DocumentController.h"
 
 #include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -290,6 +293,161 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+}
+
+// A CSV file of a title record and n records of names.
+QString writeManyRecords(const QString &path, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray bytes = "姓,名\r\n";
+    for (int i = 0; i < n; ++i)
+        bytes += "新井" + QByteArray::number(i) + ",一郎\r\n";
+    f.write(bytes);
+    return path;
+}
+
+// Clicks the cancel button of the progress panel as soon as it shows, as a
+// user who changed their mind would.
+class CancelWhenProgressShows : public QObject {
+public:
+    CancelWhenProgressShows() { qApp->installEventFilter(this); }
+    ~CancelWhenProgressShows() override { qApp->removeEventFilter(this); }
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ProgressPanelController") &&
+            !clicked) {
+            auto *panel = static_cast<QWidget *>(watched);
+            if (auto *button = panel->findChild<QPushButton *>(QStringLiteral("CancelButton"))) {
+                clicked = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        return false;
+    }
+};
+
+// A file of thousands of records shows the progress panel; its cancel button
+// stops the import and the book is exactly as before: the same contacts, not
+// edited, nothing to undo or redo of the import.
+TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
+{
+    const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 3500);
+    const QStringList namesBefore = fullNames();
+    const bool editedBefore = book->isDocumentEdited();
+    const QString undoBefore = book->undoManager()->undoActionName();
+    const bool canUndoBefore = book->undoManager()->canUndo();
+    CancelWhenProgressShows cancel;
+    onModals({chooseFile(source), [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  panel->run();
+                  return true;
+              }});
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    importAction->trigger();
+    ASSERT_TRUE(cancel.clicked);
+    QCoreApplication::processEvents();
+    QStringList names = fullNames();
+    names.sort();
+    QStringList sortedBefore = namesBefore;
+    sortedBefore.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), sortedBefore.join(u' ').toStdString());
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->undoManager()->canUndo(), canUndoBefore);
+    EXPECT_EQ(book->undoManager()->undoActionName(), undoBefore);
+    EXPECT_FALSE(book->undoManager()->canRedo());
+    QWidget *panel = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+            panel = w;
+    EXPECT_FALSE(panel) << "the progress panel stays open";
+}
+
+// Without a cancel the panel runs to the end and says how far it got; the
+// whole file is one undo step.
+TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
+{
+    const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 2100);
+    const qsizetype before = book->contacts().size();
+    QStringList captions;
+    struct Watch : QObject {
+        QStringList *captions;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("ProgressPanelController"))
+                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(QStringLiteral("ProgressCaption")))
+                    *captions << label->text();
+            return false;
+        }
+    } watch;
+    watch.captions = &captions;
+    qApp->installEventFilter(&watch);
+    onModals({chooseFile(source), [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  panel->run();
+                  return true;
+              }});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(book->contacts().size(), before + 2100);
+    EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
+// A file that would take the book past its contact limit is refused with
+// the limit's message before a contact is added; the import panel itself
+// refuses a file beyond the limit without reading the rest of it.
+TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
+{
+    const qsizetype before = book->contacts().size();
+    vp::UserDefaults::standard().setInteger(before + 3, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    const QString source = env.path(QStringLiteral("four.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n新井,一郎\r\n木村,二郎\r\n佐藤,三郎\r\n鈴木,四郎\r\n");
+    }
+    const bool editedBefore = book->isDocumentEdited();
+    QString warning;
+    onModals({chooseFile(source),
+              [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  EXPECT_TRUE(panel->problem().isEmpty()) << panel->problem().toStdString();
+                  panel->run();
+                  return true;
+              },
+              [&](QWidget *w) {
+                  auto *box = qobject_cast<QMessageBox *>(w);
+                  if (!box)
+                      return false;
+                  warning = box->text();
+                  box->accept();
+                  return true;
+              }});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+
+    // Beyond the limit counted from an empty book, the panel refuses alone.
+    vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    KTCMReadCSVPanel panel(c->window());
+    panel.setReadCSVFilePath(source);
+    EXPECT_EQ(panel.problem(), KTCMContactLimit::refusal(QStringLiteral("four.csv"), 0));
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
+    vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
 }
 
 } // namespace

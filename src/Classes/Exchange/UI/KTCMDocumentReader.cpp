@@ -5,6 +5,7 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/KTCSV.h"
@@ -152,8 +153,12 @@ bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path,
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(panel.isCSV() ? QStringLiteral(",") : QStringLiteral("\t"));
     csv.setEnableItemNames(panel.isSkipFirstRec());
+    csv.setProgressHandler(m_progress);
     m_isCSV = panel.isCSV();
-    const KTCSVImportResult result = csv.importFromCSV2(panel.text(), panel.assignDic());
+    const KTCSVImportResult result = csv.importFromCSVFile(path, panel.usedEncoding(), panel.assignDic());
+    // Stopped at the progress panel: nothing opens, as when the panel is cancelled.
+    if (result.cancelled)
+        return false;
     if (!result.error.isEmpty()) {
         KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), result);
         return false;
@@ -174,6 +179,11 @@ bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &pat
         return false;
     }
     m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
+    if (cards->size() > KTCMContactLimit::room(0)) {
+        if (error)
+            *error = readError(path, KTCMContactLimit::refusal(QFileInfo(path).fileName(), 0));
+        return false;
+    }
     vp::ManagedObjectContext *context = book.managedObjectContext();
     int made = 0;
     KTVCardConverter::contactsFromCards(
