@@ -174,6 +174,23 @@ void BM_XMLImport10000(benchmark::State &state)
 }
 BENCHMARK(BM_XMLImport10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Reads the old book into a new context per iteration; it must give n contacts.
+void readOldBook(benchmark::State &state, const QByteArray &bytes, qsizetype n)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = newContext();
+        state.ResumeTiming();
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(context.get());
+        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != n)
+            state.SkipWithError("the old book does not read");
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+
 // 5,000 records of an old binary book, in the layout of version A (the last
 // classic one) or C (the newest).
 void BM_OldBinaryImport5000(benchmark::State &state)
@@ -200,19 +217,7 @@ void BM_OldBinaryImport5000(benchmark::State &state)
         file.records << r;
     }
     file.sets = {{QStringLiteral("年賀"), {1, 2, 3, 4, 5}}};
-    const QByteArray bytes = OldBinaryFixture::write(file);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto context = newContext();
-        state.ResumeTiming();
-        KTFileConverter converter;
-        converter.SetManagedObjectContext(context.get());
-        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != 5000)
-            state.SkipWithError("the old book does not read");
-        state.PauseTiming();
-        context.reset();
-        state.ResumeTiming();
-    }
+    readOldBook(state, OldBinaryFixture::write(file), 5000);
 }
 BENCHMARK(BM_OldBinaryImport5000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -234,19 +239,7 @@ void BM_OldBinaryGroups(benchmark::State &state)
             set.members << quint32((g + m) % n + 1);
         file.sets << set;
     }
-    const QByteArray bytes = OldBinaryFixture::write(file);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto context = newContext();
-        state.ResumeTiming();
-        KTFileConverter converter;
-        converter.SetManagedObjectContext(context.get());
-        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != n)
-            state.SkipWithError("the old book does not read");
-        state.PauseTiming();
-        context.reset();
-        state.ResumeTiming();
-    }
+    readOldBook(state, OldBinaryFixture::write(file), n);
 }
 BENCHMARK(BM_OldBinaryGroups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -295,6 +295,18 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     EXPECT_EQ(book->isDocumentEdited(), editedBefore);
 }
 
+// A step that runs the import panel as the file's titles assigned it.
+std::function<bool(QWidget *)> runImportPanel()
+{
+    return [](QWidget *w) {
+        auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+        if (!panel)
+            return false;
+        panel->run();
+        return true;
+    };
+}
+
 // A CSV file of a title record and n records of names.
 QString writeManyRecords(const QString &path, int n)
 {
@@ -342,13 +354,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
     const QString undoBefore = book->undoManager()->undoActionName();
     const bool canUndoBefore = book->undoManager()->canUndo();
     CancelWhenProgressShows cancel;
-    onModals({chooseFile(source), [&](QWidget *w) {
-                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
-                  if (!panel)
-                      return false;
-                  panel->run();
-                  return true;
-              }});
+    onModals({chooseFile(source), runImportPanel()});
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
@@ -389,13 +395,7 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
     } watch;
     watch.captions = &captions;
     qApp->installEventFilter(&watch);
-    onModals({chooseFile(source), [&](QWidget *w) {
-                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
-                  if (!panel)
-                      return false;
-                  panel->run();
-                  return true;
-              }});
+    onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
     qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
