@@ -146,7 +146,10 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
             QStringLiteral("姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n"),
             vp::Encoding::ShiftJIS));
     }
+    // The list shows every contact of the book (group 0), so that it shows the import and its undo.
+    c->groupList()->selectGroupID(0);
     const qsizetype before = book->contacts().size();
+    ASSERT_EQ(shownContactCount(c), before);
     bool panelSeen = false;
     onModals({chooseFile(source),
               [&](QWidget *w) {
@@ -166,11 +169,13 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     const QStringList names = fullNames();
     EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
     EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
-    EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
+    EXPECT_EQ(shownContactCount(c), before + 2);
     EXPECT_TRUE(book->isDocumentEdited());
-    // One undo takes the whole import back.
+    // One undo takes the whole import back, in the list too.
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownContactCount(c), before);
 }
 
 // An address book of the earlier binary releases, without an extension, is
