@@ -4,6 +4,7 @@
 #include "BookTestSupport.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
+#include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -325,29 +326,6 @@ QString writeManyRecords(const QString &path, int n)
     return path;
 }
 
-// Clicks the cancel button of the progress panel as soon as it shows, as a
-// user who changed their mind would.
-class CancelWhenProgressShows : public QObject {
-public:
-    CancelWhenProgressShows() { qApp->installEventFilter(this); }
-    ~CancelWhenProgressShows() override { qApp->removeEventFilter(this); }
-    bool clicked = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ProgressPanelController") &&
-            !clicked) {
-            auto *panel = static_cast<QWidget *>(watched);
-            if (auto *button = panel->findChild<QPushButton *>(QStringLiteral("CancelButton"))) {
-                clicked = true;
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
-        }
-        return false;
-    }
-};
-
 // A file of thousands of records shows the progress panel; its cancel button
 // stops the import and the book is exactly as before: the same contacts, not
 // edited, nothing to undo or redo of the import.
@@ -554,6 +532,23 @@ TEST_F(ImportedFiles, ACSVFileOpensThroughTheImportPanel)
     for (ContactXMLItem *c : contacts)
         found = found || c->lastName() == QStringLiteral("田中");
     EXPECT_TRUE(found);
+}
+
+// Opened as a new book, a CSV file reads under the progress panel; its
+// cancel opens no book and writes nothing beside the file, as the cancel of
+// the column panel.
+TEST_F(ImportedFiles, ACSVFileCancelledAtTheProgressPanelOpensNothing)
+{
+    const QString path = writeManyRecords(env.path(QStringLiteral("many.csv")), 1200);
+    const qsizetype before = vp::DocumentController::shared().documents().size();
+    const QStringList filesBefore = QDir(env.path(QString())).entryList(QDir::Files);
+    CancelWhenProgressShows cancel;
+    onModals({runImportPanel()});
+    vp::Error error;
+    EXPECT_FALSE(vp::DocumentController::shared().openDocument(path, true, &error));
+    EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
+    EXPECT_EQ(vp::DocumentController::shared().documents().size(), before);
+    EXPECT_EQ(QDir(env.path(QString())).entryList(QDir::Files), filesBefore);
 }
 
 TEST_F(ImportedFiles, ABrokenVCardFileIsRefusedWithAClearError)

@@ -75,6 +75,21 @@ std::unique_ptr<KTCMImportDocumentReader> KTCMImportDocumentReader::readerForTyp
     return nullptr;
 }
 
+namespace {
+
+std::function<KTImportProgressHandler()> &progressFactory()
+{
+    static std::function<KTImportProgressHandler()> factory;
+    return factory;
+}
+
+} // namespace
+
+void KTCMImportDocumentReader::setProgressFactory(std::function<KTImportProgressHandler()> factory)
+{
+    progressFactory() = std::move(factory);
+}
+
 void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
 {
     openPanelEncoding() = std::move(chosenEncoding);
@@ -85,6 +100,9 @@ void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding(
                 return std::nullopt;
             if (openPanelEncoding())
                 reader->setEncoding(openPanelEncoding()());
+            // The handler (and the panel it drives) ends with the reader.
+            if (progressFactory())
+                reader->setProgressHandler(progressFactory()());
             return reader->readFromFile(book, path, error);
         });
 }
@@ -239,10 +257,14 @@ bool KTCMVarnoOldDocumentReader::readMain(KTCMAddressBook &book, const QString &
     KTFileConverter converter;
     converter.SetManagedObjectContext(context);
     converter.setIsAppend(false);
+    converter.setProgressHandler(m_progress);
     const bool read = converter.VarnoToContactInf(path);
     if (read)
         KTCMContactListMigrationManager::migrateHistoryV20toV21(*context);
     context->processPendingChanges();
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (!read && converter.cancelled())
+        return false;
     if (!read) {
         if (error)
             *error = readError(path, converter.errorMessage());

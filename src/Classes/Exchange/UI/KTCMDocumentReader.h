@@ -28,6 +28,9 @@ public:
     // chosenEncoding gives the encoding picked in the open panel (automatic
     // when none was picked).
     static void registerImportReaders(std::function<vp::Encoding()> chosenEncoding = {});
+    // Gives each read through the registered readers a progress handler
+    // (the window layer's progress panel); none by default.
+    static void setProgressFactory(std::function<KTImportProgressHandler()> factory);
 
     vp::Encoding encoding() const { return m_encoding; }
     void setEncoding(vp::Encoding encoding) { m_encoding = encoding; }
