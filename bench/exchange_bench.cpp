@@ -1,8 +1,9 @@
 // Contact import and export: a 50,000-record Shift_JIS CSV of about 10 MB
-// read into new contacts beside a plain split and decode of the same file;
-// 10,000 contacts written as CSV, tab text, vCard 2.1 and 3.0 and the XML
-// address format; the XML format read back; 5,000 records of an old binary
-// book of two layouts; and the length check over 20,000 contacts.
+// read into new contacts (with and without an undo manager) beside a plain
+// split and decode of the same file; 10,000 contacts written as CSV, tab
+// text, vCard 2.1 and 3.0 and the XML address format; the XML format read
+// back; 5,000 records of an old binary book of two layouts; and the length
+// check over 20,000 contacts.
 #include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
@@ -18,6 +19,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <benchmark/benchmark.h>
@@ -244,6 +246,8 @@ void BM_OldBinaryGroups(benchmark::State &state)
 BENCHMARK(BM_OldBinaryGroups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The 50,000-record CSV file read piece by piece into new contacts.
+// Argument 1: into a context with an undo manager and an open group, as the
+// window imports (the new contacts' values keep no undo steps of their own).
 void BM_CSVFileImportStreamed(benchmark::State &state)
 {
     const QString path = csvPath();
@@ -251,6 +255,11 @@ void BM_CSVFileImportStreamed(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto context = newContext();
+        vp::UndoManager undo;
+        if (state.range(0) == 1) {
+            context->setUndoManager(&undo);
+            undo.beginUndoGrouping();
+        }
         state.ResumeTiming();
         KTCSV csv;
         csv.setManagedObjectContext(context.get());
@@ -262,11 +271,13 @@ void BM_CSVFileImportStreamed(benchmark::State &state)
         if (result.contacts.size() != 50000)
             state.SkipWithError("the file does not import");
         state.PauseTiming();
+        if (state.range(0) == 1)
+            undo.endUndoGrouping();
         context.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CSVFileImportStreamed)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CSVFileImportStreamed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CheckLength20000(benchmark::State &state)
 {
